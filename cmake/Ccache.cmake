@@ -1,0 +1,7 @@
+# ccache when present. Precompiled headers need the pch sloppiness or every hit is a miss.
+find_program(PENDARI_CCACHE ccache)
+if(PENDARI_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${PENDARI_CCACHE})
+endif()

@@ -1,0 +1,3 @@
+#include "AppShell/AppShellLogging.h"
+
+Q_LOGGING_CATEGORY(lcAppShell, "pendari.appshell")

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the command line asks of one run of the application.
+struct LaunchOptions
+{
+    QString home;            // --home DIR
+    QString offscreenDemo;   // --offscreen-demo OUTDIR: run without a display, write the demo files
+    QStringList urls;        // URLs or files handed to the application
+
+    bool isOffscreenDemo() const { return !offscreenDemo.isEmpty(); }
+
+    // nullopt with a message for bad arguments.
+    static std::optional<LaunchOptions> parse(const QStringList &arguments, QString *error);
+    // Seen before the application object exists, to choose the offscreen platform.
+    static bool wantsOffscreen(int argc, char **argv);
+};

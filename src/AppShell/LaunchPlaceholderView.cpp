@@ -1,0 +1,30 @@
+#include "AppShell/LaunchPlaceholderView.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+LaunchPlaceholderView::LaunchPlaceholderView(QWidget *parent)
+    : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0x2b, 0x8a, 0x5e));
+    p.setColor(QPalette::WindowText, Qt::white);
+    setPalette(p);
+
+    auto *title = new QLabel(QStringLiteral("Pendari"), this);
+    QFont font = title->font();
+    font.setPointSizeF(32);
+    font.setBold(true);
+    title->setFont(font);
+    title->setAlignment(Qt::AlignCenter);
+
+    auto *subtitle = new QLabel(QStringLiteral("户外轨迹记录"), this);
+    subtitle->setAlignment(Qt::AlignCenter);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addStretch(1);
+    layout->addWidget(title);
+    layout->addWidget(subtitle);
+    layout->addStretch(1);
+}

@@ -1,0 +1,76 @@
+#include "Platform/Foundation/KeyedArchiver.h"
+
+#include "Platform/Foundation/Logging.h"
+
+#include <QCborStreamReader>
+#include <QCborValue>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace platform {
+
+namespace {
+// The self-describing CBOR tag marks our archives, so a file of other bytes is never taken
+// for one.
+constexpr auto kSignature = QCborKnownTags::Signature;
+} // namespace
+
+QByteArray KeyedArchiver::archivedData(const QVariant &root)
+{
+    return QCborValue(QCborTag(kSignature), QCborValue::fromVariant(root)).toCbor();
+}
+
+std::optional<QVariant> KeyedArchiver::unarchive(const QByteArray &data, QString *error)
+{
+    QCborStreamReader reader(data);
+    const QCborValue value = QCborValue::fromCbor(reader);
+    const QCborError parseError = reader.lastError();
+    const qsizetype offset = reader.currentOffset();
+    auto fail = [&](const QString &why) -> std::optional<QVariant> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    if (parseError != QCborError::NoError)
+        return fail(QStringLiteral("corrupt archive at byte %1: %2").arg(offset).arg(parseError.toString()));
+    if (offset != data.size())
+        return fail(QStringLiteral("corrupt archive: %1 stray bytes at the end").arg(data.size() - offset));
+    if (!value.isTag() || value.tag() != QCborTag(kSignature))
+        return fail(QStringLiteral("not an archive"));
+    return value.taggedValue().toVariant();
+}
+
+bool KeyedArchiver::archiveRootObject(const QVariant &root, const QString &path, QString *error)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    const QByteArray data = archivedData(root);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        const QString why = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        qCWarning(lcFoundation).noquote() << why;
+        if (error)
+            *error = why;
+        return false;
+    }
+    return true;
+}
+
+std::optional<QVariant> KeyedArchiver::unarchiveObjectWithFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcFoundation).noquote() << "cannot read" << path << ":" << file.errorString();
+        return std::nullopt;
+    }
+    QString why;
+    auto value = unarchive(file.readAll(), &why);
+    if (!value)
+        qCWarning(lcFoundation).noquote() << path << ":" << why;
+    return value;
+}
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace platform {
+
+// Archives a value tree (maps, lists, texts, numbers, booleans, dates, bytes) as CBOR.
+// Files are written atomically; a missing, truncated or corrupt archive reads as absent.
+class KeyedArchiver
+{
+public:
+    static QByteArray archivedData(const QVariant &root);
+    static std::optional<QVariant> unarchive(const QByteArray &data, QString *error = nullptr);
+
+    static bool archiveRootObject(const QVariant &root, const QString &path, QString *error = nullptr);
+    static std::optional<QVariant> unarchiveObjectWithFile(const QString &path);
+};
+
+} // namespace platform

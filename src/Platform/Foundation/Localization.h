@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// String tables are JSON objects of key to text, looked up as ":/strings/<table>.json" and in
+// any folder added with addTableFolder (later folders win).
+class StringTables
+{
+public:
+    static QString lookup(const QString &key, const QString &table);
+    static void addTableFolder(const QString &folder);
+};
+
+} // namespace platform
+
+// The user-visible text for key; the key itself when the table has no entry.
+QString KRLocalizedString(const QString &key, const QString &table = QStringLiteral("Localizable"));

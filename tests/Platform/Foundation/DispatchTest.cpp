@@ -1,0 +1,138 @@
+#include "support/PendariTest.h"
+#include "support/TestUtilities.h"
+
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/Timer.h"
+
+#include <QThread>
+
+#include <atomic>
+
+using platform::Clock;
+using platform::Dispatch;
+using platform::RunLoop;
+using platform::RunLoopMode;
+
+class DispatchTest : public PendariTest
+{
+protected:
+    void SetUp() override
+    {
+        PendariTest::SetUp();
+        Clock::setNow(QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC));
+    }
+    void TearDown() override
+    {
+        Clock::resume();
+        PendariTest::TearDown();
+    }
+};
+
+TEST_F(DispatchTest, RunOnMainIsInlineOnTheMainThreadAndQueuedFromWorkers)
+{
+    bool ran = false;
+    Dispatch::runOnMain([&] { ran = true; });
+    EXPECT_TRUE(ran);
+
+    std::atomic<bool> onMain{false};
+    Dispatch::async(platform::QueuePriority::Default, [&] {
+        Dispatch::runOnMain([&] { onMain = Dispatch::isMainThread(); });
+    });
+    EXPECT_TRUE(testing_support::waitUntil([&] { return onMain.load(); }));
+
+    bool later = false;
+    Dispatch::asyncOnMain([&] { later = true; });
+    EXPECT_FALSE(later);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return later; }));
+}
+
+TEST_F(DispatchTest, DelayedPerformsFireInDueOrderAsTheClockMoves)
+{
+    QStringList fired;
+    const double start = Clock::currentTime();
+    auto stamp = [&](const char *what) { return [&, what] { fired << QStringLiteral("%1@%2").arg(what).arg(Clock::currentTime() - start); }; };
+    Dispatch::after(3.0, stamp("c"));
+    Dispatch::after(1.0, stamp("a"));
+    Dispatch::after(2.0, stamp("b1"));
+    Dispatch::after(2.0, stamp("b2")); // same due time: order of scheduling
+    const auto cancelled = Dispatch::after(1.5, stamp("never"));
+    Dispatch::cancel(cancelled);
+
+    Clock::advance(0.5);
+    EXPECT_TRUE(fired.isEmpty());
+    Clock::advance(2.0);
+    EXPECT_EQ(fired, (QStringList{"a@1", "b1@2", "b2@2"}));
+    Clock::advance(10.0);
+    EXPECT_EQ(fired.last(), QStringLiteral("c@3"));
+    EXPECT_DOUBLE_EQ(Clock::currentTime() - start, 12.5);
+    EXPECT_EQ(RunLoop::main().pendingCount(), 0);
+}
+
+TEST_F(DispatchTest, RepeatingTimerAndPerformsDroppedWithTheirContext)
+{
+    int ticks = 0;
+    platform::Timer timer;
+    timer.start(1.0, true, [&] { ++ticks; });
+    Clock::advance(60.0);
+    EXPECT_EQ(ticks, 60);
+    timer.invalidate();
+    Clock::advance(5.0);
+    EXPECT_EQ(ticks, 60);
+
+    bool ran = false;
+    {
+        QObject context;
+        Dispatch::after(1.0, [&] { ran = true; }, &context);
+    }
+    Clock::advance(2.0);
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(DispatchTest, TrackingModeHoldsDefaultModeWorkUntilItEnds)
+{
+    QStringList fired;
+    Dispatch::after(1.0, [&] { fired << "default"; });
+    Dispatch::after(1.0, [&] { fired << "common"; }, nullptr, RunLoopMode::Common);
+    int ticks = 0;
+    platform::Timer timer;
+    timer.start(0.5, true, [&] { ++ticks; });
+
+    RunLoop::main().setTracking(true);
+    Clock::advance(3.0);
+    EXPECT_EQ(fired, QStringList{"common"});
+    EXPECT_EQ(ticks, 0);
+
+    RunLoop::main().setTracking(false);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return fired.size() == 2 && ticks == 1; }));
+    EXPECT_EQ(fired, (QStringList{"common", "default"}));
+}
+
+TEST_F(DispatchTest, RealClockTimersFireOnTheEventLoop)
+{
+    Clock::resume();
+    bool fired = false;
+    Dispatch::after(0.02, [&] { fired = true; });
+    EXPECT_TRUE(testing_support::waitUntil([&] { return fired; }, 2000));
+}
+
+TEST_F(DispatchTest, GlobalQueuesRunHigherPrioritiesFirst)
+{
+    QThreadPool::globalInstance(); // unrelated pool stays untouched
+    std::mutex m;
+    std::vector<int> order;
+    std::atomic<bool> release{false};
+    // Occupy every worker so that the rest queue up and are taken by priority.
+    const int workers = QThread::idealThreadCount();
+    std::atomic<int> busy{0};
+    for (int i = 0; i < workers; ++i)
+        Dispatch::async(platform::QueuePriority::High, [&] { ++busy; while (!release) QThread::msleep(1); });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return busy == workers; }));
+    for (auto p : {platform::QueuePriority::Low, platform::QueuePriority::Default, platform::QueuePriority::High})
+        Dispatch::async(p, [&, p] { std::lock_guard lock(m); order.push_back(int(p)); });
+    release = true;
+    ASSERT_TRUE(Dispatch::waitForGlobalQueues(10'000));
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order.front(), int(platform::QueuePriority::High));
+}

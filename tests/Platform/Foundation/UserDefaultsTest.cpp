@@ -1,0 +1,159 @@
+#include "support/PendariTest.h"
+
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/Shared.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+using platform::UserDefaults;
+
+namespace {
+// Drops the in-memory suites so that the next access reads the files again, as a new launch would.
+void relaunch()
+{
+    platform::SharedRegistry::resetAll();
+}
+void rehome(const QString &home)
+{
+    ASSERT_TRUE(platform::Paths::setHome(home));
+}
+} // namespace
+
+class UserDefaultsTest : public PendariTest
+{
+};
+
+TEST_F(UserDefaultsTest, RegisteredDefaultsAnswerButAreNotStored)
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    defaults.registerDefaults({{"kSocketPortSetting", 7900}, {"kEnvironmentSetting", 1}});
+    defaults.setInteger(2, QStringLiteral("kEnvironmentSetting"));
+    EXPECT_EQ(defaults.integerForKey("kSocketPortSetting"), 7900);
+    EXPECT_EQ(defaults.integerForKey("kEnvironmentSetting"), 2);
+
+    const QVariantMap onDisk = platform::KeyedArchiver::unarchiveObjectWithFile(defaults.filePath())->toMap();
+    EXPECT_EQ(onDisk, (QVariantMap{{"kEnvironmentSetting", 2}}));
+
+    relaunch();
+    rehome(home());
+    auto &again = UserDefaults::standardUserDefaults();
+    EXPECT_FALSE(again.objectForKey("kSocketPortSetting").isValid());
+    EXPECT_EQ(again.integerForKey("kEnvironmentSetting"), 2);
+
+    again.removeObjectForKey(QStringLiteral("kEnvironmentSetting"));
+    EXPECT_FALSE(again.objectForKey("kEnvironmentSetting").isValid());
+}
+
+TEST_F(UserDefaultsTest, TypedGettersAndNamedSuitesAreSeparate)
+{
+    auto &standard = UserDefaults::standardUserDefaults();
+    auto &named = UserDefaults::suite(QStringLiteral("other"));
+    standard.setObject(QVariantMap{{"a", 1}}, QStringLiteral("map"));
+    standard.setObject(QByteArray("raw"), QStringLiteral("data"));
+    standard.setDouble(2.5, QStringLiteral("d"));
+    named.setBool(true, QStringLiteral("map"));
+
+    EXPECT_EQ(standard.dictionaryForKey("map"), (QVariantMap{{"a", 1}}));
+    EXPECT_EQ(standard.dataForKey("data"), QByteArray("raw"));
+    EXPECT_TRUE(standard.dataForKey("d").isEmpty());
+    EXPECT_DOUBLE_EQ(standard.doubleForKey("d"), 2.5);
+    EXPECT_TRUE(named.boolForKey("map"));
+    EXPECT_NE(standard.filePath(), named.filePath());
+}
+
+TEST_F(UserDefaultsTest, CorruptFileReadsEmptyAndStaysUntilTheNextSave)
+{
+    const QString path = UserDefaults::standardUserDefaults().filePath();
+    relaunch();
+    rehome(home());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xd9\xd9\xf7\xa1garbage");
+    f.close();
+
+    auto &defaults = UserDefaults::standardUserDefaults();
+    EXPECT_TRUE(defaults.dictionaryRepresentation().isEmpty());
+    EXPECT_FALSE(defaults.stringForKey("anything").size());
+    QFile check(path);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), QByteArray("\xd9\xd9\xf7\xa1garbage"));
+
+    defaults.setObject(QStringLiteral("v"), QStringLiteral("k"));
+    relaunch();
+    rehome(home());
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("k"), QStringLiteral("v"));
+}
+
+TEST_F(UserDefaultsTest, LeftoverTemporaryFileOfAnInterruptedSaveIsHarmless)
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(QStringLiteral("kept"), QStringLiteral("k"));
+    const QString path = defaults.filePath();
+    // What a save killed half way leaves beside the store.
+    QFile leftover(path + QStringLiteral(".Xa8Bc2"));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write(platform::KeyedArchiver::archivedData(QVariantMap{{"k", "half"}}).left(5));
+    leftover.close();
+
+    relaunch();
+    rehome(home());
+    auto &again = UserDefaults::standardUserDefaults();
+    EXPECT_EQ(again.stringForKey("k"), QStringLiteral("kept"));
+    again.setObject(QStringLiteral("next"), QStringLiteral("k2"));
+    relaunch();
+    rehome(home());
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("k2"), QStringLiteral("next"));
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("k"), QStringLiteral("kept"));
+}
+
+class AppGroupDefaultsTest : public PendariTest
+{
+protected:
+    const QString group = QStringLiteral("group.test.pendari");
+
+    QProcess *startPeer(const QStringList &args)
+    {
+        auto *peer = new QProcess;
+        peer->start(QStringLiteral(PENDARI_DEFAULTS_PEER), QStringList{home(), group} + args);
+        EXPECT_TRUE(peer->waitForStarted(10'000));
+        return peer;
+    }
+    QString runPeer(const QStringList &args)
+    {
+        std::unique_ptr<QProcess> peer(startPeer(args));
+        EXPECT_TRUE(peer->waitForFinished(30'000));
+        EXPECT_EQ(peer->exitCode(), 0);
+        return QString::fromUtf8(peer->readAllStandardOutput()).trimmed();
+    }
+};
+
+TEST_F(AppGroupDefaultsTest, EachProcessSeesTheOthersWrites)
+{
+    auto &shared = UserDefaults::appGroup(group);
+    shared.setObject(QStringLiteral("from app"), QStringLiteral("appKey"));
+    EXPECT_EQ(runPeer({"read", "appKey"}), QStringLiteral("from app"));
+
+    runPeer({"write", "peer", "1"});
+    EXPECT_EQ(shared.integerForKey("peer0"), 0);
+    EXPECT_TRUE(shared.objectForKey("peer0").isValid());
+}
+
+TEST_F(AppGroupDefaultsTest, ConcurrentWritersLoseNothing)
+{
+    auto &shared = UserDefaults::appGroup(group);
+    std::unique_ptr<QProcess> peer(startPeer({"write", "peer", "60"}));
+    for (int i = 0; i < 60; ++i)
+        shared.setInteger(i, QStringLiteral("app") + QString::number(i));
+    ASSERT_TRUE(peer->waitForFinished(30'000));
+    ASSERT_EQ(peer->exitCode(), 0);
+
+    const QVariantMap all = shared.dictionaryRepresentation();
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_TRUE(all.contains(QStringLiteral("app") + QString::number(i))) << i;
+        EXPECT_TRUE(all.contains(QStringLiteral("peer") + QString::number(i))) << i;
+    }
+}

@@ -1,0 +1,30 @@
+#include "support/PendariTest.h"
+
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/Shared.h"
+
+#include <QCoreApplication>
+
+void PendariTest::SetUp()
+{
+    platform::SharedRegistry::resetAll();
+    m_home = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_home->isValid());
+    QString error;
+    ASSERT_TRUE(platform::Paths::setHome(m_home->path(), &error)) << error.toStdString();
+}
+
+void PendariTest::TearDown()
+{
+    platform::Dispatch::waitForGlobalQueues();
+    QCoreApplication::processEvents();
+    platform::SharedRegistry::resetAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_home.reset();
+}
+
+QString PendariTest::home() const
+{
+    return m_home ? m_home->path() : QString();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace testing_support {
+
+// Spins the event loop until predicate holds or timeoutMs passes; true if it held.
+bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);
+
+// Renders widget to <build>/test-output/<name>.png and returns the path (empty on failure).
+QString renderToPng(QWidget &widget, const QString &name);
+
+// Folder under the build tree for files a test leaves to be looked at.
+QString testOutputFolder();
+
+} // namespace testing_support
