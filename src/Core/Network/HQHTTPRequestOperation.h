@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QMutex>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class QHttpMultiPart;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// How a reply body becomes the response object.
+struct HttpResponseSerializer
+{
+    QStringList acceptableContentTypes{QStringLiteral("application/json"), QStringLiteral("text/json"),
+                                       QStringLiteral("text/javascript")};
+    bool removesKeysWithNullValues = false;
+};
+
+// One HTTP request and its reply. Created on any thread, it lives and runs on the main thread;
+// its callbacks are called there. Only transport errors and cancellations fail; any reply the
+// server gives is resolved into a response object (see responseObject).
+class HQHTTPRequestOperation : public QObject
+{
+    Q_OBJECT
+public:
+    using Success = std::function<void(HQHTTPRequestOperation &operation, const QVariant &response)>;
+    using Failure = std::function<void(HQHTTPRequestOperation &operation, const QString &error)>;
+    using Progress = std::function<void(qint64 done, qint64 total)>;
+
+    HQHTTPRequestOperation(const QNetworkRequest &request, const QByteArray &method);
+    ~HQHTTPRequestOperation() override;
+
+    QNetworkRequest request() const { return m_request; }
+    QByteArray method() const { return m_method; }
+    void setBody(const QByteArray &body) { m_body = body; }
+    // Takes ownership of the form.
+    void setMultiPart(QHttpMultiPart *multiPart);
+
+    qint64 tag() const { return m_tag; }
+    void setTag(qint64 tag) { m_tag = tag; }
+    // Added to the request when it starts; a value joins an existing one with ",".
+    QMap<QString, QString> customerHeaderField() const { return m_customerHeaderField; }
+    void setCustomerHeaderField(const QMap<QString, QString> &fields) { m_customerHeaderField = fields; }
+    void setResponseSerializer(const HttpResponseSerializer &serializer) { m_serializer = serializer; }
+    // Longest wait for data; 0 waits for ever. Timed by the run loop's clock.
+    void setTimeoutInterval(double seconds) { m_timeout = seconds; }
+
+    void setCompletionBlock(Success success, Failure failure);
+    void setDownloadProgressBlock(Progress progress) { m_downloadProgress = std::move(progress); }
+    void setUploadProgressBlock(Progress progress) { m_uploadProgress = std::move(progress); }
+
+    void start(QNetworkAccessManager *transport);
+    void cancel(); // any thread
+    QNetworkAccessManager *transport() const { return m_transport; }
+
+    bool isExecuting() const { return m_state == State::Executing; }
+    bool isFinished() const { return m_state == State::Finished; }
+    bool isCancelled() const { return m_cancelled; }
+
+    int statusCode() const { return m_statusCode; }
+    QString mimeType() const { return m_mimeType; }
+    QByteArray responseData() const { return m_responseData; }
+    QString errorString() const { return m_errorString; }
+    // Resolved once: media types give the raw body; otherwise the serializer's JSON, or any JSON
+    // value, or the raw body; an empty body gives nothing.
+    QVariant responseObject();
+
+    static QVariant removingNulls(const QVariant &value);
+    // Parses any JSON value at the top level; nothing when the text is not JSON.
+    static std::optional<QVariant> parseJsonFragment(const QByteArray &body);
+
+signals:
+    void finished();
+
+private:
+    enum class State { Ready, Executing, Finished };
+
+    void onReplyFinished();
+    void onProgress();
+    void armTimeout();
+    void finish(bool success);
+
+    QNetworkRequest m_request;
+    QByteArray m_method;
+    QByteArray m_body;
+    QHttpMultiPart *m_multiPart = nullptr;
+    qint64 m_tag = 0;
+    QMap<QString, QString> m_customerHeaderField;
+    HttpResponseSerializer m_serializer;
+    double m_timeout = 0;
+    quint64 m_timeoutPerform = 0;
+
+    Success m_success;
+    Failure m_failure;
+    Progress m_downloadProgress;
+    Progress m_uploadProgress;
+
+    QPointer<QNetworkAccessManager> m_transport;
+    QPointer<QNetworkReply> m_reply;
+    State m_state = State::Ready;
+    bool m_cancelled = false;
+    bool m_timedOut = false;
+
+    int m_statusCode = 0;
+    QString m_mimeType;
+    QByteArray m_responseData;
+    QString m_errorString;
+    QMutex m_resolveMutex;
+    bool m_resolved = false;
+    QVariant m_responseObject;
+};
+
+// Operations are shared by the queue and the caller; the last owner deletes it on its thread.
+using HttpOperationPtr = std::shared_ptr<HQHTTPRequestOperation>;
+HttpOperationPtr makeHttpOperation(const QNetworkRequest &request, const QByteArray &method);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Core/Network/HQHTTPOperationQueue.h"
+#include "Core/Network/HQHTTPRequestOperation.h"
+
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+
+class QNetworkAccessManager;
+
+// Requests against one base URL on one queue. Main thread only.
+class HQHTTPRequestOperationManager : public QObject
+{
+    Q_OBJECT
+public:
+    HQHTTPRequestOperationManager(const QUrl &baseURL, int maxConcurrentOperationCount,
+                                  const HttpResponseSerializer &serializer, QObject *parent = nullptr);
+
+    QUrl baseURL() const { return m_baseURL; }
+    HQHTTPOperationQueue &operationQueue() { return m_queue; }
+    void setTimeoutInterval(double seconds) { m_timeout = seconds; }
+
+    // The URL text resolved against the base (RFC 3986): a path without "/" joins the base's path.
+    QUrl resolvedURL(const QString &urlText) const;
+    // A request with the default headers; the parameters become the query.
+    QNetworkRequest requestWithMethod(const QString &urlText, const QVariant &queryParameters = {}) const;
+
+    // An operation with this manager's serializer and timeout, not yet queued.
+    HttpOperationPtr HTTPRequestOperationWithRequest(const QNetworkRequest &request, const QByteArray &method,
+                                                     HQHTTPRequestOperation::Success success,
+                                                     HQHTTPRequestOperation::Failure failure);
+    void enqueue(const HttpOperationPtr &operation) { m_queue.addOperation(operation); }
+
+    HttpOperationPtr GET(const QString &urlText, const QVariant &parameters, HQHTTPRequestOperation::Success success,
+                         HQHTTPRequestOperation::Failure failure);
+    // POST with a JSON document as body.
+    HttpOperationPtr POST(const QString &urlText, const QVariant &jsonBody, HQHTTPRequestOperation::Success success,
+                          HQHTTPRequestOperation::Failure failure);
+    // POST with raw bytes; the content type is set when given.
+    HttpOperationPtr POST(const QString &urlText, const QByteArray &data, const QString &contentType,
+                          HQHTTPRequestOperation::Success success, HQHTTPRequestOperation::Failure failure);
+    // multipart/form-data: one part per parameter in key order, then the file part.
+    HttpOperationPtr POST(const QString &urlText, const QVariantMap &formParameters, const QByteArray &fileData,
+                          const QString &partName, const QString &fileName, const QString &mimeType,
+                          HQHTTPRequestOperation::Success success, HQHTTPRequestOperation::Failure failure);
+
+    // Cancels every operation whose method matches and whose URL path is "/"+path or path.
+    void cancelAllHTTPOperationsWithMethod(const QString &method, const QString &path);
+
+    static void applyDefaultHeaders(QNetworkRequest &request);
+
+private:
+    QNetworkAccessManager *transportForNextOperation();
+
+    QUrl m_baseURL;
+    HQHTTPOperationQueue m_queue;
+    HttpResponseSerializer m_serializer;
+    double m_timeout = 60;
+    // Qt opens at most six connections per host and transport; enough transports to let the
+    // queue's limit, not the transport's, decide how many requests run at once.
+    QList<QNetworkAccessManager *> m_transports;
+};

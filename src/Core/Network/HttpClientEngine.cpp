@@ -1,0 +1,688 @@
+#include "Core/Network/HttpClientEngine.h"
+
+#include "Core/Network/HQHTTPRequestOperationManager.h"
+#include "Core/Network/NSParameterHelper.h"
+#include "Core/Network/NetworkLogging.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Shared.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QThread>
+
+using platform::Dispatch;
+using platform::Shared;
+
+namespace {
+
+QObject *mainThreadObject()
+{
+    return QCoreApplication::instance();
+}
+
+// Runs fn on the main thread and waits for it. The main thread never waits for a caller's
+// thread, so this cannot deadlock.
+void onMain(const std::function<void()> &fn)
+{
+    if (Dispatch::isMainThread() || !mainThreadObject()) {
+        fn();
+        return;
+    }
+    QMetaObject::invokeMethod(mainThreadObject(), fn, Qt::BlockingQueuedConnection);
+}
+
+struct ResolverSlot
+{
+    QMutex mutex;
+    HttpClientEngine::ManagedPathResolver resolver;
+};
+
+// Requests to outside services share one transport and no queue.
+struct OutsideServices
+{
+    OutsideServices()
+    {
+        onMain([this] { transport = std::make_unique<QNetworkAccessManager>(); });
+    }
+    std::unique_ptr<QNetworkAccessManager> transport;
+};
+
+const char kHexDigits[] = "0123456789ABCDEF";
+
+// Percent-escapes everything but letters, digits and "-._~" (keys also keep "[" and "]").
+QString escape(const QString &text, bool isKey)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QString out;
+    out.reserve(utf8.size());
+    for (const char raw : utf8) {
+        const auto c = static_cast<unsigned char>(raw);
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+                           || c == '.' || c == '_' || c == '~' || (isKey && (c == '[' || c == ']'));
+        if (plain) {
+            out += QLatin1Char(char(c));
+        } else {
+            out += QLatin1Char('%');
+            out += QLatin1Char(kHexDigits[c >> 4]);
+            out += QLatin1Char(kHexDigits[c & 0xF]);
+        }
+    }
+    return out;
+}
+
+QString valueText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::QByteArray: return QString::fromUtf8(value.toByteArray());
+    default: return value.toString();
+    }
+}
+
+void appendPairs(QStringList &pairs, const QString &key, const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            appendPairs(pairs, key.isEmpty() ? it.key() : QStringLiteral("%1[%2]").arg(key, it.key()), it.value());
+        return;
+    }
+    if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList) {
+        for (const QVariant &item : value.toList())
+            appendPairs(pairs, key + QStringLiteral("[]"), item);
+        return;
+    }
+    if (value.isNull() || !value.isValid())
+        pairs << escape(key, true);
+    else
+        pairs << escape(key, true) + QLatin1Char('=') + escape(valueText(value), false);
+}
+
+qint64 leadingInteger(const QString &text, bool *found = nullptr)
+{
+    int i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    const int start = i;
+    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
+        ++i;
+    const int digits = i;
+    while (i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9')
+        ++i;
+    if (found)
+        *found = i > digits;
+    return i > digits ? text.mid(start, i - start).toLongLong() : 0;
+}
+
+HttpResponseSerializer apiSerializer()
+{
+    HttpResponseSerializer serializer;
+    serializer.removesKeysWithNullValues = true;
+    return serializer;
+}
+
+HttpResponseSerializer uploadSerializer()
+{
+    HttpResponseSerializer serializer;
+    serializer.acceptableContentTypes = {QStringLiteral("application/json"), QStringLiteral("text/html"),
+                                         QStringLiteral("text/plain")};
+    return serializer;
+}
+
+} // namespace
+
+// The engine's managers and waiting callers; lives on the main thread.
+class HttpClientEngineCore : public QObject
+{
+public:
+    HttpClientEngineCore()
+    {
+        if (mainThreadObject() && thread() != mainThreadObject()->thread())
+            moveToThread(mainThreadObject()->thread());
+    }
+
+    HQHTTPRequestOperationManager &client()
+    {
+        if (!m_client)
+            m_client = new HQHTTPRequestOperationManager(QUrl(ServerEnvironment::baseUrl()), maxRequestConcurrentCount,
+                                                         apiSerializer(), this);
+        return *m_client;
+    }
+
+    HQHTTPRequestOperationManager &gManager()
+    {
+        if (!m_gManager) {
+            m_gManager = new HQHTTPRequestOperationManager(QUrl(ServerEnvironment::uploadBaseUrl()), 1,
+                                                           uploadSerializer(), this);
+            connect(&m_gManager->operationQueue(), &HQHTTPOperationQueue::becameEmpty, this, [this] {
+                if (m_orphaned)
+                    deleteLater();
+            });
+        }
+        return *m_gManager;
+    }
+
+    QNetworkAccessManager &sessionManager()
+    {
+        if (!m_session)
+            m_session = new QNetworkAccessManager(this);
+        return *m_session;
+    }
+
+    HQHTTPRequestOperationManager *existingClient() const { return m_client; }
+    HQHTTPRequestOperationManager *existingUploadManager() const { return m_gManager; }
+
+    // The engine let go: the API queue is cancelled; queued uploads finish first.
+    void release()
+    {
+        if (m_client)
+            m_client->operationQueue().cancelAllOperations();
+        if (m_gManager && m_gManager->operationQueue().operationCount() > 0)
+            m_orphaned = true;
+        else
+            deleteLater();
+    }
+
+    // Adds a waiting caller; true when it is the first for its key.
+    bool addWaiting(const QString &key, HttpClientEngine::FileDataCompletion completion)
+    {
+        QMutexLocker lock(&m_blockMutex);
+        auto it = m_blockMap.find(key);
+        if (it != m_blockMap.end()) {
+            it->append(std::move(completion));
+            return false;
+        }
+        m_blockMap.insert(key, {std::move(completion)});
+        return true;
+    }
+
+    void invokFileCompletionBlock(qint64 fileId, int spec, const QVariant &data)
+    {
+        QList<HttpClientEngine::FileDataCompletion> waiting;
+        {
+            QMutexLocker lock(&m_blockMutex);
+            waiting = m_blockMap.take(HttpClientEngine::keyForFileId(fileId, spec));
+        }
+        for (const auto &completion : waiting)
+            completion(fileId, spec, data);
+    }
+
+    int maxRequestConcurrentCount = HttpClientEngine::kDefaultMaxRequestConcurrentCount;
+
+private:
+    HQHTTPRequestOperationManager *m_client = nullptr;
+    HQHTTPRequestOperationManager *m_gManager = nullptr;
+    QNetworkAccessManager *m_session = nullptr;
+    QMutex m_blockMutex;
+    QHash<QString, QList<HttpClientEngine::FileDataCompletion>> m_blockMap;
+    bool m_orphaned = false;
+};
+
+HttpClientEngine::HttpClientEngine()
+    : m_core(new HttpClientEngineCore)
+{
+}
+
+HttpClientEngine::~HttpClientEngine()
+{
+    QPointer<HttpClientEngineCore> core = m_core;
+    Dispatch::runOnMain([core] {
+        if (core)
+            core->release();
+    });
+}
+
+HttpClientEngine &HttpClientEngine::shareClientEngine()
+{
+    return Shared<HttpClientEngine>::instance();
+}
+
+void HttpClientEngine::resetInstance()
+{
+    Shared<HttpClientEngine>::reset();
+}
+
+int HttpClientEngine::maxRequestConcurrentCount() const
+{
+    int count = kDefaultMaxRequestConcurrentCount;
+    onMain([&] { count = m_core ? m_core->maxRequestConcurrentCount : count; });
+    return count;
+}
+
+void HttpClientEngine::setMaxRequestConcurrentCount(int count)
+{
+    onMain([&] {
+        if (!m_core)
+            return;
+        m_core->maxRequestConcurrentCount = count;
+        if (HQHTTPRequestOperationManager *client = m_core->existingClient())
+            client->operationQueue().setMaxConcurrentOperationCount(count);
+    });
+}
+
+HttpOperationPtr HttpClientEngine::httpRequest(const QString &path, const QVariantMap &parameters,
+                                               const QVariant &identifier, bool cancelPrevious,
+                                               IdCompletion completion)
+{
+    return httpRequest(path, parameters, identifier, Progress(), cancelPrevious, std::move(completion));
+}
+
+HttpOperationPtr HttpClientEngine::httpRequest(const QString &path, const QVariantMap &parameters,
+                                               const QVariant &identifier, Progress progress, bool cancelPrevious,
+                                               IdCompletion completion)
+{
+    HttpOperationPtr operation;
+    onMain([&] {
+        if (!m_core)
+            return;
+        HQHTTPRequestOperationManager &client = m_core->client();
+        if (cancelPrevious)
+            client.cancelAllHTTPOperationsWithMethod(QStringLiteral("GET"), path);
+        auto shared = std::make_shared<IdCompletion>(std::move(completion));
+        operation = client.HTTPRequestOperationWithRequest(
+            client.requestWithMethod(path, parameters), "GET",
+            [identifier, shared](HQHTTPRequestOperation &, const QVariant &response) {
+                if (*shared)
+                    (*shared)(identifier, response, true);
+            },
+            [identifier, shared](HQHTTPRequestOperation &, const QString &) {
+                if (*shared)
+                    (*shared)(identifier, QVariant(), false);
+            });
+        operation->setDownloadProgressBlock(std::move(progress));
+        client.enqueue(operation);
+    });
+    return operation;
+}
+
+HttpOperationPtr HttpClientEngine::httpRequest(const QString &path, const QVariantMap &parameters, Progress progress,
+                                               Completion completion)
+{
+    return httpRequest(path, parameters, QVariant(), std::move(progress), false,
+                       [completion = std::move(completion)](const QVariant &, const QVariant &response, bool success) {
+                           if (completion)
+                               completion(response, success);
+                       });
+}
+
+namespace {
+
+QString urlWithParameters(const QString &path, const QVariantMap &urlParameters)
+{
+    const QString query = HttpClientEngine::queryStringFromParameters(urlParameters);
+    return urlParameters.isEmpty() || query.isEmpty() ? path : QStringLiteral("%1?%2").arg(path, query);
+}
+
+} // namespace
+
+HttpOperationPtr HttpClientEngine::postRequestToInterface(const QString &path, const QVariantMap &postParameters,
+                                                          const QVariantMap &urlParameters, qint64 tag,
+                                                          TagCompletion completion)
+{
+    HttpOperationPtr operation;
+    onMain([&] {
+        if (!m_core)
+            return;
+        auto shared = std::make_shared<TagCompletion>(std::move(completion));
+        operation = m_core->client().POST(
+            urlWithParameters(path, urlParameters), QVariant(postParameters),
+            [tag, shared](HQHTTPRequestOperation &, const QVariant &response) {
+                if (*shared)
+                    (*shared)(tag, response, true);
+            },
+            [tag, shared](HQHTTPRequestOperation &, const QString &) {
+                if (*shared)
+                    (*shared)(tag, QVariant(), false);
+            });
+        operation->setTag(tag);
+    });
+    return operation;
+}
+
+HttpOperationPtr HttpClientEngine::postRequestToInterface(const QString &path, const QByteArray &data,
+                                                          const QString &contentType, const QVariantMap &urlParameters,
+                                                          Completion completion)
+{
+    HttpOperationPtr operation;
+    onMain([&] {
+        if (!m_core)
+            return;
+        auto shared = std::make_shared<Completion>(std::move(completion));
+        operation = m_core->client().POST(
+            urlWithParameters(path, urlParameters), data, contentType,
+            [shared](HQHTTPRequestOperation &, const QVariant &response) {
+                if (*shared)
+                    (*shared)(response, true);
+            },
+            [shared](HQHTTPRequestOperation &, const QString &) {
+                if (*shared)
+                    (*shared)(QVariant(), false);
+            });
+    });
+    return operation;
+}
+
+HttpOperationPtr HttpClientEngine::uploadFileData(const QByteArray &data, int fileType, qint64 tag,
+                                                  FileIdCompletion completion, Progress uploadProgress)
+{
+    if (data.isEmpty()) {
+        if (completion)
+            completion(0);
+        return nullptr;
+    }
+    const QVariantMap form = NSParameterHelper::upLoadDesEncodedParameter(fileType);
+    HttpOperationPtr operation;
+    onMain([&] {
+        if (!m_core)
+            return;
+        auto shared = std::make_shared<FileIdCompletion>(std::move(completion));
+        operation = m_core->gManager().POST(
+            QStringLiteral("upfile"), form, data, QStringLiteral("Filedata"), fileNameForType(fileType),
+            mimeTypeForType(fileType),
+            [shared](HQHTTPRequestOperation &operation, const QVariant &response) {
+                qint64 fileId = fileIdFromUploadResponse(response);
+                // A number parsed from JSON may have passed through a double; the body's own
+                // digits are exact.
+                bool exact = false;
+                if (fileId != 0 && response.typeId() != QMetaType::QByteArray) {
+                    const qint64 digits = leadingInteger(QString::fromUtf8(operation.responseData()), &exact);
+                    if (exact)
+                        fileId = digits;
+                }
+                if (*shared)
+                    (*shared)(fileId);
+            },
+            [shared](HQHTTPRequestOperation &, const QString &) {
+                if (*shared)
+                    (*shared)(0);
+            });
+        operation->setTag(tag);
+        operation->setUploadProgressBlock(std::move(uploadProgress));
+    });
+    return operation;
+}
+
+HttpOperationPtr HttpClientEngine::uploadFile(const QString &path, int fileType, qint64 tag,
+                                              FileIdCompletion completion, Progress uploadProgress)
+{
+    QFile file(path);
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    else
+        qCWarning(lcNetwork) << "cannot read the file to upload:" << file.errorString();
+    return uploadFileData(data, fileType, tag, std::move(completion), std::move(uploadProgress));
+}
+
+HttpClientEngine::TaskPtr HttpClientEngine::downloadFileFromUrl(const QString &url, const QString &path,
+                                                                Progress progress, DownloadCompletion completion)
+{
+    TaskPtr task;
+    onMain([&] {
+        if (!m_core)
+            return;
+        task = new HttpDownloadTask(QUrl(url), path, kSessionTimeout, m_core);
+        task->setProgressBlock(std::move(progress));
+        QPointer<HttpDownloadTask> weak = task;
+        task->setCompletionBlock([weak, completion = std::move(completion)](bool success) {
+            if (completion)
+                completion(success);
+            if (weak)
+                weak->deleteLater();
+        });
+        task->start(&m_core->sessionManager());
+    });
+    return task;
+}
+
+HttpClientEngine::TaskPtr HttpClientEngine::downloadFileOfID(qint64 fileId, int fileType, int spec,
+                                                             FileProgress progress, FilePathCompletion completion)
+{
+    if (fileId == 0) {
+        if (completion)
+            completion(0, 0, QString());
+        if (progress)
+            progress(0, 0, 0, 0);
+        return nullptr;
+    }
+    ManagedPathResolver resolver;
+    {
+        auto &slot = Shared<ResolverSlot>::instance();
+        QMutexLocker lock(&slot.mutex);
+        resolver = slot.resolver;
+    }
+    const QString path = resolver ? resolver(fileId, fileType, spec) : QString();
+    if (path.isEmpty()) {
+        qCWarning(lcNetwork) << "no managed path for the file" << fileId << "of type" << fileType;
+        if (completion)
+            completion(fileId, spec, QString());
+        return nullptr;
+    }
+    const QString url = NSParameterHelper::urlForFileID(fileId, spec);
+    return downloadFileFromUrl(
+        url, path,
+        [fileId, spec, progress](qint64 done, qint64 total) {
+            if (progress)
+                progress(fileId, spec, done, total);
+        },
+        [fileId, spec, path, completion](bool success) {
+            if (completion)
+                completion(fileId, spec, success ? path : QString());
+        });
+}
+
+HttpOperationPtr HttpClientEngine::downloadFileOfID(qint64 fileId, int spec, FileProgress progress,
+                                                    FileDataCompletion completion)
+{
+    if (fileId == 0) {
+        if (completion)
+            completion(0, 0, QVariant());
+        if (progress)
+            progress(0, 0, 0, 0);
+        return nullptr;
+    }
+    HttpOperationPtr operation;
+    onMain([&] {
+        if (!m_core)
+            return;
+        const bool coalesced = bool(completion);
+        if (coalesced && !m_core->addWaiting(keyForFileId(fileId, spec), completion))
+            return; // the running transfer serves this caller too
+        QNetworkRequest request = NSParameterHelper::fileRequestForID(fileId, spec);
+        HQHTTPRequestOperationManager::applyDefaultHeaders(request);
+        QPointer<HttpClientEngineCore> core = m_core;
+        operation = m_core->client().HTTPRequestOperationWithRequest(
+            request, "GET",
+            [core, coalesced, fileId, spec](HQHTTPRequestOperation &, const QVariant &response) {
+                if (core && coalesced)
+                    core->invokFileCompletionBlock(fileId, spec, response);
+            },
+            [core, coalesced, fileId, spec](HQHTTPRequestOperation &, const QString &) {
+                if (core && coalesced)
+                    core->invokFileCompletionBlock(fileId, spec, QVariant());
+            });
+        if (progress)
+            operation->setDownloadProgressBlock(
+                [fileId, spec, progress](qint64 done, qint64 total) { progress(fileId, spec, done, total); });
+        m_core->client().enqueue(operation);
+    });
+    return operation;
+}
+
+void HttpClientEngine::cancelAllRequest()
+{
+    onMain([&] {
+        if (m_core && m_core->existingClient())
+            m_core->existingClient()->operationQueue().cancelAllOperations();
+    });
+}
+
+void HttpClientEngine::cancelAllUploadOperation()
+{
+    onMain([&] {
+        if (m_core && m_core->existingUploadManager())
+            m_core->existingUploadManager()->operationQueue().cancelAllOperations();
+    });
+}
+
+void HttpClientEngine::cancelRequestWithTag(qint64 tag)
+{
+    onMain([&] {
+        if (!m_core)
+            return;
+        for (HQHTTPRequestOperationManager *manager : {m_core->existingClient(), m_core->existingUploadManager()}) {
+            if (!manager)
+                continue;
+            for (const HttpOperationPtr &operation : manager->operationQueue().operations())
+                if (operation->tag() == tag)
+                    operation->cancel();
+        }
+    });
+}
+
+void HttpClientEngine::cancelHttpOperationWithMethod(const QString &method, const QString &path)
+{
+    onMain([&] {
+        if (m_core)
+            m_core->client().cancelAllHTTPOperationsWithMethod(method, path);
+    });
+}
+
+HttpOperationPtr HttpClientEngine::httpGetRequest(const QNetworkRequest &request,
+                                                  const QMap<QString, QString> &headerFields, Completion completion)
+{
+    HttpOperationPtr operation = makeHttpOperation(request, "GET");
+    operation->setCustomerHeaderField(headerFields);
+    operation->setResponseSerializer(HttpResponseSerializer());
+    operation->setTimeoutInterval(kRequestTimeout);
+    auto shared = std::make_shared<Completion>(std::move(completion));
+    operation->setCompletionBlock(
+        [shared](HQHTTPRequestOperation &, const QVariant &response) {
+            Dispatch::asyncOnMain([shared, response] {
+                if (*shared)
+                    (*shared)(response, true);
+            });
+        },
+        [shared](HQHTTPRequestOperation &, const QString &) {
+            Dispatch::asyncOnMain([shared] {
+                if (*shared)
+                    (*shared)(QVariant(), false);
+            });
+        });
+    // Nothing else holds an outside request while it runs.
+    auto keepAlive = std::make_shared<HttpOperationPtr>(operation);
+    QObject::connect(operation.get(), &HQHTTPRequestOperation::finished, operation.get(),
+                     [keepAlive]() mutable { Dispatch::asyncOnMain([keepAlive] { keepAlive->reset(); }); });
+    onMain([&] { operation->start(Shared<OutsideServices>::instance().transport.get()); });
+    return operation;
+}
+
+HttpOperationPtr HttpClientEngine::getRequestToFulUrl(const QString &url, const QMap<QString, QString> &headerFields,
+                                                      Completion completion)
+{
+    return httpGetRequest(QNetworkRequest(QUrl(url)), headerFields, std::move(completion));
+}
+
+HttpOperationPtr HttpClientEngine::getRequestToHost(const QString &url, const QVariantMap &urlParameters,
+                                                    const QMap<QString, QString> &headerFields, Completion completion)
+{
+    QString text = url;
+    const QString query = queryStringFromParameters(urlParameters);
+    if (!query.isEmpty())
+        text += (text.contains(u'?') ? u'&' : u'?') + query;
+    return httpGetRequest(QNetworkRequest(QUrl::fromEncoded(text.toUtf8(), QUrl::TolerantMode)), headerFields,
+                          std::move(completion));
+}
+
+QString HttpClientEngine::queryStringFromParameters(const QVariant &parameters)
+{
+    if (parameters.typeId() != QMetaType::QVariantMap)
+        return {};
+    QStringList pairs;
+    appendPairs(pairs, QString(), parameters);
+    return pairs.join(QLatin1Char('&'));
+}
+
+QString HttpClientEngine::fileNameForType(int fileType)
+{
+    switch (fileType) {
+    case 0: return QStringLiteral("image.jpg");
+    case 2: return QStringLiteral("vedio.mp4");
+    default: return QStringLiteral("fileNameTemp");
+    }
+}
+
+QString HttpClientEngine::mimeTypeForType(int fileType)
+{
+    switch (fileType) {
+    case 0: return QStringLiteral("image/jpg");
+    case 1: return QStringLiteral("audio/amr");
+    case 2: return QStringLiteral("vedio/mp4");
+    default: return QStringLiteral("file/metaData");
+    }
+}
+
+QString HttpClientEngine::keyForFileId(qint64 fileId, int spec)
+{
+    return spec != 0 ? QStringLiteral("img%1_spec%2").arg(fileId).arg(spec) : QStringLiteral("file%1").arg(fileId);
+}
+
+qint64 HttpClientEngine::fileIdFromUploadResponse(const QVariant &response)
+{
+    switch (response.typeId()) {
+    case QMetaType::QByteArray: {
+        const QString text = QString::fromUtf8(response.toByteArray());
+        const qint64 fileId = leadingInteger(text);
+        if (fileId == 0)
+            qCWarning(lcNetwork).noquote() << QStringLiteral("Upload File Error:\n%1").arg(text);
+        return fileId;
+    }
+    case QMetaType::QString: return leadingInteger(response.toString());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool: return response.toLongLong();
+    default: return 0;
+    }
+}
+
+void HttpClientEngine::setManagedPathResolver(ManagedPathResolver resolver)
+{
+    auto &slot = Shared<ResolverSlot>::instance();
+    QMutexLocker lock(&slot.mutex);
+    slot.resolver = std::move(resolver);
+}
+
+int HttpClientEngine::apiOperationCount() const
+{
+    int count = 0;
+    onMain([&] { count = m_core && m_core->existingClient() ? m_core->existingClient()->operationQueue().operationCount() : 0; });
+    return count;
+}
+
+int HttpClientEngine::runningApiOperationCount() const
+{
+    int count = 0;
+    onMain([&] { count = m_core && m_core->existingClient() ? m_core->existingClient()->operationQueue().runningCount() : 0; });
+    return count;
+}
+
+int HttpClientEngine::uploadOperationCount() const
+{
+    int count = 0;
+    onMain([&] {
+        count = m_core && m_core->existingUploadManager()
+                    ? m_core->existingUploadManager()->operationQueue().operationCount()
+                    : 0;
+    });
+    return count;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "Core/Network/HQHTTPRequestOperation.h"
+#include "Core/Network/HttpDownloadTask.h"
+
+#include <QMap>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class HttpClientEngineCore;
+
+// The one way to the maker's servers: API requests (at most 10 at a time per engine), file
+// uploads (one at a time per engine), downloads by file id and into files, and GETs to outside
+// services. Any thread may call; every completion and progress callback runs on the main
+// thread. The base URLs are read from the server environment once per engine, when the
+// manager that needs them is first made.
+class HttpClientEngine
+{
+public:
+    using Completion = std::function<void(const QVariant &response, bool success)>;
+    using IdCompletion = std::function<void(const QVariant &identifier, const QVariant &response, bool success)>;
+    using TagCompletion = std::function<void(qint64 tag, const QVariant &response, bool success)>;
+    using Progress = std::function<void(qint64 done, qint64 total)>;
+    using FileIdCompletion = std::function<void(qint64 fileId)>; // 0 means failure
+    using FileProgress = std::function<void(qint64 fileId, int spec, qint64 done, qint64 total)>;
+    using FilePathCompletion = std::function<void(qint64 fileId, int spec, const QString &path)>; // empty: failure
+    using FileDataCompletion = std::function<void(qint64 fileId, int spec, const QVariant &response)>; // null: failure
+    using DownloadCompletion = std::function<void(bool success)>;
+    using TaskPtr = QPointer<HttpDownloadTask>;
+    // Where a stored file of a type and spec lives; installed by the file layout.
+    using ManagedPathResolver = std::function<QString(qint64 fileId, int fileType, int spec)>;
+
+    static constexpr int kDefaultMaxRequestConcurrentCount = 10;
+    static constexpr double kSessionTimeout = 10;   // the longest wait for data of a file download
+    static constexpr double kRequestTimeout = 60;
+
+    HttpClientEngine();
+    ~HttpClientEngine(); // cancels the API queue; uploads already queued still run
+    HttpClientEngine(const HttpClientEngine &) = delete;
+    HttpClientEngine &operator=(const HttpClientEngine &) = delete;
+
+    static HttpClientEngine &shareClientEngine();
+    static void resetInstance();
+
+    int maxRequestConcurrentCount() const;
+    void setMaxRequestConcurrentCount(int count);
+
+    HttpOperationPtr httpRequest(const QString &path, const QVariantMap &parameters, const QVariant &identifier,
+                                 bool cancelPrevious, IdCompletion completion);
+    HttpOperationPtr httpRequest(const QString &path, const QVariantMap &parameters, const QVariant &identifier,
+                                 Progress progress, bool cancelPrevious, IdCompletion completion);
+    HttpOperationPtr httpRequest(const QString &path, const QVariantMap &parameters, Progress progress,
+                                 Completion completion);
+    HttpOperationPtr postRequestToInterface(const QString &path, const QVariantMap &postParameters,
+                                            const QVariantMap &urlParameters, qint64 tag, TagCompletion completion);
+    HttpOperationPtr postRequestToInterface(const QString &path, const QByteArray &data, const QString &contentType,
+                                            const QVariantMap &urlParameters, Completion completion);
+
+    // Nothing is sent for empty data: the completion gets 0 at once and nothing is returned.
+    HttpOperationPtr uploadFileData(const QByteArray &data, int fileType, qint64 tag, FileIdCompletion completion,
+                                    Progress uploadProgress);
+    HttpOperationPtr uploadFile(const QString &path, int fileType, qint64 tag, FileIdCompletion completion,
+                                Progress uploadProgress);
+
+    // A cancelled download calls nothing; any other end calls the completion once.
+    TaskPtr downloadFileFromUrl(const QString &url, const QString &path, Progress progress,
+                                DownloadCompletion completion);
+    // Into the managed path of the file id, type and spec.
+    TaskPtr downloadFileOfID(qint64 fileId, int fileType, int spec, FileProgress progress,
+                             FilePathCompletion completion);
+    // Into memory, on the API queue; callers of the same file id and spec while one transfer
+    // runs share it.
+    HttpOperationPtr downloadFileOfID(qint64 fileId, int spec, FileProgress progress, FileDataCompletion completion);
+
+    void cancelAllRequest();
+    void cancelAllUploadOperation();
+    void cancelRequestWithTag(qint64 tag);
+    void cancelHttpOperationWithMethod(const QString &method, const QString &path);
+
+    // Outside web services: started at once, outside any queue.
+    static HttpOperationPtr httpGetRequest(const QNetworkRequest &request, const QMap<QString, QString> &headerFields,
+                                           Completion completion);
+    static HttpOperationPtr getRequestToFulUrl(const QString &url, const QMap<QString, QString> &headerFields,
+                                               Completion completion);
+    static HttpOperationPtr getRequestToHost(const QString &url, const QVariantMap &urlParameters,
+                                             const QMap<QString, QString> &headerFields, Completion completion);
+
+    static QString queryStringFromParameters(const QVariant &parameters); // empty when not a dictionary
+    static QString fileNameForType(int fileType);
+    static QString mimeTypeForType(int fileType);
+    static QString keyForFileId(qint64 fileId, int spec);
+    static qint64 fileIdFromUploadResponse(const QVariant &response);
+
+    static void setManagedPathResolver(ManagedPathResolver resolver);
+
+    // For tests and diagnostics: the live operation counts of the two queues.
+    int apiOperationCount() const;
+    int runningApiOperationCount() const;
+    int uploadOperationCount() const;
+
+private:
+    QPointer<HttpClientEngineCore> m_core;
+};

@@ -1,0 +1,153 @@
+#include "Core/Network/HttpDownloadTask.h"
+
+#include "Core/Network/HQHTTPRequestOperationManager.h"
+#include "Core/Network/NetworkLogging.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/RunLoop.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+
+using platform::RunLoop;
+
+HttpDownloadTask::HttpDownloadTask(const QUrl &url, const QString &destination, double timeoutSeconds, QObject *parent)
+    : QObject(parent)
+    , m_url(url)
+    , m_destination(destination)
+    , m_timeout(timeoutSeconds)
+{
+}
+
+HttpDownloadTask::~HttpDownloadTask()
+{
+    if (m_timeoutPerform)
+        RunLoop::main().cancel(m_timeoutPerform);
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+    if (m_file)
+        m_file->cancelWriting();
+}
+
+void HttpDownloadTask::start(QNetworkAccessManager *transport)
+{
+    if (m_reply || m_finished)
+        return;
+    if (m_cancelled) {
+        m_finished = true;
+        return;
+    }
+    QDir().mkpath(QFileInfo(m_destination).absolutePath());
+    m_file = std::make_unique<QSaveFile>(m_destination);
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        m_errorString = QStringLiteral("cannot write %1").arg(m_destination);
+        QMetaObject::invokeMethod(this, [this] { end(false); }, Qt::QueuedConnection);
+        return;
+    }
+    QNetworkRequest request(m_url);
+    HQHTTPRequestOperationManager::applyDefaultHeaders(request);
+    m_reply = transport->get(request);
+    connect(m_reply, &QNetworkReply::readyRead, this, &HttpDownloadTask::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &HttpDownloadTask::onFinished);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 done, qint64 total) {
+        armTimeout();
+        if (m_progress)
+            m_progress(done, total);
+    });
+    armTimeout();
+}
+
+void HttpDownloadTask::cancel()
+{
+    QPointer<HttpDownloadTask> self(this);
+    platform::Dispatch::runOnMain([self] {
+        if (!self || self->m_finished)
+            return;
+        self->m_cancelled = true;
+        if (self->m_reply)
+            self->m_reply->abort();
+        else
+            self->end(false);
+    });
+}
+
+void HttpDownloadTask::armTimeout()
+{
+    if (m_timeoutPerform)
+        RunLoop::main().cancel(m_timeoutPerform);
+    m_timeoutPerform = 0;
+    if (m_timeout <= 0 || !m_reply)
+        return;
+    m_timeoutPerform = RunLoop::main().schedule(
+        m_timeout,
+        [this] {
+            m_timeoutPerform = 0;
+            if (m_reply) {
+                m_timedOut = true;
+                m_reply->abort();
+            }
+        },
+        platform::RunLoopMode::Common, this);
+}
+
+void HttpDownloadTask::onReadyRead()
+{
+    if (!m_reply || !m_file)
+        return;
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 200 && status < 300)
+        m_file->write(m_reply->readAll());
+    else
+        m_reply->readAll(); // an error page is never written where the file belongs
+}
+
+void HttpDownloadTask::onFinished()
+{
+    if (!m_reply)
+        return;
+    onReadyRead();
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const auto error = m_reply->error();
+    if (m_timedOut)
+        m_errorString = QStringLiteral("the download timed out");
+    else if (error != QNetworkReply::NoError)
+        m_errorString = m_reply->errorString();
+    else if (status < 200 || status >= 300)
+        m_errorString = QStringLiteral("HTTP status %1").arg(status);
+    m_reply->deleteLater();
+    m_reply = nullptr;
+    end(m_errorString.isEmpty() && !m_cancelled);
+}
+
+void HttpDownloadTask::end(bool success)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_timeoutPerform)
+        RunLoop::main().cancel(m_timeoutPerform);
+    m_timeoutPerform = 0;
+    bool produced = false;
+    if (m_file) {
+        if (success)
+            produced = m_file->commit();
+        else
+            m_file->cancelWriting();
+        m_file.reset();
+    }
+    if (!success)
+        QFile::remove(m_destination); // no partial or stale file where a complete one is expected
+    if (m_cancelled)
+        return;
+    if (!produced)
+        qCInfo(lcNetwork).noquote() << "download of" << m_url.path() << "failed:" << m_errorString;
+    if (auto completion = std::move(m_completion))
+        completion(produced);
+}

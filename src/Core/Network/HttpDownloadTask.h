@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QSaveFile;
+
+// A download straight into a local file. The file appears at its destination only when the
+// whole body has arrived; on any failure nothing is left there. Main thread only.
+class HttpDownloadTask : public QObject
+{
+    Q_OBJECT
+public:
+    using Progress = std::function<void(qint64 completed, qint64 total)>;
+    using Completion = std::function<void(bool success)>;
+
+    HttpDownloadTask(const QUrl &url, const QString &destination, double timeoutSeconds, QObject *parent = nullptr);
+    ~HttpDownloadTask() override;
+
+    void setProgressBlock(Progress progress) { m_progress = std::move(progress); }
+    // Called once when the task ends, but never after cancel().
+    void setCompletionBlock(Completion completion) { m_completion = std::move(completion); }
+
+    void start(QNetworkAccessManager *transport);
+    void cancel(); // any thread
+
+    QUrl url() const { return m_url; }
+    QString destination() const { return m_destination; }
+    bool isRunning() const { return m_reply != nullptr; }
+    bool isFinished() const { return m_finished; }
+    QString errorString() const { return m_errorString; }
+
+private:
+    void onReadyRead();
+    void onFinished();
+    void armTimeout();
+    void end(bool success);
+
+    QUrl m_url;
+    QString m_destination;
+    double m_timeout;
+    quint64 m_timeoutPerform = 0;
+    Progress m_progress;
+    Completion m_completion;
+    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<QSaveFile> m_file;
+    bool m_cancelled = false;
+    bool m_timedOut = false;
+    bool m_finished = false;
+    QString m_errorString;
+};

@@ -1,0 +1,3 @@
+#include "Core/Network/NetworkLogging.h"
+
+Q_LOGGING_CATEGORY(lcNetwork, "pendari.network")

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// What the network code needs of the account session. The account subsystem installs a
+// provider when it starts; until then nobody is logged in, which is the real state.
+struct NetworkSessionState
+{
+    bool hasLoggedIn = false;      // the login flag is set and the user's record loads
+    qint64 storedUserId = 0;       // the id in the stored user record, even with the flag off
+    QString authCode;              // the session's authentication code; empty when none
+    QString openApiToken;          // the stored record's partner-platform token
+
+    // The logged-in user's id; 0 when nobody is logged in.
+    qint64 currentUserId() const { return hasLoggedIn ? storedUserId : 0; }
+};
+
+class NetworkSession
+{
+public:
+    using Provider = std::function<NetworkSessionState()>;
+
+    // Called from any thread; the provider must be too.
+    static void setProvider(Provider provider);
+    static NetworkSessionState current();
+};

@@ -1,0 +1,135 @@
+#include "Core/Network/ServerEnvironment.h"
+
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+using platform::UserDefaults;
+
+namespace {
+
+constexpr int kDefaultSocketPort = 7900;
+
+QVariantMap preset(const QString &base, const QString &upload, const QString &download, const QString &web,
+                   const QString &socketServer)
+{
+    return {
+        {kEnvironmentSetting, 0},
+        {kBaseUrlSetting, base},
+        {kUploadBaseUrlSetting, upload},
+        {kDownloadBaseUrlSetting, download},
+        {kWebBaseUrlSetting, web},
+        {kSocketServerSetting, socketServer},
+        {kSocketPortSetting, QString::number(kDefaultSocketPort)},
+    };
+}
+
+const QStringList &allKeys()
+{
+    static const QStringList keys = {kEnvironmentSetting,  kBaseUrlSetting,      kUploadBaseUrlSetting,
+                                     kDownloadBaseUrlSetting, kWebBaseUrlSetting, kSocketServerSetting,
+                                     kSocketPortSetting};
+    return keys;
+}
+
+// The values the console stores; the environment number is stored beside them.
+const QStringList &fieldKeys()
+{
+    static const QStringList keys = {kBaseUrlSetting,    kUploadBaseUrlSetting, kDownloadBaseUrlSetting,
+                                     kWebBaseUrlSetting, kSocketServerSetting,  kSocketPortSetting};
+    return keys;
+}
+
+QString text(const QString &key) { return UserDefaults::standardUserDefaults().stringForKey(key); }
+
+} // namespace
+
+QVariantMap ServerEnvironment::productionSetting()
+{
+    return preset(QStringLiteral("https://api.pendari.app/"), QStringLiteral("https://file.pendari.app/f/"),
+                  QStringLiteral("https://file.pendari.app/f/dn1"), QStringLiteral("https://www.pendari.app/"),
+                  QStringLiteral("im.pendari.app"));
+}
+
+QVariantMap ServerEnvironment::testSetting()
+{
+    QVariantMap values = preset(QStringLiteral("https://test.pendari.app:7201/helper/"),
+                                QStringLiteral("https://test.pendari.app:16401/FileSvr/f/"),
+                                QStringLiteral("https://test.pendari.app:16401/FileSvr/f/dn1"),
+                                QStringLiteral("https://test.pendari.app:7202/web/"), QStringLiteral("192.168.20.17"));
+    values.insert(kEnvironmentSetting, int(Test));
+    return values;
+}
+
+QVariantMap ServerEnvironment::simulationSetting()
+{
+    QVariantMap values = productionSetting();
+    values.insert(kEnvironmentSetting, int(Simulation));
+    values.insert(kWebBaseUrlSetting, QStringLiteral("https://sim.pendari.app/web/"));
+    return values;
+}
+
+void ServerEnvironment::registerDefaultNetworkSetting()
+{
+    UserDefaults::standardUserDefaults().registerDefaults(productionSetting());
+}
+
+QVariantMap ServerEnvironment::getNetworkSetting()
+{
+    const UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    QVariantMap values;
+    for (const QString &key : allKeys()) {
+        const QVariant value = defaults.objectForKey(key);
+        if (value.isValid() && !value.isNull())
+            values.insert(key, value);
+    }
+    return values;
+}
+
+QVariantMap ServerEnvironment::settingForEnvironment(int environment, const QVariantMap &custom)
+{
+    switch (environment) {
+    case Production: return productionSetting();
+    case Test: return testSetting();
+    case Simulation: return simulationSetting();
+    default: return custom;
+    }
+}
+
+QString ServerEnvironment::nameForEnvironment(int environment)
+{
+    switch (environment) {
+    case Production: return QStringLiteral("生产环境");
+    case Test: return QStringLiteral("测试环境");
+    case Simulation: return QStringLiteral("仿真环境");
+    default: return QStringLiteral("自定义");
+    }
+}
+
+QString ServerEnvironment::saveNetworkSetting(int environment, const QVariantMap &values)
+{
+    if (environment < 0 || environment >= kEnvironmentCount)
+        return KRLocalizedString(QStringLiteral("无效环境设置"));
+    // The web base may stay empty; the servers the engine and the socket need may not.
+    for (const QString &key : fieldKeys()) {
+        if (key != kWebBaseUrlSetting && values.value(key).toString().isEmpty())
+            return KRLocalizedString(QStringLiteral("服务器参数不能为空"));
+    }
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    defaults.setInteger(environment, kEnvironmentSetting);
+    for (const QString &key : fieldKeys())
+        defaults.setObject(values.value(key).toString(), key);
+    defaults.synchronize();
+    return {};
+}
+
+int ServerEnvironment::environment()
+{
+    return int(UserDefaults::standardUserDefaults().integerForKey(kEnvironmentSetting));
+}
+
+QString ServerEnvironment::baseUrl() { return text(kBaseUrlSetting); }
+QString ServerEnvironment::uploadBaseUrl() { return text(kUploadBaseUrlSetting); }
+QString ServerEnvironment::downloadBaseUrl() { return text(kDownloadBaseUrlSetting); }
+QString ServerEnvironment::webBaseUrl() { return text(kWebBaseUrlSetting); }
+QString ServerEnvironment::socketServer() { return text(kSocketServerSetting); }
+QString ServerEnvironment::socketPort() { return text(kSocketPortSetting); }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "support/LoopbackHttpServer.h"
+#include "support/PendariTest.h"
+#include "support/TestUtilities.h"
+
+#include <memory>
+
+// A loopback file and API server with the server environment pointed at it:
+// API at "/", uploads at "/f/upfile", downloads by file id at "/f/dn1".
+class NetworkTest : public PendariTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    testing_support::LoopbackHttpServer &server() { return *m_server; }
+    static void pointEnvironmentAt(const testing_support::LoopbackHttpServer &server);
+    // The file id and spec a download request asks for through "downParams"; 0, 0 when unreadable.
+    static std::pair<qint64, int> fileOfDownload(const testing_support::HttpRequestRecord &request);
+
+private:
+    std::unique_ptr<testing_support::LoopbackHttpServer> m_server;
+};

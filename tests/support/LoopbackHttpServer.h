@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace testing_support {
+
+// One request as the loopback server received it.
+struct HttpRequestRecord
+{
+    struct Part
+    {
+        QString name;
+        QString fileName;
+        QString contentType;
+        QByteArray data;
+    };
+
+    QByteArray method;
+    QString path;          // decoded path, "/upfile"
+    QByteArray rawQuery;   // as sent, without "?"
+    QMap<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+    QList<Part> parts;     // multipart/form-data bodies
+
+    QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+    // The query value of key, percent-decoded; nothing when the key is absent.
+    std::optional<QString> queryValue(const QString &key) const;
+    QStringList queryKeys() const; // in the order sent
+    QVariant json() const;         // the body as JSON, or nothing
+    const Part *part(const QString &name) const;
+};
+
+// What a route answers.
+struct HttpResponse
+{
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    int cutAfter = -1; // send only this many body bytes, then close (Content-Length stays full)
+    bool hold = false; // keep the request waiting until releaseHeld
+
+    static HttpResponse json(const QVariant &value, int status = 200);
+    static HttpResponse text(const QByteArray &body, const QByteArray &contentType = "text/plain", int status = 200);
+    HttpResponse held() const { HttpResponse r = *this; r.hold = true; return r; }
+};
+
+// A real HTTP/1.1 server on 127.0.0.1 for tests: JSON routes, multipart uploads into a file
+// store, downloads from it, held replies, cut replies, and a log of what it received.
+class LoopbackHttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<HttpResponse(const HttpRequestRecord &request)>;
+
+    explicit LoopbackHttpServer(QObject *parent = nullptr);
+    ~LoopbackHttpServer() override;
+
+    bool listen(); // on a free port
+    quint16 port() const;
+    // "http://127.0.0.1:<port>" followed by path.
+    QString url(const QString &path = QStringLiteral("/")) const;
+
+    // Exact method and path; a later route for the same pair replaces the earlier one.
+    void route(const QByteArray &method, const QString &path, Handler handler);
+    void routeJson(const QByteArray &method, const QString &path, const QVariant &json, int status = 200);
+
+    // Multipart uploads at path: the part "Filedata" is stored and its new id answered as text.
+    void serveUploads(const QString &path);
+    // Downloads at path: fileIdOf names the stored file a request asks for (0: none, 404).
+    void serveDownloads(const QString &path, std::function<qint64(const HttpRequestRecord &)> fileIdOf);
+    qint64 addFile(const QByteArray &data, const QByteArray &contentType);
+    std::optional<QByteArray> file(qint64 fileId) const;
+    QByteArray fileContentType(qint64 fileId) const;
+    void setNextFileId(qint64 fileId) { m_nextFileId = fileId; }
+
+    QList<HttpRequestRecord> requests() const { return m_requests; }
+    QList<HttpRequestRecord> requestsTo(const QString &path) const;
+    void clearRequests() { m_requests.clear(); }
+
+    int heldCount() const { return int(m_held.size()); }
+    int maxHeldCount() const { return m_maxHeld; }
+    // Answers up to count held requests, oldest first (all when count < 0).
+    void releaseHeld(int count = -1);
+
+private:
+    struct Connection
+    {
+        QPointer<QTcpSocket> socket;
+        QByteArray buffer;
+        bool busy = false; // a held request waits on this connection
+    };
+    struct Held
+    {
+        QPointer<QTcpSocket> socket;
+        HttpResponse response;
+    };
+
+    void onNewConnection();
+    void onReadyRead(QTcpSocket *socket);
+    void processBuffer(QTcpSocket *socket);
+    HttpResponse dispatch(const HttpRequestRecord &request);
+    void send(QTcpSocket *socket, const HttpResponse &response);
+
+    QTcpServer *m_server;
+    QHash<QTcpSocket *, Connection> m_connections;
+    QMap<QPair<QByteArray, QString>, Handler> m_routes;
+    QList<HttpRequestRecord> m_requests;
+    QList<Held> m_held;
+    int m_maxHeld = 0;
+    QHash<qint64, QPair<QByteArray, QByteArray>> m_files; // data, content type
+    qint64 m_nextFileId = 1;
+};
+
+} // namespace testing_support
