@@ -4,17 +4,33 @@
 #include "Platform/Foundation/Shared.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QThreadPool>
 
 namespace platform {
 
 namespace {
+// Waiting on the main thread keeps serving main-thread calls, because queued work may itself
+// wait for the main thread (a blocking hand-over from a worker would otherwise deadlock).
+bool waitForPool(QThreadPool &pool, int timeoutMs)
+{
+    if (!Dispatch::isMainThread())
+        return pool.waitForDone(timeoutMs);
+    const QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs);
+    while (!pool.waitForDone(5)) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
 struct GlobalQueues
 {
     QThreadPool pool;
     GlobalQueues() { pool.setObjectName(QStringLiteral("pendari.global")); }
-    ~GlobalQueues() { pool.waitForDone(); }
+    ~GlobalQueues() { waitForPool(pool, -1); }
 };
 } // namespace
 
@@ -69,7 +85,7 @@ bool Dispatch::waitForGlobalQueues(int timeoutMs)
 {
     if (!Shared<GlobalQueues>::exists())
         return true;
-    return Shared<GlobalQueues>::instance().pool.waitForDone(timeoutMs);
+    return waitForPool(Shared<GlobalQueues>::instance().pool, timeoutMs);
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Timer.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <atomic>
@@ -135,4 +136,14 @@ TEST_F(DispatchTest, GlobalQueuesRunHigherPrioritiesFirst)
     ASSERT_TRUE(Dispatch::waitForGlobalQueues(10'000));
     ASSERT_EQ(order.size(), 3u);
     EXPECT_EQ(order.front(), int(platform::QueuePriority::High));
+}
+
+TEST_F(DispatchTest, WaitingForTheQueuesServesWorkersThatWaitForTheMainThread)
+{
+    std::atomic<bool> handedOver{false};
+    Dispatch::async(platform::QueuePriority::Default, [&] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { handedOver = true; }, Qt::BlockingQueuedConnection);
+    });
+    EXPECT_TRUE(Dispatch::waitForGlobalQueues(10'000));
+    EXPECT_TRUE(handedOver);
 }
