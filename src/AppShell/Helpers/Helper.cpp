@@ -2,6 +2,7 @@
 
 #include "AppShell/AppShellLogging.h"
 #include "AppShell/Helpers/TextFormat.h"
+#include "Platform/Device/VideoExport.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Paths.h"
@@ -114,6 +115,42 @@ QStringList Helper::stringSeparatedByCommaSymbolWithFilePathString(const QString
     if (text.isNull())
         return {};
     return text.split(u',');
+}
+
+qint64 Helper::durationWithVideoPath(const QString &path)
+{
+    if (path.isEmpty())
+        return 0;
+    return qint64(platform::VideoAsset::duration(path).value_or(0.0));
+}
+
+std::shared_ptr<platform::VideoExportSession>
+Helper::convertVideoWithURL(const QUrl &source, const QString &presetName,
+                            std::function<void(const QUrl &output, bool success)> completionBlock)
+{
+    using platform::VideoExportSession;
+    const QString preset = presetName.isEmpty() ? VideoExportSession::PresetMediumQuality : presetName;
+    auto session = VideoExportSession::create(source.isLocalFile() ? source.toLocalFile() : source.toString(), preset);
+    const QUrl output = outPutVideoFileURL();
+    session->setOutputPath(output.toLocalFile());
+    session->setShouldOptimizeForNetworkUse(true);
+    std::weak_ptr<VideoExportSession> weak = session;
+    session->exportAsynchronously([weak, output, completionBlock = std::move(completionBlock)] {
+        const auto finished = weak.lock();
+        if (!finished || !completionBlock)
+            return;
+        switch (finished->status()) {
+        case VideoExportSession::Status::Completed:
+            completionBlock(output, true);
+            break;
+        case VideoExportSession::Status::Failed:
+            completionBlock(QUrl(), false);
+            break;
+        default:
+            break; // cancelled: nobody is waiting any more
+        }
+    });
+    return session;
 }
 
 QUrl Helper::outPutVideoFileURL()

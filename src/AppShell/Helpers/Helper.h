@@ -6,7 +6,12 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace platform {
+class VideoExportSession;
+}
 
 // Small services used all over the application: getting back to the main thread, later or in
 // the background, random numbers, compact sport values, the open-platform keys, text files.
@@ -41,6 +46,15 @@ public:
     // That text split at every ",".
     static QStringList stringSeparatedByCommaSymbolWithFilePathString(const QString &path);
 
+    // The video's length in whole seconds; 0 for an empty path or a file that is no video.
+    static qint64 durationWithVideoPath(const QString &path);
+    // Converts the video to a new MPEG-4 file at outPutVideoFileURL, made for network use, with
+    // the preset given or medium quality. The completion runs on the export's background queue:
+    // (file URL, true) when done, (empty URL, false) when it failed, and not at all when the
+    // returned export is cancelled.
+    static std::shared_ptr<platform::VideoExportSession>
+    convertVideoWithURL(const QUrl &source, const QString &presetName,
+                        std::function<void(const QUrl &output, bool success)> completionBlock);
     // A new path, as a file URL, for a video made on this device.
     static QUrl outPutVideoFileURL();
 };
