@@ -70,7 +70,7 @@ QString Helper::formatSportData(double value, double minValue)
 
 QString Helper::openPlatformInfoResource()
 {
-    return QStringLiteral(":/plists/OpenPlatformInfo.json");
+    return QStringLiteral(":/plist/OpenPlatformInfo.json");
 }
 
 std::optional<QVariantMap> Helper::shareInfoForOpenPlatform(int platform)
