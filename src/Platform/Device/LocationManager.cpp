@@ -105,8 +105,11 @@ void LocationManager::connectSource()
 void LocationManager::startUpdatingLocation()
 {
     ensureSource();
+    const bool wasUpdating = m_updatingLocation;
     m_updatingLocation = true;
-    if (m_source)
+    if (m_source && wasUpdating)
+        m_source->requestUpdate(); // a second start asks for a fresh fix
+    else if (m_source)
         m_source->startUpdatingLocation();
     else
         receiveError({LocationError::LocationUnknown, QStringLiteral("no positioning source")});

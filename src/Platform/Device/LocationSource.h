@@ -17,6 +17,10 @@ public:
     virtual void startUpdatingLocation() = 0;
     virtual void stopUpdatingLocation() = 0;
 
+    // Asked for a fresh fix while updates already run; a source that plays fixes on its own
+    // schedule ignores it.
+    virtual void requestUpdate() {}
+
     // A source with a compass of its own reports headings; the manager derives them from the
     // course of the fixes otherwise.
     virtual bool providesHeading() const { return false; }

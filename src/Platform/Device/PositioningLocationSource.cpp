@@ -98,6 +98,8 @@ void PositioningLocationSource::startUpdatingLocation() { m_source->startUpdates
 
 void PositioningLocationSource::stopUpdatingLocation() { m_source->stopUpdates(); }
 
+void PositioningLocationSource::requestUpdate() { m_source->requestUpdate(); }
+
 bool PositioningLocationSource::providesHeading() const
 {
     return !QSensor::sensorsForType(QCompass::sensorType).isEmpty();

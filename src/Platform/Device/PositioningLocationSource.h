@@ -31,6 +31,7 @@ public:
 
     void startUpdatingLocation() override;
     void stopUpdatingLocation() override;
+    void requestUpdate() override;
     bool providesHeading() const override;
     void startUpdatingHeading() override;
     void stopUpdatingHeading() override;
