@@ -197,8 +197,12 @@ TEST_F(HttpClientEngineTest, CancelPreviousCancelsOnlyGetsOfTheSamePath)
     ASSERT_TRUE(waitUntil([&] { return second.done && postDone; }));
     EXPECT_TRUE(second.success);
     EXPECT_TRUE(postSuccess) << "a POST of the same path is not cancelled";
-    EXPECT_EQ(server().requestsTo(QStringLiteral("/reqmytracks")).value(1).json(),
-              (QVariantMap{{QStringLiteral("k"), 1}}));
+    // The GET and the POST travel on two connections, so either may reach the server first.
+    const auto received = server().requestsTo(QStringLiteral("/reqmytracks"));
+    const auto post = std::find_if(received.begin(), received.end(),
+                                   [](const HttpRequestRecord &r) { return r.method == "POST"; });
+    ASSERT_NE(post, received.end());
+    EXPECT_EQ(post->json(), (QVariantMap{{QStringLiteral("k"), 1}}));
 }
 
 TEST_F(HttpClientEngineTest, UploadThenDownloadTheSameFile)
