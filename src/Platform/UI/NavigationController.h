@@ -51,12 +51,14 @@ signals:
     void didShowViewController(platform::ViewController *controller, bool animated);
     void stackChanged();
 
-protected:
-    void loadView() override;
+public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+
+protected:
+    void loadView() override;
     void viewDidLayoutSubviews() override;
 
 private:

@@ -83,12 +83,14 @@ public:
 signals:
     void didSelectViewController(platform::ViewController *controller);
 
-protected:
-    void loadView() override;
+public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+
+protected:
+    void loadView() override;
     void viewDidLayoutSubviews() override;
 
 private:

@@ -89,13 +89,17 @@ public:
     // Sent to every live controller by Application on a memory warning.
     virtual void didReceiveMemoryWarning() {}
 
-protected:
-    virtual void loadView();
-    virtual void viewDidLoad();
+    // The lifecycle itself. Containers normally drive appearance through
+    // begin/endAppearanceTransition, which keeps the state; a container may also send these
+    // directly (to repeat an appearance, for instance), which leaves the state alone.
     virtual void viewWillAppear(bool animated);
     virtual void viewDidAppear(bool animated);
     virtual void viewWillDisappear(bool animated);
     virtual void viewDidDisappear(bool animated);
+
+protected:
+    virtual void loadView();
+    virtual void viewDidLoad();
     // After every resize of the view.
     virtual void viewDidLayoutSubviews() {}
 

@@ -115,6 +115,24 @@ TEST_F(NavigationTest, ViewLoadsOnceOnFirstUseAndHooksRunInsideTheBase)
     ViewController::removeLifecycleHook(id);
 }
 
+TEST_F(NavigationTest, HooksSeeEveryControllerOnceContainersIncluded)
+{
+    QStringList seen;
+    const auto id = ViewController::addLifecycleHook([&](ViewController &vc, ViewController::LifecycleEvent e, bool) {
+        if (e == ViewController::LifecycleEvent::ViewDidAppear || e == ViewController::LifecycleEvent::ViewDidDisappear)
+            seen << QStringLiteral("%1:%2").arg(vc.title().isEmpty() ? vc.className() : vc.title()).arg(int(e));
+    });
+    auto *nav = new NavigationController(new Screen(QStringLiteral("root"), &journal));
+    window.setRootViewController(nav);
+    window.makeKeyAndVisible();
+    nav->pushViewController(new SpecialScreen(QStringLiteral("next"), &journal), false);
+    EXPECT_EQ(seen, (QStringList{"platform::NavigationController:2", "root:2", "root:4", "next:2"}))
+        << "a container's own hooks run before it forwards to its child";
+    ViewController::removeLifecycleHook(id);
+    nav->popViewController(false);
+    EXPECT_EQ(seen.size(), 4) << "a removed hook is not called";
+}
+
 TEST_F(NavigationTest, PushAndPopSendAppearanceInOrderAndDeletePoppedScreens)
 {
     auto *root = new Screen(QStringLiteral("root"), &journal);
