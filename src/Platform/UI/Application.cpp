@@ -6,6 +6,7 @@
 #include "Platform/UI/Window.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
@@ -35,6 +36,23 @@ bool Application::launch(const QVariantMap &options)
     if (m_launched)
         return true;
     m_launched = true;
+    // The desktop's own activation drives the lifecycle from here on: losing the focus is
+    // resigning active, a hidden or suspended application is in the background.
+    if (qApp)
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            switch (state) {
+            case Qt::ApplicationActive:
+                setApplicationState(State::Active);
+                break;
+            case Qt::ApplicationInactive:
+                setApplicationState(State::Inactive);
+                break;
+            case Qt::ApplicationHidden:
+            case Qt::ApplicationSuspended:
+                setApplicationState(State::Background);
+                break;
+            }
+        });
     const bool ok = m_delegate ? m_delegate->didFinishLaunchingWithOptions(*this, options) : true;
     NotificationCenter::defaultCenter().post(UIApplicationDidFinishLaunchingNotification, this, options);
     setApplicationState(State::Active);
