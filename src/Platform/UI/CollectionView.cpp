@@ -75,21 +75,41 @@ CollectionView::~CollectionView()
 void CollectionView::setDataSource(CollectionViewDataSource *dataSource)
 {
     m_dataSource = dataSource;
-    reloadData();
+    setNeedsReload();
 }
 
 void CollectionView::setCollectionDelegate(CollectionViewDelegate *delegate)
 {
     m_collectionDelegate = delegate;
     setDelegate(delegate);
-    reloadData();
+    setNeedsReload();
 }
 
 void CollectionView::setLayout(const CollectionViewFlowLayout &layout)
 {
     m_layout = layout;
     setAlwaysBounceVertical(layout.scrollDirection == CollectionViewFlowLayout::ScrollDirection::Vertical);
-    reloadData();
+    setNeedsReload();
+}
+
+void CollectionView::setNeedsReload()
+{
+    if (m_needsReload)
+        return;
+    m_needsReload = true;
+    QMetaObject::invokeMethod(this, [this] { ensureLoaded(); }, Qt::QueuedConnection);
+}
+
+void CollectionView::ensureLoaded() const
+{
+    if (m_needsReload)
+        const_cast<CollectionView *>(this)->reloadData();
+}
+
+void CollectionView::showEvent(QShowEvent *event)
+{
+    ensureLoaded();
+    ScrollView::showEvent(event);
 }
 
 void CollectionView::registerClass(const QString &identifier, std::function<CollectionViewCell *()> factory)
@@ -112,6 +132,7 @@ CollectionViewCell *CollectionView::dequeueReusableCellWithReuseIdentifier(const
 
 int CollectionView::numberOfItemsInSection(int section) const
 {
+    ensureLoaded();
     return section >= 0 && section < int(m_frames.size()) ? int(m_frames[section].size()) : 0;
 }
 
@@ -205,6 +226,7 @@ void CollectionView::enqueue(CollectionViewCell *cell)
 
 void CollectionView::reloadData()
 {
+    m_needsReload = false;
     for (auto &[path, cell] : m_visible)
         enqueue(cell);
     m_visible.clear();
@@ -228,6 +250,10 @@ void CollectionView::layoutContent()
 {
     if (m_layingOut)
         return;
+    if (m_needsReload) {
+        reloadData();
+        return;
+    }
     if (m_dataSource && (width() != m_layoutWidth || height() != m_layoutHeight)) {
         m_layingOut = true;
         computeLayout();
@@ -238,6 +264,7 @@ void CollectionView::layoutContent()
 
 QRectF CollectionView::frameForItemAtIndexPath(const IndexPath &indexPath) const
 {
+    ensureLoaded();
     if (indexPath.row < 0 || indexPath.row >= numberOfItemsInSection(indexPath.section))
         return {};
     return m_frames[indexPath.section][indexPath.row];
@@ -245,6 +272,7 @@ QRectF CollectionView::frameForItemAtIndexPath(const IndexPath &indexPath) const
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const QPointF &point) const
 {
+    ensureLoaded();
     for (int s = 0; s < int(m_frames.size()); ++s)
         for (int i = 0; i < int(m_frames[s].size()); ++i)
             if (m_frames[s][i].contains(point))
@@ -254,12 +282,14 @@ std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const QPointF &
 
 CollectionViewCell *CollectionView::cellForItemAtIndexPath(const IndexPath &indexPath) const
 {
+    ensureLoaded();
     const auto it = m_visible.find(indexPath);
     return it == m_visible.end() ? nullptr : it->second;
 }
 
 QList<IndexPath> CollectionView::indexPathsForVisibleItems() const
 {
+    ensureLoaded();
     QList<IndexPath> paths;
     for (const auto &[path, cell] : m_visible)
         paths.append(path);
@@ -268,6 +298,7 @@ QList<IndexPath> CollectionView::indexPathsForVisibleItems() const
 
 QList<CollectionViewCell *> CollectionView::visibleCells() const
 {
+    ensureLoaded();
     QList<CollectionViewCell *> cells;
     for (const auto &[path, cell] : m_visible)
         cells.append(cell);

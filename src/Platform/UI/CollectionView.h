@@ -116,7 +116,11 @@ public:
     CollectionViewCell *dequeueReusableCellWithReuseIdentifier(const QString &identifier, const IndexPath &indexPath);
 
     void reloadData();
-    int numberOfSections() const { return int(m_frames.size()); }
+    int numberOfSections() const
+    {
+        ensureLoaded();
+        return int(m_frames.size());
+    }
     int numberOfItemsInSection(int section) const;
 
     QRectF frameForItemAtIndexPath(const IndexPath &indexPath) const;
@@ -136,8 +140,12 @@ public:
 
 protected:
     void layoutContent() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // As in TableView: data is read at first use after a change, not inside the setter.
+    void setNeedsReload();
+    void ensureLoaded() const;
     void computeLayout();
     void layoutVisible();
     void cellTapped(CollectionViewCell *cell);
@@ -157,6 +165,7 @@ private:
     bool m_allowsSelection = true;
     bool m_allowsMultipleSelection = false;
     bool m_layingOut = false;
+    mutable bool m_needsReload = false;
     double m_layoutWidth = -1;
     double m_layoutHeight = -1;
 };

@@ -63,32 +63,32 @@ TableView::~TableView()
 void TableView::setDataSource(TableViewDataSource *dataSource)
 {
     m_dataSource = dataSource;
-    reloadData();
+    setNeedsReload();
 }
 
 void TableView::setTableDelegate(TableViewDelegate *delegate)
 {
     m_tableDelegate = delegate;
     setDelegate(delegate);
-    reloadData();
+    setNeedsReload();
 }
 
 void TableView::setRowHeight(double height)
 {
     m_rowHeight = height;
-    reloadData();
+    setNeedsReload();
 }
 
 void TableView::setSectionHeaderHeight(double height)
 {
     m_sectionHeaderHeight = height;
-    reloadData();
+    setNeedsReload();
 }
 
 void TableView::setSectionFooterHeight(double height)
 {
     m_sectionFooterHeight = height;
-    reloadData();
+    setNeedsReload();
 }
 
 void TableView::setSeparatorColor(const QColor &color)
@@ -227,6 +227,7 @@ void TableView::rebuildGeometry()
 
 int TableView::numberOfRowsInSection(int section) const
 {
+    ensureLoaded();
     if (section < 0 || section >= int(m_sections.size()))
         return 0;
     return int(m_sections[section].rowTops.size()) - 1;
@@ -239,6 +240,7 @@ bool TableView::isValid(const IndexPath &indexPath) const
 
 QRectF TableView::rectForRowAtIndexPath(const IndexPath &indexPath) const
 {
+    ensureLoaded();
     if (!isValid(indexPath))
         return {};
     const Section &section = m_sections[indexPath.section];
@@ -248,6 +250,7 @@ QRectF TableView::rectForRowAtIndexPath(const IndexPath &indexPath) const
 
 QRectF TableView::rectForSection(int section) const
 {
+    ensureLoaded();
     if (section < 0 || section >= int(m_sections.size()))
         return {};
     return QRectF(0, m_sections[section].top, width(), m_sections[section].height());
@@ -255,6 +258,7 @@ QRectF TableView::rectForSection(int section) const
 
 QRectF TableView::rectForHeaderInSection(int section) const
 {
+    ensureLoaded();
     if (section < 0 || section >= int(m_sections.size()))
         return {};
     return QRectF(0, m_sections[section].top, width(), m_sections[section].headerHeight);
@@ -262,6 +266,7 @@ QRectF TableView::rectForHeaderInSection(int section) const
 
 QRectF TableView::rectForFooterInSection(int section) const
 {
+    ensureLoaded();
     if (section < 0 || section >= int(m_sections.size()))
         return {};
     const Section &s = m_sections[section];
@@ -270,6 +275,7 @@ QRectF TableView::rectForFooterInSection(int section) const
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF &point) const
 {
+    ensureLoaded();
     for (int s = 0; s < int(m_sections.size()); ++s) {
         const Section &section = m_sections[s];
         const double y = point.y() - section.top - section.headerHeight;
@@ -283,12 +289,14 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF &point)
 
 TableViewCell *TableView::cellForRowAtIndexPath(const IndexPath &indexPath) const
 {
+    ensureLoaded();
     const auto it = m_visible.find(indexPath);
     return it == m_visible.end() ? nullptr : it->second;
 }
 
 QList<TableViewCell *> TableView::visibleCells() const
 {
+    ensureLoaded();
     QList<TableViewCell *> cells;
     for (const auto &[path, cell] : m_visible)
         cells.append(cell);
@@ -297,6 +305,7 @@ QList<TableViewCell *> TableView::visibleCells() const
 
 QList<IndexPath> TableView::indexPathsForVisibleRows() const
 {
+    ensureLoaded();
     QList<IndexPath> paths;
     for (const auto &[path, cell] : m_visible)
         paths.append(path);
@@ -313,12 +322,14 @@ std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell *cell) 
 
 QWidget *TableView::headerViewForSection(int section) const
 {
+    ensureLoaded();
     const auto it = m_headers.find(section);
     return it == m_headers.end() ? nullptr : it->second.data();
 }
 
 QWidget *TableView::footerViewForSection(int section) const
 {
+    ensureLoaded();
     const auto it = m_footers.find(section);
     return it == m_footers.end() ? nullptr : it->second.data();
 }
@@ -352,8 +363,29 @@ void TableView::discardHeadersFooters()
     m_footers.clear();
 }
 
+void TableView::setNeedsReload()
+{
+    if (m_needsReload)
+        return;
+    m_needsReload = true;
+    QMetaObject::invokeMethod(this, [this] { ensureLoaded(); }, Qt::QueuedConnection);
+}
+
+void TableView::ensureLoaded() const
+{
+    if (m_needsReload)
+        const_cast<TableView *>(this)->reloadData();
+}
+
+void TableView::showEvent(QShowEvent *event)
+{
+    ensureLoaded();
+    ScrollView::showEvent(event);
+}
+
 void TableView::reloadData()
 {
+    m_needsReload = false;
     closeActions(false);
     for (auto &[path, cell] : m_visible)
         enqueue(cell);
@@ -509,6 +541,10 @@ void TableView::layoutContent()
 
 void TableView::layoutVisible()
 {
+    if (m_needsReload && !m_layingOut) {
+        reloadData();
+        return;
+    }
     if (m_layingOut || !m_dataSource)
         return;
     m_layingOut = true;

@@ -144,7 +144,11 @@ public:
     void beginUpdates();
     void endUpdates();
 
-    int numberOfSections() const { return int(m_sections.size()); }
+    int numberOfSections() const
+    {
+        ensureLoaded();
+        return int(m_sections.size());
+    }
     int numberOfRowsInSection(int section) const;
 
     TableViewCell *cellForRowAtIndexPath(const IndexPath &indexPath) const;
@@ -189,6 +193,7 @@ signals:
 protected:
     void layoutContent() override;
     void dragWillBegin() override;
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -201,6 +206,10 @@ private:
         double height() const { return headerHeight + rowTops.back() + footerHeight; }
     };
 
+    // Data is read at the first use after a change of source, not inside the setter, so a
+    // view may name itself its own source while it is still being constructed.
+    void setNeedsReload();
+    void ensureLoaded() const;
     void rebuildGeometry();
     void layoutVisible();
     void enqueue(TableViewCell *cell);
@@ -244,6 +253,7 @@ private:
     bool m_editing = false;
     int m_updateDepth = 0;
     bool m_layingOut = false;
+    mutable bool m_needsReload = false;
 
     PanGestureRecognizer *m_swipe = nullptr;
     std::optional<IndexPath> m_openRow;

@@ -251,6 +251,38 @@ TEST_F(TableViewTest, EditingModeDeletesThroughTheDefaultAction)
     EXPECT_EQ(model.log.size(), 1) << "no selection while editing";
 }
 
+// A view that names itself its own source while it is being built (as list views do) must
+// not be asked for rows before it is complete.
+class SelfListing : public QWidget, public TableViewDataSource
+{
+public:
+    SelfListing()
+    {
+        table = new TableView(TableView::Style::Plain, this);
+        table->setDataSource(this);
+    }
+    TableView *table;
+};
+
+class ThreeRows : public SelfListing
+{
+public:
+    int numberOfRowsInSection(TableView *, int) override { return 3; }
+    TableViewCell *cellForRowAtIndexPath(TableView *, const IndexPath &) override { return new TableViewCell; }
+};
+
+TEST_F(TableViewTest, ASourceSetInAConstructorIsReadOnFirstUse)
+{
+    ThreeRows view;
+    EXPECT_EQ(view.table->numberOfRowsInSection(0), 3);
+    model.rows = {4};
+    show();
+    model.rows = {6};
+    table->setRowHeight(10);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 6) << "a change of layout re-reads the source";
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 5}), QRectF(0, 50, 375, 10));
+}
+
 TEST_F(TableViewTest, CellStylesPlaceTheirLabels)
 {
     TableViewCell value1(TableViewCell::Style::Value1);
