@@ -1,0 +1,275 @@
+#include "Platform/UI/Application.h"
+
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcApplication, "pendari.ui.application")
+
+namespace platform {
+
+namespace {
+constexpr int kMaxHandOverUrls = 100;
+}
+
+Application &Application::sharedApplication()
+{
+    return Shared<Application>::instance();
+}
+
+Application::Application() = default;
+
+Application::~Application()
+{
+    stopServingInstance();
+}
+
+bool Application::launch(const QVariantMap &options)
+{
+    if (m_launched)
+        return true;
+    m_launched = true;
+    // The desktop's own activation drives the lifecycle from here on: losing the focus is
+    // resigning active, a hidden or suspended application is in the background.
+    if (qApp)
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            switch (state) {
+            case Qt::ApplicationActive:
+                setApplicationState(State::Active);
+                break;
+            case Qt::ApplicationInactive:
+                setApplicationState(State::Inactive);
+                break;
+            case Qt::ApplicationHidden:
+            case Qt::ApplicationSuspended:
+                setApplicationState(State::Background);
+                break;
+            }
+        });
+    const bool ok = m_delegate ? m_delegate->didFinishLaunchingWithOptions(*this, options) : true;
+    NotificationCenter::defaultCenter().post(UIApplicationDidFinishLaunchingNotification, this, options);
+    setApplicationState(State::Active);
+    return ok;
+}
+
+void Application::step(State to)
+{
+    auto &center = NotificationCenter::defaultCenter();
+    const State from = m_state;
+    if (from == State::Active && to == State::Inactive) {
+        if (m_delegate)
+            m_delegate->applicationWillResignActive(*this);
+        center.post(UIApplicationWillResignActiveNotification, this);
+    } else if (from == State::Inactive && to == State::Background) {
+        if (m_delegate)
+            m_delegate->applicationDidEnterBackground(*this);
+        center.post(UIApplicationDidEnterBackgroundNotification, this);
+    } else if (from == State::Background && to == State::Inactive) {
+        if (m_delegate)
+            m_delegate->applicationWillEnterForeground(*this);
+        center.post(UIApplicationWillEnterForegroundNotification, this);
+    }
+    m_state = to;
+    if (from == State::Inactive && to == State::Active) {
+        if (m_delegate)
+            m_delegate->applicationDidBecomeActive(*this);
+        center.post(UIApplicationDidBecomeActiveNotification, this);
+    }
+    emit applicationStateChanged(to);
+}
+
+void Application::setApplicationState(State state)
+{
+    // Active and Background are two steps apart, through Inactive.
+    while (m_state != state) {
+        if (m_state == State::Inactive)
+            step(state);
+        else
+            step(State::Inactive);
+    }
+}
+
+void Application::terminate()
+{
+    if (m_delegate)
+        m_delegate->applicationWillTerminate(*this);
+    NotificationCenter::defaultCenter().post(UIApplicationWillTerminateNotification, this);
+}
+
+void Application::simulateMemoryWarning()
+{
+    if (m_delegate)
+        m_delegate->applicationDidReceiveMemoryWarning(*this);
+    NotificationCenter::defaultCenter().post(UIApplicationDidReceiveMemoryWarningNotification, this);
+    for (ViewController *controller : allViewControllers())
+        controller->didReceiveMemoryWarning();
+}
+
+Window *Application::keyWindow() const
+{
+    return Window::keyWindow();
+}
+
+void Application::registerURLScheme(const QString &scheme)
+{
+    const QString lower = scheme.toLower();
+    if (!lower.isEmpty() && !m_schemes.contains(lower))
+        m_schemes.append(lower);
+}
+
+bool Application::handlesURL(const QUrl &url) const
+{
+    return url.isValid() && m_schemes.contains(url.scheme().toLower());
+}
+
+bool Application::canOpenURL(const QUrl &url) const
+{
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    static const QStringList known{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
+                                   QStringLiteral("tel"), QStringLiteral("sms"), QStringLiteral("file")};
+    return handlesURL(url) || known.contains(url.scheme().toLower());
+}
+
+bool Application::openURL(const QUrl &url)
+{
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    if (handlesURL(url))
+        return handleOpenURL(url);
+    if (m_opener)
+        return m_opener(url);
+    return QDesktopServices::openUrl(url);
+}
+
+bool Application::handleOpenURL(const QUrl &url, const QVariantMap &options)
+{
+    if (!url.isValid())
+        return false;
+    return m_delegate && m_delegate->openURL(*this, url, options);
+}
+
+void Application::setIdleTimerDisabled(bool disabled)
+{
+    if (m_idleTimerDisabled == disabled)
+        return;
+    m_idleTimerDisabled = disabled;
+    emit idleTimerDisabledChanged(disabled);
+}
+
+void Application::setApplicationIconBadgeNumber(int number)
+{
+    number = std::max(0, number);
+    if (m_badge == number)
+        return;
+    m_badge = number;
+    emit applicationIconBadgeNumberChanged(number);
+}
+
+bool Application::becomePrimaryInstance(const QString &serverName)
+{
+    if (m_server)
+        return true;
+    {
+        QLocalSocket probe;
+        probe.connectToServer(serverName);
+        if (probe.waitForConnected(500)) {
+            probe.disconnectFromServer();
+            return false;
+        }
+    }
+    auto *server = new QLocalServer(this);
+    // Only this user's processes may hand over URLs.
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(serverName)) {
+        // A stale socket of a crashed process: nobody answered above, so take its place.
+        QLocalServer::removeServer(serverName);
+        if (!server->listen(serverName)) {
+            qCWarning(lcApplication).noquote() << "cannot serve" << serverName << server->errorString();
+            delete server;
+            return true;
+        }
+    }
+    m_server = server;
+    connect(server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+            socket->setParent(this);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readHandOver(socket); });
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            readHandOver(socket);
+        }
+    });
+    return true;
+}
+
+void Application::readHandOver(QLocalSocket *socket)
+{
+    // One URL per line, UTF-8. A sender that goes beyond the limit is cut off.
+    QByteArray buffered = socket->property("pendari-buffer").toByteArray() + socket->readAll();
+    if (buffered.size() > kMaxHandOverBytes) {
+        qCWarning(lcApplication) << "dropping an oversized URL hand-over";
+        socket->abort();
+        return;
+    }
+    int handled = socket->property("pendari-count").toInt();
+    qsizetype newline;
+    while ((newline = buffered.indexOf('\n')) >= 0) {
+        const QByteArray line = buffered.left(newline).trimmed();
+        buffered.remove(0, newline + 1);
+        if (line.isEmpty())
+            continue;
+        if (++handled > kMaxHandOverUrls) {
+            socket->abort();
+            return;
+        }
+        const QUrl url(QString::fromUtf8(line), QUrl::StrictMode);
+        if (!url.isValid() || url.scheme().isEmpty()) {
+            qCWarning(lcApplication) << "ignoring an invalid handed-over URL";
+            continue;
+        }
+        Dispatch::runOnMain([url] {
+            Application::sharedApplication().handleOpenURL(url, {{QStringLiteral("handedOver"), true}});
+        });
+    }
+    socket->setProperty("pendari-buffer", buffered);
+    socket->setProperty("pendari-count", handled);
+}
+
+bool Application::sendURLsToPrimaryInstance(const QString &serverName, const QList<QUrl> &urls, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    QByteArray payload;
+    for (const QUrl &url : urls)
+        if (url.isValid())
+            payload += url.toEncoded() + '\n';
+    if (payload.size() > kMaxHandOverBytes)
+        return false;
+    socket.write(payload);
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(timeoutMs);
+    return true;
+}
+
+void Application::stopServingInstance()
+{
+    if (m_server) {
+        m_server->close();
+        delete m_server;
+        m_server = nullptr;
+    }
+}
+
+} // namespace platform

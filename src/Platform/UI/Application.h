@@ -1,0 +1,118 @@
+#pragma once
+
+#include "Platform/Foundation/Shared.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+class QLocalServer;
+
+namespace platform {
+
+class Application;
+class Window;
+
+// Posted through NotificationCenter::defaultCenter() with the application as the object.
+inline const QString UIApplicationDidFinishLaunchingNotification = QStringLiteral("UIApplicationDidFinishLaunchingNotification");
+inline const QString UIApplicationDidBecomeActiveNotification = QStringLiteral("UIApplicationDidBecomeActiveNotification");
+inline const QString UIApplicationWillResignActiveNotification = QStringLiteral("UIApplicationWillResignActiveNotification");
+inline const QString UIApplicationDidEnterBackgroundNotification = QStringLiteral("UIApplicationDidEnterBackgroundNotification");
+inline const QString UIApplicationWillEnterForegroundNotification = QStringLiteral("UIApplicationWillEnterForegroundNotification");
+inline const QString UIApplicationWillTerminateNotification = QStringLiteral("UIApplicationWillTerminateNotification");
+inline const QString UIApplicationDidReceiveMemoryWarningNotification = QStringLiteral("UIApplicationDidReceiveMemoryWarningNotification");
+
+// What the application tells its delegate. Every callback is optional.
+class ApplicationDelegate
+{
+public:
+    virtual ~ApplicationDelegate() = default;
+    virtual bool didFinishLaunchingWithOptions(Application &, const QVariantMap &options) { return true; }
+    // A URL handed to this application (its own scheme, or from a second process).
+    virtual bool openURL(Application &, const QUrl &url, const QVariantMap &options) { return false; }
+    virtual void applicationDidBecomeActive(Application &) {}
+    virtual void applicationWillResignActive(Application &) {}
+    virtual void applicationDidEnterBackground(Application &) {}
+    virtual void applicationWillEnterForeground(Application &) {}
+    virtual void applicationWillTerminate(Application &) {}
+    virtual void applicationDidReceiveMemoryWarning(Application &) {}
+};
+
+// The running application: its delegate and lifecycle, the key window, URL opening, the
+// idle-timer flag, the icon badge, and the hand-over of URLs from a second process.
+class Application : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Active = 0, Inactive = 1, Background = 2 };
+
+    static Application &sharedApplication();
+
+    ApplicationDelegate *delegate() const { return m_delegate; }
+    void setDelegate(ApplicationDelegate *delegate) { m_delegate = delegate; }
+
+    // Runs didFinishLaunchingWithOptions, then makes the application active.
+    bool launch(const QVariantMap &options = {});
+    State applicationState() const { return m_state; }
+    // Moves through the lifecycle, telling the delegate and posting the notifications of
+    // every step on the way (Active → Inactive → Background and back).
+    void setApplicationState(State state);
+    void terminate();
+    void simulateMemoryWarning();
+
+    Window *keyWindow() const;
+
+    // Schemes this application answers itself ("pendari" for pendari://...).
+    void registerURLScheme(const QString &scheme);
+    bool handlesURL(const QUrl &url) const;
+    // Opens url: our own schemes go to the delegate, everything else to the opener, which by
+    // default is the desktop's (QDesktopServices). Tests install a recording opener.
+    bool openURL(const QUrl &url);
+    bool canOpenURL(const QUrl &url) const;
+    void setExternalURLOpener(std::function<bool(const QUrl &)> opener) { m_opener = std::move(opener); }
+    // A URL arriving from outside (another process, a notification): to the delegate.
+    bool handleOpenURL(const QUrl &url, const QVariantMap &options = {});
+
+    bool isIdleTimerDisabled() const { return m_idleTimerDisabled; }
+    void setIdleTimerDisabled(bool disabled);
+    int applicationIconBadgeNumber() const { return m_badge; }
+    // Negative numbers count as 0 (no badge).
+    void setApplicationIconBadgeNumber(int number);
+
+    // Single instance: the first process to call this with a name serves it and returns true;
+    // a later one returns false and should pass its URLs with sendURLsToPrimaryInstance.
+    bool becomePrimaryInstance(const QString &serverName);
+    static bool sendURLsToPrimaryInstance(const QString &serverName, const QList<QUrl> &urls,
+                                          int timeoutMs = 2000);
+    void stopServingInstance();
+
+    static constexpr int kMaxHandOverBytes = 64 * 1024;
+
+signals:
+    void idleTimerDisabledChanged(bool disabled);
+    void applicationIconBadgeNumberChanged(int number);
+    void applicationStateChanged(platform::Application::State state);
+
+private:
+    Application();
+    ~Application() override;
+    friend class Shared<Application>;
+    void step(State to);
+    void readHandOver(class QLocalSocket *socket);
+
+    ApplicationDelegate *m_delegate = nullptr;
+    State m_state = State::Inactive;
+    bool m_launched = false;
+    QStringList m_schemes;
+    std::function<bool(const QUrl &)> m_opener;
+    bool m_idleTimerDisabled = false;
+    int m_badge = 0;
+    QLocalServer *m_server = nullptr;
+};
+
+} // namespace platform

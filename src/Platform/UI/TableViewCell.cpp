@@ -1,0 +1,394 @@
+#include "Platform/UI/TableViewCell.h"
+
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/TableView.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace platform {
+
+namespace {
+constexpr int kMargin = 15;
+constexpr int kAccessoryGap = 10;
+constexpr int kEditingControlWidth = 38;
+constexpr int kValue2TitleWidth = 67;
+
+QFont pixelFont(int size, bool bold = false)
+{
+    QFont font;
+    font.setPixelSize(size);
+    font.setBold(bold);
+    return font;
+}
+
+void setTextColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+} // namespace
+
+TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
+    : QWidget(parent)
+    , m_style(style)
+    , m_reuseIdentifier(reuseIdentifier)
+{
+    resize(320, 44);
+    m_contentView = new QWidget(this);
+    m_imageView = new ImageView(m_contentView);
+    m_imageView->setContentMode(ImageView::ContentMode::Center);
+    m_textLabel = new QLabel(m_contentView);
+    m_textLabel->setFont(pixelFont(17));
+    m_textLabel->setWordWrap(false);
+    if (style != Style::Default) {
+        m_detailLabel = new QLabel(m_contentView);
+        switch (style) {
+        case Style::Value1:
+            m_detailLabel->setFont(pixelFont(17));
+            setTextColor(m_detailLabel, QColor(142, 142, 147));
+            m_detailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            break;
+        case Style::Value2:
+            m_textLabel->setFont(pixelFont(12, true));
+            setTextColor(m_textLabel, QColor(0, 122, 255));
+            m_textLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_detailLabel->setFont(pixelFont(15));
+            break;
+        case Style::Subtitle:
+            m_detailLabel->setFont(pixelFont(12));
+            break;
+        case Style::Default:
+            break;
+        }
+    }
+    m_textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (m_detailLabel)
+        m_detailLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+TableViewCell::~TableViewCell() = default;
+
+void TableViewCell::setAccessoryType(AccessoryType type)
+{
+    m_accessoryType = type;
+    layoutSubviews();
+    update();
+}
+
+void TableViewCell::setAccessoryView(QWidget *view)
+{
+    if (m_accessoryView == view)
+        return;
+    if (m_accessoryView)
+        m_accessoryView->deleteLater();
+    m_accessoryView = view;
+    if (view) {
+        view->setParent(this);
+        view->show();
+    }
+    layoutSubviews();
+    update();
+}
+
+void TableViewCell::setSelectionStyle(SelectionStyle style)
+{
+    m_selectionStyle = style;
+    update();
+}
+
+void TableViewCell::setSelectedBackgroundColor(const QColor &color)
+{
+    m_selectedBackground = color;
+    update();
+}
+
+void TableViewCell::setBackgroundColor(const QColor &color)
+{
+    m_background = color;
+    update();
+}
+
+void TableViewCell::setTintColor(const QColor &color)
+{
+    m_tint = color;
+    update();
+}
+
+void TableViewCell::setSelected(bool selected, bool)
+{
+    m_selected = selected;
+    update();
+}
+
+void TableViewCell::setHighlighted(bool highlighted, bool)
+{
+    m_highlighted = highlighted;
+    update();
+}
+
+void TableViewCell::prepareForReuse()
+{
+    m_highlighted = false;
+    m_selected = false;
+    setRevealOffset(0);
+    update();
+}
+
+void TableViewCell::setSeparator(bool shown, const QColor &color, const QMargins &inset)
+{
+    m_separatorShown = shown;
+    m_separatorColor = color;
+    m_separatorInset = inset;
+    update();
+}
+
+int TableViewCell::accessoryWidth() const
+{
+    if (m_accessoryView)
+        return m_accessoryView->width();
+    switch (m_accessoryType) {
+    case AccessoryType::None:
+        return 0;
+    case AccessoryType::DisclosureIndicator:
+        return 8;
+    case AccessoryType::Checkmark:
+        return 14;
+    case AccessoryType::DetailButton:
+        return 22;
+    case AccessoryType::DetailDisclosureButton:
+        return 22 + 8 + 10;
+    }
+    return 0;
+}
+
+QRect TableViewCell::accessoryRect() const
+{
+    const int width = accessoryWidth();
+    if (width == 0)
+        return {};
+    const int height = m_accessoryView ? m_accessoryView->height() : std::min(22, this->height());
+    const int x = this->width() - kMargin - width - int(m_reveal);
+    return QRect(x, (this->height() - height) / 2, width, height);
+}
+
+QRect TableViewCell::editingControlRect() const
+{
+    if (!m_editing || m_editingStyle == EditingStyle::None)
+        return {};
+    return QRect(0, 0, kEditingControlWidth, height());
+}
+
+void TableViewCell::setEditing(bool editing, EditingStyle style)
+{
+    m_editing = editing;
+    m_editingStyle = editing ? style : EditingStyle::None;
+    layoutSubviews();
+    update();
+}
+
+void TableViewCell::setActionButtons(const QList<QAbstractButton *> &buttons)
+{
+    if (m_actionStrip) {
+        m_actionStrip->hide();
+        m_actionStrip->deleteLater();
+        m_actionStrip = nullptr;
+    }
+    if (buttons.isEmpty())
+        return;
+    m_actionStrip = new QWidget(this);
+    int x = 0;
+    for (QAbstractButton *button : buttons) {
+        button->setParent(m_actionStrip);
+        const int width = std::max(74, button->sizeHint().width() + 30);
+        button->setGeometry(x, 0, width, height());
+        x += width;
+        button->show();
+    }
+    m_actionStrip->resize(x, height());
+    m_actionStrip->lower();
+    m_actionStrip->show();
+    layoutSubviews();
+}
+
+QList<QAbstractButton *> TableViewCell::actionButtons() const
+{
+    return m_actionStrip ? m_actionStrip->findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly)
+                         : QList<QAbstractButton *>{};
+}
+
+double TableViewCell::actionsWidth() const
+{
+    return m_actionStrip ? m_actionStrip->width() : 0;
+}
+
+void TableViewCell::setRevealOffset(double offset)
+{
+    m_reveal = std::max(0.0, offset);
+    if (m_reveal == 0 && m_actionStrip) {
+        // Later: this may run inside a click of one of the strip's buttons.
+        m_actionStrip->hide();
+        m_actionStrip->deleteLater();
+        m_actionStrip = nullptr;
+    }
+    layoutSubviews();
+    update();
+}
+
+void TableViewCell::layoutSubviews()
+{
+    const int shift = -int(m_reveal);
+    const int editingInset = m_editing && m_editingStyle != EditingStyle::None ? kEditingControlWidth : 0;
+    const QRect accessory = accessoryRect();
+    if (m_accessoryView)
+        m_accessoryView->setGeometry(accessory);
+    const int contentRight = accessory.isNull() ? width() + shift : accessory.left() - kAccessoryGap + kMargin;
+    m_contentView->setGeometry(editingInset + shift, 0, std::max(0, contentRight - editingInset - shift), height());
+    if (m_actionStrip) {
+        m_actionStrip->setGeometry(width() - int(m_reveal), 0, m_actionStrip->width(), height());
+        for (QAbstractButton *button : actionButtons())
+            button->resize(button->width(), height());
+    }
+    layoutLabels(m_contentView->rect());
+}
+
+void TableViewCell::layoutLabels(const QRect &area)
+{
+    int left = kMargin;
+    const QImage image = m_imageView->image();
+    if (!image.isNull()) {
+        const QSize size = image.size().boundedTo(area.size());
+        m_imageView->setGeometry(kMargin, (area.height() - size.height()) / 2, size.width(), size.height());
+        m_imageView->show();
+        left = kMargin + size.width() + kMargin;
+    } else {
+        m_imageView->setGeometry(kMargin, area.height() / 2, 0, 0);
+        m_imageView->hide();
+    }
+    const int right = area.width() - kMargin;
+    const int available = std::max(0, right - left);
+    const bool hasDetail = m_detailLabel && !m_detailLabel->text().isEmpty();
+    switch (m_style) {
+    case Style::Default:
+        m_textLabel->setGeometry(left, 0, available, area.height());
+        break;
+    case Style::Value1: {
+        const int detailWidth = hasDetail ? std::min(available, m_detailLabel->sizeHint().width()) : 0;
+        const int textWidth = std::min(m_textLabel->sizeHint().width(), available - detailWidth - (hasDetail ? 8 : 0));
+        m_textLabel->setGeometry(left, 0, std::max(0, textWidth), area.height());
+        m_detailLabel->setGeometry(right - detailWidth, 0, detailWidth, area.height());
+        break;
+    }
+    case Style::Value2:
+        m_textLabel->setGeometry(left, 0, kValue2TitleWidth, area.height());
+        m_detailLabel->setGeometry(left + kValue2TitleWidth + 6, 0,
+                                   std::max(0, available - kValue2TitleWidth - 6), area.height());
+        break;
+    case Style::Subtitle: {
+        const int textHeight = m_textLabel->sizeHint().height();
+        const int detailHeight = hasDetail ? m_detailLabel->sizeHint().height() : 0;
+        const int top = (area.height() - textHeight - detailHeight) / 2;
+        m_textLabel->setGeometry(left, top, available, textHeight);
+        m_detailLabel->setGeometry(left, top + textHeight, available, detailHeight);
+        break;
+    }
+    }
+}
+
+bool TableViewCell::selectable() const
+{
+    return m_selectionStyle != SelectionStyle::None && (!m_table || m_table->allowsSelection());
+}
+
+void TableViewCell::resizeEvent(QResizeEvent *)
+{
+    layoutSubviews();
+}
+
+void TableViewCell::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    const QPoint point = event->position().toPoint();
+    m_pressInAccessory = (m_accessoryType == AccessoryType::DetailButton
+                          || m_accessoryType == AccessoryType::DetailDisclosureButton)
+                         && !m_accessoryView && accessoryRect().adjusted(-8, -11, 8, 11).contains(point);
+    m_pressInEditingControl = editingControlRect().contains(point);
+    if (!m_pressInAccessory && !m_pressInEditingControl && m_reveal == 0 && selectable())
+        setHighlighted(true, false);
+}
+
+void TableViewCell::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (m_highlighted)
+        setHighlighted(false, false);
+    if (!rect().contains(event->position().toPoint()))
+        return;
+    QPointer<TableViewCell> self(this);
+    if (m_pressInAccessory)
+        emit accessoryButtonTapped();
+    else if (m_pressInEditingControl)
+        emit editingControlTapped();
+    else
+        emit tapped();
+    if (self) {
+        m_pressInAccessory = false;
+        m_pressInEditingControl = false;
+    }
+}
+
+void TableViewCell::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool lit = (m_highlighted || m_selected) && m_selectionStyle != SelectionStyle::None;
+    painter.fillRect(rect(), lit ? m_selectedBackground : m_background);
+
+    if (m_editing && m_editingStyle != EditingStyle::None) {
+        const QPointF centre(kEditingControlWidth / 2.0 + 4, height() / 2.0);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_editingStyle == EditingStyle::Delete ? QColor(255, 59, 48) : QColor(76, 217, 100));
+        painter.drawEllipse(centre, 11, 11);
+        painter.setPen(QPen(Qt::white, 2));
+        painter.drawLine(centre - QPointF(6, 0), centre + QPointF(6, 0));
+        if (m_editingStyle == EditingStyle::Insert)
+            painter.drawLine(centre - QPointF(0, 6), centre + QPointF(0, 6));
+    }
+    if (!m_accessoryView && m_accessoryType != AccessoryType::None) {
+        const QRect box = accessoryRect();
+        const QPointF mid(box.right() + 1, box.center().y() + 0.5);
+        if (m_accessoryType == AccessoryType::DisclosureIndicator
+            || m_accessoryType == AccessoryType::DetailDisclosureButton) {
+            painter.setPen(QPen(QColor(199, 199, 204), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawPolyline(QPolygonF{mid + QPointF(-7, -6), mid + QPointF(-1, 0), mid + QPointF(-7, 6)});
+        }
+        if (m_accessoryType == AccessoryType::Checkmark) {
+            painter.setPen(QPen(m_tint, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawPolyline(QPolygonF{mid + QPointF(-13, 0), mid + QPointF(-8, 5), mid + QPointF(0, -6)});
+        }
+        if (m_accessoryType == AccessoryType::DetailButton || m_accessoryType == AccessoryType::DetailDisclosureButton) {
+            const QPointF centre(box.left() + 11, box.center().y() + 0.5);
+            painter.setPen(QPen(m_tint, 1.2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(centre, 10, 10);
+            QFont font = painter.font();
+            font.setPixelSize(13);
+            font.setItalic(true);
+            painter.setFont(font);
+            painter.drawText(QRectF(centre - QPointF(10, 10), QSizeF(20, 20)), Qt::AlignCenter, QStringLiteral("i"));
+        }
+    }
+    if (m_separatorShown) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(QRect(m_separatorInset.left(), height() - 1,
+                               width() - m_separatorInset.left() - m_separatorInset.right(), 1),
+                         m_separatorColor);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,160 @@
+#include "UiTestSupport.h"
+
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Keyboard.h"
+#include "Platform/UI/Window.h"
+
+#include "support/TestUtilities.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocalSocket>
+#include <QUuid>
+
+using namespace platform;
+
+namespace {
+
+class RecordingDelegate : public ApplicationDelegate
+{
+public:
+    QStringList calls;
+    QList<QUrl> urls;
+    bool didFinishLaunchingWithOptions(Application &, const QVariantMap &options) override
+    {
+        calls << QStringLiteral("launch:") + options.value(QStringLiteral("k")).toString();
+        return true;
+    }
+    bool openURL(Application &, const QUrl &url, const QVariantMap &) override
+    {
+        urls << url;
+        return true;
+    }
+    void applicationDidBecomeActive(Application &) override { calls << QStringLiteral("active"); }
+    void applicationWillResignActive(Application &) override { calls << QStringLiteral("resign"); }
+    void applicationDidEnterBackground(Application &) override { calls << QStringLiteral("background"); }
+    void applicationWillEnterForeground(Application &) override { calls << QStringLiteral("foreground"); }
+};
+
+using ApplicationTest = UiTest;
+
+TEST_F(ApplicationTest, LifecycleStepsThroughInactiveAndPostsEachStep)
+{
+    RecordingDelegate delegate;
+    auto &app = Application::sharedApplication();
+    app.setDelegate(&delegate);
+    QStringList posted;
+    NotificationCenter::defaultCenter().addObserver(QString(), &app, [&](const Notification &n) { posted << n.name; });
+
+    app.launch({{QStringLiteral("k"), QStringLiteral("v")}});
+    app.setApplicationState(Application::State::Background);
+    app.setApplicationState(Application::State::Active);
+    EXPECT_EQ(delegate.calls, (QStringList{"launch:v", "active", "resign", "background", "foreground", "active"}));
+    EXPECT_EQ(posted, (QStringList{UIApplicationDidFinishLaunchingNotification, UIApplicationDidBecomeActiveNotification,
+                                   UIApplicationWillResignActiveNotification, UIApplicationDidEnterBackgroundNotification,
+                                   UIApplicationWillEnterForegroundNotification, UIApplicationDidBecomeActiveNotification}));
+    app.setDelegate(nullptr);
+}
+
+TEST_F(ApplicationTest, OwnSchemesGoToTheDelegateAndOthersToTheOpener)
+{
+    RecordingDelegate delegate;
+    auto &app = Application::sharedApplication();
+    app.setDelegate(&delegate);
+    app.registerURLScheme(QStringLiteral("Pendari"));
+    QList<QUrl> external;
+    app.setExternalURLOpener([&](const QUrl &url) {
+        external << url;
+        return true;
+    });
+    EXPECT_TRUE(app.openURL(QUrl(QStringLiteral("pendari://widget?action=pause"))));
+    EXPECT_TRUE(app.openURL(QUrl(QStringLiteral("https://example.org/page"))));
+    EXPECT_FALSE(app.openURL(QUrl(QStringLiteral("no scheme"))));
+    EXPECT_EQ(delegate.urls, (QList<QUrl>{QUrl(QStringLiteral("pendari://widget?action=pause"))}));
+    EXPECT_EQ(external, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/page"))}));
+    EXPECT_TRUE(app.canOpenURL(QUrl(QStringLiteral("pendari://x"))));
+    EXPECT_FALSE(app.canOpenURL(QUrl(QStringLiteral("weixin://x"))));
+    app.setDelegate(nullptr);
+}
+
+TEST_F(ApplicationTest, BadgeNeverGoesNegativeAndIdleFlagSignalsChanges)
+{
+    auto &app = Application::sharedApplication();
+    int badgeSignals = 0;
+    QObject::connect(&app, &Application::applicationIconBadgeNumberChanged, [&](int) { ++badgeSignals; });
+    app.setApplicationIconBadgeNumber(3);
+    app.setApplicationIconBadgeNumber(-2);
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
+    app.setApplicationIconBadgeNumber(0);
+    EXPECT_EQ(badgeSignals, 2);
+    app.setIdleTimerDisabled(true);
+    EXPECT_TRUE(app.isIdleTimerDisabled());
+}
+
+TEST_F(ApplicationTest, SecondProcessHandsItsUrlsToThePrimary)
+{
+    RecordingDelegate delegate;
+    auto &app = Application::sharedApplication();
+    app.setDelegate(&delegate);
+    const QString name = QStringLiteral("pendari-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    ASSERT_TRUE(app.becomePrimaryInstance(name));
+
+    // The second process, here a raw socket: good lines arrive, garbage is skipped.
+    QLocalSocket peer;
+    peer.connectToServer(name);
+    ASSERT_TRUE(peer.waitForConnected(2000));
+    peer.write("pendari://track?id=7\nnot a url\n\npendari://team?id=9\n");
+    peer.flush();
+    EXPECT_TRUE(testing_support::waitUntil([&] { return delegate.urls.size() == 2; }));
+    EXPECT_EQ(delegate.urls.value(0), QUrl(QStringLiteral("pendari://track?id=7")));
+    EXPECT_EQ(delegate.urls.value(1), QUrl(QStringLiteral("pendari://team?id=9")));
+
+    // An oversized hand-over is cut off, not buffered without end.
+    QLocalSocket flood;
+    flood.connectToServer(name);
+    ASSERT_TRUE(flood.waitForConnected(2000));
+    flood.write(QByteArray(Application::kMaxHandOverBytes + 10, 'a'));
+    flood.flush();
+    EXPECT_TRUE(testing_support::waitUntil([&] { return flood.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_EQ(delegate.urls.size(), 2);
+    app.stopServingInstance();
+    app.setDelegate(nullptr);
+}
+
+TEST_F(ApplicationTest, KeyboardNotificationsFollowTheFocusOfTextInputs)
+{
+    Window window;
+    auto *field = new QLineEdit(&window);
+    auto *other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    window.makeKeyAndVisible();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return QApplication::activeWindow() == &window; }));
+
+    QList<Notification> seen;
+    auto &center = NotificationCenter::defaultCenter();
+    for (const QString &name : {UIKeyboardWillShowNotification, UIKeyboardWillHideNotification})
+        center.addObserver(name, nullptr, [&](const Notification &n) { seen << n; });
+
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].name, UIKeyboardWillShowNotification);
+    EXPECT_EQ(seen[0].userInfo.value(UIKeyboardFrameEndUserInfoKey).toRectF(), QRectF(0, 667 - 216, 375, 216));
+    EXPECT_DOUBLE_EQ(seen[0].userInfo.value(UIKeyboardAnimationDurationUserInfoKey).toDouble(), 0.25);
+    EXPECT_TRUE(Keyboard::instance().isVisible());
+
+    other->setFocus();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[1].name, UIKeyboardWillHideNotification);
+    EXPECT_EQ(seen[1].userInfo.value(UIKeyboardFrameEndUserInfoKey).toRectF(), QRectF(0, 667, 375, 216));
+
+    field->setFocus();
+    Keyboard::instance().dismiss();
+    EXPECT_EQ(seen.size(), 4);
+    EXPECT_FALSE(Keyboard::instance().isVisible());
+}
+
+} // namespace

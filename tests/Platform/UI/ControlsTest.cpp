@@ -1,0 +1,185 @@
+#include "UiTestSupport.h"
+
+#include "Platform/Foundation/Clock.h"
+#include "Platform/UI/ActivityIndicatorView.h"
+#include "Platform/UI/CollectionView.h"
+#include "Platform/UI/PageControl.h"
+#include "Platform/UI/SegmentedControl.h"
+#include "Platform/UI/Stepper.h"
+#include "Platform/UI/Switch.h"
+#include "Platform/UI/Window.h"
+
+using namespace platform;
+using ui_testing::tap;
+
+namespace {
+
+class ControlsTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        window.makeKeyAndVisible();
+    }
+    QPointF at(QWidget *widget, QPointF local) { return widget->mapTo(&window, local); }
+    Window window;
+};
+
+TEST_F(ControlsTest, SwitchFlipsOnTapButNotFromCode)
+{
+    auto *control = new Switch(&window);
+    control->move(10, 10);
+    control->show();
+    QList<bool> changes;
+    QObject::connect(control, &Switch::valueChanged, [&](bool on) { changes << on; });
+    control->setOn(true);
+    EXPECT_TRUE(changes.isEmpty());
+    tap(&window, at(control, {25, 15}));
+    EXPECT_FALSE(control->isOn());
+    EXPECT_EQ(changes, QList<bool>{false});
+    control->setEnabled(false);
+    tap(&window, at(control, {25, 15}));
+    EXPECT_EQ(changes.size(), 1);
+}
+
+TEST_F(ControlsTest, SegmentedControlReportsOnlyUserChanges)
+{
+    auto *control = new SegmentedControl({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, &window);
+    control->setGeometry(0, 100, 300, 29);
+    control->show();
+    QList<int> changes;
+    QObject::connect(control, &SegmentedControl::valueChanged, [&](int i) { changes << i; });
+    control->setSelectedSegmentIndex(0);
+    tap(&window, at(control, control->segmentRect(2).center()));
+    tap(&window, at(control, control->segmentRect(2).center()));
+    control->setEnabled(false, 1);
+    tap(&window, at(control, control->segmentRect(1).center()));
+    EXPECT_EQ(changes, QList<int>{2}) << "no event for code, the same segment or a disabled one";
+    control->removeSegmentAtIndex(0);
+    EXPECT_EQ(control->selectedSegmentIndex(), 1) << "the selection follows its segment";
+    control->setSelectedSegmentIndex(7);
+    EXPECT_EQ(control->selectedSegmentIndex(), SegmentedControl::kNoSegment);
+}
+
+TEST_F(ControlsTest, PageControlStepsTowardsTheTap)
+{
+    auto *control = new PageControl(&window);
+    control->setGeometry(0, 200, 375, 37);
+    control->setNumberOfPages(3);
+    control->show();
+    QList<int> pages;
+    QObject::connect(control, &PageControl::valueChanged, [&](int p) { pages << p; });
+    tap(&window, at(control, {370, 18}));
+    tap(&window, at(control, {370, 18}));
+    tap(&window, at(control, {370, 18}));
+    tap(&window, at(control, {5, 18}));
+    EXPECT_EQ(pages, (QList<int>{1, 2, 1}));
+    control->setNumberOfPages(1);
+    EXPECT_EQ(control->currentPage(), 0);
+    control->setHidesForSinglePage(true);
+    EXPECT_TRUE(control->isHidden());
+}
+
+TEST_F(ControlsTest, StepperClampsOrWraps)
+{
+    Stepper stepper;
+    stepper.setMinimumValue(0);
+    stepper.setMaximumValue(3);
+    stepper.setStepValue(2);
+    stepper.setStepValue(-1);
+    QList<double> values;
+    QObject::connect(&stepper, &Stepper::valueChanged, [&](double v) { values << v; });
+    stepper.increment();
+    stepper.increment();
+    stepper.increment();
+    EXPECT_EQ(values, (QList<double>{2, 3})) << "clamped at the maximum, no event when nothing changes";
+    stepper.setWraps(true);
+    stepper.increment();
+    EXPECT_EQ(stepper.value(), 0);
+    stepper.decrement();
+    EXPECT_EQ(stepper.value(), 3);
+}
+
+TEST_F(ControlsTest, ActivityIndicatorTurnsWithTheClockAndHidesWhenStopped)
+{
+    auto *spinner = new ActivityIndicatorView(ActivityIndicatorView::Style::Gray, &window);
+    EXPECT_TRUE(spinner->isHidden());
+    spinner->startAnimating();
+    EXPECT_TRUE(spinner->isVisible());
+    Clock::advance(0.25);
+    EXPECT_EQ(spinner->phase(), 3);
+    spinner->stopAnimating();
+    Clock::advance(1);
+    EXPECT_EQ(spinner->phase(), 3);
+    EXPECT_TRUE(spinner->isHidden());
+}
+
+class Grid : public CollectionViewDataSource, public CollectionViewDelegate
+{
+public:
+    QList<int> items{7};
+    int made = 0;
+    QList<IndexPath> selected;
+    int numberOfSectionsInCollectionView(CollectionView *) override { return int(items.size()); }
+    int numberOfItemsInSection(CollectionView *, int s) override { return items.value(s); }
+    CollectionViewCell *cellForItemAtIndexPath(CollectionView *view, const IndexPath &path) override
+    {
+        return view->dequeueReusableCellWithReuseIdentifier(QStringLiteral("cell"), path);
+    }
+    void didSelectItemAtIndexPath(CollectionView *, const IndexPath &path) override { selected << path; }
+};
+
+struct FrameCase
+{
+    IndexPath path;
+    QRectF want;
+    const char *why;
+};
+
+TEST_F(ControlsTest, FlowLayoutFillsLinesAndWraps)
+{
+    CollectionViewFlowLayout layout;
+    layout.itemSize = {100, 80};
+    layout.minimumInteritemSpacing = 10;
+    layout.minimumLineSpacing = 5;
+    layout.sectionInset = {20, 10, 20, 10};
+    layout.headerReferenceSize = {0, 30};
+    Grid grid;
+    grid.items = {7, 1};
+    auto *view = new CollectionView(layout, &window);
+    view->setGeometry(0, 0, 375, 667);
+    int made = 0;
+    view->registerClass(QStringLiteral("cell"), [&] {
+        ++made;
+        return new CollectionViewCell(QStringLiteral("cell"));
+    });
+    view->setDataSource(&grid);
+    view->setCollectionDelegate(&grid);
+    view->show();
+    const FrameCase cases[] = {
+        {{0, 0}, QRectF(20, 40, 100, 80), "after the header and the top inset"},
+        {{0, 2}, QRectF(240, 40, 100, 80), "three fit in 335 points"},
+        {{0, 3}, QRectF(20, 125, 100, 80), "the fourth wraps, one line spacing down"},
+        {{0, 6}, QRectF(20, 210, 100, 80), "third line"},
+        {{1, 0}, QRectF(20, 210 + 80 + 10 + 30 + 10, 100, 80), "next section: bottom inset, header, top inset"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(view->frameForItemAtIndexPath(c.path), c.want) << c.why;
+    EXPECT_EQ(view->contentSize().height(), 340 + 80 + 10);
+    EXPECT_EQ(made, 8);
+
+    tap(&window, view->frameForItemAtIndexPath({0, 4}).center());
+    EXPECT_EQ(grid.selected, QList<IndexPath>{(IndexPath{0, 4})});
+    EXPECT_TRUE(view->cellForItemAtIndexPath({0, 4})->isSelected());
+
+    CollectionViewFlowLayout across = layout;
+    across.scrollDirection = CollectionViewFlowLayout::ScrollDirection::Horizontal;
+    across.headerReferenceSize = {};
+    view->setGeometry(0, 0, 375, 200);
+    view->setLayout(across);
+    EXPECT_EQ(view->frameForItemAtIndexPath({0, 1}), QRectF(20, 100, 100, 80)) << "two items fill a column of 180 points";
+    EXPECT_EQ(view->frameForItemAtIndexPath({0, 2}), QRectF(125, 10, 100, 80)) << "the next column, one line spacing on";
+}
+
+} // namespace

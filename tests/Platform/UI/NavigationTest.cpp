@@ -1,0 +1,358 @@
+#include "UiTestSupport.h"
+
+#include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/Window.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QPointer>
+
+using namespace platform;
+using ui_testing::centreInWindow;
+
+namespace {
+
+// Records its lifecycle into a shared journal as "<name>:<event>".
+class Screen : public ViewController
+{
+public:
+    Screen(const QString &name, QStringList *journal)
+        : m_name(name)
+        , m_journal(journal)
+    {
+        setTitle(name);
+    }
+    int loads = 0;
+
+protected:
+    void loadView() override
+    {
+        m_journal->append(m_name + ":loadView");
+        ViewController::loadView();
+    }
+    void viewDidLoad() override
+    {
+        ViewController::viewDidLoad();
+        ++loads;
+        m_journal->append(m_name + ":didLoad");
+    }
+    void viewWillAppear(bool a) override
+    {
+        ViewController::viewWillAppear(a);
+        m_journal->append(m_name + ":willAppear");
+    }
+    void viewDidAppear(bool a) override
+    {
+        ViewController::viewDidAppear(a);
+        m_journal->append(m_name + ":didAppear");
+    }
+    void viewWillDisappear(bool a) override
+    {
+        ViewController::viewWillDisappear(a);
+        m_journal->append(m_name + ":willDisappear");
+    }
+    void viewDidDisappear(bool a) override
+    {
+        ViewController::viewDidDisappear(a);
+        m_journal->append(m_name + ":didDisappear");
+    }
+
+private:
+    QString m_name;
+    QStringList *m_journal;
+};
+
+class SpecialScreen : public Screen
+{
+public:
+    using Screen::Screen;
+};
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class NavigationTest : public UiTest
+{
+protected:
+    QStringList journal;
+    Window window;
+};
+
+TEST_F(NavigationTest, ViewLoadsOnceOnFirstUseAndHooksRunInsideTheBase)
+{
+    QStringList hooked;
+    const auto id = ViewController::addLifecycleHook([&](ViewController &vc, ViewController::LifecycleEvent e, bool) {
+        if (e == ViewController::LifecycleEvent::ViewDidLoad) {
+            hooked << vc.className();
+            vc.navigationItem()->setRightBarButtonItem(new BarButtonItem(QStringLiteral("hook"), BarButtonItem::Style::Plain, {}));
+        }
+    });
+    struct OwnButton : ViewController
+    {
+        void viewDidLoad() override
+        {
+            ViewController::viewDidLoad();
+            navigationItem()->setRightBarButtonItem(new BarButtonItem(QStringLiteral("own"), BarButtonItem::Style::Plain, {}));
+        }
+    } own;
+    Screen plain(QStringLiteral("a"), &journal);
+    EXPECT_FALSE(plain.isViewLoaded());
+    plain.view();
+    plain.view();
+    EXPECT_EQ(plain.loads, 1);
+    EXPECT_EQ(journal, (QStringList{"a:loadView", "a:didLoad"}));
+    own.view();
+    // The hook ran at the base call, so what the screen set after it wins.
+    EXPECT_EQ(own.navigationItem()->rightBarButtonItem()->title(), QStringLiteral("own"));
+    EXPECT_EQ(hooked.first(), QStringLiteral("(anonymous namespace)::Screen"));
+    ViewController base;
+    EXPECT_EQ(base.className(), QStringLiteral("platform::ViewController"));
+    ViewController::removeLifecycleHook(id);
+}
+
+TEST_F(NavigationTest, HooksSeeEveryControllerOnceContainersIncluded)
+{
+    QStringList seen;
+    const auto id = ViewController::addLifecycleHook([&](ViewController &vc, ViewController::LifecycleEvent e, bool) {
+        if (e == ViewController::LifecycleEvent::ViewDidAppear || e == ViewController::LifecycleEvent::ViewDidDisappear)
+            seen << QStringLiteral("%1:%2").arg(vc.title().isEmpty() ? vc.className() : vc.title()).arg(int(e));
+    });
+    auto *nav = new NavigationController(new Screen(QStringLiteral("root"), &journal));
+    window.setRootViewController(nav);
+    window.makeKeyAndVisible();
+    nav->pushViewController(new SpecialScreen(QStringLiteral("next"), &journal), false);
+    EXPECT_EQ(seen, (QStringList{"platform::NavigationController:2", "root:2", "root:4", "next:2"}))
+        << "a container's own hooks run before it forwards to its child";
+    ViewController::removeLifecycleHook(id);
+    nav->popViewController(false);
+    EXPECT_EQ(seen.size(), 4) << "a removed hook is not called";
+}
+
+TEST_F(NavigationTest, PushAndPopSendAppearanceInOrderAndDeletePoppedScreens)
+{
+    auto *root = new Screen(QStringLiteral("root"), &journal);
+    auto *nav = new NavigationController(root);
+    window.setRootViewController(nav);
+    window.makeKeyAndVisible();
+    EXPECT_EQ(journal, (QStringList{"root:loadView", "root:didLoad", "root:willAppear", "root:didAppear"}));
+    journal.clear();
+
+    QPointer<Screen> second = new Screen(QStringLiteral("second"), &journal);
+    nav->pushViewController(second, true);
+    EXPECT_EQ(journal, (QStringList{"second:loadView", "second:didLoad", "root:willDisappear", "second:willAppear",
+                                    "root:didDisappear", "second:didAppear"}));
+    EXPECT_EQ(second->navigationController(), nav);
+    EXPECT_EQ(nav->topViewController(), second);
+    EXPECT_EQ(second->view()->geometry(), window.rect());
+    EXPECT_FALSE(root->view()->isVisible());
+    journal.clear();
+
+    nav->pushViewController(new Screen(QStringLiteral("third"), &journal), false);
+    journal.clear();
+    const auto popped = nav->popToRootViewController(false);
+    ASSERT_EQ(popped.size(), 2);
+    // Only the top screen was visible, so only it disappears.
+    EXPECT_EQ(journal, (QStringList{"third:willDisappear", "root:willAppear", "third:didDisappear", "root:didAppear"}));
+    flushDeletes();
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(nav->popViewController(true), nullptr) << "the root is never popped";
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+TEST_F(NavigationTest, BackButtonShowsThePreviousTitleAndPops)
+{
+    auto *nav = new NavigationController(new Screen(QStringLiteral("Tracks"), &journal));
+    window.setRootViewController(nav);
+    window.makeKeyAndVisible();
+    EXPECT_EQ(nav->navigationBar()->backButton(), nullptr);
+    EXPECT_EQ(nav->navigationBar()->displayedTitle(), QStringLiteral("Tracks"));
+
+    nav->pushViewController(new Screen(QStringLiteral("Detail"), &journal), false);
+    QAbstractButton *back = nav->navigationBar()->backButton();
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->text().contains(QStringLiteral("Tracks")));
+    EXPECT_EQ(nav->navigationBar()->displayedTitle(), QStringLiteral("Detail"));
+    ui_testing::tap(&window, centreInWindow(back));
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+
+    // A screen's own left item replaces the back button.
+    auto *third = new Screen(QStringLiteral("Edit"), &journal);
+    bool tapped = false;
+    third->navigationItem()->setLeftBarButtonItem(
+        new BarButtonItem(QStringLiteral("Close"), BarButtonItem::Style::Plain, [&](BarButtonItem *) { tapped = true; }));
+    nav->pushViewController(third, false);
+    EXPECT_EQ(nav->navigationBar()->backButton(), nullptr);
+    ASSERT_EQ(nav->navigationBar()->leftItemWidgets().size(), 1);
+    ui_testing::tap(&window, centreInWindow(nav->navigationBar()->leftItemWidgets().first()));
+    EXPECT_TRUE(tapped);
+}
+
+TEST_F(NavigationTest, PushHooksSeeTheStackBeforeThePush)
+{
+    const auto id = NavigationController::addPushHook([](NavigationController &nav, ViewController &pushed) {
+        if (!nav.viewControllers().isEmpty())
+            pushed.setHidesBottomBarWhenPushed(true);
+    });
+    auto *root = new Screen(QStringLiteral("root"), &journal);
+    auto *nav = new NavigationController;
+    nav->pushViewController(root, false);
+    auto *second = new Screen(QStringLiteral("second"), &journal);
+    nav->pushViewController(second, false);
+    EXPECT_FALSE(root->hidesBottomBarWhenPushed());
+    EXPECT_TRUE(second->hidesBottomBarWhenPushed());
+    NavigationController::removePushHook(id);
+    delete nav;
+}
+
+TEST_F(NavigationTest, NavigationBarHidesAndShows)
+{
+    auto *nav = new NavigationController(new Screen(QStringLiteral("root"), &journal));
+    window.setRootViewController(nav);
+    window.makeKeyAndVisible();
+    nav->setNavigationBarHidden(true, true);
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    EXPECT_FALSE(nav->navigationBar()->isVisible());
+    nav->setNavigationBarHidden(false, false);
+    EXPECT_TRUE(nav->navigationBar()->isVisible());
+    EXPECT_EQ(nav->navigationBar()->geometry(), QRect(0, 0, 375, 64));
+}
+
+TEST_F(NavigationTest, EdgeSwipePopsOnlyFromTheEdgeAndOnlyWhenAllowed)
+{
+    auto *nav = new NavigationController(new Screen(QStringLiteral("root"), &journal));
+    window.setRootViewController(nav);
+    window.makeKeyAndVisible();
+    PanGestureRecognizer *gesture = nav->interactivePopGestureRecognizer();
+    nav->pushViewController(new Screen(QStringLiteral("second"), &journal), false);
+
+    ui_testing::drag(&window, {150, 300}, {370, 300});
+    EXPECT_EQ(nav->viewControllers().size(), 2) << "a swipe from the middle is not an edge swipe";
+    ui_testing::drag(&window, {5, 300}, {100, 300}, 8, 0.2);
+    EXPECT_EQ(nav->viewControllers().size(), 2) << "a short slow swipe springs back";
+    EXPECT_EQ(nav->topViewController()->view()->pos(), QPoint(0, 0));
+
+    bool allow = false;
+    gesture->setShouldBegin([&](GestureRecognizer &) { return allow; });
+    ui_testing::drag(&window, {5, 300}, {300, 300});
+    EXPECT_EQ(nav->viewControllers().size(), 2);
+    allow = true;
+    ui_testing::drag(&window, {5, 300}, {300, 300});
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+TEST_F(NavigationTest, PresentationGoesToTheRootMostScreenAndDismissesTheWholeChain)
+{
+    auto *tabs = new TabBarController;
+    auto *mapRoot = new Screen(QStringLiteral("map"), &journal);
+    auto *shopRoot = new Screen(QStringLiteral("shop"), &journal);
+    auto *mapNav = new NavigationController(mapRoot);
+    auto *shopNav = new NavigationController(shopRoot);
+    tabs->setViewControllers({mapNav, shopNav});
+    window.setRootViewController(tabs);
+    window.makeKeyAndVisible();
+    tabs->setSelectedIndex(1);
+    auto *pushed = new Screen(QStringLiteral("pushed"), &journal);
+    shopNav->pushViewController(pushed, false);
+    journal.clear();
+
+    QPointer<Screen> modal = new Screen(QStringLiteral("modal"), &journal);
+    auto *modalNav = new NavigationController(modal);
+    bool presented = false;
+    pushed->presentViewController(modalNav, true, [&] { presented = true; });
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(tabs->presentedViewController(), modalNav);
+    EXPECT_EQ(modalNav->presentingViewController(), tabs);
+    EXPECT_EQ(modalNav->view()->parentWidget(), &window);
+    EXPECT_EQ(journal, (QStringList{"modal:loadView", "modal:didLoad", "modal:willAppear", "pushed:willDisappear",
+                                    "modal:didAppear", "pushed:didDisappear"}));
+
+    auto *alertLike = new Screen(QStringLiteral("over"), &journal);
+    alertLike->setModalPresentationStyle(ViewController::ModalPresentationStyle::OverFullScreen);
+    modal->presentViewController(alertLike, false);
+    EXPECT_EQ(modalNav->presentedViewController(), alertLike);
+    EXPECT_TRUE(modal->view()->isVisible()) << "an over-full-screen presentation keeps the screen below";
+
+    journal.clear();
+    auto *ignored = new Screen(QStringLiteral("ignored"), &journal);
+    tabs->presentViewController(ignored, false);
+    EXPECT_EQ(tabs->presentedViewController(), modalNav) << "a second presentation from the same screen is refused";
+    delete ignored;
+
+    bool dismissed = false;
+    modal->dismissViewController(true, [&] { dismissed = true; });
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(tabs->presentedViewController(), nullptr);
+    EXPECT_EQ(journal, (QStringList{"over:willDisappear", "modal:willDisappear", "pushed:willAppear",
+                                    "over:didDisappear", "modal:didDisappear", "pushed:didAppear"}));
+    flushDeletes();
+    EXPECT_TRUE(modal.isNull());
+}
+
+TEST_F(NavigationTest, TabsSwitchScreensAndHideTheBarForPushedScreens)
+{
+    auto *tabs = new TabBarController;
+    auto *first = new Screen(QStringLiteral("first"), &journal);
+    auto *secondRoot = new Screen(QStringLiteral("second"), &journal);
+    auto *nav = new NavigationController(secondRoot);
+    tabs->setViewControllers({first, nav});
+    window.setRootViewController(tabs);
+    window.makeKeyAndVisible();
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    journal.clear();
+
+    QStringList vetoed;
+    tabs->setShouldSelectViewController([&](ViewController *vc) {
+        vetoed << vc->className();
+        return vetoed.size() > 1;
+    });
+    TabBar *bar = tabs->tabBar();
+    EXPECT_EQ(bar->geometry(), QRect(0, 667 - 49, 375, 49));
+    const QPointF secondTab = bar->mapTo(&window, QPointF(bar->itemRect(1).center()));
+    ui_testing::tap(&window, secondTab);
+    EXPECT_EQ(tabs->selectedIndex(), 0) << "the first tap was refused";
+    ui_testing::tap(&window, secondTab);
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(journal, (QStringList{"second:loadView", "second:didLoad", "first:willDisappear", "second:willAppear",
+                                    "first:didDisappear", "second:didAppear"}));
+
+    auto *detail = new Screen(QStringLiteral("detail"), &journal);
+    detail->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(detail, false);
+    EXPECT_TRUE(tabs->isTabBarHidden());
+    nav->popViewController(false);
+    EXPECT_FALSE(tabs->isTabBarHidden());
+
+    // An opaque bar keeps the screen above it; a translucent one lets it run underneath.
+    EXPECT_EQ(nav->view()->height(), 667);
+    bar->setTranslucent(false);
+    EXPECT_EQ(nav->view()->height(), 667 - 49);
+}
+
+TEST_F(NavigationTest, WindowGrabShowsPresentedScreensAndBadges)
+{
+    auto *tabs = new TabBarController;
+    auto *first = new ViewController;
+    first->tabBarItem()->setTitle(QStringLiteral("me"));
+    tabs->setViewControllers({first, new ViewController});
+    window.setRootViewController(tabs);
+    window.makeKeyAndVisible();
+    first->tabBarItem()->setBadgeValue(QString());
+    TabBar *bar = tabs->tabBar();
+    QImage shot = window.grab().toImage();
+    const QPoint dot = bar->mapTo(&window, QPoint(bar->itemRect(0).center().x() + 12, 8));
+    EXPECT_EQ(shot.pixelColor(dot), QColor(255, 59, 48));
+
+    auto *cover = new ViewController;
+    cover->view()->setStyleSheet(QStringLiteral("background: rgb(10, 200, 30);"));
+    cover->view()->setAttribute(Qt::WA_StyledBackground);
+    tabs->presentViewController(cover, false);
+    shot = window.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(dot), QColor(10, 200, 30));
+}
+
+} // namespace

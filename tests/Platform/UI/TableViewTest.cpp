@@ -1,0 +1,314 @@
+#include "UiTestSupport.h"
+
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/Window.h"
+
+#include "support/TestUtilities.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+using namespace platform;
+using ui_testing::drag;
+using ui_testing::tap;
+
+namespace {
+
+// Sections of rows; cells come from the reuse queue and show "s.r".
+class Model : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    QList<int> rows{10000};
+    QMap<int, double> heights; // by row, for every section
+    QStringList headerTitles;
+    int cellsMade = 0;
+    int cellRequests = 0;
+    QStringList log;
+    std::function<bool(const IndexPath &)> canEdit = [](const IndexPath &) { return false; };
+    QList<TableViewRowAction> actions;
+    std::optional<IndexPath> redirect;
+    bool refuse = false;
+
+    int numberOfSectionsInTableView(TableView *) override { return int(rows.size()); }
+    int numberOfRowsInSection(TableView *, int section) override { return rows.value(section); }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &path) override
+    {
+        ++cellRequests;
+        auto *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
+        if (!cell) {
+            ++cellsMade;
+            cell = new TableViewCell(TableViewCell::Style::Value1, QStringLiteral("row"));
+        }
+        cell->textLabel()->setText(QStringLiteral("%1.%2").arg(path.section).arg(path.row));
+        return cell;
+    }
+    QString titleForHeaderInSection(TableView *, int section) override { return headerTitles.value(section); }
+    bool canEditRowAtIndexPath(TableView *, const IndexPath &path) override { return canEdit(path); }
+    void commitEditingStyle(TableView *, TableViewCell::EditingStyle style, const IndexPath &path) override
+    {
+        log << QStringLiteral("commit %1 %2.%3").arg(int(style)).arg(path.section).arg(path.row);
+    }
+    double heightForRowAtIndexPath(TableView *, const IndexPath &path) override { return heights.value(path.row, -1); }
+    std::optional<IndexPath> willSelectRowAtIndexPath(TableView *, const IndexPath &path) override
+    {
+        if (refuse)
+            return std::nullopt;
+        return redirect ? redirect : path;
+    }
+    void didSelectRowAtIndexPath(TableView *, const IndexPath &path) override
+    {
+        log << QStringLiteral("select %1.%2").arg(path.section).arg(path.row);
+    }
+    void didDeselectRowAtIndexPath(TableView *, const IndexPath &path) override
+    {
+        log << QStringLiteral("deselect %1.%2").arg(path.section).arg(path.row);
+    }
+    QList<TableViewRowAction> editActionsForRowAtIndexPath(TableView *, const IndexPath &) override { return actions; }
+};
+
+class TableViewTest : public UiTest
+{
+protected:
+    void show(TableView::Style style = TableView::Style::Plain)
+    {
+        table = new TableView(style, &window);
+        table->setGeometry(window.rect());
+        table->setDataSource(&model);
+        table->setTableDelegate(&model);
+        window.makeKeyAndVisible();
+    }
+    QPointF rowCentre(const IndexPath &path) const
+    {
+        const QRectF rect = table->rectForRowAtIndexPath(path);
+        return table->mapTo(&window, (rect.center() - table->contentOffset()).toPoint());
+    }
+    Window window;
+    Model model;
+    TableView *table = nullptr;
+};
+
+TEST_F(TableViewTest, TenThousandRowsBuildOnlyTheVisibleCellsAndReuseThem)
+{
+    show();
+    const int visibleRows = 667 / 44 + 1;
+    EXPECT_EQ(model.cellsMade, visibleRows);
+    EXPECT_EQ(table->indexPathsForVisibleRows().first(), (IndexPath{0, 0}));
+    EXPECT_EQ(table->contentSize(), QSizeF(375, 44.0 * 10000));
+
+    table->scrollToRowAtIndexPath({0, 5000}, TableView::ScrollPosition::Top, false);
+    EXPECT_EQ(table->indexPathsForVisibleRows().first(), (IndexPath{0, 5000}));
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 5000})->textLabel()->text(), QStringLiteral("0.5000"));
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0}), nullptr);
+    EXPECT_LE(model.cellsMade, visibleRows + 1) << "the cells of the first screen were reused";
+
+    // Dragging through many rows keeps the number of cells bounded.
+    for (int i = 0; i < 5; ++i)
+        drag(&window, {200, 600}, {200, 100}, 10, 0.1);
+    EXPECT_LE(model.cellsMade, visibleRows + 2);
+    EXPECT_LE(table->visibleCells().size(), visibleRows + 1);
+}
+
+struct RectCase
+{
+    IndexPath path;
+    QRectF want;
+    const char *why;
+};
+
+TEST_F(TableViewTest, GeometryOfSectionsHeadersAndRows)
+{
+    model.rows = {2, 3, 0, 1};
+    model.heights = {{1, 80}};
+    model.headerTitles = {QStringLiteral("A"), QString(), QStringLiteral("C")};
+    show(TableView::Style::Plain);
+    const RectCase plain[] = {
+        {{0, 0}, QRectF(0, 22, 375, 44), "a titled plain header is 22 high"},
+        {{0, 1}, QRectF(0, 66, 375, 80), "the delegate's height wins"},
+        {{1, 0}, QRectF(0, 146, 375, 44), "an untitled plain section has no header"},
+        {{3, 0}, QRectF(0, 146 + 44 + 80 + 44 + 22, 375, 44), "an empty titled section still has its header"},
+        {{3, 1}, QRectF(), "no such row"},
+    };
+    for (const auto &c : plain)
+        EXPECT_EQ(table->rectForRowAtIndexPath(c.path), c.want) << c.why;
+    EXPECT_EQ(table->indexPathForRowAtPoint({10, 150}), (IndexPath{1, 0}));
+    EXPECT_EQ(table->indexPathForRowAtPoint({10, 5}), std::nullopt) << "a header is no row";
+    auto *header = qobject_cast<QLabel *>(table->headerViewForSection(0));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->text(), QStringLiteral("A"));
+
+    delete table;
+    show(TableView::Style::Grouped);
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}), QRectF(0, 38, 375, 44)) << "grouped titled header";
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}), QRectF(0, 38 + 44 + 80 + 18 + 18, 375, 44))
+        << "grouped sections are set apart by a footer and a header";
+}
+
+TEST_F(TableViewTest, PlainHeadersStayAtTheTopOfTheirSection)
+{
+    model.rows = {30, 30};
+    model.headerTitles = {QStringLiteral("A"), QStringLiteral("B")};
+    show();
+    table->setContentOffset({0, 200});
+    EXPECT_EQ(table->headerViewForSection(0)->pos(), QPoint(0, 0));
+    // Near the end of section 0 its header is pushed up by the next one.
+    const double endOfFirst = table->rectForSection(0).bottom();
+    table->setContentOffset({0, endOfFirst - 10});
+    EXPECT_EQ(table->headerViewForSection(0)->pos(), QPoint(0, -12)) << "its bottom stays on the section's end";
+}
+
+TEST_F(TableViewTest, TapsSelectRowsAndDragsDoNot)
+{
+    model.rows = {50};
+    show();
+    tap(&window, rowCentre({0, 2}));
+    tap(&window, rowCentre({0, 4}));
+    EXPECT_EQ(model.log, (QStringList{"select 0.2", "deselect 0.2", "select 0.4"}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 4}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 4})->isSelected());
+
+    model.log.clear();
+    drag(&window, rowCentre({0, 6}), rowCentre({0, 1}));
+    EXPECT_TRUE(model.log.isEmpty());
+    EXPECT_FALSE(table->visibleCells().isEmpty());
+    for (auto *cell : table->visibleCells())
+        EXPECT_FALSE(cell->isHighlighted());
+
+    table->setContentOffset({0, 0});
+    model.redirect = IndexPath{0, 9};
+    tap(&window, rowCentre({0, 1}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 9})) << "the delegate redirected the selection";
+    model.redirect.reset();
+    model.refuse = true;
+    tap(&window, rowCentre({0, 3}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 9}));
+    model.refuse = false;
+
+    table->setAllowsMultipleSelection(true);
+    tap(&window, rowCentre({0, 3}));
+    tap(&window, rowCentre({0, 9}));
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (QList<IndexPath>{{0, 3}}));
+    table->reloadData();
+    EXPECT_TRUE(table->indexPathsForSelectedRows().isEmpty());
+}
+
+TEST_F(TableViewTest, SwipeUncoversActionsOnEditableRowsOnly)
+{
+    model.rows = {20};
+    model.canEdit = [](const IndexPath &path) { return path.row != 3; };
+    QStringList fired;
+    TableViewRowAction edit;
+    edit.title = QStringLiteral("Edit");
+    edit.style = TableViewRowAction::Style::Normal;
+    edit.handler = [&](const TableViewRowAction &a, const IndexPath &p) { fired << a.title + QString::number(p.row); };
+    TableViewRowAction remove = edit;
+    remove.title = QStringLiteral("Delete");
+    remove.style = TableViewRowAction::Style::Destructive;
+    model.actions = {edit, remove};
+    show();
+
+    drag(&window, rowCentre({0, 3}), rowCentre({0, 3}) - QPointF(200, 0));
+    EXPECT_EQ(table->indexPathOfOpenActions(), std::nullopt) << "row 3 cannot be edited";
+
+    drag(&window, rowCentre({0, 1}), rowCentre({0, 1}) - QPointF(200, 0));
+    ASSERT_EQ(table->indexPathOfOpenActions(), (IndexPath{0, 1}));
+    TableViewCell *cell = table->cellForRowAtIndexPath({0, 1});
+    EXPECT_DOUBLE_EQ(cell->revealOffset(), cell->actionsWidth());
+    EXPECT_EQ(cell->contentView()->x(), -int(cell->actionsWidth()));
+
+    // A tap elsewhere only closes the actions.
+    tap(&window, rowCentre({0, 5}));
+    EXPECT_EQ(table->indexPathOfOpenActions(), std::nullopt);
+    EXPECT_TRUE(model.log.isEmpty());
+
+    drag(&window, rowCentre({0, 1}), rowCentre({0, 1}) - QPointF(200, 0));
+    QAbstractButton *second = cell->actionButtons().value(1);
+    ASSERT_NE(second, nullptr);
+    tap(&window, ui_testing::centreInWindow(second));
+    EXPECT_EQ(fired, QStringList{"Delete1"});
+    EXPECT_EQ(table->indexPathOfOpenActions(), std::nullopt);
+
+    // A short slow swipe springs back.
+    drag(&window, rowCentre({0, 2}), rowCentre({0, 2}) - QPointF(30, 0), 6, 0.2);
+    EXPECT_EQ(table->indexPathOfOpenActions(), std::nullopt);
+    EXPECT_DOUBLE_EQ(table->cellForRowAtIndexPath({0, 2})->revealOffset(), 0);
+}
+
+TEST_F(TableViewTest, EditingModeDeletesThroughTheDefaultAction)
+{
+    model.rows = {5};
+    model.canEdit = [](const IndexPath &) { return true; };
+    show();
+    table->setEditing(true, false);
+    TableViewCell *cell = table->cellForRowAtIndexPath({0, 2});
+    ASSERT_TRUE(cell->isEditing());
+    tap(&window, cell->mapTo(&window, QPointF(cell->editingControlRect().center())));
+    ASSERT_EQ(table->indexPathOfOpenActions(), (IndexPath{0, 2}));
+    ASSERT_EQ(cell->actionButtons().size(), 1);
+    EXPECT_EQ(cell->actionButtons().first()->text(), QStringLiteral("Delete"));
+    tap(&window, ui_testing::centreInWindow(cell->actionButtons().first()));
+    EXPECT_EQ(model.log, QStringList{"commit 1 0.2"});
+    tap(&window, rowCentre({0, 3}));
+    EXPECT_EQ(model.log.size(), 1) << "no selection while editing";
+}
+
+// A view that names itself its own source while it is being built (as list views do) must
+// not be asked for rows before it is complete.
+class SelfListing : public QWidget, public TableViewDataSource
+{
+public:
+    SelfListing()
+    {
+        table = new TableView(TableView::Style::Plain, this);
+        table->setDataSource(this);
+    }
+    TableView *table;
+};
+
+class ThreeRows : public SelfListing
+{
+public:
+    int numberOfRowsInSection(TableView *, int) override { return 3; }
+    TableViewCell *cellForRowAtIndexPath(TableView *, const IndexPath &) override { return new TableViewCell; }
+};
+
+TEST_F(TableViewTest, ASourceSetInAConstructorIsReadOnFirstUse)
+{
+    ThreeRows view;
+    EXPECT_EQ(view.table->numberOfRowsInSection(0), 3);
+    model.rows = {4};
+    show();
+    model.rows = {6};
+    table->setRowHeight(10);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 6) << "a change of layout re-reads the source";
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 5}), QRectF(0, 50, 375, 10));
+}
+
+TEST_F(TableViewTest, CellStylesPlaceTheirLabels)
+{
+    TableViewCell value1(TableViewCell::Style::Value1);
+    value1.resize(375, 44);
+    value1.textLabel()->setText(QStringLiteral("Name"));
+    value1.detailTextLabel()->setText(QStringLiteral("Value"));
+    value1.setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    value1.layoutSubviews();
+    const QRect detail = value1.detailTextLabel()->geometry().translated(value1.contentView()->pos());
+    EXPECT_EQ(value1.textLabel()->x(), 15);
+    EXPECT_LT(detail.right(), value1.accessoryRect().left()) << "the detail ends before the chevron";
+    EXPECT_GT(detail.left(), value1.textLabel()->geometry().right());
+
+    TableViewCell subtitle(TableViewCell::Style::Subtitle);
+    subtitle.resize(375, 60);
+    subtitle.textLabel()->setText(QStringLiteral("Title"));
+    subtitle.detailTextLabel()->setText(QStringLiteral("Below"));
+    subtitle.layoutSubviews();
+    EXPECT_EQ(subtitle.detailTextLabel()->y(), subtitle.textLabel()->geometry().bottom() + 1);
+
+    TableViewCell plain;
+    EXPECT_EQ(plain.detailTextLabel(), nullptr);
+
+    model.rows = {3};
+    show(TableView::Style::Grouped);
+    EXPECT_FALSE(testing_support::renderToPng(window, QStringLiteral("table-grouped")).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "support/PendariTest.h"
+
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+class ViewController;
+}
+
+// A UI test: animations off (every change is immediate) and the clock frozen, so drags are
+// timed by the test.
+class UiTest : public PendariTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+namespace ui_testing {
+
+// Presses, moves and releases the left button as a finger would, in window coordinates. The
+// events go to the widget under the first point, as Qt's implicit grab sends them.
+void press(QWidget *window, const QPointF &point);
+void move(QWidget *window, const QPointF &point);
+void release(QWidget *window, const QPointF &point);
+void tap(QWidget *window, const QPointF &point);
+// A drag in steps, each step secondsPerStep apart on the frozen clock.
+void drag(QWidget *window, const QPointF &from, const QPointF &to, int steps = 8, double secondsPerStep = 0.02);
+
+// The centre of a widget in its window's coordinates.
+QPointF centreInWindow(const QWidget *widget);
+
+} // namespace ui_testing
+
+#include <ostream>
+
+// Readable test failures for Qt strings.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList &list, std::ostream *out)
+{
+    *out << '{';
+    for (qsizetype i = 0; i < list.size(); ++i)
+        *out << (i ? ", \"" : "\"") << list.at(i).toStdString() << '"';
+    *out << '}';
+}
