@@ -5,7 +5,10 @@
 #include "Platform/Device/VideoExport.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Paths.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/Window.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,4 +166,20 @@ QUrl Helper::outPutVideoFileURL()
                                     {QStringLiteral("gerVideo_"), platform::Clock::currentMSecsSinceEpoch(),
                                      qint64(QRandomGenerator::global()->bounded(std::numeric_limits<int>::max()))});
     return QUrl::fromLocalFile(QDir(folder).filePath(name));
+}
+
+void Helper::showInvalidStringAleart()
+{
+    platform::Window *window = platform::Window::keyWindow();
+    platform::ViewController *top = window ? window->rootViewController() : nullptr;
+    if (!top) {
+        qCWarning(lcAppShell) << "no window to show the invalid-text alert in";
+        return;
+    }
+    while (top->presentedViewController())
+        top = top->presentedViewController();
+    auto *alert = new platform::AlertController(KRLocalizedString(QStringLiteral("input_valid_title")), QString(),
+                                                platform::AlertController::Style::Alert);
+    alert->addAction({KRLocalizedString(QStringLiteral("ok")), platform::AlertAction::Style::Cancel, {}});
+    top->presentViewController(alert, true);
 }

@@ -57,4 +57,7 @@ public:
                         std::function<void(const QUrl &output, bool success)> completionBlock);
     // A new path, as a file URL, for a video made on this device.
     static QUrl outPutVideoFileURL();
+
+    // The alert for a text that contains characters we cannot keep, over the top-most screen.
+    static void showInvalidStringAleart();
 };

@@ -7,7 +7,12 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Paths.h"
 
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Window.h"
+
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QThread>
 
@@ -128,4 +133,28 @@ TEST_F(HelperTest, TextFilesAndVideoPaths)
     EXPECT_EQ(info.suffix(), QStringLiteral("3gp"));
     EXPECT_TRUE(info.dir().exists());
     EXPECT_FALSE(info.exists()) << "only a path";
+}
+
+TEST_F(HelperTest, InvalidTextAlertShowsOverTheTopScreenWithOneButton)
+{
+    platform::Animation::setEnabled(false);
+    platform::Window window;
+    auto *root = new platform::ViewController;
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    auto *sheet = new platform::ViewController;
+    root->presentViewController(sheet, false);
+
+    Helper::showInvalidStringAleart();
+
+    auto *alert = qobject_cast<platform::AlertController *>(sheet->presentedViewController());
+    ASSERT_NE(alert, nullptr) << "shown over the screen presented last";
+    ASSERT_EQ(alert->actions().size(), 1);
+    EXPECT_EQ(alert->actions().first().title, QStringLiteral("确定"));
+    EXPECT_TRUE(alert->message().isEmpty());
+    QStringList texts;
+    for (const QLabel *label : alert->view()->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("输入内容无效"))) << texts.join(',').toStdString();
+    platform::Animation::setEnabled(true);
 }
