@@ -212,6 +212,10 @@ void DataBaseManager::moveItems(const QList<DirectoryItem> &items, const KRDirec
     if (!target || target->representUrl().isEmpty() || !context())
         return;
     auto lock = lockStore();
+    if (!dbDirectoryFromDirectory(target)) {
+        qCWarning(lcDataBase).noquote() << "not moving into a folder that no longer exists" << target->representUrl();
+        return;
+    }
     for (const DirectoryItem &item : items) {
         const ManagedObjectPtr record = dataBaseModelForData(item);
         if (!record)

@@ -169,6 +169,7 @@ std::shared_ptr<Store> Store::open(const QString &path, const QList<EntityDescri
         if (!store->openFile(key, error))
             return nullptr;
         stores.byPath[key] = store;
+        store->m_registered = true;
     }
     for (const EntityDescription &entity : entities) {
         if (!store->declareEntity(entity, error))
@@ -183,6 +184,8 @@ Store::~Store()
         sqlite3_finalize(statement);
     if (m_db)
         sqlite3_close_v2(m_db);
+    if (!m_registered)
+        return;
     OpenStores &stores = openStores();
     QMutexLocker registry(&stores.mutex);
     if (auto it = stores.byPath.find(m_path); it != stores.byPath.end() && it->second.expired())

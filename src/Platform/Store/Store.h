@@ -57,6 +57,7 @@ private:
     QString m_path;
     QString m_uuid;
     sqlite3 *m_db = nullptr;
+    bool m_registered = false;
     mutable std::recursive_mutex m_lock;
     QHash<QString, EntityDescription> m_entities;
     QHash<QString, sqlite3_stmt *> m_statements;

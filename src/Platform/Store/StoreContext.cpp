@@ -6,6 +6,10 @@ namespace platform {
 
 namespace {
 
+// While a fetch replays pending inserts they take keys above every real row, so they sort
+// after the stored rows in insertion order, as they will once saved.
+constexpr qint64 kPendingKeyBase = qint64(1) << 62;
+
 QString selectColumns(const EntityDescription &entity)
 {
     QStringList columns{QStringLiteral("pk")};
@@ -125,9 +129,8 @@ bool StoreContext::applyPendingChanges(bool temporaryKeys, QList<qint64> *newKey
         if (!s.isValid())
             return false;
         int index = 1;
-        // Pending inserts take negative keys while a fetch sees them, so they never meet real rows.
         if (temporaryKeys)
-            s.bind(index++, -object->m_id.key(), AttributeType::Integer);
+            s.bind(index++, kPendingKeyBase + object->m_id.key(), AttributeType::Integer);
         for (const AttributeDescription &a : entity.attributes)
             s.bind(index++, object->m_values.value(a.name), a.type);
         if (s.step() != SQLITE_DONE) {
@@ -254,8 +257,8 @@ bool StoreContext::runQuery(const QString &sql, const QList<Predicate::Binding> 
 ManagedObjectPtr StoreContext::objectForRow(const EntityDescription &entity, const StoreStatement &row, bool replaying)
 {
     const qint64 key = row.columnInt64(0);
-    if (key < 0)
-        return replaying ? m_insertedByTemp.value(-key) : nullptr;
+    if (key >= kPendingKeyBase)
+        return replaying ? m_insertedByTemp.value(key - kPendingKeyBase) : nullptr;
     auto &byKey = m_registry[entity.name];
     ManagedObjectPtr object = byKey.value(key).lock();
     if (!object) {
