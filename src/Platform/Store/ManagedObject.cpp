@@ -31,7 +31,8 @@ bool ManagedObject::setValue(const QString &key, const QVariant &value)
         return false;
     }
     m_values.insert(key, coerceAttributeValue(*attribute, value));
-    if (m_deleted)
+    // A new record is written whole; only stored ones track which attributes changed.
+    if (m_deleted || m_inserted)
         return true;
     const bool wasClean = m_changed.isEmpty();
     m_changed.insert(key);

@@ -111,20 +111,23 @@ bool StoreContext::hasChanges() const
 
 bool StoreContext::applyPendingChanges(bool temporaryKeys, QList<qint64> *newKeys, QString *error)
 {
+    QHash<QString, QString> insertSql; // one text per entity, however many records
     for (const ManagedObjectPtr &object : std::as_const(m_inserted)) {
         const EntityDescription &entity = object->m_entity;
-        QStringList columns, marks;
-        if (temporaryKeys) {
-            columns << QStringLiteral("pk");
-            marks << QStringLiteral("?");
+        QString &sql = insertSql[entity.name];
+        if (sql.isEmpty()) {
+            QStringList columns, marks;
+            if (temporaryKeys) {
+                columns << QStringLiteral("pk");
+                marks << QStringLiteral("?");
+            }
+            for (const AttributeDescription &a : entity.attributes) {
+                columns << quoteIdentifier(a.name);
+                marks << QStringLiteral("?");
+            }
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quoteIdentifier(entity.name), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         }
-        for (const AttributeDescription &a : entity.attributes) {
-            columns << quoteIdentifier(a.name);
-            marks << QStringLiteral("?");
-        }
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(quoteIdentifier(entity.name), columns.join(QStringLiteral(", ")),
-                                     marks.join(QStringLiteral(", ")));
         StoreStatement s(m_store->cachedStatement(sql, error));
         if (!s.isValid())
             return false;
@@ -291,7 +294,10 @@ std::optional<QList<ManagedObjectPtr>> StoreContext::executeFetchRequest(const F
     QStringList terms;
     if (!orderBy(*entity, request.sortDescriptors(), false, {}, terms, error))
         return std::nullopt;
-    terms << QStringLiteral("pk ASC"); // store order breaks ties and orders unsorted fetches
+    // Store order breaks ties and orders unsorted fetches. Ties follow the direction of the
+    // last key, so a descending fetch walks the key's index backwards instead of sorting.
+    const auto sorts = request.sortDescriptors();
+    terms << (sorts.isEmpty() || sorts.last().ascending ? QStringLiteral("pk ASC") : QStringLiteral("pk DESC"));
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ? OFFSET ?")
                             .arg(selectColumns(*entity), quoteIdentifier(entity->name), where, terms.join(QStringLiteral(", ")));
     bindings.append({request.fetchLimit() > 0 ? request.fetchLimit() : -1, AttributeType::Integer});
