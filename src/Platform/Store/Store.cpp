@@ -250,7 +250,9 @@ bool Store::declareEntity(const EntityDescription &entity, QString *error)
     if (auto it = m_entities.constFind(entity.name); it != m_entities.constEnd()) {
         bool same = it->attributes.size() == entity.attributes.size();
         for (int i = 0; same && i < entity.attributes.size(); ++i)
-            same = it->attributes[i].name == entity.attributes[i].name && it->attributes[i].type == entity.attributes[i].type;
+            same = it->attributes[i].name == entity.attributes[i].name && it->attributes[i].type == entity.attributes[i].type
+                   && it->attributes[i].indexed == entity.attributes[i].indexed
+                   && it->attributes[i].defaultValue == entity.attributes[i].defaultValue;
         if (same)
             return true;
     }
