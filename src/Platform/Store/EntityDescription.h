@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace platform {
+
+// Types an attribute can have; each maps to one SQLite storage class.
+enum class AttributeType {
+    Integer = 0, // 64-bit signed
+    Double = 1,
+    Boolean = 2,
+    String = 3,
+    Binary = 4,
+    Date = 5, // seconds since 1970, UTC
+};
+
+struct AttributeDescription
+{
+    QString name;
+    AttributeType type = AttributeType::String;
+    QVariant defaultValue; // invalid: no default (reads as a null value)
+    bool indexed = false;
+};
+
+// An entity as its owning subsystem declares it in code. Names are identifiers, never input.
+struct EntityDescription
+{
+    QString name;
+    QList<AttributeDescription> attributes;
+
+    const AttributeDescription *attribute(const QString &attributeName) const;
+    bool isValid(QString *error = nullptr) const;
+};
+
+// Turns any value into the attribute's type; values that do not convert give the default.
+QVariant coerceAttributeValue(const AttributeDescription &attribute, const QVariant &value);
+
+} // namespace platform

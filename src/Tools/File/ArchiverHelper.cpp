@@ -1,0 +1,113 @@
+#include "Tools/File/ArchiverHelper.h"
+
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/Shared.h"
+#include "Tools/File/LocalFileManager.h"
+
+#include <QDir>
+#include <QHash>
+#include <QMutex>
+
+#include <memory>
+
+namespace {
+
+struct ArchiveCacheState
+{
+    QMutex mutex;
+    QString publicDir;
+    QString userDir;
+    QHash<QString, std::shared_ptr<QMutex>> keyLocks;
+
+    std::shared_ptr<QMutex> lockFor(const QString &key)
+    {
+        QMutexLocker lock(&mutex);
+        auto &entry = keyLocks[key];
+        if (!entry)
+            entry = std::make_shared<QMutex>();
+        return entry;
+    }
+};
+
+ArchiveCacheState &state() { return platform::Shared<ArchiveCacheState>::instance(); }
+
+QString resolve(QString ArchiveCacheState::*member, const QString &parent)
+{
+    ArchiveCacheState &s = state();
+    {
+        QMutexLocker lock(&s.mutex);
+        if (!(s.*member).isEmpty())
+            return s.*member;
+    }
+    if (parent.isEmpty())
+        return {};
+    const QString folder = QDir(parent).filePath(QStringLiteral("myCache"));
+    LocalFileManager::createDirectoryIfNotExisted(folder);
+    QMutexLocker lock(&s.mutex);
+    s.*member = folder;
+    return folder;
+}
+
+void saveInBackground(const QVariant &data, const QString &key, bool forUser)
+{
+    platform::Dispatch::async(platform::QueuePriority::Low, [data, key, forUser] {
+        // Keyed by the key's text: two saves of one key never interleave.
+        const std::shared_ptr<QMutex> keyLock = state().lockFor(key);
+        QMutexLocker lock(keyLock.get());
+        const QString path = ArchiverHelper::cachePathForKey(key, forUser);
+        if (!path.isEmpty())
+            platform::KeyedArchiver::archiveRootObject(data, path);
+    });
+}
+
+} // namespace
+
+QString ArchiverHelper::publicCacheDir()
+{
+    // Ready once the file layout is: the applications folder is its first location.
+    if (gApplicationDirectory().isEmpty())
+        return {};
+    return resolve(&ArchiveCacheState::publicDir, gDocumentDirectory());
+}
+
+QString ArchiverHelper::userCacheDir()
+{
+    return resolve(&ArchiveCacheState::userDir, gUserDirectory());
+}
+
+QString ArchiverHelper::cachePathForKey(const QString &key, bool forUser)
+{
+    const QString folder = forUser ? userCacheDir() : publicCacheDir();
+    // A key names one file in the folder; separators would reach other folders.
+    if (folder.isEmpty() || key.isEmpty() || key.contains(QLatin1Char('/')) || key.contains(QLatin1Char('\\'))
+        || key == QLatin1String("..") || key == QLatin1String("."))
+        return {};
+    return QDir(folder).filePath(QStringLiteral("%1.cache").arg(key));
+}
+
+QVariant ArchiverHelper::loadCachedDataWithKey(const QString &key)
+{
+    const QString path = cachePathForKey(key, false);
+    return path.isEmpty() ? QVariant() : platform::KeyedArchiver::unarchiveObjectWithFile(path).value_or(QVariant());
+}
+
+QVariant ArchiverHelper::loadCachedDataWithKey(const QString &key, bool)
+{
+    const QString path = cachePathForKey(key, true);
+    return path.isEmpty() ? QVariant() : platform::KeyedArchiver::unarchiveObjectWithFile(path).value_or(QVariant());
+}
+
+void ArchiverHelper::saveCacheData(const QVariant &data, const QString &key) { saveInBackground(data, key, false); }
+
+void ArchiverHelper::saveCacheData(const QVariant &data, const QString &key, bool)
+{
+    saveInBackground(data, key, true);
+}
+
+void ArchiverHelper::resetCurrentUserParameters()
+{
+    ArchiveCacheState &s = state();
+    QMutexLocker lock(&s.mutex);
+    s.userDir.clear();
+}

@@ -1,0 +1,264 @@
+#include "support/PendariTest.h"
+
+#include "Platform/Foundation/Paths.h"
+#include "Platform/Store/Store.h"
+#include "Platform/Store/StoreContext.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace platform;
+
+namespace {
+
+EntityDescription noteEntity()
+{
+    return {QStringLiteral("Note"),
+            {
+                {QStringLiteral("title"), AttributeType::String, {}, false},
+                {QStringLiteral("count"), AttributeType::Integer, qint64(7), true},
+                {QStringLiteral("ratio"), AttributeType::Double, 0.5, false},
+                {QStringLiteral("done"), AttributeType::Boolean, false, false},
+                {QStringLiteral("blob"), AttributeType::Binary, {}, false},
+                {QStringLiteral("when"), AttributeType::Date, {}, false},
+            }};
+}
+
+} // namespace
+
+class StoreTest : public PendariTest
+{
+protected:
+    QString storePath() const { return QDir(Paths::documents()).filePath(QStringLiteral("test.sqlite")); }
+
+    StorePtr open(const QList<EntityDescription> &entities = {noteEntity()})
+    {
+        QString error;
+        StorePtr store = Store::open(storePath(), entities, &error);
+        EXPECT_TRUE(store) << error.toStdString();
+        return store;
+    }
+
+    static ManagedObjectPtr addNote(const StoreContextPtr &context, const QString &title, qint64 count)
+    {
+        ManagedObjectPtr note = context->insertNewObject(QStringLiteral("Note"));
+        note->setValue(QStringLiteral("title"), title);
+        note->setValue(QStringLiteral("count"), count);
+        return note;
+    }
+
+    static QStringList titles(const QList<ManagedObjectPtr> &records)
+    {
+        QStringList out;
+        for (const ManagedObjectPtr &r : records)
+            out << r->value(QStringLiteral("title")).toString();
+        return out;
+    }
+};
+
+TEST_F(StoreTest, SavedRecordsSurviveReopeningWithTheirTypesAndIds)
+{
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1'700'000'000'250, Qt::UTC);
+    QString uri, uuid;
+    {
+        StorePtr store = open();
+        uuid = store->uuid();
+        StoreContextPtr context = StoreContext::create(store);
+        ManagedObjectPtr note = addNote(context, QStringLiteral("轨迹 \"one\""), 9'007'199'254'740'993);
+        note->setValue(QStringLiteral("ratio"), 0.25);
+        note->setValue(QStringLiteral("done"), true);
+        note->setValue(QStringLiteral("blob"), QByteArray("\x00\x01\xff", 3));
+        note->setValue(QStringLiteral("when"), when);
+        EXPECT_TRUE(note->objectID().isTemporaryID());
+        ASSERT_TRUE(context->save());
+        EXPECT_FALSE(note->objectID().isTemporaryID());
+        uri = note->objectID().uriRepresentation();
+    }
+    EXPECT_TRUE(uri.startsWith(QStringLiteral("x-pendari-store://") + uuid + QStringLiteral("/Note/p"))) << uri.toStdString();
+
+    StorePtr store = open();
+    EXPECT_EQ(store->uuid(), uuid);
+    StoreContextPtr context = StoreContext::create(store);
+    ManagedObjectPtr back = context->existingObjectWithID(ObjectId::fromUriRepresentation(uri));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->value(QStringLiteral("title")).toString(), QStringLiteral("轨迹 \"one\""));
+    EXPECT_EQ(back->value(QStringLiteral("count")).toLongLong(), 9'007'199'254'740'993);
+    EXPECT_DOUBLE_EQ(back->value(QStringLiteral("ratio")).toDouble(), 0.25);
+    EXPECT_EQ(back->value(QStringLiteral("done")).typeId(), QMetaType::Bool);
+    EXPECT_TRUE(back->value(QStringLiteral("done")).toBool());
+    EXPECT_EQ(back->value(QStringLiteral("blob")).toByteArray(), QByteArray("\x00\x01\xff", 3));
+    EXPECT_EQ(back->value(QStringLiteral("when")).toDateTime(), when);
+    // One object per record within a context.
+    FetchRequest all(QStringLiteral("Note"));
+    EXPECT_EQ(context->executeFetchRequest(all)->first().get(), back.get());
+}
+
+TEST_F(StoreTest, ObjectIdTextsThatAreNotPermanentIdsDoNotResolve)
+{
+    const char *bad[] = {"", "x-pendari-store://not-a-uuid/Note/p1",
+                         "x-pendari-store://0b5e2c1c-8a43-4a8e-9a55-4f5c7ab7c6de/Note/t1",
+                         "x-pendari-store://0b5e2c1c-8a43-4a8e-9a55-4f5c7ab7c6de/Note/p0",
+                         "x-pendari-store://0b5e2c1c-8a43-4a8e-9a55-4f5c7ab7c6de/No'te/p1",
+                         "http://0b5e2c1c-8a43-4a8e-9a55-4f5c7ab7c6de/Note/p1"};
+    for (const char *text : bad)
+        EXPECT_TRUE(ObjectId::fromUriRepresentation(QString::fromLatin1(text)).isNull()) << text;
+    const ObjectId good = ObjectId::fromUriRepresentation(
+        QStringLiteral("x-pendari-store://0b5e2c1c-8a43-4a8e-9a55-4f5c7ab7c6de/Note/p42"));
+    EXPECT_EQ(good.key(), 42);
+    EXPECT_EQ(good.entityName(), QStringLiteral("Note"));
+
+    // An id of another store is refused, not looked up by row number.
+    StoreContextPtr context = StoreContext::create(open());
+    addNote(context, QStringLiteral("a"), 1);
+    ASSERT_TRUE(context->save());
+    EXPECT_FALSE(context->existingObjectWithID(ObjectId(QStringLiteral("0b5e2c1c-8a43-4a8e-9a55-4f5c7ab7c6de"),
+                                                        QStringLiteral("Note"), 1, false)));
+}
+
+TEST_F(StoreTest, PredicateValuesAreBoundAndKeysChecked)
+{
+    StoreContextPtr context = StoreContext::create(open());
+    const QString hostile = QStringLiteral("x' OR '1'='1");
+    addNote(context, QStringLiteral("plain"), 1);
+    addNote(context, hostile, 2);
+    addNote(context, QStringLiteral("50%_off"), 3);
+    addNote(context, QStringLiteral("\"; DROP TABLE \"Note\"; --"), 4);
+    ASSERT_TRUE(context->save());
+
+    struct Case { Predicate predicate; QStringList want; const char *why; };
+    const Case cases[] = {
+        {Predicate::equal("title", hostile), {hostile}, "quotes in a value are data"},
+        {Predicate::equal("title", QStringLiteral("\"; DROP TABLE \"Note\"; --")), {QStringLiteral("\"; DROP TABLE \"Note\"; --")}, "statement text in a value is data"},
+        {Predicate::compare("title", Predicate::Op::BeginsWith, QStringLiteral("50%")), {QStringLiteral("50%_off")}, "LIKE wildcards in a value are literal"},
+        {Predicate::compare("title", Predicate::Op::Contains, QStringLiteral("_")), {QStringLiteral("50%_off")}, "underscore is literal"},
+        {Predicate::in("count", {1, 3}), {QStringLiteral("plain"), QStringLiteral("50%_off")}, "IN binds each value"},
+        {Predicate::in("count", {}), {}, "an empty IN matches nothing"},
+        {!Predicate::compare("count", Predicate::Op::Less, 4), {QStringLiteral("\"; DROP TABLE \"Note\"; --")}, "negation"},
+        {Predicate::isNull("blob") && Predicate::compare("count", Predicate::Op::GreaterOrEqual, 4), {QStringLiteral("\"; DROP TABLE \"Note\"; --")}, "nil test and a comparison"},
+    };
+    for (const Case &c : cases) {
+        FetchRequest request(QStringLiteral("Note"));
+        request.setPredicate(c.predicate);
+        const auto found = context->executeFetchRequest(request);
+        ASSERT_TRUE(found) << c.why;
+        EXPECT_EQ(titles(*found), c.want) << c.why;
+    }
+    EXPECT_EQ(context->countForFetchRequest(FetchRequest(QStringLiteral("Note"))).value_or(-1), 4);
+
+    FetchRequest unknown(QStringLiteral("Note"));
+    unknown.setPredicate(Predicate::equal(QStringLiteral("title\" OR 1=1 --"), 1));
+    QString error;
+    EXPECT_FALSE(context->executeFetchRequest(unknown, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("no attribute"))) << error.toStdString();
+    FetchRequest badSort(QStringLiteral("Note"));
+    badSort.setSortDescriptors({{QStringLiteral("nope"), true}});
+    EXPECT_FALSE(context->executeFetchRequest(badSort));
+}
+
+TEST_F(StoreTest, FetchesSeeTheContextsPendingChangesAndOnlyItsOwn)
+{
+    StorePtr store = open();
+    StoreContextPtr context = StoreContext::create(store);
+    for (int i = 1; i <= 5; ++i)
+        addNote(context, QStringLiteral("n%1").arg(i), i);
+    ASSERT_TRUE(context->save());
+
+    FetchRequest all(QStringLiteral("Note"));
+    all.setSortDescriptors({{QStringLiteral("count"), true}});
+    auto notes = *context->executeFetchRequest(all);
+    context->deleteObject(notes[0]);                            // n1 deleted
+    notes[1]->setValue(QStringLiteral("count"), 100);           // n2 moves to the end
+    ManagedObjectPtr fresh = addNote(context, QStringLiteral("new"), 3); // ties with n3: inserted after it
+
+    EXPECT_EQ(titles(*context->executeFetchRequest(all)),
+              (QStringList{"n3", "new", "n4", "n5", "n2"}));
+    FetchRequest big(QStringLiteral("Note"));
+    big.setPredicate(Predicate::compare("count", Predicate::Op::Greater, 50));
+    EXPECT_EQ(context->countForFetchRequest(big).value_or(-1), 1);
+    all.setFetchOffset(1);
+    all.setFetchLimit(2);
+    EXPECT_EQ(titles(*context->executeFetchRequest(all)), (QStringList{"new", "n4"}));
+
+    // Another context sees only what was saved, before and after.
+    StoreContextPtr other = StoreContext::create(store);
+    EXPECT_EQ(other->countForFetchRequest(FetchRequest(QStringLiteral("Note"))).value_or(-1), 5);
+    ASSERT_TRUE(context->save());
+    EXPECT_FALSE(fresh->objectID().isTemporaryID());
+    EXPECT_EQ(other->countForFetchRequest(FetchRequest(QStringLiteral("Note"))).value_or(-1), 5);
+    EXPECT_EQ(other->countForFetchRequest(big).value_or(-1), 1);
+    EXPECT_FALSE(context->existingObjectWithID(notes[0]->objectID()));
+}
+
+TEST_F(StoreTest, OpeningMigratesInPlaceAndOldRowsReadTheNewDefaults)
+{
+    {
+        EntityDescription v1{QStringLiteral("Note"), {{QStringLiteral("title"), AttributeType::String, {}, false}}};
+        StoreContextPtr context = StoreContext::create(open({v1}));
+        context->insertNewObject(QStringLiteral("Note"))->setValue(QStringLiteral("title"), QStringLiteral("old"));
+        ASSERT_TRUE(context->save());
+    }
+    EntityDescription other{QStringLiteral("Other"), {{QStringLiteral("x"), AttributeType::Integer, {}, false}}};
+    StorePtr store = open({noteEntity(), other});
+    StoreContextPtr context = StoreContext::create(store);
+    FetchRequest byDefault(QStringLiteral("Note"));
+    byDefault.setPredicate(Predicate::equal("count", 7) && Predicate::equal("done", false));
+    const auto found = context->executeFetchRequest(byDefault);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 1) << "the new attributes were filled with their defaults";
+    EXPECT_EQ(found->first()->value(QStringLiteral("title")).toString(), QStringLiteral("old"));
+    EXPECT_DOUBLE_EQ(found->first()->value(QStringLiteral("ratio")).toDouble(), 0.5);
+    EXPECT_TRUE(context->insertNewObject(QStringLiteral("Other")));
+    EXPECT_TRUE(context->save());
+}
+
+TEST_F(StoreTest, MistypedStoredValuesReadAsTheAttributeDefault)
+{
+    StorePtr store = open({EntityDescription{QStringLiteral("Loose"), {{QStringLiteral("v"), AttributeType::String, {}, false}}}});
+    StoreContextPtr writer = StoreContext::create(store);
+    writer->insertNewObject(QStringLiteral("Loose"))->setValue(QStringLiteral("v"), QStringLiteral("not a number"));
+    ASSERT_TRUE(writer->save());
+    // A later version declares the attribute as a number; the old text must not leak through.
+    ASSERT_TRUE(store->declareEntity({QStringLiteral("Loose"), {{QStringLiteral("v"), AttributeType::Integer, qint64(-1), false}}}));
+    StoreContextPtr reader = StoreContext::create(store);
+    const auto rows = reader->executeFetchRequest(FetchRequest(QStringLiteral("Loose")));
+    ASSERT_TRUE(rows && rows->size() == 1);
+    EXPECT_EQ(rows->first()->value(QStringLiteral("v")), QVariant::fromValue<qint64>(-1));
+}
+
+TEST_F(StoreTest, AFileThatIsNotAStoreFailsToOpenWithAReason)
+{
+    QFile file(storePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    QString error;
+    EXPECT_FALSE(Store::open(storePath(), {noteEntity()}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(Store::open(QDir(home()).filePath(QStringLiteral("missing/folder/x.sqlite")), {noteEntity()}, &error));
+}
+
+TEST_F(StoreTest, GroupedAggregatesReturnOneDictionaryPerGroup)
+{
+    StoreContextPtr context = StoreContext::create(open());
+    const struct { const char *title; qint64 count; double ratio; } rows[] = {
+        {"b", 1, 0.5}, {"a", 2, 1.5}, {"b", 3, 2.0}, {"a", 4, 0.25}, {"c", 5, 1.0}};
+    for (const auto &r : rows)
+        addNote(context, QString::fromLatin1(r.title), r.count)->setValue(QStringLiteral("ratio"), r.ratio);
+    ASSERT_TRUE(context->save());
+
+    FetchRequest request(QStringLiteral("Note"));
+    request.setResultType(FetchRequest::ResultType::Dictionaries);
+    request.setPropertiesToFetch({QStringLiteral("title"), ExpressionDescription{QStringLiteral("total"), QStringLiteral("sum"), QStringLiteral("count"), AttributeType::Integer},
+                                  ExpressionDescription{QStringLiteral("top"), QStringLiteral("max"), QStringLiteral("ratio"), AttributeType::Double}});
+    request.setPropertiesToGroupBy({QStringLiteral("title")});
+    request.setSortDescriptors({{QStringLiteral("count"), true}}); // by the group's first member
+    const auto groups = context->executeDictionaryRequest(request);
+    ASSERT_TRUE(groups);
+    ASSERT_EQ(groups->size(), 3);
+    EXPECT_EQ((*groups)[0].value("title").toString(), QStringLiteral("b"));
+    EXPECT_EQ((*groups)[0].value("total").toLongLong(), 4);
+    EXPECT_DOUBLE_EQ((*groups)[0].value("top").toDouble(), 2.0);
+    EXPECT_EQ((*groups)[1].value("title").toString(), QStringLiteral("a"));
+    EXPECT_EQ((*groups)[1].value("total").toLongLong(), 6);
+    EXPECT_EQ((*groups)[2].value("total").toLongLong(), 5);
+}
