@@ -1,5 +1,7 @@
 #include "Tracks/Model/TrackGeodesy.h"
 
+#include "Map/Location/KRGeoFunctions.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -7,18 +9,10 @@
 
 namespace trackgeo {
 
-namespace {
-constexpr double kDegToRad = M_PI / 180.0;
-}
-
+// One great-circle formula for the whole application.
 double distanceBetweenCoordinates(double lat1, double lon1, double lat2, double lon2)
 {
-    const double phi1 = lat1 * kDegToRad;
-    const double phi2 = lat2 * kDegToRad;
-    const double sinDLat = std::sin((phi2 - phi1) / 2);
-    const double sinDLon = std::sin((lon2 - lon1) * kDegToRad / 2);
-    const double h = sinDLat * sinDLat + std::cos(phi1) * std::cos(phi2) * sinDLon * sinDLon;
-    return 2 * kEarthRadius * std::asin(std::sqrt(std::min(1.0, h)));
+    return geoDistanceBetweenCoordinates(lat1, lon1, lat2, lon2);
 }
 
 double groundDistance(const TrackPointRecord &a, const TrackPointRecord &b)
@@ -28,9 +22,7 @@ double groundDistance(const TrackPointRecord &a, const TrackPointRecord &b)
 
 double spatialDistance(const TrackPointRecord &a, const TrackPointRecord &b)
 {
-    const double ground = groundDistance(a, b);
-    const double dz = a.altitude - b.altitude;
-    return std::sqrt(ground * ground + dz * dz);
+    return geoDistanceBetweenPoints(a, b, true);
 }
 
 QGeoPositionInfo locationFromRecord(const TrackPointRecord &record)
