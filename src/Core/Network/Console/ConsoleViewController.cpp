@@ -168,8 +168,13 @@ void ConsoleViewController::viewDidLayoutSubviews()
     m_scrollView->setContentSize(QSizeF(m_scrollView->width(), 2.0 * m_scrollView->height()));
     if (m_loading)
         m_loading->setGeometry(view()->rect());
-    if (m_message && m_message->isVisible()) {
-        m_message->adjustSize();
+    if (m_message && !m_message->isHidden()) {
+        // As wide as the longest line allows, wrapped only past 280 points.
+        int widest = 0;
+        for (const QString &line : m_message->text().split(u'\n'))
+            widest = qMax(widest, m_message->fontMetrics().horizontalAdvance(line));
+        m_message->setFixedWidth(qMin(280, widest + 32));
+        m_message->setFixedHeight(m_message->heightForWidth(m_message->width()));
         m_message->move((size.width() - m_message->width()) / 2, (size.height() - m_message->height()) / 2);
     }
 }
@@ -317,7 +322,6 @@ void ConsoleViewController::showMessage(const QString &text)
         m_message->setObjectName(QStringLiteral("consoleMessage"));
         m_message->setAlignment(Qt::AlignCenter);
         m_message->setWordWrap(true);
-        m_message->setMaximumWidth(280);
         m_message->setStyleSheet(QStringLiteral("background: rgba(0,0,0,190); color: white; border-radius: 6px;"
                                                 " padding: 10px 14px; font-size: 14px;"));
     }
