@@ -6,7 +6,14 @@
 #include "Core/Network/NetworkSession.h"
 #include "Core/Network/ServerEnvironment.h"
 
+#include "AppShell/Helpers/Helper.h"
+#include "Platform/Device/AdvertisingIdentifier.h"
+#include "Platform/Device/DeviceModel.h"
+#include "Platform/Foundation/Dispatch.h"
+
 #include <QCoreApplication>
+#include <QNetworkInformation>
+#include <QSysInfo>
 #include <QUrl>
 
 namespace {
@@ -200,6 +207,40 @@ QVariantMap NSParameterHelper::parameterForCheckValidateCode(const QString &code
 QVariantMap NSParameterHelper::parameterForLogout()
 {
     return baseParameter();
+}
+
+QString NSParameterHelper::reachabilityText()
+{
+    QNetworkInformation *information = QNetworkInformation::instance();
+    if (!information && platform::Dispatch::isMainThread() && QNetworkInformation::loadDefaultBackend())
+        information = QNetworkInformation::instance();
+    // Without a way to tell, the request being sent means some network is there.
+    if (information && information->reachability() == QNetworkInformation::Reachability::Disconnected)
+        return QStringLiteral("No Connection");
+    if (information && information->transportMedium() == QNetworkInformation::TransportMedium::Cellular)
+        return QStringLiteral("Cellular");
+    return QStringLiteral("WiFi");
+}
+
+QVariantMap NSParameterHelper::parameterForDeviceData()
+{
+    QVariantMap map = basicParameterWithAuthInfo(false);
+    const QString vendorIdentifier = platform::DeviceModel::uniqueIdentifier();
+    zuzSetObject(map, 0, QStringLiteral("productType"));
+    zuzSetObject(map, vendorIdentifier, QStringLiteral("imsi"));
+    zuzSetObject(map, vendorIdentifier, QStringLiteral("imei"));
+    zuzSetObject(map, QSysInfo::productVersion(), QStringLiteral("sdkLevel"));
+    zuzSetObject(map, QSysInfo::productType(), QStringLiteral("deviceName"));
+    zuzSetObject(map, reachabilityText(), QStringLiteral("netType"));
+    zuzSetObject(map, appVersion(), QStringLiteral("version"));
+    zuzSetObject(map, QStringLiteral("app store"), QStringLiteral("channel"));
+    zuzSetObject(map, 3, QStringLiteral("type"));
+    zuzSetObject(map, false, QStringLiteral("isOpenSimulate"));
+    zuzSetObject(map, 0, QStringLiteral("posType"));
+    zuzSetObject(map, platform::AdvertisingIdentifier::advertisingIdentifier(), QStringLiteral("idfa"));
+    const auto analytics = Helper::shareInfoForOpenPlatform(Helper::UM);
+    zuzSetObject(map, analytics ? analytics->value(QStringLiteral("appkey")) : QVariant(), QStringLiteral("umAppKey"));
+    return map;
 }
 
 namespace MutableDictionaryHttp {

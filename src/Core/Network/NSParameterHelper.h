@@ -30,6 +30,10 @@ public:
     static QVariantMap parameterForCheckValidateCode(const QString &code, const QString &mobileNumber,
                                                      bool requestUserInfo);
     static QVariantMap parameterForLogout();
+    // The device's registration ("device" request).
+    static QVariantMap parameterForDeviceData();
+    // "WiFi", "Cellular" or "No Connection", as the device registration reports the network.
+    static QString reachabilityText();
 
     // The nil-safe setter: a missing value or an empty text is stored as null.
     static void zuzSetObject(QVariantMap &map, const QVariant &value, const QString &key);

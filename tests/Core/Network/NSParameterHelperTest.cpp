@@ -8,7 +8,10 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "support/PendariTest.h"
 
+#include "AppShell/Helpers/Helper.h"
+
 #include <QCoreApplication>
+#include <QUuid>
 
 namespace {
 
@@ -168,4 +171,40 @@ TEST_F(NSParameterHelperTest, AccountParameterSetsUseTheServersNamesAndTypes)
     QVariantMap page;
     MutableDictionaryPageInfo::addParametersFromPageInfo(page, PageInfo{3, 20});
     EXPECT_EQ(page, (QVariantMap{{QStringLiteral("currPageIndex"), 3}, {QStringLiteral("pageSize"), 20}}));
+}
+
+TEST_F(NSParameterHelperTest, DeviceDataNamesTheInstallationAndTheClient)
+{
+    const QVariantMap device = NSParameterHelper::parameterForDeviceData();
+    EXPECT_EQ(device.value("p_userId").toLongLong(), 0);
+    EXPECT_EQ(device.value("p_appVersion").toString(), QStringLiteral("2.7.1"));
+    EXPECT_FALSE(device.contains("authCode")) << "registration needs no login";
+    EXPECT_EQ(device.value("version").toString(), QStringLiteral("2.7.1"));
+    EXPECT_EQ(device.value("channel").toString(), QStringLiteral("app store"));
+    EXPECT_EQ(device.value("type").toInt(), 3);
+    EXPECT_EQ(device.value("isOpenSimulate").typeId(), QMetaType::Bool);
+    EXPECT_FALSE(device.value("isOpenSimulate").toBool());
+    EXPECT_EQ(device.value("posType").toInt(), 0);
+    EXPECT_EQ(device.value("productType").toInt(), 0);
+    EXPECT_TRUE(QStringList({"WiFi", "Cellular", "No Connection"}).contains(device.value("netType").toString()));
+
+    // The vendor identifier twice, and a separate advertising identifier, both kept per installation.
+    const QString vendor = device.value("imsi").toString();
+    EXPECT_FALSE(QUuid::fromString(vendor).isNull());
+    EXPECT_EQ(device.value("imei").toString(), vendor);
+    const QString idfa = device.value("idfa").toString();
+    EXPECT_FALSE(QUuid::fromString(idfa).isNull());
+    EXPECT_NE(idfa, vendor);
+    const QVariantMap again = NSParameterHelper::parameterForDeviceData();
+    EXPECT_EQ(again.value("idfa").toString(), idfa);
+    EXPECT_EQ(again.value("imsi").toString(), vendor);
+
+    // The analytics key comes from the open-platform records; an empty one travels as null.
+    ASSERT_TRUE(device.contains("umAppKey"));
+    const auto analytics = Helper::shareInfoForOpenPlatform(Helper::UM);
+    const QString key = analytics ? analytics->value("appkey").toString() : QString();
+    if (key.isEmpty())
+        EXPECT_TRUE(device.value("umAppKey").isNull());
+    else
+        EXPECT_EQ(device.value("umAppKey").toString(), key);
 }

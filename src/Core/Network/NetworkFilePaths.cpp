@@ -1,0 +1,10 @@
+#include "Core/Network/NetworkFilePaths.h"
+
+#include "Core/Network/HttpClientEngine.h"
+#include "Tools/File/LocalFileManager.h"
+
+void installNetworkFilePaths()
+{
+    HttpClientEngine::setManagedPathResolver(
+        [](qint64 fileId, int fileType, int spec) { return LocalFileManager::pathForFile(fileId, fileType, spec); });
+}

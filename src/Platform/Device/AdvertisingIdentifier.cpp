@@ -1,0 +1,33 @@
+#include "Platform/Device/AdvertisingIdentifier.h"
+
+#include "Platform/Foundation/Logging.h"
+#include "Platform/Foundation/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QSaveFile>
+#include <QUuid>
+
+namespace platform {
+
+QString AdvertisingIdentifier::advertisingIdentifier()
+{
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    const QString path = QDir(Paths::library()).filePath(QStringLiteral("advertising-identifier"));
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly)) {
+        const QUuid uuid = QUuid::fromString(QString::fromLatin1(existing.readAll().trimmed()));
+        if (!uuid.isNull())
+            return uuid.toString(QUuid::WithoutBraces).toUpper();
+    }
+    const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    QDir().mkpath(Paths::library());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(made.toLatin1()) < 0 || !file.commit())
+        qCWarning(lcFoundation).noquote() << "cannot keep the advertising identifier in" << path;
+    return made;
+}
+
+} // namespace platform
