@@ -1,23 +1,44 @@
 #include "AppShell/AppShellLogging.h"
+#include "AppShell/Launch/AppDelegate.h"
 #include "AppShell/LaunchOptions.h"
-#include "AppShell/LaunchPlaceholderView.h"
 #include "AppShell/OffscreenDemo.h"
+#include "Map/Location/KRLocationService.h"
 #include "Platform/Foundation/Logging.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
+#include "Platform/UI/Application.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QUrl>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
-constexpr QSize kWindowSize(375, 667);
-
 int fail(const QString &message)
 {
     std::fprintf(stderr, "Pendari: %s\n", qPrintable(message));
     return 1;
+}
+
+// One running application per home folder.
+QString instanceName()
+{
+    const QByteArray home = QDir(platform::Paths::home()).canonicalPath().toUtf8();
+    return QStringLiteral("Pendari-") + QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha1).toHex().left(16));
+}
+
+QList<QUrl> urlsOf(const QStringList &arguments)
+{
+    QList<QUrl> urls;
+    for (const QString &argument : arguments) {
+        const QUrl url = QUrl::fromUserInput(argument, QDir::currentPath(), QUrl::AssumeLocalFile);
+        if (url.isValid())
+            urls.append(url);
+    }
+    return urls;
 }
 } // namespace
 
@@ -49,20 +70,43 @@ int main(int argc, char **argv)
         return fail(error);
     qCInfo(lcAppShell).noquote() << "home" << platform::Paths::home();
 
+    const QList<QUrl> urls = urlsOf(options->urls);
+    platform::Application &application = platform::Application::sharedApplication();
+    // A second start hands its URLs to the running one and leaves.
+    if (!options->isOffscreenDemo() && !application.becomePrimaryInstance(instanceName())) {
+        if (!platform::Application::sendURLsToPrimaryInstance(instanceName(), urls))
+            return fail(QStringLiteral("another Pendari is running and did not take the URLs"));
+        return 0;
+    }
+
     int status = 0;
     {
-        LaunchPlaceholderView window;
-        window.setWindowTitle(QStringLiteral("Pendari"));
-        window.setFixedSize(kWindowSize);
+        AppDelegate delegate;
+        application.setDelegate(&delegate);
+        std::unique_ptr<OffscreenDemo> demo;
         if (options->isOffscreenDemo()) {
-            window.show();
-            OffscreenDemo demo(window, options->offscreenDemo);
-            demo.start();
-            status = app.exec();
-        } else {
-            window.show();
-            status = app.exec();
+            demo = std::make_unique<OffscreenDemo>(delegate, options->offscreenDemo);
+            demo->start();
         }
+
+        QVariantMap launchOptions;
+        if (!urls.isEmpty())
+            launchOptions.insert(UIApplicationLaunchOptionsURLKey, urls.first());
+        application.launch(launchOptions);
+
+        if (!options->replay.isEmpty()) {
+            if (!KRLocationService::sharedService().startReplay(options->replay, options->replaySpeed, &error)) {
+                application.setDelegate(nullptr);
+                return fail(QStringLiteral("cannot replay %1: %2").arg(options->replay, error));
+            }
+            qCInfo(lcAppShell).noquote() << "replaying" << options->replay << "at" << options->replaySpeed << "x";
+        }
+        for (const QUrl &url : urls)
+            application.handleOpenURL(url);
+
+        status = app.exec();
+        application.terminate();
+        application.setDelegate(nullptr);
     }
     platform::SharedRegistry::resetAll();
     return status;

@@ -12,8 +12,16 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList &arguments, 
     const QCommandLineOption demo(QStringLiteral("offscreen-demo"),
                                   QStringLiteral("Run without a display and write the demo files to OUTDIR."),
                                   QStringLiteral("OUTDIR"));
+    const QCommandLineOption replay(QStringLiteral("replay"),
+                                    QStringLiteral("Play the GPX or NMEA FILE as the position source."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption replaySpeed(QStringLiteral("replay-speed"),
+                                         QStringLiteral("Play the replay N times faster than recorded (default 20)."),
+                                         QStringLiteral("N"));
     parser.addOption(home);
     parser.addOption(demo);
+    parser.addOption(replay);
+    parser.addOption(replaySpeed);
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("URLs or files to open."), QStringLiteral("[url...]"));
     if (!parser.parse(arguments)) {
         if (error)
@@ -24,6 +32,21 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList &arguments, 
     options.home = parser.value(home);
     options.offscreenDemo = parser.value(demo);
     options.urls = parser.positionalArguments();
+    options.replay = parser.value(replay);
+    if (parser.isSet(replay) && options.replay.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("--replay needs a file");
+        return std::nullopt;
+    }
+    if (parser.isSet(replaySpeed)) {
+        bool ok = false;
+        options.replaySpeed = parser.value(replaySpeed).toDouble(&ok);
+        if (!ok || !(options.replaySpeed > 0) || options.replaySpeed > 10000) {
+            if (error)
+                *error = QStringLiteral("--replay-speed needs a number above 0 and at most 10000");
+            return std::nullopt;
+        }
+    }
     if (parser.isSet(demo) && options.offscreenDemo.isEmpty()) {
         if (error)
             *error = QStringLiteral("--offscreen-demo needs an output folder");

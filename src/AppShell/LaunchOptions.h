@@ -10,7 +10,11 @@ struct LaunchOptions
 {
     QString home;            // --home DIR
     QString offscreenDemo;   // --offscreen-demo OUTDIR: run without a display, write the demo files
+    QString replay;          // --replay FILE: a GPX or NMEA file played as the position source
+    double replaySpeed = kDefaultReplaySpeed; // --replay-speed N: times faster than recorded
     QStringList urls;        // URLs or files handed to the application
+
+    static constexpr double kDefaultReplaySpeed = 20;
 
     bool isOffscreenDemo() const { return !offscreenDemo.isEmpty(); }
 

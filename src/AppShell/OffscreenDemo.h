@@ -1,22 +1,33 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
-class QWidget;
+class AppDelegate;
 
-// The main job without a display: drives the application through its work and leaves the
-// results in one folder.
-class OffscreenDemo
+// The main job without a display: watches the real launch and leaves its results in one folder.
+class OffscreenDemo : public QObject
 {
+    Q_OBJECT
 public:
-    OffscreenDemo(QWidget &window, const QString &outputFolder);
+    OffscreenDemo(AppDelegate &delegate, const QString &outputFolder, QObject *parent = nullptr);
 
-    // Runs once the event loop turns; quits the application with 0, or 1 on any failure.
+    // Call before the launch. Once the launch has finished and the heartbeat has ticked on,
+    // writes launch.png and quits the application with 0, or 1 on any failure.
     void start();
 
+    static constexpr int kTicksAfterLaunch = 2;
+    static constexpr int kTimeoutMs = 30'000;
+
 private:
+    void tick();
+    void finish();
     bool writeScreen(const QString &fileName);
 
-    QWidget &m_window;
+    AppDelegate &m_delegate;
     QString m_output;
+    int m_ticks = 0;
+    int m_ticksAfterLaunch = 0;
+    int m_fixes = 0;
+    bool m_finished = false;
 };

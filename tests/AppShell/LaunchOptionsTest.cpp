@@ -19,6 +19,9 @@ TEST(LaunchOptionsTest, ParsesHomeDemoAndUrls)
         {{"Pendari", "--offscreen-demo=out", "a.kml"}, true, {}, "out", {"a.kml"}, "demo and a file"},
         {{"Pendari", "--home"}, false, {}, {}, {}, "home without a folder"},
         {{"Pendari", "--bogus"}, false, {}, {}, {}, "unknown option"},
+        {{"Pendari", "--replay"}, false, {}, {}, {}, "replay without a file"},
+        {{"Pendari", "--replay", "t.gpx", "--replay-speed", "0"}, false, {}, {}, {}, "a speed of 0"},
+        {{"Pendari", "--replay", "t.gpx", "--replay-speed", "fast"}, false, {}, {}, {}, "a speed that is no number"},
     };
     for (const Case &c : cases) {
         QString error;
@@ -32,6 +35,17 @@ TEST(LaunchOptionsTest, ParsesHomeDemoAndUrls)
         EXPECT_EQ(options->offscreenDemo, c.demo) << c.why;
         EXPECT_EQ(options->urls, c.urls) << c.why;
     }
+}
+
+TEST(LaunchOptionsTest, ReplayPlaysFasterByDefault)
+{
+    const auto plain = LaunchOptions::parse({"Pendari", "--replay", "t.gpx"}, nullptr);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->replay, "t.gpx");
+    EXPECT_EQ(plain->replaySpeed, LaunchOptions::kDefaultReplaySpeed);
+    const auto fast = LaunchOptions::parse({"Pendari", "--replay", "t.gpx", "--replay-speed", "60"}, nullptr);
+    ASSERT_TRUE(fast);
+    EXPECT_EQ(fast->replaySpeed, 60);
 }
 
 class PathsTest : public PendariTest
@@ -91,8 +105,39 @@ TEST_F(ApplicationRunTest, OffscreenDemoWritesTheLaunchScreenAndLog)
     EXPECT_EQ(launch.size(), QSize(375, 667));
     QFile log(QDir(out).filePath("demo.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("launch.png"));
+    const QByteArray text = log.readAll();
+    EXPECT_TRUE(text.contains("APP START TO LAUNCH"));
+    EXPECT_TRUE(text.contains("heartbeat tick 2"));
+    // The screen is written once the launch has finished.
+    const qsizetype finished = text.indexOf("main views launch finished");
+    ASSERT_GE(finished, 0);
+    EXPECT_GT(text.indexOf("launch.png", finished), finished);
+    EXPECT_TRUE(text.contains("Global.Exit"));
     EXPECT_TRUE(QFileInfo(QDir(home()).filePath("apphome/Documents")).isDir());
+}
+
+TEST_F(ApplicationRunTest, ReplayFileFeedsTheLaunchedApplication)
+{
+    const QString gpx = QDir(home()).filePath("walk.gpx");
+    QFile file(gpx);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"test\"><trk><trkseg>"
+               "<trkpt lat=\"30.0\" lon=\"120.0\"><ele>10</ele><time>2026-05-01T08:00:00Z</time></trkpt>"
+               "<trkpt lat=\"30.0001\" lon=\"120.0001\"><ele>11</ele><time>2026-05-01T08:00:05Z</time></trkpt>"
+               "<trkpt lat=\"30.0002\" lon=\"120.0002\"><ele>12</ele><time>2026-05-01T08:00:10Z</time></trkpt>"
+               "</trkseg></trk></gpx>");
+    file.close();
+    const QString out = QDir(home()).filePath("demo");
+    ASSERT_EQ(run({"--home", QDir(home()).filePath("apphome"), "--offscreen-demo", out, "--replay", gpx,
+                   "--replay-speed", "50"}), 0);
+    QFile log(QDir(out).filePath("demo.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("replaying"));
+
+    QString err;
+    EXPECT_NE(run({"--home", QDir(home()).filePath("apphome"), "--offscreen-demo", out, "--replay",
+                   QDir(home()).filePath("missing.gpx")}, &err), 0);
+    EXPECT_TRUE(err.contains("cannot replay")) << err.toStdString();
 }
 
 TEST_F(ApplicationRunTest, MissingOrUnwritableHomeFailsWithOneClearError)

@@ -1,0 +1,521 @@
+#include "AppShell/Launch/AppDelegate.h"
+
+#include "AppShell/AppShellLogging.h"
+#include "AppShell/Helpers/DateUtility.h"
+#include "AppShell/Helpers/Helper.h"
+#include "AppShell/Launch/IADManager.h"
+#include "AppShell/Launch/URLCache.h"
+#include "AppShell/LaunchPlaceholderView.h"
+#include "Core/Network/HttpClientEngine.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Core/Setting/SettingManager.h"
+#include "Map/Location/KRLocationService.h"
+#include "Platform/Device/DeviceModel.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
+#include "Tools/File/LocalFileManager.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QJsonDocument>
+#include <QWidget>
+
+using platform::Application;
+using platform::Dispatch;
+using platform::NotificationCenter;
+using platform::UserDefaults;
+
+namespace {
+constexpr qint64 kURLCacheMemoryCapacity = 20971520;    // 20 MiB
+constexpr qint64 kURLCacheDiskCapacity = 1048576000;
+constexpr double kSocketRetrySeconds = 5.0;
+constexpr double kLaunchFinishDelay = 1.0;
+constexpr double kResumeTransfersDelay = 3.0;
+
+// Posted by the socket session when the connection drops without being closed.
+const QString kSocketLostNote = QStringLiteral("SocketHandleDidLostConnectionUnexpectedlyNotification");
+
+const QString kTerminatedWhileRecordingBody =
+    QStringLiteral("维克萨途岚宝已停止运行，若要继续记录轨迹请重新打开维克萨途岚宝");
+
+struct SportTarget
+{
+    const char *key;
+    const char *value;
+};
+const SportTarget kSportTargets[] = {
+    {"targetMileage", "4"},  // daily distance, km
+    {"targetKcal", "300"},
+    {"targetStep", "7000"},
+};
+
+QString jsonText(const QVariantMap &map)
+{
+    return QString::fromUtf8(QJsonDocument::fromVariant(map).toJson(QJsonDocument::Indented));
+}
+} // namespace
+
+AppDelegate::AppDelegate(QObject *parent)
+    : QObject(parent)
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (Application::sharedApplication().delegate() == this)
+        Application::sharedApplication().setDelegate(nullptr);
+    delete m_window.data();
+}
+
+AppDelegate *AppDelegate::sharedDelegate()
+{
+    return dynamic_cast<AppDelegate *>(Application::sharedApplication().delegate());
+}
+
+void AppDelegate::stepDone(const QString &step)
+{
+    if (m_stepObserver)
+        m_stepObserver(step);
+}
+
+bool AppDelegate::hasLoggedIn() const
+{
+    return m_links.hasLoggedIn && m_links.hasLoggedIn();
+}
+
+int AppDelegate::recordingStatus() const
+{
+    return m_links.recordingStatus ? m_links.recordingStatus() : 0;
+}
+
+// ---- launch
+
+bool AppDelegate::didFinishLaunchingWithOptions(Application &application, const QVariantMap &options)
+{
+    qCInfo(lcAppShell) << "APP START TO LAUNCH";
+    m_appMainViewsLaunchFinished = false;
+
+    setupNetwork();
+    stepDone(QStringLiteral("setupNetwork"));
+
+    LocalFileManager::initFileDirectories();
+    stepDone(QStringLiteral("initFileDirectories"));
+
+    if (!m_window) {
+        m_window = new platform::Window;
+        m_window->setWindowTitle(QStringLiteral("Pendari"));
+        auto *placeholder = new platform::ViewController;
+        placeholder->setView(new LaunchPlaceholderView);
+        m_window->setRootViewController(placeholder);
+        m_window->makeKeyAndVisible();
+    }
+    stepDone(QStringLiteral("window"));
+
+    URLCache::setSharedURLCache(kURLCacheMemoryCapacity, kURLCacheDiskCapacity, QStringLiteral("KRCache"));
+    stepDone(QStringLiteral("urlCache"));
+
+    publicDataInitial();
+    stepDone(QStringLiteral("publicDataInitial"));
+
+    heartBeat();
+    stepDone(QStringLiteral("heartBeat"));
+
+    configUmeng();
+    stepDone(QStringLiteral("configUmeng"));
+
+    setupNetworkReachability();
+    stepDone(QStringLiteral("setupNetworkReachability"));
+
+    IADManager::checkAndRegisterDevice();
+    stepDone(QStringLiteral("checkAndRegisterDevice"));
+
+    updateUserDirectory();
+    stepDone(QStringLiteral("updateUserDirectory"));
+
+    // With no old data to move the completion runs at once, so the main start comes before
+    // the keep-awake step below.
+    QPointer<AppDelegate> self(this);
+    const std::optional<QVariantMap> launchOptions =
+        options.isEmpty() ? std::nullopt : std::optional<QVariantMap>(options);
+    checkOldVersionDataUpdateWithCompletionBlock([self, launchOptions] {
+        if (self)
+            self->startUserInterfaceWithLaunchOptions(launchOptions);
+    });
+
+    intiKeepScreenWake();
+    stepDone(QStringLiteral("intiKeepScreenWake"));
+
+    Q_UNUSED(application);
+    qCInfo(lcAppShell).noquote() << QStringLiteral("%1 return YES").arg(QLatin1String(Q_FUNC_INFO));
+    return true;
+}
+
+void AppDelegate::setupNetwork()
+{
+    ServerEnvironment::registerDefaultNetworkSetting();
+    const QVariantMap setting = ServerEnvironment::getNetworkSetting();
+    qCInfo(lcAppShell).noquote() << QStringLiteral("Network Setting:\n%1").arg(jsonText(setting));
+}
+
+void AppDelegate::publicDataInitial()
+{
+    initSportTargetValue();
+}
+
+void AppDelegate::initSportTargetValue()
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    for (const SportTarget &target : kSportTargets) {
+        const QString key = QLatin1String(target.key);
+        if (!defaults.objectForKey(key).isValid())
+            defaults.setObject(QLatin1String(target.value), key);
+    }
+    defaults.synchronize();
+}
+
+void AppDelegate::configUmeng()
+{
+    auto field = [](int platform, const char *key) {
+        const auto record = Helper::shareInfoForOpenPlatform(platform);
+        return record ? record->value(QLatin1String(key)).toString() : QString();
+    };
+    m_openPlatform.appKey = field(Helper::UM, "appkey");
+    m_openPlatform.wechatAppId = field(Helper::Wechat, "appid");
+    m_openPlatform.wechatAppKey = field(Helper::Wechat, "appkey");
+    m_openPlatform.qqAppId = field(Helper::QQ, "appid");
+    m_openPlatform.sinaAppId = field(Helper::Sina, "appid");
+    m_openPlatform.sinaAppKey = field(Helper::Sina, "appkey");
+}
+
+void AppDelegate::setupNetworkReachability()
+{
+    if (!m_internetReach) {
+        m_internetReach = new InternetReachability(this);
+        m_internetReach->startNotifier();
+        connect(m_internetReach, &InternetReachability::statusChanged, this, [](InternetReachability::Status status) {
+            if (status != InternetReachability::NotReachable)
+                qCInfo(lcAppShell) << "network reachable again, status" << int(status);
+        });
+    }
+    if (m_internetReach->isReachableViaWiFi() || !SettingManager::defaultManager().downloadInWifiOnly()) {
+        // The paused transfers (map downloads, backups, track downloads) resume from here.
+        qCDebug(lcAppShell) << "transfers may resume in" << kResumeTransfersDelay << "s";
+    }
+}
+
+void AppDelegate::updateUserDirectory()
+{
+    const qint64 userId = hasLoggedIn() && m_links.loggedInUserId ? m_links.loggedInUserId() : 0;
+    LocalFileManager::createUserDirectoryForUser(userId);
+}
+
+void AppDelegate::checkOldVersionDataUpdateWithCompletionBlock(std::function<void()> completion)
+{
+    // Nothing of an older version to move yet: go on at once, on the caller's thread.
+    if (completion)
+        completion();
+}
+
+void AppDelegate::startUserInterfaceWithLaunchOptions(const std::optional<QVariantMap> &options)
+{
+    // No guide pages and no splash advertisement yet: straight to the main start, with the
+    // launch options when the system started us for something.
+    startMainViewControllerLaunchWithOption(options);
+    stepDone(QStringLiteral("startUserInterface"));
+}
+
+void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QVariantMap> &options)
+{
+    Q_UNUSED(options);
+    setIgnoringInteractionEvents(true); // nothing is tapped while the screens and services settle
+
+    setupDefaultMapSource();
+
+    QPointer<AppDelegate> self(this);
+    NotificationCenter::defaultCenter().addObserver(this, kSocketLostNote, nullptr, [self](const platform::Notification &) {
+        Dispatch::runOnMain([self] {
+            if (!self || !self->hasLoggedIn())
+                return;
+            Dispatch::after(kSocketRetrySeconds, [self] {
+                if (self)
+                    self->openSocket();
+            }, self);
+        });
+    });
+
+    // The root tab bar replaces the placeholder here once it exists.
+
+    Dispatch::after(kLaunchFinishDelay, [self] {
+        if (!self)
+            return;
+        self->m_appMainViewsLaunchFinished = true;
+        self->setIgnoringInteractionEvents(false);
+        qCInfo(lcAppShell) << "main views launch finished";
+        emit self->launchFinished();
+    }, this);
+}
+
+void AppDelegate::setupDefaultMapSource()
+{
+    auto &settings = SettingManager::defaultManager();
+    if (settings.defaultMapSourceId().isNull())
+        settings.setDefaultMapSourceId(QStringLiteral("10005"));
+}
+
+void AppDelegate::setIgnoringInteractionEvents(bool ignoring)
+{
+    if (m_ignoringInteractionEvents == ignoring || !qApp)
+        return;
+    m_ignoringInteractionEvents = ignoring;
+    if (ignoring)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_ignoringInteractionEvents || !m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        return widget && widget->window() == m_window;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---- heartbeat and socket
+
+void AppDelegate::heartBeat()
+{
+    NotificationCenter::defaultCenter().post(kHeartBeatNote, this);
+    // Counted from after the post: a slow observer delays the next tick and nothing catches up.
+    Dispatch::after(kHeartBeatInterval, [this] { heartBeat(); }, this, platform::RunLoopMode::Default);
+    socketHeartBeat();
+}
+
+void AppDelegate::socketHeartBeat()
+{
+    if (!m_links.socket)
+        return;
+    const std::optional<QDateTime> last = m_links.socket->lastCommunication();
+    if (!last || !last->isValid())
+        return;
+    const qint64 elapsedMs = last->msecsTo(platform::Clock::now());
+    if (elapsedMs > qint64(kSocketKeepAliveSeconds * 1000) && hasLoggedIn())
+        m_links.socket->sendData({}, kSocketKeepAliveCommand);
+}
+
+void AppDelegate::openSocket()
+{
+    if (!m_links.socket)
+        return;
+    QPointer<AppDelegate> self(this);
+    m_links.socket->socketConnect([self](bool opened) {
+        // May run on the socket's own thread.
+        const auto &defaults = UserDefaults::standardUserDefaults();
+        const QString host = defaults.stringForKey(kSocketServerSetting);
+        const qint64 port = defaults.integerForKey(kSocketPortSetting);
+        if (opened) {
+            qCInfo(lcAppShell).noquote() << QStringLiteral("SOCKET OPEN SUCCESFULLY! host:%1:%2").arg(host).arg(port);
+            Dispatch::runOnMain([self] {
+                if (self && self->hasLoggedIn())
+                    self->readyForReceiveingOffLineData();
+            });
+            return;
+        }
+        qCInfo(lcAppShell).noquote() << QStringLiteral("SOCKET OPEN FAILED! host:%1:%2").arg(host).arg(port);
+        Dispatch::runOnMain([self] {
+            if (!self || !self->hasLoggedIn())
+                return;
+            Dispatch::after(kSocketRetrySeconds, [self] {
+                if (self)
+                    self->openSocket();
+            }, self);
+        });
+    });
+}
+
+void AppDelegate::readyForReceiveingOffLineData()
+{
+    if (m_links.socket)
+        m_links.socket->sendData({}, kSocketOffLineDataCommand);
+}
+
+// ---- becoming active
+
+void AppDelegate::applicationActivedBusinessHandle()
+{
+    if (!m_appMainViewsLaunchFinished) {
+        Dispatch::after(1.0, [this] { applicationActivedBusinessHandle(); }, this);
+        return;
+    }
+    InternetReachability reach;
+    if (reach.isReachableViaWiFi() || !SettingManager::defaultManager().downloadInWifiOnly()) {
+        // The map downloads paused by the application resume from here.
+    }
+    if (hasLoggedIn())
+        openSocket();
+    analyticsDayActiveUser();
+}
+
+void AppDelegate::analyticsDayActiveUser()
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    const QVariant stored = defaults.objectForKey(kLastAnalyticsDate);
+    std::optional<QDateTime> last;
+    if (stored.canConvert<QDateTime>() && stored.toDateTime().isValid())
+        last = stored.toDateTime();
+    if (!DateUtility::isOtherDayFromDate(platform::Clock::now(), last))
+        return;
+    const QVariantMap parameters{
+        {QStringLiteral("idfa"), platform::DeviceModel::uniqueIdentifier()},
+        {QStringLiteral("p_terminalType"), QStringLiteral("3")},
+    };
+    HttpClientEngine::shareClientEngine().httpRequest(
+        QStringLiteral("dayActiveUser"), parameters, QVariant(), true,
+        [](const QVariant &, const QVariant &response, bool success) {
+            if (!success || response.typeId() != QMetaType::QVariantMap)
+                return;
+            bool isNumber = false;
+            const qint64 code = response.toMap().value(QStringLiteral("errCode")).toLongLong(&isNumber);
+            if (!isNumber || code != 0)
+                return;
+            auto &store = UserDefaults::standardUserDefaults();
+            store.setObject(platform::Clock::now(), kLastAnalyticsDate);
+            store.synchronize();
+        });
+}
+
+// ---- keep the screen awake
+
+void AppDelegate::intiKeepScreenWake()
+{
+    auto &settings = SettingManager::defaultManager();
+    QPointer<AppDelegate> self(this);
+    settings.setIdleTimerDisabledHandler([self](bool disabled) {
+        if (self)
+            Application::sharedApplication().setIdleTimerDisabled(disabled);
+    });
+    settings.setShouldKeepScreenWakeHandler([self] { return self && self->shouldKeepScreenWake(); });
+    Application::sharedApplication().setIdleTimerDisabled(settings.keepScreenWake());
+}
+
+bool AppDelegate::shouldKeepScreenWake() const
+{
+    if (recordingStatus() != 0)
+        return true;
+    if (m_links.navigationStatus && m_links.navigationStatus() == 1)
+        return true;
+    return m_links.mapDownloaderHasUnFinishedTask && m_links.mapDownloaderHasUnFinishedTask();
+}
+
+// ---- lifecycle
+
+void AppDelegate::applicationWillResignActive(Application &)
+{
+    // The teams' position upload is the one user of the socket in the background; until it
+    // exists the socket closes.
+    if (m_links.socket)
+        m_links.socket->closeSocket();
+    const int status = recordingStatus();
+    const bool navigating = m_links.navigationStatus && m_links.navigationStatus() == 1;
+    if ((status == 0 || status == 1) && !navigating)
+        KRLocationService::sharedService().stopUserLocationService();
+    logUsageEvent(QStringLiteral("Global.Backgrounder"));
+}
+
+void AppDelegate::applicationDidEnterBackground(Application &application)
+{
+    application.setApplicationIconBadgeNumber(m_links.unreadBadgeCount ? m_links.unreadBadgeCount() : 0);
+    // A desktop process keeps running in the background; the task only marks the time there.
+    m_backgroundTask = m_nextBackgroundTask++;
+}
+
+void AppDelegate::applicationWillEnterForeground(Application &)
+{
+    m_backgroundTask = 0;
+    logUsageEvent(QStringLiteral("Global.Foregrounder"));
+}
+
+void AppDelegate::applicationDidBecomeActive(Application &)
+{
+    KRLocationService &location = KRLocationService::sharedService();
+    location.startUserLocationService();
+    location.switchLocatingAccuracy(0);
+    applicationActivedBusinessHandle();
+}
+
+void AppDelegate::applicationWillTerminate(Application &)
+{
+    if (recordingStatus() != 0)
+        fireLocalNotification(kTerminatedWhileRecordingBody);
+    logUsageEvent(QStringLiteral("Global.Exit"));
+    UserDefaults::standardUserDefaults().synchronize();
+}
+
+void AppDelegate::applicationDidReceiveMemoryWarning(Application &)
+{
+    qCWarning(lcAppShell) << "WARNING: applicationDidReceiveMemoryWarning!!!";
+}
+
+void AppDelegate::fireLocalNotification(const QString &body)
+{
+    if (m_links.fireLocalNotification) {
+        m_links.fireLocalNotification(body, QString());
+        return;
+    }
+    qCInfo(lcAppShell).noquote() << "local notification:" << body;
+}
+
+void AppDelegate::logUsageEvent(const QString &event)
+{
+    // The usage log takes these events once it exists; until then they are logged here.
+    qCInfo(lcAppShell).noquote() << "usage event" << event;
+}
+
+// ---- URL entry points
+
+bool AppDelegate::openURL(Application &application, const QUrl &url, const QVariantMap &options)
+{
+    return openURL(application, url, options.value(UIApplicationOpenURLOptionsSourceApplicationKey).toString(),
+                   options);
+}
+
+bool AppDelegate::openURL(Application &, const QUrl &url, const QString &sourceApplication, const QVariant &annotation)
+{
+    if (m_appMainViewsLaunchFinished) {
+        if (m_links.handleOpenUrl)
+            return m_links.handleOpenUrl(url, sourceApplication);
+        qCInfo(lcAppShell).noquote() << "no link router for a" << url.scheme() << "URL";
+        return false;
+    }
+    // Kept and tried again every second until the launch has finished.
+    Dispatch::after(1.0, [this, url, sourceApplication, annotation] {
+        openURL(Application::sharedApplication(), url, sourceApplication, annotation);
+    }, this);
+    return false;
+}
+
+bool AppDelegate::handleOpenURL(Application &, const QUrl &url)
+{
+    // The share service's client answers these; without it nothing is handled.
+    qCInfo(lcAppShell).noquote() << "no share client for a" << url.scheme() << "URL";
+    return false;
+}

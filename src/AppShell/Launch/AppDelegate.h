@@ -1,0 +1,127 @@
+#pragma once
+
+#include "AppShell/Launch/AppDelegateLinks.h"
+#include "AppShell/Launch/InternetReachability.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Window.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+
+// Posted every second, with the delegate as the object: the clock of every timer counted in ticks.
+inline const QString kHeartBeatNote = QStringLiteral("kHeartBeatNote");
+// The key of the jump address the splash advertisement hands to the main start.
+inline const QString openWebPageUrlKey = QStringLiteral("openWebPageUrlKey");
+inline const QString kLastAnalyticsDate = QStringLiteral("lastAnalyticsDate");
+
+// Launch option keys: the URL the application was started with, and the source of an opened URL.
+inline const QString UIApplicationLaunchOptionsURLKey = QStringLiteral("UIApplicationLaunchOptionsURLKey");
+inline const QString UIApplicationOpenURLOptionsSourceApplicationKey =
+    QStringLiteral("UIApplicationOpenURLOptionsSourceApplicationKey");
+
+// The open-platform keys the share, push and analytics clients are configured with.
+struct OpenPlatformConfiguration
+{
+    QString appKey;      // the push, share and analytics service's own key
+    QString wechatAppId, wechatAppKey;
+    QString qqAppId;
+    QString sinaAppId, sinaAppKey;
+};
+
+// The spine of the application: the launch in its fixed order, the one-second heartbeat, the
+// socket keep-alive, the lifecycle callbacks and the URL entry points.
+class AppDelegate : public QObject, public platform::ApplicationDelegate
+{
+    Q_OBJECT
+public:
+    // Socket commands: module "S" in the low byte, the operation in the high byte.
+    static constexpr quint16 kSocketKeepAliveCommand = 0x0153;    // 339
+    static constexpr quint16 kSocketOffLineDataCommand = 0x0553;  // 1363
+    static constexpr double kHeartBeatInterval = 1.0;
+    static constexpr double kSocketKeepAliveSeconds = 15.0;
+
+    explicit AppDelegate(QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    static AppDelegate *sharedDelegate();
+
+    AppDelegateLinks &links() { return m_links; }
+
+    // Launch.
+    bool didFinishLaunchingWithOptions(platform::Application &application, const QVariantMap &options) override;
+    void startUserInterfaceWithLaunchOptions(const std::optional<QVariantMap> &options);
+    void startMainViewControllerLaunchWithOption(const std::optional<QVariantMap> &options);
+    void setupNetwork();
+    void setupNetworkReachability();
+    void publicDataInitial();
+    void initSportTargetValue();
+    void configUmeng();
+    void setupDefaultMapSource();
+    void checkOldVersionDataUpdateWithCompletionBlock(std::function<void()> completion);
+    void updateUserDirectory();
+
+    // Running.
+    void heartBeat();
+    void socketHeartBeat();
+    void openSocket();
+    void readyForReceiveingOffLineData();
+    void applicationActivedBusinessHandle();
+    void analyticsDayActiveUser();
+    void intiKeepScreenWake();
+    bool shouldKeepScreenWake() const;
+
+    // Lifecycle.
+    void applicationWillResignActive(platform::Application &application) override;
+    void applicationDidEnterBackground(platform::Application &application) override;
+    void applicationWillEnterForeground(platform::Application &application) override;
+    void applicationDidBecomeActive(platform::Application &application) override;
+    void applicationWillTerminate(platform::Application &application) override;
+    void applicationDidReceiveMemoryWarning(platform::Application &application) override;
+
+    // URL entry points: wait for the end of the launch, then go to the link router.
+    bool openURL(platform::Application &application, const QUrl &url, const QVariantMap &options) override;
+    bool openURL(platform::Application &application, const QUrl &url, const QString &sourceApplication,
+                 const QVariant &annotation);
+    bool handleOpenURL(platform::Application &application, const QUrl &url);
+
+    bool appMainViewsLaunchFinished() const { return m_appMainViewsLaunchFinished; }
+    platform::Window *window() const { return m_window; }
+    InternetReachability *internetReach() const { return m_internetReach; }
+    quint64 backgroundTask() const { return m_backgroundTask; }
+    const OpenPlatformConfiguration &openPlatformConfiguration() const { return m_openPlatform; }
+
+    // Told the name of every launch step as it ends (diagnostics and tests).
+    void setLaunchStepObserver(std::function<void(const QString &step)> observer) { m_stepObserver = std::move(observer); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+signals:
+    // The launch has finished: the main screens are in and the URL entry points are open.
+    void launchFinished();
+
+private:
+    void stepDone(const QString &step);
+    bool hasLoggedIn() const;
+    int recordingStatus() const;
+    void fireLocalNotification(const QString &body);
+    void logUsageEvent(const QString &event);
+    void setIgnoringInteractionEvents(bool ignoring);
+
+    AppDelegateLinks m_links;
+    bool m_appMainViewsLaunchFinished = false;
+    bool m_ignoringInteractionEvents = false;
+    QPointer<InternetReachability> m_internetReach;
+    quint64 m_backgroundTask = 0; // 0: no background task
+    quint64 m_nextBackgroundTask = 1;
+    QPointer<platform::Window> m_window;
+    OpenPlatformConfiguration m_openPlatform;
+    std::function<void(const QString &)> m_stepObserver;
+};

@@ -1,0 +1,386 @@
+#include "support/LoopbackHttpServer.h"
+#include "support/PendariTest.h"
+#include "support/TestUtilities.h"
+
+#include "AppShell/Launch/AppDelegate.h"
+#include "AppShell/Launch/URLCache.h"
+#include "Core/Network/HttpClientEngine.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Core/Setting/SettingManager.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Tools/File/LocalFileManager.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QTimeZone>
+
+#include <memory>
+
+using platform::Application;
+using platform::Clock;
+using platform::UserDefaults;
+using testing_support::HttpResponse;
+using testing_support::LoopbackHttpServer;
+
+namespace {
+
+// Records what the delegate asks of the socket; its last communication is set by the test.
+class RecordingSocket : public AppSocketLink
+{
+public:
+    std::optional<QDateTime> lastCommunication() const override { return last; }
+    void sendData(const QByteArray &, quint16 command) override { sent.append(command); }
+    void socketConnect(std::function<void(bool)> completion) override
+    {
+        ++connects;
+        completion(opens);
+    }
+    void closeSocket() override { ++closes; }
+
+    std::optional<QDateTime> last;
+    QList<quint16> sent;
+    bool opens = true;
+    int connects = 0;
+    int closes = 0;
+};
+
+// Collects the messages of the app-shell category.
+class AppShellMessages
+{
+public:
+    AppShellMessages() { s_current = this; s_previous = qInstallMessageHandler(&AppShellMessages::handle); }
+    ~AppShellMessages() { qInstallMessageHandler(s_previous); s_current = nullptr; }
+
+    QStringList lines() const { QMutexLocker lock(&m_mutex); return m_lines; }
+    bool contains(const QString &text) const
+    {
+        for (const QString &line : lines())
+            if (line.contains(text))
+                return true;
+        return false;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_current && context.category && QByteArray(context.category) == "pendari.appshell") {
+            QMutexLocker lock(&s_current->m_mutex);
+            s_current->m_lines.append(message);
+        }
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+
+    static inline AppShellMessages *s_current = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+};
+
+} // namespace
+
+class AppDelegateTest : public PendariTest
+{
+protected:
+    void SetUp() override
+    {
+        PendariTest::SetUp();
+        m_server = std::make_unique<LoopbackHttpServer>();
+        ASSERT_TRUE(m_server->listen());
+        m_server->routeJson("GET", QStringLiteral("/device"), QVariantMap{{QStringLiteral("errCode"), 0}});
+        auto &defaults = UserDefaults::standardUserDefaults();
+        defaults.setObject(m_server->url(QStringLiteral("/")), kBaseUrlSetting);
+        defaults.setObject(m_server->url(QStringLiteral("/f/")), kUploadBaseUrlSetting);
+        defaults.setObject(m_server->url(QStringLiteral("/f/dn1")), kDownloadBaseUrlSetting);
+        InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
+        // Local noon, far from a day boundary.
+        Clock::setNow(QDateTime(QDate(2026, 5, 12), QTime(12, 0), Qt::LocalTime).toUTC());
+        m_socket = std::make_shared<RecordingSocket>();
+        m_delegate = std::make_unique<AppDelegate>();
+        m_delegate->links().socket = m_socket;
+        m_delegate->links().hasLoggedIn = [this] { return m_loggedIn; };
+        m_delegate->links().recordingStatus = [this] { return m_recordingStatus; };
+        m_delegate->links().fireLocalNotification = [this](const QString &body, const QString &) { m_notices.append(body); };
+        m_delegate->links().handleOpenUrl = [this](const QUrl &url, const QString &) {
+            m_handledUrls.append(url);
+            return true;
+        };
+        platform::NotificationCenter::defaultCenter().addObserver(kHeartBeatNote, nullptr,
+                                                                 [this](const platform::Notification &) { ++m_ticks; });
+    }
+
+    void TearDown() override
+    {
+        m_delegate.reset();
+        Clock::resume();
+        InternetReachability::setStatusOverride({});
+        PendariTest::TearDown(); // engines go first, while the server still answers
+        m_server.reset();
+    }
+
+    void launch(const QVariantMap &options = {})
+    {
+        Application::sharedApplication().setDelegate(m_delegate.get());
+        ASSERT_TRUE(Application::sharedApplication().launch(options));
+    }
+
+    LoopbackHttpServer &server() { return *m_server; }
+
+    std::unique_ptr<LoopbackHttpServer> m_server;
+    std::shared_ptr<RecordingSocket> m_socket;
+    std::unique_ptr<AppDelegate> m_delegate;
+    bool m_loggedIn = true;
+    int m_recordingStatus = 0;
+    int m_ticks = 0;
+    QStringList m_notices;
+    QList<QUrl> m_handledUrls;
+};
+
+TEST_F(AppDelegateTest, LaunchRunsItsStepsInTheFixedOrder)
+{
+    SettingManager::defaultManager().setKeepScreenWake(true);
+    AppShellMessages messages;
+    auto &defaults = UserDefaults::standardUserDefaults();
+    // Each step with what it leaves behind; a step is done before the next one starts.
+    struct Step { const char *name; std::function<bool()> done; };
+    const std::vector<Step> steps = {
+        {"setupNetwork", [&] { return defaults.objectForKey(kSocketServerSetting).isValid(); }},
+        {"initFileDirectories", [] { return !gDocumentDirectory().isEmpty(); }},
+        {"window", [&] { return m_delegate->window() && m_delegate->window()->isVisible(); }},
+        {"urlCache", [] { return URLCache::sharedURLCache().isInstalled(); }},
+        {"publicDataInitial", [&] { return defaults.objectForKey(QStringLiteral("targetStep")).isValid(); }},
+        {"heartBeat", [&] { return m_ticks == 1; }},
+        {"configUmeng", nullptr},
+        {"setupNetworkReachability", [&] { return m_delegate->internetReach() != nullptr; }},
+        {"checkAndRegisterDevice", [] { return HttpClientEngine::shareClientEngine().apiOperationCount() == 1; }},
+        {"updateUserDirectory", [] { return !gUserDirectory().isEmpty(); }},
+        {"startUserInterface", [] { return !SettingManager::defaultManager().defaultMapSourceId().isNull(); }},
+        {"intiKeepScreenWake", [] { return Application::sharedApplication().isIdleTimerDisabled(); }},
+    };
+    QStringList seen;
+    m_delegate->setLaunchStepObserver([&](const QString &step) {
+        const int index = int(seen.size());
+        seen.append(step);
+        if (index == 0)
+            EXPECT_TRUE(messages.contains(QStringLiteral("APP START TO LAUNCH")));
+        for (int i = 0; i < int(steps.size()); ++i) {
+            if (!steps[i].done)
+                continue;
+            EXPECT_EQ(steps[i].done(), i <= index) << steps[i].name << " seen at step " << step.toStdString();
+        }
+    });
+    launch();
+
+    QStringList expected;
+    for (const Step &step : steps)
+        expected.append(QLatin1String(step.name));
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(messages.contains(QStringLiteral("return YES")));
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("targetMileage")), QStringLiteral("4"));
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("targetKcal")), QStringLiteral("300"));
+    EXPECT_EQ(SettingManager::defaultManager().defaultMapSourceId(), QStringLiteral("10005"));
+    EXPECT_EQ(URLCache::sharedURLCache().diskCapacity(), 1048576000);
+    EXPECT_EQ(URLCache::sharedURLCache().memoryCapacity(), 20971520);
+    EXPECT_TRUE(URLCache::sharedURLCache().diskPath().endsWith(QStringLiteral("/KRCache")));
+
+    // The launch finishes a second after the main start, not before.
+    EXPECT_FALSE(m_delegate->appMainViewsLaunchFinished());
+    Clock::advance(0.999);
+    EXPECT_FALSE(m_delegate->appMainViewsLaunchFinished());
+    Clock::advance(0.001);
+    EXPECT_TRUE(m_delegate->appMainViewsLaunchFinished());
+    // The registration reached the server and is not sent again.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return defaults.boolForKey(QStringLiteral("kRegisteredDeviceIdfa")); }));
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/device")).size(), 1);
+}
+
+TEST_F(AppDelegateTest, StoredValuesSurviveTheLaunch)
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(QStringLiteral("12000"), QStringLiteral("targetStep"));
+    defaults.setBool(true, QStringLiteral("kRegisteredDeviceIdfa"));
+    SettingManager::defaultManager().setDefaultMapSourceId(QStringLiteral("10020"));
+    launch();
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("targetStep")), QStringLiteral("12000"));
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("targetKcal")), QStringLiteral("300"));
+    EXPECT_EQ(SettingManager::defaultManager().defaultMapSourceId(), QStringLiteral("10020"));
+    EXPECT_EQ(HttpClientEngine::shareClientEngine().apiOperationCount(), 0) << "a registered device registers no more";
+}
+
+TEST_F(AppDelegateTest, HeartbeatTicksEverySecondAndPausesWhileTracking)
+{
+    launch();
+    EXPECT_EQ(m_ticks, 1);
+    Clock::advance(3.0);
+    EXPECT_EQ(m_ticks, 4);
+    Clock::advance(0.5);
+    EXPECT_EQ(m_ticks, 4);
+
+    platform::RunLoop::main().setTracking(true);
+    Clock::advance(5.0);
+    EXPECT_EQ(m_ticks, 4) << "no tick while a scroll view is dragged";
+    platform::RunLoop::main().setTracking(false);
+    Clock::advance(0.0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_ticks, 5) << "the pending tick fires once; missed ticks are not made up";
+    Clock::advance(1.0);
+    EXPECT_EQ(m_ticks, 6);
+}
+
+TEST_F(AppDelegateTest, KeepAliveOnlyAfterMoreThanFifteenSeconds)
+{
+    struct Case { double sinceLast; bool loggedIn; bool everSent; bool wantSend; const char *why; };
+    const Case cases[] = {
+        {15.0, true, true, false, "exactly 15 s is not more than 15 s"},
+        {15.001, true, true, true, "just after 15 s"},
+        {60.0, false, true, false, "nobody logged in"},
+        {600.0, true, false, false, "nothing sent yet, so nothing to keep alive"},
+    };
+    for (const Case &c : cases) {
+        m_socket->sent.clear();
+        m_loggedIn = c.loggedIn;
+        m_socket->last = c.everSent ? std::optional(Clock::now().addMSecs(qint64(-c.sinceLast * 1000))) : std::nullopt;
+        m_delegate->socketHeartBeat();
+        EXPECT_EQ(m_socket->sent, c.wantSend ? QList<quint16>{339} : QList<quint16>{}) << c.why;
+    }
+}
+
+TEST_F(AppDelegateTest, HeartbeatSendsTheKeepAliveAtTheFirstTickPastFifteenSeconds)
+{
+    m_socket->last = Clock::now();
+    launch();
+    Clock::advance(1.0);
+    m_socket->sent.clear(); // becoming active connected and asked for the offline data
+    Clock::advance(14.0);
+    EXPECT_TRUE(m_socket->sent.isEmpty());
+    Clock::advance(1.0);
+    EXPECT_EQ(m_socket->sent, QList<quint16>{AppDelegate::kSocketKeepAliveCommand});
+}
+
+TEST_F(AppDelegateTest, UrlBeforeTheEndOfTheLaunchIsHandledAtTheFirstRetryAfterIt)
+{
+    launch();
+    Clock::advance(0.5);
+    const QUrl url(QStringLiteral("pendari://track?id=7"));
+    EXPECT_FALSE(Application::sharedApplication().handleOpenURL(url)) << "the system hears NO first";
+    Clock::advance(0.5);
+    ASSERT_TRUE(m_delegate->appMainViewsLaunchFinished());
+    EXPECT_TRUE(m_handledUrls.isEmpty()) << "waits for its own retry";
+    Clock::advance(0.499);
+    EXPECT_TRUE(m_handledUrls.isEmpty());
+    Clock::advance(0.001);
+    EXPECT_EQ(m_handledUrls, QList<QUrl>{url});
+    Clock::advance(5.0);
+    EXPECT_EQ(m_handledUrls.size(), 1) << "handled once, never again";
+
+    // Once launched a URL goes to the router at once, with its answer.
+    EXPECT_TRUE(Application::sharedApplication().handleOpenURL(QUrl(QStringLiteral("pendari://other"))));
+    EXPECT_EQ(m_handledUrls.size(), 2);
+}
+
+TEST_F(AppDelegateTest, ActivationWorkWaitsForTheLaunchAndOpensTheSocket)
+{
+    launch();
+    EXPECT_EQ(m_socket->connects, 0) << "becoming active during the launch is postponed";
+    Clock::advance(1.0);
+    EXPECT_EQ(m_socket->connects, 1);
+    EXPECT_EQ(m_socket->sent, QList<quint16>{AppDelegate::kSocketOffLineDataCommand});
+
+    // A failed connection is retried every 5 s while logged in, and not after a sign-out.
+    m_socket->opens = false;
+    m_delegate->openSocket();
+    EXPECT_EQ(m_socket->connects, 2);
+    Clock::advance(5.0);
+    EXPECT_EQ(m_socket->connects, 3);
+    m_loggedIn = false;
+    Clock::advance(5.0);
+    EXPECT_EQ(m_socket->connects, 4);
+    Clock::advance(20.0);
+    EXPECT_EQ(m_socket->connects, 4);
+}
+
+TEST_F(AppDelegateTest, DailyActiveUserIsReportedOnceADayAfterTheServerAcceptedIt)
+{
+    struct Case { int errCode; bool nextDay; int wantRequests; const char *why; };
+    const Case cases[] = {
+        {0, false, 1, "accepted: the second activation of the day sends nothing"},
+        {1, false, 2, "refused: tried again at the next activation"},
+        {0, true, 2, "accepted yesterday: reported again today"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        TearDown();
+        SetUp();
+        server().routeJson("GET", QStringLiteral("/dayActiveUser"), QVariantMap{{QStringLiteral("errCode"), c.errCode}});
+        auto &defaults = UserDefaults::standardUserDefaults();
+        launch();
+        Clock::advance(1.0); // the launch finishes and the postponed activation runs
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            return server().requestsTo(QStringLiteral("/dayActiveUser")).size() == 1
+                && HttpClientEngine::shareClientEngine().apiOperationCount() == 0;
+        }));
+        EXPECT_EQ(defaults.objectForKey(kLastAnalyticsDate).isValid(), c.errCode == 0);
+        const auto request = server().requestsTo(QStringLiteral("/dayActiveUser")).first();
+        EXPECT_EQ(request.queryValue(QStringLiteral("p_terminalType")), QStringLiteral("3"));
+        EXPECT_TRUE(request.queryValue(QStringLiteral("idfa")).has_value());
+
+        if (c.nextDay)
+            Clock::setNow(Clock::now().addDays(1));
+        Application::sharedApplication().setApplicationState(Application::State::Background);
+        Application::sharedApplication().setApplicationState(Application::State::Active);
+        testing_support::waitUntil([&] {
+            return server().requestsTo(QStringLiteral("/dayActiveUser")).size() >= c.wantRequests
+                && HttpClientEngine::shareClientEngine().apiOperationCount() == 0;
+        }, 1000);
+        EXPECT_EQ(server().requestsTo(QStringLiteral("/dayActiveUser")).size(), c.wantRequests);
+    }
+}
+
+TEST_F(AppDelegateTest, TerminatingLogsTheExitAndWarnsOnlyWhileRecording)
+{
+    struct Case { int recordingStatus; bool wantNotice; const char *why; };
+    const Case cases[] = {
+        {0, false, "idle: no notification"},
+        {2, true, "recording: the user hears the recording stopped"},
+        {1, true, "paused counts as recording"},
+    };
+    launch();
+    for (const Case &c : cases) {
+        m_notices.clear();
+        m_recordingStatus = c.recordingStatus;
+        AppShellMessages messages;
+        Application::sharedApplication().terminate();
+        EXPECT_TRUE(messages.contains(QStringLiteral("Global.Exit"))) << c.why;
+        EXPECT_EQ(m_notices.size(), c.wantNotice ? 1 : 0) << c.why;
+        if (c.wantNotice)
+            EXPECT_TRUE(m_notices.first().contains(QStringLiteral("已停止运行"))) << c.why;
+    }
+}
+
+TEST_F(AppDelegateTest, ScreenStaysAwakeWhileAnyActivityRuns)
+{
+    int navigation = 0;
+    bool downloading = false;
+    m_delegate->links().navigationStatus = [&] { return navigation; };
+    m_delegate->links().mapDownloaderHasUnFinishedTask = [&] { return downloading; };
+    struct Case { int recording; int navigation; bool downloading; bool want; };
+    const Case cases[] = {
+        {0, 0, false, false}, {2, 0, false, true}, {0, 1, false, true}, {0, 0, true, true}, {0, 2, false, false},
+    };
+    for (const Case &c : cases) {
+        m_recordingStatus = c.recording;
+        navigation = c.navigation;
+        downloading = c.downloading;
+        EXPECT_EQ(m_delegate->shouldKeepScreenWake(), c.want)
+            << c.recording << " " << c.navigation << " " << c.downloading;
+    }
+
+    // Later changes of the setting reach the idle timer.
+    launch();
+    EXPECT_FALSE(Application::sharedApplication().isIdleTimerDisabled());
+    SettingManager::defaultManager().setKeepScreenWake(true);
+    EXPECT_TRUE(Application::sharedApplication().isIdleTimerDisabled());
+}
