@@ -114,12 +114,9 @@ QImage drawn(const QString &name)
         p.setBrush(Qt::white);
         p.drawRoundedRect(QRectF(0, 0, 60, 60), 7, 7);
         p.setBrush(QColor(54, 166, 108));
-        QPainterPath band;
-        band.addRoundedRect(QRectF(0, 0, 60, 44), 7, 7);
-        band.addRect(QRectF(0, 20, 60, 14));
-        p.drawPath(band.simplified());
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(0, 34, 60, 10));
+        // The header band: rounded at the top, square where it meets the body.
+        p.drawRoundedRect(QRectF(0, 0, 60, 34), 7, 7);
+        p.drawRect(QRectF(0, 17, 60, 17));
         return image;
     }
     return {};
