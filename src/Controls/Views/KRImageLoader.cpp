@@ -1,0 +1,131 @@
+#include "Controls/Views/KRImageLoader.h"
+
+#include "Core/Network/HQHTTPRequestOperation.h"
+#include "Core/Network/HttpClientEngine.h"
+#include "Core/Network/NSParameterHelper.h"
+
+#include <QMutex>
+
+namespace {
+
+struct Seams
+{
+    QMutex mutex;
+    KRImageLoader::FileRequestFactory factory;
+    KRImageLoader::StoredImageLookup stored;
+};
+
+Seams &seams()
+{
+    static Seams s;
+    return s;
+}
+
+} // namespace
+
+KRImageLoader &KRImageLoader::sharedLoader()
+{
+    return platform::Shared<KRImageLoader>::instance();
+}
+
+KRImageLoader::KRImageLoader()
+{
+    m_cache.setMaxCost(64 * 1024 * 1024); // bytes of decoded pictures
+}
+
+void KRImageLoader::setFileRequestFactory(FileRequestFactory factory)
+{
+    QMutexLocker lock(&seams().mutex);
+    seams().factory = std::move(factory);
+}
+
+void KRImageLoader::setStoredImageLookup(StoredImageLookup lookup)
+{
+    QMutexLocker lock(&seams().mutex);
+    seams().stored = std::move(lookup);
+}
+
+QNetworkRequest KRImageLoader::fileRequest(qint64 fileId, int spec)
+{
+    FileRequestFactory factory;
+    {
+        QMutexLocker lock(&seams().mutex);
+        factory = seams().factory;
+    }
+    return factory ? factory(fileId, spec) : NSParameterHelper::fileRequestForID(fileId, spec);
+}
+
+QImage KRImageLoader::cachedImage(const QString &address) const
+{
+    const QImage *image = m_cache.object(address);
+    return image ? *image : QImage();
+}
+
+void KRImageLoader::storeInCache(const QString &address, const QImage &image)
+{
+    if (!image.isNull())
+        m_cache.insert(address, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
+}
+
+void KRImageLoader::cancel(const QObject *owner)
+{
+    if (auto operation = m_operations.take(owner).lock())
+        operation->cancel();
+    m_current.remove(owner);
+}
+
+void KRImageLoader::loadImage(const QObject *owner, const QNetworkRequest &request, Success success, Failure failure)
+{
+    cancel(owner);
+    const QString address = request.url().toString();
+    m_current.insert(owner, address);
+    QPointer<const QObject> weakOwner(owner);
+    QPointer<KRImageLoader> self(this);
+    HttpOperationPtr operation = HttpClientEngine::httpGetRequest(
+        request, {}, [self, weakOwner, owner, address, success, failure](const QVariant &response, bool ok) {
+            // A view that went away, or asked for another picture since, hears nothing.
+            if (!self || !weakOwner || self->m_current.value(owner) != address)
+                return;
+            self->m_operations.remove(owner);
+            QImage image;
+            if (ok)
+                image.loadFromData(response.toByteArray());
+            if (image.isNull()) {
+                if (failure)
+                    failure();
+                return;
+            }
+            self->storeInCache(address, image);
+            if (success)
+                success(image);
+        });
+    m_operations.insert(owner, operation);
+    if (!m_watched.contains(owner)) {
+        m_watched.insert(owner);
+        connect(owner, &QObject::destroyed, this, [this, owner] {
+            cancel(owner);
+            m_watched.remove(owner);
+        });
+    }
+}
+
+void KRImageLoader::loadFileImage(const QObject *owner, qint64 fileId, int spec, Success success, Failure failure)
+{
+    StoredImageLookup stored;
+    {
+        QMutexLocker lock(&seams().mutex);
+        stored = seams().stored;
+    }
+    const QNetworkRequest request = fileRequest(fileId, spec);
+    if (stored) {
+        const QImage image = stored(fileId, spec);
+        if (!image.isNull()) {
+            cancel(owner);
+            storeInCache(request.url().toString(), image);
+            if (success)
+                success(image);
+            return;
+        }
+    }
+    loadImage(owner, request, std::move(success), std::move(failure));
+}

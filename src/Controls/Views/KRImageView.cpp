@@ -1,0 +1,177 @@
+#include "Controls/Views/KRImageView.h"
+
+#include "Controls/Extensions/TextSizing.h"
+#include "Controls/Views/ControlImages.h"
+#include "Controls/Views/KRImageLoader.h"
+#include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/ViewUtilities.h"
+
+#include <QLabel>
+
+KRImageView::KRImageView(QWidget *parent) : platform::ImageView(parent)
+{
+    m_placeholder = ControlImages::imageNamed(QStringLiteral("icon-default"));
+    m_playMark = new platform::ImageView(ControlImages::imageNamed(QStringLiteral("src_video_play")), this);
+    m_playMark->setContentMode(ContentMode::ScaleAspectFit);
+    m_playMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_playMark->hide();
+    m_videoTimeLabel = new QLabel(this);
+    m_videoTimeLabel->setFont(TextSizing::systemFontOfSize(11));
+    m_videoTimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_videoTimeLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_videoTimeLabel->hide();
+    platform::ImageView::setContentMode(ContentMode::ScaleToFill);
+}
+
+void KRImageView::setContentMode(ContentMode mode)
+{
+    m_finalMode = mode;
+    platform::ImageView::setContentMode(mode);
+}
+
+void KRImageView::showPlaceholder()
+{
+    platform::ImageView::setContentMode(m_placeholderMode);
+    setImage(m_placeholder);
+}
+
+void KRImageView::setFileId(qint64 fileId, int fileSpec, std::function<void(bool)> result)
+{
+    m_fileId = fileId;
+    KRImageLoader &loader = KRImageLoader::sharedLoader();
+    loader.cancel(this);
+    platform::ImageView::setContentMode(m_placeholderMode);
+    if (fileId == 0) {
+        setImage(m_placeholder);
+        return;
+    }
+    const ContentMode finalMode = m_finalMode;
+    const QImage cached = loader.cachedImage(KRImageLoader::fileRequest(fileId, fileSpec).url().toString());
+    QPointer<KRImageView> self(this);
+    auto succeeded = [self, finalMode, result](const QImage &image) {
+        if (!self)
+            return;
+        self->setImage(image);
+        self->setContentMode(finalMode);
+        if (result)
+            result(true);
+    };
+    if (!cached.isNull()) {
+        succeeded(cached);
+        return;
+    }
+    setImage(m_placeholder);
+    loader.loadFileImage(this, fileId, fileSpec, succeeded, [self, result] {
+        if (self && result)
+            result(false);
+    });
+}
+
+void KRImageView::setImageUrl(const QString &imageUrl)
+{
+    m_imageUrl = imageUrl;
+    KRImageLoader &loader = KRImageLoader::sharedLoader();
+    loader.cancel(this);
+    platform::ImageView::setContentMode(m_placeholderMode);
+    if (imageUrl.isEmpty()) {
+        setImage(m_placeholder);
+        return;
+    }
+    const ContentMode finalMode = m_finalMode;
+    QPointer<KRImageView> self(this);
+    auto succeeded = [self, finalMode](const QImage &image) {
+        if (!self || image.isNull())
+            return;
+        self->setImage(image);
+        self->setContentMode(finalMode);
+    };
+    const QImage cached = loader.cachedImage(QUrl(imageUrl).toString());
+    if (!cached.isNull()) {
+        succeeded(cached);
+        return;
+    }
+    setImage(m_placeholder);
+    QNetworkRequest request{QUrl(imageUrl)};
+    request.setTransferTimeout(15000);
+    loader.loadImage(this, request, succeeded, {});
+}
+
+void KRImageView::setHighlight(bool highlight)
+{
+    m_highlight = highlight;
+    if (!m_veil) {
+        m_veil = new QWidget(this);
+        m_veil->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_veil->setAutoFillBackground(true);
+        platform::setBackgroundColor(m_veil, QColor(0, 0, 0, 77));
+        m_veil->setGeometry(rect());
+        m_veil->hide();
+    }
+    m_veil->setVisible(highlight);
+    m_veil->raise();
+}
+
+bool KRImageView::hiddenVideoStartImage() const
+{
+    return m_playMark->isHidden();
+}
+
+void KRImageView::setHiddenVideoStartImage(bool hidden)
+{
+    m_playMark->setVisible(!hidden);
+}
+
+void KRImageView::setActionBlock(std::function<void(KRImageView *)> block)
+{
+    m_actionBlock = std::move(block);
+    if (!m_tapAttached) {
+        m_tapAttached = true;
+        auto *recognizer = new platform::TapGestureRecognizer(this);
+        recognizer->setAction([this](platform::GestureRecognizer &) { tap(); });
+    }
+}
+
+void KRImageView::tap()
+{
+    if (m_actionBlock)
+        m_actionBlock(this);
+}
+
+void KRImageView::resizeEvent(QResizeEvent *event)
+{
+    platform::ImageView::resizeEvent(event);
+    if (m_veil)
+        m_veil->setGeometry(rect());
+    layoutMarks();
+}
+
+void KRImageView::layoutMarks()
+{
+    const double w = width();
+    const double h = height();
+    const double side = qMin(w, h) / 3;
+    m_playMark->setGeometry(QRectF((w - side) / 2, (h - side) / 2, side, side).toRect());
+    QSizeF text = TextSizing::_sizeWithFont(m_videoTimeLabel->text(), m_videoTimeLabel->font(), QSizeF(w - 10, 21));
+    if (text.width() < 50)
+        text = QSizeF(50, 14);
+    m_videoTimeLabel->setGeometry(QRectF(w - text.width() - 13, h - text.height() - 5, text.width() + 5, text.height())
+                                      .toRect());
+}
+
+UITapImageView::UITapImageView(QWidget *parent) : platform::ImageView(parent)
+{
+    auto *recognizer = new platform::TapGestureRecognizer(this);
+    recognizer->setAction([this](platform::GestureRecognizer &) { tap(); });
+}
+
+void UITapImageView::addTarget(QObject *receiver, std::function<void(UITapImageView *)> action)
+{
+    m_receiver = receiver;
+    m_action = std::move(action);
+}
+
+void UITapImageView::tap()
+{
+    if (m_receiver && m_action)
+        m_action(this);
+}

@@ -1,0 +1,118 @@
+#include "Controls/Alerts/QXAlertView.h"
+
+#include "../ControlsTest.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Keyboard.h"
+#include "support/TestUtilities.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+class QXAlertViewTest : public ControlsTest
+{
+};
+
+TEST_F(QXAlertViewTest, CounterAndLimitCountUtf16Units)
+{
+    auto *alert = new QXMultilineAlertView(QStringLiteral("添加标注"), QString(), QStringLiteral("取消"),
+                                           QStringLiteral("确定"));
+    alert->setLengthLimit(10);
+    alert->show();
+    EXPECT_EQ(alert->countLabel()->text(), QStringLiteral("0/10"));
+    alert->textView()->setPlainText(QStringLiteral("八个字的中文名字"));
+    EXPECT_EQ(alert->countLabel()->text(), QStringLiteral("8/10"));
+    EXPECT_TRUE(alert->textViewShouldChangeTextInRange(8, 0, QStringLiteral("ab")));
+    EXPECT_FALSE(alert->textViewShouldChangeTextInRange(8, 0, QStringLiteral("abc"))) << "a paste over is refused whole";
+    EXPECT_FALSE(alert->textViewShouldChangeTextInRange(8, 0, QStringLiteral("😀😀a"))) << "an emoji counts 2";
+    EXPECT_TRUE(alert->textViewShouldChangeTextInRange(6, 2, QStringLiteral("四个字符"))) << "replacing frees room";
+    testing_support::renderToPng(*window, QStringLiteral("controls_multiline_alert"));
+
+    // Typed keys go through the same rule.
+    alert->textView()->setFocus();
+    alert->textView()->moveCursor(QTextCursor::End);
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(alert->textView(), &a);
+    QCoreApplication::sendEvent(alert->textView(), &a);
+    QCoreApplication::sendEvent(alert->textView(), &a);
+    EXPECT_EQ(alert->textView()->toPlainText().length(), 10);
+    EXPECT_EQ(alert->countLabel()->text(), QStringLiteral("10/10"));
+
+    EXPECT_FALSE(alert->textViewShouldChangeTextInRange(0, 0, QStringLiteral("\n"))) << "single line: return closes";
+    alert->setAllowMultipleLine(true);
+    alert->setLengthLimit(0);
+    EXPECT_TRUE(alert->textViewShouldChangeTextInRange(0, 0, QStringLiteral("\n")));
+    EXPECT_TRUE(alert->textViewShouldChangeTextInRange(0, 0, QString(500, u'x')));
+    EXPECT_TRUE(alert->countLabel()->text().isEmpty());
+    alert->dismiss();
+}
+
+TEST_F(QXAlertViewTest, OneCurrentAlertAndTheSecondDims)
+{
+    auto *first = new QXAlertView(QStringLiteral("提示"), QStringLiteral("确定删除这条轨迹吗？"), QStringLiteral("取消"),
+                                  QStringLiteral("确定"));
+    first->setDimBackgroundWhenShowInWindow(false);
+    first->show();
+    EXPECT_EQ(QXAlertView::currentAlert(), first);
+    testing_support::renderToPng(*window, QStringLiteral("controls_styled_alert"));
+    auto *second = new QXAlertView(QStringLiteral("二"), QStringLiteral("m"), QStringLiteral("取消"), QString());
+    second->setDimBackgroundWhenShowInWindow(false);
+    second->show();
+    EXPECT_TRUE(second->dimBackgroundWhenShowInWindow()) << "shown over another: dims";
+    EXPECT_EQ(QXAlertView::currentAlert(), second);
+    first->dismiss();
+    EXPECT_EQ(QXAlertView::currentAlert(), second) << "the older one leaves the newer current";
+    bool confirmed = false;
+    second->setOtherButtonAction([&confirmed](AlertView *) { confirmed = true; });
+    second->cancelButton()->click();
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(QXAlertView::currentAlert(), nullptr);
+}
+
+TEST_F(QXAlertViewTest, MovesAboveTheKeyboard)
+{
+    auto *alert = new QXAlertView(QStringLiteral("提示"), QStringLiteral("m"), QStringLiteral("取消"),
+                                  QStringLiteral("确定"));
+    alert->show();
+    const QRectF frame = alert->customFrame();
+    platform::NotificationCenter::defaultCenter().post(
+        platform::UIKeyboardWillShowNotification, nullptr,
+        {{platform::UIKeyboardFrameBeginUserInfoKey, QRectF(0, 667, 375, 216)},
+         {platform::UIKeyboardAnimationDurationUserInfoKey, 0.25}});
+    EXPECT_DOUBLE_EQ(alert->customFrame().top(), (667 - 216 - frame.height()) / 2);
+    platform::NotificationCenter::defaultCenter().post(platform::UIKeyboardWillHideNotification, nullptr,
+                                                       {{platform::UIKeyboardAnimationDurationUserInfoKey, 0.25}});
+    EXPECT_DOUBLE_EQ(alert->customFrame().top(), (667 - frame.height()) / 2);
+    alert->dismiss();
+}
+
+TEST_F(QXAlertViewTest, OptionListsChooseOneOrMany)
+{
+    QList<QXOptionPtr> options;
+    for (int i = 0; i < 20; ++i)
+        options.append(QXOption::optionWithTitle(QStringLiteral("选项 %1").arg(i)));
+    auto *many = new QXOptionAlertView(QStringLiteral("类型"), QString(), QStringLiteral("取消"), QStringLiteral("确定"));
+    many->setOptions(options.mid(0, 3));
+    EXPECT_EQ(many->tableView()->height(), 132);
+    many->setOptions(options);
+    EXPECT_EQ(many->tableView()->height(), 352);
+
+    many->setAllowMultipleSelect(true);
+    many->setSelectedIndexes({1, 2});
+    many->show();
+    many->didSelectRowAtIndexPath(many->tableView(), {0, 1});
+    EXPECT_EQ(many->selectedIndexes(), std::optional<QSet<int>>(QSet<int>{2})) << "a chosen row is unchosen";
+    EXPECT_TRUE(many->isVisibleAlert()) << "multiple choice stays open";
+    many->dismiss();
+
+    auto *single = new QXOptionAlertView(QStringLiteral("类型"), QString(), QStringLiteral("取消"), QString());
+    single->setOptions(options.mid(0, 4));
+    single->setSelectedIndexes({0, 3});
+    std::optional<QSet<int>> seen;
+    single->setOtherButtonAction([&seen](AlertView *alert) {
+        seen = static_cast<QXOptionAlertView *>(alert)->selectedIndexes();
+    });
+    single->show();
+    single->didSelectRowAtIndexPath(single->tableView(), {0, 2});
+    EXPECT_EQ(seen, std::optional<QSet<int>>(QSet<int>{2}));
+    EXPECT_FALSE(single->isVisibleAlert());
+}

@@ -1,0 +1,197 @@
+#include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Overlays/ViewProgress.h"
+
+#include "../ControlsTest.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/ActivityIndicatorView.h"
+#include "Platform/UI/Keyboard.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewCell.h"
+#include "support/TestUtilities.h"
+
+#include <QLabel>
+#include <thread>
+
+namespace {
+
+QList<ProgressHUD *> shownOverlays(const QWidget *view)
+{
+    QList<ProgressHUD *> shown;
+    for (QObject *child : view->children())
+        if (auto *hud = qobject_cast<ProgressHUD *>(child); hud && hud->isShown())
+            shown.append(hud);
+    return shown;
+}
+
+class Rows : public platform::TableViewDataSource
+{
+public:
+    int rows = 3;
+    int numberOfRowsInSection(platform::TableView *, int) override { return rows; }
+    platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *, const platform::IndexPath &ip) override
+    {
+        auto *cell = new platform::TableViewCell;
+        cell->textLabel()->setText(QStringLiteral("row %1").arg(ip.row));
+        return cell;
+    }
+};
+
+} // namespace
+
+class ViewProgressTest : public ControlsTest
+{
+};
+
+TEST_F(ViewProgressTest, LoadingOverlayIsOneObjectAndASecondStartOnlyChangesTheText)
+{
+    QWidget *view = new QWidget(window.get());
+    view->setGeometry(window->rect());
+    view->show();
+    ViewProgress::startLoading(view);
+    ProgressHUD *first = ViewProgress::progressView(view);
+    ViewProgress::startLoadingWithText(view, QStringLiteral("正在加载..."));
+    EXPECT_EQ(ViewProgress::progressView(view), first);
+    EXPECT_EQ(first->labelText(), QStringLiteral("正在加载..."));
+    EXPECT_EQ(shownOverlays(view).size(), 1);
+    EXPECT_TRUE(first->blocksHostTouches());
+    EXPECT_FALSE(first->testAttribute(Qt::WA_TransparentForMouseEvents)) << "loading holds the view's touches";
+    testing_support::renderToPng(*window, QStringLiteral("controls_loading_overlay"));
+
+    ViewProgress::stopLoading(view);
+    EXPECT_FALSE(ViewProgress::isLoading(view));
+    EXPECT_TRUE(shownOverlays(view).isEmpty());
+    ViewProgress::stopLoading(view); // harmless when not loading
+}
+
+TEST_F(ViewProgressTest, MessagesHideThemselvesAndBlockOnlyLists)
+{
+    QWidget *plain = new QWidget(window.get());
+    plain->setGeometry(window->rect());
+    plain->show();
+    const int before = int(plain->children().size());
+    EXPECT_EQ(ViewProgress::showMessage(plain, QString()), nullptr);
+    EXPECT_EQ(int(plain->children().size()), before) << "an empty text adds nothing";
+
+    QPointer<ProgressHUD> note = ViewProgress::showMessage(plain, QStringLiteral("保存成功"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->testAttribute(Qt::WA_TransparentForMouseEvents)) << "a plain view keeps taking touches";
+    testing_support::renderToPng(*window, QStringLiteral("controls_message"));
+    advance(1.9);
+    EXPECT_TRUE(note && note->isShown());
+    advance(0.2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(note) << "removed after 2 seconds";
+
+    platform::TableView table;
+    table.resize(320, 400);
+    ProgressHUD *overList = ViewProgress::showMessage(&table, QStringLiteral("x"));
+    EXPECT_FALSE(overList->testAttribute(Qt::WA_TransparentForMouseEvents)) << "a list is held while it shows";
+
+    QPointer<ProgressHUD> tappable = ViewProgress::showMessage(plain, QStringLiteral("tap me"), true);
+    tappable->tap();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tappable) << "a tap hides a touchable message at once";
+}
+
+TEST_F(ViewProgressTest, MessageOverAListIsCentredAboveTheKeyboard)
+{
+    platform::TableView table;
+    table.resize(320, 500);
+    KeyboardStateListener::sharedInstance(); // created at start, before any keyboard
+    platform::NotificationCenter::defaultCenter().post(
+        platform::UIKeyboardDidShowNotification, nullptr,
+        {{platform::UIKeyboardFrameBeginUserInfoKey, QRectF(0, 667, 320, 216)}});
+    ASSERT_TRUE(KeyboardStateListener::sharedInstance().isVisible());
+    ProgressHUD *overList = ViewProgress::showMessage(&table, QStringLiteral("x"));
+    EXPECT_EQ(overList->height(), 500 - 216);
+    QWidget plain;
+    plain.resize(320, 500);
+    EXPECT_EQ(ViewProgress::showMessage(&plain, QStringLiteral("x"))->height(), 500) << "a plain view: whole view";
+    platform::NotificationCenter::defaultCenter().post(platform::UIKeyboardWillHideNotification);
+    EXPECT_FALSE(KeyboardStateListener::sharedInstance().isVisible());
+    EXPECT_EQ(KeyboardStateListener::sharedInstance().keyboardSize(), QSizeF());
+}
+
+TEST_F(ViewProgressTest, RepeatedErrorIsSuppressedForTwoSecondsPerView)
+{
+    QWidget a, b;
+    a.resize(300, 300);
+    b.resize(300, 300);
+    auto count = [](const QWidget &view) { return shownOverlays(&view).size(); };
+    const QString text = QStringLiteral("网络不给力");
+    ViewProgress::displayErrorMessage(&a, text, -1);
+    ViewProgress::displayErrorMessage(&b, text, -1);
+    EXPECT_EQ(count(b), 1) << "the memory is per view";
+    platform::Clock::advance(1);
+    ViewProgress::displayErrorMessage(&a, text, -1);
+    platform::Clock::advance(0.9);
+    ViewProgress::displayErrorMessage(&a, text, -1);
+    EXPECT_EQ(count(a), 1) << "within 2 s the same text is suppressed";
+    EXPECT_NEAR(platform::Clock::currentTime() - ViewProgress::lastErrorMessageTime(&a), 1.9, 1e-3)
+        << "a suppressed call keeps the stored time";
+    platform::Clock::advance(0.6);
+    ViewProgress::displayErrorMessage(&a, text, -1);
+    EXPECT_EQ(count(a), 1) << "at 2.5 s it shows again (the first has hidden)";
+    EXPECT_DOUBLE_EQ(ViewProgress::lastErrorMessageTime(&a), platform::Clock::currentTime());
+    platform::Clock::advance(0.5);
+    ViewProgress::displayErrorMessage(&a, QStringLiteral("另一个错误"), -1);
+    EXPECT_EQ(count(a), 2) << "a different text is always shown";
+}
+
+TEST_F(ViewProgressTest, StatusMessagesFromAnyThreadAndRowsStayUnderTheOverlay)
+{
+    QWidget *view = new QWidget(window.get());
+    view->setGeometry(window->rect());
+    view->show();
+    std::thread worker([view] { ViewProgress::showMessageWithStatus(view, QStringLiteral("已保存"), 1); });
+    worker.join();
+    EXPECT_TRUE(shownOverlays(view).isEmpty()) << "handed over to the main queue";
+    ASSERT_TRUE(testing_support::waitUntil([view] { return !shownOverlays(view).isEmpty(); }));
+    ProgressHUD *status = shownOverlays(view).first();
+    EXPECT_EQ(status->labelText(), QStringLiteral("已保存"));
+    EXPECT_EQ(status->mode(), ProgressHUD::Mode::CustomView);
+    testing_support::renderToPng(*window, QStringLiteral("controls_status_message"));
+
+    ViewProgress::showMessageWithStatus(view, QStringLiteral("only text"), 0);
+    EXPECT_EQ(shownOverlays(view).last()->indicator(), nullptr);
+    ViewProgress::showMessageWithStatus(view, QStringLiteral("spinner"), 7);
+    EXPECT_EQ(shownOverlays(view).last()->mode(), ProgressHUD::Mode::Indeterminate);
+
+    Rows rows;
+    platform::TableView table;
+    table.resize(320, 400);
+    table.setDataSource(&rows);
+    table.reloadData();
+    ViewProgress::startLoading(&table);
+    rows.rows = 6;
+    table.insertRowsAtIndexPaths({{0, 3}, {0, 4}, {0, 5}});
+    auto *late = new QWidget(&table);
+    late->show();
+    const QObjectList children = table.children();
+    int hudIndex = -1, lateIndex = -1;
+    for (int i = 0; i < children.size(); ++i) {
+        if (children[i] == ViewProgress::progressView(&table))
+            hudIndex = i;
+        if (children[i] == late)
+            lateIndex = i;
+    }
+    EXPECT_GT(hudIndex, lateIndex) << "a view added while loading goes under the overlay";
+    qDeleteAll(table.findChildren<platform::TableViewCell *>()); // before the table goes
+}
+
+TEST_F(ViewProgressTest, OneCentredActivityIndicatorPerView)
+{
+    auto *view = new QWidget(window.get());
+    view->resize(200, 100);
+    view->show();
+    auto *indicator = ViewProgress::activityIndicator(view);
+    EXPECT_EQ(ViewProgress::activityIndicator(view), indicator);
+    EXPECT_EQ(indicator->geometry().center(), QRect(0, 0, 200, 100).center());
+    view->resize(300, 300);
+    EXPECT_EQ(indicator->geometry().center(), QRect(0, 0, 300, 300).center()) << "stays centred";
+    ViewProgress::startActivityIndicator(view);
+    EXPECT_TRUE(indicator->isAnimating());
+    ViewProgress::stopActivityIndicator(view);
+    EXPECT_FALSE(indicator->isAnimating());
+}

@@ -1,0 +1,154 @@
+#include "Controls/Views/KRImageLoader.h"
+#include "Controls/Views/KRImageView.h"
+
+#include "../ControlsTest.h"
+#include "Core/Network/DesUtility.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestUtilities.h"
+
+#include <QBuffer>
+#include <QLabel>
+
+using testing_support::HttpRequestRecord;
+using testing_support::HttpResponse;
+using testing_support::LoopbackHttpServer;
+
+namespace {
+
+QByteArray pngOf(const QColor &color)
+{
+    QImage image(8, 6, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+} // namespace
+
+class KRImageViewTest : public ControlsTest
+{
+protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        platform::Clock::resume(); // network time-outs run on the real clock here
+        ServerEnvironment::registerDefaultNetworkSetting();
+        ASSERT_TRUE(server.listen());
+        server.serveDownloads(QStringLiteral("/f/dn1"), [](const HttpRequestRecord &request) -> qint64 {
+            const auto params = request.queryValue(QStringLiteral("downParams"));
+            const QString plain = params ? DesUtility::decryptStr(*params).value_or(QString()) : QString();
+            return plain.section(u'_', 0, 0).toLongLong();
+        });
+        platform::UserDefaults::standardUserDefaults().setObject(server.url(QStringLiteral("/f/dn1")),
+                                                                 kDownloadBaseUrlSetting);
+    }
+    void TearDown() override
+    {
+        ControlsTest::TearDown();
+    }
+
+    LoopbackHttpServer server;
+};
+
+TEST_F(KRImageViewTest, ShowsThePlaceholderThenTheServedPicture)
+{
+    const qint64 id = server.addFile(pngOf(Qt::red), "image/png");
+    auto *view = new KRImageView(window.get());
+    view->setGeometry(0, 0, 90, 60);
+    view->show();
+    view->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
+    std::optional<bool> result;
+    view->setFileId(id, 21, [&result](bool ok) { result = ok; });
+    EXPECT_EQ(view->image(), view->placeholderImage()) << "placeholder while loading";
+    EXPECT_EQ(view->contentMode(), KRImageView::ContentMode::Center);
+    testing_support::renderToPng(*view, QStringLiteral("controls_image_placeholder"));
+
+    ASSERT_TRUE(testing_support::waitUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(view->image().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(view->contentMode(), KRImageView::ContentMode::ScaleAspectFill) << "the screen's mode once loaded";
+    ASSERT_EQ(server.requestsTo(QStringLiteral("/f/dn1")).size(), 1);
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/f/dn1")).first().queryValue(QStringLiteral("downParams")));
+
+    view->setFileId(0);
+    EXPECT_EQ(view->image(), view->placeholderImage()) << "id 0 shows the placeholder";
+    EXPECT_EQ(view->contentMode(), KRImageView::ContentMode::Center);
+    result.reset();
+    view->setFileId(id, 21, [&result](bool ok) { result = ok; });
+    EXPECT_EQ(result, std::optional<bool>(true)) << "a cached picture answers at once";
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/f/dn1")).size(), 1);
+}
+
+TEST_F(KRImageViewTest, OnlyTheLastOfTwoLoadsEndsUpInAReusedView)
+{
+    const qint64 first = server.addFile(pngOf(Qt::red), "image/png");
+    const qint64 second = server.addFile(pngOf(Qt::blue), "image/png");
+    KRImageView view;
+    view.resize(50, 50);
+    int firstCalls = 0;
+    bool secondDone = false;
+    view.setFileId(first, 0, [&firstCalls](bool) { ++firstCalls; });
+    view.setFileId(second, 0, [&secondDone](bool) { secondDone = true; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return secondDone; }));
+    QApplication::processEvents();
+    EXPECT_EQ(firstCalls, 0);
+    EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::blue));
+}
+
+TEST_F(KRImageViewTest, FailedLoadKeepsThePlaceholderAndAddressLoads)
+{
+    KRImageView view;
+    std::optional<bool> result;
+    view.setFileId(987654, 0, [&result](bool ok) { result = ok; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(*result);
+    EXPECT_EQ(view.image(), view.placeholderImage());
+
+    server.route("GET", QStringLiteral("/pic.png"), [](const HttpRequestRecord &) {
+        return HttpResponse::text(pngOf(Qt::green), "image/png");
+    });
+    view.setContentMode(KRImageView::ContentMode::ScaleAspectFit);
+    view.setImageUrl(server.url(QStringLiteral("/pic.png")));
+    EXPECT_EQ(view.image(), view.placeholderImage());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return view.image().pixelColor(0, 0) == QColor(Qt::green); }));
+    EXPECT_EQ(view.contentMode(), KRImageView::ContentMode::ScaleAspectFit);
+}
+
+TEST_F(KRImageViewTest, SeamTurnsAFileIdIntoTheRequest)
+{
+    server.route("GET", QStringLiteral("/other.png"), [](const HttpRequestRecord &) {
+        return HttpResponse::text(pngOf(Qt::yellow), "image/png");
+    });
+    const QString address = server.url(QStringLiteral("/other.png"));
+    KRImageLoader::setFileRequestFactory([address](qint64, int) { return QNetworkRequest(QUrl(address)); });
+    KRImageView view;
+    bool done = false;
+    view.setFileId(5, 92, [&done](bool) { done = true; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return done; }));
+    KRImageLoader::setFileRequestFactory({});
+    EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::yellow));
+}
+
+TEST_F(KRImageViewTest, MarksVeilAndTap)
+{
+    KRImageView view;
+    view.resize(90, 60);
+    view.setHiddenVideoStartImage(false);
+    view.layoutSubviews();
+    EXPECT_EQ(view.videoStartImage()->geometry(), QRect(35, 20, 20, 20));
+    view.videoTimeLabel()->setText(QStringLiteral("0:05"));
+    view.layoutSubviews();
+    EXPECT_EQ(view.videoTimeLabel()->geometry(), QRect(90 - 50 - 13, 60 - 14 - 5, 55, 14));
+    view.setHighlight(false);
+    ASSERT_NE(view.highlightLayer(), nullptr);
+    EXPECT_TRUE(view.highlightLayer()->isHidden()) << "created hidden";
+    KRImageView *tapped = nullptr;
+    view.setActionBlock([&tapped](KRImageView *v) { tapped = v; });
+    view.tap();
+    EXPECT_EQ(tapped, &view);
+}
