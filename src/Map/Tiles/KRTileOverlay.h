@@ -17,6 +17,7 @@ public:
     static constexpr qint64 kMemoryCacheCapacity = 20971520;  // 20 MiB
     static constexpr qint64 kDiskCacheCapacity = 524288000;   // 500 MiB
     static inline const QString kCacheFolderName = QStringLiteral("KRMapTiles");
+    static constexpr double kRequestTimeout = 60; // seconds without data before a tile fails
 
     explicit KRTileOverlay(const QString &urlTemplate, QObject *parent = nullptr);
     ~KRTileOverlay() override;

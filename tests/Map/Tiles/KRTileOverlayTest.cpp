@@ -109,13 +109,12 @@ TEST_F(TileOverlayTest, OfflineFileComesBeforeTheNetwork)
     EXPECT_EQ(requestsTo("/tiles/18/5/7.png"), asked);
 }
 
-// Known fault, still open: a cacheable tile is fetched from the server again instead of
-// being served from the memory or disk cache.
-TEST_F(TileOverlayTest, DISABLED_RepeatedTilesComeFromTheCache)
+TEST_F(TileOverlayTest, RepeatedTilesComeFromTheCache)
 {
     const QByteArray network = pngOf(256, Qt::blue);
     serveTile("/tiles/18/5/7.png", HttpResponse::text(network, "image/png"));
     EXPECT_EQ(load(5, 7, 18).data, network);
+    EXPECT_GT(KRTileOverlay::tileCache()->currentMemoryUsage(), 0);
     EXPECT_EQ(load(5, 7, 18).data, network);
     EXPECT_EQ(requestsTo("/tiles/18/5/7.png"), 1);
     EXPECT_GT(KRTileOverlay::cachedDiskCapacity(), 0);
