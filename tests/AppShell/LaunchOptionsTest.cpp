@@ -1,7 +1,9 @@
 #include "support/PendariTest.h"
 
 #include "AppShell/LaunchOptions.h"
+#include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,6 +88,22 @@ TEST_F(PathsTest, UnusableHomeIsRefusedAndTheOldOneStays)
 class ApplicationRunTest : public PendariTest
 {
 protected:
+    // The application's requests go to a closed loopback port, never to the real servers.
+    QString loopbackHome(const QString &name)
+    {
+        const QString appHome = QDir(home()).filePath(name);
+        EXPECT_TRUE(Paths::setHome(appHome));
+        auto &defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.setObject(QStringLiteral("http://127.0.0.1:9/"), kBaseUrlSetting);
+        defaults.setObject(QStringLiteral("http://127.0.0.1:9/f/"), kUploadBaseUrlSetting);
+        defaults.setObject(QStringLiteral("http://127.0.0.1:9/f/dn1"), kDownloadBaseUrlSetting);
+        defaults.setObject(QStringLiteral("http://127.0.0.1:9/"), kWebBaseUrlSetting);
+        defaults.setObject(QStringLiteral("127.0.0.1"), kSocketServerSetting);
+        defaults.setObject(QStringLiteral("9"), kSocketPortSetting);
+        EXPECT_TRUE(Paths::setHome(home()));
+        return appHome;
+    }
+
     int run(const QStringList &args, QString *stderrText = nullptr)
     {
         QProcess app;
@@ -100,7 +118,7 @@ protected:
 TEST_F(ApplicationRunTest, OffscreenDemoWritesTheLaunchScreenAndLog)
 {
     const QString out = QDir(home()).filePath("demo");
-    ASSERT_EQ(run({"--home", QDir(home()).filePath("apphome"), "--offscreen-demo", out}), 0);
+    ASSERT_EQ(run({"--home", loopbackHome("apphome"), "--offscreen-demo", out}), 0);
     const QImage launch(QDir(out).filePath("launch.png"));
     EXPECT_EQ(launch.size(), QSize(375, 667));
     QFile log(QDir(out).filePath("demo.log"));
@@ -128,14 +146,15 @@ TEST_F(ApplicationRunTest, ReplayFileFeedsTheLaunchedApplication)
                "</trkseg></trk></gpx>");
     file.close();
     const QString out = QDir(home()).filePath("demo");
-    ASSERT_EQ(run({"--home", QDir(home()).filePath("apphome"), "--offscreen-demo", out, "--replay", gpx,
+    const QString appHome = loopbackHome("apphome");
+    ASSERT_EQ(run({"--home", appHome, "--offscreen-demo", out, "--replay", gpx,
                    "--replay-speed", "50"}), 0);
     QFile log(QDir(out).filePath("demo.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("replaying"));
 
     QString err;
-    EXPECT_NE(run({"--home", QDir(home()).filePath("apphome"), "--offscreen-demo", out, "--replay",
+    EXPECT_NE(run({"--home", appHome, "--offscreen-demo", out, "--replay",
                    QDir(home()).filePath("missing.gpx")}, &err), 0);
     EXPECT_TRUE(err.contains("cannot replay")) << err.toStdString();
 }
