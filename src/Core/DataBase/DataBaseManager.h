@@ -127,6 +127,9 @@ public:
     quint64 numberOfItemsInDirectory(const KRDirectoryPtr &directory, bool includeDirectories, bool includeSubDirectoryItems);
     virtual platform::Predicate predicateForDataItemsAtDirectory(const KRDirectoryPtr &directory);
     virtual platform::ManagedObjectPtr dataBaseModelForData(const DirectoryItem &item);
+    // Removes one item of a folder that is being emptied; subclasses also remove what the
+    // record owns outside the store (files) or keep a record that serves other roles.
+    virtual void removeDataItem(const platform::ManagedObjectPtr &record);
 
 private:
     static void cacheAny(std::shared_ptr<void> object, std::type_index type, const platform::ManagedObjectPtr &record);

@@ -243,10 +243,8 @@ void DataBaseManager::removeItemsInDirectory(const ManagedObjectPtr &record, boo
         // Deleted records stop matching, so each pass reads the next ones.
         for (;;) {
             const auto page = resultWithFetchRequest(*items, {0, kRemovalPage}, QString(), false);
-            for (const ManagedObjectPtr &item : page) {
-                m_context->deleteObject(item);
-                removeChaceForManagedObject(item);
-            }
+            for (const ManagedObjectPtr &item : page)
+                removeDataItem(item);
             if (page.size() < kRemovalPage)
                 break;
         }
@@ -342,6 +340,12 @@ Predicate DataBaseManager::predicateForDataItemsAtDirectory(const KRDirectoryPtr
     if (directory->isTopDirectory())
         return childrenOf(directory) || Predicate::isNull(kParent);
     return childrenOf(directory);
+}
+
+void DataBaseManager::removeDataItem(const ManagedObjectPtr &record)
+{
+    m_context->deleteObject(record);
+    removeChaceForManagedObject(record);
 }
 
 ManagedObjectPtr DataBaseManager::dataBaseModelForData(const DirectoryItem &item)

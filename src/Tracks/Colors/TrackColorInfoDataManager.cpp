@@ -1,8 +1,10 @@
 #include "Tracks/Colors/TrackColorInfoDataManager.h"
 
+#include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Tracks/Model/TrackArchive.h"
+#include "Tracks/Store/TrackDataManager.h"
 
 #include <QLoggingCategory>
 #include <QRandomGenerator>
@@ -16,7 +18,6 @@ Q_LOGGING_CATEGORY(lcTrackColors, "pendari.tracks.colors")
 namespace {
 
 const QString kIsInitKey = QStringLiteral("isInit");
-const QString kPaletteKey = QStringLiteral("loadTrackLineColorHexs");
 
 // Keys are decimal texts; one that is not a number sorts first.
 qint64 keyValue(const QString &key)
@@ -43,11 +44,21 @@ void TrackColorInfoDataManager::resetInstance()
     platform::Shared<TrackColorInfoDataManager>::reset();
 }
 
+namespace {
+
+// The stored pool and the track store, unless something else was installed first.
+TrackColorInfoDataManager::Services &installedServices()
+{
+    TrackColorInfoDataManager::Services &services = TrackColorInfoDataManager::Services::shared();
+    if (!services.openStore)
+        TrackDataManager::installModelServices();
+    return services;
+}
+
+} // namespace
+
 TrackColorInfoDataManager::TrackColorInfoDataManager()
-    : TrackColorInfoDataManager(Services::shared().openStore
-                                    ? Services::shared().openStore()
-                                    : std::shared_ptr<TrackColorInfoStore>(std::make_shared<MemoryTrackColorInfoStore>()),
-                                Services::shared().tracksLoaded)
+    : TrackColorInfoDataManager(installedServices().openStore(), installedServices().tracksLoaded)
 {
 }
 
@@ -75,8 +86,8 @@ void TrackColorInfoDataManager::preLoadData(const std::function<QList<KorvaTrack
     for (const KorvaTrackInfoPtr &track : loaded) {
         m_entries.append({QString::number(position++), track->storeID(), trackarchive::hexString(track->drawColor())});
     }
-    const QVariant stored = platform::UserDefaults::standardUserDefaults().objectForKey(kPaletteKey);
-    const QStringList palette = stored.isValid() ? stored.toStringList() : defaultPalette();
+    // The settings store answers with the default palette while the setting is absent.
+    const QStringList palette = SettingManager::defaultManager().loadTrackLineColorHexs();
     for (; position < 10 && position < palette.size(); ++position) {
         const QString hex = palette.at(position);
         qCDebug(lcTrackColors).noquote() << "preLoadData colorHex:" << hex;

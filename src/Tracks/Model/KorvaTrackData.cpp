@@ -91,6 +91,18 @@ void KorvaTrackData::setTrackSegments(const TrackSegmentList &segments)
     m_trackInfo->setTrackSegments(m_trackSegments);
 }
 
+void KorvaTrackData::setTrackSegments(const TrackSegmentListPtr &segments)
+{
+    m_trackSegments = segments ? segments : std::make_shared<const TrackSegmentList>();
+    m_trackInfo->setTrackSegments(m_trackSegments);
+}
+
+void KorvaTrackData::setPlaceMarks(const std::shared_ptr<TrackPointDataList> &marks)
+{
+    m_placeMarks = marks;
+    linkSummary();
+}
+
 void KorvaTrackData::setPlaceMarks(const TrackPointDataList &marks)
 {
     m_placeMarks = std::make_shared<TrackPointDataList>(marks);

@@ -40,11 +40,15 @@ public:
     const TrackSegmentList &trackSegments() const { return *m_trackSegments; }
     TrackSegmentListPtr trackSegmentsPtr() const { return m_trackSegments; }
     void setTrackSegments(const TrackSegmentList &segments);
+    // Shares the given list (the track store hands out the same list it caches).
+    void setTrackSegments(const TrackSegmentListPtr &segments);
 
     // Absent after every mark point was removed at once.
     std::shared_ptr<const TrackPointDataList> placeMarksPtr() const { return m_placeMarks; }
     TrackPointDataList placeMarks() const { return m_placeMarks ? *m_placeMarks : TrackPointDataList(); }
     void setPlaceMarks(const TrackPointDataList &marks);
+    void setPlaceMarks(const std::shared_ptr<TrackPointDataList> &marks);
+    std::shared_ptr<TrackPointDataList> mutablePlaceMarksPtr() const { return m_placeMarks; }
     // Numbers new mark points after the highest held one and keeps the list in time order.
     void addPlaceMarks(const TrackPointDataList &marks);
     void removePlaceMarks(const TrackPointDataList &marks);
