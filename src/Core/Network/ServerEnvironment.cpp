@@ -55,7 +55,7 @@ QVariantMap ServerEnvironment::testSetting()
     QVariantMap values = preset(QStringLiteral("https://test.pendari.app:7201/helper/"),
                                 QStringLiteral("https://test.pendari.app:16401/FileSvr/f/"),
                                 QStringLiteral("https://test.pendari.app:16401/FileSvr/f/dn1"),
-                                QStringLiteral("https://test.pendari.app:7202/web/"), QStringLiteral("192.168.20.17"));
+                                QStringLiteral("https://test.pendari.app:7202/web/"), QStringLiteral("test.pendari.app"));
     values.insert(kEnvironmentSetting, int(Test));
     return values;
 }
