@@ -5,12 +5,15 @@
 #include "Platform/Foundation/Shared.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 void PendariTest::SetUp()
 {
     platform::SharedRegistry::resetAll();
     m_home = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(m_home->isValid());
+    // A test that resets the shared instances falls back to this home, never the user's own.
+    qputenv("PENDARI_HOME", QFile::encodeName(m_home->path()));
     QString error;
     ASSERT_TRUE(platform::Paths::setHome(m_home->path(), &error)) << error.toStdString();
 }
@@ -21,6 +24,7 @@ void PendariTest::TearDown()
     QCoreApplication::processEvents();
     platform::SharedRegistry::resetAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qunsetenv("PENDARI_HOME");
     m_home.reset();
 }
 
