@@ -51,6 +51,10 @@ TableView::TableView(Style style, QWidget *parent)
 
 TableView::~TableView()
 {
+    // Cells that are in neither list (held by a data source) die later with the widget tree,
+    // after these members are gone: they must not report back.
+    for (TableViewCell *cell : findChildren<TableViewCell *>())
+        disconnect(cell, &QObject::destroyed, this, nullptr);
     // Taken out first: a deleted cell reports its destruction back to these lists.
     const auto visible = std::exchange(m_visible, {});
     const auto queue = std::exchange(m_queue, {});
