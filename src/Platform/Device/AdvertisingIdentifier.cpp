@@ -13,9 +13,14 @@ namespace platform {
 
 QString AdvertisingIdentifier::advertisingIdentifier()
 {
+    return installationIdentifier(QStringLiteral("advertising-identifier"));
+}
+
+QString AdvertisingIdentifier::installationIdentifier(const QString &fileName)
+{
     static QMutex mutex;
     QMutexLocker lock(&mutex);
-    const QString path = QDir(Paths::library()).filePath(QStringLiteral("advertising-identifier"));
+    const QString path = QDir(Paths::library()).filePath(fileName);
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly)) {
         const QUuid uuid = QUuid::fromString(QString::fromLatin1(existing.readAll().trimmed()));
@@ -26,7 +31,7 @@ QString AdvertisingIdentifier::advertisingIdentifier()
     QDir().mkpath(Paths::library());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(made.toLatin1()) < 0 || !file.commit())
-        qCWarning(lcFoundation).noquote() << "cannot keep the advertising identifier in" << path;
+        qCWarning(lcFoundation).noquote() << "cannot keep the installation identifier in" << path;
     return made;
 }
 

@@ -11,6 +11,9 @@ class AdvertisingIdentifier
 public:
     // Upper-case UUID text without braces; made and kept in the home's Library folder on first use.
     static QString advertisingIdentifier();
+
+    // A per-installation UUID kept in Library/<fileName>, made on first use (also the vendor id).
+    static QString installationIdentifier(const QString &fileName);
 };
 
 } // namespace platform

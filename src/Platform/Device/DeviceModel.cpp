@@ -1,5 +1,7 @@
 #include "Platform/Device/DeviceModel.h"
 
+#include "Platform/Device/AdvertisingIdentifier.h"
+
 #include "Platform/Foundation/Logging.h"
 #include "Platform/Foundation/Paths.h"
 
@@ -70,21 +72,7 @@ bool DeviceModel::isCPU32BIT()
 QString DeviceModel::uniqueIdentifier()
 {
     // One identifier per home: read it back, or make and keep it on first use.
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
-    const QString path = QDir(Paths::library()).filePath(QStringLiteral("vendor-identifier"));
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly)) {
-        const QUuid uuid = QUuid::fromString(QString::fromLatin1(existing.readAll().trimmed()));
-        if (!uuid.isNull())
-            return uuid.toString(QUuid::WithoutBraces).toUpper();
-    }
-    const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    QDir().mkpath(Paths::library());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(made.toLatin1()) < 0 || !file.commit())
-        qCWarning(lcFoundation).noquote() << "cannot keep the vendor identifier in" << path;
-    return made;
+    return AdvertisingIdentifier::installationIdentifier(QStringLiteral("vendor-identifier"));
 }
 
 } // namespace platform
