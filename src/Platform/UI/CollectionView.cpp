@@ -64,6 +64,9 @@ CollectionView::CollectionView(const CollectionViewFlowLayout &layout, QWidget *
 
 CollectionView::~CollectionView()
 {
+    // Cells held outside the lists die later with the widget tree: they must not report back.
+    for (CollectionViewCell *cell : findChildren<CollectionViewCell *>())
+        disconnect(cell, &QObject::destroyed, this, nullptr);
     const auto visible = std::exchange(m_visible, {});
     const auto queue = std::exchange(m_queue, {});
     for (const auto &[path, cell] : visible)
