@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
+#include "Platform/Foundation/Zip.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -21,7 +22,6 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <optional>
 #include <string>
@@ -501,24 +501,11 @@ bool LocalFileManager::addSkipBackupAttributeToItemAtURL(const QString &path)
 QString LocalFileManager::createZipFileFromKmlAtPath(const QString &path)
 {
     const QString zipPath = newTemporaryFileUrlWithPrefix(QStringLiteral("zip"));
-    zipFile zip = zipOpen64(QFile::encodeName(zipPath).constData(), APPEND_STATUS_CREATE);
-    if (!zip)
+    QString error;
+    if (!platform::Zip::create(zipPath, {{QFileInfo(path).fileName(), {}, path}}, {}, &error)) {
+        qCWarning(lcFiles).noquote() << "cannot zip" << QFileInfo(path).fileName() << error;
         return {};
-    QFile source(path);
-    if (source.open(QIODevice::ReadOnly)) {
-        const QByteArray data = source.readAll();
-        const QByteArray entry = QFileInfo(path).fileName().toUtf8();
-        zip_fileinfo info{};
-        // Bit 11 marks the entry name as UTF-8.
-        if (zipOpenNewFileInZip4_64(zip, entry.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                    Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
-                                    0, 1 << 11, data.size() >= 0xffffffffLL ? 1 : 0)
-            == ZIP_OK) {
-            zipWriteInFileInZip(zip, data.constData(), unsigned(data.size()));
-            zipCloseFileInZip(zip);
-        }
     }
-    zipClose(zip, nullptr);
     return zipPath;
 }
 

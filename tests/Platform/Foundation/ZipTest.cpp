@@ -1,0 +1,177 @@
+#include "support/PendariTest.h"
+
+#include "Platform/Foundation/Zip.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <zip.h>
+
+using platform::Zip;
+using platform::ZipExtractOptions;
+
+namespace {
+
+// Writes entries as given, bypassing the checks of Zip::create, to forge hostile archives.
+// mode, when set, is the Unix mode stored in the external attributes.
+struct RawEntry
+{
+    QByteArray name;
+    QByteArray data;
+    unsigned mode = 0;
+};
+
+void writeRawZip(const QString &path, const QList<RawEntry> &entries)
+{
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const RawEntry &entry : entries) {
+        zip_fileinfo info{};
+        info.external_fa = uLong(entry.mode) << 16;
+        ASSERT_EQ(zipOpenNewFileInZip4_64(zip, entry.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                          Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
+                                          Z_DEFAULT_STRATEGY, nullptr, 0, entry.mode ? (3u << 8) : 0u, 0, 0),
+                  ZIP_OK);
+        zipWriteInFileInZip(zip, entry.data.constData(), unsigned(entry.data.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+}
+
+QStringList filesBelow(const QString &root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(root).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class ZipTest : public PendariTest
+{
+protected:
+    QString path(const QString &name) const { return QDir(home()).filePath(name); }
+};
+
+TEST_F(ZipTest, CreatesListsAndExtractsWithAndWithoutPassword)
+{
+    QFile source(path("doc.kml"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("<kml/>");
+    source.close();
+
+    for (const QByteArray &password : {QByteArray(), QByteArray("s3cret")}) {
+        const QString zip = path(password.isEmpty() ? "plain.zip" : "locked.zip");
+        QString error;
+        ASSERT_TRUE(Zip::create(zip,
+                                {{"doc.kml", {}, source.fileName()},
+                                 {"files/照片.jpg", QByteArray(100000, 'x'), {}},
+                                 {"empty.txt", {}, {}}},
+                                password, &error))
+            << error.toStdString();
+        EXPECT_FALSE(QFile::exists(zip + ".partial"));
+
+        const auto entries = Zip::list(zip);
+        ASSERT_TRUE(entries.has_value());
+        ASSERT_EQ(entries->size(), 3);
+        EXPECT_EQ(entries->at(1).name, QStringLiteral("files/照片.jpg"));
+        EXPECT_EQ(entries->at(1).uncompressedSize, 100000);
+        EXPECT_EQ(entries->at(1).isEncrypted, !password.isEmpty());
+
+        const QString out = path(password.isEmpty() ? "out-plain" : "out-locked");
+        ZipExtractOptions options;
+        options.password = password;
+        const auto result = Zip::extract(zip, out, options);
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        EXPECT_EQ(filesBelow(out), QStringList({"doc.kml", "empty.txt", "files/照片.jpg"}));
+        EXPECT_EQ(Zip::readEntry(zip, "doc.kml", password).value_or("?"), QByteArray("<kml/>"));
+    }
+}
+
+TEST_F(ZipTest, PasswordedEntriesNeedTheRightPassword)
+{
+    const QString zip = path("locked.zip");
+    ASSERT_TRUE(Zip::create(zip, {{"road.shp", QByteArray(5000, 'r'), {}}}, "right"));
+
+    for (const QByteArray &password : {QByteArray(), QByteArray("wrong"), QByteArray("righ")}) {
+        ZipExtractOptions options;
+        options.password = password;
+        const auto result = Zip::extract(zip, path("out"), options);
+        EXPECT_FALSE(result.ok) << "password '" << password.constData() << "'";
+        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_TRUE(filesBelow(path("out")).isEmpty());
+    }
+}
+
+TEST_F(ZipTest, HostileArchivesWriteNothingOutsideOrAtAll)
+{
+    struct Case { QList<RawEntry> entries; const char *why; };
+    const QList<Case> cases = {
+        {{{"ok.txt", "fine"}, {"../escape.txt", "bad"}}, "parent traversal after a good entry"},
+        {{{"a/../../escape.txt", "bad"}}, "traversal inside the path"},
+        {{{"/tmp/absolute.txt", "bad"}}, "absolute name"},
+        {{{"..\\escape.txt", "bad"}}, "backslash traversal"},
+        {{{"C:/escape.txt", "bad"}}, "drive letter"},
+        {{{"link", "/etc/passwd", 0120777}}, "symbolic link entry"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString zip = path(QStringLiteral("hostile%1.zip").arg(n));
+        const QString out = path(QStringLiteral("box%1/inner").arg(n++));
+        writeRawZip(zip, c.entries);
+        const auto result = Zip::extract(zip, out);
+        EXPECT_FALSE(result.ok) << c.why;
+        EXPECT_TRUE(filesBelow(path(QStringLiteral("box%1").arg(n - 1))).isEmpty()) << c.why;
+    }
+    EXPECT_FALSE(QFile::exists(path("escape.txt")));
+    EXPECT_FALSE(QFile::exists("/tmp/absolute.txt"));
+}
+
+TEST_F(ZipTest, ExtractionIsCappedByInflatedBytesNotHeaders)
+{
+    const QString zip = path("bomb.zip");
+    ASSERT_TRUE(Zip::create(zip, {{"zeros.bin", QByteArray(8 << 20, '\0'), {}}}));
+    ASSERT_LT(QFileInfo(zip).size(), 100000);
+
+    ZipExtractOptions options;
+    options.maxTotalBytes = 1 << 20;
+    const auto result = Zip::extract(zip, path("out"), options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(filesBelow(path("out")).isEmpty());
+    EXPECT_FALSE(Zip::readEntry(zip, "zeros.bin", {}, 1 << 20).has_value());
+}
+
+TEST_F(ZipTest, AcceptFilterAndLinkedFolderInTarget)
+{
+    const QString zip = path("pkg.zip");
+    ASSERT_TRUE(Zip::create(zip, {{"kml", "<kml/>", {}}, {"other/x.txt", "x", {}}}));
+    ZipExtractOptions options;
+    options.accept = [](const QString &name) { return name == QLatin1String("kml"); };
+    const auto result = Zip::extract(zip, path("only"), options);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(filesBelow(path("only")), QStringList({"kml"}));
+
+    // A folder inside the target that is a link to elsewhere must not be written through.
+    QDir().mkpath(path("elsewhere"));
+    QDir().mkpath(path("linked"));
+    ASSERT_TRUE(QFile::link(path("elsewhere"), path("linked/other")));
+    EXPECT_FALSE(Zip::extract(zip, path("linked")).ok);
+    EXPECT_TRUE(filesBelow(path("elsewhere")).isEmpty());
+}
+
+TEST_F(ZipTest, NotAnArchiveIsAClearError)
+{
+    QFile junk(path("junk.zip"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("PK this is not a zip");
+    junk.close();
+    QString error;
+    EXPECT_FALSE(Zip::list(junk.fileName(), &error).has_value());
+    EXPECT_TRUE(error.contains("not a zip"));
+    EXPECT_FALSE(Zip::extract(junk.fileName(), path("out")).ok);
+    EXPECT_FALSE(Zip::extract(path("missing.zip"), path("out")).ok);
+}
