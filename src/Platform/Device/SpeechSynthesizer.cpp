@@ -123,13 +123,12 @@ void RecordingSpeechBackend::speak(const SpeechUtterance &utterance, std::functi
 {
     m_log->spoken.append(utterance.text);
     m_log->current = utterance.text;
-    m_log->finishCurrent = [log = m_log, finished = std::move(finished)] {
-        // Copies first: clearing finishCurrent destroys this very closure.
-        const auto done = finished;
-        const auto keptLog = log;
-        const auto self = std::move(keptLog->finishCurrent);
-        keptLog->current.clear();
-        done();
+    const int id = ++m_log->utteranceId;
+    m_log->finishCurrent = [log = m_log, id, finished = std::move(finished)] {
+        // A stale copy of an earlier utterance's end leaves the current one alone.
+        if (log->utteranceId == id)
+            log->current.clear();
+        finished();
     };
 }
 

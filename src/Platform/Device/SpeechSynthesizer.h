@@ -71,8 +71,9 @@ public:
     {
         QStringList spoken;  // every text started, in order
         QStringList stopped; // texts cut off by stop()
-        std::function<void()> finishCurrent;
+        std::function<void()> finishCurrent; // ends the utterance being spoken
         QString current;
+        int utteranceId = 0;
     };
     explicit RecordingSpeechBackend(std::shared_ptr<Log> log) : m_log(std::move(log)) {}
     void speak(const SpeechUtterance &utterance, std::function<void()> finished) override;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QUuid>
 
 #include <unzip.h>
 #include <zip.h>
@@ -51,68 +52,235 @@ struct UnzipHandle
     UnzipHandle &operator=(const UnzipHandle &) = delete;
 };
 
-std::optional<ZipEntry> currentEntry(unzFile file)
+// The traditional zip encryption (the "ZipCrypto" of the format's note). The system's minizip
+// is built without it, so both directions are done here over raw entries.
+class ZipCryptoKeys
 {
-    unz_file_info64 info{};
-    char name[4096];
-    if (unzGetCurrentFileInfo64(file, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return std::nullopt;
+public:
+    explicit ZipCryptoKeys(const QByteArray &password)
+    {
+        for (char c : password)
+            update(quint8(c));
+    }
+    quint8 decrypt(quint8 c)
+    {
+        const quint8 plain = c ^ streamByte();
+        update(plain);
+        return plain;
+    }
+    quint8 encrypt(quint8 plain)
+    {
+        const quint8 c = plain ^ streamByte();
+        update(plain);
+        return c;
+    }
+
+private:
+    static quint32 crcStep(quint32 crc, quint8 b) { return quint32(get_crc_table()[(crc ^ b) & 0xff]) ^ (crc >> 8); }
+    quint8 streamByte() const
+    {
+        const quint16 t = quint16(m_k2 | 2);
+        return quint8((t * (t ^ 1)) >> 8);
+    }
+    void update(quint8 b)
+    {
+        m_k0 = crcStep(m_k0, b);
+        m_k1 = (m_k1 + (m_k0 & 0xff)) * 134775813u + 1;
+        m_k2 = crcStep(m_k2, quint8(m_k1 >> 24));
+    }
+    quint32 m_k0 = 0x12345678u, m_k1 = 0x23456789u, m_k2 = 0x34567890u;
+};
+
+constexpr int kCryptHeaderSize = 12;
+
+struct EntryInfo
+{
     ZipEntry entry;
+    unz_file_info64 raw{};
+};
+
+std::optional<EntryInfo> currentEntry(unzFile file)
+{
+    EntryInfo out;
+    char name[4096];
+    if (unzGetCurrentFileInfo64(file, &out.raw, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return std::nullopt;
+    ZipEntry &entry = out.entry;
     // Names are UTF-8 when the archive says so (bit 11) and in practice also when it does not.
     entry.name = QString::fromUtf8(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    entry.compressedSize = qint64(info.compressed_size);
-    entry.uncompressedSize = qint64(info.uncompressed_size);
+    entry.compressedSize = qint64(out.raw.compressed_size);
+    entry.uncompressedSize = qint64(out.raw.uncompressed_size);
     entry.isDirectory = entry.name.endsWith(QLatin1Char('/'));
-    entry.isSymlink = entryIsSymlink(info);
-    entry.isEncrypted = (info.flag & 1) != 0;
-    return entry;
+    entry.isSymlink = entryIsSymlink(out.raw);
+    entry.isEncrypted = (out.raw.flag & 1) != 0;
+    return out;
 }
 
-// Streams the current entry into sink, stopping past limit. Answers the bytes read or an error.
-std::optional<qint64> inflateCurrent(unzFile file, const ZipEntry &entry, const QByteArray &password, qint64 limit,
+// Streams the current entry into sink, stopping past limit; checks the checksum itself.
+// Answers the bytes inflated or an error.
+std::optional<qint64> inflateCurrent(unzFile file, const EntryInfo &info, const QByteArray &password, qint64 limit,
                                      const std::function<bool(const char *, int)> &sink, QString *error)
 {
+    const ZipEntry &entry = info.entry;
+    const QString badData = entry.isEncrypted ? QStringLiteral("%1: wrong password or damaged data").arg(entry.name)
+                                              : QStringLiteral("%1: damaged data").arg(entry.name);
     if (entry.isEncrypted && password.isEmpty()) {
         fail(error, QStringLiteral("%1 is encrypted and no password was given").arg(entry.name));
         return std::nullopt;
     }
-    const int opened = entry.isEncrypted ? unzOpenCurrentFilePassword(file, password.constData())
-                                         : unzOpenCurrentFile(file);
-    if (opened != UNZ_OK) {
+    if (info.raw.compression_method != 0 && info.raw.compression_method != Z_DEFLATED) {
+        fail(error, QStringLiteral("%1: unsupported compression method %2").arg(entry.name).arg(info.raw.compression_method));
+        return std::nullopt;
+    }
+    int method = 0, level = 0;
+    if (unzOpenCurrentFile2(file, &method, &level, 1) != UNZ_OK) {
         fail(error, QStringLiteral("cannot open %1 in the archive").arg(entry.name));
         return std::nullopt;
     }
-    QByteArray buffer(kChunk, Qt::Uninitialized);
+    const bool deflated = info.raw.compression_method == Z_DEFLATED;
+    z_stream zs{};
+    if (deflated && inflateInit2(&zs, -MAX_WBITS) != Z_OK) {
+        unzCloseCurrentFile(file);
+        fail(error, QStringLiteral("%1: cannot start inflating").arg(entry.name));
+        return std::nullopt;
+    }
+    std::optional<ZipCryptoKeys> keys;
+    if (entry.isEncrypted)
+        keys.emplace(password);
+    int headerLeft = entry.isEncrypted ? kCryptHeaderSize : 0;
+    quint8 lastHeaderByte = 0;
+
+    QByteArray in(kChunk, Qt::Uninitialized);
+    QByteArray out(kChunk, Qt::Uninitialized);
     qint64 total = 0;
+    uLong crc = crc32(0L, nullptr, 0);
+    bool streamEnded = !deflated;
+    QString why;
+
+    auto emitPlain = [&](const char *data, int n) {
+        total += n;
+        if (total > limit) {
+            why = QStringLiteral("%1: more data than the archive may hold").arg(entry.name);
+            return false;
+        }
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(data), uInt(n));
+        if (!sink(data, n)) {
+            why = QStringLiteral("%1: cannot write the extracted data").arg(entry.name);
+            return false;
+        }
+        return true;
+    };
+
     for (;;) {
-        const int n = unzReadCurrentFile(file, buffer.data(), kChunk);
+        int n = unzReadCurrentFile(file, in.data(), kChunk);
         if (n < 0) {
-            unzCloseCurrentFile(file);
-            fail(error, entry.isEncrypted ? QStringLiteral("%1: wrong password or damaged data").arg(entry.name)
-                                          : QStringLiteral("%1: damaged data").arg(entry.name));
-            return std::nullopt;
+            why = badData;
+            break;
         }
         if (n == 0)
             break;
-        total += n;
-        if (total > limit) {
-            unzCloseCurrentFile(file);
-            fail(error, QStringLiteral("%1: more data than the archive may hold").arg(entry.name));
-            return std::nullopt;
+        char *data = in.data();
+        if (keys) {
+            for (int i = 0; i < n; ++i)
+                data[i] = char(keys->decrypt(quint8(data[i])));
+            const int skip = qMin(headerLeft, n);
+            if (skip > 0) {
+                lastHeaderByte = quint8(data[skip - 1]);
+                headerLeft -= skip;
+                data += skip;
+                n -= skip;
+                if (headerLeft == 0) {
+                    // The check byte is the checksum's top byte, or the time's when sizes
+                    // follow the data (bit 3).
+                    const quint8 want = (info.raw.flag & 8) ? quint8(info.raw.dosDate >> 8) : quint8(info.raw.crc >> 24);
+                    if (lastHeaderByte != want) {
+                        why = badData;
+                        break;
+                    }
+                }
+            }
         }
-        if (!sink(buffer.constData(), n)) {
-            unzCloseCurrentFile(file);
-            fail(error, QStringLiteral("%1: cannot write the extracted data").arg(entry.name));
-            return std::nullopt;
+        if (n == 0)
+            continue;
+        if (!deflated) {
+            if (!emitPlain(data, n))
+                break;
+            continue;
         }
+        zs.next_in = reinterpret_cast<Bytef *>(data);
+        zs.avail_in = uInt(n);
+        while (zs.avail_in > 0 && !streamEnded) {
+            zs.next_out = reinterpret_cast<Bytef *>(out.data());
+            zs.avail_out = uInt(kChunk);
+            const int status = inflate(&zs, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
+                why = badData;
+                break;
+            }
+            const int produced = kChunk - int(zs.avail_out);
+            if (produced > 0 && !emitPlain(out.constData(), produced))
+                break;
+            if (status == Z_STREAM_END)
+                streamEnded = true;
+            else if (status == Z_BUF_ERROR && produced == 0)
+                break;
+        }
+        if (!why.isEmpty())
+            break;
     }
-    // A bad checksum shows up only here: a wrong password can pass the one-byte check.
-    if (unzCloseCurrentFile(file) != UNZ_OK) {
-        fail(error, entry.isEncrypted ? QStringLiteral("%1: wrong password or damaged data").arg(entry.name)
-                                      : QStringLiteral("%1: checksum mismatch").arg(entry.name));
+    // Drain what inflate still holds once the input is used up.
+    while (why.isEmpty() && deflated && !streamEnded) {
+        zs.next_in = nullptr;
+        zs.avail_in = 0;
+        zs.next_out = reinterpret_cast<Bytef *>(out.data());
+        zs.avail_out = uInt(kChunk);
+        const int status = inflate(&zs, Z_FINISH);
+        const int produced = kChunk - int(zs.avail_out);
+        if (produced > 0 && !emitPlain(out.constData(), produced))
+            break;
+        if (status == Z_STREAM_END)
+            streamEnded = true;
+        else if (produced == 0)
+            why = badData;
+    }
+    if (deflated)
+        inflateEnd(&zs);
+    unzCloseCurrentFile(file);
+    if (why.isEmpty() && (headerLeft > 0 || crc != info.raw.crc))
+        why = badData;
+    if (!why.isEmpty()) {
+        fail(error, why);
         return std::nullopt;
     }
     return total;
+}
+
+// Deflates and, with a password, enciphers one entry, so it can be stored raw.
+QByteArray packEntry(const QByteArray &data, uLong crc, const QByteArray &password)
+{
+    QByteArray packed;
+    z_stream zs{};
+    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY);
+    packed.resize(qsizetype(deflateBound(&zs, uLong(data.size()))) + kCryptHeaderSize);
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    zs.avail_in = uInt(data.size());
+    zs.next_out = reinterpret_cast<Bytef *>(packed.data() + kCryptHeaderSize);
+    zs.avail_out = uInt(packed.size() - kCryptHeaderSize);
+    deflate(&zs, Z_FINISH);
+    packed.resize(kCryptHeaderSize + qsizetype(zs.total_out));
+    deflateEnd(&zs);
+    if (password.isEmpty())
+        return packed.mid(kCryptHeaderSize);
+
+    ZipCryptoKeys keys(password);
+    const QByteArray salt = QUuid::createUuid().toRfc4122();
+    for (int i = 0; i < kCryptHeaderSize - 2; ++i)
+        packed[i] = salt.at(i);
+    packed[10] = char(crc >> 16);
+    packed[11] = char(crc >> 24);
+    for (qsizetype i = 0; i < packed.size(); ++i)
+        packed[i] = char(keys.encrypt(quint8(packed.at(i))));
+    return packed;
 }
 
 bool isInside(const QString &path, const QString &root)
@@ -167,24 +335,26 @@ bool Zip::create(const QString &zipPath, const QList<ZipSource> &sources, const 
         }
         zip_fileinfo info{};
         const uLong crc = crc32(0L, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()));
+        const QByteArray packed = packEntry(data, crc, password);
         const QByteArray name = source.entryName.toUtf8();
         const int large = data.size() >= 0xffffffffLL ? 1 : 0;
-        // Bit 11: the name is UTF-8.
+        // Bit 11: the name is UTF-8; bit 0: enciphered.
+        const uLong flags = (1u << 11) | (password.isEmpty() ? 0u : 1u);
         if (zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                    Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                    password.isEmpty() ? nullptr : password.constData(), crc, 0, 1 << 11, large)
+                                    Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                    0, flags, large)
             != ZIP_OK)
             return abandon(QStringLiteral("cannot add %1").arg(source.entryName));
         qint64 offset = 0;
-        while (offset < data.size()) {
-            const int n = int(qMin<qint64>(kChunk, data.size() - offset));
-            if (zipWriteInFileInZip(zip, data.constData() + offset, unsigned(n)) != ZIP_OK) {
-                zipCloseFileInZip(zip);
+        while (offset < packed.size()) {
+            const int n = int(qMin<qint64>(kChunk, packed.size() - offset));
+            if (zipWriteInFileInZip(zip, packed.constData() + offset, unsigned(n)) != ZIP_OK) {
+                zipCloseFileInZipRaw64(zip, ZPOS64_T(data.size()), crc);
                 return abandon(QStringLiteral("cannot write %1").arg(source.entryName));
             }
             offset += n;
         }
-        if (zipCloseFileInZip(zip) != ZIP_OK)
+        if (zipCloseFileInZipRaw64(zip, ZPOS64_T(data.size()), crc) != ZIP_OK)
             return abandon(QStringLiteral("cannot finish %1").arg(source.entryName));
     }
     if (zipClose(zip, nullptr) != ZIP_OK) {
@@ -213,7 +383,7 @@ std::optional<QList<ZipEntry>> Zip::list(const QString &zipPath, QString *error)
             fail(error, QStringLiteral("%1 has a damaged directory").arg(zipPath));
             return std::nullopt;
         }
-        entries.append(*entry);
+        entries.append(entry->entry);
     }
     return entries;
 }
@@ -243,9 +413,10 @@ ZipExtractResult Zip::extract(const QString &zipPath, const QString &targetDir, 
     for (int status = unzGoToFirstFile(zip.file); status == UNZ_OK; status = unzGoToNextFile(zip.file)) {
         if (++count > options.maxEntries)
             return failWith(QStringLiteral("too many entries"));
-        const auto entry = currentEntry(zip.file);
-        if (!entry)
+        const auto info = currentEntry(zip.file);
+        if (!info)
             return failWith(QStringLiteral("damaged archive directory"));
+        const ZipEntry *entry = &info->entry;
         if (entry->isSymlink)
             return failWith(QStringLiteral("%1 is a link").arg(entry->name));
         if (!isSafeEntryName(entry->name))
@@ -274,7 +445,7 @@ ZipExtractResult Zip::extract(const QString &zipPath, const QString &targetDir, 
         QString why;
         const qint64 limit = qMin(options.maxEntryBytes, options.maxTotalBytes - total);
         const auto written = inflateCurrent(
-            zip.file, *entry, options.password, limit,
+            zip.file, *info, options.password, limit,
             [&out](const char *data, int n) { return out.write(data, n) == n; }, &why);
         if (!written) {
             out.cancelWriting();
@@ -298,11 +469,12 @@ std::optional<QByteArray> Zip::readEntry(const QString &zipPath, const QString &
         return std::nullopt;
     }
     for (int status = unzGoToFirstFile(zip.file); status == UNZ_OK; status = unzGoToNextFile(zip.file)) {
-        const auto entry = currentEntry(zip.file);
-        if (!entry) {
+        const auto info = currentEntry(zip.file);
+        if (!info) {
             fail(error, QStringLiteral("damaged archive directory"));
             return std::nullopt;
         }
+        const ZipEntry *entry = &info->entry;
         if (entry->name != entryName || entry->isDirectory)
             continue;
         if (entry->isSymlink) {
@@ -311,7 +483,7 @@ std::optional<QByteArray> Zip::readEntry(const QString &zipPath, const QString &
         }
         QByteArray data;
         const auto read = inflateCurrent(
-            zip.file, *entry, password, maxBytes,
+            zip.file, *info, password, maxBytes,
             [&data](const char *bytes, int n) {
                 data.append(bytes, n);
                 return true;

@@ -3,7 +3,6 @@
 
 #include "Platform/Device/SpeechSynthesizer.h"
 
-#include <QSignalSpy>
 
 using platform::RecordingSpeechBackend;
 using platform::SpeechSynthesizer;
@@ -28,7 +27,9 @@ protected:
 TEST_F(SpeechSynthesizerTest, OneUtteranceAtATimeAndStopsAreSilent)
 {
     SpeechSynthesizer synth;
-    QSignalSpy finished(&synth, &SpeechSynthesizer::didFinishSpeechUtterance);
+    QStringList finished;
+    QObject::connect(&synth, &SpeechSynthesizer::didFinishSpeechUtterance,
+                     [&finished](const QString &text) { finished << text; });
 
     synth.speakUtterance({QStringLiteral("前方500米右转"), 0.5f, QStringLiteral("zh-TW")});
     EXPECT_TRUE(synth.isSpeaking());
@@ -38,18 +39,18 @@ TEST_F(SpeechSynthesizerTest, OneUtteranceAtATimeAndStopsAreSilent)
     synth.speakUtterance({QStringLiteral("已偏离轨迹")});
     EXPECT_EQ(log->stopped, QStringList{QStringLiteral("前方500米右转")});
     firstEnd();
-    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(finished.size(), 0);
     EXPECT_TRUE(synth.isSpeaking());
 
     log->finishCurrent();
-    ASSERT_EQ(finished.count(), 1);
-    EXPECT_EQ(finished.at(0).at(0).toString(), QStringLiteral("已偏离轨迹"));
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished.at(0), QStringLiteral("已偏离轨迹"));
     EXPECT_FALSE(synth.isSpeaking());
 
     synth.speakUtterance({QStringLiteral("到达终点")});
     synth.stopSpeakingImmediately();
     EXPECT_FALSE(synth.isSpeaking());
-    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(log->spoken.size(), 3);
 }
 
@@ -58,8 +59,9 @@ TEST_F(SpeechSynthesizerTest, OneUtteranceAtATimeAndStopsAreSilent)
 TEST(SpeechSynthesizerEngineTest, RealEngineAlwaysReportsTheEnd)
 {
     SpeechSynthesizer synth;
-    QSignalSpy finished(&synth, &SpeechSynthesizer::didFinishSpeechUtterance);
+    int finished = 0;
+    QObject::connect(&synth, &SpeechSynthesizer::didFinishSpeechUtterance, [&finished] { ++finished; });
     synth.speakUtterance({QStringLiteral("ok")});
-    EXPECT_TRUE(finished.wait(20000) || finished.count() == 1);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return finished == 1; }, 20000));
     EXPECT_FALSE(synth.isSpeaking());
 }

@@ -175,3 +175,19 @@ TEST_F(ZipTest, NotAnArchiveIsAClearError)
     EXPECT_FALSE(Zip::extract(junk.fileName(), path("out")).ok);
     EXPECT_FALSE(Zip::extract(path("missing.zip"), path("out")).ok);
 }
+
+// Archives enciphered by Info-ZIP (password "pw123"); both carry their sizes after the data,
+// so the password check byte is the time's, not the checksum's.
+TEST_F(ZipTest, ReadsArchivesEncipheredByOtherTools)
+{
+    const QString fixtures = QStringLiteral(PENDARI_FOUNDATION_FIXTURES);
+    QByteArray road;
+    for (int i = 0; i < 50; ++i)
+        road += "road network data\n";
+    const auto data = Zip::readEntry(fixtures + "/infozip-locked.zip", "road.shp", "pw123");
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(*data, road);
+    EXPECT_EQ(Zip::readEntry(fixtures + "/infozip-streamed.zip", "-", "pw123").value_or("?"),
+              QByteArray("streamed entry\n"));
+    EXPECT_FALSE(Zip::readEntry(fixtures + "/infozip-locked.zip", "road.shp", "pw124").has_value());
+}
