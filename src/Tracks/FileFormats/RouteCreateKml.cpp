@@ -283,7 +283,10 @@ private:
             const QString entry = entryNameForAttachment(*file);
             if (!tag || entry.isEmpty())
                 return name;
-            return QStringLiteral("<div><%1 src=\"%2\"/></div>").arg(QLatin1String(tag), entry.toHtmlEscaped());
+            // The reader takes the name back as written: only a quote could end the attribute.
+            QString src = entry;
+            src.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+            return QStringLiteral("<div><%1 src=\"%2\"/></div>").arg(QLatin1String(tag), src);
         }
         if (file->fileId == 0 || file->fileType != LocalFileManager::Picture)
             return name;
@@ -542,9 +545,7 @@ bool RouteCreateKml::createKMZFromData(const KorvaTrackDataPtr &data, const QStr
         setError(error, QStringLiteral("no track or no path for the KMZ"));
         return false;
     }
-    if (QFileInfo::exists(path))
-        QFile::remove(path);
-
+    // The package replaces the destination atomically: a failed write keeps what was there.
     const QString kmlPath = temporaryPath(QStringLiteral("kml"));
     Options options;
     options.withFile = true;

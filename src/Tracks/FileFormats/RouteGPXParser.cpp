@@ -31,7 +31,7 @@ public:
 
     bool read()
     {
-        if (m_xml.readNextStartElement()) {
+        if (nextStart()) {
             if (m_xml.name() == u"gpx")
                 gpx();
             else

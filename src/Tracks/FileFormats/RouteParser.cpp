@@ -104,10 +104,10 @@ private:
         return false;
     }
 
-    bool isGx(QStringView localName) const
+    // gx elements go by their literal prefixed name, or by the extension namespace.
+    bool isGx(QLatin1String qualified, QStringView localName) const
     {
-        return m_xml.qualifiedName() == QStringView(QStringLiteral("gx:%1").arg(localName))
-               || (m_xml.namespaceUri() == kGxNamespace && m_xml.name() == localName);
+        return m_xml.qualifiedName() == qualified || (m_xml.name() == localName && m_xml.namespaceUri() == kGxNamespace);
     }
 
     QString text() { return m_xml.readElementText(QXmlStreamReader::IncludeChildElements); }
@@ -308,7 +308,7 @@ private:
     {
         KMLGXTrack track;
         while (nextStart()) {
-            if (isGx(u"coord")) {
+            if (isGx(QLatin1String("gx:coord"), u"coord")) {
                 if (!countPoints(1))
                     return track;
                 track.coordinates().append(KMLGXCoordinate::initWithText(text()));
@@ -330,7 +330,7 @@ private:
         while (nextStart()) {
             const QStringView name = m_xml.name();
             const bool geometryFree = pm.geometry == Placemark::None;
-            if (isGx(u"Track")) {
+            if (isGx(QLatin1String("gx:Track"), u"Track")) {
                 if (!pm.track)
                     pm.track = gxTrack();
                 else
@@ -357,7 +357,7 @@ private:
                 pm.geometry = Placemark::MultiGeometry;
                 multiGeometry(pm);
             } else if (geometryFree && (name == u"Polygon" || name == u"LinearRing" || name == u"Model"
-                                        || isGx(u"MultiTrack"))) {
+                                        || isGx(QLatin1String("gx:MultiTrack"), u"MultiTrack"))) {
                 pm.geometry = Placemark::Other;
                 m_xml.skipCurrentElement();
             } else {
@@ -477,20 +477,39 @@ TrackPointDataPtr markPoint(const Placemark &pm)
     return mark;
 }
 
+// The speed of every entry of a point list "speed,0.0;speed,0.0;...".
+QList<float> speedsOf(const QString &list)
+{
+    QList<float> speeds;
+    const QStringView text(list);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(u';', start);
+        if (end < 0)
+            end = text.size();
+        const QStringView entry = text.mid(start, end - start);
+        const qsizetype comma = entry.indexOf(u',');
+        speeds.append(float(KmlText::toDouble(comma < 0 ? entry : entry.left(comma))));
+        start = end + 1;
+    }
+    return speeds;
+}
+
 std::optional<TrackSegment> timedSegment(const KMLGXTrack &track, bool sport)
 {
     const QString wanted = sport ? QStringLiteral("GxSportExtendedData") : QStringLiteral("GxTrackExtendedData");
-    QStringList list;
+    const QString *list = nullptr;
     for (const auto &[name, value] : track.extendedData()) {
         if (name != wanted)
             continue;
         if (!value || value->isEmpty())
             break;
-        list = value->split(QLatin1Char(';'));
+        list = &*value;
     }
     const qsizetype n = track.coordinates().size();
     if (n == 0)
         return std::nullopt;
+    const QList<float> speeds = list ? speedsOf(*list) : QList<float>();
     QByteArray records(n * TrackPointRecord::kSize, Qt::Uninitialized);
     for (qsizetype i = 0; i < n; ++i) {
         const KMLGXCoordinate &c = track.coordinates()[i];
@@ -498,11 +517,8 @@ std::optional<TrackSegment> timedSegment(const KMLGXTrack &track, bool sport)
         r.latitude = c.latitude();
         r.longitude = c.longitude();
         r.altitude = c.altitude();
-        if (i < list.size()) {
-            const QStringView entry = list[i];
-            const qsizetype comma = entry.indexOf(u',');
-            r.speed = double(float(KmlText::toDouble(comma < 0 ? entry : entry.left(comma))));
-        }
+        if (i < speeds.size())
+            r.speed = double(speeds[i]);
         if (i < track.timeStamps().size()) {
             if (const std::optional<qint64> ms = KMLWhen::msecsFromText(track.timeStamps()[i].text()))
                 r.time = double(*ms) / 1000.0;
