@@ -1,6 +1,7 @@
 #include "AppShell/Launch/AppDelegate.h"
 
 #include "AppShell/AppShellLogging.h"
+#include "AppShell/Import/OpenUrlHelper.h"
 #include "AppShell/Helpers/DateUtility.h"
 #include "AppShell/Helpers/Helper.h"
 #include "AppShell/Launch/IADManager.h"
@@ -501,6 +502,9 @@ bool AppDelegate::openURL(Application &application, const QUrl &url, const QVari
 bool AppDelegate::openURL(Application &, const QUrl &url, const QString &sourceApplication, const QVariant &annotation)
 {
     if (m_appMainViewsLaunchFinished) {
+        // Track files handed over (command line, a second start, another application).
+        if (url.isLocalFile() && OpenUrlHelper::isTrackFileUrl(url))
+            return OpenUrlHelper::sharedHelper().openTrackFileUrl(url);
         if (m_links.handleOpenUrl)
             return m_links.handleOpenUrl(url, sourceApplication);
         qCInfo(lcAppShell).noquote() << "no link router for a" << url.scheme() << "URL";

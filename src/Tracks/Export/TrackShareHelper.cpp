@@ -1,0 +1,145 @@
+#include "Tracks/Export/TrackShareHelper.h"
+
+#include "Controls/Overlays/ViewProgress.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/Paths.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/ViewController.h"
+#include "Tools/File/LocalFileManager.h"
+#include "Tracks/FileFormats/MarkAttachment.h"
+#include "Tracks/FileFormats/TrackFileExporter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using platform::Dispatch;
+
+namespace {
+
+struct FormatInfo
+{
+    const char *extension;
+    const char *failure;
+    const char *annotation;
+};
+
+FormatInfo infoOf(TrackShareHelper::Format format)
+{
+    switch (format) {
+    case TrackShareHelper::Format::Kml: return {"kml", "创建 KML 文件失败", "shareKMLAnnotation"};
+    case TrackShareHelper::Format::PathKml: return {"kml", "创建 路径KML 文件失败", "sharePathKMLAnnotation"};
+    case TrackShareHelper::Format::Gpx: return {"gpx", "创建 GPX 文件失败", "shareGPXAnnotation"};
+    case TrackShareHelper::Format::Kmz: return {"kmz", "创建 KMZ 文件失败", "sharePathKMZAnnotation"};
+    }
+    return {"kml", "创建 KML 文件失败", "shareKMLAnnotation"};
+}
+
+} // namespace
+
+TrackShareHelper::TrackShareHelper(platform::ViewController *viewController, const KorvaTrackDataPtr &trackData,
+                                   QObject *parent)
+    : QObject(parent), m_viewController(viewController), m_trackData(trackData)
+{
+}
+
+std::function<void(const QString &, const QString &)> &TrackShareHelper::fileOpener()
+{
+    static std::function<void(const QString &, const QString &)> opener = [](const QString &path, const QString &) {
+        platform::Application::sharedApplication().openURL(QUrl::fromLocalFile(path));
+    };
+    return opener;
+}
+
+QString TrackShareHelper::fileNameForTrack(const QString &trackName, const QString &extension)
+{
+    QString name;
+    for (QChar c : trackName) {
+        // Separators, wildcards, quotes and control characters have no place in a file name.
+        if (c.unicode() < 0x20 || QStringView(u"/\\:*?\"<>|").contains(c))
+            continue;
+        name.append(c);
+    }
+    name = name.trimmed();
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("track");
+    return name + QLatin1Char('.') + extension;
+}
+
+bool TrackShareHelper::hasAttachmentsOnlyOnServer(const KorvaTrackDataPtr &data)
+{
+    if (!data)
+        return false;
+    for (const TrackPointDataPtr &mark : data->placeMarks()) {
+        const std::optional<MarkAttachment> file = mark ? MarkAttachment::fromFileInfo(mark->fileInfo()) : std::nullopt;
+        if (file && file->fileType >= 0 && file->fileType <= 2 && file->fileId != 0
+            && file->localExistFilePath().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void TrackShareHelper::shareTrackKMZ()
+{
+    const KorvaTrackDataPtr data = m_trackData.lock();
+    if (!hasAttachmentsOnlyOnServer(data) || !m_viewController) {
+        share(Format::Kmz);
+        return;
+    }
+    auto *alert = new platform::AlertController(
+        QString(), KRLocalizedString(QStringLiteral("该轨迹存在未下载到本地的云端附件，这些附件将不能导出，是否继续导出？")),
+        platform::AlertController::Style::Alert);
+    alert->addAction({KRLocalizedString(QStringLiteral("取消")), platform::AlertAction::Style::Cancel, {}});
+    QPointer<TrackShareHelper> self(this);
+    alert->addAction({KRLocalizedString(QStringLiteral("导出")), platform::AlertAction::Style::Default,
+                      [self](const platform::AlertAction &) {
+                          if (self)
+                              self->share(Format::Kmz);
+                      }});
+    m_viewController->presentViewController(alert, true);
+}
+
+void TrackShareHelper::share(Format format)
+{
+    const KorvaTrackDataPtr data = m_trackData.lock();
+    if (!data)
+        return;
+    if (m_viewController)
+        ViewControllerProgress::startLoadingWithText(m_viewController, KRLocalizedString(QStringLiteral("请稍候...")));
+    QString folder = gTemporaryDirectory();
+    if (folder.isEmpty())
+        folder = platform::Paths::tmp();
+    QDir().mkpath(folder);
+    const FormatInfo info = infoOf(format);
+    const QString path =
+        QDir(folder).filePath(fileNameForTrack(data->trackInfo()->trackName(), QString::fromLatin1(info.extension)));
+    QPointer<TrackShareHelper> self(this);
+    Dispatch::async(platform::QueuePriority::Default, [self, data, format, path, info] {
+        QString error;
+        bool ok = false;
+        switch (format) {
+        case Format::Kml: ok = TrackFileExporter::writeKml(data, path, &error); break;
+        case Format::PathKml: ok = TrackFileExporter::writePathKml(data, path, &error); break;
+        case Format::Gpx: ok = TrackFileExporter::writeGpx(data, path, &error); break;
+        case Format::Kmz: ok = TrackFileExporter::writeKmz(data, path, &error); break;
+        }
+        Dispatch::runOnMain([self, ok, path, info] {
+            if (!self)
+                return;
+            if (self->m_viewController)
+                ViewControllerProgress::stopLoading(self->m_viewController);
+            if (ok) {
+                fileOpener()(path, QString::fromLatin1(info.annotation));
+                emit self->shareFinished(path, QString());
+                return;
+            }
+            const QString message = KRLocalizedString(QString::fromUtf8(info.failure));
+            if (self->m_viewController)
+                ViewControllerProgress::showMessageWithStatus(self->m_viewController, message, 2);
+            emit self->shareFinished(QString(), message);
+        });
+    });
+}

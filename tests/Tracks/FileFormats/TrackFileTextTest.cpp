@@ -1,0 +1,116 @@
+#include "Tracks/FileFormats/KMLGXCoordinate.h"
+#include "Tracks/FileFormats/KMLWhen.h"
+#include "Tracks/FileFormats/KmlText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FilterCase { const char *in; const char *want; const char *why; };
+const FilterCase kFilter[] = {
+    {"Morning 🚴 ride", "Morning  ride", "a pictograph goes"},
+    {"Café Señor Ünïcødé", "Café Señor Ünïcødé", "accented Latin letters stay"},
+    {"Ωμέγα Привет 안녕하세요 北京", "Ωμέγα Привет 안녕하세요 北京", "Greek, Cyrillic, Hangul and CJK stay"},
+    {"family 👨‍👩‍👧 done", "family  done", "a joined sequence goes with its joiners"},
+    {"flag 🇨🇳!", "flag !", "regional indicators go"},
+    {"sun ☀️ and 1️⃣", "sun  and 1", "variation selectors and keycaps go with the emoji"},
+    {"tone 👍🏽", "tone ", "skin tone modifiers go"},
+    {"line\nbreak\r", "line\nbreak\r", "line ends stay"},
+    {"bell\x07 null", "bell null", "characters XML cannot carry go"},
+};
+
+TEST(TrackFileText, FilterEmojiKeepsLettersOfEveryScript)
+{
+    for (const FilterCase &c : kFilter)
+        EXPECT_EQ(KmlText::filterEmoji(QString::fromUtf8(c.in)), QString::fromUtf8(c.want)) << c.why;
+}
+
+TEST(TrackFileText, LenientNumbersAndBooleans)
+{
+    struct NumberCase { const char *text; qint64 integer; double real; };
+    const NumberCase numbers[] = {
+        {"  42abc", 42, 42}, {"-7", -7, -7}, {"1.5e3x", 1, 1500}, {"abc", 0, 0}, {"", 0, 0}, {"+3.25", 3, 3.25},
+        {"0x10", 0, 0}, {"inf", 0, 0},
+    };
+    for (const NumberCase &c : numbers) {
+        EXPECT_EQ(KmlText::toInt64(QString::fromLatin1(c.text)), c.integer) << c.text;
+        EXPECT_DOUBLE_EQ(KmlText::toDouble(QString::fromLatin1(c.text)), c.real) << c.text;
+    }
+    struct BoolCase { const char *text; bool want; };
+    const BoolCase booleans[] = {{"YES", true}, {"true", true}, {" 001", true}, {"-+0009", true},
+                                 {"0", false}, {"no", false}, {"", false}, {"false", false}};
+    for (const BoolCase &c : booleans)
+        EXPECT_EQ(KmlText::toBool(QString::fromLatin1(c.text)), c.want) << c.text;
+}
+
+TEST(TrackFileText, FixedAndShortestForms)
+{
+    EXPECT_EQ(KmlText::fixed(12.5), "12.500000");
+    EXPECT_EQ(KmlText::fixed(-0.0000004), "-0.000000");
+    EXPECT_EQ(KmlText::fixed(116.391234), "116.391234");
+    EXPECT_EQ(KmlText::fixed(0.0000015), "0.000002"); // rounded, as printf rounds
+    EXPECT_EQ(KmlText::shortest(123000), "123000");
+    EXPECT_EQ(KmlText::shortest(1500.5), "1500.5");
+    EXPECT_EQ(KmlText::milliseconds(QDateTime::fromMSecsSinceEpoch(1462091400700, Qt::UTC)), 1462091400000);
+}
+
+TEST(TrackFileText, FetchFirstSrc)
+{
+    EXPECT_EQ(KmlText::fetchFirstSrc(QStringLiteral("<div><img src=\" files/a.jpg \"/></div><img src=\"b\"/>")),
+              QStringLiteral("files/a.jpg"));
+    EXPECT_EQ(KmlText::fetchFirstSrc(QStringLiteral("<embed src='files/v.amr'/>")), QStringLiteral("files/v.amr"));
+    EXPECT_FALSE(KmlText::fetchFirstSrc(QStringLiteral("no source here")).has_value());
+}
+
+struct WhenCase { const char *text; qint64 wantMs; bool valid; const char *why; };
+const WhenCase kWhen[] = {
+    {"2016-05-01T08:30:00Z", 1462091400000, true, "date-time in UTC"},
+    {"2016-05-01T08:30:00.250Z", 1462091400250, true, "with milliseconds"},
+    {"2016-05-01T16:30:00+08:00", 1462091400000, true, "with a zone offset and colon"},
+    {"2016-05-01T03:30:00-0500", 1462091400000, true, "with a zone offset without colon"},
+    {"2016-05-01", 1462060800000, true, "a date alone"},
+    {"2016-05", 1462060800000, true, "year and month"},
+    {"2016", 1451606400000, true, "a year"},
+    {" 2016-05-01T08:30:00Z\n", 1462091400000, true, "white space around"},
+    {"2016-02-30", 0, false, "no such day"},
+    {"2016-05-01T25:00:00Z", 0, false, "no such hour"},
+    {"yesterday", 0, false, "not a date"},
+    {"2016-05-01T08:30:00", 0, false, "a time without zone is ambiguous"},
+    {"", 0, false, "empty"},
+};
+
+TEST(TrackFileText, WhenDateRules)
+{
+    for (const WhenCase &c : kWhen) {
+        const std::optional<qint64> ms = KMLWhen::msecsFromText(QString::fromLatin1(c.text));
+        ASSERT_EQ(ms.has_value(), c.valid) << c.why;
+        if (c.valid)
+            EXPECT_EQ(*ms, c.wantMs) << c.why;
+    }
+    KMLWhen when;
+    when.setDateTime(QDateTime::fromMSecsSinceEpoch(1462091400700, Qt::UTC));
+    EXPECT_EQ(when.text(), "2016-05-01T08:30:00Z") << "whole seconds are written";
+    EXPECT_EQ(when.dateTime()->toMSecsSinceEpoch(), 1462091400000);
+}
+
+TEST(TrackFileText, GxCoordText)
+{
+    struct CoordCase { const char *text; double lon, lat, alt; const char *why; };
+    const CoordCase cases[] = {
+        {"116.391234 39.907111 52.500000", 116.391234, 39.907111, 52.5, "longitude, latitude, altitude"},
+        {"116.391234,39.907111,52.5", 116.391234, 39.907111, 52.5, "commas as other programs write them"},
+        {"116.391234 39.907111", 116.391234, 39.907111, 0, "two numbers: altitude 0"},
+        {"  -70.5   -33.25  12  ", -70.5, -33.25, 12, "runs of spaces"},
+        {"116.3 north 12", 116.3, 0, 0, "reading stops at the first non-number"},
+        {"", 0, 0, 0, "empty"},
+    };
+    for (const CoordCase &c : cases) {
+        const KMLGXCoordinate coord = KMLGXCoordinate::initWithText(QString::fromLatin1(c.text));
+        EXPECT_DOUBLE_EQ(coord.longitude(), c.lon) << c.why;
+        EXPECT_DOUBLE_EQ(coord.latitude(), c.lat) << c.why;
+        EXPECT_DOUBLE_EQ(coord.altitude(), c.alt) << c.why;
+    }
+    EXPECT_EQ(KMLGXCoordinate(39.907111, 116.391234, 52.5).description(), "116.391234 39.907111 52.500000");
+}
+
+} // namespace
