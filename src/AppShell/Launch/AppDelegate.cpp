@@ -18,6 +18,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+#include "Points/Backup/AutoUploadInterestPoint.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QCoreApplication>
@@ -235,6 +236,14 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     setIgnoringInteractionEvents(true); // nothing is tapped while the screens and services settle
 
     setupDefaultMapSource();
+
+    // Made here, on the main thread, because it owns a reachability monitor; the services'
+    // background block only starts it.
+    AutoUploadInterestPoint::sharedInstance();
+    Dispatch::async(platform::QueuePriority::Default, [] {
+        // The long-lived services, in their start-up order.
+        AutoUploadInterestPoint::sharedInstance().start();
+    });
 
     QPointer<AppDelegate> self(this);
     NotificationCenter::defaultCenter().addObserver(this, kSocketLostNote, nullptr, [self](const platform::Notification &) {

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Core/Network/HttpClientEngine.h"
+#include "Points/Model/InterestPointData.h"
+#include "Points/Network/InterestPointAssistObject.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class InterestPointUploader;
+
+// Per-point reports of the uploader; both optional.
+class InterestPointUploaderDelegate
+{
+public:
+    virtual ~InterestPointUploaderDelegate() = default;
+    virtual void didUploadPoint(InterestPointUploader &, const InterestPointDataPtr &) {}
+    // error is none when a file could not be uploaded.
+    virtual void interestPointUploadingFailed(InterestPointUploader &, const InterestPointDataPtr &,
+                                              const std::optional<KRError> &) {}
+};
+
+// Backs interest points up, one point at a time: its attachment files without a server id,
+// then the point ("upipoint"), then its attachment list ("addipointattch"); the point is then
+// marked synced in the store. Every queued point gets exactly one report, uploaded or failed,
+// and a failed point stays unsynced for the next run. There is one uploader in the process;
+// its delegate is whoever set itself last.
+class InterestPointUploader : public QObject, public InterestPointAssistObjectDelegate
+{
+    Q_OBJECT
+public:
+    static InterestPointUploader &sharedUploader();
+    InterestPointUploader();
+    ~InterestPointUploader() override;
+
+    // Synced points are reported at once; the others replace the queue (without repeats).
+    // A point already under way finishes first.
+    void uploadPoints(const InterestPointList &points);
+    // Empties the queue; the point under way is stopped and reported failed.
+    void pointsCancelUpload();
+
+    InterestPointList uploadPointsQueue() const { return m_queue; }
+    InterestPointDataPtr pointInProgress() const { return m_current; }
+    bool isUploading() const { return m_current != nullptr; }
+
+    QObject *delegate() const { return m_delegate; }
+    void setDelegate(QObject *delegate) { m_delegate = delegate; }
+
+    // ---- replies of the requests
+    void uploadInterestPointDataReturnId(InterestPointAssistObject &, qint64 serverId,
+                                         const NetworkAssistResponse &response) override;
+    void addFileInfoWithPointIdFinished(InterestPointAssistObject &, const NetworkAssistResponse &response) override;
+
+private:
+    void ensureClients();
+    void startNext();
+    void uploadFilesOfCurrent();
+    void uploadFile(const KorvaFileInfoPtr &file, const QString &path);
+    void uploadCurrentPoint();
+    void finishCurrent(bool uploaded, const std::optional<KRError> &error);
+    void reportUploaded(const InterestPointDataPtr &point);
+    void reportFailed(const InterestPointDataPtr &point, const std::optional<KRError> &error);
+    InterestPointUploaderDelegate *delegateObject() const;
+
+    QPointer<QObject> m_delegate;
+    InterestPointList m_queue;
+    InterestPointDataPtr m_current;
+    QList<KorvaFileInfoPtr> m_pendingFiles;
+    std::unique_ptr<InterestPointAssistObject> m_assist;
+    std::unique_ptr<HttpClientEngine> m_fileEngine;
+    quint64 m_generation = 0; // replies of a stopped point carry an older one
+};

@@ -1,0 +1,170 @@
+#include "../Network/NetworkTestFixture.h"
+
+#include "Core/Files/BasicFileTransferManager.h"
+#include "Core/Files/FileUploadManager.h"
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Tools/File/LocalFileManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+
+using testing_support::HttpRequestRecord;
+using testing_support::HttpResponse;
+using testing_support::waitUntil;
+
+namespace {
+
+// What a task told its callbacks, in order ("start", "file:<n>", "done:<n>", "fail:<n>",
+// "failed", "finished", "cancelled").
+struct TaskLog
+{
+    QMutex mutex;
+    QStringList events;
+    void add(const QString &event)
+    {
+        QMutexLocker lock(&mutex);
+        events.append(event);
+    }
+    QStringList all()
+    {
+        QMutexLocker lock(&mutex);
+        return events;
+    }
+    bool ended()
+    {
+        const QStringList e = all();
+        return e.contains("finished") || e.contains("failed") || e.contains("cancelled");
+    }
+};
+
+FileUploadTaskPtr loggedTask(const QString &id, const QList<KorvaFileInfoPtr> &files, TaskLog &log)
+{
+    FileUploadTaskPtr task = FileUploadTask::initWithTaskId(id, files);
+    const auto indexOf = [files](const KorvaFileInfoPtr &file) { return QString::number(files.indexOf(file)); };
+    task->setTaskStart([&log](FileUploadTask &) { log.add("start"); });
+    task->setFileUploadStart([&log, indexOf](FileUploadTask &, const KorvaFileInfoPtr &f) { log.add("file:" + indexOf(f)); });
+    task->setFileUploadFinished([&log, indexOf](FileUploadTask &, const KorvaFileInfoPtr &f, qint64) { log.add("done:" + indexOf(f)); });
+    task->setFileUploadFailed([&log, indexOf](FileUploadTask &, const KorvaFileInfoPtr &f) { log.add("fail:" + indexOf(f)); });
+    task->setTaskFailed([&log](FileUploadTask &) { log.add("failed"); });
+    task->setTaskFinish([&log](FileUploadTask &) { log.add("finished"); });
+    task->setTaskCancelled([&log](FileUploadTask &) { log.add("cancelled"); });
+    return task;
+}
+
+} // namespace
+
+class FileTransfer : public NetworkTest
+{
+protected:
+    void SetUp() override
+    {
+        NetworkTest::SetUp();
+        LocalFileManager::initFileDirectories();
+    }
+    static KorvaFileInfoPtr file(const QByteArray &bytes)
+    {
+        return KorvaFileInfo::initWithFileAtPath(LocalFileManager::saveLocalGeneratedData(bytes, 0), 0);
+    }
+};
+
+TEST_F(FileTransfer, TaskStopsAtTheFirstFailedFileAndReportsOnce)
+{
+    server().route("POST", "/f/upfile", [](const HttpRequestRecord &request) {
+        const auto *part = request.part("Filedata");
+        if (part && part->data == "bad")
+            return HttpResponse::text("", "text/plain", 500);
+        return HttpResponse::text("555");
+    });
+    TaskLog log;
+    const auto files = QList<KorvaFileInfoPtr>{file("good"), file("bad"), file("never")};
+    auto &queue = FileUploadManager::shareFileUploadManager();
+    ASSERT_TRUE(queue.addFileUploadTask(loggedTask("t1", files, log)));
+    ASSERT_TRUE(waitUntil([&] { return log.ended() && queue.getAllTasks().isEmpty(); }));
+    EXPECT_EQ(log.all(), (QStringList{"start", "file:0", "done:0", "file:1", "fail:1", "failed"}));
+    EXPECT_EQ(server().requestsTo("/f/upfile").size(), 2) << "the third file is never sent";
+}
+
+TEST_F(FileTransfer, SkippedFilesFinishAtOnceAndDuplicatesAreRefused)
+{
+    TaskLog log;
+    const auto gone = KorvaFileInfo::initWithFileAtPath(QDir::temp().filePath("no-such-file.jpg"), 0);
+    const auto uploaded = KorvaFileInfo::initWithFileId(8, 0);
+    EXPECT_FALSE(FileUploadTask::initWithTaskId("empty", {}));
+
+    auto &queue = FileUploadManager::shareFileUploadManager();
+    queue.pause();
+    ASSERT_TRUE(queue.addFileUploadTask(loggedTask("t2", {gone, uploaded}, log)));
+    TaskLog other;
+    EXPECT_FALSE(queue.addFileUploadTask(loggedTask("t2", {uploaded}, other)));
+    EXPECT_EQ(queue.getAllTasks().size(), 1);
+    EXPECT_TRUE(queue.fetchTaskByTaskId("t2"));
+    waitUntil([] { return false; }, 100);
+    EXPECT_TRUE(log.all().isEmpty()) << "nothing starts while the queue is paused";
+    queue.resume();
+    ASSERT_TRUE(waitUntil([&] { return log.ended(); }));
+    EXPECT_EQ(log.all(), (QStringList{"start", "finished"}));
+    EXPECT_TRUE(server().requestsTo("/f/upfile").isEmpty());
+}
+
+TEST_F(FileTransfer, CancelledTasksAreToldSoNoCallerWaitsForever)
+{
+    server().route("POST", "/f/upfile", [](const HttpRequestRecord &) { return HttpResponse::text("9").held(); });
+    TaskLog running;
+    TaskLog queued;
+    auto &queue = FileUploadManager::shareFileUploadManager();
+    queue.addFileUploadTask(loggedTask("running", {file("a")}, running));
+    queue.addFileUploadTask(loggedTask("queued", {file("b")}, queued));
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
+    queue.cancelAllTask();
+    ASSERT_TRUE(waitUntil([&] { return running.ended() && queued.ended(); }));
+    EXPECT_EQ(running.all(), (QStringList{"start", "file:0", "cancelled"}));
+    EXPECT_EQ(queued.all(), QStringList{"cancelled"});
+    server().releaseHeld();
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(running.all().size(), 3) << "the late reply is dropped";
+}
+
+namespace {
+
+class UploadTaskStore : public BasicFileTransferManager
+{
+public:
+    QString taskFileExtension() const override { return QStringLiteral("upload2"); }
+};
+
+} // namespace
+
+TEST_F(FileTransfer, PersistentTasksComeBackAndFailedOnesAreRetried)
+{
+    UploadTaskStore writer;
+    auto failed = std::make_shared<FileTransferTask>();
+    failed->setState(FileTransferTask::kStateFailed);
+    failed->setProgress(0.5f);
+    auto paused = std::make_shared<FileTransferTask>();
+    paused->setState(2);
+    ASSERT_TRUE(writer.updateTaskOnDisk(failed));
+    ASSERT_TRUE(writer.updateTaskOnDisk(paused));
+    BasicFileTransferManager otherKind;
+    otherKind.updateTaskOnDisk(std::make_shared<FileTransferTask>()); // ".task", same folder
+    QFile junk(writer.taskFileFolder() + "/broken.upload2");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not an archive");
+    junk.close();
+
+    UploadTaskStore reader;
+    reader.restoreTasksFromDisk();
+    ASSERT_EQ(reader.tasks().size(), 2);
+    QMap<QString, FileTransferTaskPtr> byId;
+    for (const auto &task : reader.tasks())
+        byId.insert(task->taskId(), task);
+    ASSERT_TRUE(byId.contains(failed->taskId()));
+    EXPECT_EQ(byId[failed->taskId()]->state(), FileTransferTask::kStateWaiting);
+    EXPECT_FLOAT_EQ(byId[failed->taskId()]->progress(), 0.5f);
+    EXPECT_EQ(byId[paused->taskId()]->state(), 2u);
+
+    reader.removeTaskFromDisk(paused);
+    UploadTaskStore again;
+    again.restoreTasksFromDisk();
+    EXPECT_EQ(again.tasks().size(), 1);
+}

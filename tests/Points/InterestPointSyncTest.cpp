@@ -1,0 +1,225 @@
+#include "PointRecorders.h"
+#include "PointsTestFixture.h"
+
+#include "Points/Network/InterestPointAssistObject.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QUrlQuery>
+
+using testing_support::HttpRequestRecord;
+using testing_support::HttpResponse;
+using testing_support::waitUntil;
+
+namespace {
+
+constexpr qint64 kServerPointId = 5000000000; // past 32 bits
+
+// The point's server form out of an upload body ("json=" and the URL-encoded JSON).
+QVariantMap uploadedPoint(const HttpRequestRecord &request)
+{
+    QByteArray body = request.body;
+    if (!body.startsWith("json="))
+        return {};
+    body = body.mid(5).replace('+', ' ');
+    return QJsonDocument::fromJson(QByteArray::fromPercentEncoding(body)).toVariant().toMap();
+}
+
+} // namespace
+
+class InterestPointSync : public PointsTest
+{
+protected:
+    void SetUp() override
+    {
+        PointsTest::SetUp();
+        logIn(42);
+        server().routeJson("POST", "/upipoint", QVariantMap{{"errCode", 0}, {"id", kServerPointId}});
+        server().routeJson("GET", "/addipointattch", QVariantMap{{"errCode", 0}, {"errMsg", ""}});
+        uploader().setDelegate(&uploads);
+    }
+
+    static InterestPointUploader &uploader() { return InterestPointUploader::sharedUploader(); }
+
+    InterestPointDataPtr storedPointWithPhotoAndVoice()
+    {
+        auto p = point("Waterfall");
+        p->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{localFile(LocalFileManager::Picture, "photo-bytes")});
+        p->setVoiceFileInfo(localFile(LocalFileManager::Voice, "voice-bytes"));
+        store().addInterestPoint(p);
+        return p;
+    }
+
+    UploadRecorder uploads;
+};
+
+TEST_F(InterestPointSync, UploadThenDownloadKeepsPointAndAttachments)
+{
+    const InterestPointDataPtr p = storedPointWithPhotoAndVoice();
+    uploader().uploadPoints({p});
+    ASSERT_TRUE(waitUntil([&] { return uploads.reports() == 1; }));
+    ASSERT_EQ(uploads.uploaded, InterestPointList{p});
+
+    EXPECT_TRUE(p->isSynced());
+    EXPECT_EQ(p->upLoadId(), kServerPointId);
+    const qint64 photoId = p->pictures().first()->fileID();
+    const qint64 voiceId = p->voiceFileInfo()->fileID();
+    EXPECT_GT(photoId, 0);
+    EXPECT_GT(voiceId, 0);
+    EXPECT_EQ(p->pictures().first()->filePath(), LocalFileManager::pathForFileId(photoId, LocalFileManager::Picture))
+        << "an uploaded file moves to the managed path of its id";
+    EXPECT_EQ(server().requestsTo("/f/upfile").size(), 2);
+
+    const auto sent = server().requestsTo("/upipoint");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(uploadedPoint(sent.first()).value("name").toString(), QStringLiteral("Waterfall"));
+    EXPECT_EQ(sent.first().queryValue("authCode"), QStringLiteral("session-code-42"));
+    const auto attachments = server().requestsTo("/addipointattch");
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments.first().queryValue("id"), QString::number(kServerPointId));
+    const QVariantList listed = QJsonDocument::fromJson(attachments.first().queryValue("json")->toUtf8()).toVariant().toList();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed.at(0).toMap().value("fileid").toLongLong(), photoId);
+    EXPECT_EQ(listed.at(1).toMap().value("fileid").toString(), QString::number(voiceId));
+
+    // The same point on a device that has not got it.
+    store().deletePointByInterestPointID(p->interestPointID());
+    EXPECT_FALSE(QFileInfo::exists(LocalFileManager::pathForFileId(photoId, LocalFileManager::Picture)));
+    const QVariantList attachmentsOnServer{QVariantMap{{"fileid", photoId}, {"filetype", 0}},
+                                           QVariantMap{{"fileid", voiceId}, {"filetype", 1}}};
+    const QVariantMap onServer{{"id", kServerPointId},       {"name", "Waterfall"},
+                               {"latitude", 30.25},          {"longitude", 120.125},
+                               {"time", qint64(1700000000000)}, {"attchs", attachmentsOnServer}};
+    server().routeJson("GET", "/ipointdetail", QVariantMap{{"errCode", 0}, {"ipoints", QVariantList{onServer}}});
+    auto cloud = InterestPointData::create();
+    cloud->setUpLoadId(kServerPointId);
+    DownloadRecorder downloads;
+    InterestPointDownloader downloader;
+    downloader.setDelegate(&downloads);
+    downloader.downloadPoints({cloud});
+    ASSERT_TRUE(waitUntil([&] { return downloads.reports() == 1; }));
+    ASSERT_EQ(downloads.finished.size(), 1);
+    EXPECT_FALSE(server().requestsTo("/ipointdetail").first().queryValue("authCode")) << "detail needs no session";
+
+    const InterestPointDataPtr local = store().getInterestPointWithRemoteId(kServerPointId);
+    ASSERT_TRUE(local);
+    EXPECT_TRUE(local->isSynced());
+    EXPECT_TRUE(cloud->isSynced());
+    EXPECT_EQ(cloud->interestPointID(), local->interestPointID());
+    EXPECT_EQ(readAll(local->pictures().first()->filePath()), QByteArray("photo-bytes"));
+    EXPECT_EQ(local->pictures().first()->filePath(), LocalFileManager::pathForFile(photoId, LocalFileManager::Picture, 47));
+    EXPECT_FALSE(QFileInfo::exists(LocalFileManager::pathForFileId(photoId, LocalFileManager::Picture)))
+        << "a reduced picture never takes the full-size file's place";
+    EXPECT_EQ(readAll(local->voiceFileInfo()->filePath()), QByteArray("voice-bytes"));
+
+    // Listed again: already stored, so reported at once without a request.
+    downloads.finished.clear();
+    downloader.downloadPoints({cloud});
+    EXPECT_EQ(downloads.finished, InterestPointList{local});
+    EXPECT_EQ(server().requestsTo("/ipointdetail").size(), 1);
+}
+
+TEST_F(InterestPointSync, FailedUploadLeavesPointUnsyncedAndIsRetried)
+{
+    struct Case { HttpResponse reply; qint64 wantCode; const char *why; };
+    const Case cases[] = {
+        {HttpResponse::json(QVariantMap{{"errCode", 500}, {"errMsg", "busy"}}), 500, "the server's error"},
+        {HttpResponse::json(QVariantMap{{"errMsg", ""}}), -10001, "no error code and no id is no success"},
+        {HttpResponse::json(QVariantMap{{"errCode", 0}}), -10001, "a success without an id is not usable"},
+        {HttpResponse::text("<html>", "text/html", 502), KRError::kNetworkErrorCode, "a broken reply"},
+    };
+    auto p = point("Cave");
+    store().addInterestPoint(p);
+    for (const Case &c : cases) {
+        uploads.failed.clear();
+        uploads.errors.clear();
+        server().route("POST", "/upipoint", [&](const HttpRequestRecord &) { return c.reply; });
+        uploader().uploadPoints({p});
+        ASSERT_TRUE(waitUntil([&] { return uploads.reports() == 1; })) << c.why;
+        ASSERT_EQ(uploads.failed, InterestPointList{p}) << c.why;
+        ASSERT_TRUE(uploads.errors.first()) << c.why;
+        EXPECT_EQ(uploads.errors.first()->code(), c.wantCode) << c.why;
+        EXPECT_FALSE(p->isSynced()) << c.why;
+        EXPECT_EQ(p->upLoadId(), 0) << c.why;
+    }
+    EXPECT_EQ(store().getUnUploadPointsOfCreater(42), InterestPointList{p}) << "offered again by the next run";
+
+    server().routeJson("POST", "/upipoint", QVariantMap{{"errCode", 0}, {"id", kServerPointId}});
+    uploader().uploadPoints({p});
+    ASSERT_TRUE(waitUntil([&] { return !uploads.uploaded.isEmpty(); }));
+    EXPECT_TRUE(p->isSynced());
+    DataBaseManager::pruneObjectCache();
+    EXPECT_TRUE(KDInterestedPointManager::manager()->getPointWithId(p->interestPointID())->isSynced());
+}
+
+TEST_F(InterestPointSync, FailedFileUploadReportsThePointAndGoesOn)
+{
+    server().route("POST", "/f/upfile", [](const HttpRequestRecord &) { return HttpResponse::text("", "text/plain", 500); });
+    const InterestPointDataPtr withPhoto = storedPointWithPhotoAndVoice();
+    auto plain = point("Plain");
+    store().addInterestPoint(plain);
+    uploader().uploadPoints({withPhoto, plain});
+    ASSERT_TRUE(waitUntil([&] { return uploads.reports() == 2; }));
+    EXPECT_EQ(uploads.failed, InterestPointList{withPhoto});
+    EXPECT_FALSE(uploads.errors.first()) << "a file failure carries no server error";
+    EXPECT_EQ(uploads.uploaded, InterestPointList{plain});
+    EXPECT_FALSE(withPhoto->isSynced());
+    EXPECT_TRUE(server().requestsTo("/addipointattch").isEmpty()) << "the plain point has no attachment list";
+}
+
+TEST_F(InterestPointSync, CancelReportsThePointUnderWay)
+{
+    server().route("POST", "/upipoint", [](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"id", 1}}).held();
+    });
+    auto p = point("Held");
+    store().addInterestPoint(p);
+    uploader().uploadPoints({p, point("queued")});
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
+    uploader().pointsCancelUpload();
+    EXPECT_EQ(uploads.failed, InterestPointList{p});
+    EXPECT_TRUE(uploader().uploadPointsQueue().isEmpty());
+    server().releaseHeld();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(p->isSynced()) << "the late reply is dropped";
+}
+
+TEST_F(InterestPointSync, DownloadFailuresAreReportedOncePerPoint)
+{
+    server().routeJson("GET", "/ipointdetail", QVariantMap{{"errCode", 1}, {"errMsg", "down"}});
+    auto a = InterestPointData::create();
+    a->setUpLoadId(12);
+    auto b = InterestPointData::create();
+    b->setUpLoadId(112);
+    DownloadRecorder downloads;
+    InterestPointDownloader downloader;
+    downloader.setDelegate(&downloads);
+    downloader.downloadPoints({a, b});
+    ASSERT_TRUE(waitUntil([&] { return downloads.reports() == 2; })) << "a failed detail request still ends the run";
+    EXPECT_EQ(downloads.failed, (InterestPointList{a, b}));
+    const auto request = server().requestsTo("/ipointdetail").first();
+    EXPECT_EQ(request.queryKeys().count("ids[]"), 2);
+
+    // One missing file out of three: one failure, the point stays stored and synced.
+    const qint64 photo = server().addFile("jpg", "image/jpeg");
+    const qint64 voice = server().addFile("amr", "audio/amr");
+    const QVariantList files{QVariantMap{{"fileid", photo}, {"filetype", 0}}, QVariantMap{{"fileid", 999}, {"filetype", 0}},
+                             QVariantMap{{"fileid", voice}, {"filetype", 1}}};
+    const QVariantMap listed{{"id", 12}, {"attchs", files}};
+    server().routeJson("GET", "/ipointdetail", QVariantMap{{"errCode", 0}, {"ipoints", QVariantList{listed}}});
+    downloads.failed.clear();
+    downloader.downloadPoints({a});
+    ASSERT_TRUE(waitUntil([&] { return downloads.reports() == 1 && downloader.fileTaskOfPointId(12).isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(downloads.failed.size(), 1);
+    EXPECT_TRUE(downloads.finished.isEmpty());
+    const auto stored = store().getInterestPointWithRemoteId(12);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->isSynced());
+}
+
+TEST(InterestPointDownloadLabels, PointsAreToldApartByTheirWholeId)
+{
+    EXPECT_EQ(InterestPointDownloader::labelFor(12, 7, 0, 47), QStringLiteral("12-7-0-47"));
+    EXPECT_FALSE(InterestPointDownloader::labelFor(112, 7, 0, 47).startsWith(QStringLiteral("12-")));
+}
