@@ -51,7 +51,11 @@ void SportBackupLink::tryUploadAllUnBackupStepData(std::function<void()> complet
         }
         m_uploading = true;
     }
-    platform::Dispatch::async(platform::QueuePriority::Low, [this, uid, completion] {
+    std::weak_ptr<bool> alive = m_alive;
+    platform::Dispatch::async(platform::QueuePriority::Low, [this, alive, uid, completion] {
+        const auto keep = alive.lock();
+        if (!keep)
+            return; // torn down before the pass began
         auto store = QXStepDataManager::manager();
         if (!store)
             return endPass(completion);
@@ -66,7 +70,11 @@ void SportBackupLink::uploadNext(QList<QXStepObjectPtr> pieces, qint64 uid, std:
     if (pieces.isEmpty() || SportAccount::loggedInUserId() != uid || !uploadStepData)
         return endPass(completion);
     const QXStepObjectPtr piece = pieces.takeFirst();
-    uploadStepData(piece, [this, piece, pieces, uid, completion](qint64 serverId) {
+    std::weak_ptr<bool> alive = m_alive;
+    uploadStepData(piece, [this, alive, piece, pieces, uid, completion](qint64 serverId) {
+        const auto keep = alive.lock();
+        if (!keep)
+            return;
         piece->setServerId(serverId > 0 ? serverId : 0);
         if (auto store = QXStepDataManager::manager())
             store->saveStepInfo(piece);

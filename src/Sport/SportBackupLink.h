@@ -4,6 +4,7 @@
 #include "Tracks/Model/KorvaTrackInfo.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 
 // The step half of the automatic backup as the step engine uses it: one piece backed up, or
@@ -39,4 +40,5 @@ private:
 
     mutable std::mutex m_mutex;
     bool m_uploading = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

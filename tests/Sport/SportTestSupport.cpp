@@ -52,7 +52,9 @@ void SportTest::SetUp()
 
 void SportTest::TearDown()
 {
-    platform::Clock::resume();
+    // The clock stays frozen until the shared instances are gone: resumed earlier, the
+    // delayed work of a test would fall due while they are being torn down.
     PendariTest::TearDown();
+    platform::Clock::resume();
     m_zone.reset();
 }

@@ -14,6 +14,9 @@
 
 #include <QFile>
 
+#include <atomic>
+#include <cmath>
+
 using platform::Clock;
 using platform::NotificationCenter;
 using sport_test::at;
@@ -322,6 +325,41 @@ TEST_F(StepEngineGapTest, CountsOfAGapComeInProportion)
     QXStepEngine::countOfStepByStartTime(at("2016-02-01 08:30"), at("2016-02-01 10:00"), [&](qint64 c) { count = c; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return count != -2; }));
     EXPECT_EQ(count, 300) << "half the sample lies in the range";
+}
+
+} // namespace
+
+namespace {
+
+class CountingDelegate : public KorvaStepDetectorDelegate
+{
+public:
+    void foundNewStep(KorvaStepDetector *, quint64 count) override { steps += count; }
+    std::atomic<quint64> steps{0};
+};
+
+// Walking at two steps a second swings the acceleration around 1 g twice a second.
+quint64 stepsIn(double amplitude, double frequency, double seconds)
+{
+    KorvaStepDetector detector;
+    CountingDelegate delegate;
+    detector.setDelegate(&delegate);
+    detector.start();
+    for (int i = 0; i < int(seconds * 60); ++i) {
+        const double time = i / 60.0;
+        detector.motionManager().deliver({time, 0.1, 0.05, 1.0 + amplitude * std::sin(2 * M_PI * frequency * time)});
+    }
+    detector.waitForQueue();
+    detector.stop();
+    return delegate.steps;
+}
+
+TEST(KorvaStepDetectorTest, CountsStepsOfAWalkAndNoneAtRest)
+{
+    EXPECT_NEAR(double(stepsIn(0.3, 2.0, 10)), 20, 1) << "two steps a second for ten seconds";
+    EXPECT_EQ(stepsIn(0.0, 2.0, 10), 0u) << "lying still";
+    EXPECT_EQ(stepsIn(0.05, 2.0, 10), 0u) << "a tremor below the thresholds";
+    EXPECT_LE(stepsIn(0.3, 8.0, 10), 40u) << "at most one step a quarter second";
 }
 
 } // namespace

@@ -181,7 +181,8 @@ TEST_F(StepStoreTest, DeletingUploadedPiecesInBatchesKeepsTheUnsent)
     m_store->deleteAllBackupStepData();
     EXPECT_EQ(rows(), 30);
     EXPECT_EQ(refreshes, 1);
-    for (const auto &p : m_store->fetchStepObjectsFrom(at("2016-01-01 00:00"), at("2017-01-01 00:00")).value())
+    const auto kept = m_store->fetchStepObjectsFrom(at("2016-01-01 00:00"), at("2017-01-01 00:00")).value();
+    for (const auto &p : kept)
         EXPECT_LE(p->serverId(), 0);
 
     m_store->saveStepInfo(piece("2016-03-05 08:00", "2016-03-05 08:10", 100, -9));
