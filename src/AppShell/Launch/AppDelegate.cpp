@@ -19,6 +19,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
+#include "Sport/QXStepEngine.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QCoreApplication>
@@ -258,6 +259,10 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     });
 
     // The root tab bar replaces the placeholder here once it exists.
+
+    QXStepEngine &stepEngine = QXStepEngine::shareStepEngine();
+    stepEngine.tryShowAuthorAlert();
+    stepEngine.startEngine();
 
     Dispatch::after(kLaunchFinishDelay, [self] {
         if (!self)
