@@ -10,6 +10,7 @@
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationService.h"
+#include "Map/Terrain/TerrainCatalogueImport.h"
 #include "Platform/Device/DeviceModel.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -196,9 +197,11 @@ void AppDelegate::setupNetworkReachability()
     if (!m_internetReach) {
         m_internetReach = new InternetReachability(this);
         m_internetReach->startNotifier();
-        connect(m_internetReach, &InternetReachability::statusChanged, this, [](InternetReachability::Status status) {
+        connect(m_internetReach, &InternetReachability::statusChanged, this, [this](InternetReachability::Status status) {
             if (status != InternetReachability::NotReachable)
                 qCInfo(lcAppShell) << "network reachable again, status" << int(status);
+            NotificationCenter::defaultCenter().post(kReachabilityChangedNotification, m_internetReach.data(),
+                                                     {{QStringLiteral("status"), int(status)}});
         });
     }
     if (m_internetReach->isReachableViaWiFi() || !SettingManager::defaultManager().downloadInWifiOnly()) {
@@ -234,6 +237,12 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     setIgnoringInteractionEvents(true); // nothing is tapped while the screens and services settle
 
     setupDefaultMapSource();
+
+    // The long-lived services start from one background block.
+    Dispatch::async(platform::QueuePriority::Default, [] {
+        TerrainCatalogueImport::restoreUnfinishedDownloads();
+        TerrainCatalogueImport::importCatalogues();
+    });
 
     QPointer<AppDelegate> self(this);
     NotificationCenter::defaultCenter().addObserver(this, kSocketLostNote, nullptr, [self](const platform::Notification &) {
