@@ -286,3 +286,19 @@ TEST_F(TerrainDownloadQueueTest, RoadQueueSurvivesAServerDroppingEveryThirdReque
     auto store = RoadDownloadProviderDataManager::manager();
     EXPECT_EQ(store->countOfUnFinishedDownloadProvider(), 0);
 }
+
+TEST_F(TerrainDownloadQueueTest, APackageWithATraversalEntryIsRefusedAndLeavesNothing)
+{
+    const QString zip = ShapefileDataManager::roadNetworkZipPathWithRoadID(305);
+    writeRawZip(zip, {std::make_pair(QByteArray("trackpos.shp"), QByteArray("shape")),
+                      std::make_pair(QByteArray("../../escaped.txt"), QByteArray("out of the folder"))},
+                QByteArray());
+    QString error;
+    EXPECT_FALSE(RoadNetworkDownloadManger::unpackPackage(zip, &error));
+    EXPECT_FALSE(error.isEmpty());
+    for (const QString &file : filesBelow(home()))
+        EXPECT_FALSE(file.endsWith(QStringLiteral("escaped.txt"))) << file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ShapefileDataManager::roadNetworkShapPathWithRoadID(305)))
+        << "a refused package keeps none of its members";
+    EXPECT_FALSE(RoadNetworkDownloadManger::unpackPackage(QDir(home()).filePath(QStringLiteral("road_9.tar"))));
+}
