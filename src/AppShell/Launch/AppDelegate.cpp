@@ -11,6 +11,7 @@
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationService.h"
+#include "Map/Terrain/TerrainCatalogueImport.h"
 #include "Platform/Device/DeviceModel.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -199,9 +200,11 @@ void AppDelegate::setupNetworkReachability()
     if (!m_internetReach) {
         m_internetReach = new InternetReachability(this);
         m_internetReach->startNotifier();
-        connect(m_internetReach, &InternetReachability::statusChanged, this, [](InternetReachability::Status status) {
+        connect(m_internetReach, &InternetReachability::statusChanged, this, [this](InternetReachability::Status status) {
             if (status != InternetReachability::NotReachable)
                 qCInfo(lcAppShell) << "network reachable again, status" << int(status);
+            NotificationCenter::defaultCenter().post(kReachabilityChangedNotification, m_internetReach.data(),
+                                                     {{QStringLiteral("status"), int(status)}});
         });
     }
     if (m_internetReach->isReachableViaWiFi() || !SettingManager::defaultManager().downloadInWifiOnly()) {
@@ -243,7 +246,9 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     AutoUploadInterestPoint::sharedInstance();
     Dispatch::async(platform::QueuePriority::Default, [] {
         // The long-lived services, in their start-up order.
+        TerrainCatalogueImport::restoreUnfinishedDownloads();
         AutoUploadInterestPoint::sharedInstance().start();
+        TerrainCatalogueImport::importCatalogues();
     });
 
     QPointer<AppDelegate> self(this);

@@ -6,6 +6,10 @@
 #include <functional>
 #include <memory>
 
+// Posted on the main thread when the reachability changes; the object is the monitor and the
+// user info holds "status" (an InternetReachability::Status).
+inline const QString kReachabilityChangedNotification = QStringLiteral("kNetworkReachabilityChangedNotification");
+
 // Whether the internet can be reached and over what, from Qt's network information, with a
 // change signal. Without a backend the network counts as reachable over an unknown medium.
 class InternetReachability : public QObject

@@ -115,6 +115,7 @@ void HttpDownloadTask::onFinished()
     onReadyRead();
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const auto error = m_reply->error();
+    m_httpStatus = status;
     if (m_timedOut)
         m_errorString = QStringLiteral("the download timed out");
     else if (error != QNetworkReply::NoError)

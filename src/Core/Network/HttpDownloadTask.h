@@ -36,6 +36,7 @@ public:
     bool isRunning() const { return m_reply != nullptr; }
     bool isFinished() const { return m_finished; }
     QString errorString() const { return m_errorString; }
+    int httpStatus() const { return m_httpStatus; } // 0 until a reply came
 
 private:
     void onReadyRead();
@@ -55,4 +56,5 @@ private:
     bool m_timedOut = false;
     bool m_finished = false;
     QString m_errorString;
+    int m_httpStatus = 0;
 };

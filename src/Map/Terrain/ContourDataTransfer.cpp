@@ -1,0 +1,491 @@
+#include "Map/Terrain/ContourDataTransfer.h"
+
+#include "Map/Location/KRGeoFunctions.h"
+#include "Map/Location/KRLocationConverter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <gdal.h>
+#include <gdal_alg.h>
+#include <ogr_api.h>
+#include <ogr_srs_api.h>
+
+#include <algorithm>
+#include <atomic>
+#include <numbers>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcContour, "pendari.terrain.gdal")
+
+namespace {
+std::once_flag gRegistered;
+std::atomic<quint64> gUseCount{0};
+
+// Counts the calls that use GDAL now; the drivers stay registered for the whole process.
+struct GdalUse
+{
+    GdalUse()
+    {
+        ContourDataTransfer::ensureGdalRegistered();
+        ++gUseCount;
+    }
+    ~GdalUse() { --gUseCount; }
+};
+
+// The per-conversion context the progress callback reaches through its argument.
+struct Conversion
+{
+    double scale = 1.0;
+    std::function<void(float)> progress;
+    std::function<void(const QString &)> error;
+};
+
+int CPL_STDCALL contourProgressCallback(double complete, const char *message, void *argument)
+{
+    auto *conversion = static_cast<Conversion *>(argument);
+    if (!conversion)
+        return TRUE;
+    if (conversion->progress)
+        conversion->progress(float(conversion->scale * complete));
+    if (message && *message && conversion->error)
+        conversion->error(QString::fromUtf8(message));
+    return TRUE;
+}
+
+void reportFailure(Conversion &conversion, const char *text)
+{
+    qCWarning(lcContour) << text;
+    if (conversion.progress)
+        contourProgressCallback(conversion.scale, text, &conversion);
+}
+
+bool isPlainLocalFile(const QString &path)
+{
+    // Only files on disk: GDAL's virtual file systems (/vsicurl/, /vsizip/ ...) are never opened.
+    return !path.isEmpty() && !path.startsWith(QStringLiteral("/vsi")) && QFileInfo(path).isFile();
+}
+
+GDALDatasetH openElevationTile(const QString &path)
+{
+    if (!isPlainLocalFile(path) || QFileInfo(path).size() > ContourDataTransfer::kMaxTifBytes)
+        return nullptr;
+    const char *drivers[] = {"GTiff", nullptr};
+    GDALDatasetH dataset = GDALOpenEx(QFile::encodeName(path).constData(), GDAL_OF_RASTER | GDAL_OF_READONLY,
+                                      drivers, nullptr, nullptr);
+    if (!dataset)
+        return nullptr;
+    if (GDALGetRasterCount(dataset) < 1 || GDALGetRasterXSize(dataset) > ContourDataTransfer::kMaxRasterSide
+        || GDALGetRasterYSize(dataset) > ContourDataTransfer::kMaxRasterSide) {
+        GDALClose(dataset);
+        return nullptr;
+    }
+    return dataset;
+}
+
+GDALDatasetH openShapefileDataset(const QString &path)
+{
+    if (!isPlainLocalFile(path)) {
+        qCWarning(lcContour, "GDALOpenEx at path %s failed.\nregisterRetainCount=%llu\n", qPrintable(path),
+                  static_cast<unsigned long long>(gUseCount.load()));
+        return nullptr;
+    }
+    const char *drivers[] = {"ESRI Shapefile", nullptr};
+    GDALDatasetH dataset = GDALOpenEx(QFile::encodeName(path).constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
+                                      drivers, nullptr, nullptr);
+    if (!dataset)
+        qCWarning(lcContour, "GDALOpenEx at path %s failed.\nregisterRetainCount=%llu\n", qPrintable(path),
+                  static_cast<unsigned long long>(gUseCount.load()));
+    return dataset;
+}
+
+OGRLayerH createContourLayer(GDALDatasetH dataSource)
+{
+    OGRLayerH layer = GDALDatasetCreateLayer(dataSource, ContourDataTransfer::kContourLayerName, nullptr, wkbLineString,
+                                             nullptr);
+    if (!layer) {
+        qCWarning(lcContour) << "Layer creation failed.";
+        return nullptr;
+    }
+    const std::pair<const char *, OGRFieldType> fields[] = {
+        {"Altitude", OFTInteger}, {"level", OFTInteger}, {"PointsNum", OFTInteger}, {"dgonalDis", OFTInteger64}};
+    for (const auto &field : fields) {
+        OGRFieldDefnH definition = OGR_Fld_Create(field.first, field.second);
+        const OGRErr error = OGR_L_CreateField(layer, definition, TRUE);
+        OGR_Fld_Destroy(definition);
+        if (error != OGRERR_NONE) {
+            qCWarning(lcContour) << "Creating Contour OR  Type OR PointsNum OR maxSpan field failed.";
+            return nullptr;
+        }
+    }
+    OGR_L_SyncToDisk(layer);
+    return layer;
+}
+
+bool generateContourFeatures(GDALDatasetH tif, OGRLayerH layer, PointConversionFunction convert,
+                             Conversion &conversion, ShapeEnvelope &envelope)
+{
+    if (!tif || !layer)
+        return false;
+    conversion.scale = 0.85;
+    const CPLErr generated = GDALContourGenerate(GDALGetRasterBand(tif, 1), ContourDataTransfer::kContourInterval,
+                                                 ContourDataTransfer::kContourInterval, 0, nullptr, TRUE,
+                                                 ContourDataTransfer::kNoDataValue, layer, -1, 0,
+                                                 conversion.progress ? contourProgressCallback : nullptr, &conversion);
+    conversion.scale = 1.0;
+    if (generated != CE_None) {
+        reportFailure(conversion, "Failed to generate contour for shapefile.");
+        return false;
+    }
+    OGREnvelope extent;
+    if (OGR_L_GetExtent(layer, &extent, FALSE) != OGRERR_NONE) {
+        // An empty layer has no extent: a flat tile has no contour lines, which is no failure.
+        return OGR_L_GetFeatureCount(layer, TRUE) == 0;
+    }
+    envelope = {extent.MinX, extent.MaxX, extent.MinY, extent.MaxY, false};
+    const GIntBig count = OGR_L_GetFeatureCount(layer, TRUE);
+    if (conversion.progress)
+        conversion.progress(0.87f);
+    const int altitudeField = 0, levelField = 1, pointsField = 2, diagonalField = 3;
+    bool written = true;
+    for (GIntBig fid = 0; fid < count; ++fid) {
+        OGRFeatureH feature = OGR_L_GetFeature(layer, fid);
+        if (!feature)
+            continue;
+        OGRGeometryH geometry = OGR_F_GetGeometryRef(feature);
+        OGRGeometryH line = OGR_G_CreateGeometry(wkbLineString);
+        OGREnvelope own{};
+        int kept = 0;
+        if (geometry) {
+            OGR_G_GetEnvelope(geometry, &own);
+            const int n = OGR_G_GetPointCount(geometry);
+            for (int i = 0; i < n; ++i) {
+                double x = OGR_G_GetX(geometry, i), y = OGR_G_GetY(geometry, i);
+                if (!(x > extent.MinX && x < extent.MaxX && y > extent.MinY && y < extent.MaxY))
+                    continue;
+                if (convert)
+                    convert(&x, &y, x, y);
+                OGR_G_AddPoint(line, x, y, 0);
+                ++kept;
+            }
+        }
+        OGR_G_FlattenTo2D(line);
+        if (OGR_F_SetGeometry(feature, line) != OGRERR_NONE) {
+            reportFailure(conversion, "OGR_F_SetGeometry Call failed");
+            written = false;
+        }
+        const int altitude = OGR_F_GetFieldAsInteger(feature, altitudeField);
+        OGR_F_SetFieldInteger(feature, levelField, ContourDataTransfer::levelForAltitude(altitude));
+        OGR_F_SetFieldInteger(feature, pointsField, kept);
+        const double diagonal = ContourDataTransfer::sphericalDistance(own.MaxY, own.MinX, own.MinY, own.MaxX);
+        OGR_F_SetFieldInteger64(feature, diagonalField, GIntBig(diagonal));
+        if (OGR_L_SetFeature(layer, feature) != OGRERR_NONE) {
+            reportFailure(conversion, "OGR_L_SetFeature Call failed");
+            written = false;
+        }
+        OGR_F_Destroy(feature);
+        OGR_G_DestroyGeometry(line);
+    }
+    if (OGR_L_SyncToDisk(layer) != OGRERR_NONE) {
+        reportFailure(conversion, "OGR_L_SyncToDisk call failed");
+        return false;
+    }
+    conversion.scale = 0.95;
+    if (conversion.progress)
+        contourProgressCallback(0.95, nullptr, &conversion);
+    conversion.scale = 1.0;
+    return written;
+}
+} // namespace
+
+void convertWgs84PointToMapPoint(double *outX, double *outY, double x, double y)
+{
+    const platform::MapPoint point = platform::MapPointForCoordinate({y, x});
+    *outX = point.x;
+    *outY = point.y;
+}
+
+void convertWgs84PointToGcj02MapPoint(double *outX, double *outY, double x, double y)
+{
+    const auto gcj = KRLocationConverter::wgs84ToGcj02({y, x});
+    const platform::MapPoint point = platform::MapPointForCoordinate(gcj);
+    *outX = point.x;
+    *outY = point.y;
+}
+
+void convertGcj02PointToWgs84(double *outX, double *outY, double x, double y)
+{
+    const auto wgs = KRLocationConverter::gcj02ToWgs84({y, x});
+    *outX = wgs.longitude;
+    *outY = wgs.latitude;
+}
+
+void ContourDataTransfer::ensureGdalRegistered()
+{
+    std::call_once(gRegistered, [] { GDALAllRegister(); });
+}
+
+quint64 ContourDataTransfer::gdalUseCount()
+{
+    return gUseCount.load();
+}
+
+QByteArray ContourDataTransfer::ContourFilter::attributeFilter() const
+{
+    QByteArray text;
+    if (maxLevel > 0)
+        text = QByteArray("level<=") + QByteArray::number(maxLevel);
+    if (minDiagonal > 0)
+        text += QByteArray(" and dgonalDis>=") + QByteArray::number(minDiagonal);
+    return text;
+}
+
+ContourDataTransfer::ContourFilter ContourDataTransfer::contourFilterForZoom(int zoom)
+{
+    switch (zoom) {
+    case 6: return {false, 6, 20000, 20};
+    case 7: return {false, 6, 10000, 20};
+    case 8: return {false, 7, 5000, 15};
+    case 9: return {false, 7, 2500, 12};
+    case 10: return {false, 8, 1200, 10};
+    case 11: return {false, 9, 600, 5};
+    case 12: return {false, 10, 400, 3};
+    case 13: return {false, 11, 0, 2};
+    case 14: return {false, 11, 0, 1};
+    default: break;
+    }
+    if (zoom >= 0 && zoom <= 5)
+        return {true, 0, 0, 1};
+    return {false, 0, 0, 1};
+}
+
+std::pair<int, qint64> ContourDataTransfer::filtForMapZoomLevel(quint16 zoom)
+{
+    if (zoom <= 5)
+        return {1000, 999999999};
+    switch (zoom) {
+    case 6: return {128, 50000};
+    case 7: return {64, 10000};
+    case 8: return {32, 5000};
+    case 9: return {16, 3000};
+    case 10: return {8, 2000};
+    case 11: return {4, 1600};
+    case 12: return {2, 1000};
+    case 13: return {2, 800};
+    default: return {1, 0};
+    }
+}
+
+int ContourDataTransfer::levelForAltitude(int a)
+{
+    if (a % 4000 == 0) return 5;
+    if (a % 2000 == 0) return 6;
+    if (a % 1000 == 0) return 7;
+    if (a % 400 == 0) return 8;
+    if (a % 200 == 0) return 9;
+    if (a % 100 == 0) return 10;
+    if (a % 40 == 0) return 11;
+    return 12;
+}
+
+double ContourDataTransfer::sphericalDistance(double lat1, double lon1, double lat2, double lon2)
+{
+    constexpr double rad = std::numbers::pi / 180.0;
+    const double a = std::sin((lat1 - lat2) * rad / 2), b = std::sin((lon1 - lon2) * rad / 2);
+    return 2 * 6378137.0 * std::asin(std::sqrt(a * a + std::cos(lat1 * rad) * std::cos(lat2 * rad) * b * b));
+}
+
+ShapeEnvelope ContourDataTransfer::transTifAtPath(const QString &tifPath, const QString &shapefilePath,
+                                                  PointConversionFunction convert, std::function<void(float)> progress,
+                                                  std::function<void(const QString &)> errorHandle)
+{
+    Conversion conversion{1.0, std::move(progress), std::move(errorHandle)};
+    ShapeEnvelope result;
+    GdalUse use;
+    GDALDatasetH tif = openElevationTile(tifPath);
+    if (!tif)
+        qCWarning(lcContour).noquote() << "not a readable elevation tile:" << tifPath;
+    GDALDriverH driver = GDALGetDriverByName("ESRI Shapefile");
+    if (!driver) {
+        qCWarning(lcContour, "%s driver not available.\n", "ESRI Shapefile");
+        if (conversion.error)
+            conversion.error(QStringLiteral("ESRI Shapefile driver not available.\n"));
+        if (tif)
+            GDALClose(tif);
+        return result;
+    }
+    GDALDatasetH output = GDALCreate(driver, QFile::encodeName(shapefilePath).constData(), 0, 0, 0, GDT_Unknown, nullptr);
+    if (!output) {
+        qCWarning(lcContour) << "Creation of output file failed.";
+        if (conversion.error)
+            conversion.error(QStringLiteral("Creation of output file failed.\n"));
+        if (tif)
+            GDALClose(tif);
+        return result;
+    }
+    GDALFlushCache(output);
+    OGRLayerH layer = createContourLayer(output);
+    if (!layer) {
+        if (conversion.error)
+            conversion.error(QStringLiteral("addShapefileLayer failed"));
+    } else {
+        // The envelope of the contours in the tile's own degrees, before conversion.
+        result.generated = generateContourFeatures(tif, layer, convert, conversion, result);
+        if (conversion.progress)
+            conversion.progress(1.0f);
+    }
+    if (tif)
+        GDALClose(tif);
+    GDALClose(output);
+    return result;
+}
+
+void ContourDataTransfer::loadFeatureFromShapeFile(const QString &path, const platform::MapRect &rect,
+                                                   const QByteArray &filter,
+                                                   const std::function<void(void *)> &block)
+{
+    GdalUse use;
+    GDALDatasetH dataset = openShapefileDataset(path);
+    if (!dataset)
+        return;
+    OGRLayerH layer = GDALDatasetGetLayer(dataset, 0);
+    if (!layer) {
+        qCWarning(lcContour) << "GDALDatasetGetLayer failed.";
+        GDALClose(dataset);
+        return;
+    }
+    OGR_L_SetSpatialFilterRect(layer, rect.minX(), rect.minY(), rect.maxX(), rect.maxY());
+    if (filter.size() >= 6)
+        OGR_L_SetAttributeFilter(layer, filter.constData());
+    OGR_L_ResetReading(layer);
+    while (OGRFeatureH feature = OGR_L_GetNextFeature(layer)) {
+        if (block)
+            block(feature);
+        OGR_F_Destroy(feature);
+    }
+    GDALClose(dataset);
+}
+
+void ContourDataTransfer::readDataforGeometry(void *geometryHandle, const platform::MapRect &rect,
+                                              bool includeOutBoundsPoints, int pointSkip,
+                                              const TerrainPointsHandler &handler)
+{
+    auto geometry = static_cast<OGRGeometryH>(geometryHandle);
+    if (!geometry || !handler)
+        return;
+    const int count = OGR_G_GetPointCount(geometry);
+    if (count <= 0) {
+        handler(nullptr, 0);
+        return;
+    }
+    const int skip = std::max(pointSkip, 1);
+    std::vector<double> buffer(size_t(count) * 2);
+    int n = 0;
+    if (includeOutBoundsPoints) {
+        for (int i = 0; i < count; i += skip) {
+            buffer[size_t(n) * 2] = OGR_G_GetX(geometry, i);
+            buffer[size_t(n) * 2 + 1] = OGR_G_GetY(geometry, i);
+            ++n;
+        }
+        if (n >= 2)
+            handler(buffer.data(), n);
+        return;
+    }
+    double px = 0, py = 0;
+    for (int i = 0; i < count; i += skip) {
+        const double x = OGR_G_GetX(geometry, i), y = OGR_G_GetY(geometry, i);
+        if (i > 0) {
+            if (segmentIntersectsRect(rect.minX(), rect.minY(), rect.width(), rect.height(), x, y, px, py)) {
+                if (n == 0) {
+                    buffer[0] = px;
+                    buffer[1] = py;
+                    n = 1;
+                }
+                buffer[size_t(n) * 2] = x;
+                buffer[size_t(n) * 2 + 1] = y;
+                ++n;
+            } else {
+                if (n >= 2)
+                    handler(buffer.data(), n);
+                n = 0;
+            }
+        }
+        px = x;
+        py = y;
+    }
+    if (n >= 2)
+        handler(buffer.data(), n);
+}
+
+void ContourDataTransfer::loadContourFromShapefileAtPath(const QString &path, const platform::MapRect &rect,
+                                                         bool includeOutBoundsPoints, int zoom,
+                                                         const TerrainLineHandler &handler)
+{
+    const ContourFilter filter = contourFilterForZoom(zoom);
+    if (filter.readsNothing || !handler)
+        return;
+    loadFeatureFromShapeFile(path, rect, filter.attributeFilter(), [&](void *handle) {
+        auto feature = static_cast<OGRFeatureH>(handle);
+        const int altitude = OGR_F_GetFieldAsInteger(feature, OGR_F_GetFieldIndex(feature, "Altitude"));
+        const int level = OGR_F_GetFieldAsInteger(feature, OGR_F_GetFieldIndex(feature, "level"));
+        readDataforGeometry(OGR_F_GetGeometryRef(feature), rect, includeOutBoundsPoints, filter.pointSkip,
+                            [&](const double *points, int count) {
+                                if (count > 0)
+                                    handler(points, count, altitude, level);
+                            });
+    });
+}
+
+void ContourDataTransfer::loadTrackLinesFromShapefileAtPath(const QString &path,
+                                                            const platform::CoordinateRegion &region,
+                                                            bool includeOutBoundsPoints, int zoom,
+                                                            const TerrainLineHandler &handler)
+{
+    const auto [skip, minimum] = filtForMapZoomLevel(quint16(std::clamp(zoom, 0, 65535)));
+    if (minimum == 999999999 || !handler)
+        return;
+    const QByteArray filter = minimum > 0 ? QByteArray("Shape_Leng>=") + QByteArray::number(minimum) : QByteArray();
+    const platform::MapRect rect = platform::MapRectMake(region.center.longitude - region.span.longitudeDelta / 2,
+                                                         region.center.latitude - region.span.latitudeDelta / 2,
+                                                         region.span.longitudeDelta, region.span.latitudeDelta);
+    loadFeatureFromShapeFile(path, rect, filter, [&](void *handle) {
+        auto feature = static_cast<OGRFeatureH>(handle);
+        const int pid = OGR_F_GetFieldIndex(feature, "PID");
+        const int original = OGR_F_GetFieldIndex(feature, "ORIGINALID");
+        const qint64 first = pid >= 0 ? OGR_F_GetFieldAsInteger64(feature, pid) : 0;
+        const qint64 second = original >= 0 ? OGR_F_GetFieldAsInteger64(feature, original) : 0;
+        OGRGeometryH geometry = OGR_F_GetGeometryRef(feature);
+        if (!geometry)
+            return;
+        auto deliver = [&](const double *points, int count) {
+            if (count > 0)
+                handler(points, count, first, second);
+        };
+        const int parts = OGR_G_GetGeometryCount(geometry);
+        if (parts > 0) {
+            for (int i = 0; i < parts; ++i)
+                readDataforGeometry(OGR_G_GetGeometryRef(geometry, i), rect, includeOutBoundsPoints, skip, deliver);
+        } else {
+            readDataforGeometry(geometry, rect, includeOutBoundsPoints, skip, deliver);
+        }
+    });
+}
+
+ShapeEnvelope ContourDataTransfer::evelopeForShapefileAtPath(const QString &path)
+{
+    GdalUse use;
+    ShapeEnvelope result;
+    GDALDatasetH dataset = openShapefileDataset(path);
+    if (!dataset)
+        return result;
+    if (OGRLayerH layer = GDALDatasetGetLayer(dataset, 0)) {
+        OGREnvelope extent;
+        if (OGR_L_GetExtent(layer, &extent, TRUE) == OGRERR_NONE)
+            result = {extent.MinX, extent.MaxX, extent.MinY, extent.MaxY};
+    }
+    GDALClose(dataset);
+    return result;
+}

@@ -1,0 +1,396 @@
+#include "Map/Terrain/RoadNetworkDownloadManger.h"
+
+#include "AppShell/Launch/InternetReachability.h"
+#include "Core/Setting/SettingManager.h"
+#include "Map/Terrain/RoadDownloadProviderDataManager.h"
+#include "Map/Terrain/RoadNetworkConfigDataManager.h"
+#include "Map/Terrain/ShapefileDataManager.h"
+#include "Map/Terrain/TerrainFileFetcher.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Shared.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/Zip.h"
+#include "Tools/File/LocalFileManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcRoadQueue, "pendari.terrain.roadqueue")
+
+using platform::Dispatch;
+
+namespace {
+void post(const QString &name, const QVariantMap &userInfo = {})
+{
+    Dispatch::asyncOnMain([name, userInfo] { platform::NotificationCenter::defaultCenter().post(name, nullptr, userInfo); });
+}
+
+QVariantMap withRoad(qint64 id) { return {{QStringLiteral("roadID"), id}}; }
+
+void refreshAlreadyDownSizeAndProgress(TerrainDownloadProvider &provider)
+{
+    auto catalogue = RoadNetworkConfigDataManager::manager();
+    provider.alreadyDownSize = catalogue ? catalogue->sizeOfRoadIDArray(provider.alreadyDownIDs) : 0;
+    provider.progress = provider.totalSize > 0 ? double(provider.alreadyDownSize) / double(provider.totalSize) : 0;
+}
+
+QByteArray shippedPassword()
+{
+    QFile file(QStringLiteral(":/terrain/RoadPackage.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("packagePassword")).toString().toUtf8();
+}
+} // namespace
+
+RoadNetworkDownloadManger &RoadNetworkDownloadManger::sharedInstance()
+{
+    return platform::Shared<RoadNetworkDownloadManger>::instance();
+}
+
+RoadNetworkDownloadManger::RoadNetworkDownloadManger()
+{
+    m_reachabilityObserver = platform::NotificationCenter::defaultCenter().addObserver(
+        kReachabilityChangedNotification, nullptr, [](const platform::Notification &note) {
+            const int status = note.userInfo.value(QStringLiteral("status"), -1).toInt();
+            if (platform::Shared<RoadNetworkDownloadManger>::exists())
+                RoadNetworkDownloadManger::sharedInstance().setAllTaskStartOrPausedWith(status);
+        });
+    m_settingObserver = SettingManager::defaultManager().addObserver(
+        QStringLiteral("downloadInWifiOnly"), [](const QVariant &, const QVariant &) {
+            if (platform::Shared<RoadNetworkDownloadManger>::exists())
+                RoadNetworkDownloadManger::sharedInstance().setAllTaskStartOrPausedWith(-1);
+        });
+}
+
+RoadNetworkDownloadManger::~RoadNetworkDownloadManger()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(m_reachabilityObserver);
+    if (platform::Shared<SettingManager>::exists())
+        SettingManager::defaultManager().removeObserver(m_settingObserver);
+}
+
+QByteArray RoadNetworkDownloadManger::packagePassword()
+{
+    const QString configured = platform::UserDefaults::standardUserDefaults().stringForKey(kPasswordKey);
+    return configured.isEmpty() ? shippedPassword() : configured.toUtf8();
+}
+
+bool RoadNetworkDownloadManger::unpackPackage(const QString &zipPath, QString *error)
+{
+    if (!zipPath.endsWith(QStringLiteral(".zip"))) {
+        if (error)
+            *error = QStringLiteral("not a package path");
+        return false;
+    }
+    const QString folder = zipPath.left(zipPath.size() - 4);
+    platform::ZipExtractOptions options;
+    options.password = packagePassword();
+    options.maxTotalBytes = kMaxUnpackedBytes;
+    options.maxEntryBytes = kMaxUnpackedBytes;
+    const platform::ZipExtractResult result = platform::Zip::extract(zipPath, folder, options);
+    if (!result.ok && error)
+        *error = result.error;
+    return result.ok;
+}
+
+void RoadNetworkDownloadManger::setDelegate(RoadNetworkDownloadMangerDelegate *delegate)
+{
+    QMutexLocker lock(&m_mutex);
+    m_delegate = delegate;
+}
+
+QList<RoadDownloadProviderPtr> RoadNetworkDownloadManger::downloadQueque() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_downloadQueque;
+}
+
+bool RoadNetworkDownloadManger::isDownloading() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_isDownloading;
+}
+
+qint64 RoadNetworkDownloadManger::cacheProviderNum() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_cacheProviderNum;
+}
+
+void RoadNetworkDownloadManger::tellDelegate(qint64 roadID, qint64 status, double progress)
+{
+    RoadNetworkDownloadMangerDelegate *delegate = nullptr;
+    {
+        QMutexLocker lock(&m_mutex);
+        delegate = m_delegate;
+    }
+    if (delegate)
+        delegate->roadNetworkDownloadManger(roadID, status, progress);
+}
+
+void RoadNetworkDownloadManger::updateStored(const RoadDownloadProviderPtr &provider)
+{
+    if (auto store = RoadDownloadProviderDataManager::manager())
+        store->updataRoadDownloadProvider(provider);
+}
+
+void RoadNetworkDownloadManger::addDownloadProvider(const RoadDownloadProviderPtr &provider)
+{
+    if (!provider)
+        return;
+    Dispatch::async(platform::QueuePriority::Default, [this, provider] {
+        QMutexLocker lock(&m_mutex);
+        provider->dTime = platform::Clock::now();
+        provider->status = Queued;
+        if (auto store = RoadDownloadProviderDataManager::manager())
+            store->saveRoadDownloadProvider(provider);
+        if (provider->cacheData) {
+            if (m_cacheProviderNum == 0) {
+                m_isDownloading = false;
+                if (!m_downloadQueque.isEmpty()) {
+                    m_downloadQueque.first()->status = PreEmpted;
+                    updateStored(m_downloadQueque.first());
+                }
+            }
+            m_downloadQueque.insert(std::min<qint64>(m_cacheProviderNum, m_downloadQueque.size()), provider);
+            post(kDidAddRoadCacheProviderNotification, withRoad(provider->cacheFileID));
+            ++m_cacheProviderNum;
+        } else {
+            post(kDidAddShoudongRoadProviderNotification);
+            m_downloadQueque.append(provider);
+        }
+        if (!m_isDownloading)
+            startNextProvider();
+    });
+}
+
+void RoadNetworkDownloadManger::startNextProvider()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_downloadQueque.isEmpty())
+        return;
+    RoadDownloadProviderPtr head = m_downloadQueque.first();
+    m_isDownloading = true;
+    head->status = Loading;
+    updateStored(head);
+    if (head->cacheData) {
+        lock.unlock();
+        tellDelegate(head->cacheFileID, Loading, 0.0);
+        lock.relock();
+    }
+    if (m_inTransfer.contains(head.get()))
+        return; // its block under way continues it when it arrives
+    downloadRoadDataWithProvider(head);
+}
+
+void RoadNetworkDownloadManger::refreshAlreadyDownFileIDsAndProgress(qint64 roadID, const RoadDownloadProviderPtr &provider)
+{
+    if (provider->alreadyDownIDs.contains(roadID))
+        return; // every block is counted once
+    provider->alreadyDownIDs.append(roadID);
+    ++provider->haveDownNum;
+    refreshAlreadyDownSizeAndProgress(*provider);
+}
+
+void RoadNetworkDownloadManger::downloadRoadDataWithProvider(const RoadDownloadProviderPtr &provider)
+{
+    QMutexLocker lock(&m_mutex);
+    auto store = RoadDownloadProviderDataManager::manager();
+    while (provider->haveDownNum < provider->totalNum) {
+        if (provider->cacheData) {
+            if (!provider->blockIDArray.isEmpty())
+                dowloadRoadFileWithFileID(provider->blockIDArray.first(), provider);
+            return;
+        }
+        if (provider->haveDownNum >= provider->blockIDArray.size())
+            break;
+        const qint64 id = provider->blockIDArray.at(provider->haveDownNum);
+        if (store && store->cacheDataExistWithFileID(id)) {
+            // The block was fetched for the map before: the area takes it over.
+            if (auto cached = store->cacheDataWithFileID(id))
+                store->removeRoadDownloadInfo(cached);
+        } else if (!(store && store->downLoadDataExistFileID(id))) {
+            dowloadRoadFileWithFileID(id, provider);
+            return;
+        }
+        refreshAlreadyDownFileIDsAndProgress(id, provider);
+        updateStored(provider);
+    }
+    provider->status = Finished;
+    updateStored(provider);
+    post(kDidFinishRoadProviderNotification);
+    m_isDownloading = false;
+    m_downloadQueque.removeAll(provider);
+    if (provider->cacheData)
+        m_cacheProviderNum = std::max<qint64>(0, m_cacheProviderNum - 1);
+    startNextProvider();
+}
+
+void RoadNetworkDownloadManger::dowloadRoadFileWithFileID(qint64 roadID, const RoadDownloadProviderPtr &provider)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_inTransfer.append(provider.get());
+    }
+    auto progress = [this, provider](qint64 received, qint64 expected) {
+        if (provider->cacheData) {
+            tellDelegate(provider->cacheFileID, Loading, expected > 0 ? double(received) / double(expected) : 0);
+            return;
+        }
+        QMutexLocker lock(&m_mutex);
+        if (provider->status == Cancelled)
+            return;
+        refreshAlreadyDownSizeAndProgress(*provider);
+        if (provider->totalSize > 0)
+            provider->progress = std::max(provider->progress,
+                                          double(received + provider->alreadyDownSize) / double(provider->totalSize));
+        updateStored(provider);
+        post(kCurrentShoudongRoadProviderProgressDidChangedNotification,
+             {{QStringLiteral("currentProvider"), QVariant::fromValue(std::static_pointer_cast<void>(provider))}});
+    };
+    auto completion = [this, roadID, provider](const QString &path) {
+        if (path.isEmpty()) {
+            blockFailed(roadID, provider);
+            return;
+        }
+        // Unpacking reads the whole package: off the thread that delivered it.
+        Dispatch::async(platform::QueuePriority::Default, [this, roadID, provider, path] {
+            QString error;
+            if (unpackPackage(path, &error)) {
+                blockStored(roadID, provider);
+            } else {
+                qCWarning(lcRoadQueue).noquote() << "road package" << roadID << "did not unpack:" << error;
+                ShapefileDataManager::removeRoadFileWithRoadID(roadID);
+                blockFailed(roadID, provider);
+            }
+        });
+    };
+    TerrainFileFetcher::fetch(roadID, LocalFileManager::RoadNetworkPackage, progress, completion);
+}
+
+void RoadNetworkDownloadManger::blockStored(qint64 roadID, const RoadDownloadProviderPtr &provider)
+{
+    QMutexLocker lock(&m_mutex);
+    m_inTransfer.removeOne(provider.get());
+    if (provider->cacheData) {
+        provider->status = Finished;
+        updateStored(provider);
+        lock.unlock();
+        tellDelegate(provider->cacheFileID, Finished, 1.0);
+        lock.relock();
+        m_isDownloading = false;
+        if (m_downloadQueque.removeOne(provider))
+            m_cacheProviderNum = std::max<qint64>(0, m_cacheProviderNum - 1);
+        post(kDidFinishRoadCacheProviderNotification, withRoad(provider->cacheFileID));
+        post(kDidFinishRoadProviderNotification);
+        startNextProvider();
+        return;
+    }
+    refreshAlreadyDownFileIDsAndProgress(roadID, provider);
+    updateStored(provider);
+    if (provider->status == Cancelled) {
+        removeRoadFileWithroadIDs({roadID});
+        return;
+    }
+    if (provider->status == PreEmpted)
+        return; // resumed when it is the head again
+    if (!m_downloadQueque.isEmpty() && m_downloadQueque.first() == provider)
+        downloadRoadDataWithProvider(provider);
+}
+
+void RoadNetworkDownloadManger::blockFailed(qint64 roadID, const RoadDownloadProviderPtr &provider)
+{
+    QMutexLocker lock(&m_mutex);
+    m_inTransfer.removeOne(provider.get());
+    if (provider->status == Cancelled)
+        return;
+    provider->status = Failed;
+    updateStored(provider);
+    if (provider->cacheData) {
+        if (m_downloadQueque.removeOne(provider))
+            m_cacheProviderNum = std::max<qint64>(0, m_cacheProviderNum - 1);
+        post(kDidFailedRoadCacheNotification, withRoad(roadID));
+        m_isDownloading = false;
+        startNextProvider(); // the queue moves on
+        return;
+    }
+    post(kDidFailedShoudongRoadProviderNotification);
+    if (m_downloadQueque.isEmpty() || m_downloadQueque.first() != provider)
+        return;
+    m_isDownloading = false;
+    if (m_downloadQueque.size() > 1) {
+        // The failed area waits behind the others for the next start.
+        m_downloadQueque.removeFirst();
+        m_downloadQueque.append(provider);
+        startNextProvider();
+    }
+}
+
+void RoadNetworkDownloadManger::setAllTaskStartOrPausedWith(int status)
+{
+    if (status < 0)
+        status = InternetReachability().currentReachabilityStatus();
+    const bool usable = status == InternetReachability::ReachableViaWiFi
+        || (status != InternetReachability::NotReachable && !SettingManager::defaultManager().downloadInWifiOnly());
+    QMutexLocker lock(&m_mutex);
+    if (usable && !m_isDownloading && !m_downloadQueque.isEmpty() && !m_downloadQueque.first()->cacheData)
+        startNextProvider();
+}
+
+void RoadNetworkDownloadManger::restoreUnfinishedProviders()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_downloadQueque.isEmpty()) {
+            setAllTaskStartOrPausedWith(-1);
+            return;
+        }
+    }
+    auto store = RoadDownloadProviderDataManager::manager();
+    if (!store)
+        return;
+    for (const auto &provider : store->allProviders(RoadDownloadProviderDataManager::isCache(false)
+                                                    && RoadDownloadProviderDataManager::statusBelow(Finished)))
+        addDownloadProvider(provider);
+}
+
+void RoadNetworkDownloadManger::removeCurrentDownloadingProvider(const RoadDownloadProviderPtr &provider)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!provider || m_downloadQueque.isEmpty())
+        return;
+    RoadDownloadProviderPtr head = m_downloadQueque.first();
+    if (provider->storeID.isEmpty() || provider->storeID != head->storeID || provider->status != Loading)
+        return;
+    provider->status = Cancelled;
+    head->status = Cancelled;
+    updateStored(provider);
+    removeRoadFileWithroadIDs(provider->alreadyDownIDs);
+    m_isDownloading = false;
+    m_downloadQueque.removeFirst();
+    startNextProvider();
+}
+
+void RoadNetworkDownloadManger::removeQueuedProvider(const RoadDownloadProviderPtr &provider)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!provider || provider->cacheData || (!m_downloadQueque.isEmpty() && m_downloadQueque.first() == provider))
+        return;
+    m_downloadQueque.removeAll(provider);
+}
+
+void RoadNetworkDownloadManger::removeRoadFileWithroadIDs(const QList<qint64> &roadIDs)
+{
+    auto store = RoadDownloadProviderDataManager::manager();
+    for (qint64 id : roadIDs) {
+        if (store && store->existInMultipleProviderWithRoadID(id))
+            continue;
+        ShapefileDataManager::removeRoadFileWithRoadID(id);
+    }
+}

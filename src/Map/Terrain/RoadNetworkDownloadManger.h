@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Map/Terrain/TerrainDownloadProvider.h"
+
+#include <QList>
+#include <QRecursiveMutex>
+#include <QString>
+
+namespace platform { template <class T> class Shared; }
+
+inline const QString kDidAddShoudongRoadProviderNotification = QStringLiteral("didAddShoudongRoadProviderNotification");
+inline const QString kDidFinishRoadProviderNotification = QStringLiteral("didFinishRoadProviderNotification");
+inline const QString kDidFailedShoudongRoadProviderNotification = QStringLiteral("didFailedShoudongRoadProviderNotification");
+inline const QString kCurrentShoudongRoadProviderProgressDidChangedNotification =
+    QStringLiteral("currentShoudongRoadProviderProgressDidChangedNotification");
+inline const QString kDidAddRoadCacheProviderNotification = QStringLiteral("didAddRoadCacheProviderNotification");
+inline const QString kDidFinishRoadCacheProviderNotification = QStringLiteral("didFinishRoadCacheProviderNotification");
+inline const QString kDidFailedRoadCacheNotification = QStringLiteral("didFailedRoadCacheNotification");
+
+// Told about single blocks: status 1 while one downloads (progress 0..1), 6 once stored.
+class RoadNetworkDownloadMangerDelegate
+{
+public:
+    virtual ~RoadNetworkDownloadMangerDelegate() = default;
+    virtual void roadNetworkDownloadManger(qint64 roadID, qint64 downloadStatus, double progress) = 0;
+};
+
+// The queue of road-network packages: one block at a time, single blocks for the map ahead
+// of area downloads. Each package is a passworded zip unpacked beside itself; a package that
+// does not unpack fails its block.
+class RoadNetworkDownloadManger
+{
+public:
+    enum Status : qint64 { Queued = 0, Loading = 1, Paused = 2, Cancelled = 3, Failed = 4, PreEmpted = 5, Finished = 6 };
+    static inline const QString kPasswordKey = QStringLiteral("kRoadNetworkPackagePassword");
+    // Unpacked packages larger than this are refused.
+    static constexpr qint64 kMaxUnpackedBytes = qint64(1) << 30;
+
+    static RoadNetworkDownloadManger &sharedInstance();
+    ~RoadNetworkDownloadManger();
+
+    // The one password of every package: the user default when set, else the shipped value.
+    static QByteArray packagePassword();
+    // Unpacks a package into its folder; false when it cannot be opened or a member is refused.
+    static bool unpackPackage(const QString &zipPath, QString *error = nullptr);
+
+    void addDownloadProvider(const RoadDownloadProviderPtr &provider);
+    void restoreUnfinishedProviders();
+    void removeCurrentDownloadingProvider(const RoadDownloadProviderPtr &provider);
+    // Takes a waiting area download out of the queue.
+    void removeQueuedProvider(const RoadDownloadProviderPtr &provider);
+    // status < 0: ask the monitor now.
+    void setAllTaskStartOrPausedWith(int status = -1);
+
+    void setDelegate(RoadNetworkDownloadMangerDelegate *delegate);
+    QList<RoadDownloadProviderPtr> downloadQueque() const;
+    bool isDownloading() const;
+    qint64 cacheProviderNum() const;
+
+private:
+    friend class platform::Shared<RoadNetworkDownloadManger>;
+    RoadNetworkDownloadManger();
+
+    void startNextProvider();
+    void downloadRoadDataWithProvider(const RoadDownloadProviderPtr &provider);
+    void dowloadRoadFileWithFileID(qint64 roadID, const RoadDownloadProviderPtr &provider);
+    void blockStored(qint64 roadID, const RoadDownloadProviderPtr &provider);
+    void blockFailed(qint64 roadID, const RoadDownloadProviderPtr &provider);
+    void refreshAlreadyDownFileIDsAndProgress(qint64 roadID, const RoadDownloadProviderPtr &provider);
+    void removeRoadFileWithroadIDs(const QList<qint64> &roadIDs);
+    void updateStored(const RoadDownloadProviderPtr &provider);
+    void tellDelegate(qint64 roadID, qint64 status, double progress);
+
+    mutable QRecursiveMutex m_mutex;
+    QList<RoadDownloadProviderPtr> m_downloadQueque;
+    bool m_isDownloading = false;
+    qint64 m_cacheProviderNum = 0;
+    QList<const TerrainDownloadProvider *> m_inTransfer; // one transfer chain per provider
+    RoadNetworkDownloadMangerDelegate *m_delegate = nullptr;
+    quint64 m_reachabilityObserver = 0;
+    quint64 m_settingObserver = 0;
+};

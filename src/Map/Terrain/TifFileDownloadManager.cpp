@@ -1,0 +1,395 @@
+#include "Map/Terrain/TifFileDownloadManager.h"
+
+#include "AppShell/Launch/InternetReachability.h"
+#include "Core/Setting/SettingManager.h"
+#include "Map/Terrain/ContourConfigDataManager.h"
+#include "Map/Terrain/ContourDownProviderDataManager.h"
+#include "Map/Terrain/ContourRegionFileInfoDataManager.h"
+#include "Map/Terrain/ShapefileDataManager.h"
+#include "Map/Terrain/TerrainFileFetcher.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Shared.h"
+#include "Tools/File/LocalFileManager.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcContourQueue, "pendari.terrain.contourqueue")
+
+using platform::Dispatch;
+
+namespace {
+void post(const QString &name, const QVariantMap &userInfo = {})
+{
+    Dispatch::asyncOnMain([name, userInfo] { platform::NotificationCenter::defaultCenter().post(name, nullptr, userInfo); });
+}
+
+QVariantMap withTif(qint64 id) { return {{QStringLiteral("tifID"), id}}; }
+
+QVariantMap withProvider(const ContourDownloadProviderPtr &provider)
+{
+    return {{QStringLiteral("currentProvider"), QVariant::fromValue(std::static_pointer_cast<void>(provider))}};
+}
+
+void refreshAlreadyDownSizeAndProgress(TerrainDownloadProvider &provider)
+{
+    auto catalogue = ContourConfigDataManager::manager();
+    provider.alreadyDownSize = catalogue ? catalogue->sizeOfTifIDArray(provider.alreadyDownIDs) : 0;
+    provider.progress = provider.totalSize > 0 ? double(provider.alreadyDownSize) / double(provider.totalSize) : 0;
+}
+} // namespace
+
+TifFileDownloadManager &TifFileDownloadManager::sharedInstance()
+{
+    return platform::Shared<TifFileDownloadManager>::instance();
+}
+
+TifFileDownloadManager::TifFileDownloadManager()
+{
+    m_reachabilityObserver = platform::NotificationCenter::defaultCenter().addObserver(
+        kReachabilityChangedNotification, nullptr, [](const platform::Notification &note) {
+            const int status = note.userInfo.value(QStringLiteral("status"), -1).toInt();
+            if (platform::Shared<TifFileDownloadManager>::exists())
+                TifFileDownloadManager::sharedInstance().setAllTaskStartOrPausedWith(status);
+        });
+    m_settingObserver = SettingManager::defaultManager().addObserver(
+        QStringLiteral("downloadInWifiOnly"), [](const QVariant &, const QVariant &) {
+            if (platform::Shared<TifFileDownloadManager>::exists())
+                TifFileDownloadManager::sharedInstance().setAllTaskStartOrPausedWith(-1);
+        });
+}
+
+TifFileDownloadManager::~TifFileDownloadManager()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(m_reachabilityObserver);
+    if (platform::Shared<SettingManager>::exists())
+        SettingManager::defaultManager().removeObserver(m_settingObserver);
+}
+
+void TifFileDownloadManager::setDelegate(TifFileDownloadManagerDelegate *delegate)
+{
+    QMutexLocker lock(&m_mutex);
+    m_delegate = delegate;
+}
+
+bool TifFileDownloadManager::isDownloading() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_isDownloading;
+}
+
+int TifFileDownloadManager::taskNum() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_taskNum;
+}
+
+int TifFileDownloadManager::queueLength() const
+{
+    QMutexLocker lock(&m_mutex);
+    return int(m_downloadQueque.size());
+}
+
+ContourDownloadProviderPtr TifFileDownloadManager::currentProvider() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_currentProvider;
+}
+
+QList<qint64> TifFileDownloadManager::allTaskTifIDArray() const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<qint64> ids;
+    for (const Item &item : m_downloadQueque) {
+        if (!item.provider)
+            ids.append(item.tifID);
+    }
+    return ids;
+}
+
+void TifFileDownloadManager::tellDelegate(qint64 tifID, qint64 status, double progress)
+{
+    TifFileDownloadManagerDelegate *delegate = nullptr;
+    {
+        QMutexLocker lock(&m_mutex);
+        delegate = m_delegate;
+    }
+    if (delegate)
+        delegate->tifFileDownloadManager(tifID, status, progress);
+}
+
+void TifFileDownloadManager::updateStored(const ContourDownloadProviderPtr &provider)
+{
+    if (auto store = ContourDownProviderDataManager::manager())
+        store->updataContourDownloadProvider(provider);
+}
+
+bool TifFileDownloadManager::networkAllowsAreas(int status) const
+{
+    if (status < 0)
+        status = InternetReachability().currentReachabilityStatus();
+    if (status == InternetReachability::NotReachable)
+        return false;
+    return status == InternetReachability::ReachableViaWiFi || !SettingManager::defaultManager().downloadInWifiOnly();
+}
+
+void TifFileDownloadManager::addDownloadTask(qint64 tifID)
+{
+    Dispatch::async(platform::QueuePriority::Default, [this, tifID] {
+        QMutexLocker lock(&m_mutex);
+        if (m_taskNum == 0 && m_currentProvider) {
+            // The running area gives way; its tile in flight is still counted.
+            m_isDownloading = false;
+            m_currentProvider->status = Interrupted;
+            updateStored(m_currentProvider);
+        } else if (m_taskNum == 0) {
+            m_isDownloading = false;
+        }
+        m_downloadQueque.insert(m_taskNum, Item{tifID, nullptr});
+        post(kDidAddContourTaskNotification, withTif(tifID));
+        ++m_taskNum;
+        if (!m_isDownloading)
+            startNextTask();
+    });
+}
+
+void TifFileDownloadManager::addDownloadProvider(const ContourDownloadProviderPtr &provider)
+{
+    if (!provider)
+        return;
+    Dispatch::async(platform::QueuePriority::Default, [this, provider] {
+        QMutexLocker lock(&m_mutex);
+        provider->dTime = platform::Clock::now();
+        provider->status = Queued;
+        if (auto store = ContourDownProviderDataManager::manager())
+            store->saveContourDownloadProvider(provider);
+        post(kDidAddContourProviderNotification);
+        m_downloadQueque.append(Item{0, provider});
+        if (!m_isDownloading)
+            startNextTask();
+    });
+}
+
+void TifFileDownloadManager::startNextTask()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_downloadQueque.isEmpty())
+        return;
+    const Item head = m_downloadQueque.first();
+    m_isDownloading = true;
+    if (head.provider) {
+        m_currentProvider = head.provider;
+        head.provider->status = Downloading;
+        updateStored(head.provider);
+        downloadAndParseCurrentContourProvider();
+    } else {
+        lock.unlock();
+        tellDelegate(head.tifID, 1, 0);
+        downloadAndParseContourWithTifID(head.tifID, false, nullptr);
+    }
+}
+
+void TifFileDownloadManager::countTileAsDone(const ContourDownloadProviderPtr &provider, qint64 tifID)
+{
+    // Counted once, however the tile arrived.
+    if (provider->alreadyDownIDs.contains(tifID))
+        return;
+    if (provider->haveDownNum < provider->blockIDArray.size() && provider->blockIDArray.at(provider->haveDownNum) == tifID)
+        ++provider->haveDownNum;
+    provider->alreadyDownIDs.append(tifID);
+    refreshAlreadyDownSizeAndProgress(*provider);
+    updateStored(provider);
+}
+
+void TifFileDownloadManager::downloadAndParseCurrentContourProvider()
+{
+    QMutexLocker lock(&m_mutex);
+    ContourDownloadProviderPtr provider = m_currentProvider;
+    if (!provider)
+        return;
+    if (!networkAllowsAreas(-1)) {
+        m_isDownloading = false; // waits for a network or setting change
+        return;
+    }
+    if (m_areaTileInFlight.contains(provider.get()))
+        return; // its tile under way continues the loop when it is done
+    auto regions = ContourRegionFileInfoDataManager::manager();
+    auto areas = ContourDownProviderDataManager::manager();
+    while (provider->haveDownNum < provider->totalNum && provider->haveDownNum < provider->blockIDArray.size()) {
+        const qint64 id = provider->blockIDArray.at(provider->haveDownNum);
+        if (regions && regions->regionFileInfoWithTifID(id)) {
+            regions->removeRegionFileInfoWithTifId(id); // the tile now belongs to the area
+            countTileAsDone(provider, id);
+        } else if (areas && areas->existTifIDInDownloadListWithTifID(id) && ShapefileDataManager::existShapfileWithID(id)) {
+            countTileAsDone(provider, id);
+        } else {
+            downloadAndParseContourWithTifID(id, true, provider);
+            return;
+        }
+    }
+    provider->status = Finished;
+    updateStored(provider);
+    post(kDidFinishContourProviderNotification, withProvider(provider));
+    post(kSaveContourNotification);
+    m_currentProvider.reset();
+    m_isDownloading = false;
+    m_downloadQueque.removeIf([&](const Item &item) { return item.provider == provider; });
+    startNextTask();
+}
+
+void TifFileDownloadManager::downloadAndParseContourWithTifID(qint64 tifID, bool partOfArea,
+                                                              const ContourDownloadProviderPtr &provider)
+{
+    if (partOfArea) {
+        QMutexLocker lock(&m_mutex);
+        m_areaTileInFlight.insert(provider.get());
+    }
+    auto progress = [this, tifID, partOfArea, provider](qint64 received, qint64 expected) {
+        if (!partOfArea) {
+            tellDelegate(tifID, 1, expected > 0 ? double(received) / double(expected) : 0);
+            return;
+        }
+        QMutexLocker lock(&m_mutex);
+        if (provider->status == Deleted)
+            return;
+        refreshAlreadyDownSizeAndProgress(*provider);
+        if (provider->totalSize > 0)
+            provider->progress = double(received + provider->alreadyDownSize) / double(provider->totalSize);
+        updateStored(provider);
+        post(kCurrentProviderProgressDidChangedNotification, withProvider(provider));
+    };
+    auto completion = [this, tifID, partOfArea, provider](const QString &path) {
+        if (path.isEmpty()) {
+            QMutexLocker lock(&m_mutex);
+            if (partOfArea) {
+                m_areaTileInFlight.remove(provider.get());
+                if (provider->status == Deleted)
+                    return;
+                provider->status = Failed;
+                updateStored(provider);
+                post(kDidFailedContourProviderNotification, withProvider(provider));
+                if (m_currentProvider != provider)
+                    return;
+                // The failed area waits behind the rest of the queue for the next start.
+                m_currentProvider.reset();
+                m_isDownloading = false;
+                qsizetype at = -1;
+                for (qsizetype i = 0; i < m_downloadQueque.size(); ++i) {
+                    if (m_downloadQueque[i].provider == provider)
+                        at = i;
+                }
+                if (at >= 0 && m_downloadQueque.size() > 1) {
+                    m_downloadQueque.move(at, m_downloadQueque.size() - 1);
+                    startNextTask();
+                }
+            } else {
+                singleTileEnded(tifID, false);
+            }
+            return;
+        }
+        if (partOfArea) {
+            QMutexLocker lock(&m_mutex);
+            if (provider->status == Downloading) {
+                provider->status = Converting;
+                updateStored(provider);
+                post(kDidBeginParseContourProviderNotification, withProvider(provider));
+            }
+        } else {
+            post(kDidParsingContourTaskNotification, withTif(tifID));
+        }
+        Dispatch::async(platform::QueuePriority::Default, [this, path, tifID, partOfArea, provider] {
+            const bool converted = ShapefileDataManager::saveDataFromTifFileAtPath(path, tifID, partOfArea);
+            if (!partOfArea) {
+                singleTileEnded(tifID, converted);
+                return;
+            }
+            QMutexLocker lock(&m_mutex);
+            m_areaTileInFlight.remove(provider.get());
+            if (provider->status == Converting) {
+                provider->status = Downloading;
+                updateStored(provider);
+                post(kDidEndParseContourProviderNotification, withProvider(provider));
+            }
+            if (provider->status == Deleted)
+                return; // its files stay; nothing more is counted for a dropped area
+            countTileAsDone(provider, tifID);
+            if (provider->status != Interrupted && m_currentProvider == provider)
+                downloadAndParseCurrentContourProvider();
+        });
+    };
+    TerrainFileFetcher::fetch(tifID, LocalFileManager::ElevationTile, progress, completion);
+}
+
+void TifFileDownloadManager::singleTileEnded(qint64 tifID, bool converted)
+{
+    if (converted)
+        tellDelegate(tifID, 3, 1.0);
+    QMutexLocker lock(&m_mutex);
+    post(converted ? kDidFinishContourTaskNotification : kDidFailedContourTaskNotification, withTif(tifID));
+    m_isDownloading = false;
+    if (!m_downloadQueque.isEmpty() && !m_downloadQueque.first().provider) {
+        m_downloadQueque.removeFirst();
+        --m_taskNum;
+    }
+    startNextTask(); // the queue moves on after a failure too
+}
+
+void TifFileDownloadManager::setAllTaskStartOrPausedWith(int status)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!networkAllowsAreas(status) || m_downloadQueque.isEmpty())
+        return;
+    const Item &head = m_downloadQueque.first();
+    if (head.provider && !m_areaTileInFlight.contains(head.provider.get()) && !m_isDownloading)
+        startNextTask();
+}
+
+void TifFileDownloadManager::restoreUnfinishedProviders()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_downloadQueque.isEmpty()) {
+            setAllTaskStartOrPausedWith(-1);
+            return;
+        }
+    }
+    auto store = ContourDownProviderDataManager::manager();
+    if (!store)
+        return;
+    for (const auto &provider : store->allProviders(ContourDownProviderDataManager::statusBelow(Finished)))
+        addDownloadProvider(provider);
+}
+
+void TifFileDownloadManager::removeCurrentProviderFromTaskCurrentProvider(const ContourDownloadProviderPtr &provider)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!provider || !m_currentProvider || provider->storeID != m_currentProvider->storeID)
+        return;
+    ContourDownloadProviderPtr current = m_currentProvider;
+    current->status = Deleted;
+    provider->status = Deleted;
+    removeTifAndShapfileWithTifIDs(current->alreadyDownIDs);
+    m_isDownloading = false;
+    m_currentProvider.reset();
+    m_downloadQueque.removeIf([&](const Item &item) { return item.provider == current; });
+    startNextTask();
+}
+
+void TifFileDownloadManager::removeQueuedProvider(const ContourDownloadProviderPtr &provider)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!provider || provider == m_currentProvider)
+        return;
+    m_downloadQueque.removeIf([&](const Item &item) { return item.provider == provider; });
+}
+
+void TifFileDownloadManager::removeTifAndShapfileWithTifIDs(const QList<qint64> &tifIDs)
+{
+    auto store = ContourDownProviderDataManager::manager();
+    for (qint64 id : tifIDs) {
+        if (store && store->existInMultipleProviderWithTifID(id))
+            continue;
+        ShapefileDataManager::removeTifRelatedFileWith(id);
+    }
+}

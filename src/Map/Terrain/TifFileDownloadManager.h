@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Map/Terrain/TerrainDownloadProvider.h"
+
+#include <QList>
+#include <QRecursiveMutex>
+#include <QSet>
+#include <QString>
+
+namespace platform { template <class T> class Shared; }
+
+inline const QString kDidAddContourTaskNotification = QStringLiteral("didAddContourTaskNotification");
+inline const QString kDidParsingContourTaskNotification = QStringLiteral("didParsingContourTaskNotification");
+inline const QString kDidFinishContourTaskNotification = QStringLiteral("didFinishContourTaskNotification");
+inline const QString kDidFailedContourTaskNotification = QStringLiteral("didFailedContourTaskNotification");
+inline const QString kDidAddContourProviderNotification = QStringLiteral("didAddContourProviderNotification");
+inline const QString kCurrentProviderProgressDidChangedNotification = QStringLiteral("CurrentProviderProgressDidChangedNotification");
+inline const QString kDidBeginParseContourProviderNotification = QStringLiteral("didBeginParseContourProviderNotification");
+inline const QString kDidEndParseContourProviderNotification = QStringLiteral("didEndParseContourProviderNotification");
+inline const QString kDidFinishContourProviderNotification = QStringLiteral("didFinishContourProviderNotification");
+inline const QString kDidFailedContourProviderNotification = QStringLiteral("didFailedContourProviderNotification");
+
+// Told about single tiles: status 1 while it downloads (progress 0..1), 3 once converted.
+class TifFileDownloadManagerDelegate
+{
+public:
+    virtual ~TifFileDownloadManagerDelegate() = default;
+    virtual void tifFileDownloadManager(qint64 tifID, qint64 downloadStatus, double progress) = 0;
+};
+
+// The queue that fetches elevation tiles and turns each into contour shapefiles, one tile at
+// a time: single tiles the map asks for go first, area downloads follow, obey the Wi-Fi-only
+// setting and survive restarts through their stored records. Notifications go out on the
+// main thread.
+class TifFileDownloadManager
+{
+public:
+    enum Status : qint64 {
+        Queued = 0, Downloading = 1, Paused = 2, Deleted = 3, Failed = 4, Interrupted = 5, Converting = 6, Finished = 7,
+    };
+
+    static TifFileDownloadManager &sharedInstance();
+    ~TifFileDownloadManager();
+
+    void addDownloadTask(qint64 tifID);
+    void addDownloadProvider(const ContourDownloadProviderPtr &provider);
+    QList<qint64> allTaskTifIDArray() const;
+    void restoreUnfinishedProviders();
+    void removeCurrentProviderFromTaskCurrentProvider(const ContourDownloadProviderPtr &provider);
+    // Takes a waiting area download out of the queue (its record is removed by the caller).
+    void removeQueuedProvider(const ContourDownloadProviderPtr &provider);
+    void removeTifAndShapfileWithTifIDs(const QList<qint64> &tifIDs);
+    // status < 0: ask the monitor now.
+    void setAllTaskStartOrPausedWith(int status = -1);
+
+    void setDelegate(TifFileDownloadManagerDelegate *delegate);
+    bool isDownloading() const;
+    int taskNum() const;
+    int queueLength() const;
+    ContourDownloadProviderPtr currentProvider() const;
+
+private:
+    friend class platform::Shared<TifFileDownloadManager>;
+    TifFileDownloadManager();
+
+    struct Item
+    {
+        qint64 tifID = 0;                    // a single tile
+        ContourDownloadProviderPtr provider; // an area download
+    };
+
+    void startNextTask();
+    void downloadAndParseCurrentContourProvider();
+    void downloadAndParseContourWithTifID(qint64 tifID, bool partOfArea, const ContourDownloadProviderPtr &provider);
+    void countTileAsDone(const ContourDownloadProviderPtr &provider, qint64 tifID);
+    void singleTileEnded(qint64 tifID, bool converted);
+    bool networkAllowsAreas(int status) const;
+    void updateStored(const ContourDownloadProviderPtr &provider);
+    void tellDelegate(qint64 tifID, qint64 status, double progress);
+
+    mutable QRecursiveMutex m_mutex;
+    QList<Item> m_downloadQueque;
+    ContourDownloadProviderPtr m_currentProvider;
+    bool m_isDownloading = false;
+    int m_taskNum = 0;
+    QSet<const TerrainDownloadProvider *> m_areaTileInFlight;
+    TifFileDownloadManagerDelegate *m_delegate = nullptr;
+    quint64 m_reachabilityObserver = 0;
+    quint64 m_settingObserver = 0;
+};

@@ -1,0 +1,287 @@
+#include "TerrainTestSupport.h"
+#include "support/TestUtilities.h"
+
+#include "Map/Terrain/ContourDownProviderDataManager.h"
+#include "Map/Terrain/ContourRegionFileInfoDataManager.h"
+#include "Map/Terrain/QXXMLParser.h"
+#include "Map/Terrain/RoadDownloadProviderDataManager.h"
+#include "Map/Terrain/RoadNetworkDownloadManger.h"
+#include "Map/Terrain/ShapefileDataManager.h"
+#include "Map/Terrain/TifFileDownloadManager.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Zip.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+
+using testing_support::HttpResponse;
+using testing_support::waitUntil;
+
+namespace {
+const QByteArray kCatalogue = R"(<c>
+  <row Fid="301" TSize="1000" XMin="116" XMax="116.1" YMin="40" YMax="40.1" version="1"/>
+  <row Fid="302" TSize="3000" XMin="116.1" XMax="116.2" YMin="40" YMax="40.1" version="1"/>
+  <row Fid="303" TSize="5000" XMin="116.2" XMax="116.3" YMin="40" YMax="40.1" version="1"/>
+</c>)";
+
+struct NoteLog
+{
+    QStringList names;
+    QList<quint64> tokens;
+    explicit NoteLog(const QStringList &watched)
+    {
+        for (const QString &name : watched)
+            tokens.append(platform::NotificationCenter::defaultCenter().addObserver(
+                name, nullptr, [this, name](const platform::Notification &n) {
+                    const QVariant id = n.userInfo.value(QStringLiteral("tifID"), n.userInfo.value(QStringLiteral("roadID")));
+                    names.append(id.isValid() ? QString(name + u':' + id.toString()) : name);
+                }));
+    }
+    ~NoteLog()
+    {
+        for (quint64 token : tokens)
+            platform::NotificationCenter::defaultCenter().removeObserver(token);
+    }
+};
+
+struct DelegateLog : TifFileDownloadManagerDelegate, RoadNetworkDownloadMangerDelegate
+{
+    QStringList calls;
+    QMutex mutex;
+    void tifFileDownloadManager(qint64 id, qint64 status, double progress) override
+    {
+        QMutexLocker lock(&mutex);
+        if (status != 1 || progress == 0)
+            calls.append(QStringLiteral("%1:%2").arg(id).arg(status));
+    }
+    void roadNetworkDownloadManger(qint64 id, qint64 status, double progress) override
+    {
+        QMutexLocker lock(&mutex);
+        if (status != 1 || progress == 0)
+            calls.append(QStringLiteral("%1:%2").arg(id).arg(status));
+    }
+};
+
+QStringList filesBelow(const QString &root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(root).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+} // namespace
+
+class TerrainDownloadQueueTest : public TerrainTest
+{
+protected:
+    void SetUp() override
+    {
+        TerrainTest::SetUp();
+        for (int type : {0, 1}) {
+            QXXMLParser parser(kCatalogue);
+            parser.setType(type);
+            ASSERT_TRUE(parser.startParser());
+        }
+    }
+
+    QByteArray roadPackage(const QByteArray &password, bool withTraversal = false)
+    {
+        const QString folder = QDir(home()).filePath(QStringLiteral("package"));
+        makeRoadShapefile(folder, {{{{116.01, 40.01}, {116.05, 40.05}, {116.09, 40.02}}, 7, 70, 9000, false}});
+        QList<std::pair<QByteArray, QByteArray>> entries;
+        QList<platform::ZipSource> sources;
+        for (const char *ext : {"shp", "shx", "dbf"}) {
+            const QByteArray name = QByteArray("trackpos.") + ext;
+            const QByteArray data = fileBytes(folder + QStringLiteral("/trackpos.") + QLatin1String(ext));
+            entries.append(std::make_pair(name, data));
+            sources.append({QString::fromLatin1(name), data, QString()});
+        }
+        const QString zip = QDir(home()).filePath(QStringLiteral("package.zip"));
+        if (withTraversal) {
+            // A forged package: the platform's writer refuses such names.
+            entries.append(std::make_pair(QByteArray("../../escaped.txt"), QByteArray("out of the folder")));
+            writeRawZip(zip, entries, password);
+        } else {
+            EXPECT_TRUE(platform::Zip::create(zip, sources, password));
+        }
+        const QByteArray bytes = fileBytes(zip);
+        QFile::remove(zip);
+        QDir(folder).removeRecursively();
+        return bytes;
+    }
+
+    RoadDownloadProviderPtr area(const QList<qint64> &ids)
+    {
+        auto provider = std::make_shared<RoadDownloadProvider>();
+        provider->blockIDArray = ids;
+        provider->totalNum = ids.size();
+        provider->name = QStringLiteral("area");
+        return provider;
+    }
+
+    RoadDownloadProviderPtr single(qint64 id)
+    {
+        auto provider = area({id});
+        provider->cacheData = true;
+        provider->cacheFileID = id;
+        return provider;
+    }
+};
+
+TEST_F(TerrainDownloadQueueTest, SingleContourTilesConvertAndAFailureDoesNotStopTheQueue)
+{
+    serveFile(302, coneTiff(home(), 116.1, 40.1, 0.1, 250));
+    NoteLog log({kDidFinishContourTaskNotification, kDidFailedContourTaskNotification});
+    DelegateLog delegate;
+    auto &queue = TifFileDownloadManager::sharedInstance();
+    queue.setDelegate(&delegate);
+    queue.addDownloadTask(301); // not on the server
+    queue.addDownloadTask(302);
+    ASSERT_TRUE(waitUntil([&] { return log.names.size() == 2; }, 30000)) << log.names.join(u' ').toStdString();
+    queue.setDelegate(nullptr);
+    // The two are queued from background queues: either may go first.
+    QStringList ended = log.names;
+    ended.sort();
+    EXPECT_EQ(ended, (QStringList{"didFailedContourTaskNotification:301", "didFinishContourTaskNotification:302"}));
+    EXPECT_EQ(requestsFor(301), 1) << "a 404 is not retried";
+    EXPECT_TRUE(ShapefileDataManager::existShapfileWithID(302));
+    EXPECT_FALSE(ShapefileDataManager::existShapfileWithID(301));
+    EXPECT_TRUE(ContourRegionFileInfoDataManager::manager()->regionFileInfoWithTifID(302));
+    EXPECT_TRUE(delegate.calls.contains(QStringLiteral("302:3")));
+    EXPECT_EQ(queue.taskNum(), 0);
+    EXPECT_GT(ShapefileDataManager::fileSizeWithTifID(302), 0);
+
+    // A tile that is no GeoTIFF is reported as failed, not as converted.
+    serveFile(303, QByteArray("not a tiff at all"));
+    queue.addDownloadTask(303);
+    ASSERT_TRUE(waitUntil([&] { return log.names.size() == 3; }, 30000));
+    EXPECT_EQ(log.names.last(), QStringLiteral("didFailedContourTaskNotification:303"));
+    EXPECT_FALSE(ContourRegionFileInfoDataManager::manager()->regionFileInfoWithTifID(303));
+
+    ShapefileDataManager::removeTifRelatedFileWith(302);
+    EXPECT_EQ(ShapefileDataManager::fileSizeWithTifID(302), 0);
+}
+
+TEST_F(TerrainDownloadQueueTest, AnAreaAdoptsSingleTilesAndKeepsSharedFilesOnDelete)
+{
+    serveFile(301, coneTiff(home(), 116.0, 40.1, 0.1, 250));
+    serveFile(302, coneTiff(home(), 116.1, 40.1, 0.1, 180));
+    NoteLog log({kDidFinishContourTaskNotification, kDidFinishContourProviderNotification});
+    auto &queue = TifFileDownloadManager::sharedInstance();
+    queue.addDownloadTask(301);
+    ASSERT_TRUE(waitUntil([&] { return log.names.size() == 1; }, 30000));
+
+    auto provider = std::make_shared<ContourDownloadProvider>();
+    provider->blockIDArray = {301, 302};
+    provider->totalNum = 2;
+    provider->totalSize = 4000;
+    queue.addDownloadProvider(provider);
+    ASSERT_TRUE(waitUntil([&] { return log.names.size() == 2; }, 30000));
+    EXPECT_EQ(provider->status, TifFileDownloadManager::Finished);
+    EXPECT_EQ(provider->alreadyDownIDs, (QList<qint64>{301, 302}));
+    EXPECT_DOUBLE_EQ(provider->progress, 1.0);
+    EXPECT_EQ(requestsFor(301), 1) << "the single tile was adopted, not fetched again";
+    EXPECT_FALSE(ContourRegionFileInfoDataManager::manager()->regionFileInfoWithTifID(301));
+    const auto stored = ContourDownProviderDataManager::manager()->getStatusFinishedProvidesWithRange({0, 10});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->first(), provider) << "the store hands out the queue's own object";
+
+    // A second area over tile 302: deleting the first keeps 302 for it.
+    auto second = std::make_shared<ContourDownloadProvider>();
+    second->blockIDArray = {302};
+    second->totalNum = 1;
+    queue.addDownloadProvider(second);
+    ASSERT_TRUE(waitUntil([&] { return second->status == TifFileDownloadManager::Finished; }, 30000));
+    EXPECT_EQ(requestsFor(302), 1);
+    queue.removeTifAndShapfileWithTifIDs(provider->alreadyDownIDs);
+    EXPECT_FALSE(ShapefileDataManager::existShapfileWithID(301));
+    EXPECT_TRUE(ShapefileDataManager::existShapfileWithID(302));
+}
+
+TEST_F(TerrainDownloadQueueTest, RoadPackagesUnpackWithThePasswordAndNothingEscapes)
+{
+    const QByteArray password = RoadNetworkDownloadManger::packagePassword();
+    ASSERT_EQ(password.size(), 31);
+    serveFile(301, roadPackage(password));
+    serveFile(302, roadPackage(password, true));
+    serveFile(303, roadPackage("wrong password"));
+    NoteLog log({kDidFinishRoadCacheProviderNotification, kDidFailedRoadCacheNotification});
+    DelegateLog delegate;
+    auto &queue = RoadNetworkDownloadManger::sharedInstance();
+    queue.setDelegate(&delegate);
+    for (qint64 id : {301, 302, 303})
+        queue.addDownloadProvider(single(id));
+    ASSERT_TRUE(waitUntil([&] { return log.names.size() == 3; }, 30000)) << log.names.join(u' ').toStdString();
+    queue.setDelegate(nullptr);
+    QStringList ended = log.names;
+    ended.sort();
+    EXPECT_EQ(ended, (QStringList{"didFailedRoadCacheNotification:302", "didFailedRoadCacheNotification:303",
+                                  "didFinishRoadCacheProviderNotification:301"}));
+    EXPECT_TRUE(QFileInfo(ShapefileDataManager::roadNetworkShapPathWithRoadID(301)).isFile());
+    for (qint64 failed : {302, 303}) {
+        EXPECT_FALSE(QFileInfo::exists(ShapefileDataManager::roadNetworkZipPathWithRoadID(failed))) << failed;
+        EXPECT_FALSE(QFileInfo::exists(ShapefileDataManager::roadNetworkFolderWithRoadID(failed))) << failed;
+    }
+    const QStringList everything = filesBelow(home());
+    for (const QString &file : everything)
+        EXPECT_FALSE(file.endsWith(QStringLiteral("escaped.txt"))) << file.toStdString();
+    EXPECT_TRUE(delegate.calls.contains(QStringLiteral("301:6")));
+    EXPECT_EQ(queue.cacheProviderNum(), 0);
+    auto store = RoadDownloadProviderDataManager::manager();
+    EXPECT_TRUE(store->cacheDataExistWithFileID(301));
+    EXPECT_EQ(store->cacheDataWithFileID(302)->status, RoadNetworkDownloadManger::Failed);
+    EXPECT_GT(ShapefileDataManager::fileSizeWithRoadID(301), 0);
+}
+
+TEST_F(TerrainDownloadQueueTest, RoadQueueSurvivesAServerDroppingEveryThirdRequest)
+{
+    const QByteArray package = roadPackage(RoadNetworkDownloadManger::packagePassword());
+    for (qint64 id : {301, 302, 303})
+        serveFile(id, package);
+    int seen = 0;
+    m_intercept = [&](qint64, int) -> std::optional<HttpResponse> {
+        if (++seen % 3 != 0)
+            return std::nullopt;
+        HttpResponse cut = HttpResponse::text(package, "application/zip");
+        cut.cutAfter = 10;
+        return cut;
+    };
+    NoteLog log({kDidFinishRoadProviderNotification});
+    auto &queue = RoadNetworkDownloadManger::sharedInstance();
+    // A single block ahead of an area of three, one of which that block already holds.
+    auto areaDownload = area({301, 302, 303});
+    queue.addDownloadProvider(areaDownload);
+    queue.addDownloadProvider(single(302));
+    ASSERT_TRUE(waitUntil([&] { return areaDownload->status == RoadNetworkDownloadManger::Finished; }, 60000));
+    EXPECT_EQ(areaDownload->alreadyDownIDs.size(), 3);
+    EXPECT_EQ(QSet<qint64>(areaDownload->alreadyDownIDs.begin(), areaDownload->alreadyDownIDs.end()),
+              (QSet<qint64>{301, 302, 303}));
+    EXPECT_GT(seen, 3) << "dropped transfers were asked for again";
+    for (qint64 id : {301, 302, 303})
+        EXPECT_TRUE(QFileInfo(ShapefileDataManager::roadNetworkShapPathWithRoadID(id)).isFile()) << id;
+    EXPECT_EQ(queue.downloadQueque().size(), 0);
+    auto store = RoadDownloadProviderDataManager::manager();
+    EXPECT_EQ(store->countOfUnFinishedDownloadProvider(), 0);
+}
+
+TEST_F(TerrainDownloadQueueTest, APackageWithATraversalEntryIsRefusedAndLeavesNothing)
+{
+    const QString zip = ShapefileDataManager::roadNetworkZipPathWithRoadID(305);
+    writeRawZip(zip, {std::make_pair(QByteArray("trackpos.shp"), QByteArray("shape")),
+                      std::make_pair(QByteArray("../../escaped.txt"), QByteArray("out of the folder"))},
+                QByteArray());
+    QString error;
+    EXPECT_FALSE(RoadNetworkDownloadManger::unpackPackage(zip, &error));
+    EXPECT_FALSE(error.isEmpty());
+    for (const QString &file : filesBelow(home()))
+        EXPECT_FALSE(file.endsWith(QStringLiteral("escaped.txt"))) << file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ShapefileDataManager::roadNetworkShapPathWithRoadID(305)))
+        << "a refused package keeps none of its members";
+    EXPECT_FALSE(RoadNetworkDownloadManger::unpackPackage(QDir(home()).filePath(QStringLiteral("road_9.tar"))));
+}
