@@ -1,0 +1,183 @@
+#include "Tracks/FileFormats/KmlText.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool isEmojiCodePoint(char32_t c)
+{
+    return (c >= 0x1F000 && c <= 0x1FAFF)    // pictographs, emoticons, transport, flags, skin tones
+           || (c >= 0x2600 && c <= 0x27BF)   // miscellaneous symbols and dingbats
+           || (c >= 0xE0020 && c <= 0xE007F) // tag sequences of subdivision flags
+           || c == 0x231A || c == 0x231B || c == 0x2328 || c == 0x23CF || (c >= 0x23E9 && c <= 0x23F3)
+           || (c >= 0x23F8 && c <= 0x23FA) || c == 0x2B05 || c == 0x2B06 || c == 0x2B07 || c == 0x2B1B
+           || c == 0x2B1C || c == 0x2B50 || c == 0x2B55 || c == 0x203C || c == 0x2049 || c == 0x2122
+           || c == 0x2139 || c == 0x24C2 || (c >= 0x2194 && c <= 0x2199) || c == 0x21A9 || c == 0x21AA;
+}
+
+// Attached to an emoji: gone with it.
+bool isEmojiModifier(char32_t c)
+{
+    return c == 0xFE0F || c == 0xFE0E || c == 0x20E3;
+}
+
+bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+QString filter(const QString &text, bool emoji)
+{
+    const QList<uint> codes = text.toUcs4(); // lone surrogates come out as U+FFFD
+    QString out;
+    out.reserve(text.size());
+    bool lastDropped = false;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const char32_t c = codes[i];
+        bool drop = !isXmlChar(c);
+        if (emoji && !drop) {
+            if (isEmojiCodePoint(c) || isEmojiModifier(c))
+                drop = true;
+            else if (c == 0x200D) // a joiner between two emoji; elsewhere it shapes scripts
+                drop = lastDropped || (i + 1 < codes.size() && isEmojiCodePoint(codes[i + 1]));
+        }
+        lastDropped = drop;
+        if (!drop) {
+            if (QChar::requiresSurrogates(c)) {
+                out.append(QChar(QChar::highSurrogate(c)));
+                out.append(QChar(QChar::lowSurrogate(c)));
+            } else {
+                out.append(QChar(char16_t(c)));
+            }
+        }
+    }
+    return out;
+}
+
+// The longest leading decimal number of a C string: what strtod/strtoll accept.
+QByteArray numberPrefix(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(32);
+    for (QChar c : text) {
+        if (c.unicode() > 0x7F)
+            break;
+        bytes.append(char(c.unicode()));
+        if (bytes.size() > 400)
+            break;
+    }
+    return bytes;
+}
+
+} // namespace
+
+QString KmlText::filterEmoji(const QString &text)
+{
+    return filter(text, true);
+}
+
+QString KmlText::xmlSafe(const QString &text)
+{
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 && u != 0x9 && u != 0xA && u != 0xD)
+            return filter(text, false);
+        if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
+            return filter(text, false);
+    }
+    return text;
+}
+
+std::optional<QString> KmlText::fetchFirstSrc(const QString &html)
+{
+    static const QRegularExpression pattern(QStringLiteral("src=(\"[^\"]*\"|'[^']*')"));
+    const QRegularExpressionMatch match = pattern.match(html);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString quoted = match.captured(1);
+    return quoted.mid(1, quoted.size() - 2).trimmed();
+}
+
+void KmlText::appendFixed(QByteArray &out, double value)
+{
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    if (result.ec == std::errc())
+        out.append(buffer, result.ptr - buffer);
+    else
+        out.append("0.000000");
+}
+
+QString KmlText::fixed(double value)
+{
+    QByteArray out;
+    appendFixed(out, value);
+    return QString::fromLatin1(out);
+}
+
+qint64 KmlText::milliseconds(const QDateTime &date)
+{
+    return qint64(std::trunc(double(date.toMSecsSinceEpoch()) / 1000.0)) * 1000;
+}
+
+QString KmlText::shortest(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return result.ec == std::errc() ? QString::fromLatin1(buffer, result.ptr - buffer) : QStringLiteral("0");
+}
+
+QString KmlText::dateTimeText(const QDateTime &date)
+{
+    return dateTimeText(qint64(std::floor(double(date.toMSecsSinceEpoch()) / 1000.0)));
+}
+
+QString KmlText::dateTimeText(qint64 secondsSince1970)
+{
+    return QDateTime::fromSecsSinceEpoch(secondsSince1970, Qt::UTC)
+        .toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
+qint64 KmlText::toInt64(QStringView text)
+{
+    const QByteArray bytes = numberPrefix(text);
+    return std::strtoll(bytes.constData(), nullptr, 10);
+}
+
+double KmlText::toDouble(QStringView text)
+{
+    const QByteArray bytes = numberPrefix(text);
+    const char *p = bytes.constData();
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
+        ++p;
+    // strtod would also read hexadecimal, "inf" and "nan": only decimal numbers count here.
+    const char *q = p;
+    if (*q == '+' || *q == '-')
+        ++q;
+    if (!(std::isdigit(uchar(*q)) || (*q == '.' && std::isdigit(uchar(q[1])))))
+        return 0;
+    double value = 0;
+    const auto result = std::from_chars(*p == '+' ? p + 1 : p, bytes.constData() + bytes.size(), value);
+    return result.ec == std::errc() ? value : 0;
+}
+
+bool KmlText::toBool(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    while (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    while (i < text.size() && text[i] == u'0')
+        ++i;
+    if (i >= text.size())
+        return false;
+    const QChar c = text[i];
+    return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
+}

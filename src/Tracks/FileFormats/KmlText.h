@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// Text forms shared by the track file writers and readers: number formats, the name filter,
+// dates, and the lenient number parsing the readers apply to every value.
+class KmlText
+{
+public:
+    // Drops emoji and pictographs (with their joiners, variation selectors and tags) and the
+    // characters XML 1.0 cannot carry; letters of every script stay.
+    static QString filterEmoji(const QString &text);
+    // Only the characters XML 1.0 cannot carry removed.
+    static QString xmlSafe(const QString &text);
+    // The value of the first src="..." or src='...' attribute, trimmed; none without one.
+    static std::optional<QString> fetchFirstSrc(const QString &html);
+
+    // "%f": six digits after the point, C locale.
+    static void appendFixed(QByteArray &out, double value);
+    static QString fixed(double value);
+    // Whole seconds (toward zero) times 1000.
+    static qint64 milliseconds(const QDateTime &date);
+    // The shortest decimal form of a double ("123000", "1500.5").
+    static QString shortest(double value);
+    // yyyy-MM-ddTHH:mm:ssZ in UTC.
+    static QString dateTimeText(const QDateTime &date);
+    static QString dateTimeText(qint64 secondsSince1970);
+
+    // Leading white space skipped, the longest leading decimal number taken, 0 otherwise.
+    static qint64 toInt64(QStringView text);
+    static double toDouble(QStringView text);
+    // True when, after white space, signs and leading zeros, the text starts with Y, T or 1-9.
+    static bool toBool(QStringView text);
+};

@@ -1,0 +1,581 @@
+#include "Tracks/FileFormats/RouteCreateKml.h"
+
+#include "Core/Network/DesUtility.h"
+#include "Core/Network/NSParameterHelper.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/Zip.h"
+#include "Tools/File/LocalFileManager.h"
+#include "Tracks/FileFormats/KmlText.h"
+#include "Tracks/FileFormats/MarkAttachment.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+Q_LOGGING_CATEGORY(lcKmlWriter, "pendari.tracks.kml")
+
+namespace {
+
+const QString kKmlNamespace = QStringLiteral("http://www.opengis.net/kml/2.2");
+const QString kGxNamespace = QStringLiteral("http://www.google.com/kml/ext/2.2");
+
+enum class Icon { Track, Start, End, Picture, Sound, Text };
+
+// A stable address per icon on the file server; the reader never uses it.
+QString iconHref(Icon icon)
+{
+    static const QString names[] = {QStringLiteral("icon_track"), QStringLiteral("icon_start"),
+                                    QStringLiteral("icon_end"),   QStringLiteral("icon_picture"),
+                                    QStringLiteral("icon_sound"), QStringLiteral("icon_text")};
+    static const QString base = [] {
+        QString server = ServerEnvironment::productionSetting().value(kDownloadBaseUrlSetting).toString();
+        const QUrl url(server);
+        if (url.isValid() && !url.host().isEmpty())
+            server = url.scheme() + QStringLiteral("://") + url.authority();
+        return server + QStringLiteral("/f/d1?downParams=");
+    }();
+    return base + QString::fromLatin1(QUrl::toPercentEncoding(DesUtility::encryptStr(names[int(icon)])));
+}
+
+QString entryNameForAttachment(const MarkAttachment &file)
+{
+    QString name = file.fileName();
+    if (name.isEmpty() && file.fileId >= 1)
+        name = QFileInfo(LocalFileManager::pathForFileId(file.fileId, file.fileType)).fileName();
+    // Only a plain name may become an entry: the package must not reach outside "files".
+    name = QFileInfo(name).fileName();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    return QStringLiteral("files/") + name;
+}
+
+class DocumentWriter
+{
+public:
+    DocumentWriter(QIODevice *device, const RouteCreateKml::Options &options) : m_xml(device), m_options(options)
+    {
+        m_xml.setAutoFormatting(true);
+        m_xml.setAutoFormattingIndent(1);
+    }
+
+    bool write(const KorvaTrackInfoPtr &info, const TrackSegmentList &segments, const TrackPointDataList &marks)
+    {
+        m_xml.writeStartDocument(QStringLiteral("1.0"));
+        m_xml.writeStartElement(QStringLiteral("kml"));
+        m_xml.writeDefaultNamespace(kKmlNamespace);
+        m_xml.writeNamespace(kGxNamespace, QStringLiteral("gx"));
+
+        const QString attachedId = info->attachedValue(RouteCreateKml::kDocumentIdKey).toString();
+        const QString documentId = attachedId.isEmpty() ? RouteCreateKml::kDocumentIdTrack : attachedId;
+        m_xml.writeStartElement(QStringLiteral("Document"));
+        m_xml.writeAttribute(QStringLiteral("id"), documentId);
+        textElementIfAny(QStringLiteral("name"), KmlText::filterEmoji(info->trackName()));
+        textElementIfAny(QStringLiteral("description"), KmlText::filterEmoji(info->trackPs()));
+        styles();
+        documentExtendedData(*info);
+
+        m_xml.writeStartElement(QStringLiteral("Folder"));
+        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("VexoHisPointFolder"));
+        m_xml.writeTextElement(QStringLiteral("name"), QStringLiteral("标注点"));
+        if (documentId != RouteCreateKml::kDocumentIdInterestPoints) {
+            endPlacemark(QStringLiteral("startPoint"), QStringLiteral("起点"), QStringLiteral("#startPointStyle"),
+                         info->startPos());
+            endPlacemark(QStringLiteral("endPoint"), QStringLiteral("终点"), QStringLiteral("#endPointStyle"),
+                         info->endPos());
+        }
+        for (const TrackPointDataPtr &mark : marks) {
+            if (mark && mark->pointType() == TrackPointData::kMarkPointType)
+                markPlacemark(*mark);
+        }
+        m_xml.writeEndElement();
+
+        segmentFolders(*info, segments);
+        m_xml.writeEndElement(); // Document
+        m_xml.writeEndElement(); // kml
+        m_xml.writeEndDocument();
+        return !m_xml.hasError();
+    }
+
+private:
+    void textElementIfAny(const QString &name, const QString &text)
+    {
+        if (!text.isEmpty())
+            m_xml.writeTextElement(name, KmlText::xmlSafe(text));
+    }
+
+    void data(const QString &name, const QString &value)
+    {
+        m_xml.writeStartElement(QStringLiteral("Data"));
+        m_xml.writeAttribute(QStringLiteral("name"), name);
+        if (!value.isEmpty())
+            m_xml.writeTextElement(QStringLiteral("value"), KmlText::xmlSafe(value));
+        m_xml.writeEndElement();
+    }
+
+    void iconStyle(Icon icon)
+    {
+        m_xml.writeStartElement(QStringLiteral("IconStyle"));
+        m_xml.writeStartElement(QStringLiteral("Icon"));
+        m_xml.writeTextElement(QStringLiteral("href"), iconHref(icon));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+    }
+
+    void lineStyle(const QString &color, int width)
+    {
+        m_xml.writeStartElement(QStringLiteral("LineStyle"));
+        m_xml.writeTextElement(QStringLiteral("color"), color);
+        m_xml.writeTextElement(QStringLiteral("width"), QString::number(width));
+        m_xml.writeEndElement();
+    }
+
+    void labelStyle()
+    {
+        m_xml.writeStartElement(QStringLiteral("LabelStyle"));
+        m_xml.writeTextElement(QStringLiteral("color"), QStringLiteral("ff00ffff"));
+        m_xml.writeEndElement();
+    }
+
+    void startStyle(const QString &id)
+    {
+        m_xml.writeStartElement(QStringLiteral("Style"));
+        m_xml.writeAttribute(QStringLiteral("id"), id);
+    }
+
+    void pair(const QString &key, const QString &styleUrl)
+    {
+        m_xml.writeStartElement(QStringLiteral("Pair"));
+        m_xml.writeTextElement(QStringLiteral("key"), key);
+        m_xml.writeTextElement(QStringLiteral("styleUrl"), styleUrl);
+        m_xml.writeEndElement();
+    }
+
+    void styles()
+    {
+        startStyle(QStringLiteral("TrackStyle_n"));
+        lineStyle(QStringLiteral("ee0000ff"), 5);
+        iconStyle(Icon::Track);
+        m_xml.writeEndElement();
+        startStyle(QStringLiteral("TrackStyle_h"));
+        lineStyle(QStringLiteral("ff0000ff"), 7);
+        iconStyle(Icon::Track);
+        m_xml.writeEndElement();
+        m_xml.writeStartElement(QStringLiteral("StyleMap"));
+        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("TrackStyle"));
+        pair(QStringLiteral("normal"), QStringLiteral("#TrackStyle_n"));
+        pair(QStringLiteral("highlight"), QStringLiteral("#TrackStyle_h"));
+        m_xml.writeEndElement();
+        startStyle(QStringLiteral("LineStringStyle"));
+        lineStyle(QStringLiteral("dd5cba55"), 6);
+        m_xml.writeEndElement();
+        startStyle(QStringLiteral("startPointStyle"));
+        iconStyle(Icon::Start);
+        m_xml.writeEndElement();
+        startStyle(QStringLiteral("endPointStyle"));
+        iconStyle(Icon::End);
+        m_xml.writeEndElement();
+        const std::pair<const char *, Icon> markers[] = {{"MarkerStylePicture", Icon::Picture},
+                                                         {"MarkerStyleSound", Icon::Sound},
+                                                         {"MarkerStyleVideo", Icon::Picture},
+                                                         {"MarkerStyleText", Icon::Text}};
+        for (const auto &[id, icon] : markers) {
+            startStyle(QString::fromLatin1(id));
+            labelStyle();
+            iconStyle(icon);
+            m_xml.writeEndElement();
+        }
+    }
+
+    void documentExtendedData(const KorvaTrackInfo &info)
+    {
+        const bool withTime = m_options.withRouteTimeInfo;
+        m_xml.writeStartElement(QStringLiteral("ExtendedData"));
+        data(QStringLiteral("TrackId"), QString::number(info.trackId()));
+        // A sport record names its sport id so that it reads back as a sport record.
+        if (m_options.isSportTrack && info.sportId() != 0)
+            data(QStringLiteral("SportId"), QString::number(info.sportId()));
+        data(QStringLiteral("SportTypeId"), QString::number(info.sportType()));
+        if (withTime && info.startTime().isValid())
+            data(QStringLiteral("BeginTime"), QString::number(KmlText::milliseconds(info.startTime())));
+        if (withTime && info.endTime().isValid())
+            data(QStringLiteral("EndTime"), QString::number(KmlText::milliseconds(info.endTime())));
+        data(QStringLiteral("Privacy"), info.privacy() ? QStringLiteral("1") : QStringLiteral("0"));
+        if (withTime)
+            data(QStringLiteral("PauseTime"), KmlText::shortest(info.pausedTime() * 1000.0));
+        data(QStringLiteral("TrackTypeId"), QString::number(int(info.trackType())));
+        if (!info.trackTag().isEmpty())
+            data(QStringLiteral("TrackTags"), info.trackTag().join(QLatin1Char(',')));
+        data(QStringLiteral("PosStartName"), KmlText::filterEmoji(info.startPosName()));
+        data(QStringLiteral("PosEndName"), KmlText::filterEmoji(info.endPosName()));
+        data(QStringLiteral("ProductVersion"), QCoreApplication::applicationVersion());
+        data(QStringLiteral("CreaterId"), QString::number(info.createrId()));
+        data(QStringLiteral("CreaterName"), info.createrName());
+        data(QStringLiteral("OriginCreaterId"), QString::number(info.originCreaterId()));
+        data(QStringLiteral("OriginCreaterName"), info.originCreaterName());
+        data(QStringLiteral("OriginCreaterNickname"), info.originCreaterNickname());
+        data(QStringLiteral("Step"), QString::number(info.stepCount()));
+        data(QStringLiteral("Calorie"), KmlText::fixed(info.caloriesExhausted()));
+        data(QStringLiteral("Mileage"), KmlText::fixed(info.totalMileage()));
+        data(QStringLiteral("Source"), info.isSimulationData() ? QStringLiteral("1") : QStringLiteral("0"));
+        data(QStringLiteral("FragmentId"), QString::number(info.fragmentId()));
+        m_xml.writeEndElement();
+    }
+
+    static QString pointCoordinates(double longitude, double latitude, double altitude)
+    {
+        QByteArray out;
+        KmlText::appendFixed(out, longitude);
+        out.append(',');
+        KmlText::appendFixed(out, latitude);
+        out.append(',');
+        KmlText::appendFixed(out, altitude);
+        return QString::fromLatin1(out);
+    }
+
+    void point(double longitude, double latitude, double altitude)
+    {
+        m_xml.writeStartElement(QStringLiteral("Point"));
+        m_xml.writeTextElement(QStringLiteral("coordinates"), pointCoordinates(longitude, latitude, altitude));
+        m_xml.writeEndElement();
+    }
+
+    void endPlacemark(const QString &id, const QString &name, const QString &styleUrl,
+                      const std::optional<QGeoPositionInfo> &position)
+    {
+        m_xml.writeStartElement(QStringLiteral("Placemark"));
+        m_xml.writeAttribute(QStringLiteral("id"), id);
+        m_xml.writeTextElement(QStringLiteral("name"), name);
+        m_xml.writeTextElement(QStringLiteral("styleUrl"), styleUrl);
+        const QGeoCoordinate c = position ? position->coordinate() : QGeoCoordinate();
+        const auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
+        point(finite(c.longitude()), finite(c.latitude()), finite(c.altitude()));
+        m_xml.writeEndElement();
+    }
+
+    QString markStyleUrl(const std::optional<MarkAttachment> &file) const
+    {
+        if (!m_options.withFile || !file)
+            return QStringLiteral("#MarkerStyleText");
+        switch (file->fileType) {
+        case LocalFileManager::Picture: return QStringLiteral("#MarkerStylePicture");
+        case LocalFileManager::Voice: return QStringLiteral("#MarkerStyleSound");
+        case LocalFileManager::Video: return QStringLiteral("#MarkerStyleVideo");
+        default: return {};
+        }
+    }
+
+    QString markDescription(const TrackPointData &mark, const std::optional<MarkAttachment> &file) const
+    {
+        const QString name = KmlText::filterEmoji(mark.name());
+        if (!file)
+            return name;
+        if (m_options.isKmz) {
+            const char *tag = file->fileType == LocalFileManager::Picture ? "img"
+                              : (file->fileType == LocalFileManager::Voice || file->fileType == LocalFileManager::Video)
+                                  ? "embed"
+                                  : nullptr;
+            const QString entry = entryNameForAttachment(*file);
+            if (!tag || entry.isEmpty())
+                return name;
+            return QStringLiteral("<div><%1 src=\"%2\"/></div>").arg(QLatin1String(tag), entry.toHtmlEscaped());
+        }
+        if (file->fileId == 0 || file->fileType != LocalFileManager::Picture)
+            return name;
+        const QString base = platform::UserDefaults::standardUserDefaults().stringForKey(kDownloadBaseUrlSetting);
+        QString link = QStringLiteral("%1?downParams=%2")
+                           .arg(base, DesUtility::encryptStr(QStringLiteral("%1_%2").arg(file->fileId).arg(92)));
+        const QVariantMap common = NSParameterHelper::basicParameterWithAuthInfo(false);
+        for (auto it = common.cbegin(); it != common.cend(); ++it)
+            link += QStringLiteral("&%1=%2").arg(it.key(), it.value().toString());
+        const QString image = NSParameterHelper::urlForFileID(file->fileId, 92);
+        return QStringLiteral("<div><a href=\"%1\" target=\"_blank\"><img width=\"320\" style=\"height:360\" "
+                              "src=\"%2\"/></a></div>")
+            .arg(link.toHtmlEscaped(), image.toHtmlEscaped());
+    }
+
+    void markPlacemark(const TrackPointData &mark)
+    {
+        const std::optional<MarkAttachment> file = MarkAttachment::fromFileInfo(mark.fileInfo());
+        m_xml.writeStartElement(QStringLiteral("Placemark"));
+        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("realPoint"));
+        textElementIfAny(QStringLiteral("name"), KmlText::filterEmoji(mark.name()));
+        textElementIfAny(QStringLiteral("description"), markDescription(mark, file));
+        textElementIfAny(QStringLiteral("styleUrl"), markStyleUrl(file));
+
+        m_xml.writeStartElement(QStringLiteral("ExtendedData"));
+        data(QStringLiteral("Type"), QStringLiteral("Point"));
+        data(QStringLiteral("ServerId"), QString::number(mark.pointNum()));
+        data(QStringLiteral("PosType"), QStringLiteral("0"));
+        data(QStringLiteral("Longtitude"), KmlText::fixed(mark.longitude()));
+        data(QStringLiteral("Latitude"), KmlText::fixed(mark.latitude()));
+        data(QStringLiteral("Altitude"), KmlText::fixed(mark.altitude()));
+        data(QStringLiteral("Speed"), KmlText::fixed(mark.speed()));
+        data(QStringLiteral("Accuracy"), KmlText::fixed(0));
+        data(QStringLiteral("Time"), QString::number(mark.createTime().isValid()
+                                                         ? KmlText::milliseconds(mark.createTime())
+                                                         : 0));
+        data(QStringLiteral("FileId"), QString::number(file ? file->fileId : 0));
+        data(QStringLiteral("FileSize"), QString::number(file ? file->fileSize : 0));
+        data(QStringLiteral("FileName"), file ? file->fileName() : QString());
+        data(QStringLiteral("FileType"), m_options.withFile ? QString::number(file ? file->fileType : 0)
+                                                             : QStringLiteral("-1"));
+        data(QStringLiteral("FilePath"), file ? file->fileName() : QString());
+        m_xml.writeEndElement();
+
+        point(mark.longitude(), mark.latitude(), mark.altitude());
+        m_xml.writeEndElement();
+    }
+
+    void segmentFolders(const KorvaTrackInfo &info, const TrackSegmentList &segments)
+    {
+        // Placemarks are grouped by kind, each folder in the order its first segment occurs.
+        QList<const TrackSegment *> timed, untimed;
+        bool timedFirst = true;
+        for (const TrackSegment &segment : segments) {
+            const TrackPointsSegment points = segment.pointsSegment();
+            const bool asTrack = info.sourceType() != 1 && points.count > 0 && points[0].time > 0
+                                 && m_options.withRouteTimeInfo;
+            if (asTrack && timed.isEmpty() && !untimed.isEmpty())
+                timedFirst = false;
+            (asTrack ? timed : untimed).append(&segment);
+        }
+        if (timedFirst) {
+            trackFolder(timed);
+            lineFolder(untimed);
+        } else {
+            lineFolder(untimed);
+            trackFolder(timed);
+        }
+    }
+
+    void trackFolder(const QList<const TrackSegment *> &segments)
+    {
+        if (segments.isEmpty())
+            return;
+        m_xml.writeStartElement(QStringLiteral("Folder"));
+        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("VexoTrackFolder"));
+        m_xml.writeTextElement(QStringLiteral("name"), QStringLiteral("轨迹"));
+        for (const TrackSegment *segment : segments)
+            trackPlacemark(segment->pointsSegment());
+        m_xml.writeEndElement();
+    }
+
+    void lineFolder(const QList<const TrackSegment *> &segments)
+    {
+        if (segments.isEmpty())
+            return;
+        m_xml.writeStartElement(QStringLiteral("Folder"));
+        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("VexoLineStringFolder"));
+        m_xml.writeTextElement(QStringLiteral("name"), QStringLiteral("导航线"));
+        for (const TrackSegment *segment : segments)
+            linePlacemark(segment->pointsSegment());
+        m_xml.writeEndElement();
+    }
+
+    void trackPlacemark(const TrackPointsSegment &points)
+    {
+        m_xml.writeStartElement(QStringLiteral("Placemark"));
+        m_xml.writeTextElement(QStringLiteral("styleUrl"), QStringLiteral("#TrackStyle"));
+        m_xml.writeStartElement(QStringLiteral("gx:Track"));
+
+        QByteArray list;
+        list.reserve(qsizetype(points.count) * 14);
+        for (qint32 i = 0; i < points.count; ++i) {
+            KmlText::appendFixed(list, points[i].speed);
+            list.append(",0.0;");
+        }
+        m_xml.writeStartElement(QStringLiteral("ExtendedData"));
+        data(m_options.isSportTrack ? QStringLiteral("GxSportExtendedData") : QStringLiteral("GxTrackExtendedData"),
+             QString::fromLatin1(list));
+        m_xml.writeEndElement();
+        list.clear();
+        list.squeeze();
+
+        const QString coord = QStringLiteral("gx:coord");
+        QByteArray text;
+        for (qint32 i = 0; i < points.count; ++i) {
+            text.clear();
+            KmlText::appendFixed(text, points[i].longitude);
+            text.append(' ');
+            KmlText::appendFixed(text, points[i].latitude);
+            text.append(' ');
+            KmlText::appendFixed(text, points[i].altitude);
+            m_xml.writeTextElement(coord, QString::fromLatin1(text));
+        }
+        const QString when = QStringLiteral("when");
+        for (qint32 i = 0; i < points.count; ++i)
+            m_xml.writeTextElement(when, KmlText::dateTimeText(qint64(std::floor(points[i].time))));
+
+        m_xml.writeEndElement(); // gx:Track
+        m_xml.writeEndElement();
+    }
+
+    void linePlacemark(const TrackPointsSegment &points)
+    {
+        m_xml.writeStartElement(QStringLiteral("Placemark"));
+        m_xml.writeTextElement(QStringLiteral("styleUrl"), QStringLiteral("#LineStringStyle"));
+        m_xml.writeStartElement(QStringLiteral("LineString"));
+        QByteArray text;
+        text.reserve(qsizetype(points.count) * 36);
+        for (qint32 i = 0; i < points.count; ++i) {
+            KmlText::appendFixed(text, points[i].longitude);
+            text.append(',');
+            KmlText::appendFixed(text, points[i].latitude);
+            text.append(',');
+            KmlText::appendFixed(text, points[i].altitude);
+            text.append(' ');
+        }
+        m_xml.writeTextElement(QStringLiteral("coordinates"), QString::fromLatin1(text));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+    }
+
+    QXmlStreamWriter m_xml;
+    RouteCreateKml::Options m_options;
+};
+
+void setError(QString *error, const QString &text)
+{
+    qCWarning(lcKmlWriter).noquote() << "error," << text;
+    if (error)
+        *error = text;
+}
+
+QString temporaryPath(const QString &prefix)
+{
+    const QString path = LocalFileManager::newTemporaryFileUrlWithPrefix(prefix);
+    return path.startsWith(QLatin1String("file:")) ? QUrl(path).toLocalFile() : path;
+}
+
+// The local file of a mark point's attachment for a package: its own path, or for a picture
+// known only by its server id the first local copy of the sizes 92, 91, 34 and 21.
+QString kmzSourceFile(const MarkAttachment &file)
+{
+    if (!file.storedPath.isEmpty())
+        return file.storedPath;
+    if (file.fileType == LocalFileManager::Picture && file.fileId > 0) {
+        for (int spec : {92, 91, 34, 21}) {
+            const QString path = LocalFileManager::pathForFile(file.fileId, 0, spec);
+            if (QFileInfo(path).isFile())
+                return path;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+bool RouteCreateKml::createKMLFromData(const KorvaTrackDataPtr &data, const QString &path, bool withFile,
+                                       bool withRouteTimeInfo, QString *error)
+{
+    if (!data) {
+        setError(error, QStringLiteral("no track to write"));
+        return false;
+    }
+    Options options;
+    options.withFile = withFile;
+    options.withRouteTimeInfo = withRouteTimeInfo;
+    return createKML(data->trackInfo(), data->trackSegments(), data->placeMarks(), path, options, error);
+}
+
+bool RouteCreateKml::createSportKMLFromData(const KorvaTrackDataPtr &data, const QString &path, QString *error)
+{
+    if (!data) {
+        setError(error, QStringLiteral("no sport record to write"));
+        return false;
+    }
+    Options options;
+    options.isSportTrack = true;
+    options.withRouteTimeInfo = true;
+    return createKML(data->trackInfo(), data->trackSegments(), {}, path, options, error);
+}
+
+QByteArray RouteCreateKml::kmlDocument(const KorvaTrackInfoPtr &info, const TrackSegmentList &segments,
+                                       const TrackPointDataList &placeMarks, const Options &options)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    DocumentWriter(&buffer, options).write(info ? info : KorvaTrackInfo::create(), segments, placeMarks);
+    return buffer.data();
+}
+
+bool RouteCreateKml::createKML(const KorvaTrackInfoPtr &info, const TrackSegmentList &segments,
+                               const TrackPointDataList &placeMarks, const QString &path, const Options &options,
+                               QString *error)
+{
+    if (path.isEmpty()) {
+        setError(error, QStringLiteral("no path to write the KML to"));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, file.errorString());
+        return false;
+    }
+    if (!DocumentWriter(&file, options).write(info ? info : KorvaTrackInfo::create(), segments, placeMarks)) {
+        file.cancelWriting();
+        setError(error, QStringLiteral("could not write %1").arg(path));
+        return false;
+    }
+    if (!file.commit()) {
+        setError(error, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString RouteCreateKml::kmzEntryNameForMark(const TrackPointDataPtr &mark)
+{
+    const std::optional<MarkAttachment> file = mark ? MarkAttachment::fromFileInfo(mark->fileInfo()) : std::nullopt;
+    return file ? entryNameForAttachment(*file) : QString();
+}
+
+bool RouteCreateKml::createKMZFromData(const KorvaTrackDataPtr &data, const QString &path, QString *error)
+{
+    if (!data || path.isEmpty()) {
+        setError(error, QStringLiteral("no track or no path for the KMZ"));
+        return false;
+    }
+    if (QFileInfo::exists(path))
+        QFile::remove(path);
+
+    const QString kmlPath = temporaryPath(QStringLiteral("kml"));
+    Options options;
+    options.withFile = true;
+    options.withRouteTimeInfo = true;
+    options.isKmz = true;
+    if (!createKML(data->trackInfo(), data->trackSegments(), data->placeMarks(), kmlPath, options, error))
+        return false;
+
+    QList<platform::ZipSource> sources;
+    sources.append({QStringLiteral("doc.kml"), {}, kmlPath});
+    QStringList entries;
+    for (const TrackPointDataPtr &mark : data->placeMarks()) {
+        if (!mark)
+            continue;
+        const std::optional<MarkAttachment> file = MarkAttachment::fromFileInfo(mark->fileInfo());
+        const qint32 type = file ? file->fileType : 0;
+        if (!file || type < 0 || type > 2)
+            continue;
+        const QString local = kmzSourceFile(*file);
+        const QString entry = kmzEntryNameForMark(mark);
+        // Two marks sharing one file go in once.
+        if (local.isEmpty() || !QFileInfo(local).isFile() || entry.isEmpty() || entries.contains(entry))
+            continue;
+        entries.append(entry);
+        sources.append({entry, {}, local});
+    }
+
+    QString zipError;
+    const bool ok = platform::Zip::create(path, sources, {}, &zipError);
+    QFile::remove(kmlPath);
+    if (!ok)
+        setError(error, zipError.isEmpty() ? QStringLiteral("could not create %1").arg(path) : zipError);
+    return ok;
+}
