@@ -41,11 +41,11 @@ bool isIndexUnit(int unitType)
            || unitType == DateUtility::MonthUnit || unitType == DateUtility::YearUnit;
 }
 
-// Both dates are moved by the offset in force now and then read in local time: the stored
-// indexes were computed this way, so the day of an index starts at 24:00 minus the offset.
+// The local calendar day of the date itself: a walk at 20:00 counts for that evening's day
+// whatever the zone's offset from GMT.
 QDate movedLocalDate(const QDateTime &date)
 {
-    return date.addSecs(LocalCalendar::currentOffsetSeconds()).toLocalTime().date();
+    return date.toLocalTime().date();
 }
 
 qint64 wholeDays(const QDateTime &from, const QDateTime &to)

@@ -20,6 +20,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+#include "Sport/QXStepEngine.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 
@@ -318,6 +319,10 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     });
 
     // The root tab bar replaces the placeholder here once it exists.
+
+    QXStepEngine &stepEngine = QXStepEngine::shareStepEngine();
+    stepEngine.tryShowAuthorAlert();
+    stepEngine.startEngine();
 
     Dispatch::after(kLaunchFinishDelay, [self] {
         if (!self)

@@ -1,0 +1,25 @@
+#include "Sport/SportAccount.h"
+
+#include "Platform/Foundation/Shared.h"
+
+SportAccount &SportAccount::shared()
+{
+    return platform::Shared<SportAccount>::instance();
+}
+
+std::optional<SportUserInfo> SportAccount::loggedInUserInfo()
+{
+    const auto &provider = shared().loggedInUser;
+    if (!provider)
+        return std::nullopt;
+    std::optional<SportUserInfo> user = provider();
+    if (user && user->uid == 0)
+        return std::nullopt; // a stored user without an id is no login
+    return user;
+}
+
+qint64 SportAccount::loggedInUserId()
+{
+    const auto user = loggedInUserInfo();
+    return user ? user->uid : 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Sport/QXStepObject.h"
+#include "Tracks/Model/KorvaTrackInfo.h"
+
+#include <functional>
+#include <mutex>
+
+// The step half of the automatic backup as the step engine uses it: one piece backed up, or
+// every piece still to upload. The server calls themselves (the step upload, the sport record
+// upload) are installed by the cloud services; without them nothing is sent.
+class SportBackupLink
+{
+public:
+    using IdCompletion = std::function<void(qint64 serverId)>;
+
+    static SportBackupLink &shared();
+
+    // The server's step upload of one piece: completes with the new id, 0 on failure.
+    std::function<void(const QXStepObjectPtr &piece, IdCompletion completion)> uploadStepData;
+    // Offers a sport record to the automatic sport backup.
+    std::function<void(const KorvaTrackInfoPtr &record)> backupSportData;
+
+    // A piece with a server id completes at once with it. Otherwise, when a user is logged in,
+    // the piece is uploaded and completes with the reply's id (0 on failure); a piece counted
+    // under another account completes with 0 unsent. Logged out: the completion is not called.
+    void tryBackupStepData(const QXStepObjectPtr &piece, IdCompletion completion);
+    // Uploads the logged-in user's pieces still marked as not uploaded, one after another, on
+    // a background queue; the completion runs when the pass ends (at once when one is already
+    // running or nobody is logged in). The pass stops when the login changes under it.
+    void tryUploadAllUnBackupStepData(std::function<void()> completion);
+    void tryBackupSportData(const KorvaTrackInfoPtr &record);
+
+    bool isUploadingSteps() const;
+
+private:
+    void uploadNext(QList<QXStepObjectPtr> pieces, qint64 uid, std::function<void()> completion);
+    void endPass(const std::function<void()> &completion);
+
+    mutable std::mutex m_mutex;
+    bool m_uploading = false;
+};

@@ -1,0 +1,58 @@
+#include "SportTestSupport.h"
+
+#include "Platform/Foundation/Clock.h"
+#include "Tools/File/LocalFileManager.h"
+
+namespace sport_test {
+
+QDateTime at(const char *local)
+{
+    const QString text = QString::fromLatin1(local);
+    QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!t.isValid())
+        t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));
+    t.setTimeSpec(Qt::LocalTime);
+    return t.toUTC();
+}
+
+void logIn(qint64 uid, quint8 height, quint8 weight, const QString &nickName)
+{
+    SportUserInfo user{uid, nickName, height, weight};
+    SportAccount::shared().loggedInUser = [user] { return std::optional<SportUserInfo>(user); };
+}
+
+void logOut()
+{
+    SportAccount::shared().loggedInUser = [] { return std::optional<SportUserInfo>(); };
+}
+
+QXStepObjectPtr piece(const char *start, const char *end, qint64 steps, qint64 serverId, qint64 owner)
+{
+    auto p = QXStepObject::create();
+    p->setStartTime(at(start));
+    p->setEndTime(at(end));
+    p->setStepCount(steps);
+    p->setTotalMileage(double(steps) * 0.68);
+    p->setCaloriesExhausted(double(steps) * 0.04);
+    p->setTotalTime(p->startTime().secsTo(p->endTime()));
+    p->setServerId(serverId);
+    p->setOwnerId(owner);
+    return p;
+}
+
+} // namespace sport_test
+
+void SportTest::SetUp()
+{
+    m_zone.emplace(m_zoneName);
+    PendariTest::SetUp();
+    LocalFileManager::initFileDirectories();
+    LocalFileManager::createUserDirectoryForUser(0);
+}
+
+void SportTest::TearDown()
+{
+    platform::Clock::resume();
+    PendariTest::TearDown();
+    m_zone.reset();
+}

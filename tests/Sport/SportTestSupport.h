@@ -1,0 +1,37 @@
+#pragma once
+
+#include "LocalZone.h"
+#include "Sport/QXStepObject.h"
+#include "Sport/SportAccount.h"
+#include "support/PendariTest.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+namespace sport_test {
+
+// A local wall-clock time ("yyyy-MM-dd HH:mm[:ss]") of the pinned zone, as UTC.
+QDateTime at(const char *local);
+
+// Logs a user in (or, with uid 0, out) for the sport features.
+void logIn(qint64 uid, quint8 height = 0, quint8 weight = 0, const QString &nickName = QStringLiteral("walker"));
+void logOut();
+
+QXStepObjectPtr piece(const char *start, const char *end, qint64 steps, qint64 serverId = 0, qint64 owner = 0);
+
+} // namespace sport_test
+
+// A fresh home with the file layout made, a pinned zone (Shanghai unless given) and a frozen
+// clock.
+class SportTest : public PendariTest
+{
+protected:
+    explicit SportTest(const char *zone = "Asia/Shanghai") : m_zoneName(zone) {}
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    const char *m_zoneName;
+    std::optional<LocalZone> m_zone;
+};
