@@ -6,6 +6,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Window.h"
+#include "Tracks/FileFormats/TrackFileExporter.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 
 #include <QCoreApplication>
@@ -118,19 +119,33 @@ void OffscreenDemo::stopRecording()
             fail(QStringLiteral("the recording was not saved"));
             return;
         }
-        exportTrack(data);
         platform::Clock::resume();
+        if (!exportTrack(data))
+            return;
         finish();
     });
 }
 
-void OffscreenDemo::exportTrack(const KorvaTrackDataPtr &data)
+bool OffscreenDemo::exportTrack(const KorvaTrackDataPtr &data)
 {
     const KorvaTrackInfoPtr &info = data->trackInfo();
     qCInfo(lcAppShell).noquote() << QStringLiteral("saved track: %1 points, %2 m, climb %3 m")
                                         .arg(info->pointNum())
                                         .arg(info->totalMileage(), 0, 'f', 1)
                                         .arg(info->totalClimbUp(), 0, 'f', 1);
+    const QDir out(m_output);
+    QString error;
+    if (!TrackFileExporter::writeKml(data, out.filePath(QStringLiteral("track.kml")), &error)) {
+        fail(QStringLiteral("cannot write track.kml: %1").arg(error));
+        return false;
+    }
+    if (!TrackFileExporter::writeGpx(data, out.filePath(QStringLiteral("track.gpx")), &error)) {
+        fail(QStringLiteral("cannot write track.gpx: %1").arg(error));
+        return false;
+    }
+    qCInfo(lcAppShell).noquote() << "wrote" << out.filePath(QStringLiteral("track.kml")) << "and"
+                                 << out.filePath(QStringLiteral("track.gpx"));
+    return true;
 }
 
 void OffscreenDemo::fail(const QString &reason)

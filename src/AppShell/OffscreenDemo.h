@@ -39,7 +39,7 @@ private:
     void startRecording();
     void stepReplay();
     void stopRecording();
-    void exportTrack(const KorvaTrackDataPtr &data);
+    bool exportTrack(const KorvaTrackDataPtr &data);
 
     AppDelegate &m_delegate;
     QString m_output;

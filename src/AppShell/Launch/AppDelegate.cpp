@@ -22,6 +22,8 @@
 #include "Platform/UI/Window.h"
 #include "Sport/QXStepEngine.h"
 #include "Tools/File/LocalFileManager.h"
+#include "Sport/QXStepEngine.h"
+#include "Sport/SportHelper.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 
 #include <QCoreApplication>
@@ -114,9 +116,8 @@ void offerToContinueUnfinishedRecording()
         TrackRecordingManager &r = TrackRecordingManager::sharedManager();
         if (index == 0) {
             r.continueRecording();
-            const TrackRecordingLinks &links = TrackRecordingManager::links();
-            if (links.isStepActive && links.isStepActive(r.sportType()) && links.startSportRecording)
-                links.startSportRecording(r.sportType());
+            if (SportHelper::isStepActive(r.sportType()))
+                QXStepEngine::shareStepEngine().startSportRecording(r.sportType());
         } else {
             NotificationCenter::defaultCenter().post(kStopTrackRecordingNotification);
         }

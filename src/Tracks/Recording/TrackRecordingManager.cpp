@@ -13,6 +13,9 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Sport/QXStepEngine.h"
+#include "Sport/SportHelper.h"
+#include "Sport/SportRecorderLink.h"
 #include "TodayWidget/Shared/TodayDataKeys.h"
 #include "Tracks/Recording/SportTypeLocalSelHelper.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -92,6 +95,7 @@ TrackRecordingLinks &TrackRecordingManager::links()
 }
 
 TrackRecordingManager::TrackRecordingManager()
+    : m_divider(std::make_unique<SportDayDivider>(*this))
 {
     m_recrodingStatus = quint64(standard().integerForKey(kTrackRecordingStatus));
     m_sportType = standard().objectForKey(kSportType).isValid() ? standard().integerForKey(kSportType) : -1;
@@ -112,6 +116,17 @@ TrackRecordingManager::TrackRecordingManager()
     });
     center.addObserver(this, KRDidUpdateHeadingNote, nullptr,
                        [this](const platform::Notification &n) { handleHeadingDidChangedNotification(n); });
+    // The step engine reads the recording through its link.
+    SportRecorderLink &sport = SportRecorderLink::shared();
+    using Self = platform::Shared<TrackRecordingManager>;
+    sport.recrodingStatus = [] { return Self::exists() ? quint32(Self::instance().recrodingStatus()) : 0u; };
+    sport.sportType = [] { return Self::exists() ? Self::instance().sportType() : qint64(-1); };
+    sport.currentDayMoveDistance = [] { return Self::exists() ? Self::instance().currentDayMoveDistance() : 0.0; };
+    sport.currentDayCalories = [] { return Self::exists() ? Self::instance().currentDayCalories() : 0.0; };
+    sport.resetCurrentDayStatistics = [] {
+        if (Self::exists())
+            Self::instance().resetCurrentDayStatistics();
+    };
     m_autoPauseObserver = SettingManager::defaultManager().addObserver(
         QStringLiteral("autoPauseSwitch"),
         [this](const QVariant &, const QVariant &now) {
@@ -167,14 +182,12 @@ void TrackRecordingManager::writeStatistics(const RecordingTotals &totals, bool 
 
 double TrackRecordingManager::calories(qint64 sportType, double speed, double minutes) const
 {
-    const auto &fn = links().calories;
-    return fn ? fn(sportType, speed, minutes, false) : 0.0;
+    return SportHelper::caculateCaloriesBySportType(sportType, speed, minutes, false);
 }
 
 bool TrackRecordingManager::isStepActive(qint64 sportType) const
 {
-    const auto &fn = links().isStepActive;
-    return fn && fn(sportType);
+    return SportHelper::isStepActive(sportType);
 }
 
 void TrackRecordingManager::speak(const QString &text)
@@ -473,10 +486,9 @@ void TrackRecordingManager::resetRecordingProcess()
 
 void TrackRecordingManager::stopStepRecordingTask()
 {
-    if (isStepActive(m_sportType) && links().stopSportRecording)
-        links().stopSportRecording();
-    if (links().handleCursorTime)
-        links().handleCursorTime(platform::Clock::now());
+    if (isStepActive(m_sportType))
+        QXStepEngine::shareStepEngine().stopSportRecording();
+    QXStepEngine::handleCursorTime(platform::Clock::now());
 }
 
 void TrackRecordingManager::closeScreenWake()

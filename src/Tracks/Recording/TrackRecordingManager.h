@@ -3,6 +3,7 @@
 #include "Platform/Device/Location.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Sport/SportDayDivider.h"
 #include "Tracks/Model/KorvaTrackData.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 #include "Tracks/Model/TrackPointData.h"
@@ -46,23 +47,11 @@ public:
     virtual void didUpdatePoint(TrackRecordingManager *manager, const TrackPointDataPtr &mark) {}
 };
 
-// What the recorder asks of the sport subsystem, the application shell and the screens. An
-// empty entry answers as an absent service would: no step counting, no calories, no alerts
-// (the confirmation counts as "yes"), a track editor that stores the track at once.
+// What the recorder asks of the application shell and the screens. An empty entry answers as
+// an absent service would: no alerts (the confirmation counts as "yes"), a track editor that
+// stores the track at once.
 struct TrackRecordingLinks
 {
-    std::function<bool(qint64 sportType)> isStepActive;
-    // (sport type, speed km/h, minutes, simulated) -> kcal.
-    std::function<double(qint64 sportType, double speed, double minutes, bool simulated)> calories;
-    std::function<void(qint64 sportType)> startSportRecording;
-    std::function<void()> stopSportRecording;
-    std::function<void(const QDateTime &date)> handleCursorTime;
-    std::function<quint64()> currentStepCount;
-    // The summed steps stored between the two dates, none when nothing is stored.
-    std::function<std::optional<quint64>(const QDateTime &from, const QDateTime &to)> storedStepSum;
-    // Gives a finished day's calories and mileage to the step pieces of the range (or the step
-    // engine's current piece, closing it at to) and returns the day's step count.
-    std::function<quint64(const QDateTime &from, const QDateTime &to, double calories, double mileage)> attributeDayToSteps;
     // Alert with a title, message, cancel button and optional other button; the answer is the
     // tapped index (0 cancel, 1 other).
     std::function<void(const QString &title, const QString &message, const QString &cancel, const QString &other,
@@ -87,7 +76,7 @@ struct TrackRecordingLinks
 // keeps it on disk so that it survives a crash, keeps live statistics, speaks reports,
 // mirrors its figures for the widget and turns the recording into a stored track and sport
 // record at the stop. Main thread only, except the point writes on the high-priority queue.
-class TrackRecordingManager : public QObject
+class TrackRecordingManager : public QObject, public SportDivisionRecording
 {
     Q_OBJECT
     Q_PROPERTY(quint64 recrodingStatus READ recrodingStatus NOTIFY recrodingStatusChanged)
@@ -144,11 +133,11 @@ public:
 
     // ---- state
     quint64 recrodingStatus() const { return m_recrodingStatus; }
-    qint64 sportType() const { return m_sportType; }
+    qint64 sportType() const override { return m_sportType; }
     void setSportType(qint64 sportType);
     qint8 trackType() const { return m_trackType; }
     void setTrackType(qint8 trackType);
-    QDateTime startTime() const { return m_startTime; }
+    QDateTime startTime() const override { return m_startTime; }
     void setStartTime(const QDateTime &startTime);
     qint64 movingTime() const { return m_movingTime; }
     void setMovingTime(qint64 seconds);
@@ -181,20 +170,20 @@ public:
     double altitude();
     double currentSpeed();
     double averageSpeed() const;
-    double averageMovingSpeed() const;
+    double averageMovingSpeed() const override;
     float averageTimePerKm() const;
     float currentTimePerKm();
     float averageMovingTimePerKm() const;
     float calorie();
-    double currentDayMoveDistance() const;
-    double currentDayMoveTime() const;
+    double currentDayMoveDistance() const override;
+    double currentDayMoveTime() const override;
     std::optional<platform::Location> firstRecordedPoint();
     std::optional<platform::Location> lastRecodedPoint();
     QString description();
 
     // ---- maintenance
     void resetStatistics();
-    void resetCurrentDayStatistics();
+    void resetCurrentDayStatistics() override;
     void resumeCurrentDayStatistics();
     std::optional<QDateTime> currentStatisticDay();
     void setCurrentStatisticDay(const QDateTime &day);
@@ -226,13 +215,14 @@ public:
     bool savePoint(const TrackPointRecord &record);
     quint64 recordedPointsCount();
     std::optional<QByteArray> recordedPointsDataInRange(quint64 location, quint64 length);
-    std::optional<QByteArray> recordedPointsDataFromDate(const QDateTime &from, const QDateTime &to);
+    // Empty when no record lies between the dates.
+    QByteArray recordedPointsDataFromDate(const QDateTime &from, const QDateTime &to) const override;
     std::optional<QList<platform::Location>> recordedLocationsInRange(quint64 location, quint64 length);
     KorvaTrackDataPtr generateTrackData();
     // Forced to permanent storage so far in this process (diagnostics and tests).
     int syncedWrites() const { return m_syncedWrites; }
 
-    // ---- day division of sport recordings
+    // ---- day division of sport recordings (kept by the sport subsystem's divider)
     KorvaTrackDataPtr generateDaySportTrackDataTillDate(const QDateTime &date);
     KorvaTrackDataPtr generateRecordDataFrom(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to);
     bool hasSportDataBeenDividedForDay(const QDateTime &date);
@@ -265,6 +255,7 @@ private:
                    std::function<void(int)> answer);
     void applyCreator(const KorvaTrackInfoPtr &info);
     void setStepCountOn(const KorvaTrackDataPtr &data);
+    quint64 attributeDayToSteps(const QDateTime &from, const QDateTime &to, double calories, double mileage);
 
     quint64 m_recrodingStatus = Idle;
     qint64 m_sportType = -1;
@@ -291,7 +282,7 @@ private:
     qint64 m_nextMilestoneDistance = 0;
     qint64 m_recorderTimeCounting = 0;
     std::optional<QDateTime> m_currentStatisticDay;
-    std::optional<QVariantMap> m_sportDivideRecordMap;
+    std::unique_ptr<SportDayDivider> m_divider;
     std::optional<TrackPointDataList> m_placeMarks;
 
     bool m_locationObserved = false;

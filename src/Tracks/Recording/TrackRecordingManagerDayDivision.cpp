@@ -32,86 +32,39 @@ QDateTime lastSecondOfLocalDay(const QDateTime &date)
     return date.toLocalTime().date().addDays(1).startOfDay(Qt::LocalTime).toUTC().addSecs(-1);
 }
 
-QString dayKey(const QDateTime &date)
-{
-    const QDate day = date.toLocalTime().date();
-    return QStringLiteral("%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day());
-}
 } // namespace
 
 QString TrackRecordingManager::arcPath()
 {
-    return QDir(platform::Paths::documents()).filePath(QStringLiteral("sportDivideRecordMap.arc"));
+    return SportDayDivider::arcPath();
 }
 
-void TrackRecordingManager::checkForSportDivideRecordMap()
-{
-    if (m_sportDivideRecordMap)
-        return;
-    const std::optional<QVariant> root = platform::KeyedArchiver::unarchiveObjectWithFile(arcPath());
-    m_sportDivideRecordMap = root && root->typeId() == QMetaType::QVariantMap ? root->toMap() : QVariantMap();
-}
+void TrackRecordingManager::checkForSportDivideRecordMap() { m_divider->checkForSportDivideRecordMap(); }
 
 bool TrackRecordingManager::hasSportDataBeenDividedForDay(const QDateTime &date)
 {
-    checkForSportDivideRecordMap();
-    return m_sportDivideRecordMap->value(dayKey(date)).toBool();
+    return m_divider->hasSportDataBeenDividedForDay(date);
 }
 
-void TrackRecordingManager::markSportDataHasBennDividedForDay(const QDateTime &date, const KorvaTrackDataPtr &)
+void TrackRecordingManager::markSportDataHasBennDividedForDay(const QDateTime &date, const KorvaTrackDataPtr &data)
 {
-    checkForSportDivideRecordMap();
-    m_sportDivideRecordMap->insert(dayKey(date), true);
-    platform::KeyedArchiver::archiveRootObject(*m_sportDivideRecordMap, arcPath());
+    m_divider->markSportDataHasBennDividedForDay(date, data);
 }
 
-void TrackRecordingManager::clearDivideRecordData()
-{
-    m_sportDivideRecordMap = QVariantMap();
-    QFile::remove(arcPath());
-    resetCurrentDayStatistics();
-}
+void TrackRecordingManager::clearDivideRecordData() { m_divider->clearDivideRecordData(); }
 
 KorvaTrackDataPtr TrackRecordingManager::generateDaySportTrackDataTillDate(const QDateTime &date)
 {
-    if (m_sportType == -1)
-        return nullptr;
-    const QDateTime from = DateUtility::isOtherDayFromDate(date, m_startTime) ? startOfLocalDay(date) : m_startTime;
-    return generateRecordDataFrom(from, date);
+    return m_divider->generateDaySportTrackDataTillDate(date);
 }
 
 KorvaTrackDataPtr TrackRecordingManager::generateRecordDataFrom(const std::optional<QDateTime> &from,
                                                                 const std::optional<QDateTime> &to)
 {
-    const QDateTime start = from && from->isValid() ? *from : m_startTime;
-    const QDateTime end = to && to->isValid() ? *to : platform::Clock::now();
-    const std::optional<QByteArray> points = recordedPointsDataFromDate(start, end);
-    if (!points || points->size() <= TrackPointRecord::kSize)
-        return nullptr;
-    KorvaTrackInfoPtr info = KorvaTrackInfo::create();
-    info->setTrackType(KorvaTrackInfo::trackTypeFromSportType(m_sportType, averageMovingSpeed()));
-    info->setSportType(m_sportType);
-    info->setStartTime(start);
-    info->setEndTime(end);
-    info->setSourceType(0);
-    info->setStoreMark(KorvaTrackInfo::StoreMarkSport);
-    info->setFragmentId(UserDefaults::standardUserDefaults().integerForKey(kFragmentId));
-    KorvaTrackDataPtr data = KorvaTrackData::create({TrackSegment(*points)}, TrackPointDataList(), info);
-    data->updateTrackInfoWithDataStatistics();
-    // The statistics take the times from the points; the day's record keeps its own range.
-    info->setStartTime(start);
-    info->setEndTime(end);
-    return data;
+    return m_divider->generateRecordDataFrom(from, to);
 }
 
-double TrackRecordingManager::currentDayCalories() const
-{
-    const double distance = currentDayMoveDistance();
-    const double time = currentDayMoveTime();
-    const double speed = time > 0 ? distance / time * 3.6 : 0;
-    const double minutes = time > 0 ? time / 60.0 : 0;
-    return calories(m_sportType, speed, minutes);
-}
+double TrackRecordingManager::currentDayCalories() const { return m_divider->currentDayCalories(); }
 
 void TrackRecordingManager::autoCreateSportDataTillDate(const std::optional<QDateTime> &till)
 {
@@ -135,9 +88,8 @@ void TrackRecordingManager::autoCreateSportDataTillDate(const std::optional<QDat
                 const double speed = moving > 0 ? info->totalMileage() / moving : 0;
                 info->setCaloriesExhausted(calories(m_sportType, speed * 3.6, moving / 60.0));
                 if (info->totalMileage() > kMinimumDayMileage) {
-                    if (isStepActive(m_sportType) && links().attributeDayToSteps)
-                        info->setStepCount(links().attributeDayToSteps(cursor, d, info->caloriesExhausted(),
-                                                                      info->totalMileage()));
+                    if (isStepActive(m_sportType))
+                        info->setStepCount(attributeDayToSteps(cursor, d, info->caloriesExhausted(), info->totalMileage()));
                     qint64 fragment = UserDefaults::standardUserDefaults().integerForKey(kFragmentId);
                     if (fragment <= 0) {
                         const quint32 r1 = QRandomGenerator::global()->generate();

@@ -6,6 +6,8 @@
 #include "Map/Location/KRGeoFunctions.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Sport/QXStepDataManager.h"
+#include "Sport/QXStepEngine.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Files/TrackArchiveFiles.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -183,15 +185,18 @@ std::optional<QList<platform::Location>> TrackRecordingManager::recordedLocation
     return locations;
 }
 
-std::optional<QByteArray> TrackRecordingManager::recordedPointsDataFromDate(const QDateTime &from, const QDateTime &to)
+QByteArray TrackRecordingManager::recordedPointsDataFromDate(const QDateTime &from, const QDateTime &to) const
 {
-    const std::optional<QByteArray> all = recordedPointsDataInRange(0, std::numeric_limits<qint64>::max());
-    if (!all)
-        return std::nullopt;
+    // Its own handle: the divider may ask from any thread.
+    QFile file(trackPointsFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray all = file.readAll();
+    all.truncate(all.size() - all.size() % TrackPointRecord::kSize);
     const double a = double(from.toMSecsSinceEpoch()) / 1000.0;
     const double b = double(to.toMSecsSinceEpoch()) / 1000.0;
-    const qsizetype count = all->size() / TrackPointRecord::kSize;
-    auto timeAt = [&](qsizetype i) { return TrackPointRecord::fromBytes(all->constData() + i * TrackPointRecord::kSize).time; };
+    const qsizetype count = all.size() / TrackPointRecord::kSize;
+    auto timeAt = [&](qsizetype i) { return TrackPointRecord::fromBytes(all.constData() + i * TrackPointRecord::kSize).time; };
     qsizetype first = -1;
     for (qsizetype i = 0; i < count && first < 0; ++i) {
         if (timeAt(i) >= a)
@@ -203,8 +208,8 @@ std::optional<QByteArray> TrackRecordingManager::recordedPointsDataFromDate(cons
             last = i;
     }
     if (first < 0 || last < first)
-        return std::nullopt;
-    return all->mid(first * TrackPointRecord::kSize, (last - first + 1) * TrackPointRecord::kSize);
+        return {};
+    return all.mid(first * TrackPointRecord::kSize, (last - first + 1) * TrackPointRecord::kSize);
 }
 
 void TrackRecordingManager::clearRecordData()
@@ -358,14 +363,41 @@ void TrackRecordingManager::setStepCountOn(const KorvaTrackDataPtr &data)
     if (!isStepActive(m_sportType))
         return;
     const KorvaTrackInfoPtr &info = data->trackInfo();
-    if (links().currentStepCount)
-        info->setStepCount(links().currentStepCount());
-    if (links().storedStepSum) {
-        const std::optional<quint64> sum =
-            links().storedStepSum(info->startTime().addSecs(-30), platform::Clock::now());
-        if (sum && *sum > 0)
-            info->setStepCount(*sum);
+    if (QXStepObjectPtr current = QXStepEngine::shareStepEngine().currentStep())
+        info->setStepCount(quint64(std::max<qint64>(0, current->stepCount())));
+    if (auto steps = QXStepDataManager::manager()) {
+        const std::optional<QVariantMap> sums = steps->fetchStepInfoSumValueFrom(info->startTime().addSecs(-30), platform::Clock::now());
+        const qint64 sum = sums ? sums->value(QStringLiteral("stepCount")).toLongLong() : 0;
+        if (sum > 0)
+            info->setStepCount(quint64(sum));
     }
+}
+
+quint64 TrackRecordingManager::attributeDayToSteps(const QDateTime &from, const QDateTime &to, double calories, double mileage)
+{
+    auto steps = QXStepDataManager::manager();
+    const std::optional<QList<QXStepObjectPtr>> pieces = steps ? steps->fetchStepObjectsFrom(from, to) : std::nullopt;
+    if (pieces && !pieces->isEmpty()) {
+        const QXStepObjectPtr &first = pieces->first();
+        first->setCaloriesExhausted(calories);
+        first->setTotalMileage(mileage);
+        steps->saveStepInfo(first);
+        qint64 sum = 0;
+        for (const QXStepObjectPtr &piece : *pieces)
+            sum += piece->stepCount();
+        return quint64(std::max<qint64>(0, sum));
+    }
+    QXStepEngine &engine = QXStepEngine::shareStepEngine();
+    const QXStepObjectPtr current = engine.currentStep();
+    const qint64 count = current ? current->stepCount() : 0;
+    engine.saveStepDataByTillAction([calories, mileage, to](const QXStepObjectPtr &piece) {
+        if (!piece)
+            return;
+        piece->setCaloriesExhausted(calories);
+        piece->setTotalMileage(mileage);
+        piece->setEndTime(to);
+    });
+    return quint64(std::max<qint64>(0, count));
 }
 
 void TrackRecordingManager::saveSportRecordForSaveType(quint64 saveType)

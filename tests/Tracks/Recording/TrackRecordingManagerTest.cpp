@@ -320,11 +320,10 @@ TEST_F(RecordingTest, PointsFileIsSyncedEverySixthWriteAndReadBackByRangeAndTime
 
     auto times = [this](const QDateTime &from, const QDateTime &to) {
         QList<double> found;
-        if (auto data = recorder().recordedPointsDataFromDate(from, to)) {
-            for (qsizetype i = 0; i < data->size() / TrackPointRecord::kSize; ++i)
-                found.append(TrackPointRecord::fromBytes(data->constData() + i * TrackPointRecord::kSize).time
-                             - double(m_t0.toSecsSinceEpoch()));
-        }
+        const QByteArray data = recorder().recordedPointsDataFromDate(from, to);
+        for (qsizetype i = 0; i < data.size() / TrackPointRecord::kSize; ++i)
+            found.append(TrackPointRecord::fromBytes(data.constData() + i * TrackPointRecord::kSize).time
+                         - double(m_t0.toSecsSinceEpoch()));
         return found;
     };
     EXPECT_EQ(times(m_t0.addSecs(15), m_t0.addSecs(35)), (QList<double>{20, 30}));
