@@ -28,8 +28,10 @@ public:
     static constexpr int kTicksAfterLaunch = 2;
     static constexpr int kTimeoutMs = 30'000;
     static constexpr int kReplayTimeoutMs = 600'000;
-    // Seconds without a fix after which the replay counts as played out.
-    static constexpr int kQuietSecondsAtEnd = 5;
+    // Seconds of the replay's clock without a fix after which the replay counts as played out;
+    // longer than a rest on the track, since the location service's distance filter lets no
+    // fix through while the user stands still.
+    static constexpr int kQuietSecondsAtEnd = 120;
 
 private:
     void tick();
