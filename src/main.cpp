@@ -86,6 +86,9 @@ int main(int argc, char **argv)
         std::unique_ptr<OffscreenDemo> demo;
         if (options->isOffscreenDemo()) {
             demo = std::make_unique<OffscreenDemo>(delegate, options->offscreenDemo);
+            // The demo records the replay itself, on its own fast clock.
+            if (!options->replay.isEmpty())
+                demo->setReplay(options->replay, options->replaySpeed);
             demo->start();
         }
 
@@ -94,7 +97,7 @@ int main(int argc, char **argv)
             launchOptions.insert(UIApplicationLaunchOptionsURLKey, urls.first());
         application.launch(launchOptions);
 
-        if (!options->replay.isEmpty()) {
+        if (!options->replay.isEmpty() && !demo) {
             if (!KRLocationService::sharedService().startReplay(options->replay, options->replaySpeed, &error)) {
                 application.setDelegate(nullptr);
                 return fail(QStringLiteral("cannot replay %1: %2").arg(options->replay, error));

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Tracks/Model/KorvaTrackData.h"
+
 #include <QObject>
 #include <QString>
 
 class AppDelegate;
+class QTimer;
 
 // The main job without a display: watches the real launch and leaves its results in one folder.
 class OffscreenDemo : public QObject
@@ -12,22 +15,44 @@ class OffscreenDemo : public QObject
 public:
     OffscreenDemo(AppDelegate &delegate, const QString &outputFolder, QObject *parent = nullptr);
 
+    // With a replay file the demo records it: once the launch has finished it starts the
+    // recorder, plays the fixes through the location service on a clock it runs speed times
+    // faster than real time, stops and saves the track, exports track.kml and track.gpx and
+    // writes main.png.
+    void setReplay(const QString &path, double speed);
+
     // Call before the launch. Once the launch has finished and the heartbeat has ticked on,
     // writes launch.png and quits the application with 0, or 1 on any failure.
     void start();
 
     static constexpr int kTicksAfterLaunch = 2;
     static constexpr int kTimeoutMs = 30'000;
+    static constexpr int kReplayTimeoutMs = 600'000;
+    // Seconds of the replay's clock without a fix after which the replay counts as played out;
+    // longer than a rest on the track, since the location service's distance filter lets no
+    // fix through while the user stands still.
+    static constexpr int kQuietSecondsAtEnd = 120;
 
 private:
     void tick();
     void finish();
+    void fail(const QString &reason);
     bool writeScreen(const QString &fileName);
+    void startRecording();
+    void stepReplay();
+    void stopRecording();
+    bool exportTrack(const KorvaTrackDataPtr &data);
 
     AppDelegate &m_delegate;
     QString m_output;
+    QString m_replayPath;
+    double m_replaySpeed = 1;
+    QTimer *m_driver = nullptr;
     int m_ticks = 0;
     int m_ticksAfterLaunch = 0;
     int m_fixes = 0;
+    int m_fixesAtLastTick = 0;
+    int m_quietSeconds = 0;
+    bool m_recording = false;
     bool m_finished = false;
 };

@@ -7,6 +7,8 @@
 #include "AppShell/Launch/IADManager.h"
 #include "AppShell/Launch/URLCache.h"
 #include "AppShell/LaunchPlaceholderView.h"
+#include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/SettingManager.h"
@@ -15,6 +17,7 @@
 #include "Platform/Device/DeviceModel.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/ViewController.h"
@@ -22,6 +25,9 @@
 #include "Points/Backup/AutoUploadInterestPoint.h"
 #include "Sport/QXStepEngine.h"
 #include "Tools/File/LocalFileManager.h"
+#include "Sport/QXStepEngine.h"
+#include "Sport/SportHelper.h"
+#include "Tracks/Recording/TrackRecordingManager.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -60,6 +66,69 @@ const SportTarget kSportTargets[] = {
 QString jsonText(const QVariantMap &map)
 {
     return QString::fromUtf8(QJsonDocument::fromVariant(map).toJson(QJsonDocument::Indented));
+}
+
+// The recorder lives from the launch on: it counts the heartbeat, and its state answers the
+// delegate's questions about a running recording. Links others installed first are kept.
+void wireTrackRecorder(AppDelegate *delegate)
+{
+    TrackRecordingManager::sharedManager();
+    AppDelegateLinks &own = delegate->links();
+    if (!own.recordingStatus)
+        own.recordingStatus = [] { return int(TrackRecordingManager::sharedManager().recrodingStatus()); };
+    TrackRecordingLinks &links = TrackRecordingManager::links();
+    QPointer<AppDelegate> self(delegate);
+    if (!links.shouldKeepScreenWake)
+        links.shouldKeepScreenWake = [self] { return self && self->shouldKeepScreenWake(); };
+    if (!links.applicationIsActive)
+        links.applicationIsActive = [] { return Application::sharedApplication().applicationState() == Application::State::Active; };
+    if (!links.navigationStatus && own.navigationStatus)
+        links.navigationStatus = own.navigationStatus;
+    if (!links.showAlert) {
+        links.showAlert = [](const QString &title, const QString &message, const QString &cancel, const QString &other,
+                             std::function<void(int)> answer) {
+            auto *alert = new QXAlertView(title, message, cancel, other);
+            alert->setCancelButtonAction([answer](AlertView *) {
+                if (answer)
+                    answer(0);
+            });
+            alert->setOtherButtonAction([answer](AlertView *) {
+                if (answer)
+                    answer(1);
+            });
+            alert->show();
+        };
+    }
+    if (!links.showMessage) {
+        links.showMessage = [self](const QString &message, int status) {
+            if (self && self->window())
+                ViewProgress::showMessageWithStatus(self->window(), message, unsigned(status));
+        };
+    }
+}
+
+// A recording the last run left unfinished is resumed paused, and the user chooses.
+void offerToContinueUnfinishedRecording()
+{
+    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
+    if (!recorder.hasUnfinishedRecordingTask())
+        return;
+    recorder.resumeUnfinishedRecording();
+    recorder.pauseRecording();
+    const auto answer = [](int index) {
+        TrackRecordingManager &r = TrackRecordingManager::sharedManager();
+        if (index == 0) {
+            r.continueRecording();
+            if (SportHelper::isStepActive(r.sportType()))
+                QXStepEngine::shareStepEngine().startSportRecording(r.sportType());
+        } else {
+            NotificationCenter::defaultCenter().post(kStopTrackRecordingNotification);
+        }
+    };
+    TrackRecordingManager::links().showAlert(QString(),
+                                             KRLocalizedString(QStringLiteral("您记录的轨迹/运动尚未结束，是否继续记录？")),
+                                             KRLocalizedString(QStringLiteral("继续")),
+                                             KRLocalizedString(QStringLiteral("结束并保存")), answer);
 }
 } // namespace
 
@@ -240,6 +309,8 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     setIgnoringInteractionEvents(true); // nothing is tapped while the screens and services settle
 
     setupDefaultMapSource();
+    wireTrackRecorder(this);
+    offerToContinueUnfinishedRecording();
 
     // Made here, on the main thread, because it owns a reachability monitor; the services'
     // background block only starts it.
@@ -493,6 +564,7 @@ void AppDelegate::applicationWillTerminate(Application &)
 void AppDelegate::applicationDidReceiveMemoryWarning(Application &)
 {
     qCWarning(lcAppShell) << "WARNING: applicationDidReceiveMemoryWarning!!!";
+    TrackRecordingManager::tryToRelaseSharedInstance();
 }
 
 void AppDelegate::fireLocalNotification(const QString &body)

@@ -177,6 +177,33 @@ void UserDefaults::setObject(const QVariant &value, const QString &key)
     m_lastSaveOk = saveLocked();
 }
 
+void UserDefaults::setValues(const QVariantMap &values)
+{
+    QMutexLocker lock(&m_mutex);
+    std::unique_ptr<QLockFile> fileLock;
+    if (m_shared) {
+        fileLock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
+        fileLock->setStaleLockTime(10'000);
+        if (!fileLock->tryLock(5'000))
+            qCWarning(lcFoundation).noquote() << "defaults lock" << m_path << "not taken; saving anyway";
+        reloadIfChanged();
+    }
+    bool changed = false;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        if (it.value().isValid()) {
+            auto found = m_values.constFind(it.key());
+            if (found != m_values.constEnd() && *found == it.value())
+                continue;
+            m_values.insert(it.key(), it.value());
+            changed = true;
+        } else if (m_values.remove(it.key())) {
+            changed = true;
+        }
+    }
+    if (changed)
+        m_lastSaveOk = saveLocked();
+}
+
 bool UserDefaults::saveLocked()
 {
     if (!KeyedArchiver::archiveRootObject(m_values, m_path))

@@ -35,6 +35,9 @@ public:
     void setInteger(qint64 value, const QString &key) { setObject(value, key); }
     void setDouble(double value, const QString &key) { setObject(value, key); }
     void removeObjectForKey(const QString &key) { setObject(QVariant(), key); }
+    // Several keys in one save (an invalid value removes its key); nothing is saved when no
+    // value changes.
+    void setValues(const QVariantMap &values);
 
     void registerDefaults(const QVariantMap &defaults);
     QVariantMap dictionaryRepresentation() const; // stored values over registered ones

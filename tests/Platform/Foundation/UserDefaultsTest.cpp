@@ -48,6 +48,19 @@ TEST_F(UserDefaultsTest, RegisteredDefaultsAnswerButAreNotStored)
     EXPECT_FALSE(again.objectForKey("kEnvironmentSetting").isValid());
 }
 
+TEST_F(UserDefaultsTest, SeveralKeysAreSavedTogetherAndUnchangedOnesNotAtAll)
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    defaults.setInteger(1, QStringLiteral("gone"));
+    defaults.setValues({{"a", 1.5}, {"b", QStringLiteral("x")}, {"gone", QVariant()}});
+    const QVariantMap onDisk = platform::KeyedArchiver::unarchiveObjectWithFile(defaults.filePath())->toMap();
+    EXPECT_EQ(onDisk, (QVariantMap{{"a", 1.5}, {"b", QStringLiteral("x")}}));
+
+    QFile::remove(defaults.filePath());
+    defaults.setValues({{"a", 1.5}, {"b", QStringLiteral("x")}});
+    EXPECT_FALSE(QFileInfo::exists(defaults.filePath())) << "nothing changed, nothing written";
+}
+
 TEST_F(UserDefaultsTest, TypedGettersAndNamedSuitesAreSeparate)
 {
     auto &standard = UserDefaults::standardUserDefaults();

@@ -1,0 +1,114 @@
+// The recorder's point intake: fixes taken in per second through the filter, the live
+// statistics and the append to the points file; and the peak memory of a 10-hour recording.
+
+#include "Map/Location/KRLocationService.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/Shared.h"
+#include "Tools/File/LocalFileManager.h"
+#include "Tracks/Recording/TrackRecordingManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cmath>
+
+namespace {
+
+// A walk: one fix a second, about 1.4 m apart, gently up and down.
+platform::Location fixAt(qint64 i, const QDateTime &t0)
+{
+    return platform::Location({30.0 + 1.26e-5 * std::cos(i * 1e-3) * i * 1e-3 + i * 1.2e-5, 120.0 + 0.5e-5 * i},
+                              400 + 80 * std::sin(i * 2e-3), 5, 5, 0, 1.4, t0.addSecs(i));
+}
+
+void post(const platform::Location &location)
+{
+    platform::NotificationCenter::defaultCenter().post(KRDidUpdateLocationNote, &KRLocationService::sharedService(),
+                                                       {{KRLocationKey, QVariant::fromValue(location)}});
+}
+
+// A recorder in a fresh home, recording.
+TrackRecordingManager &freshRecorder(QTemporaryDir &home)
+{
+    platform::SharedRegistry::resetAll();
+    platform::Paths::setHome(home.path());
+    LocalFileManager::initFileDirectories();
+    TrackRecordingManager::links() = TrackRecordingLinks();
+    TrackRecordingManager::links().speakText = [](const QString &) {};
+    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
+    bool started = false;
+    recorder.startRecordWithSportType(-1, 8, [&started] { started = true; });
+    while (!started) {
+        platform::Dispatch::waitForGlobalQueues();
+        QCoreApplication::processEvents();
+    }
+    return recorder;
+}
+
+long peakRssKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_FixIntake(benchmark::State &state)
+{
+    QTemporaryDir home;
+    TrackRecordingManager &recorder = freshRecorder(home);
+    const QDateTime t0 = QDateTime::currentDateTimeUtc();
+    qint64 i = 0;
+    for (auto _ : state) {
+        post(fixAt(i++, t0));
+        // Counted once the record is written and its statistics are in.
+        platform::Dispatch::waitForGlobalQueues();
+    }
+    state.SetItemsProcessed(i);
+    state.counters["points"] = double(recorder.recordedPointsCount());
+    state.counters["metres"] = recorder.totalDistance();
+    platform::SharedRegistry::resetAll();
+}
+BENCHMARK(BM_FixIntake)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Ten hours at one fix a second: memory must not grow with the recording (only the first and
+// last points stay in memory).
+void BM_PeakMemoryOf36000PointRecording(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QTemporaryDir home;
+        const long before = peakRssKiB();
+        TrackRecordingManager &recorder = freshRecorder(home);
+        const QDateTime t0 = QDateTime::currentDateTimeUtc();
+        for (qint64 i = 0; i < 36'000; ++i) {
+            post(fixAt(i, t0));
+            if (i % 500 == 0)
+                platform::Dispatch::waitForGlobalQueues();
+        }
+        platform::Dispatch::waitForGlobalQueues();
+        state.counters["points"] = double(recorder.recordedPointsCount());
+        state.counters["peak_rss_KiB"] = double(peakRssKiB());
+        state.counters["peak_rss_growth_KiB"] = double(peakRssKiB() - before);
+        platform::SharedRegistry::resetAll();
+    }
+}
+BENCHMARK(BM_PeakMemoryOf36000PointRecording)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    platform::SharedRegistry::resetAll();
+    return 0;
+}
