@@ -1,6 +1,8 @@
 #include "AppShell/OffscreenDemo.h"
 
 #include "AppShell/AppShellLogging.h"
+#include "AppShell/Guide/UserGuideView.h"
+#include "Platform/UI/PageControl.h"
 #include "AppShell/Launch/AppDelegate.h"
 #include "Map/Location/KRLocationService.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -37,6 +39,7 @@ void OffscreenDemo::tick()
 {
     ++m_ticks;
     qCInfo(lcAppShell) << "heartbeat tick" << m_ticks;
+    writeGuidePages();
     if (m_finished || !m_delegate.appMainViewsLaunchFinished())
         return;
     if (++m_ticksAfterLaunch >= kTicksAfterLaunch)
@@ -46,10 +49,25 @@ void OffscreenDemo::tick()
 void OffscreenDemo::finish()
 {
     m_finished = true;
-    const bool ok = writeScreen(QStringLiteral("launch.png"));
+    const bool ok = writeScreen(QStringLiteral("launch.png")) && writeScreen(QStringLiteral("tabbar.png")) && m_guideOk;
     qCInfo(lcAppShell) << "offscreen demo: position fixes received" << m_fixes;
     qCInfo(lcAppShell) << "offscreen demo finished" << (ok ? "ok" : "with failures");
     QCoreApplication::exit(ok ? 0 : 1);
+}
+
+// The guide of a first launch waits for the user: each page is written, then it is skipped.
+void OffscreenDemo::writeGuidePages()
+{
+    platform::Window *window = m_delegate.window();
+    UserGuideView *guide = window ? window->findChild<UserGuideView *>() : nullptr;
+    if (!guide || !guide->isVisible())
+        return;
+    for (int page = 0; page < UserGuideView::kPageCount; ++page) {
+        guide->scroller()->setContentOffset(QPointF(page * guide->width(), 0));
+        guide->pageControl()->setCurrentPage(page);
+        m_guideOk = writeScreen(QStringLiteral("guide-page%1.png").arg(page + 1)) && m_guideOk;
+    }
+    guide->dismiss();
 }
 
 bool OffscreenDemo::writeScreen(const QString &fileName)

@@ -12,8 +12,10 @@ class OffscreenDemo : public QObject
 public:
     OffscreenDemo(AppDelegate &delegate, const QString &outputFolder, QObject *parent = nullptr);
 
-    // Call before the launch. Once the launch has finished and the heartbeat has ticked on,
-    // writes launch.png and quits the application with 0, or 1 on any failure.
+    // Call before the launch. On a first launch the guide pages are written (guide-page1.png to
+    // guide-page4.png) and the guide is skipped; once the launch has finished and the heartbeat
+    // has ticked on, writes launch.png and tabbar.png and quits the application with 0, or 1 on
+    // any failure.
     void start();
 
     static constexpr int kTicksAfterLaunch = 2;
@@ -23,6 +25,7 @@ private:
     void tick();
     void finish();
     bool writeScreen(const QString &fileName);
+    void writeGuidePages();
 
     AppDelegate &m_delegate;
     QString m_output;
@@ -30,4 +33,5 @@ private:
     int m_ticksAfterLaunch = 0;
     int m_fixes = 0;
     bool m_finished = false;
+    bool m_guideOk = true;
 };

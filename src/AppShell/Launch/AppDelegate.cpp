@@ -1,15 +1,20 @@
 #include "AppShell/Launch/AppDelegate.h"
 
 #include "AppShell/AppShellLogging.h"
+#include "AppShell/Guide/UserGuideView.h"
 #include "AppShell/Helpers/DateUtility.h"
 #include "AppShell/Helpers/Helper.h"
 #include "AppShell/Launch/IADManager.h"
 #include "AppShell/Launch/URLCache.h"
 #include "AppShell/LaunchPlaceholderView.h"
+#include "AppShell/Screens/GlobalConfig.h"
+#include "AppShell/UsageLog/BehaviorDataSources.h"
+#include "AppShell/UsageLog/BehaviorMonitor.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationService.h"
+#include "Platform/Device/AnalyticsClient.h"
 #include "Platform/Device/DeviceModel.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -96,6 +101,7 @@ int AppDelegate::recordingStatus() const
 
 bool AppDelegate::didFinishLaunchingWithOptions(Application &application, const QVariantMap &options)
 {
+    GlobalConfig::installGlobalHooks(); // once per process, before the first screen
     qCInfo(lcAppShell) << "APP START TO LAUNCH";
     m_appMainViewsLaunchFinished = false;
 
@@ -222,9 +228,13 @@ void AppDelegate::checkOldVersionDataUpdateWithCompletionBlock(std::function<voi
 
 void AppDelegate::startUserInterfaceWithLaunchOptions(const std::optional<QVariantMap> &options)
 {
-    // No guide pages and no splash advertisement yet: straight to the main start, with the
-    // launch options when the system started us for something.
-    startMainViewControllerLaunchWithOption(options);
+    // The guide pages of a new version first; no splash advertisement yet, so the main start
+    // follows with the launch options when the system started us for something.
+    QPointer<AppDelegate> self(this);
+    UserGuideView::checkIfShowGuideViewWithCompletionBlock([self, options] {
+        if (self)
+            self->startMainViewControllerLaunchWithOption(options);
+    });
     stepDone(QStringLiteral("startUserInterface"));
 }
 
@@ -236,6 +246,7 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     setupDefaultMapSource();
 
     QPointer<AppDelegate> self(this);
+    startServices();
     NotificationCenter::defaultCenter().addObserver(this, kSocketLostNote, nullptr, [self](const platform::Notification &) {
         Dispatch::runOnMain([self] {
             if (!self || !self->hasLoggedIn())
@@ -247,7 +258,7 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
         });
     });
 
-    // The root tab bar replaces the placeholder here once it exists.
+    setupUI();
 
     Dispatch::after(kLaunchFinishDelay, [self] {
         if (!self)
@@ -257,6 +268,25 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
         qCInfo(lcAppShell) << "main views launch finished";
         emit self->launchFinished();
     }, this);
+}
+
+void AppDelegate::startServices()
+{
+    const AppDelegateLinks links = m_links;
+    BehaviorDataSources::shared().setLoggedInUser([links]() -> std::optional<BehaviorUserInfo> {
+        if (!links.hasLoggedIn || !links.hasLoggedIn())
+            return std::nullopt;
+        BehaviorUserInfo user;
+        user.uid = links.loggedInUserId ? links.loggedInUserId() : 0;
+        return user;
+    });
+    const QString analyticsKey = m_openPlatform.appKey;
+    // The long-lived services start off the main thread, in their fixed order.
+    Dispatch::async(platform::QueuePriority::Default, [analyticsKey] {
+        platform::AnalyticsClient::sharedClient().startWithAppKey(analyticsKey);
+        BehaviorMonitor::sharedMonitor().start();
+        BehaviorMonitor::sharedMonitor().addAutoLog(QStringLiteral("Global.Launch"));
+    });
 }
 
 void AppDelegate::setupDefaultMapSource()
@@ -486,8 +516,8 @@ void AppDelegate::fireLocalNotification(const QString &body)
 
 void AppDelegate::logUsageEvent(const QString &event)
 {
-    // The usage log takes these events once it exists; until then they are logged here.
     qCInfo(lcAppShell).noquote() << "usage event" << event;
+    BehaviorMonitor::sharedMonitor().addAutoLog(event);
 }
 
 // ---- URL entry points
