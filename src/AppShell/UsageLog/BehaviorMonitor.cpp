@@ -70,14 +70,14 @@ QStringList BehaviorMonitor::behaviorFiles() const
 void BehaviorMonitor::start()
 {
     createFile();
+    // On the main thread, like every step after it: the work is a few counts and one small
+    // batch, and a background step could outlive the monitor and the stores it reads.
     std::weak_ptr<int> alive = m_alive;
     platform::Dispatch::after(kUploadDelay, [this, alive] {
-        platform::Dispatch::async(platform::QueuePriority::Low, [this, alive] {
-            if (alive.expired())
-                return;
-            uploadSettingData();
-            checkBehaviorLog();
-        });
+        if (alive.expired())
+            return;
+        uploadSettingData();
+        checkBehaviorLog();
     });
 }
 

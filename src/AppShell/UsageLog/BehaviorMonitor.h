@@ -31,7 +31,7 @@ public:
     BehaviorMonitor(const BehaviorMonitor &) = delete;
     BehaviorMonitor &operator=(const BehaviorMonitor &) = delete;
 
-    // Opens the file of this run; 2 s later, in the background, the uploads.
+    // Opens the file of this run; 2 s later the uploads.
     void start();
 
     void addInterfaceLog(const QString &code);

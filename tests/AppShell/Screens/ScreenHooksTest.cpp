@@ -161,9 +161,12 @@ TEST_F(ScreenHooksTest, AppearingScreensAreLoggedButContainersAndPlainScreensAre
     QStringList analytics;
     platform::AnalyticsClient::sharedClient().setRecorder(
         [&](const QString &event, const QString &page) { analytics.append(event + QLatin1Char(' ') + page); });
+    QStringList adChecks;
+    GlobalConfig::setAdPopupCheck([&](const QString &interface) { adChecks.append(interface); });
     auto *root = new HookTestPlainScreen;
     NavigationController *nav = showInTab(root);
     nav->pushViewController(new ViewController, false);
+    EXPECT_EQ(adChecks, QStringList{QStringLiteral("HookTestPlainScreen")}) << "only real screens look for pop-up ads";
 
     const QString log = logText();
     EXPECT_TRUE(log.contains(QStringLiteral("\"type\" : 0, \"time\" : 1714550400000, \"code\" : \"HookTestPlainScreen\"},\n")))
@@ -172,6 +175,8 @@ TEST_F(ScreenHooksTest, AppearingScreensAreLoggedButContainersAndPlainScreensAre
         EXPECT_FALSE(log.contains(QLatin1String(container))) << container;
     EXPECT_EQ(analytics, (QStringList{QStringLiteral("begin HookTestPlainScreen"), QStringLiteral("end HookTestPlainScreen")}))
         << "the page view ends when the screen goes";
+    GlobalConfig::setAdPopupCheck({});
+    platform::AnalyticsClient::sharedClient().setRecorder({});
 }
 
 TEST_F(ScreenHooksTest, ObserverHolderForgetsAReleasedObserver)
