@@ -1,6 +1,8 @@
 #include "AppShell/OffscreenDemo.h"
 
 #include "AppShell/AppShellLogging.h"
+#include "AppShell/Guide/UserGuideView.h"
+#include "Platform/UI/PageControl.h"
 #include "AppShell/Launch/AppDelegate.h"
 #include "Map/Location/KRLocationService.h"
 #include "Platform/Foundation/Clock.h"
@@ -46,6 +48,7 @@ void OffscreenDemo::tick()
     ++m_ticks;
     if (m_ticks % 60 == 1 || m_replayPath.isEmpty())
         qCInfo(lcAppShell) << "heartbeat tick" << m_ticks;
+    writeGuidePages();
     if (m_finished || !m_delegate.appMainViewsLaunchFinished())
         return;
     if (m_recording) {
@@ -159,10 +162,26 @@ void OffscreenDemo::fail(const QString &reason)
 void OffscreenDemo::finish()
 {
     m_finished = true;
-    const bool ok = writeScreen(m_replayPath.isEmpty() ? QStringLiteral("launch.png") : QStringLiteral("main.png"));
+    const bool ok = writeScreen(m_replayPath.isEmpty() ? QStringLiteral("launch.png") : QStringLiteral("main.png"))
+                    && writeScreen(QStringLiteral("tabbar.png")) && m_guideOk;
     qCInfo(lcAppShell) << "offscreen demo: position fixes received" << m_fixes;
     qCInfo(lcAppShell) << "offscreen demo finished" << (ok ? "ok" : "with failures");
     QCoreApplication::exit(ok ? 0 : 1);
+}
+
+// The guide of a first launch waits for the user: each page is written, then it is skipped.
+void OffscreenDemo::writeGuidePages()
+{
+    platform::Window *window = m_delegate.window();
+    UserGuideView *guide = window ? window->findChild<UserGuideView *>() : nullptr;
+    if (!guide || !guide->isVisible())
+        return;
+    for (int page = 0; page < UserGuideView::kPageCount; ++page) {
+        guide->scroller()->setContentOffset(QPointF(page * guide->width(), 0));
+        guide->pageControl()->setCurrentPage(page);
+        m_guideOk = writeScreen(QStringLiteral("guide-page%1.png").arg(page + 1)) && m_guideOk;
+    }
+    guide->dismiss();
 }
 
 bool OffscreenDemo::writeScreen(const QString &fileName)

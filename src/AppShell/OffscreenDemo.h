@@ -21,8 +21,10 @@ public:
     // writes main.png.
     void setReplay(const QString &path, double speed);
 
-    // Call before the launch. Once the launch has finished and the heartbeat has ticked on,
-    // writes launch.png and quits the application with 0, or 1 on any failure.
+    // Call before the launch. On a first launch the guide pages are written (guide-page1.png to
+    // guide-page4.png) and the guide is skipped; once the launch has finished and the heartbeat
+    // has ticked on, writes launch.png and tabbar.png and quits the application with 0, or 1 on
+    // any failure (without a replay; with one, after the recording is saved and exported).
     void start();
 
     static constexpr int kTicksAfterLaunch = 2;
@@ -42,6 +44,7 @@ private:
     void stepReplay();
     void stopRecording();
     bool exportTrack(const KorvaTrackDataPtr &data);
+    void writeGuidePages();
 
     AppDelegate &m_delegate;
     QString m_output;
@@ -55,4 +58,5 @@ private:
     int m_quietSeconds = 0;
     bool m_recording = false;
     bool m_finished = false;
+    bool m_guideOk = true;
 };

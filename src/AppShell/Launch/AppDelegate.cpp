@@ -2,6 +2,7 @@
 
 #include "AppShell/AppShellLogging.h"
 #include "AppShell/Import/OpenUrlHelper.h"
+#include "AppShell/Guide/UserGuideView.h"
 #include "AppShell/Helpers/DateUtility.h"
 #include "AppShell/Helpers/Helper.h"
 #include "AppShell/Launch/IADManager.h"
@@ -9,11 +10,15 @@
 #include "AppShell/LaunchPlaceholderView.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "AppShell/Screens/GlobalConfig.h"
+#include "AppShell/UsageLog/BehaviorDataSources.h"
+#include "AppShell/UsageLog/BehaviorMonitor.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Terrain/TerrainCatalogueImport.h"
+#include "Platform/Device/AnalyticsClient.h"
 #include "Platform/Device/DeviceModel.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -169,6 +174,7 @@ int AppDelegate::recordingStatus() const
 
 bool AppDelegate::didFinishLaunchingWithOptions(Application &application, const QVariantMap &options)
 {
+    GlobalConfig::installGlobalHooks(); // once per process, before the first screen
     qCInfo(lcAppShell) << "APP START TO LAUNCH";
     m_appMainViewsLaunchFinished = false;
 
@@ -297,9 +303,13 @@ void AppDelegate::checkOldVersionDataUpdateWithCompletionBlock(std::function<voi
 
 void AppDelegate::startUserInterfaceWithLaunchOptions(const std::optional<QVariantMap> &options)
 {
-    // No guide pages and no splash advertisement yet: straight to the main start, with the
-    // launch options when the system started us for something.
-    startMainViewControllerLaunchWithOption(options);
+    // The guide pages of a new version first; no splash advertisement yet, so the main start
+    // follows with the launch options when the system started us for something.
+    QPointer<AppDelegate> self(this);
+    UserGuideView::checkIfShowGuideViewWithCompletionBlock([self, options] {
+        if (self)
+            self->startMainViewControllerLaunchWithOption(options);
+    });
     stepDone(QStringLiteral("startUserInterface"));
 }
 
@@ -310,19 +320,9 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
 
     setupDefaultMapSource();
     wireTrackRecorder(this);
-    offerToContinueUnfinishedRecording();
-
-    // Made here, on the main thread, because it owns a reachability monitor; the services'
-    // background block only starts it.
-    AutoUploadInterestPoint::sharedInstance();
-    Dispatch::async(platform::QueuePriority::Default, [] {
-        // The long-lived services, in their start-up order.
-        TerrainCatalogueImport::restoreUnfinishedDownloads();
-        AutoUploadInterestPoint::sharedInstance().start();
-        TerrainCatalogueImport::importCatalogues();
-    });
 
     QPointer<AppDelegate> self(this);
+    startServices();
     NotificationCenter::defaultCenter().addObserver(this, kSocketLostNote, nullptr, [self](const platform::Notification &) {
         Dispatch::runOnMain([self] {
             if (!self || !self->hasLoggedIn())
@@ -334,11 +334,12 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
         });
     });
 
-    // The root tab bar replaces the placeholder here once it exists.
+    setupUI();
 
     QXStepEngine &stepEngine = QXStepEngine::shareStepEngine();
     stepEngine.tryShowAuthorAlert();
     stepEngine.startEngine();
+    offerToContinueUnfinishedRecording();
 
     Dispatch::after(kLaunchFinishDelay, [self] {
         if (!self)
@@ -348,6 +349,31 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
         qCInfo(lcAppShell) << "main views launch finished";
         emit self->launchFinished();
     }, this);
+}
+
+void AppDelegate::startServices()
+{
+    const AppDelegateLinks links = m_links;
+    BehaviorDataSources::shared().setLoggedInUser([links]() -> std::optional<BehaviorUserInfo> {
+        if (!links.hasLoggedIn || !links.hasLoggedIn())
+            return std::nullopt;
+        BehaviorUserInfo user;
+        user.uid = links.loggedInUserId ? links.loggedInUserId() : 0;
+        return user;
+    });
+    const QString analyticsKey = m_openPlatform.appKey;
+    // Made here, on the main thread, because it owns a reachability monitor; the services'
+    // background block only starts it.
+    AutoUploadInterestPoint::sharedInstance();
+    // The long-lived services start off the main thread, in their fixed order.
+    Dispatch::async(platform::QueuePriority::Default, [analyticsKey] {
+        platform::AnalyticsClient::sharedClient().startWithAppKey(analyticsKey);
+        TerrainCatalogueImport::restoreUnfinishedDownloads();
+        AutoUploadInterestPoint::sharedInstance().start();
+        BehaviorMonitor::sharedMonitor().start();
+        BehaviorMonitor::sharedMonitor().addAutoLog(QStringLiteral("Global.Launch"));
+        TerrainCatalogueImport::importCatalogues();
+    });
 }
 
 void AppDelegate::setupDefaultMapSource()
@@ -578,8 +604,8 @@ void AppDelegate::fireLocalNotification(const QString &body)
 
 void AppDelegate::logUsageEvent(const QString &event)
 {
-    // The usage log takes these events once it exists; until then they are logged here.
     qCInfo(lcAppShell).noquote() << "usage event" << event;
+    BehaviorMonitor::sharedMonitor().addAutoLog(event);
 }
 
 // ---- URL entry points

@@ -14,6 +14,12 @@
 #include <functional>
 #include <optional>
 
+class HomeMainViewController;
+
+namespace platform {
+class ViewController;
+}
+
 
 // Posted every second, with the delegate as the object: the clock of every timer counted in ticks.
 inline const QString kHeartBeatNote = QStringLiteral("kHeartBeatNote");
@@ -64,6 +70,7 @@ public:
     void initSportTargetValue();
     void configUmeng();
     void setupDefaultMapSource();
+    void startServices();
     void checkOldVersionDataUpdateWithCompletionBlock(std::function<void()> completion);
     void updateUserDirectory();
 
@@ -91,6 +98,17 @@ public:
                  const QVariant &annotation);
     bool handleOpenURL(platform::Application &application, const QUrl &url);
 
+    // Navigation operations every subsystem uses.
+    void setupUI();
+    platform::ViewController *currentTopPresentedViewController() const;
+    HomeMainViewController *homeTabBarViewController() const;
+    platform::ViewController *backToMainMapView();
+    void showMyTracklistViewController();
+    void showViewController(platform::ViewController *controller);
+    void presentTrackInfoEditViewControllerWithTrackData(const KorvaTrackDataPtr &trackData,
+                                                         TrackInfoEditCompletion completion);
+
+    bool hasLoggedIn() const;
     bool appMainViewsLaunchFinished() const { return m_appMainViewsLaunchFinished; }
     platform::Window *window() const { return m_window; }
     InternetReachability *internetReach() const { return m_internetReach; }
@@ -109,7 +127,6 @@ signals:
 
 private:
     void stepDone(const QString &step);
-    bool hasLoggedIn() const;
     int recordingStatus() const;
     void fireLocalNotification(const QString &body);
     void logUsageEvent(const QString &event);

@@ -10,6 +10,16 @@
 #include <memory>
 #include <optional>
 
+class KorvaTrackData;
+using KorvaTrackDataPtr = std::shared_ptr<KorvaTrackData>;
+
+namespace platform {
+class ViewController;
+}
+
+// The track information editor's completion: the track data and whether it was saved.
+using TrackInfoEditCompletion = std::function<void(const KorvaTrackDataPtr &trackData, bool saved)>;
+
 // The message socket as the application delegate uses it: the keep-alive, the connection on
 // becoming active and its closing on resigning. The socket session installs itself here.
 class AppSocketLink
@@ -43,4 +53,8 @@ struct AppDelegateLinks
     std::function<bool(const QUrl &url, const QString &sourceApplication)> handleOpenUrl;
     // Posts a local notification at once (body, sound name; empty sound is the default).
     std::function<void(const QString &body, const QString &sound)> fireLocalNotification;
+    // Screens of other subsystems the navigation operations open; without one a placeholder
+    // screen with the screen's title shows.
+    std::function<platform::ViewController *()> makeMyTrackList;
+    std::function<platform::ViewController *(const KorvaTrackDataPtr &, TrackInfoEditCompletion)> makeTrackInfoEditor;
 };

@@ -1,0 +1,98 @@
+// The navigation operations of the application delegate: the top-most screen, the root tab
+// bar, back to the main map, and showing or presenting screens from wherever the user is.
+#include "AppShell/Launch/AppDelegate.h"
+
+#include "AppShell/Screens/NavigationBarConfit.h"
+#include "AppShell/TabBar/HomeMainViewController.h"
+#include "AppShell/TabBar/MainTabPlaceholderViewController.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+
+using platform::NavigationController;
+using platform::ViewController;
+
+void AppDelegate::setupUI()
+{
+    if (!m_window)
+        return;
+    m_window->setRootViewController(new HomeMainViewController);
+    if (!m_window->isKeyWindow())
+        m_window->makeKeyAndVisible();
+}
+
+ViewController *AppDelegate::currentTopPresentedViewController() const
+{
+    return m_window ? HomeMainViewController::topPresentedFrom(m_window->rootViewController()) : nullptr;
+}
+
+HomeMainViewController *AppDelegate::homeTabBarViewController() const
+{
+    return m_window ? dynamic_cast<HomeMainViewController *>(m_window->rootViewController()) : nullptr;
+}
+
+ViewController *AppDelegate::backToMainMapView()
+{
+    HomeMainViewController *tabs = homeTabBarViewController();
+    if (!tabs || !tabs->popToMainNavigationControllerForType(HomeMainViewController::Map))
+        return nullptr;
+    return HomeMainViewController::mainMapViewController();
+}
+
+void AppDelegate::showMyTracklistViewController()
+{
+    HomeMainViewController *tabs = homeTabBarViewController();
+    NavigationController *navigation = tabs ? tabs->selectedMainNavigationController() : nullptr;
+    if (!navigation)
+        return;
+    ViewController *top = currentTopPresentedViewController();
+    if (top && top->presentingViewController())
+        top->dismissViewController(false);
+    ViewController *list = m_links.makeMyTrackList ? m_links.makeMyTrackList() : nullptr;
+    if (!list)
+        list = new MainTabPlaceholderViewController(-1, KRLocalizedString(QStringLiteral("我的轨迹")));
+    list->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(list, true);
+}
+
+void AppDelegate::showViewController(ViewController *controller)
+{
+    if (!controller)
+        return;
+    ViewController *top = currentTopPresentedViewController();
+    if (!top) {
+        delete controller;
+        return;
+    }
+    if (NavigationController *navigation = top->navigationController()) {
+        navigation->pushViewController(controller, true);
+    } else if (auto *navigation = dynamic_cast<NavigationController *>(top)) {
+        navigation->pushViewController(controller, true);
+    } else if (auto *tabs = dynamic_cast<HomeMainViewController *>(top)) {
+        if (NavigationController *selected = tabs->selectedMainNavigationController())
+            selected->pushViewController(controller, true);
+        else
+            delete controller;
+    } else {
+        top->presentViewController(controller, true);
+    }
+}
+
+void AppDelegate::presentTrackInfoEditViewControllerWithTrackData(const KorvaTrackDataPtr &trackData,
+                                                                   TrackInfoEditCompletion completion)
+{
+    ViewController *top = currentTopPresentedViewController();
+    if (!top)
+        return;
+    QPointer<AppDelegate> self(this);
+    TrackInfoEditCompletion edited = [self, completion](const KorvaTrackDataPtr &data, bool saved) {
+        if (completion)
+            completion(data, saved);
+        if (saved && self)
+            self->showMyTracklistViewController();
+    };
+    ViewController *editor = m_links.makeTrackInfoEditor ? m_links.makeTrackInfoEditor(trackData, edited) : nullptr;
+    if (!editor)
+        editor = new MainTabPlaceholderViewController(-1, KRLocalizedString(QStringLiteral("编辑轨迹信息")));
+    top->presentViewController(NavigationBarConfit::initWithRootViewController(editor, true), true);
+}

@@ -1,0 +1,75 @@
+#include "AppShell/TabBar/BadgeOfTabbarHelper.h"
+
+#include "AppShell/Launch/AppDelegate.h"
+#include "AppShell/TabBar/HomeMainViewController.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/BarItems.h"
+
+#include <QPointer>
+
+using platform::UserDefaults;
+
+void BadgeOfTabbarHelper::addBadgeCountAtMe()
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    defaults.setInteger(std::max<qint64>(0, defaults.integerForKey(kMeBadgeCountKey)) + 1, kMeBadgeCountKey);
+    defaults.synchronize();
+    showOrHiddenBadgeAtMe();
+}
+
+void BadgeOfTabbarHelper::minusBadgeCountAtMe()
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    const qint64 count = defaults.integerForKey(kMeBadgeCountKey);
+    if (count != 0) {
+        defaults.setInteger(std::max<qint64>(0, count - 1), kMeBadgeCountKey);
+        defaults.synchronize();
+    }
+    showOrHiddenBadgeAtMe();
+}
+
+void BadgeOfTabbarHelper::showOrHiddenBadgeAtMe()
+{
+    const auto &defaults = UserDefaults::standardUserDefaults();
+    const qint64 count = defaults.integerForKey(kMeBadgeCountKey);
+    const bool archive = defaults.boolForKey(kArchiveBadgeHasKey);
+    platform::Dispatch::runOnMain([count, archive] {
+        AppDelegate *delegate = AppDelegate::sharedDelegate();
+        HomeMainViewController *tabs = delegate ? delegate->homeTabBarViewController() : nullptr;
+        if (!tabs)
+            return;
+        const int index = tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me);
+        if (index < 0 || index >= tabs->viewControllers().size())
+            return;
+        if (count != 0 || archive) {
+            // A logged-out user's bar is left as it is.
+            if (delegate->hasLoggedIn())
+                showBadgeOnItemIndex(tabs->tabBar(), index);
+        } else {
+            hideBadgeOnItemIndex(tabs->tabBar(), index);
+        }
+    });
+}
+
+void BadgeOfTabbarHelper::showBadgeOnItemIndex(platform::TabBar *tabBar, int index)
+{
+    if (!tabBar)
+        return;
+    if (platform::TabBarItem *item = tabBar->items().value(index))
+        item->setBadgeValue(QString(QLatin1String(""))); // an empty badge is a dot
+}
+
+void BadgeOfTabbarHelper::hideBadgeOnItemIndex(platform::TabBar *tabBar, int index)
+{
+    if (!tabBar)
+        return;
+    if (platform::TabBarItem *item = tabBar->items().value(index))
+        item->setBadgeValue(std::nullopt);
+}
+
+bool BadgeOfTabbarHelper::hasBadgeOnItemIndex(const platform::TabBar *tabBar, int index)
+{
+    const platform::TabBarItem *item = tabBar ? tabBar->items().value(index) : nullptr;
+    return item && item->badgeValue().has_value();
+}

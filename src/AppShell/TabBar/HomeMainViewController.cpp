@@ -1,0 +1,238 @@
+#include "AppShell/TabBar/HomeMainViewController.h"
+
+#include "AppShell/Launch/AppDelegate.h"
+#include "AppShell/Screens/NavigationBarConfit.h"
+#include "AppShell/TabBar/MainTabPlaceholderViewController.h"
+#include "AppShell/TabBar/TabBarImages.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/BarItems.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+using platform::NavigationController;
+using platform::ViewController;
+
+namespace {
+
+struct TabEntry
+{
+    unsigned type;
+    const char *rootClass;
+    const char *titleKey; // nullptr: not installed
+    const char *image;
+};
+
+const TabEntry kTabs[] = {
+    {HomeMainViewController::Map, "TrackMainViewController", "地图", "tabBar_track"},
+    {HomeMainViewController::Sport, "QXSportMainViewController", nullptr, nullptr},
+    {HomeMainViewController::Outings, "ActivityMainViewController", "yueban", "tabBar_yueban"},
+    {HomeMainViewController::Discover, "NewDiscoverViewController", "explorer", "tabBar_discover"},
+    {HomeMainViewController::Me, "MeViewController", "me", "tabBar_me"},
+    {HomeMainViewController::Shop, "QXEquipmentViewController", "equipment", "tabBar_equipment"},
+    {HomeMainViewController::Messages, "QXMessageMainViewController", nullptr, nullptr},
+};
+
+const unsigned kInstalledOrder[] = {HomeMainViewController::Map, HomeMainViewController::Outings,
+                                    HomeMainViewController::Discover, HomeMainViewController::Shop,
+                                    HomeMainViewController::Me};
+
+const TabEntry *entryFor(unsigned type)
+{
+    for (const TabEntry &entry : kTabs)
+        if (entry.type == type)
+            return &entry;
+    return nullptr;
+}
+
+QPointer<ViewController> &mainMapReference()
+{
+    static QPointer<ViewController> reference;
+    return reference;
+}
+
+} // namespace
+
+HomeMainViewController::HomeMainViewController(const QMap<unsigned, RootScreen> &rootScreens, QObject *parent)
+    : platform::TabBarController(parent)
+    , m_rootScreens(rootScreens)
+{
+}
+
+HomeMainViewController::~HomeMainViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+QString HomeMainViewController::demangled(const char *name)
+{
+    int status = 0;
+    char *text = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    const QString out = QString::fromLatin1(status == 0 && text ? text : name);
+    std::free(text);
+    return out;
+}
+
+QString HomeMainViewController::rootClassNameForType(unsigned type)
+{
+    const TabEntry *entry = entryFor(type);
+    return entry ? QLatin1String(entry->rootClass) : QString();
+}
+
+QList<unsigned> HomeMainViewController::installedTabTypes()
+{
+    return QList<unsigned>(std::begin(kInstalledOrder), std::end(kInstalledOrder));
+}
+
+ViewController *HomeMainViewController::makeRootScreen(unsigned type)
+{
+    const auto found = m_rootScreens.constFind(type);
+    if (found != m_rootScreens.cend() && found->make)
+        if (ViewController *screen = found->make()) {
+            m_madeRootClasses.insert(type, screen->className());
+            return screen;
+        }
+    return new MainTabPlaceholderViewController(int(type), KRLocalizedString(QString::fromUtf8(entryFor(type)->titleKey)));
+}
+
+bool HomeMainViewController::isRootScreenOfType(const ViewController *screen, unsigned type) const
+{
+    if (!screen)
+        return false;
+    const auto found = m_rootScreens.constFind(type);
+    if (found != m_rootScreens.cend() && found->isRootScreen)
+        return found->isRootScreen(screen);
+    const QString name = screen->className();
+    if (name == rootClassNameForType(type) || name == m_madeRootClasses.value(type))
+        return true;
+    const auto *placeholder = dynamic_cast<const MainTabPlaceholderViewController *>(screen);
+    return placeholder && placeholder->tabType() == int(type);
+}
+
+void HomeMainViewController::viewDidLoad()
+{
+    platform::TabBarController::viewDidLoad();
+    tabBar()->setTranslucent(false);
+
+    QList<ViewController *> tabs;
+    for (unsigned type : kInstalledOrder) {
+        const TabEntry *entry = entryFor(type);
+        ViewController *root = makeRootScreen(type);
+        if (type == Map)
+            mainMapReference() = root;
+        NavigationController *navigation = NavigationBarConfit::initWithRootViewController(root, true);
+        const QString image = QLatin1String(entry->image);
+        platform::TabBarItem *item = navigation->tabBarItem();
+        item->setTitle(KRLocalizedString(QString::fromUtf8(entry->titleKey)));
+        item->setImage(TabBarImages::imageNamed(image));
+        item->setSelectedImage(TabBarImages::imageNamed(image + QStringLiteral("_sel")));
+        tabs.append(navigation);
+    }
+    setViewControllers(tabs);
+
+    tabBar()->setTintColor(QColor(54, 166, 108));
+    tabBar()->setBackgroundImage(TabBarImages::imageWithColor(QColor(51, 52, 53)));
+    // Every tab may be selected.
+    setShouldSelectViewController([](ViewController *) { return true; });
+
+    QPointer<HomeMainViewController> self(this);
+    platform::Dispatch::after(kCommentAppDelay, [self] {
+        if (self)
+            self->checkCommentApp();
+    }, this);
+}
+
+void HomeMainViewController::checkCommentApp()
+{
+    if (!m_commentAppCheck)
+        return;
+    AppDelegate *delegate = AppDelegate::sharedDelegate();
+    ViewController *top = delegate ? delegate->currentTopPresentedViewController() : topPresentedFrom(this);
+    if (top)
+        m_commentAppCheck(top->view());
+}
+
+NavigationController *HomeMainViewController::selectedMainNavigationController()
+{
+    loadViewIfNeeded(); // the tabs are installed with the view
+    return dynamic_cast<NavigationController *>(selectedViewController());
+}
+
+NavigationController *HomeMainViewController::getMainNavigationControllerForType(unsigned type)
+{
+    if (type > Messages)
+        return nullptr;
+    loadViewIfNeeded();
+    for (ViewController *child : viewControllers()) {
+        auto *navigation = dynamic_cast<NavigationController *>(child);
+        if (!navigation || navigation->viewControllers().isEmpty())
+            continue;
+        if (isRootScreenOfType(navigation->viewControllers().first(), type))
+            return navigation;
+    }
+    return nullptr;
+}
+
+int HomeMainViewController::indexOfMainViewControllerFotType(unsigned type)
+{
+    NavigationController *navigation = getMainNavigationControllerForType(type);
+    return navigation ? int(viewControllers().indexOf(navigation)) : -1;
+}
+
+ViewController *HomeMainViewController::topPresentedFrom(ViewController *root)
+{
+    ViewController *current = root;
+    while (current) {
+        ViewController *presented = current->presentedViewController();
+        if (!presented || presented->isBeingDismissed())
+            break;
+        current = presented;
+    }
+    return current;
+}
+
+NavigationController *HomeMainViewController::popToMainNavigationControllerForType(unsigned type)
+{
+    if (NavigationController *selected = selectedMainNavigationController()) {
+        selected->popToRootViewController(false);
+        if (selected->presentedViewController())
+            selected->dismissViewController(false);
+    }
+    AppDelegate *delegate = AppDelegate::sharedDelegate();
+    ViewController *top = delegate && delegate->window() ? delegate->currentTopPresentedViewController()
+                                                         : topPresentedFrom(this);
+    if (top && top->presentingViewController())
+        top->dismissViewController(false);
+
+    NavigationController *navigation = getMainNavigationControllerForType(type);
+    if (navigation && viewControllers().contains(navigation)) {
+        setSelectedViewController(navigation);
+        navigation->popToRootViewController(false);
+    }
+    return navigation;
+}
+
+ViewController *HomeMainViewController::switchToViewControllerOfClass(const QString &className)
+{
+    loadViewIfNeeded();
+    const QList<ViewController *> tabs = viewControllers();
+    for (int i = 0; i < tabs.size(); ++i) {
+        auto *navigation = dynamic_cast<NavigationController *>(tabs.at(i));
+        if (!navigation || navigation->viewControllers().isEmpty())
+            continue;
+        ViewController *first = navigation->viewControllers().first();
+        if (first->className() == className) {
+            setSelectedIndex(i);
+            return first;
+        }
+    }
+    return nullptr;
+}
+
+ViewController *HomeMainViewController::mainMapViewController()
+{
+    return mainMapReference();
+}

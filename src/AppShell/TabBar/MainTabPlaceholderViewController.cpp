@@ -1,0 +1,28 @@
+#include "AppShell/TabBar/MainTabPlaceholderViewController.h"
+
+#include <QLabel>
+
+MainTabPlaceholderViewController::MainTabPlaceholderViewController(int tabType, const QString &title, QObject *parent)
+    : KorvaViewController(parent)
+    , m_tabType(tabType)
+{
+    setTitle(title);
+}
+
+void MainTabPlaceholderViewController::viewDidLoad()
+{
+    KorvaViewController::viewDidLoad();
+    m_label = new QLabel(title(), view());
+    m_label->setAlignment(Qt::AlignCenter);
+    QFont font = m_label->font();
+    font.setPixelSize(20);
+    m_label->setFont(font);
+    m_label->setStyleSheet(QStringLiteral("color: rgb(120, 120, 128);"));
+    m_label->setGeometry(view()->rect());
+}
+
+void MainTabPlaceholderViewController::viewDidLayoutSubviews()
+{
+    if (m_label)
+        m_label->setGeometry(view()->rect());
+}

@@ -1,0 +1,231 @@
+#include "../../Platform/UI/UiTestSupport.h"
+#include "support/LoopbackHttpServer.h"
+
+#include "AppShell/Launch/AppDelegate.h"
+#include "AppShell/Screens/KorvaViewController.h"
+#include "AppShell/TabBar/BadgeOfTabbarHelper.h"
+#include "AppShell/TabBar/HomeMainViewController.h"
+#include "AppShell/TabBar/MainTabPlaceholderViewController.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+
+#include <memory>
+
+using platform::Application;
+using platform::Clock;
+using platform::NavigationController;
+using platform::UserDefaults;
+using platform::ViewController;
+
+// Screens are told apart by their class names, so these live outside any anonymous namespace.
+class ShopRootScreen : public KorvaViewController
+{
+    Q_OBJECT
+};
+
+class SpecialShopRootScreen : public ShopRootScreen
+{
+    Q_OBJECT
+};
+
+class TabTestListScreen : public KorvaViewController
+{
+    Q_OBJECT
+};
+
+// Stands in for the track editor: the test finishes it with its completion.
+class TabTestEditorScreen : public KorvaViewController
+{
+    Q_OBJECT
+public:
+    explicit TabTestEditorScreen(TrackInfoEditCompletion done) : completion(std::move(done)) {}
+    TrackInfoEditCompletion completion;
+};
+
+// The running application's tab bar, as the launch installs it.
+class HomeTabBarTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ASSERT_TRUE(m_server.listen());
+        UserDefaults::standardUserDefaults().setObject(m_server.url(QStringLiteral("/")), kBaseUrlSetting);
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("kRegisteredDeviceIdfa"));
+        InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
+        m_delegate = std::make_unique<AppDelegate>();
+        m_delegate->links().hasLoggedIn = [this] { return m_loggedIn; };
+        m_delegate->links().makeMyTrackList = [] { return new TabTestListScreen; };
+        m_delegate->links().makeTrackInfoEditor = [](const KorvaTrackDataPtr &, TrackInfoEditCompletion done) {
+            return new TabTestEditorScreen(std::move(done));
+        };
+        Application::sharedApplication().setDelegate(m_delegate.get());
+        ASSERT_TRUE(Application::sharedApplication().launch());
+        m_tabs = m_delegate->homeTabBarViewController();
+        ASSERT_NE(m_tabs, nullptr) << "the tab bar replaced the launch placeholder";
+    }
+
+    void TearDown() override
+    {
+        m_delegate.reset();
+        InternetReachability::setStatusOverride({});
+        UiTest::TearDown();
+    }
+
+    NavigationController *tab(unsigned type) { return m_tabs->getMainNavigationControllerForType(type); }
+    platform::Window *window() { return m_delegate->window(); }
+
+    testing_support::LoopbackHttpServer m_server;
+    std::unique_ptr<AppDelegate> m_delegate;
+    HomeMainViewController *m_tabs = nullptr;
+    bool m_loggedIn = true;
+};
+
+TEST_F(HomeTabBarTest, FiveTabsInTheirOrderWithPlaceholdersForScreensNotBuilt)
+{
+    struct Case { unsigned type; int index; const char *title; };
+    const Case cases[] = {
+        {HomeMainViewController::Map, 0, "地图"},      {HomeMainViewController::Sport, -1, nullptr},
+        {HomeMainViewController::Outings, 1, "yueban"}, {HomeMainViewController::Discover, 2, "explorer"},
+        {HomeMainViewController::Me, 4, "me"},          {HomeMainViewController::Shop, 3, "equipment"},
+        {HomeMainViewController::Messages, -1, nullptr}, {7, -1, nullptr},
+    };
+    ASSERT_EQ(m_tabs->viewControllers().size(), 5);
+    for (const Case &c : cases) {
+        EXPECT_EQ(m_tabs->indexOfMainViewControllerFotType(c.type), c.index) << "type " << c.type;
+        NavigationController *nav = tab(c.type);
+        EXPECT_EQ(nav != nullptr, c.index >= 0) << "type " << c.type;
+        if (!nav)
+            continue;
+        const QString title = KRLocalizedString(QString::fromUtf8(c.title));
+        EXPECT_EQ(nav->tabBarItem()->title(), title);
+        auto *root = dynamic_cast<MainTabPlaceholderViewController *>(nav->viewControllers().first());
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->title(), title) << "a placeholder shows the tab's title";
+        EXPECT_FALSE(nav->tabBarItem()->image().isNull());
+    }
+    EXPECT_EQ(m_tabs->tabBar()->tintColor(), QColor(54, 166, 108));
+    EXPECT_FALSE(m_tabs->tabBar()->isTranslucent());
+    EXPECT_EQ(HomeMainViewController::mainMapViewController(), tab(0)->viewControllers().first());
+}
+
+TEST_F(HomeTabBarTest, BackToTheMainMapFromAScreenPresentedOverThePushedShop)
+{
+    m_tabs->setSelectedIndex(m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Shop));
+    NavigationController *shop = tab(HomeMainViewController::Shop);
+    m_delegate->showViewController(new TabTestListScreen);
+    ASSERT_EQ(shop->viewControllers().size(), 2) << "shown on the selected stack";
+    EXPECT_TRUE(shop->topViewController()->hidesBottomBarWhenPushed());
+    auto *modal = new TabTestListScreen;
+    shop->topViewController()->presentViewController(modal, false);
+    ASSERT_EQ(m_delegate->currentTopPresentedViewController(), modal);
+
+    ViewController *map = m_delegate->backToMainMapView();
+    EXPECT_EQ(map, HomeMainViewController::mainMapViewController());
+    EXPECT_EQ(m_tabs->selectedViewController(), tab(HomeMainViewController::Map));
+    EXPECT_EQ(shop->viewControllers().size(), 1) << "the shop stack is back at its root";
+    EXPECT_EQ(m_delegate->currentTopPresentedViewController(), m_tabs) << "nothing is presented any more";
+}
+
+TEST_F(HomeTabBarTest, ShowingAScreenFromAPresentedStackPushesOntoIt)
+{
+    auto *root = new TabTestListScreen;
+    auto *nav = new NavigationController(root);
+    m_tabs->presentViewController(nav, false);
+    m_delegate->showViewController(new TabTestListScreen);
+    EXPECT_EQ(nav->viewControllers().size(), 2);
+    m_delegate->showViewController(nullptr);
+    EXPECT_EQ(nav->viewControllers().size(), 2);
+
+    auto *modal = new TabTestListScreen;
+    nav->topViewController()->presentViewController(modal, false);
+    m_delegate->showViewController(new TabTestListScreen);
+    EXPECT_NE(modal->presentedViewController(), nullptr) << "a screen outside any stack presents the next one";
+}
+
+TEST_F(HomeTabBarTest, SavedTrackEditsOpenTheTrackList)
+{
+    struct Case { bool saved; int wantStack; };
+    for (const Case &c : {Case{false, 1}, Case{true, 2}}) {
+        m_delegate->backToMainMapView();
+        QList<bool> reported;
+        m_delegate->presentTrackInfoEditViewControllerWithTrackData(
+            nullptr, [&](const KorvaTrackDataPtr &, bool saved) { reported.append(saved); });
+        auto *editorNav = dynamic_cast<NavigationController *>(m_delegate->currentTopPresentedViewController());
+        ASSERT_NE(editorNav, nullptr);
+        auto *editor = dynamic_cast<TabTestEditorScreen *>(editorNav->viewControllers().first());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->navigationItem()->leftBarButtonItem()->title(), QStringLiteral("返回"));
+        editor->completion(nullptr, c.saved);
+        EXPECT_EQ(reported, QList<bool>{c.saved});
+        NavigationController *selected = m_tabs->selectedMainNavigationController();
+        EXPECT_EQ(selected->viewControllers().size(), c.wantStack) << "saved " << c.saved;
+        if (c.saved) {
+            EXPECT_NE(dynamic_cast<TabTestListScreen *>(selected->topViewController()), nullptr);
+            EXPECT_EQ(m_delegate->currentTopPresentedViewController(), m_tabs) << "the editor was dismissed";
+        }
+    }
+}
+
+TEST_F(HomeTabBarTest, MeBadgeIsADotForACountOrAnAchievement)
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    const int me = m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me);
+    auto dot = [&] { return BadgeOfTabbarHelper::hasBadgeOnItemIndex(m_tabs->tabBar(), me); };
+
+    BadgeOfTabbarHelper::minusBadgeCountAtMe();
+    EXPECT_EQ(defaults.integerForKey(kMeBadgeCountKey), 0) << "never below 0";
+    EXPECT_FALSE(dot());
+    BadgeOfTabbarHelper::addBadgeCountAtMe();
+    BadgeOfTabbarHelper::addBadgeCountAtMe();
+    EXPECT_EQ(defaults.integerForKey(kMeBadgeCountKey), 2);
+    EXPECT_TRUE(dot());
+    EXPECT_EQ(m_tabs->tabBar()->items().at(me)->badgeValue(), std::optional<QString>(QString())) << "a dot, no count";
+    BadgeOfTabbarHelper::minusBadgeCountAtMe();
+    EXPECT_TRUE(dot());
+    BadgeOfTabbarHelper::minusBadgeCountAtMe();
+    EXPECT_FALSE(dot());
+
+    defaults.setBool(true, kArchiveBadgeHasKey);
+    BadgeOfTabbarHelper::showOrHiddenBadgeAtMe();
+    EXPECT_TRUE(dot()) << "the achievement flag alone shows the dot";
+
+    m_loggedIn = false;
+    BadgeOfTabbarHelper::showOrHiddenBadgeAtMe();
+    EXPECT_TRUE(dot()) << "a logged-out user's existing dot stays";
+    BadgeOfTabbarHelper::hideBadgeOnItemIndex(m_tabs->tabBar(), me);
+    BadgeOfTabbarHelper::showOrHiddenBadgeAtMe();
+    EXPECT_FALSE(dot()) << "and a missing one is not added";
+}
+
+TEST_F(UiTest, SwitchingByClassNeedsTheExactClassAndCommentCheckWaitsFiveSeconds)
+{
+    QMap<unsigned, HomeMainViewController::RootScreen> roots;
+    roots.insert(HomeMainViewController::Shop, {[] { return new ShopRootScreen; }, nullptr});
+    platform::Window window;
+    auto *tabs = new HomeMainViewController(roots);
+    QList<QWidget *> asked;
+    tabs->setCommentAppCheck([&](QWidget *view) { asked.append(view); });
+    window.setRootViewController(tabs);
+    window.makeKeyAndVisible();
+
+    EXPECT_EQ(tabs->switchToViewControllerOfClass<SpecialShopRootScreen>(), nullptr) << "a subclass is another class";
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    ViewController *shop = tabs->switchToViewControllerOfClass<ShopRootScreen>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(tabs->selectedIndex(), 3);
+    EXPECT_EQ(tabs->indexOfMainViewControllerFotType(HomeMainViewController::Shop), 3)
+        << "a tab's own root class is recognised";
+
+    Clock::advance(4.9);
+    EXPECT_TRUE(asked.isEmpty());
+    Clock::advance(0.1);
+    EXPECT_EQ(asked, QList<QWidget *>{tabs->view()});
+}
+
+#include "HomeMainViewControllerTest.moc"
