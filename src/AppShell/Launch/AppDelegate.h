@@ -2,6 +2,7 @@
 
 #include "AppShell/Launch/AppDelegateLinks.h"
 #include "AppShell/Launch/InternetReachability.h"
+#include "Controls/Alerts/AlertView.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Window.h"
 
@@ -92,6 +93,8 @@ public:
     bool handleOpenURL(platform::Application &application, const QUrl &url);
 
     bool appMainViewsLaunchFinished() const { return m_appMainViewsLaunchFinished; }
+    // The login-expired alert is on screen.
+    bool isExpiryAlertShowing() const;
     platform::Window *window() const { return m_window; }
     InternetReachability *internetReach() const { return m_internetReach; }
     quint64 backgroundTask() const { return m_backgroundTask; }
@@ -109,6 +112,8 @@ signals:
 
 private:
     void stepDone(const QString &step);
+    void installSessionObservers();
+    void handleLoginExpired(const QString &message);
     bool hasLoggedIn() const;
     int recordingStatus() const;
     void fireLocalNotification(const QString &body);
@@ -122,6 +127,7 @@ private:
     quint64 m_backgroundTask = 0; // 0: no background task
     quint64 m_nextBackgroundTask = 1;
     QPointer<platform::Window> m_window;
+    QPointer<AlertView> m_expiryAlert; // remembered weakly for the whole run
     OpenPlatformConfiguration m_openPlatform;
     std::function<void(const QString &)> m_stepObserver;
 };
