@@ -368,9 +368,9 @@ HttpOperationPtr UserAccountHttpHelper::logout(Response response)
     return send(QStringLiteral("logout"), NSParameterHelper::parameterForLogout(),
                 [response](const QVariant &reply, bool success) {
                     parseSimple(reply, success, response);
-                    // Whatever the server's code: it has heard of the logout.
-                    if (success)
-                        NotificationCenter::defaultCenter().post(kSignOutTriggedNote);
+                    // The user asked to sign out: the device ends the session whether or not
+                    // the server could be told; the caller still hears the failure.
+                    NotificationCenter::defaultCenter().post(kSignOutTriggedNote);
                 });
 }
 

@@ -183,22 +183,23 @@ TEST_F(LoginManagerTest, LoginAndLogoutReachTheServicesInOrder)
     EXPECT_EQ(AccountManager::accountPassword(), QStringLiteral("pw"));
 }
 
-TEST_F(LoginManagerTest, LogoutRequestTriggersSignOutOnlyWhenItReachedTheServer)
+TEST_F(LoginManagerTest, LogoutEndsTheLocalSessionEvenWhenTheServerCannotBeReached)
 {
     logInThroughServer();
-    struct Case { HttpResponse reply; bool wantSignOut; const char *why; };
+    struct Case { HttpResponse reply; qint32 wantCode; const char *why; };
     const Case cases[] = {
-        {HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}}), true, "accepted"},
-        {HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 9}}), true, "refused, but the server heard it"},
-        {HttpResponse::text("down", "text/plain", 502), false, "transport failure"},
+        {HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}}), 0, "accepted"},
+        {HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 9}}), 9, "refused, but the server heard it"},
+        {HttpResponse::text("down", "text/plain", 502), UserAccountHttpHelper::kTransportFailure, "transport failure"},
     };
     for (const Case &c : cases) {
         m_events.clear();
         server().route("GET", QStringLiteral("/logout"), [c](const HttpRequestRecord &) { return c.reply; });
-        bool answered = false;
-        UserAccountHttpHelper::logout([&](auto...) { answered = true; });
-        ASSERT_TRUE(waitUntil([&] { return answered; })) << c.why;
-        EXPECT_EQ(m_events.contains(kSignOutTriggedNote), c.wantSignOut) << c.why;
+        std::optional<qint32> code;
+        UserAccountHttpHelper::logout([&](qint32 got, const QString &, const QVariant &) { code = got; });
+        ASSERT_TRUE(waitUntil([&] { return code.has_value(); })) << c.why;
+        EXPECT_EQ(*code, c.wantCode) << c.why;
+        EXPECT_TRUE(m_events.contains(kSignOutTriggedNote)) << c.why;
     }
     const HttpRequestRecord request = server().requestsTo(QStringLiteral("/logout")).first();
     EXPECT_EQ(request.queryKeys(), (QStringList{"authCode", "authType", "userId"}));
