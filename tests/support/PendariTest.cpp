@@ -14,6 +14,8 @@ void PendariTest::SetUp()
     ASSERT_TRUE(m_home->isValid());
     // A test that resets the shared instances falls back to this home, never the user's own.
     qputenv("PENDARI_HOME", QFile::encodeName(m_home->path()));
+    // Secrets stay in memory: tests never reach the desktop keychain.
+    qputenv("PENDARI_SECURE_STORE", "memory");
     QString error;
     ASSERT_TRUE(platform::Paths::setHome(m_home->path(), &error)) << error.toStdString();
 }

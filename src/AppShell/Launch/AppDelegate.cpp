@@ -13,12 +13,20 @@
 #include "AppShell/Screens/GlobalConfig.h"
 #include "AppShell/UsageLog/BehaviorDataSources.h"
 #include "AppShell/UsageLog/BehaviorMonitor.h"
+#include "Controls/Alerts/AlertView.h"
+#include "Core/Account/AccountBusinessHandler.h"
+#include "Core/Account/AccountManager.h"
+#include "Core/Account/LoginManager.h"
+#include "Core/Account/UserAccountHttpHelper.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Terrain/TerrainCatalogueImport.h"
 #include "Platform/Device/AnalyticsClient.h"
+#include "Map/Location/LocationHelper.h"
+#include "Messaging/Socket/KorvaneIMSocketHandle.h"
+#include "Messaging/Socket/KorvaneIMSocketLink.h"
 #include "Platform/Device/DeviceModel.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -140,6 +148,13 @@ void offerToContinueUnfinishedRecording()
 AppDelegate::AppDelegate(QObject *parent)
     : QObject(parent)
 {
+    // The session and the message socket; tests may put their own in before the launch.
+    m_links.socket = std::make_shared<KorvaneIMSocketLink>();
+    m_links.hasLoggedIn = [] { return AccountManager::hasLoggedIn(); };
+    m_links.loggedInUserId = [] {
+        const auto user = AccountManager::loggedInUserInfo();
+        return user ? user->uid : qint64(0);
+    };
 }
 
 AppDelegate::~AppDelegate()
@@ -179,6 +194,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(Application &application, const 
     m_appMainViewsLaunchFinished = false;
 
     setupNetwork();
+    AccountManager::installNetworkSession();
     stepDone(QStringLiteral("setupNetwork"));
 
     LocalFileManager::initFileDirectories();
@@ -334,6 +350,11 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
         });
     });
 
+    installSessionObservers();
+    AccountBusinessHandler::sharedInstance().prepareForHandle();
+    if (hasLoggedIn())
+        AccountManager::setInitialValueOfLevel();
+
     setupUI();
 
     QXStepEngine &stepEngine = QXStepEngine::shareStepEngine();
@@ -344,6 +365,8 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     Dispatch::after(kLaunchFinishDelay, [self] {
         if (!self)
             return;
+        AccountBusinessHandler::refreshAccountUserInfo();
+        AccountBusinessHandler::logInStatusCheck();
         self->m_appMainViewsLaunchFinished = true;
         self->setIgnoringInteractionEvents(false);
         qCInfo(lcAppShell) << "main views launch finished";
@@ -374,6 +397,61 @@ void AppDelegate::startServices()
         BehaviorMonitor::sharedMonitor().addAutoLog(QStringLiteral("Global.Launch"));
         TerrainCatalogueImport::importCatalogues();
     });
+}
+
+void AppDelegate::installSessionObservers()
+{
+    auto &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, kDidReceivedUserLogResponseNote, nullptr, [](const platform::Notification &note) {
+        LoginManager::handleForLogIn(note.userInfo);
+    });
+    center.addObserver(this, kSignOutTriggedNote, nullptr, [](const platform::Notification &) {
+        Dispatch::runOnMain([] { LoginManager::handleForLogOut(); });
+    });
+    QPointer<AppDelegate> self(this);
+    center.addObserver(this, kUserLogExpiredNoteName, nullptr, [self](const platform::Notification &note) {
+        const QString message = note.userInfo.value(kErrorMessageKey).toString();
+        Dispatch::runOnMain([self, message] {
+            if (self)
+                self->handleLoginExpired(message);
+        });
+    });
+    center.addObserver(this, kUpdateAPNSSettingNote, nullptr, [](const platform::Notification &note) {
+        const auto *enabled = static_cast<const bool *>(note.object);
+        LoginManager::receiveUpdateAPNSSettingNotification(enabled && *enabled);
+    });
+    LoginManager::setOpenSocket([self](double delay) {
+        if (!self)
+            return;
+        if (delay <= 0)
+            self->openSocket();
+        else
+            Dispatch::after(delay, [self] {
+                if (self)
+                    self->openSocket();
+            }, self);
+    });
+    AccountBusinessHandler::setExpiryAlertShowing([self] { return self && self->isExpiryAlertShowing(); });
+}
+
+bool AppDelegate::isExpiryAlertShowing() const
+{
+    return m_expiryAlert && m_expiryAlert->isVisibleAlert();
+}
+
+void AppDelegate::handleLoginExpired(const QString &message)
+{
+    if (!hasLoggedIn())
+        return; // signed out already: one sign-out, one alert
+    NotificationCenter::defaultCenter().post(kSignOutTriggedNote);
+    if (isExpiryAlertShowing() || !m_window)
+        return;
+    const QString text = message.isEmpty() ? KRLocalizedString(QStringLiteral("账户登录失效")) : message;
+    auto *alert = new AlertView(KRLocalizedString(QStringLiteral("提示")), text,
+                                KRLocalizedString(QStringLiteral("知道了")), KRLocalizedString(QStringLiteral("重新登录")));
+    alert->setOtherButtonAction([](AlertView *) { LoginManager::reLogin(); });
+    m_expiryAlert = alert;
+    alert->showInWindow(m_window);
 }
 
 void AppDelegate::setupDefaultMapSource()
@@ -425,6 +503,8 @@ void AppDelegate::heartBeat()
     // Counted from after the post: a slow observer delays the next tick and nothing catches up.
     Dispatch::after(kHeartBeatInterval, [this] { heartBeat(); }, this, platform::RunLoopMode::Default);
     socketHeartBeat();
+    if (m_appMainViewsLaunchFinished)
+        LocationHelper::autoUpdateMylocationToServer();
 }
 
 void AppDelegate::socketHeartBeat()

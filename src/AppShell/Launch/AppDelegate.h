@@ -2,6 +2,7 @@
 
 #include "AppShell/Launch/AppDelegateLinks.h"
 #include "AppShell/Launch/InternetReachability.h"
+#include "Controls/Alerts/AlertView.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Window.h"
 
@@ -110,6 +111,8 @@ public:
 
     bool hasLoggedIn() const;
     bool appMainViewsLaunchFinished() const { return m_appMainViewsLaunchFinished; }
+    // The login-expired alert is on screen.
+    bool isExpiryAlertShowing() const;
     platform::Window *window() const { return m_window; }
     InternetReachability *internetReach() const { return m_internetReach; }
     quint64 backgroundTask() const { return m_backgroundTask; }
@@ -127,6 +130,8 @@ signals:
 
 private:
     void stepDone(const QString &step);
+    void installSessionObservers();
+    void handleLoginExpired(const QString &message);
     int recordingStatus() const;
     void fireLocalNotification(const QString &body);
     void logUsageEvent(const QString &event);
@@ -139,6 +144,7 @@ private:
     quint64 m_backgroundTask = 0; // 0: no background task
     quint64 m_nextBackgroundTask = 1;
     QPointer<platform::Window> m_window;
+    QPointer<AlertView> m_expiryAlert; // remembered weakly for the whole run
     OpenPlatformConfiguration m_openPlatform;
     std::function<void(const QString &)> m_stepObserver;
 };

@@ -1,0 +1,277 @@
+#include "Core/Account/LoginManager.h"
+
+#include "AppShell/Extensions/VariantMapUtility.h"
+#include "Core/Account/AccountBusinessHandler.h"
+#include "Core/Account/AccountManager.h"
+#include "Core/Account/UserAccountHttpHelper.h"
+#include "Core/DataBase/DataBaseManager.h"
+#include "Core/Setting/SettingManager.h"
+#include "Messaging/Socket/KorvaneIMSocketHandle.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Shared.h"
+#include "Tools/File/ArchiverHelper.h"
+#include "Tools/File/LocalFileManager.h"
+#include "Tracks/Store/TrackDataManager.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <QMutex>
+
+Q_LOGGING_CATEGORY(lcLogin, "pendari.account.login")
+
+using platform::NotificationCenter;
+
+namespace {
+
+constexpr double kReopenSocketAfterLogOut = 3.0;
+
+struct Hooks
+{
+    QMutex mutex;
+    QHash<int, std::function<void()>> logIn;
+    QHash<int, std::function<void()>> logOut;
+    std::function<void(double)> openSocket;
+    std::function<void()> presentPasswordLogin;
+    std::function<void(const QString &, const QString &, std::function<void(int)>)> yesOrNo;
+};
+
+Hooks &hooks()
+{
+    return platform::Shared<Hooks>::instance();
+}
+
+void run(LoginManager::LogInStep step)
+{
+    std::function<void()> action;
+    {
+        QMutexLocker lock(&hooks().mutex);
+        action = hooks().logIn.value(int(step));
+    }
+    if (action)
+        action();
+}
+
+void run(LoginManager::LogOutStep step)
+{
+    std::function<void()> action;
+    {
+        QMutexLocker lock(&hooks().mutex);
+        action = hooks().logOut.value(int(step));
+    }
+    if (action)
+        action();
+}
+
+void openSocket(double delay)
+{
+    std::function<void(double)> open;
+    {
+        QMutexLocker lock(&hooks().mutex);
+        open = hooks().openSocket;
+    }
+    if (open)
+        open(delay);
+}
+
+} // namespace
+
+void LoginManager::setLogInStep(LogInStep step, std::function<void()> action)
+{
+    QMutexLocker lock(&hooks().mutex);
+    hooks().logIn.insert(int(step), std::move(action));
+}
+
+void LoginManager::setLogOutStep(LogOutStep step, std::function<void()> action)
+{
+    QMutexLocker lock(&hooks().mutex);
+    hooks().logOut.insert(int(step), std::move(action));
+}
+
+void LoginManager::setOpenSocket(std::function<void(double)> open)
+{
+    QMutexLocker lock(&hooks().mutex);
+    hooks().openSocket = std::move(open);
+}
+
+void LoginManager::setPresentPasswordLogin(std::function<void()> present)
+{
+    QMutexLocker lock(&hooks().mutex);
+    hooks().presentPasswordLogin = std::move(present);
+}
+
+void LoginManager::setYesOrNoPresenter(
+    std::function<void(const QString &, const QString &, std::function<void(int)>)> presenter)
+{
+    QMutexLocker lock(&hooks().mutex);
+    hooks().yesOrNo = std::move(presenter);
+}
+
+void LoginManager::updateUserDirectory()
+{
+    const auto user = AccountManager::loggedInUserInfo();
+    LocalFileManager::createUserDirectoryForUser(AccountManager::hasLoggedIn() && user ? user->uid : 0);
+}
+
+void LoginManager::handleForLogIn(const QVariant &userInfo)
+{
+    KorvaIMPositionUserInfoPtr user;
+    if (userInfo.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap d = userInfo.toMap();
+        const QVariantMap r = d.value(QStringLiteral("responseObject")).toMap();
+        user = KorvaIMPositionUserInfo::initWithDictionary(r.value(QStringLiteral("UserInfoHttp")).toMap());
+        if (r.contains(QStringLiteral("unionIdForUser")) && user->unionID.isEmpty())
+            user->unionID = r.value(QStringLiteral("unionIdForUser")).toString();
+        const QString code = stringForKey(r, QStringLiteral("authCode"));
+        AccountManager::saveAuthCode(code.isNull() ? std::nullopt : std::optional<QString>(code));
+        std::optional<QString> password;
+        if (d.value(QStringLiteral("type")).toString() == QLatin1String("auth")) {
+            AccountManager::setHasLoggedIn(true);
+            user->accountType = intValueForKey(d, QStringLiteral("accountType"));
+            const QVariant p = d.value(QStringLiteral("password"));
+            if (p.typeId() == QMetaType::QString)
+                password = p.toString();
+        }
+        AccountManager::saveLoggedUserInfo(user);
+        AccountManager::saveAccountPassword(password);
+    }
+    qCInfo(lcLogin) << "log in of user" << (user ? user->uid : 0);
+
+    DataBaseManager::clearUserDataCache();
+    ArchiverHelper::resetCurrentUserParameters();
+    updateUserDirectory();
+    run(LogInStep::DeleteUnsyncedSteps);
+    run(LogInStep::LoadUnfinishedMessages);
+    if (SettingManager::defaultManager().enableApnsMessage())
+        run(LogInStep::OpenApns);
+    run(LogInStep::TrackBusiness);
+    run(LogInStep::TeamBusiness);
+    run(LogInStep::OutdoorActivities);
+    run(LogInStep::FriendBusiness);
+    run(LogInStep::DynamicBusiness);
+    AccountBusinessHandler::sharedInstance().prepareForHandle();
+    run(LogInStep::ActivityBusiness);
+    run(LogInStep::FeedbackBusiness);
+    run(LogInStep::LevelAchievement);
+    AccountManager::archiveUserLevel();
+    AccountManager::setInitialValueOfLevel();
+    openSocket(0);
+
+    const auto current = AccountManager::loggedInUserInfo();
+    const qint64 uid = current ? current->uid : 0;
+    const QString userName = current ? current->userName : QString();
+    std::function<void()> fetchSteps;
+    {
+        QMutexLocker lock(&hooks().mutex);
+        fetchSteps = hooks().logIn.value(int(LogInStep::FetchCloudSteps));
+    }
+    platform::Dispatch::async(platform::QueuePriority::Default, [fetchSteps, uid, userName] {
+        if (fetchSteps)
+            fetchSteps();
+        // Recordings made logged out and never backed up become the user's.
+        if (uid != 0)
+            TrackDataManager::manager()->processNoneCreaterAndUnBackedTrackToUser(uid, userName);
+    });
+
+    NotificationCenter::defaultCenter().post(kDidFinishLogBusinessHandleNote, nullptr,
+                                             userInfo.toMap());
+}
+
+void LoginManager::handleForLogOut()
+{
+    qCInfo(lcLogin) << "log out";
+    AccountManager::setHasLoggedIn(false);
+    DataBaseManager::clearUserDataCache();
+    ArchiverHelper::resetCurrentUserParameters();
+    updateUserDirectory();
+    run(LogOutStep::StopTrackBusiness);
+    run(LogOutStep::StopDynamicBusiness);
+    run(LogOutStep::StopBackUps);
+    KorvaneIMSocketHandle::defaultHandler().closeSocket();
+    openSocket(kReopenSocketAfterLogOut);
+    run(LogOutStep::ResetLoadingTeam);
+    run(LogOutStep::ReleaseFriendBusiness);
+    TrackDataManager::manager()->removeAllBackedUpSports();
+    run(LogOutStep::RemoveBackedUpSteps);
+    run(LogOutStep::ReleaseActivityBusiness);
+    NotificationCenter::defaultCenter().post(kDidFinishSignOutBusinessHandleNote);
+    run(LogOutStep::ReleaseFeedbackBusiness);
+    run(LogOutStep::ReleaseLevelAchievement);
+}
+
+void LoginManager::showUnLoggedAlert(const QString &message, std::function<void(bool)> handleBlock)
+{
+    std::function<void(const QString &, const QString &, std::function<void(int)>)> presenter;
+    {
+        QMutexLocker lock(&hooks().mutex);
+        presenter = hooks().yesOrNo;
+    }
+    const QString text = message.isEmpty() ? KRLocalizedString(QStringLiteral("您还没有登录，是否先登录")) : message;
+    if (!presenter) {
+        qCWarning(lcLogin) << "no alert to ask whether to log in";
+        if (handleBlock)
+            handleBlock(false);
+        return;
+    }
+    presenter(KRLocalizedString(QStringLiteral("提示")), text, [handleBlock](int index) {
+        if (handleBlock)
+            handleBlock(index == 1);
+    });
+}
+
+void LoginManager::receiveUpdateAPNSSettingNotification(bool enabled)
+{
+    if (enabled)
+        run(LogInStep::OpenApns);
+    else
+        qCInfo(lcLogin) << "push messages switched off";
+}
+
+void LoginManager::reLogin()
+{
+    const auto user = AccountManager::loggedInUserInfo();
+    if (!user)
+        return;
+    switch (user->accountType) {
+    case 0: {
+        std::function<void()> present;
+        {
+            QMutexLocker lock(&hooks().mutex);
+            present = hooks().presentPasswordLogin;
+        }
+        if (present)
+            present();
+        return;
+    }
+    case 2:
+    case 3:
+    case 6:
+    case 8: {
+        const QString account = user->accountType == 2   ? user->sinaAccount
+                                : user->accountType == 3 ? user->tencentWeiboAccount
+                                : user->accountType == 6 ? user->qqAccount
+                                                         : user->weichatAccount;
+        if (account.isEmpty())
+            return;
+        if (user->accountType == 8) {
+            loginThirdPlatform(8);
+            return;
+        }
+        UserAccountHttpHelper::thirdPartyLoginByOpenId(account, user->unionID, user->accountType, {});
+        return;
+    }
+    default:
+        return; // phone and partner accounts log in again through their own screens
+    }
+}
+
+void LoginManager::loginThirdPlatform(int accountType)
+{
+    UserAccountHttpHelper::requestSnsInfoWithAccountType(
+        accountType, [accountType](qint32 code, const QString &, NSSnsInfoPtr info, const QVariant &) {
+            if (code != 0 || !info)
+                return;
+            UserAccountHttpHelper::thirdPartyLoginByOpenId(info->uid, info->snsAccountunionId, accountType, {});
+        });
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class QWidget;
+
+inline const QString kDidFinishLogBusinessHandleNote = QStringLiteral("DidFinishLogBusinessHandleNotification");
+inline const QString kDidFinishSignOutBusinessHandleNote =
+    QStringLiteral("DidFinishSignOutBusinessHandleNotification");
+inline const QString kUpdateAPNSSettingNote = QStringLiteral("UpdateAPNSSettingNotification");
+
+// Opens and closes the login session on the device: stores the session, switches the per-user
+// folder and stores, starts or stops the per-user services in their fixed order and opens or
+// closes the socket. Main thread.
+class LoginManager
+{
+public:
+    // Per-user services, in the order a login starts them.
+    enum class LogInStep {
+        DeleteUnsyncedSteps,
+        LoadUnfinishedMessages,
+        OpenApns,
+        TrackBusiness,
+        TeamBusiness,
+        OutdoorActivities,
+        FriendBusiness,
+        DynamicBusiness,
+        ActivityBusiness, // after the account handler
+        FeedbackBusiness,
+        LevelAchievement,
+        FetchCloudSteps, // on a background queue, before the unowned tracks move to the user
+    };
+    // Per-user services, in the order a logout stops them.
+    enum class LogOutStep {
+        StopTrackBusiness,
+        StopDynamicBusiness,
+        StopBackUps,
+        ResetLoadingTeam,
+        ReleaseFriendBusiness,
+        RemoveBackedUpSteps,
+        ReleaseActivityBusiness,
+        ReleaseFeedbackBusiness, // after "DidFinishSignOutBusinessHandleNotification"
+        ReleaseLevelAchievement,
+    };
+
+    // Subsystems install their part of a login or logout here; an empty slot is skipped.
+    static void setLogInStep(LogInStep step, std::function<void()> action);
+    static void setLogOutStep(LogOutStep step, std::function<void()> action);
+    // The application delegate's socket opening (now, or after a delay in seconds).
+    static void setOpenSocket(std::function<void(double delaySeconds)> openSocket);
+    // Screens of the login entry: the password login (for reLogin) and the yes/no question.
+    static void setPresentPasswordLogin(std::function<void()> present);
+    static void setYesOrNoPresenter(
+        std::function<void(const QString &title, const QString &message, std::function<void(int index)> done)> presenter);
+
+    static void handleForLogIn(const QVariant &userInfo);
+    static void handleForLogOut();
+    static void updateUserDirectory();
+    static void showUnLoggedAlert(const QString &message, std::function<void(bool yes)> handleBlock);
+    static void receiveUpdateAPNSSettingNotification(bool enabled);
+    static void reLogin();
+    static void loginThirdPlatform(int accountType);
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+
+class SocketCom;
+
+// What the connection tells its owner, on the connection's own thread.
+class SocketComDelegate
+{
+public:
+    virtual ~SocketComDelegate() = default;
+    virtual void didRevceivedStream(SocketCom *socket, const QByteArray &chunk) = 0;
+    // The previous write has left entirely; the next may go.
+    virtual void socketIsReadyForSendData(SocketCom *socket) = 0;
+    // An open connection failed or the server ended it; reason is for the log.
+    virtual void socketDidLostConnection(SocketCom *socket, const QString &reason) = 0;
+};

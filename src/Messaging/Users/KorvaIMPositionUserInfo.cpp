@@ -1,0 +1,137 @@
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+
+#include "AppShell/Extensions/VariantMapUtility.h"
+
+namespace {
+
+// Text fields: the dictionary key and the archive key are the same.
+struct TextField
+{
+    const char *key;
+    QString KorvaIMPositionUserInfo::*field;
+};
+const TextField kTextFields[] = {
+    {"userName", &KorvaIMPositionUserInfo::userName},
+    {"nickName", &KorvaIMPositionUserInfo::nickName},
+    {"phone", &KorvaIMPositionUserInfo::phone},
+    {"qqAccount", &KorvaIMPositionUserInfo::qqAccount},
+    {"weichatAccount", &KorvaIMPositionUserInfo::weichatAccount},
+    {"sinaBlogAccount", &KorvaIMPositionUserInfo::sinaAccount},
+    {"qqBlogAccount", &KorvaIMPositionUserInfo::tencentWeiboAccount},
+    {"qqNickname", &KorvaIMPositionUserInfo::qqAccountNickname},
+    {"weichatNickname", &KorvaIMPositionUserInfo::weichatAccountNickname},
+    {"sinaBlogNickname", &KorvaIMPositionUserInfo::sinaAccountNickname},
+    {"qqBlogNickname", &KorvaIMPositionUserInfo::tencentWeiboAccountNickname},
+    {"quilbo_account", &KorvaIMPositionUserInfo::quilboAccount},
+    {"quilbo_nickname", &KorvaIMPositionUserInfo::quilboNickname},
+    {"remarkName", &KorvaIMPositionUserInfo::remark},
+};
+
+const QString kUserId = QStringLiteral("userId");
+const QString kGender = QStringLiteral("gender");
+const QString kPicId = QStringLiteral("picId");
+const QString kLevel = QStringLiteral("level");
+const QString kArchiveLevel = QStringLiteral("archieveLevel");
+const QString kAccountType = QStringLiteral("accountType");
+const QString kPhoneVerification = QStringLiteral("phoneVerification");
+const QString kHasPassword = QStringLiteral("hasPassword");
+const QString kUnionId = QStringLiteral("unionIdForUser");
+const QString kOpenApiToken = QStringLiteral("openApiToken");
+
+QStringList knownArchiveKeys()
+{
+    QStringList keys{kUserId, kGender, kPicId, kArchiveLevel, kAccountType, kPhoneVerification,
+                     kHasPassword, kUnionId, kOpenApiToken};
+    for (const TextField &text : kTextFields)
+        keys.append(QLatin1String(text.key));
+    return keys;
+}
+
+} // namespace
+
+KorvaIMPositionUserInfoPtr KorvaIMPositionUserInfo::initWithDictionary(const QVariantMap &dictionary)
+{
+    auto user = std::make_shared<KorvaIMPositionUserInfo>();
+    user->getPropertiesFromDictionary(dictionary);
+    return user;
+}
+
+void KorvaIMPositionUserInfo::getPropertiesFromDictionary(const QVariantMap &dictionary)
+{
+    uid = longLongValueForKey(dictionary, kUserId);
+    gender = shortValueForKey(dictionary, kGender);
+    picID = longLongValueForKey(dictionary, kPicId);
+    level = intValueForKey(dictionary, kLevel);
+    accountType = shortValueForKey(dictionary, kAccountType);
+    phoneVerification = unsignedCharValueForKey(dictionary, kPhoneVerification);
+    hasPassword = boolValueForKey(dictionary, kHasPassword);
+    for (const TextField &text : kTextFields)
+        this->*text.field = stringForKey(dictionary, QLatin1String(text.key));
+    openApiToken = stringForKey(dictionary, kOpenApiToken);
+    const QVariant union_ = dictionary.value(kUnionId);
+    unionID = union_.typeId() == QMetaType::QString ? union_.toString() : QString();
+}
+
+void KorvaIMPositionUserInfo::copyPropertiesFromSourceObject(const KorvaIMPositionUserInfo &source)
+{
+    if (&source != this)
+        *this = source;
+}
+
+QString KorvaIMPositionUserInfo::displayName() const
+{
+    if (!remark.isEmpty())
+        return remark;
+    if (!nickName.isEmpty())
+        return nickName;
+    if (!userName.isNull())
+        return userName;
+    return uid != 0 ? QString::number(uid) : QString();
+}
+
+QVariantMap KorvaIMPositionUserInfo::encodeWithCoder() const
+{
+    QVariantMap archive = m_otherArchiveValues;
+    archive.insert(kUserId, uid);
+    archive.insert(kGender, gender);
+    archive.insert(kPicId, picID);
+    archive.insert(kArchiveLevel, level);
+    archive.insert(kAccountType, accountType);
+    archive.insert(kPhoneVerification, int(phoneVerification));
+    archive.insert(kHasPassword, hasPassword);
+    for (const TextField &text : kTextFields) {
+        const QString &value = this->*text.field;
+        if (!value.isNull())
+            archive.insert(QLatin1String(text.key), value);
+    }
+    if (!unionID.isEmpty())
+        archive.insert(kUnionId, unionID);
+    return archive;
+}
+
+KorvaIMPositionUserInfoPtr KorvaIMPositionUserInfo::initWithCoder(const QVariantMap &archive)
+{
+    auto user = std::make_shared<KorvaIMPositionUserInfo>();
+    user->uid = archive.value(kUserId).toLongLong();
+    user->gender = archive.value(kGender).toInt();
+    user->picID = archive.value(kPicId).toLongLong();
+    user->level = archive.value(kArchiveLevel).toInt();
+    user->accountType = archive.value(kAccountType).toInt();
+    user->phoneVerification = quint8(archive.value(kPhoneVerification).toUInt());
+    user->hasPassword = archive.value(kHasPassword).toBool();
+    for (const TextField &text : kTextFields) {
+        const QVariant value = archive.value(QLatin1String(text.key));
+        if (value.typeId() == QMetaType::QString)
+            user.get()->*text.field = value.toString();
+    }
+    user->unionID = archive.value(kUnionId).toString();
+    user->m_otherArchiveValues = archive;
+    for (const QString &key : knownArchiveKeys())
+        user->m_otherArchiveValues.remove(key);
+    return user;
+}
+
+QString KorvaIMPositionUserInfo::legacyOpenApiToken(const QVariantMap &archive)
+{
+    return archive.value(kOpenApiToken).toString();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+class KorvaIMPositionUserInfo;
+using KorvaIMPositionUserInfoPtr = std::shared_ptr<KorvaIMPositionUserInfo>;
+
+// The logged-in user's record as the session keeps it: the profile fields the account
+// screens and services read, in their dictionary form (server replies) and their archive form
+// (the stored file). Archive entries this class does not know are kept and written back, so
+// a record written by a newer version loses nothing here.
+class KorvaIMPositionUserInfo
+{
+public:
+    KorvaIMPositionUserInfo() = default;
+    static KorvaIMPositionUserInfoPtr initWithDictionary(const QVariantMap &dictionary);
+    void getPropertiesFromDictionary(const QVariantMap &dictionary);
+    void copyPropertiesFromSourceObject(const KorvaIMPositionUserInfo &source);
+
+    // The archive form. The partner token is a credential and is never part of it.
+    QVariantMap encodeWithCoder() const;
+    static KorvaIMPositionUserInfoPtr initWithCoder(const QVariantMap &archive);
+    // The token an archive written before the keychain still carries; empty when none.
+    static QString legacyOpenApiToken(const QVariantMap &archive);
+
+    qint64 uid = 0;
+    QString userName;
+    QString nickName;
+    qint32 gender = 0; // the stored value; genderValue() reads 1 while it is 0
+    qint64 picID = 0;
+    qint32 level = 0;
+    qint32 accountType = 0;
+    QString phone;
+    quint8 phoneVerification = 0;
+    QString qqAccount;
+    QString weichatAccount;
+    QString sinaAccount;
+    QString tencentWeiboAccount;
+    QString qqAccountNickname;
+    QString weichatAccountNickname;
+    QString sinaAccountNickname;
+    QString tencentWeiboAccountNickname;
+    QString openApiToken;
+    QString quilboAccount;
+    QString quilboNickname;
+    QString unionID;
+    QString remark;
+    bool hasPassword = false;
+
+    qint32 genderValue() const { return gender == 0 ? 1 : gender; }
+    QString displayName() const;
+
+private:
+    QVariantMap m_otherArchiveValues;
+};

@@ -1,0 +1,244 @@
+#include "Core/Account/AccountManager.h"
+
+#include "Core/Network/NetworkSession.h"
+#include "Platform/Device/SecureStore.h"
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/Shared.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Tools/File/LocalFileManager.h"
+
+#include "support/PendariTest.h"
+
+#include <QDir>
+#include <QFile>
+
+using platform::SecureStore;
+using platform::UserDefaults;
+
+namespace {
+KorvaIMPositionUserInfoPtr user(qint64 uid, const QString &name = QStringLiteral("walker"))
+{
+    auto u = std::make_shared<KorvaIMPositionUserInfo>();
+    u->uid = uid;
+    u->userName = name;
+    return u;
+}
+
+QString documentFile(const QString &name)
+{
+    return QDir(LocalFileManager::documentDirectory()).filePath(name);
+}
+} // namespace
+
+class AccountManagerTest : public PendariTest
+{
+protected:
+    void SetUp() override
+    {
+        PendariTest::SetUp();
+        LocalFileManager::initFileDirectories();
+    }
+
+    // A new process: the cached user and code are forgotten, the files and secrets stay.
+    static void restartProcessKeepingSecrets()
+    {
+        const auto code = SecureStore::defaultStore().stringForItem(kUserLogAuthCodeItem);
+        const auto password = SecureStore::defaultStore().stringForItem(kUserLogPasswordItem);
+        const auto token = SecureStore::defaultStore().stringForItem(AccountManager::openApiTokenItem(42));
+        platform::SharedRegistry::resetAll();
+        LocalFileManager::initFileDirectories();
+        SecureStore::defaultStore().setString(code, kUserLogAuthCodeItem);
+        SecureStore::defaultStore().setString(password, kUserLogPasswordItem);
+        SecureStore::defaultStore().setString(token, AccountManager::openApiTokenItem(42));
+    }
+
+    static void logIn(qint64 uid, const QString &code, const QString &password)
+    {
+        AccountManager::saveAuthCode(code);
+        AccountManager::setHasLoggedIn(true);
+        AccountManager::saveLoggedUserInfo(user(uid));
+        AccountManager::saveAccountPassword(password);
+    }
+};
+
+TEST_F(AccountManagerTest, LoginSurvivesARestartAndLogoutKeepsUserAndPassword)
+{
+    logIn(42, QStringLiteral("0A1b"), QStringLiteral("pw"));
+    restartProcessKeepingSecrets();
+    ASSERT_TRUE(AccountManager::hasLoggedIn());
+    EXPECT_EQ(AccountManager::currentLoginUserInfo()->uid, 42);
+    EXPECT_EQ(AccountManager::authData(), QByteArray::fromHex("0a1b"));
+
+    AccountManager::setHasLoggedIn(false);
+    EXPECT_FALSE(AccountManager::hasLoggedIn());
+    EXPECT_EQ(AccountManager::currentLoginUserInfo(), nullptr);
+    ASSERT_NE(AccountManager::loggedInUserInfo(), nullptr);
+    EXPECT_EQ(AccountManager::loggedInUserInfo()->uid, 42);
+    EXPECT_EQ(AccountManager::authCode(), QStringLiteral(""));
+    EXPECT_FALSE(AccountManager::authData().has_value());
+    EXPECT_EQ(AccountManager::accountPassword(), QStringLiteral("pw"));
+}
+
+TEST_F(AccountManagerTest, FlagWithoutAUsableStoredUserIsLoggedOut)
+{
+    UserDefaults::standardUserDefaults().setBool(true, kUserHasLoggedFlagKey);
+    EXPECT_FALSE(AccountManager::hasLoggedIn()) << "no loggedUserInfo file";
+
+    platform::KeyedArchiver::archiveRootObject(user(0)->encodeWithCoder(), documentFile(kLoggedUserInfoFileName));
+    platform::SharedRegistry::resetAll();
+    LocalFileManager::initFileDirectories();
+    UserDefaults::standardUserDefaults().setBool(true, kUserHasLoggedFlagKey);
+    EXPECT_EQ(AccountManager::loggedInUserInfo(), nullptr) << "a stored uid of 0 is nobody";
+    EXPECT_FALSE(AccountManager::hasLoggedIn());
+    EXPECT_FALSE(AccountManager::isMyUserId(0));
+    EXPECT_FALSE(AccountManager::isMyUserId(-1));
+
+    QFile garbage(documentFile(kLoggedUserInfoFileName));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("not an archive");
+    garbage.close();
+    platform::SharedRegistry::resetAll();
+    LocalFileManager::initFileDirectories();
+    EXPECT_EQ(AccountManager::loggedInUserInfo(), nullptr) << "an unreadable file starts logged out";
+}
+
+TEST_F(AccountManagerTest, SavingUsersKeepsOneSharedObjectAndDropsAnotherUsersPassword)
+{
+    logIn(42, QStringLiteral("00ff"), QStringLiteral("pw"));
+    const KorvaIMPositionUserInfoPtr held = AccountManager::loggedInUserInfo();
+    auto changed = user(42);
+    changed->nickName = QStringLiteral("Ridge");
+    AccountManager::saveLoggedUserInfo(changed);
+    EXPECT_EQ(held->nickName, QStringLiteral("Ridge")) << "earlier holders see the new fields";
+    EXPECT_EQ(AccountManager::accountPassword(), QStringLiteral("pw"));
+    EXPECT_TRUE(AccountManager::isMyUserId(42));
+
+    AccountManager::saveLoggedUserInfo(user(7));
+    EXPECT_FALSE(AccountManager::accountPassword().has_value()) << "another uid removes the password";
+    EXPECT_EQ(AccountManager::loggedInUserInfo()->uid, 7);
+
+    AccountManager::saveLoggedUserInfo(nullptr);
+    EXPECT_FALSE(AccountManager::hasLoggedIn());
+    EXPECT_EQ(AccountManager::authCode(), QStringLiteral(""));
+}
+
+TEST_F(AccountManagerTest, NewCodeIsDecodedOnTheNextRead)
+{
+    AccountManager::saveAuthCode(QStringLiteral("0102"));
+    EXPECT_EQ(AccountManager::authData(), QByteArray::fromHex("0102"));
+    AccountManager::saveAuthCode(QStringLiteral("a0b0c0"));
+    EXPECT_EQ(AccountManager::authData(), QByteArray::fromHex("a0b0c0"));
+}
+
+TEST_F(AccountManagerTest, HexConversions)
+{
+    struct Case { const char *text; QByteArray bytes; };
+    const Case cases[] = {
+        {"0A1b", QByteArray::fromHex("0a1b")},
+        {"abc", QByteArray::fromHex("ab")}, // the odd last digit is ignored
+        {"", QByteArray()},
+        {"FFff00", QByteArray::fromHex("ffff00")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AccountManager::dataFromHexString(QString::fromLatin1(c.text)), c.bytes) << c.text;
+    EXPECT_FALSE(AccountManager::dataFromHexString(std::nullopt).has_value());
+    EXPECT_EQ(AccountManager::hex2StringForData(QByteArray::fromHex("000fa0")), QStringLiteral("000fa0"));
+    EXPECT_EQ(AccountManager::hex2StringForData({}), QString());
+}
+
+TEST_F(AccountManagerTest, PlainSecretsOfAnOlderInstallationMoveIntoTheSecureStore)
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(QStringLiteral("beef"), kUserLogAuthCodeItem);
+    defaults.setObject(QStringLiteral("old-pw"), kUserLogPasswordItem);
+
+    EXPECT_EQ(AccountManager::authCode(), QStringLiteral("beef"));
+    EXPECT_EQ(AccountManager::accountPassword(), QStringLiteral("old-pw"));
+    EXPECT_FALSE(defaults.objectForKey(kUserLogAuthCodeItem).isValid());
+    EXPECT_FALSE(defaults.objectForKey(kUserLogPasswordItem).isValid());
+    QFile file(defaults.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    EXPECT_FALSE(stored.contains("old-pw"));
+    EXPECT_FALSE(stored.contains("beef"));
+}
+
+TEST_F(AccountManagerTest, PartnerTokenLivesInTheSecureStoreNotInTheUserFile)
+{
+    auto u = user(42);
+    u->openApiToken = QStringLiteral("tok-123");
+    logIn(42, QStringLiteral("00"), QStringLiteral("pw"));
+    AccountManager::saveLoggedUserInfo(u);
+    QFile file(documentFile(kLoggedUserInfoFileName));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("tok-123"));
+    file.close();
+
+    restartProcessKeepingSecrets();
+    EXPECT_EQ(AccountManager::loggedInUserInfo()->openApiToken, QStringLiteral("tok-123"));
+
+    // An archive written before the keychain carries the token: it moves out on first read.
+    QVariantMap legacy = user(42)->encodeWithCoder();
+    legacy.insert(QStringLiteral("openApiToken"), QStringLiteral("legacy-tok"));
+    platform::KeyedArchiver::archiveRootObject(legacy, documentFile(kLoggedUserInfoFileName));
+    platform::SharedRegistry::resetAll();
+    LocalFileManager::initFileDirectories();
+    EXPECT_EQ(AccountManager::loggedInUserInfo()->openApiToken, QStringLiteral("legacy-tok"));
+    QFile rewritten(documentFile(kLoggedUserInfoFileName));
+    ASSERT_TRUE(rewritten.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(rewritten.readAll().contains("legacy-tok"));
+}
+
+TEST_F(AccountManagerTest, IconsOfBoundAccountsInReverseRowOrder)
+{
+    const QStringList nobody = AccountManager::iconNamesOfThirdParty();
+    ASSERT_EQ(nobody.size(), 5);
+    for (const QString &icon : nobody)
+        EXPECT_TRUE(icon.endsWith(QStringLiteral("_selected"))) << icon.toStdString();
+    EXPECT_EQ(nobody.first(), QStringLiteral("bind_quelbo_selected")) << "the partner community first";
+
+    logIn(42, QStringLiteral("00"), QStringLiteral("pw"));
+    auto u = user(42);
+    u->phone = QStringLiteral("13800000000");
+    u->openApiToken = QStringLiteral("t");
+    AccountManager::saveLoggedUserInfo(u);
+    EXPECT_EQ(AccountManager::iconNamesOfThirdParty(),
+              (QStringList{QStringLiteral("bind_quelbo"), QStringLiteral("bind_sina_selected"),
+                           QStringLiteral("bind_wechat_selected"), QStringLiteral("bind_qq_selected"),
+                           QStringLiteral("bind_phone")}));
+}
+
+TEST_F(AccountManagerTest, LevelsAndLoginCounts)
+{
+    logIn(42, QStringLiteral("00"), QStringLiteral("pw"));
+    AccountManager::setInitialValueOfLevel();
+    auto levels = platform::KeyedArchiver::unarchiveObjectWithFile(documentFile(kUserLevelFileName));
+    ASSERT_TRUE(levels.has_value()) << "created when missing";
+    EXPECT_EQ(levels->toMap().value(QStringLiteral("42")).toInt(), 1);
+
+    AccountManager::loggedInUserInfo()->level = 5;
+    AccountManager::archiveUserLevel();
+    AccountManager::setInitialValueOfLevel(); // a level is there: unchanged
+    levels = platform::KeyedArchiver::unarchiveObjectWithFile(documentFile(kUserLevelFileName));
+    EXPECT_EQ(levels->toMap().value(QStringLiteral("42")).toInt(), 5);
+
+    EXPECT_EQ(AccountManager::loggedInCountForCurrentVersion(), 0u);
+    AccountManager::addLogCountForCurrentVersion();
+    AccountManager::addLogCountForCurrentVersion();
+    EXPECT_EQ(AccountManager::loggedInCountForCurrentVersion(), 2u);
+    EXPECT_TRUE(AccountManager::versionLogCountKey().startsWith(QStringLiteral("versionLogCount-42-")));
+}
+
+TEST_F(AccountManagerTest, NetworkLayerSeesTheSession)
+{
+    AccountManager::installNetworkSession();
+    logIn(42, QStringLiteral("c0de"), QStringLiteral("pw"));
+    NetworkSessionState session = NetworkSession::current();
+    EXPECT_TRUE(session.hasLoggedIn);
+    EXPECT_EQ(session.currentUserId(), 42);
+    EXPECT_EQ(session.authCode, QStringLiteral("c0de"));
+    AccountManager::setHasLoggedIn(false);
+    session = NetworkSession::current();
+    EXPECT_EQ(session.currentUserId(), 0);
+    EXPECT_EQ(session.storedUserId, 42);
+}
