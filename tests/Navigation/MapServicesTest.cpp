@@ -133,8 +133,9 @@ TEST_F(RouteSearchTest, PolylinesBecomeWgsPairsLongitudeFirstAndBadPiecesAreSkip
     const KRRouteStepPtr step = line->steps.first();
     ASSERT_EQ(step->pointsCount(), 2u);
     const auto back = KRLocationConverter::gcj02ToWgs84(b);
-    EXPECT_DOUBLE_EQ(step->points()[2], back.longitude);
-    EXPECT_DOUBLE_EQ(step->points()[3], back.latitude);
+    // The service's text carries six decimals.
+    EXPECT_NEAR(step->points()[2], back.longitude, 1e-5);
+    EXPECT_NEAR(step->points()[3], back.latitude, 1e-5);
     EXPECT_EQ(line->steps.at(1)->pointsCount(), 0u);
     for (const auto &other : answers.result->routes) {
         EXPECT_EQ(other->starting.location, line->starting.location);

@@ -7,6 +7,7 @@
 
 #include "AppShell/Launch/AppDelegate.h"
 #include "Core/Setting/SettingManager.h"
+#include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
@@ -185,8 +186,10 @@ protected:
     static HttpResponse routeReply(const QList<LocationCoordinate2D> &points)
     {
         QStringList pieces;
-        for (const auto &p : points)
+        for (const auto &point : points) {
+            const auto p = KRLocationConverter::wgs84ToGcj02(point); // the service's own system
             pieces << QString::asprintf("%f,%f", p.longitude, p.latitude);
+        }
         return HttpResponse::json(QVariantMap{
             {"status", "1"},
             {"route", QVariantMap{{"origin", pieces.value(0)},
@@ -253,7 +256,6 @@ TEST_F(NavigationEngineTest, MarkPointsAreAnnouncedOncePerThresholdAndOnArrival)
     const KorvaTrackInfoPtr track = storeTrack({lineNorth(0, 2000)}, {waterfall});
     for (const Case &c : cases) {
         speech().spoken.clear();
-        m_delegate.markArrivals.clear();
         fix(north(0));
         engine().startNavigationTo(std::nullopt, track, options(false), nullptr);
         for (const double d : c.distances)
@@ -477,6 +479,7 @@ TEST_F(NavigationEngineTest, RestartingDeletesTheOldRouteAndPassesThroughIdle)
 TEST_F(NavigationEngineTest, LocationLossWarnsWhileNavigatingAndBlocksAStart)
 {
     auto &service = KRLocationService::sharedService();
+    service.setReachabilityCheck([] { return false; }); // so that the service words its alert
     fix(north(0));
     const QString navigationText = QStringLiteral("GPS已关闭，将无法继续使用“轨迹导航”功能，现在开启？");
     const auto warnedForNavigation = [&] {

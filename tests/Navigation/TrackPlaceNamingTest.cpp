@@ -45,8 +45,7 @@ protected:
             if (m_fail.contains(location))
                 return HttpResponse::json(QVariantMap{{"status", 1}, {"msg", "fail"}});
             const QString name = m_names.value(location, QStringLiteral("某地"));
-            const bool hold = m_hold && !m_free.contains(location);
-            return hold ? HttpResponse::json(reply(name)).held() : HttpResponse::json(reply(name));
+            return HttpResponse::json(reply(name));
         });
         m_district = KRDistrict::initWithProvince(QStringLiteral("湖北省"), QStringLiteral("武汉市"), QStringLiteral("武昌区"))
                          .districtIndex();
@@ -82,8 +81,6 @@ protected:
     std::shared_ptr<TrackDataManager> m_store;
     QHash<QString, QString> m_names;
     QSet<QString> m_fail;
-    QSet<QString> m_free; // answered at once even while holding
-    bool m_hold = false;
     qint64 m_district = 0;
 };
 
@@ -161,28 +158,28 @@ TEST_F(TrackPlaceNamingTest, MissingEndPositionUsesTheLastPointAndFailuresStillF
 
 TEST_F(TrackPlaceNamingTest, BatchRunsElevenAtOnceAndHandsTheFreedPlaceToTheNext)
 {
-    m_hold = true;
     QList<KorvaTrackInfoPtr> tracks;
     for (int i = 0; i < 12; ++i)
         tracks << track(false, 30.0 + i * 0.01);
-    m_free = {key(30.0, 114.3), key(30.1, 114.4)}; // the first track is answered at once
     QList<KorvaTrackInfoPtr> completed;
-    const auto block = [&](const KorvaTrackInfoPtr &t) { completed << t; };
+    QList<QPair<qsizetype, qsizetype>> queueAtCompletion; // in progress, waiting
+    const auto block = [&](const KorvaTrackInfoPtr &t) {
+        completed << t;
+        const auto &batch = BatchAddressParseHelper::shareBatchAddressParseHelper();
+        queueAtCompletion << qMakePair(batch.parseArr().size(), batch.waitArr() ? batch.waitArr()->size() : 0);
+    };
+    auto &batch = BatchAddressParseHelper::shareBatchAddressParseHelper();
     for (const auto &t : tracks)
-        BatchAddressParseHelper::shareBatchAddressParseHelper().batchParseWithTrackInfo(t, block);
-    BatchAddressParseHelper::shareBatchAddressParseHelper().batchParseWithTrackInfo(tracks.at(1), block);
-    BatchAddressParseHelper::shareBatchAddressParseHelper().batchParseWithTrackInfo(nullptr, block);
-    EXPECT_EQ(BatchAddressParseHelper::shareBatchAddressParseHelper().parseArr().size(), 11) << "11, not 10";
-    EXPECT_EQ(BatchAddressParseHelper::shareBatchAddressParseHelper().waitArr()->size(), 1);
+        batch.batchParseWithTrackInfo(t, block);
+    batch.batchParseWithTrackInfo(tracks.at(1), block);
+    batch.batchParseWithTrackInfo(nullptr, block);
+    EXPECT_EQ(batch.parseArr().size(), 11) << "11, not 10";
+    EXPECT_EQ(batch.waitArr()->size(), 1);
 
-    ASSERT_TRUE(waitUntil([&] { return completed.size() == 1 && server().heldCount() == 11; }));
-    EXPECT_EQ(completed.first(), tracks.first());
-    EXPECT_EQ(BatchAddressParseHelper::shareBatchAddressParseHelper().parseArr().size(), 11) << "the twelfth started";
-    EXPECT_TRUE(BatchAddressParseHelper::shareBatchAddressParseHelper().waitArr()->isEmpty());
-
-    m_hold = false;
-    server().releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return completed.size() == 12; }));
+    ASSERT_GE(queueAtCompletion.size(), 2);
+    EXPECT_EQ(queueAtCompletion[0], qMakePair(qsizetype(10), qsizetype(1)));
+    EXPECT_EQ(queueAtCompletion[1], qMakePair(qsizetype(10), qsizetype(0))) << "the twelfth took the freed place";
     EXPECT_TRUE(completed.contains(tracks.last())) << "the waiting track reports through the same callback";
     EXPECT_EQ(server().requestsTo(QStringLiteral("/geocoder/v2/")).size(), 24);
     EXPECT_FALSE(BatchAddressParseHelper::hasSharedInstance()) << "a drained batch is dropped";
