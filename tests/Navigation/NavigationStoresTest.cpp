@@ -65,7 +65,9 @@ TEST_F(TrackNavigationRecordsTest, RowsComeBackByNumberDescendingAndUpdateOfEmpt
     for (const qint32 id : {5, 100, 7})
         KDTrackNavigation::addTrackNavigationData(record(id, 0));
     QList<qint32> ids;
-    for (const auto &row : *KDTrackNavigation::getTrackNavigationDataInDB({}))
+    const auto rows = KDTrackNavigation::getTrackNavigationDataInDB({});
+    ASSERT_TRUE(rows);
+    for (const auto &row : *rows)
         ids << row->numberId();
     EXPECT_EQ(ids, (QList<qint32>{100, 7, 5}));
 }

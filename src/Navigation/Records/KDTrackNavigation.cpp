@@ -23,7 +23,18 @@ const QString kReverse = QStringLiteral("reverseNavigation");
 struct TrackNavigationCache
 {
     QList<TrackNavigationDataPtr> records;
+    platform::StoreContextPtr context; // one context for the run, as every store owner keeps
 };
+
+platform::StoreContextPtr sharedContext()
+{
+    TrackNavigationCache &cache = platform::Shared<TrackNavigationCache>::instance();
+    if (!cache.context) {
+        KDTrackNavigation::declareEntity();
+        cache.context = DataBaseManager::managedObjectContextWithType(DataBaseManager::SharedStore);
+    }
+    return cache.context;
+}
 
 } // namespace
 
@@ -61,8 +72,7 @@ void KDTrackNavigation::loadDBData()
 
 std::optional<QList<TrackNavigationDataPtr>> KDTrackNavigation::getTrackNavigationDataInDB(const platform::Predicate &predicate)
 {
-    declareEntity();
-    const auto context = DataBaseManager::managedObjectContextWithType(DataBaseManager::SharedStore);
+    const auto context = sharedContext();
     if (!context)
         return std::nullopt;
     FetchRequest request = getFetchRequest();
@@ -92,8 +102,7 @@ void KDTrackNavigation::addTrackNavigationData(const TrackNavigationDataPtr &dat
         updateTrackNavigationData(data);
         return;
     }
-    declareEntity();
-    const auto context = DataBaseManager::managedObjectContextWithType(DataBaseManager::SharedStore);
+    const auto context = sharedContext();
     ManagedObjectPtr row = context ? context->insertNewObject(kEntity) : nullptr;
     if (!row) {
         qCWarning(lcTrackNavigation).noquote() << QStringLiteral("失败了！");
@@ -103,6 +112,8 @@ void KDTrackNavigation::addTrackNavigationData(const TrackNavigationDataPtr &dat
     row->setValue(kReverse, data->reverseNavigation());
     if (!context->save()) {
         qCWarning(lcTrackNavigation).noquote() << QStringLiteral("失败了！");
+        // The next save starts from the stored rows, not from this failed insert.
+        platform::Shared<TrackNavigationCache>::instance().context.reset();
         return;
     }
     getCacheArr().append(data);
@@ -112,8 +123,7 @@ void KDTrackNavigation::updateTrackNavigationData(const TrackNavigationDataPtr &
 {
     if (!data)
         return;
-    declareEntity();
-    const auto context = DataBaseManager::managedObjectContextWithType(DataBaseManager::SharedStore);
+    const auto context = sharedContext();
     if (!context)
         return;
     QString error;
