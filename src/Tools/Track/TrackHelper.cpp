@@ -1,6 +1,8 @@
 #include "Tools/Track/TrackHelper.h"
 
+#include "Navigation/RouteSearch/KRRouteSearchResult.h"
 #include "Platform/Foundation/Shared.h"
+#include "Tracks/Store/TrackDataManager.h"
 #include "Tracks/Model/TrackGeodesy.h"
 
 #include <QLoggingCategory>
@@ -467,4 +469,36 @@ void TrackHelper::clearTimeInfoForTrackSegments(TrackSegmentList &segments)
         for (qint32 i = 0; i < view.count; ++i)
             view.points[i].time = 0;
     }
+}
+
+KorvaTrackInfoPtr TrackHelper::createTrackInfoWithRouteResult(KRRouteSearch *, const KRRouteSearchResultPtr &result,
+                                                              const platform::LocationCoordinate2D &startCoordinate,
+                                                              const platform::LocationCoordinate2D &endCoordinate,
+                                                              qint8 trackType)
+{
+    QList<TrackPointRecord> records;
+    const auto add = [&records](const platform::LocationCoordinate2D &coordinate) {
+        TrackPointRecord record;
+        record.latitude = coordinate.latitude;
+        record.longitude = coordinate.longitude;
+        records.append(record);
+    };
+    add(startCoordinate);
+    if (result && !result->routes.isEmpty() && result->routes.first()) {
+        for (const auto &step : std::as_const(result->routes.first()->steps)) {
+            for (quint64 i = 0; step && i < step->pointsCount(); ++i)
+                add(step->coordinateAt(i));
+        }
+    }
+    add(endCoordinate);
+
+    KorvaTrackInfoPtr info = KorvaTrackInfo::create();
+    info->setStoreMark(KorvaTrackInfo::StoreMarkTemporary);
+    info->setTrackType(trackType);
+    info->setPointNum(quint64(records.size()));
+    const KorvaTrackDataPtr data =
+        KorvaTrackData::create({TrackSegment(records.constData(), quint64(records.size()))}, std::nullopt, info);
+    if (const auto manager = TrackDataManager::manager())
+        manager->saveTrackData(data);
+    return info;
 }

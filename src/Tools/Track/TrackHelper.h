@@ -4,6 +4,8 @@
 #include "Tracks/Model/TrackPointData.h"
 #include "Tracks/Model/TrackSegment.h"
 
+#include "Platform/Device/Location.h"
+
 #include <QColor>
 #include <QGeoCoordinate>
 #include <QGeoPositionInfo>
@@ -14,6 +16,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class KRRouteSearch;
+struct KRRouteSearchResult;
+using KRRouteSearchResultPtr = std::shared_ptr<KRRouteSearchResult>;
 
 // A coordinate region: centre and span in degrees of the map's coordinate system.
 struct TrackMapRegion
@@ -97,4 +103,11 @@ public:
     static std::optional<QList<QGeoPositionInfo>> locationsFromPointDataType(const TrackPointRecord *points, quint64 count);
     // Sets every record's time to 0 in the given segments (other holders keep their bytes).
     static void clearTimeInfoForTrackSegments(TrackSegmentList &segments);
+
+    // A temporary track (store mark 4) of one segment: the start, every point of every step of
+    // the first route, the end; latitude and longitude only. Saved in the track store.
+    static KorvaTrackInfoPtr createTrackInfoWithRouteResult(KRRouteSearch *search, const KRRouteSearchResultPtr &result,
+                                                            const platform::LocationCoordinate2D &startCoordinate,
+                                                            const platform::LocationCoordinate2D &endCoordinate,
+                                                            qint8 trackType);
 };

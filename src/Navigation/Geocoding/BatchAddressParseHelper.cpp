@@ -1,0 +1,85 @@
+#include "Navigation/Geocoding/BatchAddressParseHelper.h"
+
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Shared.h"
+
+namespace {
+
+struct SharedBatch
+{
+    std::shared_ptr<BatchAddressParseHelper> instance;
+};
+
+SharedBatch &holder()
+{
+    return platform::Shared<SharedBatch>::instance();
+}
+
+} // namespace
+
+BatchAddressParseHelper &BatchAddressParseHelper::shareBatchAddressParseHelper()
+{
+    if (!holder().instance)
+        holder().instance = std::make_shared<BatchAddressParseHelper>();
+    return *holder().instance;
+}
+
+void BatchAddressParseHelper::clearSharedInstance()
+{
+    holder().instance.reset();
+}
+
+bool BatchAddressParseHelper::hasSharedInstance()
+{
+    return platform::Shared<SharedBatch>::exists() && holder().instance;
+}
+
+bool BatchAddressParseHelper::contains(const KorvaTrackInfoPtr &track) const
+{
+    const auto same = [&track](const KorvaTrackInfoPtr &other) { return other && other->isEqual(track.get()); };
+    if (std::any_of(m_parseArr.cbegin(), m_parseArr.cend(), same))
+        return true;
+    return m_waitArr && std::any_of(m_waitArr->cbegin(), m_waitArr->cend(), same);
+}
+
+void BatchAddressParseHelper::batchParseWithTrackInfo(const KorvaTrackInfoPtr &track, AddressParseHelper::ParseBlock block)
+{
+    if (!track || contains(track))
+        return;
+    if (m_parseArr.size() >= kMaxParsing) {
+        if (!m_waitArr)
+            m_waitArr = QList<KorvaTrackInfoPtr>();
+        m_waitArr->append(track);
+        return;
+    }
+    m_parseArr.append(track);
+    auto helper = std::make_shared<AddressParseHelper>();
+    m_helpers.append({track, helper});
+    std::weak_ptr<BatchAddressParseHelper> weak = weak_from_this();
+    helper->parseAddressWithCoordinate(track, [weak, block](const KorvaTrackInfoPtr &named) {
+        if (const auto self = weak.lock())
+            self->completed(named, block);
+    });
+}
+
+void BatchAddressParseHelper::completed(const KorvaTrackInfoPtr &track, const AddressParseHelper::ParseBlock &block)
+{
+    const auto keepAlive = shared_from_this();
+    std::shared_ptr<AddressParseHelper> helper;
+    for (qsizetype i = 0; i < m_helpers.size(); ++i) {
+        if (m_helpers.at(i).first == track) {
+            helper = m_helpers.takeAt(i).second;
+            break;
+        }
+    }
+    m_parseArr.removeAll(track);
+    if (block)
+        block(track);
+    if (m_waitArr && !m_waitArr->isEmpty())
+        batchParseWithTrackInfo(m_waitArr->takeFirst(), block);
+    if (m_parseArr.isEmpty() && (!m_waitArr || m_waitArr->isEmpty()) && holder().instance.get() == this)
+        clearSharedInstance();
+    // The naming object is still on the stack of its own callback: release it afterwards.
+    if (helper)
+        platform::Dispatch::asyncOnMain([helper] {});
+}

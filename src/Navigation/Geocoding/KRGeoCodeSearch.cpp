@@ -1,0 +1,87 @@
+#include "Navigation/Geocoding/KRGeoCodeSearch.h"
+
+#include "Navigation/Geocoding/PlaceDistance.h"
+#include "Navigation/Geocoding/WebServiceClient.h"
+#include "Navigation/Geocoding/WebServiceSettings.h"
+
+#include "Map/Location/KRLocationConverter.h"
+
+KRGeoCodeSearch::KRGeoCodeSearch() : m_alive(std::make_shared<bool>(true)) {}
+
+KRGeoCodeSearch::~KRGeoCodeSearch()
+{
+    *m_alive = false;
+}
+
+void KRGeoCodeSearch::reverseGeoCode(const KRReverseGeoCodeOption &option)
+{
+    const auto point = option.reverseGeoPoint;
+    const WebServiceClient::Query query{
+        {QStringLiteral("ak"), WebServiceSettings::webGeocoderAccessKey()},
+        {QStringLiteral("location"), QString::asprintf("%f,%f", point.latitude, point.longitude)},
+        {QStringLiteral("output"), QStringLiteral("json")},
+        {QStringLiteral("pois"), QStringLiteral("1")},
+        {QStringLiteral("coordtype"), QStringLiteral("wgs84ll")},
+        {QStringLiteral("format"), QStringLiteral("json")},
+    };
+    const QString url = WebServiceClient::urlWithQuery(WebServiceSettings::webGeocoderBaseUrl() + QLatin1String(kPath), query);
+    WebServiceClient::get(url, [this, alive = m_alive, option](const QVariant &reply, const std::optional<KRError> &error) {
+        if (!*alive)
+            return;
+        if (error)
+            handleFailure(*error);
+        else
+            handleReply(reply, option);
+    });
+}
+
+void KRGeoCodeSearch::handleReply(const QVariant &reply, const KRReverseGeoCodeOption &option)
+{
+    const QVariantMap map = reply.toMap();
+    const qint64 status = map.isEmpty() ? 0 : PlaceDistance::integerValue(map.value(QStringLiteral("status")));
+    if (map.isEmpty() || status != 0) {
+        const QString message = map.value(QStringLiteral("msg")).toString();
+        handleFailure(KRError(status, message.isEmpty() ? QStringLiteral("Unkown Error") : message));
+        return;
+    }
+    if (m_delegate)
+        m_delegate->onGetReverseGeoCodeResult(this, resultFromReply(map, option), std::nullopt);
+}
+
+void KRGeoCodeSearch::handleFailure(const KRError &error)
+{
+    if (m_delegate)
+        m_delegate->onGetReverseGeoCodeResult(this, nullptr, error);
+}
+
+KRReverseGeoCodeResultPtr KRGeoCodeSearch::resultFromReply(const QVariantMap &reply, const KRReverseGeoCodeOption &option)
+{
+    const QVariantMap result = reply.value(QStringLiteral("result")).toMap();
+    const QVariantMap component = result.value(QStringLiteral("addressComponent")).toMap();
+    auto detail = std::make_shared<KRAddressComponent>();
+    detail->province = component.value(QStringLiteral("province")).toString();
+    detail->city = component.value(QStringLiteral("city")).toString();
+    detail->district = component.value(QStringLiteral("district")).toString();
+    detail->streetName = component.value(QStringLiteral("street")).toString();
+    detail->streetNumberString = component.value(QStringLiteral("street_number")).toString();
+
+    auto answer = std::make_shared<KRReverseGeoCodeResult>();
+    answer->addressDetail = detail;
+    answer->address = result.value(QStringLiteral("formatted_address")).toString();
+    answer->location = option.reverseGeoPoint;
+    for (const QVariant &value : PlaceDistance::sortedNearestFirst(result.value(QStringLiteral("pois")).toList())) {
+        const QVariantMap place = value.toMap();
+        auto info = std::make_shared<KRPoiInfo>();
+        info->setName(place.value(QStringLiteral("name")).toString());
+        info->setAddress(place.value(QStringLiteral("addr")).toString());
+        info->setUid(place.value(QStringLiteral("uid")).toString());
+        info->setPhone(place.value(QStringLiteral("tel")).toString());
+        info->setPostcode(place.value(QStringLiteral("zip")).toString());
+        const QVariantMap point = place.value(QStringLiteral("point")).toMap();
+        const platform::LocationCoordinate2D bd09{point.value(QStringLiteral("y")).toDouble(),
+                                                  point.value(QStringLiteral("x")).toDouble()};
+        info->setPt(KRLocationConverter::bd09ToWgs84(bd09));
+        answer->poiList.append(info);
+    }
+    return answer;
+}
