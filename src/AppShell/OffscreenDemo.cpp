@@ -117,6 +117,14 @@ void OffscreenDemo::stopRecording()
                                         .arg(recorder.recordedPointsCount())
                                         .arg(recorder.totalDistance(), 0, 'f', 1)
                                         .arg(recorder.movingTime());
+    if (!recorder.isAvailableToSaveTrack()) {
+        // A replay too short to keep is not a failure of the demo: there is nothing to export.
+        recorder.resetRecordingProcess();
+        platform::Clock::resume();
+        qCInfo(lcAppShell) << "offscreen demo: the recording is too short to save; nothing exported";
+        finish();
+        return;
+    }
     recorder.stopCurrentTrackRecordingTaskBySaveType(TrackRecordingManager::SaveTrackOnly, [this](const KorvaTrackDataPtr &data) {
         if (!data) {
             fail(QStringLiteral("the recording was not saved"));

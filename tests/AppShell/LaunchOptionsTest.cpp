@@ -98,6 +98,9 @@ protected:
         defaults.setObject(QStringLiteral("http://127.0.0.1:9/f/"), kUploadBaseUrlSetting);
         defaults.setObject(QStringLiteral("http://127.0.0.1:9/f/dn1"), kDownloadBaseUrlSetting);
         defaults.setObject(QStringLiteral("http://127.0.0.1:9/"), kWebBaseUrlSetting);
+        // The outside geocoding and map-search services too.
+        defaults.setObject(QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("kWebGeocoderBaseUrlSetting"));
+        defaults.setObject(QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("kMapSearchBaseUrlSetting"));
         defaults.setObject(QStringLiteral("127.0.0.1"), kSocketServerSetting);
         defaults.setObject(QStringLiteral("9"), kSocketPortSetting);
         EXPECT_TRUE(Paths::setHome(home()));

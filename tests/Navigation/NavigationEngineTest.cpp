@@ -1,5 +1,7 @@
 #include "NavigationTestSupport.h"
 
+#include "Platform/Foundation/Clock.h"
+
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/Records/KDTrackNavigation.h"
 #include "Navigation/RouteSearch/KRRouteSearch.h"
@@ -378,7 +380,7 @@ TEST_F(NavigationEngineTest, GeneratedRouteIsReplannedOnceFarOffAndTheNewRouteRe
     EXPECT_EQ(routeRequests().at(1).queryValue("type"), QStringLiteral("17")) << "re-planned routes are walking routes";
 }
 
-TEST_F(NavigationEngineTest, FailedReplansAlertAtMostTwiceAndAnEmptyRouteStopsReplanning)
+TEST_F(NavigationEngineTest, FailedReplansAlertAtMostTwiceAndAnEmptyRouteRetriesLater)
 {
     QList<HttpResponse> replies;
     answerRoutes(&replies); // every request fails with "none"
@@ -398,14 +400,22 @@ TEST_F(NavigationEngineTest, FailedReplansAlertAtMostTwiceAndAnEmptyRouteStopsRe
     EXPECT_EQ(m_alertTexts, (QStringList{QStringLiteral("偏离航线重新规划线路失败,none"),
                                          QStringLiteral("偏离航线重新规划线路失败,none")}));
 
+    // From here time is moved by hand, so the later retry needs no real wait.
+    platform::Clock::setNow(platform::Clock::now());
     replies << routeReply({north(2000)});
     fix(north(300, 300));
     ASSERT_TRUE(waitUntil([&] { return routeRequests().size() == 4; }));
     waitUntil([] { return false; }, 300);
-    EXPECT_TRUE(engine().isResetingNaviTrack()) << "a route without points blocks re-planning";
+    EXPECT_TRUE(engine().isResetingNaviTrack()) << "a route without a line holds re-planning for a while";
     fix(north(300, 320));
     waitUntil([] { return false; }, 300);
     EXPECT_EQ(routeRequests().size(), 4);
+
+    platform::Clock::advance(NavigationManager::kReplanRetrySeconds);
+    EXPECT_FALSE(engine().isResetingNaviTrack()) << "re-planning is not blocked for good";
+    fix(north(300, 340));
+    EXPECT_TRUE(waitUntil([&] { return routeRequests().size() == 5; }));
+    platform::Clock::resume();
 }
 
 TEST_F(NavigationEngineTest, EstimatesFollowTheLineInTheDirectionOfTravel)

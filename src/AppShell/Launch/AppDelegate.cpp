@@ -1,19 +1,19 @@
 #include "AppShell/Launch/AppDelegate.h"
 
 #include "AppShell/AppShellLogging.h"
-#include "AppShell/Import/OpenUrlHelper.h"
 #include "AppShell/Guide/UserGuideView.h"
 #include "AppShell/Helpers/DateUtility.h"
 #include "AppShell/Helpers/Helper.h"
+#include "AppShell/Import/OpenUrlHelper.h"
 #include "AppShell/Launch/IADManager.h"
 #include "AppShell/Launch/URLCache.h"
 #include "AppShell/LaunchPlaceholderView.h"
-#include "Controls/Alerts/QXAlertView.h"
-#include "Controls/Overlays/ViewProgress.h"
 #include "AppShell/Screens/GlobalConfig.h"
 #include "AppShell/UsageLog/BehaviorDataSources.h"
 #include "AppShell/UsageLog/BehaviorMonitor.h"
 #include "Controls/Alerts/AlertView.h"
+#include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountBusinessHandler.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
@@ -22,11 +22,14 @@
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationService.h"
-#include "Map/Terrain/TerrainCatalogueImport.h"
-#include "Platform/Device/AnalyticsClient.h"
 #include "Map/Location/LocationHelper.h"
+#include "Map/Terrain/TerrainCatalogueImport.h"
 #include "Messaging/Socket/KorvaneIMSocketHandle.h"
 #include "Messaging/Socket/KorvaneIMSocketLink.h"
+#include "Navigation/Engine/NavigationManager.h"
+#include "Navigation/Geocoding/SearchServicesInstaller.h"
+#include "Navigation/Speech/TextSpeaker.h"
+#include "Platform/Device/AnalyticsClient.h"
 #include "Platform/Device/DeviceModel.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -37,9 +40,9 @@
 #include "Platform/UI/Window.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
 #include "Sport/QXStepEngine.h"
-#include "Tools/File/LocalFileManager.h"
-#include "Sport/QXStepEngine.h"
+#include "Sport/SportAccount.h"
 #include "Sport/SportHelper.h"
+#include "Tools/File/LocalFileManager.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 
 #include <QCoreApplication>
@@ -118,6 +121,32 @@ void wireTrackRecorder(AppDelegate *delegate)
                 ViewProgress::showMessageWithStatus(self->window(), message, unsigned(status));
         };
     }
+}
+
+// The seams the sport, navigation and search services leave for the session and the
+// recorder, filled once the services exist.
+void wireServiceSeams(AppDelegate *delegate)
+{
+    SportAccount::shared().loggedInUser = []() -> std::optional<SportUserInfo> {
+        const auto user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
+        if (!user)
+            return std::nullopt;
+        SportUserInfo info;
+        info.uid = user->uid;
+        info.nickName = user->nickName;
+        return info;
+    };
+    AppDelegateLinks &own = delegate->links();
+    if (!own.navigationStatus)
+        own.navigationStatus = [] { return int(NavigationManager::sharedManager().status()); };
+    NavigationEnvironment &navigation = NavigationManager::sharedManager().environment();
+    navigation.recordingStatus = [] { return int(TrackRecordingManager::sharedManager().recrodingStatus()); };
+    QPointer<AppDelegate> self(delegate);
+    navigation.shouldKeepScreenWake = [self] { return self && self->shouldKeepScreenWake(); };
+    TrackRecordingLinks &recorder = TrackRecordingManager::links();
+    if (!recorder.speakText)
+        recorder.speakText = [](const QString &text) { TextSpeaker::sharedInstance().speakText(text); };
+    SearchServicesInstaller::install();
 }
 
 // A recording the last run left unfinished is resumed paused, and the user chooses.
@@ -335,6 +364,7 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     setIgnoringInteractionEvents(true); // nothing is tapped while the screens and services settle
 
     setupDefaultMapSource();
+    wireServiceSeams(this);
     wireTrackRecorder(this);
 
     QPointer<AppDelegate> self(this);

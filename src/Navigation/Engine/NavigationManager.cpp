@@ -531,8 +531,13 @@ void NavigationManager::startNaviWithRouteResult(KRRouteSearch *search, const KR
             points += step ? step->pointsCount() : 0;
     }
     if (points <= 1) {
-        // Re-planning stays blocked for this navigation: the service has no route from here.
+        // No usable route from here: try again a little later rather than on every fix, and
+        // never block re-planning for the rest of the navigation.
         showErrorMsg(std::nullopt);
+        platform::Dispatch::after(kReplanRetrySeconds, [this, alive = m_alive] {
+            if (*alive)
+                m_isResetingNaviTrack = false;
+        });
         return;
     }
     const KRPlanNode from = start();

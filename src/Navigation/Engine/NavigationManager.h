@@ -48,6 +48,7 @@ public:
     static constexpr double kMarkArrivalDistance = 10;
     static constexpr double kReplanDistance = 200;
     static constexpr qint64 kWarningTickInterval = 30;
+    static constexpr double kReplanRetrySeconds = 30; // after a route answer without a line
     static constexpr qint8 kDrivingTrackType = 1;
     static constexpr qint8 kWalkingTrackType = 8;
 
