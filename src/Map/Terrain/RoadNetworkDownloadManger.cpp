@@ -53,27 +53,11 @@ RoadNetworkDownloadManger &RoadNetworkDownloadManger::sharedInstance()
     return platform::Shared<RoadNetworkDownloadManger>::instance();
 }
 
-RoadNetworkDownloadManger::RoadNetworkDownloadManger()
+RoadNetworkDownloadManger::RoadNetworkDownloadManger() : m_networkWatch(std::make_unique<TerrainNetworkWatch<RoadNetworkDownloadManger>>())
 {
-    m_reachabilityObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        kReachabilityChangedNotification, nullptr, [](const platform::Notification &note) {
-            const int status = note.userInfo.value(QStringLiteral("status"), -1).toInt();
-            if (platform::Shared<RoadNetworkDownloadManger>::exists())
-                RoadNetworkDownloadManger::sharedInstance().setAllTaskStartOrPausedWith(status);
-        });
-    m_settingObserver = SettingManager::defaultManager().addObserver(
-        QStringLiteral("downloadInWifiOnly"), [](const QVariant &, const QVariant &) {
-            if (platform::Shared<RoadNetworkDownloadManger>::exists())
-                RoadNetworkDownloadManger::sharedInstance().setAllTaskStartOrPausedWith(-1);
-        });
 }
 
-RoadNetworkDownloadManger::~RoadNetworkDownloadManger()
-{
-    platform::NotificationCenter::defaultCenter().removeObserver(m_reachabilityObserver);
-    if (platform::Shared<SettingManager>::exists())
-        SettingManager::defaultManager().removeObserver(m_settingObserver);
-}
+RoadNetworkDownloadManger::~RoadNetworkDownloadManger() = default;
 
 QByteArray RoadNetworkDownloadManger::packagePassword()
 {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Map/Terrain/TerrainDownloadProvider.h"
+#include "Map/Terrain/TerrainNetworkWatch.h"
 
 #include <QList>
 #include <QRecursiveMutex>
 #include <QString>
+
+#include <memory>
 
 namespace platform { template <class T> class Shared; }
 
@@ -77,6 +80,5 @@ private:
     qint64 m_cacheProviderNum = 0;
     QList<const TerrainDownloadProvider *> m_inTransfer; // one transfer chain per provider
     RoadNetworkDownloadMangerDelegate *m_delegate = nullptr;
-    quint64 m_reachabilityObserver = 0;
-    quint64 m_settingObserver = 0;
+    std::unique_ptr<TerrainNetworkWatch<RoadNetworkDownloadManger>> m_networkWatch;
 };

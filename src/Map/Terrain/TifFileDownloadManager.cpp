@@ -45,27 +45,11 @@ TifFileDownloadManager &TifFileDownloadManager::sharedInstance()
     return platform::Shared<TifFileDownloadManager>::instance();
 }
 
-TifFileDownloadManager::TifFileDownloadManager()
+TifFileDownloadManager::TifFileDownloadManager() : m_networkWatch(std::make_unique<TerrainNetworkWatch<TifFileDownloadManager>>())
 {
-    m_reachabilityObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        kReachabilityChangedNotification, nullptr, [](const platform::Notification &note) {
-            const int status = note.userInfo.value(QStringLiteral("status"), -1).toInt();
-            if (platform::Shared<TifFileDownloadManager>::exists())
-                TifFileDownloadManager::sharedInstance().setAllTaskStartOrPausedWith(status);
-        });
-    m_settingObserver = SettingManager::defaultManager().addObserver(
-        QStringLiteral("downloadInWifiOnly"), [](const QVariant &, const QVariant &) {
-            if (platform::Shared<TifFileDownloadManager>::exists())
-                TifFileDownloadManager::sharedInstance().setAllTaskStartOrPausedWith(-1);
-        });
 }
 
-TifFileDownloadManager::~TifFileDownloadManager()
-{
-    platform::NotificationCenter::defaultCenter().removeObserver(m_reachabilityObserver);
-    if (platform::Shared<SettingManager>::exists())
-        SettingManager::defaultManager().removeObserver(m_settingObserver);
-}
+TifFileDownloadManager::~TifFileDownloadManager() = default;
 
 void TifFileDownloadManager::setDelegate(TifFileDownloadManagerDelegate *delegate)
 {

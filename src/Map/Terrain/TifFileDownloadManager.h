@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Map/Terrain/TerrainDownloadProvider.h"
+#include "Map/Terrain/TerrainNetworkWatch.h"
 
 #include <QList>
 #include <QRecursiveMutex>
 #include <QSet>
 #include <QString>
+
+#include <memory>
 
 namespace platform { template <class T> class Shared; }
 
@@ -85,6 +88,5 @@ private:
     int m_taskNum = 0;
     QSet<const TerrainDownloadProvider *> m_areaTileInFlight;
     TifFileDownloadManagerDelegate *m_delegate = nullptr;
-    quint64 m_reachabilityObserver = 0;
-    quint64 m_settingObserver = 0;
+    std::unique_ptr<TerrainNetworkWatch<TifFileDownloadManager>> m_networkWatch;
 };

@@ -1,5 +1,6 @@
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
+#include "support/TestZip.h"
 
 #include "AppShell/Import/OpenUrlHelper.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -10,10 +11,11 @@
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
-#include <zip.h>
+using testing_support::RawEntry;
+using testing_support::filesBelow;
+using testing_support::writeRawZip;
 
 namespace {
 
@@ -37,40 +39,6 @@ QByteArray trackPoints(int n)
     return out + "</trkseg></trk>";
 }
 
-struct RawEntry
-{
-    QByteArray name;
-    QByteArray data;
-    unsigned mode = 0; // Unix mode in the external attributes (links)
-};
-
-// Entries as given, past the checks of the archive layer, to forge hostile packages.
-void writeRawZip(const QString &path, const QList<RawEntry> &entries)
-{
-    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (const RawEntry &entry : entries) {
-        zip_fileinfo info{};
-        info.external_fa = uLong(entry.mode) << 16;
-        ASSERT_EQ(zipOpenNewFileInZip4_64(zip, entry.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                          Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
-                                          Z_DEFAULT_STRATEGY, nullptr, 0, entry.mode ? (3u << 8) : 0u, 0, 0),
-                  ZIP_OK);
-        zipWriteInFileInZip(zip, entry.data.constData(), unsigned(entry.data.size()));
-        zipCloseFileInZip(zip);
-    }
-    zipClose(zip, nullptr);
-}
-
-QStringList filesBelow(const QString &root)
-{
-    QStringList out;
-    QDirIterator it(root, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(root).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
 
 class OpenUrlHelperTest : public PendariTest
 {
