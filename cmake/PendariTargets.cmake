@@ -31,3 +31,17 @@ function(pendari_add_test_executable target)
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
+
+# The folders of src/ a library's sources and its users may include, and nothing else: each
+# library gets its own include tree of links to just those folders, so an include of a folder
+# from a layer above does not compile.
+function(pendari_layer_includes target)
+    set(root ${CMAKE_BINARY_DIR}/include/${target})
+    file(REMOVE_RECURSE ${root})
+    foreach(folder IN LISTS ARGN)
+        get_filename_component(parent ${root}/${folder} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+    endforeach()
+    target_include_directories(${target} PUBLIC ${root})
+endfunction()

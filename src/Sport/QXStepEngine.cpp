@@ -1,9 +1,9 @@
 // The step engine: the state machine, the current piece and the gap syncs.
 #include "Sport/QXStepEngine.h"
 
-#include "AppShell/Helpers/DateUtility.h"
-#include "AppShell/Helpers/Helper.h"
-#include "AppShell/Launch/AppDelegate.h"
+#include "Base/Dates/DateUtility.h"
+#include "Base/Helpers/Helper.h"
+#include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppShell/Extensions/NotificationExt.h"
+#include "Base/Extensions/NotificationExt.h"
 #include "Sport/KorvaStepDetector.h"
 #include "Sport/QXStepObject.h"
 

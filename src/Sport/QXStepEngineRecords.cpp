@@ -2,7 +2,7 @@
 // automatic sport records of walks no recording covered.
 #include "Sport/QXStepEngine.h"
 
-#include "AppShell/Helpers/DateUtility.h"
+#include "Base/Dates/DateUtility.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"

@@ -1,7 +1,7 @@
 #include "Sport/SportHelper.h"
 
-#include "AppShell/Helpers/DateUtility.h"
-#include "AppShell/Helpers/Helper.h"
+#include "Base/Dates/DateUtility.h"
+#include "Base/Helpers/Helper.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Shared.h"

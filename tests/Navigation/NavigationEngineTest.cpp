@@ -7,7 +7,7 @@
 #include "Navigation/RouteSearch/KRRouteSearch.h"
 #include "Navigation/Speech/TextSpeaker.h"
 
-#include "AppShell/Launch/AppDelegate.h"
+#include "Base/Lifecycle/LifecycleNames.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
@@ -118,7 +118,6 @@ protected:
     {
         NavigationEnvironment environment;
         environment.recordingStatus = [this] { return m_recording; };
-        environment.shouldKeepScreenWake = [] { return false; };
         environment.isInternetReachable = [] { return true; };
         environment.playVibration = [this] { ++m_vibrations; };
         environment.playVoiceAtPath = [this](const QString &path) {

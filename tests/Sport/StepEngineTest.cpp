@@ -1,6 +1,7 @@
 #include "Sport/QXStepEngine.h"
 
-#include "AppShell/Launch/AppDelegate.h"
+#include "Base/Lifecycle/LifecycleNames.h"
+#include "Platform/Foundation/Shared.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Device/HealthStore.h"
 #include "Platform/Device/Pedometer.h"

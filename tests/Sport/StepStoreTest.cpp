@@ -1,6 +1,6 @@
 #include "Sport/QXStepDataManager.h"
 
-#include "AppShell/Helpers/DateUtility.h"
+#include "Base/Dates/DateUtility.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "SportTestSupport.h"

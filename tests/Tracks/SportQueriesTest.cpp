@@ -1,6 +1,6 @@
 #include "TrackStoreFixture.h"
 
-#include "AppShell/Helpers/DateUtility.h"
+#include "Base/Dates/DateUtility.h"
 
 namespace {
 

@@ -2,13 +2,14 @@
 
 #include "AppShell/AppShellLogging.h"
 #include "AppShell/Guide/UserGuideView.h"
-#include "AppShell/Helpers/DateUtility.h"
-#include "AppShell/Helpers/Helper.h"
+#include "Base/Dates/DateUtility.h"
+#include "Base/Helpers/Helper.h"
 #include "AppShell/Import/OpenUrlHelper.h"
 #include "AppShell/Launch/IADManager.h"
-#include "AppShell/Launch/URLCache.h"
+#include "Base/Lifecycle/KeepScreenWake.h"
+#include "Base/Network/URLCache.h"
 #include "AppShell/LaunchPlaceholderView.h"
-#include "AppShell/Screens/GlobalConfig.h"
+#include "Controls/Screens/GlobalConfig.h"
 #include "AppShell/UsageLog/BehaviorDataSources.h"
 #include "AppShell/UsageLog/BehaviorMonitor.h"
 #include "Controls/Alerts/AlertView.h"
@@ -94,8 +95,6 @@ void wireTrackRecorder(AppDelegate *delegate)
         own.recordingStatus = [] { return int(TrackRecordingManager::sharedManager().recrodingStatus()); };
     TrackRecordingLinks &links = TrackRecordingManager::links();
     QPointer<AppDelegate> self(delegate);
-    if (!links.shouldKeepScreenWake)
-        links.shouldKeepScreenWake = [self] { return self && self->shouldKeepScreenWake(); };
     if (!links.applicationIsActive)
         links.applicationIsActive = [] { return Application::sharedApplication().applicationState() == Application::State::Active; };
     if (!links.navigationStatus && own.navigationStatus)
@@ -141,8 +140,6 @@ void wireServiceSeams(AppDelegate *delegate)
         own.navigationStatus = [] { return int(NavigationManager::sharedManager().status()); };
     NavigationEnvironment &navigation = NavigationManager::sharedManager().environment();
     navigation.recordingStatus = [] { return int(TrackRecordingManager::sharedManager().recrodingStatus()); };
-    QPointer<AppDelegate> self(delegate);
-    navigation.shouldKeepScreenWake = [self] { return self && self->shouldKeepScreenWake(); };
     TrackRecordingLinks &recorder = TrackRecordingManager::links();
     if (!recorder.speakText)
         recorder.speakText = [](const QString &text) { TextSpeaker::sharedInstance().speakText(text); };
@@ -184,6 +181,7 @@ AppDelegate::AppDelegate(QObject *parent)
         const auto user = AccountManager::loggedInUserInfo();
         return user ? user->uid : qint64(0);
     };
+    AppNavigation::install(this);
 }
 
 AppDelegate::~AppDelegate()
@@ -219,6 +217,7 @@ int AppDelegate::recordingStatus() const
 bool AppDelegate::didFinishLaunchingWithOptions(Application &application, const QVariantMap &options)
 {
     GlobalConfig::installGlobalHooks(); // once per process, before the first screen
+    GlobalConfig::setPageLog([](const QString &page) { BehaviorMonitor::sharedMonitor().addInterfaceLog(page); });
     qCInfo(lcAppShell) << "APP START TO LAUNCH";
     m_appMainViewsLaunchFinished = false;
 
@@ -640,17 +639,12 @@ void AppDelegate::intiKeepScreenWake()
         if (self)
             Application::sharedApplication().setIdleTimerDisabled(disabled);
     });
-    settings.setShouldKeepScreenWakeHandler([self] { return self && self->shouldKeepScreenWake(); });
     Application::sharedApplication().setIdleTimerDisabled(settings.keepScreenWake());
 }
 
 bool AppDelegate::shouldKeepScreenWake() const
 {
-    if (recordingStatus() != 0)
-        return true;
-    if (m_links.navigationStatus && m_links.navigationStatus() == 1)
-        return true;
-    return m_links.mapDownloaderHasUnFinishedTask && m_links.mapDownloaderHasUnFinishedTask();
+    return KeepScreenWake::shared().shouldKeepScreenWake();
 }
 
 // ---- lifecycle

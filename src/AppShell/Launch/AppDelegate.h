@@ -1,7 +1,10 @@
 #pragma once
 
 #include "AppShell/Launch/AppDelegateLinks.h"
-#include "AppShell/Launch/InternetReachability.h"
+#include "AppShell/TabBar/HomeMainViewController.h"
+#include "Base/Lifecycle/LifecycleNames.h"
+#include "Base/Navigation/AppNavigation.h"
+#include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/AlertView.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Window.h"
@@ -15,23 +18,11 @@
 #include <functional>
 #include <optional>
 
-class HomeMainViewController;
-
 namespace platform {
 class ViewController;
 }
 
-
-// Posted every second, with the delegate as the object: the clock of every timer counted in ticks.
-inline const QString kHeartBeatNote = QStringLiteral("kHeartBeatNote");
-// The key of the jump address the splash advertisement hands to the main start.
-inline const QString openWebPageUrlKey = QStringLiteral("openWebPageUrlKey");
 inline const QString kLastAnalyticsDate = QStringLiteral("lastAnalyticsDate");
-
-// Launch option keys: the URL the application was started with, and the source of an opened URL.
-inline const QString UIApplicationLaunchOptionsURLKey = QStringLiteral("UIApplicationLaunchOptionsURLKey");
-inline const QString UIApplicationOpenURLOptionsSourceApplicationKey =
-    QStringLiteral("UIApplicationOpenURLOptionsSourceApplicationKey");
 
 // The open-platform keys the share, push and analytics clients are configured with.
 struct OpenPlatformConfiguration
@@ -44,7 +35,7 @@ struct OpenPlatformConfiguration
 
 // The spine of the application: the launch in its fixed order, the one-second heartbeat, the
 // socket keep-alive, the lifecycle callbacks and the URL entry points.
-class AppDelegate : public QObject, public platform::ApplicationDelegate
+class AppDelegate : public QObject, public platform::ApplicationDelegate, public AppNavigation
 {
     Q_OBJECT
 public:
@@ -101,19 +92,19 @@ public:
 
     // Navigation operations every subsystem uses.
     void setupUI();
-    platform::ViewController *currentTopPresentedViewController() const;
-    HomeMainViewController *homeTabBarViewController() const;
-    platform::ViewController *backToMainMapView();
-    void showMyTracklistViewController();
-    void showViewController(platform::ViewController *controller);
+    platform::ViewController *currentTopPresentedViewController() const override;
+    HomeMainViewController *homeTabBarViewController() const override;
+    platform::ViewController *backToMainMapView() override;
+    void showMyTracklistViewController() override;
+    void showViewController(platform::ViewController *controller) override;
     void presentTrackInfoEditViewControllerWithTrackData(const KorvaTrackDataPtr &trackData,
-                                                         TrackInfoEditCompletion completion);
+                                                         TrackInfoEditCompletion completion) override;
 
     bool hasLoggedIn() const;
     bool appMainViewsLaunchFinished() const { return m_appMainViewsLaunchFinished; }
     // The login-expired alert is on screen.
     bool isExpiryAlertShowing() const;
-    platform::Window *window() const { return m_window; }
+    platform::Window *window() const override { return m_window; }
     InternetReachability *internetReach() const { return m_internetReach; }
     quint64 backgroundTask() const { return m_backgroundTask; }
     const OpenPlatformConfiguration &openPlatformConfiguration() const { return m_openPlatform; }

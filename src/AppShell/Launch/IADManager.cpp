@@ -1,8 +1,8 @@
 #include "AppShell/Launch/IADManager.h"
 
 #include "AppShell/AppShellLogging.h"
-#include "AppShell/Helpers/Helper.h"
-#include "AppShell/Launch/InternetReachability.h"
+#include "Base/Helpers/Helper.h"
+#include "Base/Network/InternetReachability.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Platform/Device/DeviceModel.h"

@@ -2,7 +2,7 @@
 // bar, back to the main map, and showing or presenting screens from wherever the user is.
 #include "AppShell/Launch/AppDelegate.h"
 
-#include "AppShell/Screens/NavigationBarConfit.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
 #include "Platform/Foundation/Localization.h"

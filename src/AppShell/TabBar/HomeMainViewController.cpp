@@ -1,7 +1,7 @@
 #include "AppShell/TabBar/HomeMainViewController.h"
 
 #include "AppShell/Launch/AppDelegate.h"
-#include "AppShell/Screens/NavigationBarConfit.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
 #include "AppShell/TabBar/TabBarImages.h"
 #include "Platform/Foundation/Dispatch.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppShell/Screens/KorvaViewController.h"
+#include "Controls/Screens/KorvaViewController.h"
 
 class QLabel;
 

@@ -1,6 +1,6 @@
 #include "AppShell/UsageLog/BehaviorData.h"
 
-#include "AppShell/Extensions/VariantMapUtility.h"
+#include "Base/Extensions/VariantMapUtility.h"
 #include "AppShell/UsageLog/BehaviorDataSources.h"
 #include "Controls/Extensions/NullSafeCollections.h"
 #include "Core/DataBase/KRDirectory.h"

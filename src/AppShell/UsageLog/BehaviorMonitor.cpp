@@ -1,8 +1,8 @@
 #include "AppShell/UsageLog/BehaviorMonitor.h"
 
 #include "AppShell/AppShellLogging.h"
-#include "AppShell/Extensions/VariantMapUtility.h"
-#include "AppShell/Helpers/DateUtility.h"
+#include "Base/Extensions/VariantMapUtility.h"
+#include "Base/Dates/DateUtility.h"
 #include "AppShell/UsageLog/BehaviorData.h"
 #include "AppShell/UsageLog/BehaviorDataSources.h"
 #include "Core/Network/HttpClientEngine.h"

@@ -6,7 +6,7 @@
 #include <QVariantMap>
 
 // Nil-safe access to the dictionaries and arrays that go to and come from the server. The null
-// marker is nullObject() (AppShell/Extensions/NullObject.h); a QVariant without a value stands
+// marker is nullObject() (Base/Extensions/NullObject.h); a QVariant without a value stands
 // for nil.
 
 // Exactly what the plain lookup gives: nothing for a missing key, the null marker when stored.

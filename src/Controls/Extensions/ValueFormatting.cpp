@@ -1,6 +1,6 @@
 #include "Controls/Extensions/ValueFormatting.h"
 
-#include "AppShell/Helpers/DateUtility.h"
+#include "Base/Dates/DateUtility.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <cmath>

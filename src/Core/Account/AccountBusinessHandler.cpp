@@ -1,6 +1,6 @@
 #include "Core/Account/AccountBusinessHandler.h"
 
-#include "AppShell/Extensions/VariantMapUtility.h"
+#include "Base/Extensions/VariantMapUtility.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/QuelboInfo.h"
 #include "Core/Account/UserAccountHttpHelper.h"

@@ -1,6 +1,6 @@
 #include "Core/Account/NSThirdPartyInfo.h"
 
-#include "AppShell/Extensions/VariantMapUtility.h"
+#include "Base/Extensions/VariantMapUtility.h"
 
 void NSThirdPartyInfo::initWithDictinary(const QVariantMap &dictionary)
 {

@@ -1,6 +1,6 @@
 #include "Core/Account/QuilboUserDto.h"
 
-#include "AppShell/Extensions/VariantMapUtility.h"
+#include "Base/Extensions/VariantMapUtility.h"
 
 QuilboUserDto::QuilboUserDto(const QVariantMap &dictionary)
 {

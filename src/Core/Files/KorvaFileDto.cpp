@@ -1,6 +1,6 @@
 #include "Core/Files/KorvaFileDto.h"
 
-#include "AppShell/Extensions/VariantMapUtility.h"
+#include "Base/Extensions/VariantMapUtility.h"
 
 std::shared_ptr<KorvaFileDto> KorvaFileDto::initWithDict(const QVariantMap &dict)
 {

@@ -6,7 +6,7 @@
 #include "Core/Network/NetworkSession.h"
 #include "Core/Network/ServerEnvironment.h"
 
-#include "AppShell/Helpers/Helper.h"
+#include "Base/Helpers/Helper.h"
 #include "Platform/Device/AdvertisingIdentifier.h"
 #include "Platform/Device/DeviceModel.h"
 #include "Platform/Foundation/Dispatch.h"

@@ -1,5 +1,6 @@
 #include "Core/Setting/SettingManager.h"
 
+#include "Base/Lifecycle/KeepScreenWake.h"
 #include "Core/DataBase/DataBaseManager.h"
 #include "Platform/Foundation/Shared.h"
 
@@ -294,7 +295,6 @@ void SettingManager::notify(const QString &property, const QVariant &oldValue, c
 }
 
 void SettingManager::setIdleTimerDisabledHandler(std::function<void(bool)> handler) { m_idleTimerHandler = std::move(handler); }
-void SettingManager::setShouldKeepScreenWakeHandler(std::function<bool()> handler) { m_shouldKeepScreenWake = std::move(handler); }
 void SettingManager::setMapDownloadTaskStateResolver(std::function<std::optional<int>(const void *)> resolver)
 {
     m_taskStateResolver = std::move(resolver);
@@ -302,14 +302,14 @@ void SettingManager::setMapDownloadTaskStateResolver(std::function<std::optional
 
 void SettingManager::mapDownloadStateChanged(const platform::Notification &note)
 {
-    if (!m_taskStateResolver || !m_shouldKeepScreenWake)
+    if (!m_taskStateResolver)
         return;
     const std::optional<int> state = m_taskStateResolver(note.object);
     if (!state)
         return;
     for (int ended : {5, 6, 3, 4}) {
         if (*state == ended) {
-            if (!m_shouldKeepScreenWake())
+            if (!KeepScreenWake::shared().shouldKeepScreenWake())
                 setKeepScreenWake(false);
             return;
         }

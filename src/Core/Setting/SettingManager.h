@@ -131,10 +131,9 @@ public:
     quint64 addObserver(const QString &property, Observer observer, const QObject *owner = nullptr);
     void removeObserver(quint64 token);
 
-    // Seams to the application: the idle timer, whether something still needs the screen
-    // awake, and the state of a map download task posted with the state note.
+    // Seams to the application: the idle timer and the state of a map download task posted
+    // with the state note. Whether something still needs the screen awake is KeepScreenWake's.
     void setIdleTimerDisabledHandler(std::function<void(bool)> handler);
-    void setShouldKeepScreenWakeHandler(std::function<bool()> handler);
     void setMapDownloadTaskStateResolver(std::function<std::optional<int>(const void *task)> resolver);
 
     QJsonObject variableDictionary() const;
@@ -169,6 +168,5 @@ private:
     quint64 m_nextToken = 1;
     platform::ObserverToken m_downloadObserver = 0;
     std::function<void(bool)> m_idleTimerHandler;
-    std::function<bool()> m_shouldKeepScreenWake;
     std::function<std::optional<int>(const void *)> m_taskStateResolver;
 };

@@ -1,6 +1,6 @@
 #include "Map/Location/LocationHelper.h"
 
-#include "AppShell/Extensions/VariantMapUtility.h"
+#include "Base/Extensions/VariantMapUtility.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Map/Location/KRLocationService.h"

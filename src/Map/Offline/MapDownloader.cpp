@@ -1,6 +1,7 @@
 #include "Map/Offline/MapDownloader.h"
 
-#include "AppShell/Launch/InternetReachability.h"
+#include "Base/Lifecycle/KeepScreenWake.h"
+#include "Base/Network/InternetReachability.h"
 #include "Core/Network/HttpDownloadTask.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Sources/KRMapSourceManager.h"
@@ -71,10 +72,12 @@ MapDownloader::MapDownloader()
             });
         });
     resetTileSize();
+    KeepScreenWake::shared().addReason(QStringLiteral("mapDownload"), [this] { return hasUnFinishedTask(); });
 }
 
 MapDownloader::~MapDownloader()
 {
+    KeepScreenWake::removeReasonIfRegistered(QStringLiteral("mapDownload"));
     NotificationCenter::defaultCenter().removeObserver(m_reachabilityObserver);
     if (platform::Shared<SettingManager>::exists())
         SettingManager::defaultManager().removeObserver(m_settingObserver);

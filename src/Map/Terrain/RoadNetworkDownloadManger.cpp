@@ -1,6 +1,6 @@
 #include "Map/Terrain/RoadNetworkDownloadManger.h"
 
-#include "AppShell/Launch/InternetReachability.h"
+#include "Base/Network/InternetReachability.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Terrain/RoadDownloadProviderDataManager.h"
 #include "Map/Terrain/RoadNetworkConfigDataManager.h"

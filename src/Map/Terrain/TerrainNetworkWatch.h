@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppShell/Launch/InternetReachability.h"
+#include "Base/Network/InternetReachability.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"

@@ -1,6 +1,6 @@
 #include "Map/Terrain/TifFileDownloadManager.h"
 
-#include "AppShell/Launch/InternetReachability.h"
+#include "Base/Network/InternetReachability.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Terrain/ContourConfigDataManager.h"
 #include "Map/Terrain/ContourDownProviderDataManager.h"

@@ -1,6 +1,6 @@
 #include "Messaging/Socket/KorvaIMPosInfo.h"
 
-#include "AppShell/Extensions/VariantMapUtility.h"
+#include "Base/Extensions/VariantMapUtility.h"
 #include "Messaging/Socket/KorvaneIMPackageData.h"
 
 #include <QTimeZone>

@@ -1,6 +1,6 @@
 #include "Messaging/Socket/KorvaIMUserPosInfo.h"
 
-#include "AppShell/Extensions/VariantMapUtility.h"
+#include "Base/Extensions/VariantMapUtility.h"
 #include "Messaging/Socket/KorvaneIMPackageData.h"
 
 KorvaIMUserPosInfo KorvaIMUserPosInfo::initWithPositonInfo(const KorvaIMPosInfo &position, qint64 userId)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppShell/Launch/AppDelegateLinks.h"
+#include "Base/Lifecycle/AppSocketLink.h"
 
 // The application delegate's view of the message socket: the session's shared instance.
 class KorvaneIMSocketLink : public AppSocketLink

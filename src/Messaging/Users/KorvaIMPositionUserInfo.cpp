@@ -1,6 +1,6 @@
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 
-#include "AppShell/Extensions/VariantMapUtility.h"
+#include "Base/Extensions/VariantMapUtility.h"
 
 namespace {
 

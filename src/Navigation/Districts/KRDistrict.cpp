@@ -3,7 +3,7 @@
 #include "Navigation/Districts/AreaResource.h"
 #include "Navigation/Geocoding/PlaceDistance.h"
 
-#include "AppShell/Extensions/VariantMapUtility.h"
+#include "Base/Extensions/VariantMapUtility.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Navigation/Engine/NavigationEnvironment.h"
 
-#include "AppShell/Launch/InternetReachability.h"
+#include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/AlertView.h"
 #include "Platform/Foundation/Dispatch.h"
 
@@ -26,7 +26,6 @@ NavigationEnvironment NavigationEnvironment::defaults()
 {
     NavigationEnvironment environment;
     environment.recordingStatus = [] { return 0; };
-    environment.shouldKeepScreenWake = [] { return false; };
     environment.isInternetReachable = [] {
         return InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable;
     };

@@ -6,13 +6,12 @@
 #include <functional>
 
 // What the navigation engine asks of the rest of the application: the recording state, the
-// screen-awake rule of the application delegate, the vibration, voice playback and the two
+// vibration, voice playback and the two
 // message alerts. The defaults show the alerts in the key window and answer "idle"; the
 // application and tests install their own.
 struct NavigationEnvironment
 {
     std::function<int()> recordingStatus;       // 0 idle, else recording, paused or auto-paused
-    std::function<bool()> shouldKeepScreenWake; // the application delegate's rule
     std::function<bool()> isInternetReachable;
     std::function<void()> playVibration;        // the system vibration sound
     std::function<bool(const QString &path)> playVoiceAtPath;

@@ -3,7 +3,8 @@
 #include "Navigation/Records/KDTrackNavigation.h"
 #include "Navigation/Speech/TextSpeaker.h"
 
-#include "AppShell/Launch/AppDelegate.h"
+#include "Base/Lifecycle/KeepScreenWake.h"
+#include "Base/Lifecycle/LifecycleNames.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
@@ -62,11 +63,13 @@ NavigationManager::NavigationManager()
                                           [this](const platform::Notification &) { showAlertWhenLocationNoService(); });
     m_heartBeatObserver =
         center.addObserver(kHeartBeatNote, nullptr, [this](const platform::Notification &) { updateNavWarningTimeCount(); });
+    KeepScreenWake::shared().addReason(QStringLiteral("navigation"), [this] { return m_status == 1; });
 }
 
 NavigationManager::~NavigationManager()
 {
     *m_alive = false;
+    KeepScreenWake::removeReasonIfRegistered(QStringLiteral("navigation"));
     auto &center = NotificationCenter::defaultCenter();
     center.removeObserver(m_statusObserver);
     center.removeObserver(m_heartBeatObserver);
@@ -218,7 +221,7 @@ void NavigationManager::setStatus(quint32 status)
     auto &settings = SettingManager::defaultManager();
     if (status == 1)
         settings.setKeepScreenWake(true);
-    else if (status == 0 && !(m_environment.shouldKeepScreenWake && m_environment.shouldKeepScreenWake()))
+    else if (status == 0 && !KeepScreenWake::shared().shouldKeepScreenWake())
         settings.setKeepScreenWake(false);
 }
 

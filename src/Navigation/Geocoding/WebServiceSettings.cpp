@@ -1,6 +1,6 @@
 #include "Navigation/Geocoding/WebServiceSettings.h"
 
-#include "AppShell/Helpers/Helper.h"
+#include "Base/Helpers/Helper.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 namespace {

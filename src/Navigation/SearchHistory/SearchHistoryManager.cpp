@@ -1,6 +1,6 @@
 #include "Navigation/SearchHistory/SearchHistoryManager.h"
 
-#include "AppShell/Helpers/DateUtility.h"
+#include "Base/Dates/DateUtility.h"
 #include "Core/Setting/SettingManager.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppShell/Launch/InternetReachability.h"
+#include "Base/Network/InternetReachability.h"
 #include "Points/Model/InterestPointData.h"
 #include "Points/Upload/InterestPointUploader.h"
 

@@ -1,6 +1,6 @@
 #include "Points/Model/InterestPointData.h"
 
-#include "AppShell/Extensions/VariantMapUtility.h"
+#include "Base/Extensions/VariantMapUtility.h"
 #include "Core/Files/BinaryPackage.h"
 #include "Points/Model/InterestPointAddressQueue.h"
 #include "Platform/Foundation/Clock.h"

@@ -1,6 +1,6 @@
 #include "Tracks/FileFormats/RouteParser.h"
 
-#include "AppShell/Helpers/DateUtility.h"
+#include "Base/Dates/DateUtility.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Tools/File/LocalFileManager.h"

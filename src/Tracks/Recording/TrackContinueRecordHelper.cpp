@@ -1,6 +1,6 @@
 #include "Tracks/Recording/TrackContinueRecordHelper.h"
 
-#include "AppShell/Launch/AppDelegate.h"
+#include "Base/Navigation/AppNavigation.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Location/KRGeoFunctions.h"
@@ -118,11 +118,9 @@ void TrackContinueRecordHelper::startContinueRecording()
 
 void TrackContinueRecordHelper::gotoMainView()
 {
-    if (AppDelegate *delegate = AppDelegate::sharedDelegate()) {
-        if (platform::Window *window = delegate->window()) {
-            if (auto *tabs = dynamic_cast<platform::TabBarController *>(window->rootViewController()))
-                tabs->setSelectedIndex(0);
-        }
+    if (AppNavigation *navigation = AppNavigation::current()) {
+        if (platform::TabBarController *tabs = navigation->homeTabBarViewController())
+            tabs->setSelectedIndex(0);
     }
     if (m_screen) {
         if (platform::NavigationController *navigation = m_screen->navigationController())

@@ -1,7 +1,8 @@
 #include "Tracks/Recording/TrackRecordingManager.h"
 
-#include "AppShell/Helpers/DateUtility.h"
-#include "AppShell/Launch/AppDelegate.h"
+#include "Base/Dates/DateUtility.h"
+#include "Base/Lifecycle/KeepScreenWake.h"
+#include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRGeoFunctions.h"
@@ -134,10 +135,12 @@ TrackRecordingManager::TrackRecordingManager()
                 setRecrodingStatus(Recording);
         },
         this);
+    KeepScreenWake::shared().addReason(QStringLiteral("recording"), [this] { return m_recrodingStatus != Idle; });
 }
 
 TrackRecordingManager::~TrackRecordingManager()
 {
+    KeepScreenWake::removeReasonIfRegistered(QStringLiteral("recording"));
     NotificationCenter::defaultCenter().removeObserver(this);
     if (platform::Shared<SettingManager>::exists())
         SettingManager::defaultManager().removeObserver(m_autoPauseObserver);
@@ -479,8 +482,7 @@ void TrackRecordingManager::resetRecordingProcess()
 {
     stopStepRecordingTask();
     stopRecording();
-    const bool keepAwake = links().shouldKeepScreenWake && links().shouldKeepScreenWake();
-    if (!keepAwake)
+    if (!KeepScreenWake::shared().shouldKeepScreenWake())
         closeScreenWake();
 }
 

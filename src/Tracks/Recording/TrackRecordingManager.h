@@ -60,7 +60,6 @@ struct TrackRecordingLinks
     std::function<void(const QString &message, int status)> showMessage;
     // Presents the track information editor, which stores the track, then calls done.
     std::function<void(const KorvaTrackDataPtr &data, std::function<void()> done)> presentTrackEditor;
-    std::function<bool()> shouldKeepScreenWake;
     std::function<bool()> applicationIsActive;
     // Logged-in user: id and nickname; none while logged out.
     std::function<std::optional<std::pair<qint64, QString>>()> loggedInUser;

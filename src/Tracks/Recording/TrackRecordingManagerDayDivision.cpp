@@ -1,7 +1,7 @@
 // Division of a running sport recording into one sport record per local calendar day.
 #include "Tracks/Recording/TrackRecordingManager.h"
 
-#include "AppShell/Helpers/DateUtility.h"
+#include "Base/Dates/DateUtility.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/NotificationCenter.h"

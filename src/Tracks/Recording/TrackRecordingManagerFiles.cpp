@@ -2,7 +2,7 @@
 // back, and the track data made from the recording.
 #include "Tracks/Recording/TrackRecordingManager.h"
 
-#include "AppShell/Helpers/DateUtility.h"
+#include "Base/Dates/DateUtility.h"
 #include "Map/Location/KRGeoFunctions.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"

@@ -1,6 +1,6 @@
 #include "Tracks/Store/DBTrackInfo.h"
 
-#include "AppShell/Helpers/DateUtility.h"
+#include "Base/Dates/DateUtility.h"
 #include "Core/DataBase/DataBaseManager.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Tracks/Model/TrackArchive.h"

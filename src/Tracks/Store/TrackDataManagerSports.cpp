@@ -2,7 +2,7 @@
 
 #include "Tracks/Store/TrackDataManager.h"
 
-#include "AppShell/Helpers/DateUtility.h"
+#include "Base/Dates/DateUtility.h"
 #include "Platform/Foundation/Clock.h"
 
 #include <QLoggingCategory>

@@ -3,17 +3,25 @@
 #include "support/TestUtilities.h"
 
 #include "AppShell/Launch/AppDelegate.h"
-#include "AppShell/Launch/URLCache.h"
+#include "AppShell/UsageLog/BehaviorMonitor.h"
+#include "Controls/Screens/KorvaViewController.h"
+#include "Base/Lifecycle/KeepScreenWake.h"
+#include "Base/Network/URLCache.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/SettingManager.h"
+#include "Map/Offline/MapDownloader.h"
+#include "Navigation/Engine/NavigationManager.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Animation.h"
 #include "Tools/File/LocalFileManager.h"
+#include "Tracks/Recording/TrackRecordingManager.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMutex>
 #include <QTimeZone>
 
@@ -362,25 +370,38 @@ TEST_F(AppDelegateTest, TerminatingLogsTheExitAndWarnsOnlyWhileRecording)
 
 TEST_F(AppDelegateTest, ScreenStaysAwakeWhileAnyActivityRuns)
 {
-    int navigation = 0;
-    bool downloading = false;
-    m_delegate->links().navigationStatus = [&] { return navigation; };
-    m_delegate->links().mapDownloaderHasUnFinishedTask = [&] { return downloading; };
-    struct Case { int recording; int navigation; bool downloading; bool want; };
-    const Case cases[] = {
-        {0, 0, false, false}, {2, 0, false, true}, {0, 1, false, true}, {0, 0, true, true}, {0, 2, false, false},
-    };
+    // The services that need the screen awake add their reasons themselves.
+    TrackRecordingManager::sharedManager();
+    NavigationManager &navigation = NavigationManager::sharedManager();
+    MapDownloader::sharedInstance();
+    EXPECT_EQ(KeepScreenWake::shared().reasons(),
+              (QStringList{QStringLiteral("mapDownload"), QStringLiteral("navigation"), QStringLiteral("recording")}));
+    struct Case { quint32 navigation; bool other; bool want; };
+    const Case cases[] = {{0, false, false}, {1, false, true}, {2, false, false}, {0, true, true}};
     for (const Case &c : cases) {
-        m_recordingStatus = c.recording;
-        navigation = c.navigation;
-        downloading = c.downloading;
-        EXPECT_EQ(m_delegate->shouldKeepScreenWake(), c.want)
-            << c.recording << " " << c.navigation << " " << c.downloading;
+        navigation.setStatus(c.navigation);
+        KeepScreenWake::shared().addReason(QStringLiteral("test"), [&c] { return c.other; });
+        EXPECT_EQ(m_delegate->shouldKeepScreenWake(), c.want) << c.navigation << " " << c.other;
     }
+    navigation.setStatus(0);
+    KeepScreenWake::shared().removeReason(QStringLiteral("test"));
 
     // Later changes of the setting reach the idle timer.
     launch();
     EXPECT_FALSE(Application::sharedApplication().isIdleTimerDisabled());
     SettingManager::defaultManager().setKeepScreenWake(true);
     EXPECT_TRUE(Application::sharedApplication().isIdleTimerDisabled());
+}
+
+TEST_F(AppDelegateTest, StartUpInstallsTheNavigationAndThePageLog)
+{
+    EXPECT_EQ(AppNavigation::current(), m_delegate.get());
+    launch();
+    platform::Animation::setEnabled(false);
+    m_delegate->showViewController(new KorvaViewController);
+    platform::Animation::setEnabled(true);
+    QFile file(BehaviorMonitor::sharedMonitor().logFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("\"code\" : \"KorvaViewController\"")))
+        << "the screens' page log goes to the usage log";
 }

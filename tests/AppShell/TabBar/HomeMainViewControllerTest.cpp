@@ -2,7 +2,7 @@
 #include "support/LoopbackHttpServer.h"
 
 #include "AppShell/Launch/AppDelegate.h"
-#include "AppShell/Screens/KorvaViewController.h"
+#include "Controls/Screens/KorvaViewController.h"
 #include "AppShell/TabBar/BadgeOfTabbarHelper.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"

@@ -1,6 +1,6 @@
 #include "Controls/Extensions/NullSafeCollections.h"
 
-#include "AppShell/Extensions/NullObject.h"
+#include "Base/Extensions/NullObject.h"
 
 #include <gtest/gtest.h>
 

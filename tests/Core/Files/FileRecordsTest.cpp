@@ -2,11 +2,8 @@
 
 #include "Core/Files/KorvaFileDto.h"
 #include "Core/Files/KorvaFileInfo.h"
-#include "Core/Files/TrackAttachmentCheck.h"
 #include "Platform/Foundation/Paths.h"
 #include "Tools/File/LocalFileManager.h"
-#include "Tracks/Model/KorvaTrackData.h"
-#include "Tracks/Model/TrackPointData.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,18 +126,4 @@ TEST_F(FileRecords, DictionaryFormsCarryOnlyWhatIsSet)
     const KorvaFileInfoPtr back = KorvaFileInfo::fromArchive(dto->encode());
     ASSERT_TRUE(std::dynamic_pointer_cast<KorvaFileDto>(back));
     EXPECT_EQ(std::static_pointer_cast<KorvaFileDto>(back)->firstPicId(), 6);
-}
-
-TEST_F(FileRecords, TrackAttachmentCheckLooksForReducedPictures)
-{
-    writeFile(LocalFileManager::pathForImage(5, 92), "reduced");
-    auto photoMark = std::make_shared<TrackPointData>();
-    photoMark->setFileInfo(KorvaFileInfo::initWithFileId(5, 0)->encode());
-    const auto track = KorvaTrackData::create({}, TrackPointDataList{photoMark}, KorvaTrackInfo::create());
-    EXPECT_FALSE(TrackAttachmentCheck::hasUndownloadFile(*track));
-
-    auto voiceMark = std::make_shared<TrackPointData>();
-    voiceMark->setFileInfo(KorvaFileInfo::initWithFileId(5, 1)->encode());
-    const auto withVoice = KorvaTrackData::create({}, TrackPointDataList{photoMark, voiceMark}, KorvaTrackInfo::create());
-    EXPECT_TRUE(TrackAttachmentCheck::hasUndownloadFile(*withVoice));
 }

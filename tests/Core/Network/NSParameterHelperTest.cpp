@@ -8,7 +8,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "support/PendariTest.h"
 
-#include "AppShell/Helpers/Helper.h"
+#include "Base/Helpers/Helper.h"
 
 #include <QCoreApplication>
 #include <QUuid>

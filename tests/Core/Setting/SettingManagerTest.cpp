@@ -1,6 +1,7 @@
 #include "support/PendariTest.h"
 
 #include "Core/DataBase/DataBaseManager.h"
+#include "Base/Lifecycle/KeepScreenWake.h"
 #include "Core/Setting/SettingManager.h"
 #include "Core/Setting/UserDefaultsHelper.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -144,7 +145,7 @@ TEST_F(SettingManagerTest, SettingsWithRulesOfTheirOwn)
     // A map download ending turns keep-awake off only when nothing else needs it.
     bool stillNeeded = true;
     int task = 0, other = 0;
-    s.setShouldKeepScreenWakeHandler([&] { return stillNeeded; });
+    KeepScreenWake::shared().addReason(QStringLiteral("recording"), [&] { return stillNeeded; });
     s.setMapDownloadTaskStateResolver([&](const void *object) -> std::optional<int> {
         if (object == &task)
             return 6;

@@ -2,7 +2,7 @@
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
-#include "AppShell/Launch/InternetReachability.h"
+#include "Base/Network/InternetReachability.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Offline/MapAreaDownloadTaskProvider.h"
 #include "Map/Offline/MapDownloader.h"

@@ -1,6 +1,6 @@
 #include "TerrainTestSupport.h"
 
-#include "AppShell/Launch/InternetReachability.h"
+#include "Base/Network/InternetReachability.h"
 #include "Core/Network/DesUtility.h"
 #include "Core/Network/NetworkFilePaths.h"
 #include "Core/Network/ServerEnvironment.h"

@@ -2,7 +2,7 @@
 
 #include "support/PendariTest.h"
 
-#include "AppShell/Launch/AppDelegate.h"
+#include "Base/Lifecycle/LifecycleNames.h"
 #include "Map/Location/KRLocationService.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"

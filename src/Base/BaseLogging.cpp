@@ -1,0 +1,3 @@
+#include "Base/BaseLogging.h"
+
+Q_LOGGING_CATEGORY(lcBase, "pendari.base")

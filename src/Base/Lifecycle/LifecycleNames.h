@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Posted every second by the application delegate, with the delegate as the object: the clock
+// of every timer counted in ticks.
+inline const QString kHeartBeatNote = QStringLiteral("kHeartBeatNote");
+// The key of the jump address the splash advertisement hands to the main start.
+inline const QString openWebPageUrlKey = QStringLiteral("openWebPageUrlKey");
+
+// Launch option keys: the URL the application was started with, and the source of an opened URL.
+inline const QString UIApplicationLaunchOptionsURLKey = QStringLiteral("UIApplicationLaunchOptionsURLKey");
+inline const QString UIApplicationOpenURLOptionsSourceApplicationKey =
+    QStringLiteral("UIApplicationOpenURLOptionsSourceApplicationKey");

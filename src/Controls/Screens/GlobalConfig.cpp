@@ -1,0 +1,270 @@
+#include "Controls/Screens/GlobalConfig.h"
+
+#include "Controls/Screens/GlobalConfigScreen.h"
+#include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Views/ControlImages.h"
+#include "Platform/Device/AnalyticsClient.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/Shared.h"
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TabBarController.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+#include <atomic>
+#include <mutex>
+
+using platform::NavigationController;
+using platform::TabBarController;
+using platform::ViewController;
+
+namespace {
+
+std::atomic_bool g_installed{false};
+
+// Kept as a shared instance so each test starts without a check installed.
+// What start-up installs to hear of every page shown.
+struct PageHooks
+{
+    std::mutex mutex;
+    std::function<void(const QString &)> adCheck;
+    std::function<void(const QString &)> pageLog;
+};
+
+QImage drawnBackChevron()
+{
+    QImage image(13, 21, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath path(QPointF(11, 2));
+    path.lineTo(2.5, 10.5);
+    path.lineTo(11, 19);
+    painter.drawPath(path);
+    return image;
+}
+
+GlobalConfigScreen *answersOf(ViewController &screen)
+{
+    return dynamic_cast<GlobalConfigScreen *>(&screen);
+}
+
+bool isContainer(const ViewController &screen)
+{
+    return dynamic_cast<const TabBarController *>(&screen) || dynamic_cast<const NavigationController *>(&screen);
+}
+
+} // namespace
+
+bool GlobalConfigScreen::shouldShowPopButton()
+{
+    auto *screen = dynamic_cast<ViewController *>(this);
+    return screen && GlobalConfig::defaultShouldShowPopButton(*screen);
+}
+
+void GlobalConfig::installGlobalHooks()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ViewController::addLifecycleHook([](ViewController &screen, ViewController::LifecycleEvent event, bool animated) {
+            switch (event) {
+            case ViewController::LifecycleEvent::ViewDidLoad:
+                afterViewDidLoad(screen);
+                break;
+            case ViewController::LifecycleEvent::ViewWillAppear:
+                afterViewWillAppear(screen, animated);
+                break;
+            case ViewController::LifecycleEvent::ViewDidAppear:
+                afterViewDidAppear(screen);
+                break;
+            case ViewController::LifecycleEvent::ViewWillDisappear:
+                afterViewWillDisappear(screen);
+                break;
+            case ViewController::LifecycleEvent::ViewDidDisappear:
+                break;
+            }
+        });
+        // Only the root of a stack keeps the tab bar.
+        NavigationController::addPushHook([](NavigationController &navigation, ViewController &pushed) {
+            if (!navigation.viewControllers().isEmpty())
+                pushed.setHidesBottomBarWhenPushed(true);
+        });
+        g_installed = true;
+    });
+}
+
+bool GlobalConfig::hooksInstalled()
+{
+    return g_installed;
+}
+
+bool GlobalConfig::hideNavigationBarOnViewAppear(ViewController &screen)
+{
+    auto *answers = answersOf(screen);
+    return answers && answers->hideNavigationBarOnViewAppear();
+}
+
+bool GlobalConfig::shouldShowPopButton(ViewController &screen)
+{
+    auto *answers = answersOf(screen);
+    return answers ? answers->shouldShowPopButton() : defaultShouldShowPopButton(screen);
+}
+
+bool GlobalConfig::navigationControllerShouldPopBack(ViewController &screen)
+{
+    auto *answers = answersOf(screen);
+    return !answers || answers->navigationControllerShouldPopBack();
+}
+
+bool GlobalConfig::viewControllerShouldDismiss(ViewController &screen)
+{
+    auto *answers = answersOf(screen);
+    return !answers || answers->viewControllerShouldDismiss();
+}
+
+bool GlobalConfig::defaultShouldShowPopButton(const ViewController &screen)
+{
+    NavigationController *navigation = screen.navigationController();
+    return navigation && navigation->viewControllers().size() > 1;
+}
+
+void GlobalConfig::customerPopBack(ViewController &screen)
+{
+    if (!navigationControllerShouldPopBack(screen))
+        return;
+    NavigationController *navigation = screen.navigationController();
+    if (navigation && navigation->popViewController(true))
+        return;
+    dismissView(screen);
+}
+
+void GlobalConfig::dismissSelfAnimated(ViewController &screen)
+{
+    if (!viewControllerShouldDismiss(screen))
+        return;
+    NavigationController *navigation = screen.navigationController();
+    if (navigation && navigation->presentingViewController())
+        navigation->dismissViewController(true);
+    else if (screen.presentingViewController())
+        screen.dismissViewController(true);
+}
+
+void GlobalConfig::dismissView(ViewController &screen)
+{
+    NavigationController *navigation = screen.navigationController();
+    if (navigation && navigation->viewControllers().indexOf(&screen) > 0) {
+        navigation->popViewController(true);
+        return;
+    }
+    if (isPresentedStack(screen))
+        screen.dismissViewController(true);
+}
+
+bool GlobalConfig::isPresentedStack(const ViewController &screen)
+{
+    if (screen.presentingViewController())
+        return true;
+    NavigationController *navigation = screen.navigationController();
+    return navigation && navigation->presentingViewController();
+}
+
+QImage GlobalConfig::backButtonImage()
+{
+    static const QImage image = [] {
+        const QImage bundled = ControlImages::imageNamed(QStringLiteral("button-Return"));
+        return bundled.isNull() ? drawnBackChevron() : bundled;
+    }();
+    return image;
+}
+
+void GlobalConfig::setAdPopupCheck(std::function<void(const QString &)> check)
+{
+    auto &holder = platform::Shared<PageHooks>::instance();
+    std::lock_guard lock(holder.mutex);
+    holder.adCheck = std::move(check);
+}
+
+void GlobalConfig::setPageLog(std::function<void(const QString &)> log)
+{
+    auto &holder = platform::Shared<PageHooks>::instance();
+    std::lock_guard lock(holder.mutex);
+    holder.pageLog = std::move(log);
+}
+
+void GlobalConfig::afterViewDidLoad(ViewController &screen)
+{
+    NavigationController *navigation = screen.navigationController();
+    if (shouldShowPopButton(screen)) {
+        QPointer<ViewController> target(&screen);
+        auto *back = new platform::BarButtonItem(backButtonImage(), platform::BarButtonItem::Style::Plain,
+                                                 [target](platform::BarButtonItem *) {
+                                                     if (target)
+                                                         customerPopBack(*target);
+                                                 });
+        back->setImageInsets(QMargins(-2, 0, -8, 0));
+        screen.navigationItem()->setLeftBarButtonItem(back);
+    } else if (navigation && navigation->viewControllers().value(0) == &screen
+               && navigation->presentingViewController()) {
+        QPointer<ViewController> target(&screen);
+        auto *close = new platform::BarButtonItem(KRLocalizedString(QStringLiteral("返回")),
+                                                  platform::BarButtonItem::Style::Plain,
+                                                  [target](platform::BarButtonItem *) {
+                                                      if (target)
+                                                          dismissSelfAnimated(*target);
+                                                  });
+        screen.navigationItem()->setLeftBarButtonItem(close);
+    }
+}
+
+void GlobalConfig::afterViewWillAppear(ViewController &screen, bool animated)
+{
+    if (dynamic_cast<TabBarController *>(&screen))
+        return;
+    NavigationController *navigation = screen.navigationController();
+    if (!navigation)
+        return;
+    QPointer<ViewController> delegate(&screen);
+    QPointer<NavigationController> stack(navigation);
+    navigation->interactivePopGestureRecognizer()->setShouldBegin([delegate, stack](platform::GestureRecognizer &) {
+        if (!stack || stack->viewControllers().size() <= 1)
+            return false;
+        return !delegate || navigationControllerShouldPopBack(*delegate);
+    });
+    if (NavigationBarConfit::applyGlobalConfig(*navigation))
+        navigation->setNavigationBarHidden(hideNavigationBarOnViewAppear(screen), animated);
+}
+
+bool GlobalConfig::logsPages(const ViewController &screen)
+{
+    return !isContainer(screen) && screen.className() != QLatin1String("platform::ViewController");
+}
+
+void GlobalConfig::afterViewDidAppear(ViewController &screen)
+{
+    if (!logsPages(screen))
+        return;
+    const QString page = screen.className();
+    std::function<void(const QString &)> log, check;
+    {
+        auto &holder = platform::Shared<PageHooks>::instance();
+        std::lock_guard lock(holder.mutex);
+        log = holder.pageLog;
+        check = holder.adCheck;
+    }
+    if (log)
+        log(page);
+    platform::AnalyticsClient::sharedClient().beginLogPageView(page);
+    if (check)
+        check(page);
+}
+
+void GlobalConfig::afterViewWillDisappear(ViewController &screen)
+{
+    if (logsPages(screen))
+        platform::AnalyticsClient::sharedClient().endLogPageView(screen.className());
+}

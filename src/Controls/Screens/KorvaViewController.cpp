@@ -1,0 +1,46 @@
+#include "Controls/Screens/KorvaViewController.h"
+
+#include "Controls/Screens/GlobalConfig.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ViewUtilities.h"
+
+KorvaViewController::KorvaViewController(QObject *parent)
+    : platform::ViewController(parent)
+{
+}
+
+KorvaViewController::~KorvaViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void KorvaViewController::pushViewController(platform::ViewController *controller)
+{
+    platform::NavigationController *navigation = navigationController();
+    if (!controller || !navigation)
+        return;
+    controller->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(controller, true);
+}
+
+void KorvaViewController::customerPopBack()
+{
+    GlobalConfig::customerPopBack(*this);
+}
+
+void KorvaViewController::dismissSelfAnimated()
+{
+    GlobalConfig::dismissSelfAnimated(*this);
+}
+
+void KorvaViewController::dismissView()
+{
+    GlobalConfig::dismissView(*this);
+}
+
+void KorvaViewController::viewDidLoad()
+{
+    platform::ViewController::viewDidLoad();
+    platform::setBackgroundColor(view(), QColor(240, 239, 244));
+}

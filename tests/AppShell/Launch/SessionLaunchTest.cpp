@@ -1,0 +1,116 @@
+#include "Messaging/Socket/SocketSessionFixture.h"
+
+#include "AppShell/Launch/AppDelegate.h"
+#include "Base/Network/InternetReachability.h"
+#include "Controls/Alerts/AlertView.h"
+#include "Core/Account/AccountManager.h"
+#include "Core/Account/UserAccountHttpHelper.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Application.h"
+
+#include "support/LoopbackHttpServer.h"
+#include "support/TestUtilities.h"
+
+#include <QLabel>
+#include <QTimeZone>
+
+using platform::Clock;
+using testing_support::LoopbackHttpServer;
+using testing_support::LoopbackSocketServer;
+using testing_support::waitUntil;
+
+// The whole road: the launched application logs in, opens the socket with the new session,
+// keeps it alive, receives pushes and signs out once when the server says the login expired.
+class SessionLaunchTest : public SocketSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SocketSessionTest::SetUp();
+        AccountManager::setHasLoggedIn(false);
+        m_http = std::make_unique<LoopbackHttpServer>();
+        ASSERT_TRUE(m_http->listen());
+        m_http->routeJson("GET", QStringLiteral("/device"), QVariantMap{{QStringLiteral("errCode"), 0}});
+        m_http->routeJson("GET", QStringLiteral("/logout"), QVariantMap{{QStringLiteral("errCode"), 0}});
+        auto &defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.setObject(m_http->url(QStringLiteral("/")), kBaseUrlSetting);
+        InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
+        Clock::setNow(QDateTime(QDate(2026, 5, 12), QTime(10, 0), Qt::UTC));
+        m_delegate = std::make_unique<AppDelegate>();
+        platform::Application::sharedApplication().setDelegate(m_delegate.get());
+        ASSERT_TRUE(platform::Application::sharedApplication().launch({}));
+        Clock::advance(1.0); // the main views are up
+    }
+
+    void TearDown() override
+    {
+        platform::Application::sharedApplication().setDelegate(nullptr);
+        m_delegate.reset();
+        InternetReachability::setStatusOverride({});
+        SocketSessionTest::TearDown();
+        m_http.reset();
+    }
+
+    int expiryAlerts() const
+    {
+        return int(m_delegate->window()->findChildren<AlertView *>().size());
+    }
+
+    std::unique_ptr<LoopbackHttpServer> m_http;
+    std::unique_ptr<AppDelegate> m_delegate;
+};
+
+TEST_F(SessionLaunchTest, LoginOpensTheSessionKeepsItAliveAndDeliversPushes)
+{
+    observeSessionNotes();
+    const QVariantMap reply{{QStringLiteral("errCode"), 0},
+                            {QStringLiteral("authCode"), QStringLiteral("00112233445566778899aabbccddeeff")},
+                            {QStringLiteral("UserInfoHttp"), QVariantMap{{QStringLiteral("userId"), 1001}}}};
+    platform::NotificationCenter::defaultCenter().post(
+        kDidReceivedUserLogResponseNote, nullptr,
+        {{QStringLiteral("responseObject"), reply}, {QStringLiteral("type"), QStringLiteral("auth")},
+         {QStringLiteral("accountType"), 0u}, {QStringLiteral("password"), QStringLiteral("pw")}});
+    ASSERT_TRUE(AccountManager::hasLoggedIn());
+
+    // The offline-data request goes out on the new connection with the new session.
+    ASSERT_TRUE(waitUntil([&] { return !server().requestsFor(AppDelegate::kSocketOffLineDataCommand).isEmpty(); }));
+    const auto ready = server().requestsFor(AppDelegate::kSocketOffLineDataCommand).first();
+    EXPECT_EQ(ready.userId, 1001u);
+    EXPECT_EQ(ready.session, sessionBytes());
+
+    Clock::advance(10);
+    spin(50);
+    EXPECT_TRUE(server().requestsFor(AppDelegate::kSocketKeepAliveCommand).isEmpty()) << "not idle long enough";
+    Clock::advance(6);
+    ASSERT_TRUE(waitUntil([&] { return server().requestsFor(AppDelegate::kSocketKeepAliveCommand).size() == 1; }));
+
+    server().push(845, QByteArray("hi"), 3, 1001);
+    ASSERT_TRUE(waitUntil([&] { return !recorder().noteInfos(kSeverDataPushNote).isEmpty(); }));
+    EXPECT_EQ(recorder().noteInfos(kSeverDataPushNote).first().value(QStringLiteral("userData")).toByteArray(),
+              QByteArray("hi"));
+}
+
+TEST_F(SessionLaunchTest, ExpiredLoginSignsOutOnceWithOneAlert)
+{
+    logIn();
+    m_delegate->openSocket();
+    ASSERT_TRUE(waitUntil([&] { return !server().requestsFor(AppDelegate::kSocketOffLineDataCommand).isEmpty(); }));
+    int signOuts = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(kSignOutTriggedNote, nullptr,
+                                                             [&](const platform::Notification &) { ++signOuts; });
+
+    // Two expiries in a row, as the server may send them.
+    const QByteArray expired = LoopbackSocketServer::frame(
+        'M', 2, 40, 2, LoopbackSocketServer::responseBody({8800, QStringLiteral("登录已在其他设备"), {}}));
+    server().sendRaw(expired + expired);
+    ASSERT_TRUE(waitUntil([&] { return m_delegate->isExpiryAlertShowing(); }));
+    spin(100);
+    EXPECT_EQ(signOuts, 1);
+    EXPECT_EQ(expiryAlerts(), 1);
+    EXPECT_FALSE(AccountManager::hasLoggedIn());
+    const AlertView *alert = m_delegate->window()->findChild<AlertView *>();
+    EXPECT_EQ(alert->messageLabel()->text(), QStringLiteral("登录已在其他设备"));
+}
