@@ -20,10 +20,13 @@
 #include "Core/Account/LoginManager.h"
 #include "Core/Account/UserAccountHttpHelper.h"
 #include "Core/Network/HttpClientEngine.h"
+#include "Core/Network/RemoteImage/ButtonRemoteImage.h"
+#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/LocationHelper.h"
+#include "Map/Offline/MapDownloader.h"
 #include "Map/Terrain/TerrainCatalogueImport.h"
 #include "Messaging/Socket/KorvaneIMSocketHandle.h"
 #include "Messaging/Socket/KorvaneIMSocketLink.h"
@@ -36,7 +39,9 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Appearance.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
@@ -65,6 +70,9 @@ constexpr double kResumeTransfersDelay = 3.0;
 
 // Posted by the socket session when the connection drops without being closed.
 const QString kSocketLostNote = QStringLiteral("SocketHandleDidLostConnectionUnexpectedlyNotification");
+
+const QString kMapDownloadInBackgroundBody = QStringLiteral(
+    "维克萨途岚宝正在下载离线地图，为了保证下载正常进行，推荐保持在维克萨途岚宝界面内。");
 
 const QString kTerminatedWhileRecordingBody =
     QStringLiteral("维克萨途岚宝已停止运行，若要继续记录轨迹请重新打开维克萨途岚宝");
@@ -241,6 +249,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(Application &application, const 
     URLCache::setSharedURLCache(kURLCacheMemoryCapacity, kURLCacheDiskCapacity, QStringLiteral("KRCache"));
     stepDone(QStringLiteral("urlCache"));
 
+    appAppearanceConfig();
+    stepDone(QStringLiteral("appAppearanceConfig"));
+
     publicDataInitial();
     stepDone(QStringLiteral("publicDataInitial"));
 
@@ -282,6 +293,19 @@ void AppDelegate::setupNetwork()
     ServerEnvironment::registerDefaultNetworkSetting();
     const QVariantMap setting = ServerEnvironment::getNetworkSetting();
     qCInfo(lcAppShell).noquote() << QStringLiteral("Network Setting:\n%1").arg(jsonText(setting));
+}
+
+void AppDelegate::appAppearanceConfig()
+{
+    platform::Appearance &look = platform::Appearance::shared();
+    const QColor green(54, 166, 108);
+    look.navigationBarTint = QColor(43, 154, 88);
+    look.navigationTint = QColor(Qt::white);
+    look.navigationTitleColor = QColor(Qt::white);
+    look.tableCellTint = green;
+    look.tableBackground = QColor(239, 239, 244);
+    look.switchTint = green;
+    look.switchOnTint = green;
 }
 
 void AppDelegate::publicDataInitial()
@@ -326,9 +350,12 @@ void AppDelegate::setupNetworkReachability()
                                                      {{QStringLiteral("status"), int(status)}});
         });
     }
+    // The downloader lives from the launch on: it restores its tasks and keeps the screen
+    // awake while one runs.
+    MapDownloader::sharedInstance();
     if (m_internetReach->isReachableViaWiFi() || !SettingManager::defaultManager().downloadInWifiOnly()) {
-        // The paused transfers (map downloads, backups, track downloads) resume from here.
-        qCDebug(lcAppShell) << "transfers may resume in" << kResumeTransfersDelay << "s";
+        // Backups and track downloads join here once the cloud services exist.
+        Dispatch::after(kResumeTransfersDelay, [] { MapDownloader::sharedInstance().resumeDownloadPausedByApp(); }, this);
     }
 }
 
@@ -359,7 +386,6 @@ void AppDelegate::startUserInterfaceWithLaunchOptions(const std::optional<QVaria
 
 void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QVariantMap> &options)
 {
-    Q_UNUSED(options);
     setIgnoringInteractionEvents(true); // nothing is tapped while the screens and services settle
 
     setupDefaultMapSource();
@@ -380,9 +406,11 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     });
 
     installSessionObservers();
-    AccountBusinessHandler::sharedInstance().prepareForHandle();
-    if (hasLoggedIn())
+    // The account's push handler serves a logged-in user only.
+    if (hasLoggedIn()) {
+        AccountBusinessHandler::sharedInstance().prepareForHandle();
         AccountManager::setInitialValueOfLevel();
+    }
 
     setupUI();
 
@@ -391,6 +419,13 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     stepEngine.startEngine();
     offerToContinueUnfinishedRecording();
 
+    if (options) {
+        const QVariantMap launchOptions = *options;
+        Dispatch::after(kLaunchFinishDelay, [self, launchOptions] {
+            if (self)
+                self->handleLaunchOptions(launchOptions);
+        }, this);
+    }
     Dispatch::after(kLaunchFinishDelay, [self] {
         if (!self)
             return;
@@ -401,6 +436,20 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
         qCInfo(lcAppShell) << "main views launch finished";
         emit self->launchFinished();
     }, this);
+}
+
+void AppDelegate::handleLaunchOptions(const QVariantMap &options)
+{
+    const QVariantMap payload = options.value(UIApplicationLaunchOptionsRemoteNotificationKey).toMap();
+    if (!payload.isEmpty() && m_links.openPushPayload && m_links.openPushPayload(payload))
+        return;
+    const QUrl url(options.value(openWebPageUrlKey).toString());
+    if (!url.isValid() || url.isEmpty())
+        return;
+    if (m_links.handleOpenUrl && m_links.handleOpenUrl(url, QString()))
+        return;
+    // No in-app web page yet: the page opens in the desktop's browser.
+    Application::sharedApplication().openURL(url);
 }
 
 void AppDelegate::startServices()
@@ -593,12 +642,12 @@ void AppDelegate::applicationActivedBusinessHandle()
         return;
     }
     InternetReachability reach;
-    if (reach.isReachableViaWiFi() || !SettingManager::defaultManager().downloadInWifiOnly()) {
-        // The map downloads paused by the application resume from here.
-    }
+    if (reach.isReachableViaWiFi() || !SettingManager::defaultManager().downloadInWifiOnly())
+        MapDownloader::sharedInstance().resumeDownloadPausedByApp();
     if (hasLoggedIn())
         openSocket();
     analyticsDayActiveUser();
+    TrackRecordingManager::sharedManager().autoCreateSportDataTillDate(std::nullopt);
 }
 
 void AppDelegate::analyticsDayActiveUser()
@@ -667,6 +716,8 @@ void AppDelegate::applicationDidEnterBackground(Application &application)
     application.setApplicationIconBadgeNumber(m_links.unreadBadgeCount ? m_links.unreadBadgeCount() : 0);
     // A desktop process keeps running in the background; the task only marks the time there.
     m_backgroundTask = m_nextBackgroundTask++;
+    if (platform::Shared<MapDownloader>::exists() && MapDownloader::sharedInstance().currentProvider())
+        fireLocalNotification(kMapDownloadInBackgroundBody);
 }
 
 void AppDelegate::applicationWillEnterForeground(Application &)
@@ -694,6 +745,8 @@ void AppDelegate::applicationWillTerminate(Application &)
 void AppDelegate::applicationDidReceiveMemoryWarning(Application &)
 {
     qCWarning(lcAppShell) << "WARNING: applicationDidReceiveMemoryWarning!!!";
+    ButtonRemoteImage::clearMemoryCache();
+    ImageViewRemoteImage::clearMemoryCache();
     TrackRecordingManager::tryToRelaseSharedInstance();
 }
 

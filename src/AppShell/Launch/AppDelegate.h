@@ -57,12 +57,15 @@ public:
     void startUserInterfaceWithLaunchOptions(const std::optional<QVariantMap> &options);
     void startMainViewControllerLaunchWithOption(const std::optional<QVariantMap> &options);
     void setupNetwork();
+    void appAppearanceConfig();
     void setupNetworkReachability();
     void publicDataInitial();
     void initSportTargetValue();
     void configUmeng();
     void setupDefaultMapSource();
     void startServices();
+    // The payload or advertisement link the launch came with, a second after the main start.
+    void handleLaunchOptions(const QVariantMap &options);
     void checkOldVersionDataUpdateWithCompletionBlock(std::function<void()> completion);
     void updateUserDirectory();
 

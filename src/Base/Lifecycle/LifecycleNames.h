@@ -10,5 +10,7 @@ inline const QString openWebPageUrlKey = QStringLiteral("openWebPageUrlKey");
 
 // Launch option keys: the URL the application was started with, and the source of an opened URL.
 inline const QString UIApplicationLaunchOptionsURLKey = QStringLiteral("UIApplicationLaunchOptionsURLKey");
+inline const QString UIApplicationLaunchOptionsRemoteNotificationKey =
+    QStringLiteral("UIApplicationLaunchOptionsRemoteNotificationKey");
 inline const QString UIApplicationOpenURLOptionsSourceApplicationKey =
     QStringLiteral("UIApplicationOpenURLOptionsSourceApplicationKey");

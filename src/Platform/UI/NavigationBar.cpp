@@ -1,5 +1,6 @@
 #include "Platform/UI/NavigationBar.h"
 
+#include "Platform/UI/Appearance.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include <QLabel>
@@ -49,6 +50,10 @@ NavigationBar::NavigationBar(QWidget *parent)
     m_titleLabel->setFont(m_titleFont);
     m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     resize(kDefaultWindowSize.width(), kStatusBarHeight + kNavigationBarHeight);
+    const Appearance &look = Appearance::shared();
+    m_barTint = look.navigationBarTint.value_or(m_barTint);
+    m_tint = look.navigationTint.value_or(m_tint);
+    m_titleColor = look.navigationTitleColor.value_or(m_titleColor);
 }
 
 void NavigationBar::setItem(NavigationItem *item, const QString &backTitle)

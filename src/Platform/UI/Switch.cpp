@@ -1,6 +1,7 @@
 #include "Platform/UI/Switch.h"
 
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Appearance.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,16 @@ Switch::Switch(QWidget *parent)
 {
     resize(sizeHint());
     setCursor(Qt::PointingHandCursor);
+    const Appearance &look = Appearance::shared();
+    m_onTint = look.switchOnTint.value_or(m_onTint);
+    if (look.switchTint)
+        m_tint = *look.switchTint;
+}
+
+void Switch::setTintColor(const QColor &color)
+{
+    m_tint = color;
+    update();
 }
 
 void Switch::setOn(bool on, bool animated)
@@ -70,9 +81,17 @@ void Switch::paintEvent(QPaintEvent *)
     QColor fill = QColor::fromRgbF(off.redF() + (m_onTint.redF() - off.redF()) * m_thumb,
                                    off.greenF() + (m_onTint.greenF() - off.greenF()) * m_thumb,
                                    off.blueF() + (m_onTint.blueF() - off.blueF()) * m_thumb);
-    painter.setPen(Qt::NoPen);
+    // The outline shows while off and fades as the thumb moves on.
+    if (m_tint.isValid() && m_thumb < 1) {
+        QColor outline = m_tint;
+        outline.setAlphaF(outline.alphaF() * (1 - m_thumb));
+        painter.setPen(QPen(outline, 1.5));
+    } else {
+        painter.setPen(Qt::NoPen);
+    }
     painter.setBrush(fill);
     painter.drawRoundedRect(track, radius, radius);
+    painter.setPen(Qt::NoPen);
     const double diameter = track.height() - 4;
     const double x = track.left() + 2 + (track.width() - diameter - 4) * m_thumb;
     painter.setBrush(QColor(0, 0, 0, 40));

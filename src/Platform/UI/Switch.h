@@ -18,6 +18,9 @@ public:
     void setOn(bool on, bool animated = false);
     QColor onTintColor() const { return m_onTint; }
     void setOnTintColor(const QColor &color);
+    // The outline while off; invalid draws none.
+    QColor tintColor() const { return m_tint; }
+    void setTintColor(const QColor &color);
     QColor thumbTintColor() const { return m_thumbTint; }
     void setThumbTintColor(const QColor &color);
 
@@ -40,6 +43,7 @@ private:
     double m_thumb = 0; // 0 off … 1 on
     QColor m_onTint = QColor(76, 217, 100);
     QColor m_thumbTint = Qt::white;
+    QColor m_tint;
 };
 
 } // namespace platform

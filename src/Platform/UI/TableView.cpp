@@ -1,6 +1,7 @@
 #include "Platform/UI/TableView.h"
 
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Appearance.h"
 #include "Platform/UI/GestureRecognizer.h"
 
 #include <QLabel>
@@ -29,7 +30,8 @@ TableView::TableView(Style style, QWidget *parent)
     , m_style(style)
     , m_sectionHeaderHeight(style == Style::Plain ? kPlainHeaderHeight : kGroupedSpacing)
     , m_sectionFooterHeight(style == Style::Plain ? kPlainHeaderHeight : kGroupedSpacing)
-    , m_background(style == Style::Plain ? QColor(Qt::white) : QColor(239, 239, 244))
+    , m_background(Appearance::shared().tableBackground.value_or(style == Style::Plain ? QColor(Qt::white)
+                                                                                        : QColor(239, 239, 244)))
 {
     // A table can always be pulled, even when its rows fit on the screen.
     setAlwaysBounceVertical(true);

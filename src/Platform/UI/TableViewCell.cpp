@@ -1,6 +1,7 @@
 #include "Platform/UI/TableViewCell.h"
 
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Appearance.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableView.h"
 
@@ -40,6 +41,7 @@ TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidge
     , m_reuseIdentifier(reuseIdentifier)
 {
     resize(320, 44);
+    m_tint = Appearance::shared().tableCellTint.value_or(m_tint);
     m_contentView = new QWidget(this);
     m_imageView = new ImageView(m_contentView);
     m_imageView->setContentMode(ImageView::ContentMode::Center);

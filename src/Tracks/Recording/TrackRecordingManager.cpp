@@ -540,7 +540,6 @@ void TrackRecordingManager::didUpdatedUserLocation(const platform::Notification 
     if (m_recrodingStatus != Recording)
         return;
     recordNewPoint(location);
-    tryBroadcastByDistance();
 }
 
 void TrackRecordingManager::movingStatusChangedHandler(const platform::Notification &notification)
@@ -664,6 +663,11 @@ void TrackRecordingManager::addRecordedPoint(const platform::Location &location)
             return;
         self->addStatisticForNewAddedPoint(record);
         self->m_lastRecodedPoint = location;
+        // The distance report reads the statistics this point has just updated.
+        Dispatch::runOnMain([self] {
+            if (self)
+                self->tryBroadcastByDistance();
+        });
     });
 }
 

@@ -8,15 +8,20 @@
 #include "Base/Lifecycle/KeepScreenWake.h"
 #include "Base/Network/URLCache.h"
 #include "Core/Network/HttpClientEngine.h"
+#include "Core/Network/RemoteImage/ButtonRemoteImage.h"
+#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/SettingManager.h"
+#include "Map/Offline/MapAreaDownloadTaskProvider.h"
 #include "Map/Offline/MapDownloader.h"
+#include "Map/Sources/KRMapSourceManager.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Appearance.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 
@@ -159,6 +164,7 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInTheFixedOrder)
         {"initFileDirectories", [] { return !gDocumentDirectory().isEmpty(); }},
         {"window", [&] { return m_delegate->window() && m_delegate->window()->isVisible(); }},
         {"urlCache", [] { return URLCache::sharedURLCache().isInstalled(); }},
+        {"appAppearanceConfig", [] { return platform::Appearance::shared().navigationBarTint == QColor(43, 154, 88); }},
         {"publicDataInitial", [&] { return defaults.objectForKey(QStringLiteral("targetStep")).isValid(); }},
         {"heartBeat", [&] { return m_ticks == 1; }},
         {"configUmeng", nullptr},
@@ -404,4 +410,63 @@ TEST_F(AppDelegateTest, StartUpInstallsTheNavigationAndThePageLog)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("\"code\" : \"KorvaViewController\"")))
         << "the screens' page log goes to the usage log";
+}
+
+// Both the launch (3 s in) and becoming active (once the launch has finished, 1 s in) resume them.
+TEST_F(AppDelegateTest, MapDownloadsPausedByTheApplicationResumeOnceTheLaunchHasFinished)
+{
+    server().route("GET", QStringLiteral("/tile"), [](const testing_support::HttpRequestRecord &) {
+        return HttpResponse::text("PNG", "image/png").held();
+    });
+    auto source = std::make_shared<KRMapSource>(QStringLiteral("launch-test"));
+    source->setTileUrlTemplate(server().url(QStringLiteral("/tile")) + QStringLiteral("?x={x}&y={y}&z={z}"));
+    KRMapSourceManager::defaultManager().addOrUpdateMapSource(source);
+    auto task = MapAreaDownloadTaskProvider::create({{40.012, 116.101}, {40.031, 116.132}, {40.001, 116.151}}, {14});
+    task->setName(QStringLiteral("valley"));
+    task->setMapType(KRMapSourceManager::defaultManager().getMapSourceWithId(QStringLiteral("launch-test")));
+    task->setCreatedDate(Clock::now());
+    // Paused by the application on a cellular network with downloads on Wi-Fi only.
+    InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWWAN; });
+    MapDownloader::sharedInstance().addDownloadTaskProvider(task);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return task->state() == MapDownloadTaskProvider::State::PausedByApp; }));
+
+    InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
+    launch();
+    EXPECT_TRUE(m_delegate->shouldKeepScreenWake()) << "an unfinished download keeps the screen awake";
+    Clock::advance(0.9);
+    EXPECT_EQ(task->state(), MapDownloadTaskProvider::State::PausedByApp);
+    Clock::advance(2.1);
+    EXPECT_NE(task->state(), MapDownloadTaskProvider::State::PausedByApp);
+
+    // Going to the background during the download advises to stay.
+    ASSERT_TRUE(testing_support::waitUntil([] { return MapDownloader::sharedInstance().currentProvider() != nullptr; }));
+    Application::sharedApplication().setApplicationState(Application::State::Background);
+    ASSERT_EQ(m_notices.size(), 1);
+    EXPECT_TRUE(m_notices.first().contains(QStringLiteral("正在下载离线地图")));
+    MapDownloader::sharedInstance().pauseAllProvider();
+    MapDownloader::sharedInstance().waitForArchives();
+}
+
+TEST_F(AppDelegateTest, LaunchOptionsOpenTheAdvertisedPageASecondAfterTheMainStart)
+{
+    const QUrl page(QStringLiteral("https://example.invalid/page"));
+    launch({{openWebPageUrlKey, page.toString()}});
+    Clock::advance(0.999);
+    EXPECT_TRUE(m_handledUrls.isEmpty());
+    Clock::advance(0.001);
+    EXPECT_EQ(m_handledUrls, QList<QUrl>{page});
+}
+
+TEST_F(AppDelegateTest, AMemoryWarningEmptiesTheImageCaches)
+{
+    launch();
+    const QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:9/picture.png")));
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ImageViewRemoteImage::loader().cacheImage(image, request);
+    ButtonRemoteImage::loader().cacheImage(image, request);
+    ASSERT_FALSE(ImageViewRemoteImage::loader().cachedImageForRequest(request).isNull());
+    Application::sharedApplication().simulateMemoryWarning();
+    EXPECT_TRUE(ImageViewRemoteImage::loader().cachedImageForRequest(request).isNull());
+    EXPECT_TRUE(ButtonRemoteImage::loader().cachedImageForRequest(request).isNull());
 }
