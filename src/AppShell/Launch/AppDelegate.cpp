@@ -6,6 +6,7 @@
 #include "Base/Helpers/Helper.h"
 #include "AppShell/Import/OpenUrlHelper.h"
 #include "AppShell/Launch/IADManager.h"
+#include "AppShell/Launch/ServiceLinks.h"
 #include "Base/Lifecycle/KeepScreenWake.h"
 #include "Base/Network/URLCache.h"
 #include "AppShell/LaunchPlaceholderView.h"
@@ -389,6 +390,7 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     setIgnoringInteractionEvents(true); // nothing is tapped while the screens and services settle
 
     setupDefaultMapSource();
+    installServiceLinks();
     wireServiceSeams(this);
     wireTrackRecorder(this);
 

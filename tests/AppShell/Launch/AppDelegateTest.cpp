@@ -12,6 +12,9 @@
 #include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/SettingManager.h"
+#include "Controls/Alerts/QXAlertView.h"
+#include "Map/Location/KRLocationConverter.h"
+#include "Map/Location/KRLocationService.h"
 #include "Map/Offline/MapAreaDownloadTaskProvider.h"
 #include "Map/Offline/MapDownloader.h"
 #include "Map/Sources/KRMapSourceManager.h"
@@ -22,7 +25,9 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Appearance.h"
+#include "Platform/Device/LocationManager.h"
 #include "Tools/File/LocalFileManager.h"
+#include "Tools/Track/TrackHelper.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 
 #include <QCoreApplication>
@@ -469,4 +474,24 @@ TEST_F(AppDelegateTest, AMemoryWarningEmptiesTheImageCaches)
     Application::sharedApplication().simulateMemoryWarning();
     EXPECT_TRUE(ImageViewRemoteImage::loader().cachedImageForRequest(request).isNull());
     EXPECT_TRUE(ButtonRemoteImage::loader().cachedImageForRequest(request).isNull());
+}
+
+TEST_F(AppDelegateTest, StartUpConnectsTheServicesToAlertsAndTheMapSystems)
+{
+    launch();
+    // Track lines in the national systems are drawn converted.
+    const QGeoCoordinate gps(39.9, 116.4);
+    const auto gcj = KRLocationConverter::wgs84ToGcj02({39.9, 116.4});
+    const QGeoCoordinate drawn = TrackHelper::mapCoordinateFromGpsCoordinate(gps, 1);
+    EXPECT_DOUBLE_EQ(drawn.latitude(), gcj.latitude);
+    EXPECT_DOUBLE_EQ(drawn.longitude(), gcj.longitude);
+    EXPECT_EQ(TrackHelper::mapCoordinateFromGpsCoordinate(gps, 0), gps);
+
+    // A location that may not be used is said to the user in an alert.
+    platform::LocationManager::setAuthorizationStatus(platform::AuthorizationStatus::Denied);
+    EXPECT_FALSE(KRLocationService::sharedService().makeSureLocationServiceCanUseWithWarning(true));
+    ASSERT_NE(QXAlertView::currentAlert(), nullptr);
+    EXPECT_TRUE(QXAlertView::currentAlert()->isVisibleAlert());
+    QXAlertView::currentAlert()->dismiss();
+    platform::LocationManager::setAuthorizationStatus(platform::AuthorizationStatus::AuthorizedWhenInUse);
 }
