@@ -1,14 +1,10 @@
 #include "Map/Terrain/RoadNetworkDownloadManger.h"
 
-#include "Base/Network/InternetReachability.h"
-#include "Core/Setting/SettingManager.h"
 #include "Map/Terrain/RoadDownloadProviderDataManager.h"
 #include "Map/Terrain/RoadNetworkConfigDataManager.h"
 #include "Map/Terrain/ShapefileDataManager.h"
 #include "Map/Terrain/TerrainFileFetcher.h"
-#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
-#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/Zip.h"
@@ -25,19 +21,7 @@ Q_LOGGING_CATEGORY(lcRoadQueue, "pendari.terrain.roadqueue")
 using platform::Dispatch;
 
 namespace {
-void post(const QString &name, const QVariantMap &userInfo = {})
-{
-    Dispatch::asyncOnMain([name, userInfo] { platform::NotificationCenter::defaultCenter().post(name, nullptr, userInfo); });
-}
-
 QVariantMap withRoad(qint64 id) { return {{QStringLiteral("roadID"), id}}; }
-
-void refreshAlreadyDownSizeAndProgress(TerrainDownloadProvider &provider)
-{
-    auto catalogue = RoadNetworkConfigDataManager::manager();
-    provider.alreadyDownSize = catalogue ? catalogue->sizeOfRoadIDArray(provider.alreadyDownIDs) : 0;
-    provider.progress = provider.totalSize > 0 ? double(provider.alreadyDownSize) / double(provider.totalSize) : 0;
-}
 
 QByteArray shippedPassword()
 {
@@ -58,6 +42,16 @@ RoadNetworkDownloadManger::RoadNetworkDownloadManger() : m_networkWatch(std::mak
 }
 
 RoadNetworkDownloadManger::~RoadNetworkDownloadManger() = default;
+
+std::shared_ptr<TerrainDownloadProviderDataManager> RoadNetworkDownloadManger::providerStore() const
+{
+    return RoadDownloadProviderDataManager::manager();
+}
+
+std::shared_ptr<TerrainBlockDataManager> RoadNetworkDownloadManger::blockCatalogue() const
+{
+    return RoadNetworkConfigDataManager::manager();
+}
 
 QByteArray RoadNetworkDownloadManger::packagePassword()
 {
@@ -95,12 +89,6 @@ QList<RoadDownloadProviderPtr> RoadNetworkDownloadManger::downloadQueque() const
     return m_downloadQueque;
 }
 
-bool RoadNetworkDownloadManger::isDownloading() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_isDownloading;
-}
-
 qint64 RoadNetworkDownloadManger::cacheProviderNum() const
 {
     QMutexLocker lock(&m_mutex);
@@ -118,22 +106,13 @@ void RoadNetworkDownloadManger::tellDelegate(qint64 roadID, qint64 status, doubl
         delegate->roadNetworkDownloadManger(roadID, status, progress);
 }
 
-void RoadNetworkDownloadManger::updateStored(const RoadDownloadProviderPtr &provider)
-{
-    if (auto store = RoadDownloadProviderDataManager::manager())
-        store->updataRoadDownloadProvider(provider);
-}
-
 void RoadNetworkDownloadManger::addDownloadProvider(const RoadDownloadProviderPtr &provider)
 {
     if (!provider)
         return;
     Dispatch::async(platform::QueuePriority::Default, [this, provider] {
         QMutexLocker lock(&m_mutex);
-        provider->dTime = platform::Clock::now();
-        provider->status = Queued;
-        if (auto store = RoadDownloadProviderDataManager::manager())
-            store->saveRoadDownloadProvider(provider);
+        storeAsQueued(provider);
         if (provider->cacheData) {
             if (m_cacheProviderNum == 0) {
                 m_isDownloading = false;
@@ -235,8 +214,7 @@ void RoadNetworkDownloadManger::dowloadRoadFileWithFileID(qint64 roadID, const R
             provider->progress = std::max(provider->progress,
                                           double(received + provider->alreadyDownSize) / double(provider->totalSize));
         updateStored(provider);
-        post(kCurrentShoudongRoadProviderProgressDidChangedNotification,
-             {{QStringLiteral("currentProvider"), QVariant::fromValue(std::static_pointer_cast<void>(provider))}});
+        post(kCurrentShoudongRoadProviderProgressDidChangedNotification, withProvider(provider));
     };
     auto completion = [this, roadID, provider](const QString &path) {
         if (path.isEmpty()) {
@@ -318,10 +296,7 @@ void RoadNetworkDownloadManger::blockFailed(qint64 roadID, const RoadDownloadPro
 
 void RoadNetworkDownloadManger::setAllTaskStartOrPausedWith(int status)
 {
-    if (status < 0)
-        status = InternetReachability().currentReachabilityStatus();
-    const bool usable = status == InternetReachability::ReachableViaWiFi
-        || (status != InternetReachability::NotReachable && !SettingManager::defaultManager().downloadInWifiOnly());
+    const bool usable = networkAllowsAreas(status);
     QMutexLocker lock(&m_mutex);
     if (usable && !m_isDownloading && !m_downloadQueque.isEmpty() && !m_downloadQueque.first()->cacheData)
         startNextProvider();
@@ -336,11 +311,8 @@ void RoadNetworkDownloadManger::restoreUnfinishedProviders()
             return;
         }
     }
-    auto store = RoadDownloadProviderDataManager::manager();
-    if (!store)
-        return;
-    for (const auto &provider : store->allProviders(RoadDownloadProviderDataManager::isCache(false)
-                                                    && RoadDownloadProviderDataManager::statusBelow(Finished)))
+    for (const auto &provider : storedProviders(RoadDownloadProviderDataManager::isCache(false)
+                                                && RoadDownloadProviderDataManager::statusBelow(Finished)))
         addDownloadProvider(provider);
 }
 
@@ -371,10 +343,7 @@ void RoadNetworkDownloadManger::removeQueuedProvider(const RoadDownloadProviderP
 
 void RoadNetworkDownloadManger::removeRoadFileWithroadIDs(const QList<qint64> &roadIDs)
 {
-    auto store = RoadDownloadProviderDataManager::manager();
-    for (qint64 id : roadIDs) {
-        if (store && store->existInMultipleProviderWithRoadID(id))
-            continue;
-        ShapefileDataManager::removeRoadFileWithRoadID(id);
-    }
+    // Single blocks fetched for the map do not hold a block for an area.
+    removeFilesOfBlocksHeldOnce(roadIDs, RoadDownloadProviderDataManager::isCache(false),
+                                &ShapefileDataManager::removeRoadFileWithRoadID);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Map/Terrain/TerrainDownloadProvider.h"
+#include "Map/Terrain/TerrainDownloadQueue.h"
 #include "Map/Terrain/TerrainNetworkWatch.h"
 
 #include <QList>
-#include <QRecursiveMutex>
 #include <QString>
 
 #include <memory>
@@ -31,7 +31,7 @@ public:
 // The queue of road-network packages: one block at a time, single blocks for the map ahead
 // of area downloads. Each package is a passworded zip unpacked beside itself; a package that
 // does not unpack fails its block.
-class RoadNetworkDownloadManger
+class RoadNetworkDownloadManger : public TerrainDownloadQueue
 {
 public:
     enum Status : qint64 { Queued = 0, Loading = 1, Paused = 2, Cancelled = 3, Failed = 4, PreEmpted = 5, Finished = 6 };
@@ -40,7 +40,7 @@ public:
     static constexpr qint64 kMaxUnpackedBytes = qint64(1) << 30;
 
     static RoadNetworkDownloadManger &sharedInstance();
-    ~RoadNetworkDownloadManger();
+    ~RoadNetworkDownloadManger() override;
 
     // The one password of every package: the user default when set, else the shipped value.
     static QByteArray packagePassword();
@@ -57,12 +57,14 @@ public:
 
     void setDelegate(RoadNetworkDownloadMangerDelegate *delegate);
     QList<RoadDownloadProviderPtr> downloadQueque() const;
-    bool isDownloading() const;
     qint64 cacheProviderNum() const;
 
 private:
     friend class platform::Shared<RoadNetworkDownloadManger>;
     RoadNetworkDownloadManger();
+
+    std::shared_ptr<TerrainDownloadProviderDataManager> providerStore() const override;
+    std::shared_ptr<TerrainBlockDataManager> blockCatalogue() const override;
 
     void startNextProvider();
     void downloadRoadDataWithProvider(const RoadDownloadProviderPtr &provider);
@@ -71,12 +73,9 @@ private:
     void blockFailed(qint64 roadID, const RoadDownloadProviderPtr &provider);
     void refreshAlreadyDownFileIDsAndProgress(qint64 roadID, const RoadDownloadProviderPtr &provider);
     void removeRoadFileWithroadIDs(const QList<qint64> &roadIDs);
-    void updateStored(const RoadDownloadProviderPtr &provider);
     void tellDelegate(qint64 roadID, qint64 status, double progress);
 
-    mutable QRecursiveMutex m_mutex;
     QList<RoadDownloadProviderPtr> m_downloadQueque;
-    bool m_isDownloading = false;
     qint64 m_cacheProviderNum = 0;
     QList<const TerrainDownloadProvider *> m_inTransfer; // one transfer chain per provider
     RoadNetworkDownloadMangerDelegate *m_delegate = nullptr;

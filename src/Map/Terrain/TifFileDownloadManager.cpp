@@ -1,15 +1,11 @@
 #include "Map/Terrain/TifFileDownloadManager.h"
 
-#include "Base/Network/InternetReachability.h"
-#include "Core/Setting/SettingManager.h"
 #include "Map/Terrain/ContourConfigDataManager.h"
 #include "Map/Terrain/ContourDownProviderDataManager.h"
 #include "Map/Terrain/ContourRegionFileInfoDataManager.h"
 #include "Map/Terrain/ShapefileDataManager.h"
 #include "Map/Terrain/TerrainFileFetcher.h"
-#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
-#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tools/File/LocalFileManager.h"
 
@@ -20,24 +16,7 @@ Q_LOGGING_CATEGORY(lcContourQueue, "pendari.terrain.contourqueue")
 using platform::Dispatch;
 
 namespace {
-void post(const QString &name, const QVariantMap &userInfo = {})
-{
-    Dispatch::asyncOnMain([name, userInfo] { platform::NotificationCenter::defaultCenter().post(name, nullptr, userInfo); });
-}
-
 QVariantMap withTif(qint64 id) { return {{QStringLiteral("tifID"), id}}; }
-
-QVariantMap withProvider(const ContourDownloadProviderPtr &provider)
-{
-    return {{QStringLiteral("currentProvider"), QVariant::fromValue(std::static_pointer_cast<void>(provider))}};
-}
-
-void refreshAlreadyDownSizeAndProgress(TerrainDownloadProvider &provider)
-{
-    auto catalogue = ContourConfigDataManager::manager();
-    provider.alreadyDownSize = catalogue ? catalogue->sizeOfTifIDArray(provider.alreadyDownIDs) : 0;
-    provider.progress = provider.totalSize > 0 ? double(provider.alreadyDownSize) / double(provider.totalSize) : 0;
-}
 } // namespace
 
 TifFileDownloadManager &TifFileDownloadManager::sharedInstance()
@@ -51,16 +30,20 @@ TifFileDownloadManager::TifFileDownloadManager() : m_networkWatch(std::make_uniq
 
 TifFileDownloadManager::~TifFileDownloadManager() = default;
 
+std::shared_ptr<TerrainDownloadProviderDataManager> TifFileDownloadManager::providerStore() const
+{
+    return ContourDownProviderDataManager::manager();
+}
+
+std::shared_ptr<TerrainBlockDataManager> TifFileDownloadManager::blockCatalogue() const
+{
+    return ContourConfigDataManager::manager();
+}
+
 void TifFileDownloadManager::setDelegate(TifFileDownloadManagerDelegate *delegate)
 {
     QMutexLocker lock(&m_mutex);
     m_delegate = delegate;
-}
-
-bool TifFileDownloadManager::isDownloading() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_isDownloading;
 }
 
 int TifFileDownloadManager::taskNum() const
@@ -103,21 +86,6 @@ void TifFileDownloadManager::tellDelegate(qint64 tifID, qint64 status, double pr
         delegate->tifFileDownloadManager(tifID, status, progress);
 }
 
-void TifFileDownloadManager::updateStored(const ContourDownloadProviderPtr &provider)
-{
-    if (auto store = ContourDownProviderDataManager::manager())
-        store->updataContourDownloadProvider(provider);
-}
-
-bool TifFileDownloadManager::networkAllowsAreas(int status) const
-{
-    if (status < 0)
-        status = InternetReachability().currentReachabilityStatus();
-    if (status == InternetReachability::NotReachable)
-        return false;
-    return status == InternetReachability::ReachableViaWiFi || !SettingManager::defaultManager().downloadInWifiOnly();
-}
-
 void TifFileDownloadManager::addDownloadTask(qint64 tifID)
 {
     Dispatch::async(platform::QueuePriority::Default, [this, tifID] {
@@ -144,10 +112,7 @@ void TifFileDownloadManager::addDownloadProvider(const ContourDownloadProviderPt
         return;
     Dispatch::async(platform::QueuePriority::Default, [this, provider] {
         QMutexLocker lock(&m_mutex);
-        provider->dTime = platform::Clock::now();
-        provider->status = Queued;
-        if (auto store = ContourDownProviderDataManager::manager())
-            store->saveContourDownloadProvider(provider);
+        storeAsQueued(provider);
         post(kDidAddContourProviderNotification);
         m_downloadQueque.append(Item{0, provider});
         if (!m_isDownloading)
@@ -338,10 +303,7 @@ void TifFileDownloadManager::restoreUnfinishedProviders()
             return;
         }
     }
-    auto store = ContourDownProviderDataManager::manager();
-    if (!store)
-        return;
-    for (const auto &provider : store->allProviders(ContourDownProviderDataManager::statusBelow(Finished)))
+    for (const auto &provider : storedProviders(ContourDownProviderDataManager::statusBelow(Finished)))
         addDownloadProvider(provider);
 }
 
@@ -370,10 +332,6 @@ void TifFileDownloadManager::removeQueuedProvider(const ContourDownloadProviderP
 
 void TifFileDownloadManager::removeTifAndShapfileWithTifIDs(const QList<qint64> &tifIDs)
 {
-    auto store = ContourDownProviderDataManager::manager();
-    for (qint64 id : tifIDs) {
-        if (store && store->existInMultipleProviderWithTifID(id))
-            continue;
-        ShapefileDataManager::removeTifRelatedFileWith(id);
-    }
+    // Every stored area, finished or not, holds the tiles it has done.
+    removeFilesOfBlocksHeldOnce(tifIDs, {}, &ShapefileDataManager::removeTifRelatedFileWith);
 }

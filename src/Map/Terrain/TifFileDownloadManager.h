@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Map/Terrain/TerrainDownloadProvider.h"
+#include "Map/Terrain/TerrainDownloadQueue.h"
 #include "Map/Terrain/TerrainNetworkWatch.h"
 
 #include <QList>
-#include <QRecursiveMutex>
 #include <QSet>
 #include <QString>
 
@@ -35,7 +35,7 @@ public:
 // a time: single tiles the map asks for go first, area downloads follow, obey the Wi-Fi-only
 // setting and survive restarts through their stored records. Notifications go out on the
 // main thread.
-class TifFileDownloadManager
+class TifFileDownloadManager : public TerrainDownloadQueue
 {
 public:
     enum Status : qint64 {
@@ -43,7 +43,7 @@ public:
     };
 
     static TifFileDownloadManager &sharedInstance();
-    ~TifFileDownloadManager();
+    ~TifFileDownloadManager() override;
 
     void addDownloadTask(qint64 tifID);
     void addDownloadProvider(const ContourDownloadProviderPtr &provider);
@@ -57,7 +57,6 @@ public:
     void setAllTaskStartOrPausedWith(int status = -1);
 
     void setDelegate(TifFileDownloadManagerDelegate *delegate);
-    bool isDownloading() const;
     int taskNum() const;
     int queueLength() const;
     ContourDownloadProviderPtr currentProvider() const;
@@ -72,19 +71,18 @@ private:
         ContourDownloadProviderPtr provider; // an area download
     };
 
+    std::shared_ptr<TerrainDownloadProviderDataManager> providerStore() const override;
+    std::shared_ptr<TerrainBlockDataManager> blockCatalogue() const override;
+
     void startNextTask();
     void downloadAndParseCurrentContourProvider();
     void downloadAndParseContourWithTifID(qint64 tifID, bool partOfArea, const ContourDownloadProviderPtr &provider);
     void countTileAsDone(const ContourDownloadProviderPtr &provider, qint64 tifID);
     void singleTileEnded(qint64 tifID, bool converted);
-    bool networkAllowsAreas(int status) const;
-    void updateStored(const ContourDownloadProviderPtr &provider);
     void tellDelegate(qint64 tifID, qint64 status, double progress);
 
-    mutable QRecursiveMutex m_mutex;
     QList<Item> m_downloadQueque;
     ContourDownloadProviderPtr m_currentProvider;
-    bool m_isDownloading = false;
     int m_taskNum = 0;
     QSet<const TerrainDownloadProvider *> m_areaTileInFlight;
     TifFileDownloadManagerDelegate *m_delegate = nullptr;

@@ -1,6 +1,8 @@
 #include "TerrainTestSupport.h"
 #include "support/TestUtilities.h"
 
+#include "Base/Network/InternetReachability.h"
+#include "Core/Setting/SettingManager.h"
 #include "Map/Terrain/ContourDownProviderDataManager.h"
 #include "Map/Terrain/ContourRegionFileInfoDataManager.h"
 #include "Map/Terrain/QXXMLParser.h"
@@ -17,6 +19,8 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
+
+#include <tuple>
 
 using testing_support::HttpResponse;
 using testing_support::waitUntil;
@@ -285,3 +289,103 @@ TEST_F(TerrainDownloadQueueTest, APackageWithATraversalEntryIsRefusedAndLeavesNo
         << "a refused package keeps none of its members";
     EXPECT_FALSE(RoadNetworkDownloadManger::unpackPackage(QDir(home()).filePath(QStringLiteral("road_9.tar"))));
 }
+
+namespace {
+// When a waiting area download may go on: the one network rule of both queues.
+struct ResumeCase
+{
+    InternetReachability::Status network;
+    bool wifiOnly;
+    bool resumes;
+    const char *name;
+};
+const ResumeCase kResumeCases[] = {
+    {InternetReachability::ReachableViaWiFi, true, true, "WifiUnderWifiOnly"},
+    {InternetReachability::ReachableViaWWAN, false, true, "MobileDataWhenAllowed"},
+    {InternetReachability::ReachableViaWWAN, true, false, "MobileDataUnderWifiOnly"},
+    {InternetReachability::NotReachable, false, false, "NoNetwork"},
+};
+
+enum class QueueKind { Contour, Road };
+
+void PrintTo(const ResumeCase &network, std::ostream *out) { *out << network.name; }
+void PrintTo(QueueKind kind, std::ostream *out) { *out << (kind == QueueKind::Road ? "road" : "contour"); }
+} // namespace
+
+// Drives both queues through the same path: an area whose block failed waits at the head
+// of the queue and is taken up again only when the network allows it.
+class TerrainAreaResumeTest : public TerrainDownloadQueueTest,
+                              public testing::WithParamInterface<std::tuple<QueueKind, ResumeCase>>
+{
+protected:
+    bool road() const { return std::get<0>(GetParam()) == QueueKind::Road; }
+    TerrainDownloadQueue &queue()
+    {
+        if (road())
+            return RoadNetworkDownloadManger::sharedInstance();
+        return TifFileDownloadManager::sharedInstance();
+    }
+    void add(const TerrainDownloadProviderPtr &provider)
+    {
+        if (road())
+            RoadNetworkDownloadManger::sharedInstance().addDownloadProvider(provider);
+        else
+            TifFileDownloadManager::sharedInstance().addDownloadProvider(provider);
+    }
+    void resume()
+    {
+        if (road())
+            RoadNetworkDownloadManger::sharedInstance().setAllTaskStartOrPausedWith();
+        else
+            TifFileDownloadManager::sharedInstance().setAllTaskStartOrPausedWith();
+    }
+    qint64 failed() const { return road() ? qint64(RoadNetworkDownloadManger::Failed) : qint64(TifFileDownloadManager::Failed); }
+    qint64 finished() const { return road() ? qint64(RoadNetworkDownloadManger::Finished) : qint64(TifFileDownloadManager::Finished); }
+    std::shared_ptr<TerrainDownloadProviderDataManager> store() const
+    {
+        if (road())
+            return RoadDownloadProviderDataManager::manager();
+        return ContourDownProviderDataManager::manager();
+    }
+    QByteArray block301()
+    {
+        return road() ? roadPackage(RoadNetworkDownloadManger::packagePassword()) : coneTiff(home(), 116.0, 40.1, 0.1, 250);
+    }
+};
+
+TEST_P(TerrainAreaResumeTest, AFailedAreaResumesOnlyOnAUsableNetwork)
+{
+    const ResumeCase &network = std::get<1>(GetParam());
+    auto provider = std::make_shared<TerrainDownloadProvider>();
+    provider->blockIDArray = {301};
+    provider->totalNum = 1;
+    provider->totalSize = 1000;
+    add(provider);
+    ASSERT_TRUE(waitUntil([&] { return provider->status == failed() && !queue().isDownloading(); }, 30000))
+        << "the block is not on the server yet";
+    ASSERT_TRUE(provider->dTime.isValid());
+    ASSERT_EQ(store()->allProviders(TerrainDownloadProviderDataManager::statusIs(failed())).value(0), provider);
+
+    serveFile(301, block301());
+    InternetReachability::setStatusOverride([status = network.network] { return status; });
+    SettingManager::defaultManager().setDownloadInWifiOnly(network.wifiOnly);
+    resume();
+    EXPECT_EQ(queue().isDownloading(), network.resumes);
+    if (!network.resumes) {
+        EXPECT_EQ(provider->status, failed());
+        EXPECT_EQ(requestsFor(301), 1);
+        return;
+    }
+    ASSERT_TRUE(waitUntil([&] { return provider->status == finished(); }, 30000));
+    EXPECT_EQ(requestsFor(301), 2);
+    EXPECT_EQ(provider->alreadyDownSize, 1000) << "counted by the catalogue's size of the block";
+    EXPECT_DOUBLE_EQ(provider->progress, 1.0);
+    EXPECT_EQ(store()->allProviders(TerrainDownloadProviderDataManager::statusIs(finished())).value(0), provider);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothQueues, TerrainAreaResumeTest,
+                         testing::Combine(testing::Values(QueueKind::Contour, QueueKind::Road), testing::ValuesIn(kResumeCases)),
+                         [](const testing::TestParamInfo<TerrainAreaResumeTest::ParamType> &info) {
+                             return std::string(std::get<0>(info.param) == QueueKind::Road ? "Road_" : "Contour_")
+                                 + std::get<1>(info.param).name;
+                         });
