@@ -1,5 +1,6 @@
 #include "Controls/Screens/GlobalConfig.h"
 
+#include "Base/Lifecycle/DeclaredLinks.h"
 #include "Controls/Screens/GlobalConfigScreen.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Views/ControlImages.h"
@@ -268,3 +269,12 @@ void GlobalConfig::afterViewWillDisappear(ViewController &screen)
     if (logsPages(screen))
         platform::AnalyticsClient::sharedClient().endLogPageView(screen.className());
 }
+
+// Start-up fills it; the launch test checks that it did.
+namespace {
+const DeclaredLink kPageLogLink("GlobalConfig.pageLog", [] {
+    auto &holder = platform::Shared<PageHooks>::instance();
+    std::lock_guard lock(holder.mutex);
+    return bool(holder.pageLog);
+});
+} // namespace

@@ -1,5 +1,6 @@
 #include "Map/Location/KRLocationService.h"
 
+#include "Base/Lifecycle/DeclaredLinks.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Platform/Device/LocationReplay.h"
 #include "Platform/Foundation/Clock.h"
@@ -372,3 +373,13 @@ void KRLocationService::onGetReverseGeoCodeResult(const std::optional<KRLocation
         << QStringLiteral("当前地区:%1 %2 %3").arg(addressDetail->province, addressDetail->city, addressDetail->county);
     NotificationCenter::defaultCenter().post(KRDidUpdateDistricNote, this);
 }
+
+// Start-up fills these; the launch test checks that it did.
+namespace {
+const DeclaredLink kAlertPresenterLink("KRLocationService.alertPresenter",
+                                       [] { return KRLocationService::sharedService().hasAlertPresenter(); });
+const DeclaredLink kReachabilityLink("KRLocationService.reachabilityCheck",
+                                     [] { return KRLocationService::sharedService().hasReachabilityCheck(); });
+const DeclaredLink kGeoCoderLink("KRLocationService.reverseGeoCoder",
+                                 [] { return KRLocationService::sharedService().hasReverseGeoCoder(); });
+} // namespace

@@ -120,6 +120,9 @@ public:
     QObject *locationServiceAlert() const { return m_locationServiceAlert.data(); }
     void setLocationServiceAlert(QObject *alert) { m_locationServiceAlert = alert; }
     void setAlertPresenter(std::shared_ptr<KRLocationServiceAlertPresenter> presenter) { m_alertPresenter = std::move(presenter); }
+    bool hasAlertPresenter() const { return m_alertPresenter != nullptr; }
+    bool hasReachabilityCheck() const { return bool(m_reachable); }
+    bool hasReverseGeoCoder() const { return bool(m_geoCoder); }
     // Whether the network can be reached; the default asks Qt's network information.
     void setReachabilityCheck(std::function<bool()> check) { m_reachable = std::move(check); }
 

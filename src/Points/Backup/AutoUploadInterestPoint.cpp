@@ -1,5 +1,6 @@
 #include "Points/Backup/AutoUploadInterestPoint.h"
 
+#include "Base/Lifecycle/DeclaredLinks.h"
 #include "Core/Network/NetworkSession.h"
 #include "Core/Setting/SettingManager.h"
 #include "Points/Store/KDInterestedPointManager.h"
@@ -191,3 +192,8 @@ void AutoUploadInterestPoint::settingChanged()
     if (loggedInUserId() != 0 && m_wifiReachability)
         startOrCancleUploadWith(m_wifiReachability->currentReachabilityStatus());
 }
+
+// Start-up fills it; the launch test checks that it did.
+namespace {
+const DeclaredLink kOfferLink("AutoUploadInterestPoint.loggedOutPointsOffer", [] { return bool(offerHook()); });
+} // namespace

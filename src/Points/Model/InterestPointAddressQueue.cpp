@@ -1,5 +1,6 @@
 #include "Points/Model/InterestPointAddressQueue.h"
 
+#include "Base/Lifecycle/DeclaredLinks.h"
 #include "Points/Model/InterestPointData.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Platform/Foundation/Clock.h"
@@ -104,3 +105,9 @@ void InterestPointAddressQueue::finish(const Place &place, const std::optional<Q
     }
     schedule(kRequestInterval);
 }
+
+// Start-up fills it; the launch test checks that it did.
+namespace {
+const DeclaredLink kGeocoderLink("InterestPointAddressQueue.geocoder",
+                                 [] { return InterestPointAddressQueue::sharedQueue().hasGeocoder(); });
+} // namespace

@@ -30,6 +30,7 @@ public:
 
     // Installed by the geocoding service; without one, requests wait.
     void setGeocoder(Geocoder geocoder);
+    bool hasGeocoder() const { return bool(m_geocoder); }
 
     // Queues the point once, however often its row asks.
     void requestAddress(const std::shared_ptr<InterestPointData> &point);

@@ -1,5 +1,6 @@
 #include "Tools/Track/TrackHelper.h"
 
+#include "Base/Lifecycle/DeclaredLinks.h"
 #include "Navigation/RouteSearch/KRRouteSearchResult.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -502,3 +503,9 @@ KorvaTrackInfoPtr TrackHelper::createTrackInfoWithRouteResult(KRRouteSearch *, c
         manager->saveTrackData(data);
     return info;
 }
+
+// Start-up fills it; the launch test checks that it did.
+namespace {
+const DeclaredLink kConverterLink("TrackHelper.mapCoordinateConverter",
+                                  [] { return bool(platform::Shared<ConverterHolder>::instance().converter); });
+} // namespace

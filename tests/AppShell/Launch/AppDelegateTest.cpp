@@ -5,6 +5,7 @@
 #include "AppShell/Launch/AppDelegate.h"
 #include "AppShell/UsageLog/BehaviorMonitor.h"
 #include "Controls/Screens/KorvaViewController.h"
+#include "Base/Lifecycle/DeclaredLinks.h"
 #include "Base/Lifecycle/KeepScreenWake.h"
 #include "Base/Network/URLCache.h"
 #include "Core/Network/HttpClientEngine.h"
@@ -408,6 +409,8 @@ TEST_F(AppDelegateTest, StartUpInstallsTheNavigationAndThePageLog)
 {
     EXPECT_EQ(AppNavigation::current(), m_delegate.get());
     launch();
+    EXPECT_FALSE(DeclaredLinks::names().isEmpty());
+    EXPECT_EQ(DeclaredLinks::missing(), QStringList()) << "every link a service declares is filled by start-up";
     platform::Animation::setEnabled(false);
     m_delegate->showViewController(new KorvaViewController);
     platform::Animation::setEnabled(true);
