@@ -6,6 +6,7 @@
 #include "Base/Helpers/Helper.h"
 #include "AppShell/Import/OpenUrlHelper.h"
 #include "AppShell/Launch/IADManager.h"
+#include "AppShell/Launch/RecorderStartup.h"
 #include "AppShell/Launch/ServiceLinks.h"
 #include "Base/Lifecycle/KeepScreenWake.h"
 #include "Base/Network/URLCache.h"
@@ -14,8 +15,6 @@
 #include "AppShell/UsageLog/BehaviorDataSources.h"
 #include "AppShell/UsageLog/BehaviorMonitor.h"
 #include "Controls/Alerts/AlertView.h"
-#include "Controls/Alerts/QXAlertView.h"
-#include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountBusinessHandler.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
@@ -33,7 +32,6 @@
 #include "Messaging/Socket/KorvaneIMSocketLink.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/Geocoding/SearchServicesInstaller.h"
-#include "Navigation/Speech/TextSpeaker.h"
 #include "Platform/Device/AnalyticsClient.h"
 #include "Platform/Device/DeviceModel.h"
 #include "Platform/Foundation/Clock.h"
@@ -48,7 +46,6 @@
 #include "Points/Backup/AutoUploadInterestPoint.h"
 #include "Sport/QXStepEngine.h"
 #include "Sport/SportAccount.h"
-#include "Sport/SportHelper.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 
@@ -94,43 +91,6 @@ QString jsonText(const QVariantMap &map)
     return QString::fromUtf8(QJsonDocument::fromVariant(map).toJson(QJsonDocument::Indented));
 }
 
-// The recorder lives from the launch on: it counts the heartbeat, and its state answers the
-// delegate's questions about a running recording. Links others installed first are kept.
-void wireTrackRecorder(AppDelegate *delegate)
-{
-    TrackRecordingManager::sharedManager();
-    AppDelegateLinks &own = delegate->links();
-    if (!own.recordingStatus)
-        own.recordingStatus = [] { return int(TrackRecordingManager::sharedManager().recrodingStatus()); };
-    TrackRecordingLinks &links = TrackRecordingManager::links();
-    QPointer<AppDelegate> self(delegate);
-    if (!links.applicationIsActive)
-        links.applicationIsActive = [] { return Application::sharedApplication().applicationState() == Application::State::Active; };
-    if (!links.navigationStatus && own.navigationStatus)
-        links.navigationStatus = own.navigationStatus;
-    if (!links.showAlert) {
-        links.showAlert = [](const QString &title, const QString &message, const QString &cancel, const QString &other,
-                             std::function<void(int)> answer) {
-            auto *alert = new QXAlertView(title, message, cancel, other);
-            alert->setCancelButtonAction([answer](AlertView *) {
-                if (answer)
-                    answer(0);
-            });
-            alert->setOtherButtonAction([answer](AlertView *) {
-                if (answer)
-                    answer(1);
-            });
-            alert->show();
-        };
-    }
-    if (!links.showMessage) {
-        links.showMessage = [self](const QString &message, int status) {
-            if (self && self->window())
-                ViewProgress::showMessageWithStatus(self->window(), message, unsigned(status));
-        };
-    }
-}
-
 // The seams the sport, navigation and search services leave for the session and the
 // recorder, filled once the services exist.
 void wireServiceSeams(AppDelegate *delegate)
@@ -149,9 +109,6 @@ void wireServiceSeams(AppDelegate *delegate)
         own.navigationStatus = [] { return int(NavigationManager::sharedManager().status()); };
     NavigationEnvironment &navigation = NavigationManager::sharedManager().environment();
     navigation.recordingStatus = [] { return int(TrackRecordingManager::sharedManager().recrodingStatus()); };
-    TrackRecordingLinks &recorder = TrackRecordingManager::links();
-    if (!recorder.speakText)
-        recorder.speakText = [](const QString &text) { TextSpeaker::sharedInstance().speakText(text); };
     SearchServicesInstaller::install();
 }
 
@@ -163,20 +120,10 @@ void offerToContinueUnfinishedRecording()
         return;
     recorder.resumeUnfinishedRecording();
     recorder.pauseRecording();
-    const auto answer = [](int index) {
-        TrackRecordingManager &r = TrackRecordingManager::sharedManager();
-        if (index == 0) {
-            r.continueRecording();
-            if (SportHelper::isStepActive(r.sportType()))
-                QXStepEngine::shareStepEngine().startSportRecording(r.sportType());
-        } else {
-            NotificationCenter::defaultCenter().post(kStopTrackRecordingNotification);
-        }
-    };
-    TrackRecordingManager::links().showAlert(QString(),
-                                             KRLocalizedString(QStringLiteral("您记录的轨迹/运动尚未结束，是否继续记录？")),
-                                             KRLocalizedString(QStringLiteral("继续")),
-                                             KRLocalizedString(QStringLiteral("结束并保存")), answer);
+    TrackRecordingManager::links().ask(QString(),
+                                       KRLocalizedString(QStringLiteral("您记录的轨迹/运动尚未结束，是否继续记录？")),
+                                       KRLocalizedString(QStringLiteral("继续")),
+                                       KRLocalizedString(QStringLiteral("结束并保存")), answerUnfinishedRecordingPrompt);
 }
 } // namespace
 
@@ -392,7 +339,7 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     setupDefaultMapSource();
     installServiceLinks();
     wireServiceSeams(this);
-    wireTrackRecorder(this);
+    installRecorderStartup(*this);
 
     QPointer<AppDelegate> self(this);
     startServices();

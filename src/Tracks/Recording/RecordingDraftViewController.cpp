@@ -99,11 +99,7 @@ KorvaTrackDataPtr RecordingDraftViewController::trackDataFromDraft(const QString
 
 void RecordingDraftViewController::alert(const QString &title, const QString &message)
 {
-    if (TrackRecordingManager::links().showAlert) {
-        TrackRecordingManager::links().showAlert(title, message, KRLocalizedString(QStringLiteral("确定")), QString(), {});
-        return;
-    }
-    ViewControllerProgress::showMessageWithTitle(this, title, message, KRLocalizedString(QStringLiteral("确定")));
+    TrackRecordingManager::links().ask(title, message, KRLocalizedString(QStringLiteral("确定")), QString(), {});
 }
 
 void RecordingDraftViewController::createTrackFromFileAtUrl(const QString &path)
@@ -135,18 +131,13 @@ void RecordingDraftViewController::createTrackFromFileAtUrl(const QString &path)
                     return;
                 if (auto store = TrackDataManager::manager())
                     store->saveTrackData(data);
-                if (TrackRecordingManager::links().showMyTrackList)
-                    TrackRecordingManager::links().showMyTrackList();
+                const TrackRecordingLinks &links = TrackRecordingManager::links();
+                if (TrackRecordingLinks::installed(links.showMyTrackList, "showMyTrackList"))
+                    links.showMyTrackList();
             };
-            if (TrackRecordingManager::links().showAlert) {
-                TrackRecordingManager::links().showAlert(KRLocalizedString(QStringLiteral("提示")), message,
-                                                         KRLocalizedString(QStringLiteral("否")),
-                                                         KRLocalizedString(QStringLiteral("是")), answer);
-                return;
-            }
-            ViewControllerProgress::showMessageWithTitle(self, KRLocalizedString(QStringLiteral("提示")), message, answer,
-                                                         KRLocalizedString(QStringLiteral("否")),
-                                                         KRLocalizedString(QStringLiteral("是")));
+            TrackRecordingManager::links().ask(KRLocalizedString(QStringLiteral("提示")), message,
+                                               KRLocalizedString(QStringLiteral("否")),
+                                               KRLocalizedString(QStringLiteral("是")), answer);
         });
     });
 }

@@ -1,7 +1,6 @@
 #include "Tracks/Recording/TrackContinueRecordHelper.h"
 
 #include "Base/Navigation/AppNavigation.h"
-#include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Location/KRGeoFunctions.h"
 #include "Map/Location/KRLocationService.h"
@@ -24,12 +23,9 @@ TrackContinueRecordHelper::TrackContinueRecordHelper(platform::ViewController *s
 
 void TrackContinueRecordHelper::showMessage(const QString &text)
 {
-    if (TrackRecordingManager::links().showMessage) {
-        TrackRecordingManager::links().showMessage(text, 0);
-        return;
-    }
-    if (m_screen)
-        ViewControllerProgress::showMessage(m_screen, text);
+    const TrackRecordingLinks &links = TrackRecordingManager::links();
+    if (TrackRecordingLinks::installed(links.showMessage, "showMessage"))
+        links.showMessage(text, 0);
 }
 
 void TrackContinueRecordHelper::continueTrack()
@@ -71,20 +67,10 @@ void TrackContinueRecordHelper::continueTrack()
     const QString cancel = KRLocalizedString(QStringLiteral("取消"));
     const QString confirm = KRLocalizedString(QStringLiteral("确认"));
     QPointer<TrackContinueRecordHelper> self(this);
-    if (TrackRecordingManager::links().showAlert) {
-        TrackRecordingManager::links().showAlert(title, message, cancel, confirm, [self](int index) {
-            if (self && index == 1)
-                self->startContinueRecording();
-        });
-        return;
-    }
-    auto *alert = new QXAlertView(title, message, cancel, confirm);
-    alert->setOtherButtonAction([self](AlertView *shown) {
-        shown->dismiss();
-        if (self)
+    TrackRecordingManager::links().ask(title, message, cancel, confirm, [self](int index) {
+        if (self && index == 1)
             self->startContinueRecording();
     });
-    alert->show();
 }
 
 void TrackContinueRecordHelper::startContinueRecording()
@@ -107,10 +93,11 @@ void TrackContinueRecordHelper::startContinueRecording()
             info->setOriginCreaterId(info->createrId());
             info->setOriginCreaterName(info->createrName());
         }
-        const auto user = TrackRecordingManager::links().loggedInUser ? TrackRecordingManager::links().loggedInUser()
-                                                                      : std::nullopt;
-        info->setCreaterName(user ? user->second : QString());
-        info->setCreaterId(user ? user->first : 0);
+        const TrackRecordingLinks &links = TrackRecordingManager::links();
+        const std::optional<RecordingUser> user =
+            TrackRecordingLinks::installed(links.loggedInUser, "loggedInUser") ? links.loggedInUser() : std::nullopt;
+        info->setCreaterName(user ? user->displayName : QString());
+        info->setCreaterId(user ? user->uid : 0);
         if (auto store = TrackDataManager::manager())
             store->saveTrackRecord(info);
     });

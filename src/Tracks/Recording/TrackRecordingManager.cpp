@@ -8,7 +8,6 @@
 #include "Map/Location/KRGeoFunctions.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
-#include "Platform/Device/SpeechSynthesizer.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -91,8 +90,25 @@ TrackRecordingManager &TrackRecordingManager::sharedManager()
 
 TrackRecordingLinks &TrackRecordingManager::links()
 {
-    static TrackRecordingLinks links;
-    return links;
+    return platform::Shared<TrackRecordingLinks>::instance();
+}
+
+void TrackRecordingLinks::reportMissing(const char *name)
+{
+    qCWarning(lcRecording) << "the recorder's link" << name << "is not installed";
+    Q_ASSERT_X(false, "TrackRecordingLinks", "start-up installs every link of the recorder");
+}
+
+void TrackRecordingLinks::ask(const QString &title, const QString &message, const QString &cancel,
+                              const QString &other, std::function<void(int)> answer) const
+{
+    if (showAlert) {
+        showAlert(title, message, cancel, other, std::move(answer));
+        return;
+    }
+    qCWarning(lcRecording).noquote() << "no alert presenter; refused:" << title << message;
+    if (answer)
+        answer(0);
 }
 
 TrackRecordingManager::TrackRecordingManager()
@@ -195,25 +211,22 @@ bool TrackRecordingManager::isStepActive(qint64 sportType) const
 
 void TrackRecordingManager::speak(const QString &text)
 {
-    if (links().speakText) {
+    if (TrackRecordingLinks::installed(links().speakText, "speakText"))
         links().speakText(text);
-        return;
-    }
-    if (!m_speech)
-        m_speech = std::make_unique<platform::SpeechSynthesizer>();
-    m_speech->speakUtterance(platform::SpeechUtterance(text));
+}
+
+void TrackRecordingManager::showMessage(const QString &text, int status)
+{
+    if (TrackRecordingLinks::installed(links().showMessage, "showMessage"))
+        links().showMessage(text, status);
+    else
+        qCWarning(lcRecording).noquote() << "message not shown:" << text;
 }
 
 void TrackRecordingManager::showAlert(const QString &title, const QString &message, const QString &cancel,
                                       const QString &other, std::function<void(int)> answer)
 {
-    if (links().showAlert) {
-        links().showAlert(title, message, cancel, other, std::move(answer));
-        return;
-    }
-    qCInfo(lcRecording).noquote() << "alert:" << title << message;
-    if (answer)
-        answer(other.isEmpty() ? 0 : 1);
+    links().ask(title, message, cancel, other, std::move(answer));
 }
 
 // ---- state
@@ -447,13 +460,12 @@ void TrackRecordingManager::stopCurrentTrackRecordingTaskBySaveType(quint64 save
                           if (saveCallback)
                               saveCallback(data);
                       };
-                      if (links().presentTrackEditor) {
+                      // Without an editor nothing stores the track; the reset still leaves the
+                      // recording as a draft, so it is not lost.
+                      if (TrackRecordingLinks::installed(links().presentTrackEditor, "presentTrackEditor"))
                           links().presentTrackEditor(data, done);
-                      } else {
-                          if (auto store = TrackDataManager::manager())
-                              store->saveTrackData(data);
+                      else
                           done();
-                      }
                       return;
                   }
                   self->resetRecordingProcess();
@@ -580,7 +592,7 @@ void TrackRecordingManager::showAlertWhenLocationNoService()
     QString message;
     if (m_recrodingStatus != Idle)
         message = QStringLiteral("GPS已关闭，将无法继续使用“轨迹记录”功能，现在开启？");
-    else if (links().navigationStatus && links().navigationStatus() == 1)
+    else if (TrackRecordingLinks::installed(links().navigationStatus, "navigationStatus") && links().navigationStatus() == 1)
         message = QStringLiteral("GPS已关闭，将无法继续使用“轨迹导航”功能，现在开启？");
     else
         return;
@@ -724,12 +736,7 @@ void TrackRecordingManager::handleWriteFailure(const QString &reason)
             return;
         self->pauseRecording();
         self->setDisableAutoPause(true);
-        const QString message = KRLocalizedString(QStringLiteral("存储空间不足，轨迹记录已暂停，请清理空间后继续记录"));
-        if (links().showMessage)
-            links().showMessage(message, 3);
-        else
-            self->showAlert(KRLocalizedString(QStringLiteral("提示")), message, KRLocalizedString(QStringLiteral("确定")),
-                            QString(), {});
+        self->showMessage(KRLocalizedString(QStringLiteral("存储空间不足，轨迹记录已暂停，请清理空间后继续记录")), 3);
     });
 }
 

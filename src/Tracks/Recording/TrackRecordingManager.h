@@ -25,7 +25,6 @@
 
 namespace platform {
 class UserDefaults;
-class SpeechSynthesizer;
 template <class T> class Shared;
 }
 
@@ -47,9 +46,19 @@ public:
     virtual void didUpdatePoint(TrackRecordingManager *manager, const TrackPointDataPtr &mark) {}
 };
 
-// What the recorder asks of the application shell and the screens. An empty entry answers as
-// an absent service would: no alerts (the confirmation counts as "yes"), a track editor that
-// stores the track at once.
+// The logged-in user as the recorder names a track's creator.
+struct RecordingUser
+{
+    qint64 uid = 0;
+    QString nickName;    // creator of a finished recording
+    QString displayName; // creator of a continued track
+};
+
+// What the recorder and its screens ask of the application shell. Start-up installs every
+// entry; an unset one is a programming error, logged and, in debug builds, asserted. The one
+// exception is showAlert: without a presenter nobody can answer, so every question is refused
+// (the cancel button's answer) and logged; that way a missing alert never stops, deletes or
+// saves anything.
 struct TrackRecordingLinks
 {
     // Alert with a title, message, cancel button and optional other button; the answer is the
@@ -58,17 +67,34 @@ struct TrackRecordingLinks
                        std::function<void(int)> answer)> showAlert;
     // A short message over the current screen; status 3 is an error.
     std::function<void(const QString &message, int status)> showMessage;
-    // Presents the track information editor, which stores the track, then calls done.
+    // Presents the track information editor, which stores the track, then calls done whether
+    // or not the user saved.
     std::function<void(const KorvaTrackDataPtr &data, std::function<void()> done)> presentTrackEditor;
     std::function<bool()> applicationIsActive;
-    // Logged-in user: id and nickname; none while logged out.
-    std::function<std::optional<std::pair<qint64, QString>>()> loggedInUser;
+    // None while logged out.
+    std::function<std::optional<RecordingUser>()> loggedInUser;
     // Navigation status: 1 while navigating.
     std::function<int()> navigationStatus;
     // Brings up the list of the user's tracks.
     std::function<void()> showMyTrackList;
-    // Speaks one text; the default goes to the platform speech synthesiser.
     std::function<void(const QString &text)> speakText;
+
+    // True when the entry is set; otherwise logs the programming error and asserts in debug
+    // builds. Not for showAlert: use ask().
+    template <class Link>
+    static bool installed(const Link &link, const char *name)
+    {
+        if (link)
+            return true;
+        reportMissing(name);
+        return false;
+    }
+    static void reportMissing(const char *name);
+
+    // Shows the alert through showAlert, or refuses it (answer 0) with a warning when there is
+    // no presenter.
+    void ask(const QString &title, const QString &message, const QString &cancel, const QString &other,
+             std::function<void(int)> answer) const;
 };
 
 // The one recorder of the application: records a track or a sport from the location fixes,
@@ -250,6 +276,7 @@ private:
     double calories(qint64 sportType, double speed, double minutes) const;
     bool isStepActive(qint64 sportType) const;
     void speak(const QString &text);
+    void showMessage(const QString &text, int status);
     void showAlert(const QString &title, const QString &message, const QString &cancel, const QString &other,
                    std::function<void(int)> answer);
     void applyCreator(const KorvaTrackInfoPtr &info);
@@ -289,5 +316,4 @@ private:
     QDate m_lastSeenDay;
     platform::PerformId m_checkMovingPerform = 0;
     quint64 m_autoPauseObserver = 0;
-    std::unique_ptr<platform::SpeechSynthesizer> m_speech;
 };

@@ -7,7 +7,6 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Platform/UI/Application.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QDir>
@@ -68,10 +67,9 @@ double TrackRecordingManager::currentDayCalories() const { return m_divider->cur
 
 void TrackRecordingManager::autoCreateSportDataTillDate(const std::optional<QDateTime> &till)
 {
-    const bool active = links().applicationIsActive
-                            ? links().applicationIsActive()
-                            : platform::Application::sharedApplication().applicationState()
-                                  == platform::Application::State::Active;
+    // Unknown counts as not active: the division waits for the next call in the foreground.
+    const bool active = TrackRecordingLinks::installed(links().applicationIsActive, "applicationIsActive")
+                        && links().applicationIsActive();
     if (m_recrodingStatus == Idle || !active || m_sportType == -1 || !m_startTime.isValid())
         return;
     const QDateTime end = till ? *till : platform::Clock::now();

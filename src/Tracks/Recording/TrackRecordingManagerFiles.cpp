@@ -303,11 +303,11 @@ void TrackRecordingManager::applyCreator(const KorvaTrackInfoPtr &info)
         info->setOriginCreaterId(info->createrId());
         info->setOriginCreaterName(info->createrName());
     }
-    if (links().loggedInUser) {
-        if (const auto user = links().loggedInUser()) {
-            info->setCreaterId(user->first);
-            info->setCreaterName(user->second);
-        }
+    if (!TrackRecordingLinks::installed(links().loggedInUser, "loggedInUser"))
+        return;
+    if (const std::optional<RecordingUser> user = links().loggedInUser()) {
+        info->setCreaterId(user->uid);
+        info->setCreaterName(user->nickName);
     }
 }
 

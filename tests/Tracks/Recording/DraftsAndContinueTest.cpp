@@ -135,7 +135,7 @@ TEST_F(ContinueTest, FarFromTheEndItAsksAndThenHandsTheTrackToTheNewUser)
 {
     const KorvaTrackDataPtr track = storedTrack();
     track->trackInfo()->setTrackLoadOnMapStatus(2); // loaded but hidden may be continued
-    TrackRecordingManager::links().loggedInUser = [] { return std::make_optional(std::pair<qint64, QString>(2002, QStringLiteral("me"))); };
+    loggedInUser = RecordingUser{2002, QStringLiteral("me"), QStringLiteral("me as shown")};
     standAt(kLatitude + 501.0 / 111319.49);
     TrackContinueRecordHelper helper(nullptr, track);
     alertAnswer = 0;
@@ -154,7 +154,7 @@ TEST_F(ContinueTest, FarFromTheEndItAsksAndThenHandsTheTrackToTheNewUser)
     EXPECT_EQ(info->originCreaterId(), 1001);
     EXPECT_EQ(info->originCreaterName(), QStringLiteral("first author"));
     EXPECT_EQ(info->createrId(), 2002);
-    EXPECT_EQ(info->createrName(), QStringLiteral("me"));
+    EXPECT_EQ(info->createrName(), QStringLiteral("me as shown")) << "a continued track names the user as shown";
     EXPECT_EQ(info->trackId(), 77); // the server link stays
     // The two stored points plus the user's own position as the first new point.
     EXPECT_EQ(recorder().recordedPointsCount(), 3u);
@@ -171,4 +171,61 @@ TEST_F(ContinueTest, NearTheEndItStartsWithoutAskingAndLoggedOutLeavesNoCreator)
     EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
     EXPECT_EQ(track->trackInfo()->createrId(), 0);
     EXPECT_TRUE(track->trackInfo()->createrName().isEmpty());
+}
+
+namespace {
+// Collects the warnings of the recorder's category while it lives.
+class RecordingWarnings
+{
+public:
+    RecordingWarnings() { s_current = this; s_previous = qInstallMessageHandler(&RecordingWarnings::handle); }
+    ~RecordingWarnings() { qInstallMessageHandler(s_previous); s_current = nullptr; }
+    QStringList lines;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_current && type == QtWarningMsg && context.category && QByteArray(context.category) == "pendari.recording")
+            s_current->lines.append(message);
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static inline RecordingWarnings *s_current = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+} // namespace
+
+// Nobody can answer a question without a presenter, so each is refused: nothing is stopped,
+// continued or created, and the missing presenter is in the log.
+TEST_F(ContinueTest, WithoutAnAlertPresenterEveryQuestionIsRefused)
+{
+    const KorvaTrackDataPtr track = storedTrack();
+    const QString draft = QDir(TrackRecordingManager::recordingsFolder()).filePath(QStringLiteral("20160501081500.points"));
+    writeRecords(draft, 10, double(m_t0.toSecsSinceEpoch()));
+    start();
+    feed(fix(0, 0));
+    feed(fix(1, 6)); // 60 m: "yes" would save it
+    TrackRecordingManager::links().showAlert = {};
+    RecordingWarnings warnings;
+
+    bool stopped = false;
+    recorder().stopCurrentTrackRecordingTaskBySaveType(TrackRecordingManager::SaveTrackOnly,
+                                                       [&stopped](const KorvaTrackDataPtr &) { stopped = true; });
+    EXPECT_FALSE(stopped) << "the stop confirmation";
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
+    recorder().stopRecording();
+
+    standAt(kLatitude + 501.0 / 111319.49);
+    TrackContinueRecordHelper helper(nullptr, track);
+    helper.continueTrack();
+    settle();
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Idle) << "the question far from the end";
+
+    RecordingDraftViewController screen;
+    screen.createTrackFromFileAtUrl(draft);
+    settle();
+    EXPECT_EQ(TrackDataManager::manager()->numberOfLocalTracks(), 1) << "the draft's question; only the stored track";
+
+    EXPECT_EQ(warnings.lines.filter(QStringLiteral("no alert presenter")).size(), 3) << warnings.lines.join(u'\n').toStdString();
+    EXPECT_EQ(editorsShown, 0);
 }

@@ -19,6 +19,20 @@ int main(int argc, char **argv)
     if (argc < 2 || !platform::Paths::setHome(QString::fromLocal8Bit(argv[1])))
         return 2;
     LocalFileManager::initFileDirectories();
+    // Nobody looks at this process: every link is a silent stand-in, questions are refused.
+    TrackRecordingLinks &links = TrackRecordingManager::links();
+    links.showAlert = [](const QString &, const QString &, const QString &, const QString &,
+                         std::function<void(int)> answer) {
+        if (answer)
+            answer(0);
+    };
+    links.showMessage = [](const QString &, int) {};
+    links.presentTrackEditor = [](const KorvaTrackDataPtr &, std::function<void()> done) { done(); };
+    links.applicationIsActive = [] { return true; };
+    links.loggedInUser = [] { return std::optional<RecordingUser>(); };
+    links.navigationStatus = [] { return 0; };
+    links.showMyTrackList = [] {};
+    links.speakText = [](const QString &) {};
     TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
     bool started = false;
     recorder.startRecordWithSportType(-1, 8, [&started] { started = true; });

@@ -11,6 +11,7 @@
 #include "Tools/File/LocalFileManager.h"
 #include "TodayWidget/Shared/TodayDataKeys.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
+#include "Tracks/Store/TrackDataManager.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -19,8 +20,10 @@
 
 #include <cmath>
 
-// A fresh home with the file layout, a frozen clock, and the recorder's links answered by the
-// test: alerts are logged and answered with alertAnswer, speech and messages are logged.
+// A fresh home with the file layout, a frozen clock, and every link of the recorder answered by
+// the test: alerts are logged and answered with alertAnswer; speech, messages and trips to the
+// track list are logged; the editor stores the track at once; nobody is logged in and nothing
+// navigates unless a test says otherwise.
 class RecordingTest : public PendariTest
 {
 protected:
@@ -47,6 +50,16 @@ protected:
         };
         links.showMessage = [this](const QString &message, int) { messages.append(message); };
         links.speakText = [this](const QString &text) { spoken.append(text); };
+        links.presentTrackEditor = [this](const KorvaTrackDataPtr &data, std::function<void()> done) {
+            ++editorsShown;
+            if (auto store = TrackDataManager::manager())
+                store->saveTrackData(data);
+            if (done)
+                done();
+        };
+        links.loggedInUser = [this] { return loggedInUser; };
+        links.navigationStatus = [this] { return navigationStatus; };
+        links.showMyTrackList = [this] { ++trackListsShown; };
     }
 
     void TearDown() override
@@ -107,4 +120,8 @@ protected:
     QStringList alerts;
     QStringList messages;
     QStringList spoken;
+    std::optional<RecordingUser> loggedInUser;
+    int navigationStatus = 0;
+    int editorsShown = 0;
+    int trackListsShown = 0;
 };

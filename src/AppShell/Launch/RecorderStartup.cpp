@@ -1,0 +1,159 @@
+#include "AppShell/Launch/RecorderStartup.h"
+
+#include "AppShell/AppShellLogging.h"
+#include "AppShell/Launch/AppDelegate.h"
+#include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Core/Account/AccountManager.h"
+#include "Navigation/Engine/NavigationManager.h"
+#include "Navigation/Speech/TextSpeaker.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Application.h"
+#include "Sport/QXStepEngine.h"
+#include "Sport/SportHelper.h"
+#include "Tracks/Recording/TrackRecordingManager.h"
+#include "Tracks/Store/TrackDataManager.h"
+
+#include <QPointer>
+
+using platform::Application;
+using platform::NotificationCenter;
+
+namespace {
+
+std::optional<RecordingUser> recordingUser()
+{
+    const KorvaIMPositionUserInfoPtr user = AccountManager::currentLoginUserInfo();
+    if (!user)
+        return std::nullopt;
+    return RecordingUser{user->uid, user->nickName, user->displayName()};
+}
+
+void showAlert(const QString &title, const QString &message, const QString &cancel, const QString &other,
+               std::function<void(int)> answer)
+{
+    auto *alert = new QXAlertView(title, message, cancel, other);
+    alert->setCancelButtonAction([answer](AlertView *) {
+        if (answer)
+            answer(0);
+    });
+    alert->setOtherButtonAction([answer](AlertView *) {
+        if (answer)
+            answer(1);
+    });
+    alert->show();
+}
+
+// Until the track information editor is built, the stop stores what that screen would store
+// untouched, and tells the user so: a recording never ends without a word.
+void presentTrackEditor(const QPointer<AppDelegate> &delegate, const KorvaTrackDataPtr &data, std::function<void()> done)
+{
+    if (delegate && delegate->links().makeTrackInfoEditor) {
+        // Whatever the editor reports, the recording is over.
+        delegate->presentTrackInfoEditViewControllerWithTrackData(data, [done](const KorvaTrackDataPtr &, bool) {
+            if (done)
+                done();
+        });
+        return;
+    }
+    const bool stored = storeTrackWithEditorDefaults(data);
+    if (!stored)
+        qCWarning(lcAppShell) << "the finished recording could not be stored; it stays a draft";
+    const QString message = stored ? KRLocalizedString(QStringLiteral("轨迹已按默认信息保存：%@"))
+                                         .replace(QStringLiteral("%@"), data->trackInfo()->trackName())
+                                   : KRLocalizedString(QStringLiteral("轨迹保存失败，可在草稿中找回"));
+    const TrackRecordingLinks &links = TrackRecordingManager::links();
+    if (TrackRecordingLinks::installed(links.showMessage, "showMessage"))
+        links.showMessage(message, stored ? 0 : 3);
+    if (done)
+        done();
+}
+
+// The main map's recording module ends the recording on this request; until that module
+// exists, the shell does, with the save type the module would choose.
+void endRecordingOnRequest()
+{
+    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
+    if (!recorder.hasUnfinishedRecordingTask())
+        return;
+    // A plain track recording, or one that continues a stored track, keeps no sport record.
+    const bool onlyTrack = recorder.sportType() == -1 || recorder.recordingTrackStoreIdUrl().has_value();
+    recorder.stopCurrentTrackRecordingTaskBySaveType(
+        onlyTrack ? TrackRecordingManager::SaveTrackOnly : TrackRecordingManager::SaveBoth,
+        [](const KorvaTrackDataPtr &data) {
+            qCInfo(lcAppShell) << "the unfinished recording ended" << (data ? "with a track" : "without a track");
+        });
+}
+
+} // namespace
+
+void installRecorderStartup(AppDelegate &delegate)
+{
+    TrackRecordingManager::sharedManager();
+    AppDelegateLinks &own = delegate.links();
+    if (!own.recordingStatus)
+        own.recordingStatus = [] { return int(TrackRecordingManager::sharedManager().recrodingStatus()); };
+
+    QPointer<AppDelegate> self(&delegate);
+    TrackRecordingLinks &links = TrackRecordingManager::links();
+    links.showAlert = showAlert;
+    links.showMessage = [self](const QString &message, int status) {
+        if (self && self->window())
+            ViewProgress::showMessageWithStatus(self->window(), message, unsigned(status));
+    };
+    links.presentTrackEditor = [self](const KorvaTrackDataPtr &data, std::function<void()> done) {
+        presentTrackEditor(self, data, std::move(done));
+    };
+    links.applicationIsActive = [] {
+        return Application::sharedApplication().applicationState() == Application::State::Active;
+    };
+    links.loggedInUser = recordingUser;
+    links.navigationStatus = own.navigationStatus;
+    if (!links.navigationStatus)
+        links.navigationStatus = [] { return int(NavigationManager::sharedManager().status()); };
+    links.showMyTrackList = [self] {
+        if (self)
+            self->showMyTracklistViewController();
+    };
+    links.speakText = [](const QString &text) { TextSpeaker::sharedInstance().speakText(text); };
+
+    auto &center = NotificationCenter::defaultCenter();
+    center.removeObserver(&delegate, kStopTrackRecordingNotification);
+    center.addObserver(&delegate, kStopTrackRecordingNotification, nullptr,
+                       [](const platform::Notification &) { endRecordingOnRequest(); });
+}
+
+void answerUnfinishedRecordingPrompt(int index)
+{
+    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
+    if (index == 0) {
+        recorder.continueRecording();
+        if (SportHelper::isStepActive(recorder.sportType()))
+            QXStepEngine::shareStepEngine().startSportRecording(recorder.sportType());
+        return;
+    }
+    NotificationCenter::defaultCenter().post(kStopTrackRecordingNotification);
+}
+
+bool storeTrackWithEditorDefaults(const KorvaTrackDataPtr &data)
+{
+    if (!data)
+        return false;
+    const KorvaTrackInfoPtr &info = data->trackInfo();
+    if (info->trackName().isEmpty())
+        info->setTrackName(platform::Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd")));
+    info->setTrackBackUpMarkStatus(0);
+    info->setIsRecording(false);
+    if (info->originCreaterId() == 0 && info->createrId() != 0) {
+        info->setOriginCreaterId(info->createrId());
+        info->setOriginCreaterName(info->createrName());
+    }
+    const std::optional<RecordingUser> user = recordingUser();
+    info->setCreaterId(user ? user->uid : 0);
+    info->setCreaterName(user ? user->nickName : QString());
+    // A recording that continued a stored track carries that track's row, so this replaces it.
+    const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
+    return store && store->saveTrackData(data);
+}

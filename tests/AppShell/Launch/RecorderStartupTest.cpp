@@ -1,0 +1,312 @@
+#include "support/LoopbackHttpServer.h"
+#include "support/PendariTest.h"
+
+#include "AppShell/Launch/AppDelegate.h"
+#include "Base/Network/InternetReachability.h"
+#include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Overlays/ProgressHUD.h"
+#include "Core/Account/AccountManager.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Map/Location/KRLocationService.h"
+#include "Navigation/Engine/NavigationManager.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/ViewController.h"
+#include "TodayWidget/Shared/TodayDataKeys.h"
+#include "Tools/File/LocalFileManager.h"
+#include "Tracks/Recording/TrackContinueRecordHelper.h"
+#include "Tracks/Recording/TrackRecordingManager.h"
+#include "Tracks/Store/TrackDataManager.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTimeZone>
+
+using platform::Application;
+using platform::Clock;
+using platform::UserDefaults;
+using testing_support::LoopbackHttpServer;
+
+namespace {
+
+// The socket stays closed: these tests are about the recorder.
+class ClosedSocket : public AppSocketLink
+{
+public:
+    std::optional<QDateTime> lastCommunication() const override { return std::nullopt; }
+    void sendData(const QByteArray &, quint16) override {}
+    void socketConnect(std::function<void(bool)> completion) override { completion(false); }
+    void closeSocket() override {}
+};
+
+constexpr double kLatitude = 30.0;
+constexpr double kLongitude = 120.0;
+constexpr double kDegreesPer10m = 10.0 / 111319.49;
+
+} // namespace
+
+// The real start-up against a loopback server: the recorder's links are the running
+// application's, so alerts are tapped in the window and messages read from it.
+class RecorderStartupTest : public PendariTest
+{
+protected:
+    void SetUp() override
+    {
+        PendariTest::SetUp();
+        m_server = std::make_unique<LoopbackHttpServer>();
+        ASSERT_TRUE(m_server->listen());
+        m_server->routeJson("GET", QStringLiteral("/device"), QVariantMap{{QStringLiteral("errCode"), 0}});
+        auto &defaults = UserDefaults::standardUserDefaults();
+        defaults.setObject(m_server->url(QStringLiteral("/")), kBaseUrlSetting);
+        defaults.setObject(m_server->url(QStringLiteral("/f/")), kUploadBaseUrlSetting);
+        defaults.setObject(m_server->url(QStringLiteral("/f/dn1")), kDownloadBaseUrlSetting);
+        InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
+        // Local noon, far from a day boundary.
+        Clock::setNow(QDateTime(QDate(2026, 5, 12), QTime(12, 0), Qt::LocalTime).toUTC());
+        platform::Animation::setEnabled(false);
+        m_delegate = std::make_unique<AppDelegate>();
+        m_delegate->links().socket = std::make_shared<ClosedSocket>();
+    }
+
+    void TearDown() override
+    {
+        m_delegate.reset();
+        platform::Animation::setEnabled(true);
+        Clock::resume();
+        InternetReachability::setStatusOverride({});
+        PendariTest::TearDown();
+        m_server.reset();
+    }
+
+    void launch()
+    {
+        Application::sharedApplication().setDelegate(m_delegate.get());
+        ASSERT_TRUE(Application::sharedApplication().launch({}));
+    }
+
+    static TrackRecordingManager &recorder() { return TrackRecordingManager::sharedManager(); }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            platform::Dispatch::waitForGlobalQueues();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    static void logIn(qint64 uid, const QString &nickName, const QString &remark)
+    {
+        auto user = std::make_shared<KorvaIMPositionUserInfo>();
+        user->uid = uid;
+        user->nickName = nickName;
+        user->remark = remark;
+        AccountManager::saveLoggedUserInfo(user);
+        AccountManager::setHasLoggedIn(true);
+    }
+
+    static void standAt(double latitude)
+    {
+        KRLocationService::sharedService().refrashFakeLocation(platform::Location(latitude, kLongitude));
+    }
+
+    // Taps the given button of the alert on top; returns the alert's message.
+    static QString answerAlert(bool other)
+    {
+        QXAlertView *alert = QXAlertView::currentAlert();
+        if (!alert || !alert->isVisibleAlert())
+            return QString();
+        const QString message = alert->messageLabel() ? alert->messageLabel()->text() : QString();
+        if (other)
+            alert->tapOtherButton();
+        else
+            alert->tapCancelButton();
+        settle();
+        return message;
+    }
+
+    QStringList shownMessages() const
+    {
+        QStringList texts;
+        for (const ProgressHUD *hud : m_delegate->window()->findChildren<ProgressHUD *>())
+            texts.append(hud->labelText());
+        return texts;
+    }
+
+    // What a run killed while recording leaves: the points file (count fixes 10 s and 11 m
+    // apart, so the trip is long enough to keep) and the state "recording".
+    void leaveUnfinishedRecording(int count)
+    {
+        LocalFileManager::initFileDirectories();
+        const double t0 = double(Clock::now().addSecs(-3600).toSecsSinceEpoch());
+        QFile file(TrackRecordingManager::trackPointsFilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < count; ++i) {
+            const TrackPointRecord r{kLatitude + i * 1.1 * kDegreesPer10m, kLongitude, 100, 1, 5, t0 + i * 10};
+            char bytes[TrackPointRecord::kSize];
+            r.toBytes(bytes);
+            file.write(bytes, sizeof bytes);
+        }
+        auto &defaults = UserDefaults::standardUserDefaults();
+        defaults.setInteger(TrackRecordingManager::Recording, todaydata::kTrackRecordingStatus);
+        defaults.setDouble(t0, todaydata::kStartTime);
+        defaults.synchronize();
+    }
+
+    static KorvaTrackInfoList stored(qint16 storeMark = KorvaTrackInfo::StoreMarkTrack)
+    {
+        return TrackDataManager::manager()->allTrackRecordWithStoreMark(storeMark, StoreRange{0, 100}).value_or(KorvaTrackInfoList());
+    }
+
+    std::unique_ptr<LoopbackHttpServer> m_server;
+    std::unique_ptr<AppDelegate> m_delegate;
+};
+
+TEST_F(RecorderStartupTest, StartUpInstallsEveryLinkOfTheRecorder)
+{
+    launch();
+    const TrackRecordingLinks &links = TrackRecordingManager::links();
+    const std::pair<const char *, bool> installed[] = {
+        {"showAlert", bool(links.showAlert)},
+        {"showMessage", bool(links.showMessage)},
+        {"presentTrackEditor", bool(links.presentTrackEditor)},
+        {"applicationIsActive", bool(links.applicationIsActive)},
+        {"loggedInUser", bool(links.loggedInUser)},
+        {"navigationStatus", bool(links.navigationStatus)},
+        {"showMyTrackList", bool(links.showMyTrackList)},
+        {"speakText", bool(links.speakText)},
+    };
+    for (const auto &[name, set] : installed)
+        ASSERT_TRUE(set) << name;
+
+    // They answer from the running application: its session, navigation, state and window.
+    EXPECT_FALSE(links.loggedInUser()) << "nobody logged in yet";
+    logIn(2002, QStringLiteral("行者"), QStringLiteral("老王"));
+    const std::optional<RecordingUser> user = links.loggedInUser();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->uid, 2002);
+    EXPECT_EQ(user->nickName, QStringLiteral("行者"));
+    EXPECT_EQ(user->displayName, QStringLiteral("老王"));
+    AccountManager::setHasLoggedIn(false);
+    EXPECT_FALSE(links.loggedInUser()) << "a stored user after logout is nobody";
+
+    NavigationManager::sharedManager().setStatus(1);
+    EXPECT_EQ(links.navigationStatus(), 1);
+    NavigationManager::sharedManager().setStatus(0);
+    EXPECT_TRUE(links.applicationIsActive());
+
+    links.showMessage(QStringLiteral("一条消息"), 0);
+    EXPECT_TRUE(shownMessages().contains(QStringLiteral("一条消息")));
+    int answer = -1;
+    links.showAlert(QStringLiteral("提示"), QStringLiteral("问题"), QStringLiteral("否"), QStringLiteral("是"),
+                    [&answer](int index) { answer = index; });
+    EXPECT_EQ(answerAlert(true), QStringLiteral("问题")) << "the question shows in the window";
+    EXPECT_EQ(answer, 1);
+}
+
+TEST_F(RecorderStartupTest, AContinuedTrackAndItsSavedRecordingBelongToTheLoggedInUser)
+{
+    launch();
+    logIn(2002, QStringLiteral("行者"), QStringLiteral("老王"));
+    // A stored track of 111 m by another user, ending where the user stands.
+    const TrackPointRecord points[] = {{kLatitude - 0.001, kLongitude, 100, 1, 5, double(Clock::now().addSecs(-3600).toSecsSinceEpoch())},
+                                       {kLatitude, kLongitude, 100, 1, 5, double(Clock::now().addSecs(-3000).toSecsSinceEpoch())}};
+    KorvaTrackInfoPtr info = KorvaTrackInfo::create();
+    info->setTrackName(QStringLiteral("山路"));
+    info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
+    info->setCreaterId(1001);
+    info->setCreaterName(QStringLiteral("first author"));
+    const KorvaTrackDataPtr track = KorvaTrackData::create({TrackSegment(points, 2)}, TrackPointDataList(), info);
+    track->updateTrackInfoWithDataStatistics();
+    ASSERT_TRUE(TrackDataManager::manager()->saveTrackData(track));
+    standAt(kLatitude);
+
+    TrackContinueRecordHelper helper(nullptr, track);
+    helper.continueTrack();
+    settle();
+    ASSERT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
+    EXPECT_EQ(info->createrId(), 2002);
+    EXPECT_EQ(info->createrName(), QStringLiteral("老王")) << "a continued track names the user as shown";
+    EXPECT_EQ(info->originCreaterId(), 1001);
+
+    KorvaTrackDataPtr saved;
+    recorder().stopCurrentTrackRecordingTaskBySaveType(TrackRecordingManager::SaveTrackOnly,
+                                                       [&saved](const KorvaTrackDataPtr &data) { saved = data; });
+    EXPECT_EQ(answerAlert(true), QStringLiteral("确认停止本次记录?"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Idle);
+    const KorvaTrackInfoList tracks = stored();
+    ASSERT_EQ(tracks.size(), 1) << "the recording replaces the track it continued";
+    const KorvaTrackInfoPtr row = tracks.first();
+    EXPECT_EQ(row->createrId(), 2002);
+    EXPECT_EQ(row->createrName(), QStringLiteral("行者"));
+    EXPECT_EQ(row->originCreaterId(), 1001);
+    EXPECT_EQ(row->originCreaterName(), QStringLiteral("first author"));
+    EXPECT_EQ(row->trackName(), QStringLiteral("山路")) << "a name it has is kept";
+    EXPECT_FALSE(row->isRecording());
+    EXPECT_TRUE(shownMessages().contains(QStringLiteral("轨迹已按默认信息保存：山路")));
+}
+
+TEST_F(RecorderStartupTest, EndAndSaveOnTheResumePromptStoresTheTrackWithTheEditorsDefaults)
+{
+    leaveUnfinishedRecording(10);
+    launch();
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Paused) << "resumed paused until the user chooses";
+
+    EXPECT_EQ(answerAlert(true), QStringLiteral("您记录的轨迹/运动尚未结束，是否继续记录？")) << "结束并保存";
+    EXPECT_EQ(answerAlert(true), QStringLiteral("确认停止本次记录?"));
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Idle);
+    EXPECT_FALSE(QFile::exists(TrackRecordingManager::trackPointsFilePath()));
+
+    const KorvaTrackInfoList tracks = stored();
+    ASSERT_EQ(tracks.size(), 1);
+    const KorvaTrackInfoPtr row = tracks.first();
+    EXPECT_EQ(row->pointNum(), 10u);
+    EXPECT_EQ(row->trackName(), QStringLiteral("2026-05-12")) << "the editor names an unnamed track after the day";
+    EXPECT_FALSE(row->isRecording());
+    EXPECT_EQ(row->trackBackUpMarkStatus(), 0);
+    EXPECT_EQ(row->createrId(), 0) << "logged out: no creator";
+    EXPECT_TRUE(stored(KorvaTrackInfo::StoreMarkSport).isEmpty()) << "a plain track recording keeps no sport record";
+    EXPECT_TRUE(shownMessages().contains(QStringLiteral("轨迹已按默认信息保存：2026-05-12"))) << "never silently";
+}
+
+TEST_F(RecorderStartupTest, ContinueOnTheResumePromptRecordsOnAndDecliningTheStopKeepsIt)
+{
+    leaveUnfinishedRecording(10);
+    launch();
+    EXPECT_EQ(answerAlert(false), QStringLiteral("您记录的轨迹/运动尚未结束，是否继续记录？")) << "继续";
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
+
+    bool called = false;
+    recorder().stopCurrentTrackRecordingTaskBySaveType(TrackRecordingManager::SaveTrackOnly,
+                                                       [&called](const KorvaTrackDataPtr &) { called = true; });
+    EXPECT_EQ(answerAlert(false), QStringLiteral("确认停止本次记录?")) << "否";
+    EXPECT_FALSE(called);
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
+    EXPECT_TRUE(stored().isEmpty());
+}
+
+TEST_F(RecorderStartupTest, OnceTheEditorExistsTheStopHandsItTheTrackInstead)
+{
+    KorvaTrackDataPtr edited;
+    TrackInfoEditCompletion finish;
+    m_delegate->links().makeTrackInfoEditor = [&](const KorvaTrackDataPtr &data, TrackInfoEditCompletion completion) {
+        edited = data;
+        finish = std::move(completion);
+        return new platform::ViewController;
+    };
+    leaveUnfinishedRecording(10);
+    launch();
+    answerAlert(true); // 结束并保存
+    answerAlert(true); // 是
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->trackInfo()->pointNum(), 10u);
+    EXPECT_TRUE(stored().isEmpty()) << "the editor stores, not the stop";
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Paused) << "paused while the editor is open";
+
+    finish(edited, false);
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Idle) << "reset whatever the editor reports";
+    EXPECT_FALSE(shownMessages().contains(QStringLiteral("轨迹已按默认信息保存：2026-05-12")));
+}
