@@ -15,6 +15,14 @@ std::optional<SportUserInfo> SportAccount::loggedInUserInfo()
     std::optional<SportUserInfo> user = provider();
     if (user && user->uid == 0)
         return std::nullopt; // a stored user without an id is no login
+    const auto &body = shared().bodyData;
+    if (user && body && (user->height <= 0 || user->weight <= 0)) {
+        const SportBodyData data = body(user->uid);
+        if (user->height <= 0)
+            user->height = data.height;
+        if (user->weight <= 0)
+            user->weight = data.weight;
+    }
     return user;
 }
 

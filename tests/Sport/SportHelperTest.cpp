@@ -60,13 +60,16 @@ TEST_F(SportHelperTest, CoefficientsBySportTypeAndSpeed)
     EXPECT_DOUBLE_EQ(SportHelper::getCoefficientWith(true, 20.0), 0.182);
 }
 
-struct CalorieCase { qint64 type; double speed, minutes; bool simulated; quint8 weight; double want; const char *why; };
+struct CalorieCase { qint64 type; double speed, minutes; bool simulated; double weight; double want; const char *why; };
 const CalorieCase kCalories[] = {
     {2, 20, 30, false, 0, 327.6, "30 min of cycling at 20 km/h, logged out: 0.182 x 60 x 30"},
     {16, 0, 30, false, 50, 63, "30 min of yoga at 50 kg"},
     {0, 9, 30, false, 0, 0.182 * 60 * 30, "a download of 2.5 m/s over 1800 s"},
     {7, 0, 45, false, 80, 0.1 * 80 * 45, "swimming at 80 kg"},
     {1, 0, 20, true, 70, 0.182 * 70 * 20, "a hand-entered run"},
+    {16, 0, 30, false, 130, 0.042 * 130 * 30, "130 kg counts in full"},
+    {16, 0, 30, false, 300, 0.042 * 300 * 30, "a weight past a byte is not wrapped"},
+    {16, 0, 30, false, 62.5, 0.042 * 62.5 * 30, "half a kilogram is kept"},
     {-1, 10, 60, false, 70, 0, "no sport"},
     {19, 4, 10, false, 0, 600, "type 19 is costed at 1.0"},
     {3, 2, 0, false, 0, 0, "no time, no calories"},
@@ -85,6 +88,33 @@ TEST_F(SportHelperTest, CaloriesByTheFormulaForATableOfSportTypes)
     sport_test::logIn(7, 175, 0);
     EXPECT_NEAR(SportHelper::caculateCaloriesBySportType(2, 20, 30, false), 327.6, 1e-9)
         << "a logged-in user without a weight counts as 60 kg";
+}
+
+TEST_F(SportHelperTest, AccountBodyDataFillsOnlyWhatTheSessionLeavesOut)
+{
+    qint64 askedFor = 0;
+    SportAccount::shared().bodyData = [&](qint64 uid) {
+        askedFor = uid;
+        return SportBodyData{300, 130};
+    };
+    sport_test::logIn(7);
+    const auto user = SportAccount::loggedInUserInfo();
+    ASSERT_TRUE(user.has_value());
+    EXPECT_EQ(askedFor, 7);
+    EXPECT_EQ(user->height, 300);
+    EXPECT_DOUBLE_EQ(user->weight, 130);
+    EXPECT_NEAR(SportHelper::caculateCaloriesBySportType(16, 0, 30, false), 0.042 * 130 * 30, 1e-9);
+
+    sport_test::logIn(7, 170, 65);
+    EXPECT_EQ(SportAccount::loggedInUserInfo()->height, 170) << "the session's own values win";
+    EXPECT_DOUBLE_EQ(SportAccount::loggedInUserInfo()->weight, 65);
+
+    SportAccount::shared().bodyData = [](qint64) { return SportBodyData{}; };
+    sport_test::logIn(7);
+    EXPECT_NEAR(SportHelper::caculateCaloriesBySportType(16, 0, 30, false), 0.042 * 60 * 30, 1e-9)
+        << "unknown body data falls back to 60 kg";
+    sport_test::logOut();
+    EXPECT_FALSE(SportAccount::loggedInUserInfo().has_value()) << "body data makes nobody logged in";
 }
 
 TEST_F(SportHelperTest, StepCountingSportTypes)

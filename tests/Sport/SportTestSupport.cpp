@@ -15,7 +15,7 @@ QDateTime at(const char *local)
     return t.toUTC();
 }
 
-void logIn(qint64 uid, quint8 height, quint8 weight, const QString &nickName)
+void logIn(qint64 uid, int height, double weight, const QString &nickName)
 {
     SportUserInfo user{uid, nickName, height, weight};
     SportAccount::shared().loggedInUser = [user] { return std::optional<SportUserInfo>(user); };

@@ -15,7 +15,7 @@ namespace sport_test {
 QDateTime at(const char *local);
 
 // Logs a user in (or, with uid 0, out) for the sport features.
-void logIn(qint64 uid, quint8 height = 0, quint8 weight = 0, const QString &nickName = QStringLiteral("walker"));
+void logIn(qint64 uid, int height = 0, double weight = 0, const QString &nickName = QStringLiteral("walker"));
 void logOut();
 
 QXStepObjectPtr piece(const char *start, const char *end, qint64 steps, qint64 serverId = 0, qint64 owner = 0);

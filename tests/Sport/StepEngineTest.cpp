@@ -128,11 +128,13 @@ TEST_F(StepEngineTest, AllDayCountingOffIgnoresStepsButStillMarksTheTime)
     EXPECT_EQ(engine().startCheck(), 0) << "ticks count nothing";
 }
 
-struct CostCase { qint64 steps; double seconds; quint8 height, weight; double miles, calories; const char *why; };
+struct CostCase { qint64 steps; double seconds; int height; double weight; double miles, calories; const char *why; };
 const CostCase kCosts[] = {
     {100, 50, 0, 0, 68, 3.55, "a stroll without body data"},
     {1, 600, 0, 0, 0.68, 0.0426, "one step after a long pause: cadence raised to 1, divisor 100"},
     {200, 60, 180, 80, 144, 12.0, "a run, limited to 0.06 kcal a step"},
+    // Stride 1.2 m, 36 km/h: coefficient 0.194, inside the bounds so the weight shows.
+    {500, 60, 300, 130, 600, 500 * 130 * 0.194 / 500, "300 cm and 130 kg are used in full, not wrapped to a byte"},
     {10, 0, 0, 0, 6.8, 10 * 60 * 0.194 / 500, "no time counts as one second; the cadence is limited to 500"},
     {10, -5, 0, 0, 6.8, 10 * 60 * 0.194 / 500, "a negative time too"},
     {-10, 5, 0, 0, -6.8, -10 * 60 * 0.071 / 120, "a negative count stays between its bounds"},

@@ -5,6 +5,7 @@
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/Helper.h"
 #include "AppShell/Import/OpenUrlHelper.h"
+#include "AppShell/Launch/AccountStartup.h"
 #include "AppShell/Launch/IADManager.h"
 #include "AppShell/Launch/RecorderStartup.h"
 #include "AppShell/Launch/ServiceLinks.h"
@@ -179,6 +180,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(Application &application, const 
 
     setupNetwork();
     AccountManager::installNetworkSession();
+    installAccountStartup();
     stepDone(QStringLiteral("setupNetwork"));
 
     LocalFileManager::initFileDirectories();

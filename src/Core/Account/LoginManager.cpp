@@ -7,6 +7,7 @@
 #include "Core/DataBase/DataBaseManager.h"
 #include "Core/Setting/SettingManager.h"
 #include "Messaging/Socket/KorvaneIMSocketHandle.h"
+#include "Platform/Device/PushClient.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -18,6 +19,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QSet>
 
 Q_LOGGING_CATEGORY(lcLogin, "pendari.account.login")
 
@@ -32,6 +34,7 @@ struct Hooks
     QMutex mutex;
     QHash<int, std::function<void()>> logIn;
     QHash<int, std::function<void()>> logOut;
+    QSet<QString> warnedUnset;
     std::function<void(double)> openSocket;
     std::function<void()> presentPasswordLogin;
     std::function<void(const QString &, const QString &, std::function<void(int)>)> yesOrNo;
@@ -42,25 +45,32 @@ Hooks &hooks()
     return platform::Shared<Hooks>::instance();
 }
 
-void run(LoginManager::LogInStep step)
+// The step's action; an empty slot is named in the log the first time it is met.
+template <class Step>
+std::function<void()> actionOf(const QHash<int, std::function<void()>> Hooks::*table, Step step, const char *kind)
 {
-    std::function<void()> action;
+    const QString name = LoginManager::nameOfStep(step);
     {
         QMutexLocker lock(&hooks().mutex);
-        action = hooks().logIn.value(int(step));
+        if (auto action = (hooks().*table).value(int(step)))
+            return action;
+        if (hooks().warnedUnset.contains(name))
+            return {};
+        hooks().warnedUnset.insert(name);
     }
-    if (action)
+    qCWarning(lcLogin).noquote() << kind << "step" << name << "has no service installed; skipped";
+    return {};
+}
+
+void run(LoginManager::LogInStep step)
+{
+    if (const auto action = actionOf(&Hooks::logIn, step, "login"))
         action();
 }
 
 void run(LoginManager::LogOutStep step)
 {
-    std::function<void()> action;
-    {
-        QMutexLocker lock(&hooks().mutex);
-        action = hooks().logOut.value(int(step));
-    }
-    if (action)
+    if (const auto action = actionOf(&Hooks::logOut, step, "logout"))
         action();
 }
 
@@ -144,7 +154,7 @@ void LoginManager::handleForLogIn(const QVariant &userInfo)
     run(LogInStep::DeleteUnsyncedSteps);
     run(LogInStep::LoadUnfinishedMessages);
     if (SettingManager::defaultManager().enableApnsMessage())
-        run(LogInStep::OpenApns);
+        openApns();
     run(LogInStep::TrackBusiness);
     run(LogInStep::TeamBusiness);
     run(LogInStep::OutdoorActivities);
@@ -161,11 +171,7 @@ void LoginManager::handleForLogIn(const QVariant &userInfo)
     const auto current = AccountManager::loggedInUserInfo();
     const qint64 uid = current ? current->uid : 0;
     const QString userName = current ? current->userName : QString();
-    std::function<void()> fetchSteps;
-    {
-        QMutexLocker lock(&hooks().mutex);
-        fetchSteps = hooks().logIn.value(int(LogInStep::FetchCloudSteps));
-    }
+    const std::function<void()> fetchSteps = actionOf(&Hooks::logIn, LogInStep::FetchCloudSteps, "login");
     platform::Dispatch::async(platform::QueuePriority::Default, [fetchSteps, uid, userName] {
         if (fetchSteps)
             fetchSteps();
@@ -223,9 +229,27 @@ void LoginManager::showUnLoggedAlert(const QString &message, std::function<void(
 void LoginManager::receiveUpdateAPNSSettingNotification(bool enabled)
 {
     if (enabled)
-        run(LogInStep::OpenApns);
+        openApns();
     else
-        qCInfo(lcLogin) << "push messages switched off";
+        closeApns();
+}
+
+void LoginManager::openApns()
+{
+    platform::PushClient &push = platform::PushClient::sharedClient();
+    if (!push.isRegisteredForRemoteNotifications()) {
+        push.registerForRemoteNotifications();
+        return;
+    }
+    // Registered already: the token would go to the server again, but no push service hands
+    // one out here, so there is nothing to upload.
+    qCInfo(lcLogin) << "push messages on; already registered";
+}
+
+void LoginManager::closeApns()
+{
+    platform::PushClient::sharedClient().unregisterForRemoteNotifications();
+    qCInfo(lcLogin) << "push messages switched off";
 }
 
 void LoginManager::reLogin()
@@ -274,4 +298,38 @@ void LoginManager::loginThirdPlatform(int accountType)
                 return;
             UserAccountHttpHelper::thirdPartyLoginByOpenId(info->uid, info->snsAccountunionId, accountType, {});
         });
+}
+
+QString LoginManager::nameOfStep(LogInStep step)
+{
+    switch (step) {
+    case LogInStep::DeleteUnsyncedSteps: return QStringLiteral("DeleteUnsyncedSteps");
+    case LogInStep::LoadUnfinishedMessages: return QStringLiteral("LoadUnfinishedMessages");
+    case LogInStep::TrackBusiness: return QStringLiteral("TrackBusiness");
+    case LogInStep::TeamBusiness: return QStringLiteral("TeamBusiness");
+    case LogInStep::OutdoorActivities: return QStringLiteral("OutdoorActivities");
+    case LogInStep::FriendBusiness: return QStringLiteral("FriendBusiness");
+    case LogInStep::DynamicBusiness: return QStringLiteral("DynamicBusiness");
+    case LogInStep::ActivityBusiness: return QStringLiteral("ActivityBusiness");
+    case LogInStep::FeedbackBusiness: return QStringLiteral("FeedbackBusiness");
+    case LogInStep::LevelAchievement: return QStringLiteral("LevelAchievement");
+    case LogInStep::FetchCloudSteps: return QStringLiteral("FetchCloudSteps");
+    }
+    return QStringLiteral("LogInStep %1").arg(int(step));
+}
+
+QString LoginManager::nameOfStep(LogOutStep step)
+{
+    switch (step) {
+    case LogOutStep::StopTrackBusiness: return QStringLiteral("StopTrackBusiness");
+    case LogOutStep::StopDynamicBusiness: return QStringLiteral("StopDynamicBusiness");
+    case LogOutStep::StopBackUps: return QStringLiteral("StopBackUps");
+    case LogOutStep::ResetLoadingTeam: return QStringLiteral("ResetLoadingTeam");
+    case LogOutStep::ReleaseFriendBusiness: return QStringLiteral("ReleaseFriendBusiness");
+    case LogOutStep::RemoveBackedUpSteps: return QStringLiteral("RemoveBackedUpSteps");
+    case LogOutStep::ReleaseActivityBusiness: return QStringLiteral("ReleaseActivityBusiness");
+    case LogOutStep::ReleaseFeedbackBusiness: return QStringLiteral("ReleaseFeedbackBusiness");
+    case LogOutStep::ReleaseLevelAchievement: return QStringLiteral("ReleaseLevelAchievement");
+    }
+    return QStringLiteral("LogOutStep %1").arg(int(step));
 }

@@ -22,7 +22,6 @@ public:
     enum class LogInStep {
         DeleteUnsyncedSteps,
         LoadUnfinishedMessages,
-        OpenApns,
         TrackBusiness,
         TeamBusiness,
         OutdoorActivities,
@@ -46,7 +45,8 @@ public:
         ReleaseLevelAchievement,
     };
 
-    // Subsystems install their part of a login or logout here; an empty slot is skipped.
+    // Subsystems install their part of a login or logout here. An empty slot is skipped, with
+    // one warning per process naming it.
     static void setLogInStep(LogInStep step, std::function<void()> action);
     static void setLogOutStep(LogOutStep step, std::function<void()> action);
     // The application delegate's socket opening (now, or after a delay in seconds).
@@ -61,6 +61,12 @@ public:
     static void updateUserDirectory();
     static void showUnLoggedAlert(const QString &message, std::function<void(bool yes)> handleBlock);
     static void receiveUpdateAPNSSettingNotification(bool enabled);
+    // Push messages on and off, through the push client kit.
+    static void openApns();
+    static void closeApns();
     static void reLogin();
     static void loginThirdPlatform(int accountType);
+
+    static QString nameOfStep(LogInStep step);
+    static QString nameOfStep(LogOutStep step);
 };

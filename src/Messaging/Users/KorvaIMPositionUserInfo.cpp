@@ -37,11 +37,13 @@ const QString kPhoneVerification = QStringLiteral("phoneVerification");
 const QString kHasPassword = QStringLiteral("hasPassword");
 const QString kUnionId = QStringLiteral("unionIdForUser");
 const QString kOpenApiToken = QStringLiteral("openApiToken");
+const QString kHeight = QStringLiteral("height");
+const QString kWeight = QStringLiteral("weight");
 
 QStringList knownArchiveKeys()
 {
     QStringList keys{kUserId, kGender, kPicId, kArchiveLevel, kAccountType, kPhoneVerification,
-                     kHasPassword, kUnionId, kOpenApiToken};
+                     kHasPassword, kUnionId, kOpenApiToken, kHeight, kWeight};
     for (const TextField &text : kTextFields)
         keys.append(QLatin1String(text.key));
     return keys;
@@ -65,6 +67,8 @@ void KorvaIMPositionUserInfo::getPropertiesFromDictionary(const QVariantMap &dic
     accountType = shortValueForKey(dictionary, kAccountType);
     phoneVerification = unsignedCharValueForKey(dictionary, kPhoneVerification);
     hasPassword = boolValueForKey(dictionary, kHasPassword);
+    height = intValueForKey(dictionary, kHeight);
+    weight = doubleValueForKey(dictionary, kWeight);
     for (const TextField &text : kTextFields)
         this->*text.field = stringForKey(dictionary, QLatin1String(text.key));
     openApiToken = stringForKey(dictionary, kOpenApiToken);
@@ -99,6 +103,8 @@ QVariantMap KorvaIMPositionUserInfo::encodeWithCoder() const
     archive.insert(kAccountType, accountType);
     archive.insert(kPhoneVerification, int(phoneVerification));
     archive.insert(kHasPassword, hasPassword);
+    archive.insert(kHeight, height);
+    archive.insert(kWeight, weight);
     for (const TextField &text : kTextFields) {
         const QString &value = this->*text.field;
         if (!value.isNull())
@@ -119,6 +125,8 @@ KorvaIMPositionUserInfoPtr KorvaIMPositionUserInfo::initWithCoder(const QVariant
     user->accountType = archive.value(kAccountType).toInt();
     user->phoneVerification = quint8(archive.value(kPhoneVerification).toUInt());
     user->hasPassword = archive.value(kHasPassword).toBool();
+    user->height = archive.value(kHeight).toInt();
+    user->weight = archive.value(kWeight).toDouble();
     for (const TextField &text : kTextFields) {
         const QVariant value = archive.value(QLatin1String(text.key));
         if (value.typeId() == QMetaType::QString)

@@ -49,6 +49,10 @@ public:
     QString unionID;
     QString remark;
     bool hasPassword = false;
+    // Body data, 0 when the user gave none. Kept wider than the server's byte so a tall
+    // height or a heavy weight is never wrapped, and the weight keeps its fraction.
+    qint32 height = 0; // centimetres
+    double weight = 0; // kilograms
 
     qint32 genderValue() const { return gender == 0 ? 1 : gender; }
     QString displayName() const;

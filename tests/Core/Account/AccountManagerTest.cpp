@@ -122,6 +122,30 @@ TEST_F(AccountManagerTest, SavingUsersKeepsOneSharedObjectAndDropsAnotherUsersPa
     EXPECT_EQ(AccountManager::authCode(), QStringLiteral(""));
 }
 
+TEST_F(AccountManagerTest, BodyDataOfTheReplySurvivesARestartAtFullWidth)
+{
+    struct Case { QVariant height, weight; qint32 wantHeight; double wantWeight; const char *why; };
+    const Case cases[] = {
+        {300, 130, 300, 130, "past a byte: not wrapped to 44"},
+        {QStringLiteral("175"), QStringLiteral("62.5"), 175, 62.5, "texts as numbers, the fraction kept"},
+        {QVariant(), QVariant(), 0, 0, "not given: 0, so the sport defaults apply"},
+    };
+    for (const Case &c : cases) {
+        QVariantMap reply{{QStringLiteral("userId"), 42}};
+        if (c.height.isValid())
+            reply.insert(QStringLiteral("height"), c.height);
+        if (c.weight.isValid())
+            reply.insert(QStringLiteral("weight"), c.weight);
+        logIn(42, QStringLiteral("00ff"), QStringLiteral("pw"));
+        AccountManager::saveLoggedUserInfo(KorvaIMPositionUserInfo::initWithDictionary(reply));
+        restartProcessKeepingSecrets();
+        const auto stored = AccountManager::currentLoginUserInfo();
+        ASSERT_NE(stored, nullptr) << c.why;
+        EXPECT_EQ(stored->height, c.wantHeight) << c.why;
+        EXPECT_DOUBLE_EQ(stored->weight, c.wantWeight) << c.why;
+    }
+}
+
 TEST_F(AccountManagerTest, NewCodeIsDecodedOnTheNextRead)
 {
     AccountManager::saveAuthCode(QStringLiteral("0102"));

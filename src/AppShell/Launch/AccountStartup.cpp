@@ -1,0 +1,28 @@
+#include "AppShell/Launch/AccountStartup.h"
+
+#include "Core/Account/AccountManager.h"
+#include "Core/Account/LoginManager.h"
+#include "Sport/QXStepDataManager.h"
+#include "Sport/SportAccount.h"
+
+void installAccountStartup()
+{
+    // Reserved marks never belong to the next user. Pieces not yet uploaded stay at both ends:
+    // the step store hands an account only its own and the unowned ones to upload.
+    LoginManager::setLogInStep(LoginManager::LogInStep::DeleteUnsyncedSteps, [] {
+        QXStepDataManager::manager()->deleteStepDataByServerId(QXStepDataManager::kReservedServerId);
+    });
+    // The next user starts without the previous user's uploaded pieces.
+    LoginManager::setLogOutStep(LoginManager::LogOutStep::RemoveBackedUpSteps, [] {
+        QXStepDataManager::manager()->deleteAllBackupStepData();
+    });
+
+    // Height and weight come with the account's replies and are stored with the user; the
+    // sport features use them for the user they were stored for only.
+    SportAccount::shared().bodyData = [](qint64 uid) -> SportBodyData {
+        const auto user = AccountManager::loggedInUserInfo();
+        if (!user || user->uid != uid)
+            return {};
+        return {user->height, user->weight};
+    };
+}

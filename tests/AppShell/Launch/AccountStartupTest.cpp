@@ -1,0 +1,249 @@
+#include "Messaging/Socket/SocketSessionFixture.h"
+
+#include "AppShell/Launch/AppDelegate.h"
+#include "Base/Network/InternetReachability.h"
+#include "Core/Account/AccountManager.h"
+#include "Core/Account/LoginManager.h"
+#include "Core/Account/UserAccountHttpHelper.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Core/Setting/SettingManager.h"
+#include "Platform/Device/PushClient.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Application.h"
+#include "Sport/QXStepDataManager.h"
+#include "Sport/QXStepEngine.h"
+#include "Sport/SportAccount.h"
+#include "Sport/SportBackupLink.h"
+#include "Sport/SportHelper.h"
+
+#include "support/LoopbackHttpServer.h"
+#include "support/TestUtilities.h"
+
+#include <QMap>
+#include <QMutex>
+
+#include <atomic>
+
+using platform::Clock;
+using platform::NotificationCenter;
+using testing_support::LoopbackHttpServer;
+using testing_support::waitUntil;
+
+namespace {
+
+// Warnings of the login handling, from whatever thread they come.
+class LoginWarnings
+{
+public:
+    LoginWarnings() { s_current = this; s_previous = qInstallMessageHandler(&LoginWarnings::handle); }
+    ~LoginWarnings() { qInstallMessageHandler(s_previous); s_current = nullptr; }
+
+    QStringList lines() const { QMutexLocker lock(&m_mutex); return m_lines; }
+    int mentions(const QString &word) const
+    {
+        int n = 0;
+        for (const QString &line : lines())
+            n += line.contains(QLatin1Char(' ') + word + QLatin1Char(' ')) ? 1 : 0;
+        return n;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_current && type == QtWarningMsg && context.category
+            && QByteArray(context.category) == "pendari.account.login") {
+            QMutexLocker lock(&s_current->m_mutex);
+            s_current->m_lines.append(message);
+        }
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+
+    static inline LoginWarnings *s_current = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+};
+
+QXStepObjectPtr piece(int hour, qint64 serverId, qint64 owner)
+{
+    auto p = QXStepObject::create();
+    p->setStartTime(QDateTime(QDate(2026, 5, 11), QTime(hour, 0), Qt::UTC));
+    p->setEndTime(QDateTime(QDate(2026, 5, 11), QTime(hour, 20), Qt::UTC));
+    p->setStepCount(1000 + hour);
+    p->setTotalTime(1200);
+    p->setServerId(serverId);
+    p->setOwnerId(owner);
+    return p;
+}
+
+} // namespace
+
+// The launched application's own login and logout: the steps production start-up installs
+// run, the ones it cannot install yet are named, and the account's body data reaches the
+// sport calculations.
+class AccountStartupTest : public SocketSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SocketSessionTest::SetUp();
+        AccountManager::setHasLoggedIn(false);
+        m_http = std::make_unique<LoopbackHttpServer>();
+        ASSERT_TRUE(m_http->listen());
+        m_http->routeJson("GET", QStringLiteral("/device"), QVariantMap{{QStringLiteral("errCode"), 0}});
+        platform::UserDefaults::standardUserDefaults().setObject(m_http->url(QStringLiteral("/")), kBaseUrlSetting);
+        InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
+        Clock::setNow(QDateTime(QDate(2026, 5, 12), QTime(10, 0), Qt::UTC));
+        m_warnings = std::make_unique<LoginWarnings>();
+        m_delegate = std::make_unique<AppDelegate>();
+        platform::Application::sharedApplication().setDelegate(m_delegate.get());
+        ASSERT_TRUE(platform::Application::sharedApplication().launch({}));
+        Clock::advance(1.0); // the main views are up
+    }
+
+    void TearDown() override
+    {
+        platform::Application::sharedApplication().setDelegate(nullptr);
+        m_delegate.reset();
+        m_warnings.reset();
+        InternetReachability::setStatusOverride({});
+        SocketSessionTest::TearDown();
+        m_http.reset();
+    }
+
+    static void logInAs(qint64 uid, const QVariantMap &extra = {})
+    {
+        QVariantMap user{{QStringLiteral("userId"), uid}, {QStringLiteral("userName"), QStringLiteral("u%1").arg(uid)}};
+        user.insert(extra);
+        const QVariantMap reply{{QStringLiteral("errCode"), 0},
+                                {QStringLiteral("authCode"), QStringLiteral("00112233445566778899aabbccddeeff")},
+                                {QStringLiteral("UserInfoHttp"), user}};
+        NotificationCenter::defaultCenter().post(
+            kDidReceivedUserLogResponseNote, nullptr,
+            {{QStringLiteral("responseObject"), reply}, {QStringLiteral("type"), QStringLiteral("auth")},
+             {QStringLiteral("accountType"), 0}, {QStringLiteral("password"), QStringLiteral("pw")}});
+        ASSERT_TRUE(AccountManager::hasLoggedIn());
+    }
+
+    static void logOut()
+    {
+        NotificationCenter::defaultCenter().post(kSignOutTriggedNote);
+        ASSERT_FALSE(AccountManager::hasLoggedIn());
+    }
+
+    // Server ids of the stored pieces, by their step counts' hour.
+    static QMap<int, qint64> storedPieces()
+    {
+        QMap<int, qint64> out;
+        const auto pieces = QXStepDataManager::manager()->fetchStepObjectsFrom(
+            QDateTime(QDate(2026, 5, 11), QTime(0, 0), Qt::UTC), QDateTime(QDate(2026, 5, 12), QTime(0, 0), Qt::UTC));
+        for (const QXStepObjectPtr &p : pieces.value_or(QList<QXStepObjectPtr>{}))
+            out.insert(int(p->stepCount() - 1000), p->serverId());
+        return out;
+    }
+
+    std::unique_ptr<LoopbackHttpServer> m_http;
+    std::unique_ptr<LoginWarnings> m_warnings;
+    std::unique_ptr<AppDelegate> m_delegate;
+};
+
+TEST_F(AccountStartupTest, LoginAndLogoutRunTheStepStoreStepsAndKeepOthersPiecesHome)
+{
+    const int reserved = 1, uploaded = 2, pendingOfFirst = 3, unowned = 4;
+    QXStepDataManager::manager()->saveMoreStepObjects({piece(reserved, QXStepDataManager::kReservedServerId, 1001),
+                                                       piece(uploaded, 77, 1001), piece(pendingOfFirst, 0, 1001),
+                                                       piece(unowned, 0, 0)});
+    ASSERT_EQ(storedPieces().size(), 4);
+
+    logInAs(1001);
+    EXPECT_EQ(storedPieces().keys(), (QList<int>{uploaded, pendingOfFirst, unowned})) << "the reserved mark is gone";
+
+    logOut();
+    EXPECT_EQ(storedPieces().keys(), (QList<int>{pendingOfFirst, unowned}))
+        << "uploaded pieces leave with their user; pieces not yet uploaded stay";
+
+    // The next user uploads the pieces counted logged out, never the first user's.
+    logInAs(2002);
+    QMutex mutex;
+    QList<qint64> sentOwners;
+    SportBackupLink::shared().uploadStepData = [&](const QXStepObjectPtr &p, SportBackupLink::IdCompletion done) {
+        {
+            QMutexLocker lock(&mutex);
+            sentOwners.append(p->ownerId());
+        }
+        done(500 + p->ownerId());
+    };
+    std::atomic<bool> passEnded = false;
+    SportBackupLink::shared().tryUploadAllUnBackupStepData([&] { passEnded = true; });
+    ASSERT_TRUE(waitUntil([&] { return passEnded.load(); }));
+    {
+        QMutexLocker lock(&mutex);
+        EXPECT_EQ(sentOwners, (QList<qint64>{0}));
+    }
+    EXPECT_EQ(storedPieces().value(pendingOfFirst), 0) << "the first user's piece is still waiting for its owner";
+}
+
+TEST_F(AccountStartupTest, EveryStepWithoutAServiceIsNamedOnceAndInstalledOnesNever)
+{
+    logInAs(1001);
+    logOut();
+    const QStringList firstRound = m_warnings->lines();
+    logInAs(1001);
+    logOut();
+    EXPECT_EQ(m_warnings->lines(), firstRound) << "a second login and logout warn no more";
+
+    using In = LoginManager::LogInStep;
+    using Out = LoginManager::LogOutStep;
+    EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(In::DeleteUnsyncedSteps)), 0);
+    EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(Out::RemoveBackedUpSteps)), 0);
+    for (In step : {In::LoadUnfinishedMessages, In::TrackBusiness, In::TeamBusiness, In::OutdoorActivities,
+                    In::FriendBusiness, In::DynamicBusiness, In::ActivityBusiness, In::FeedbackBusiness,
+                    In::LevelAchievement, In::FetchCloudSteps})
+        EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 1) << LoginManager::nameOfStep(step).toStdString();
+    for (Out step : {Out::StopTrackBusiness, Out::StopDynamicBusiness, Out::StopBackUps, Out::ResetLoadingTeam,
+                     Out::ReleaseFriendBusiness, Out::ReleaseActivityBusiness, Out::ReleaseFeedbackBusiness,
+                     Out::ReleaseLevelAchievement})
+        EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 1) << LoginManager::nameOfStep(step).toStdString();
+}
+
+TEST_F(AccountStartupTest, PushFollowsTheSettingThroughThePushClient)
+{
+    platform::PushClient &push = platform::PushClient::sharedClient();
+    SettingManager::defaultManager().setEnableApnsMessage(false);
+    logInAs(1001);
+    EXPECT_FALSE(push.isRegisteredForRemoteNotifications()) << "push switched off in the settings";
+    logOut();
+
+    SettingManager::defaultManager().setEnableApnsMessage(true);
+    logInAs(1001);
+    EXPECT_TRUE(push.isRegisteredForRemoteNotifications()) << "a login with push on registers";
+
+    const bool off = false, on = true;
+    NotificationCenter::defaultCenter().post(kUpdateAPNSSettingNote, &off);
+    EXPECT_FALSE(push.isRegisteredForRemoteNotifications()) << "switching push off unregisters";
+    NotificationCenter::defaultCenter().post(kUpdateAPNSSettingNote, &on);
+    EXPECT_TRUE(push.isRegisteredForRemoteNotifications());
+}
+
+TEST_F(AccountStartupTest, BodyDataOfTheLoginReachesTheStepEngineAndCaloriesAtFullWidth)
+{
+    logInAs(1001, {{QStringLiteral("height"), 300}, {QStringLiteral("weight"), 130}});
+    const auto user = SportAccount::loggedInUserInfo();
+    ASSERT_TRUE(user.has_value());
+    EXPECT_EQ(user->height, 300);
+    EXPECT_DOUBLE_EQ(user->weight, 130);
+    // 500 steps a minute at a 1.2 m stride: 36 km/h, coefficient 0.194.
+    const auto cost = QXStepEngine::inputStepCount(500, 60);
+    EXPECT_NEAR(cost.miles, 600, 1e-9);
+    EXPECT_NEAR(cost.calories, 130 * 0.194, 1e-9);
+    EXPECT_NEAR(SportHelper::caculateCaloriesBySportType(16, 0, 30, false), 0.042 * 130 * 30, 1e-9);
+
+    logOut();
+    logInAs(2002);
+    EXPECT_NEAR(SportHelper::caculateCaloriesBySportType(16, 0, 30, false), 0.042 * 60 * 30, 1e-9)
+        << "a user without body data counts as 60 kg, not as the previous user";
+    EXPECT_NEAR(QXStepEngine::inputStepCount(100, 50).miles, 68, 1e-9) << "and strides 0.68 m";
+}
