@@ -1,25 +1,27 @@
 #include "AppShell/Import/OpenUrlHelper.h"
 
 #include "AppShell/AppShellLogging.h"
+#include "Base/Navigation/AppNavigation.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Core/Account/AccountManager.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Zip.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Window.h"
-#include "Tools/File/LocalFileManager.h"
-#include "Tracks/FileFormats/MarkAttachment.h"
+#include "Points/Model/InterestPointData.h"
+#include "Points/Store/KDInterestedPointManager.h"
 #include "Tracks/FileFormats/RouteGPXParser.h"
 #include "Tracks/FileFormats/RouteParser.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QUuid>
+
+#include <algorithm>
+#include <optional>
 
 using platform::Dispatch;
 
@@ -30,74 +32,12 @@ QString tr(const char *key)
     return KRLocalizedString(QString::fromUtf8(key));
 }
 
-// A folder of its own for one import; nothing of an earlier import is ever in it.
-QString freshWorkFolder()
-{
-    QString base = gTemporaryDirectory();
-    if (base.isEmpty())
-        base = platform::Paths::tmp();
-    const QString folder =
-        QDir(base).filePath(QStringLiteral("import_") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    return QDir().mkpath(folder) ? folder : QString();
-}
-
-void removeFolder(const QString &folder)
-{
-    if (!folder.isEmpty())
-        QDir(folder).removeRecursively();
-}
-
-// A free name in the attachment folder of the type: the package's own name when nothing has
-// it yet, else the name with a counter.
-QString freshAttachmentPath(const QString &name, qint32 type)
-{
-    const QString folder = LocalFileManager::folderUrlForFileType(type);
-    if (folder.isEmpty())
-        return {};
-    QDir().mkpath(folder);
-    const QFileInfo info(name);
-    QString candidate = name;
-    for (int n = 1; QFileInfo::exists(QDir(folder).filePath(candidate)); ++n) {
-        candidate = info.suffix().isEmpty() ? QStringLiteral("%1_%2").arg(info.completeBaseName()).arg(n)
-                                            : QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix());
-    }
-    return QDir(folder).filePath(candidate);
-}
-
 quint64 pointCount(const KorvaTrackDataPtr &data)
 {
     quint64 total = 0;
     for (const TrackSegment &segment : data->trackSegments())
         total += segment.pointCount();
     return total;
-}
-
-// Attachments known only by a local name are bound to the files of the package they came
-// with; a name the package does not hold binds to nothing, never to some other local file.
-void bindLocalAttachments(const KorvaTrackDataPtr &data, const QHash<QString, QString> &packageFiles)
-{
-    const auto marks = data->mutablePlaceMarksPtr();
-    if (!marks)
-        return;
-    for (const TrackPointDataPtr &mark : *marks) {
-        std::optional<MarkAttachment> file = MarkAttachment::fromFileInfo(mark->fileInfo());
-        if (!file || file->fileId != 0)
-            continue;
-        const QString source = packageFiles.value(file->storedName);
-        if (source.isEmpty()) {
-            mark->setFileInfo(std::nullopt);
-            continue;
-        }
-        const QString target = freshAttachmentPath(file->storedName, file->fileType);
-        if (target.isEmpty() || !QFile::rename(source, target)) {
-            mark->setFileInfo(std::nullopt);
-            continue;
-        }
-        file->storedPath = target;
-        file->storedName = QFileInfo(target).fileName();
-        file->fileSize = QFileInfo(target).size();
-        mark->setFileInfo(file->toFileInfo());
-    }
 }
 
 struct ParseResult
@@ -124,7 +64,8 @@ ParseResult parseDocument(const QString &path, int type)
     return result;
 }
 
-// The KMZ work: unpack with caps, read the document, bring in the attachments it names.
+// The KMZ work: unpack with caps, read the document, bind the attachments it names to the
+// unpacked files (they stay in the work folder until the import is confirmed).
 ParseResult unpackAndParse(const QString &incoming, const QString &work, const OpenUrlHelper::PackageLimits &limits)
 {
     ParseResult result;
@@ -170,8 +111,30 @@ ParseResult unpackAndParse(const QString &incoming, const QString &work, const O
     }
     result = parseDocument(document, OpenUrlHelper::KmlFile);
     if (result.data)
-        bindLocalAttachments(result.data, packageFiles);
+        ImportWorkFolder::bindLocalAttachments(result.data, packageFiles);
     return result;
+}
+
+// The logged-in user's id and display name; none while nobody is logged in.
+std::optional<std::pair<qint64, QString>> loggedInUser()
+{
+    const KorvaIMPositionUserInfoPtr user = AccountManager::currentLoginUserInfo();
+    if (!user)
+        return std::nullopt;
+    return std::make_pair(user->uid, user->displayName());
+}
+
+// A new top folder of interest points named after the track, else with the first free suffix
+// "_1" to "_36"; null when all 37 names are taken.
+KRDirectoryPtr createInterestPointFolder(KDInterestedPointManager &store, const QString &name)
+{
+    const KRDirectoryPtr top = store.interestPointTopDirectory();
+    if (!top)
+        return nullptr;
+    KRDirectoryPtr folder = store.createDirectoryWithName(name, top, false);
+    for (int n = 1; !folder && n <= 36; ++n)
+        folder = store.createDirectoryWithName(QStringLiteral("%1_%2").arg(name).arg(n), top, false);
+    return folder;
 }
 
 } // namespace
@@ -237,20 +200,21 @@ void OpenUrlHelper::openKmzTrackFile(const QUrl &url)
     startLoading(tr("正在解析..."));
     const PackageLimits limits = m_packageLimits;
     Dispatch::async(platform::QueuePriority::Default, [this, incoming, limits] {
-        const QString work = freshWorkFolder();
+        const ImportWorkFolderPtr work = ImportWorkFolder::create();
         ParseResult parsed;
-        if (work.isEmpty())
+        if (!work)
             parsed.error = QStringLiteral("no temporary folder");
         else
-            parsed = unpackAndParse(incoming, work, limits);
-        removeFolder(work);
+            parsed = unpackAndParse(incoming, work->path(), limits);
         stopLoading();
         if (!parsed.data) {
+            if (work)
+                work->discard();
             qCWarning(lcAppShell).noquote() << "cannot import" << QFileInfo(incoming).fileName() << parsed.error;
             finish(tr("文件解析失败"), 2);
             return;
         }
-        presentParsed(parsed.data, QFileInfo(incoming).completeBaseName());
+        presentParsed(parsed.data, QFileInfo(incoming).completeBaseName(), work);
     });
 }
 
@@ -260,14 +224,15 @@ void OpenUrlHelper::openTrackFileAtUrl(const QUrl &url, int trackFileType)
     startLoading(tr("正在解析..."));
     Dispatch::async(platform::QueuePriority::Default, [this, incoming, trackFileType] {
         // The reader works on a copy: the file handed over stays as it is.
-        const QString work = freshWorkFolder();
+        const ImportWorkFolderPtr work = ImportWorkFolder::create();
         ParseResult parsed;
-        const QString copy = work.isEmpty() ? QString() : QDir(work).filePath(QFileInfo(incoming).fileName());
+        const QString copy = work ? QDir(work->path()).filePath(QFileInfo(incoming).fileName()) : QString();
         if (copy.isEmpty() || !QFile::copy(incoming, copy))
             parsed.error = QStringLiteral("cannot copy %1").arg(QFileInfo(incoming).fileName());
         else
             parsed = parseDocument(copy, trackFileType);
-        removeFolder(work);
+        if (work)
+            work->discard();
         stopLoading();
         if (!parsed.data) {
             qCWarning(lcAppShell).noquote() << "cannot import" << QFileInfo(incoming).fileName() << parsed.error;
@@ -275,31 +240,34 @@ void OpenUrlHelper::openTrackFileAtUrl(const QUrl &url, int trackFileType)
             return;
         }
         // A lone document brings no files: names in it bind to nothing.
-        bindLocalAttachments(parsed.data, {});
-        presentParsed(parsed.data, QFileInfo(incoming).completeBaseName());
+        ImportWorkFolder::bindLocalAttachments(parsed.data, {});
+        presentParsed(parsed.data, QFileInfo(incoming).completeBaseName(), nullptr);
     });
 }
 
-void OpenUrlHelper::presentParsed(const KorvaTrackDataPtr &data, const QString &name)
+void OpenUrlHelper::presentParsed(const KorvaTrackDataPtr &data, const QString &name,
+                                  const ImportWorkFolderPtr &attachments)
 {
     data->trackInfo()->setTrackName(name);
-    Dispatch::runOnMain([this, data] {
+    Dispatch::runOnMain([this, data, attachments] {
         const quint64 points = pointCount(data);
         const quint64 marks = quint64(data->placeMarks().size());
         if (points < marks) {
-            offerImport(data);
+            offerImport(data, attachments);
             return;
         }
         if (m_services.showTrackDetail) {
-            m_services.showTrackDetail(data);
-            emit importStepFinished(QString());
+            m_services.showTrackDetail(data, attachments);
         } else {
-            importTrackForTrackData(data);
+            qCWarning(lcAppShell) << "no track detail screen to show an imported track on";
+            if (attachments)
+                attachments->discard();
         }
+        emit importStepFinished(QString());
     });
 }
 
-void OpenUrlHelper::offerImport(const KorvaTrackDataPtr &data)
+void OpenUrlHelper::offerImport(const KorvaTrackDataPtr &data, const ImportWorkFolderPtr &attachments)
 {
     const bool hasPoints = pointCount(data) > 0;
     // Two placeholders: the first takes the name, the second what the file holds.
@@ -315,24 +283,24 @@ void OpenUrlHelper::offerImport(const KorvaTrackDataPtr &data)
         buttons << tr("仅导入轨迹") << tr("仅导入兴趣点");
     else
         buttons << tr("导入兴趣点");
-    auto choose = [this, data, hasPoints](int index) {
-        if (hasPoints && index == 0)
-            importTrackForTrackData(data);
-        else if ((hasPoints && index == 1) || (!hasPoints && index == 0))
-            importInterestPointsForTrackData(data);
-        else
+    auto choose = [this, data, hasPoints, attachments](int index) {
+        if (hasPoints && index == 0) {
+            importTrackForTrackData(data, attachments);
+        } else if ((hasPoints && index == 1) || (!hasPoints && index == 0)) {
+            importInterestPointsForTrackData(data, attachments);
+        } else {
+            if (attachments)
+                attachments->discard();
             emit importStepFinished(QString());
+        }
     };
-    if (m_services.chooseImport) {
-        m_services.chooseImport(text, buttons, choose);
-        return;
-    }
     platform::Window *window = platform::Window::keyWindow();
     platform::ViewController *top = window ? window->rootViewController() : nullptr;
     while (top && top->presentedViewController())
         top = top->presentedViewController();
     if (!top) {
         qCWarning(lcAppShell) << "no screen to offer the import on";
+        choose(-1);
         return;
     }
     auto *sheet = new platform::AlertController(text, QString(), platform::AlertController::Style::ActionSheet);
@@ -342,22 +310,26 @@ void OpenUrlHelper::offerImport(const KorvaTrackDataPtr &data)
     top->presentViewController(sheet, true);
 }
 
-void OpenUrlHelper::importTrackForTrackData(const KorvaTrackDataPtr &data)
+void OpenUrlHelper::importTrackForTrackData(const KorvaTrackDataPtr &data, const ImportWorkFolderPtr &attachments)
 {
     if (!data)
         return;
     startLoading(tr("正在导入..."));
-    const auto user = m_services.loggedInUser ? m_services.loggedInUser() : std::nullopt;
-    Dispatch::async(platform::QueuePriority::Default, [this, data, user] {
+    Dispatch::async(platform::QueuePriority::Default, [this, data, attachments] {
+        if (attachments)
+            attachments->moveAttachmentsIntoStorage(data);
         const KorvaTrackInfoPtr info = data->trackInfo();
         info->setSourceType(4);
+        const auto user = loggedInUser();
         if (info->createrId() == 0 && info->originCreaterId() == 0 && user) {
             info->setCreaterId(user->first);
             info->setCreaterName(user->second);
         }
         const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
-        bool stored = store->saveTrackData(data);
+        bool stored = store && store->saveTrackData(data);
         if (stored) {
+            // The outing a track belongs to travels in its record ("activityInfo"), which is
+            // where the outing screens find the outings of stored tracks.
             info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
             stored = store->saveTrackRecord(info) != nullptr;
         }
@@ -367,41 +339,63 @@ void OpenUrlHelper::importTrackForTrackData(const KorvaTrackDataPtr &data)
             return;
         }
         finish(tr("导入成功"), 1);
-        Dispatch::runOnMain([this] {
-            if (m_services.showMyTracklist)
-                m_services.showMyTracklist();
+        Dispatch::runOnMain([] {
+            if (AppNavigation *navigation = AppNavigation::current())
+                navigation->showMyTracklistViewController();
+            else
+                qCWarning(lcAppShell) << "no navigation to show the track list with";
         });
     });
 }
 
-void OpenUrlHelper::importInterestPointsForTrackData(const KorvaTrackDataPtr &data)
+void OpenUrlHelper::importInterestPointsForTrackData(const KorvaTrackDataPtr &data,
+                                                     const ImportWorkFolderPtr &attachments)
 {
     if (!data)
         return;
     startLoading(tr("正在导入..."));
-    const Services services = m_services;
-    Dispatch::async(platform::QueuePriority::Default, [this, data, services] {
+    Dispatch::async(platform::QueuePriority::Default, [this, data, attachments] {
         const QString name = data->trackInfo()->trackName();
-        std::optional<QString> folder;
-        if (services.createInterestPointFolder) {
-            folder = services.createInterestPointFolder(name);
-            for (int n = 1; !folder && n <= 36; ++n)
-                folder = services.createInterestPointFolder(QStringLiteral("%1_%2").arg(name).arg(n));
+        const std::shared_ptr<KDInterestedPointManager> store = KDInterestedPointManager::manager();
+        const KRDirectoryPtr folder = store ? createInterestPointFolder(*store, name) : nullptr;
+        if (!folder) {
+            if (attachments)
+                attachments->discard();
+            stopLoading();
+            finish(tr("导入失败"), 2);
+            return;
         }
-        if (folder && folder->isEmpty())
-            folder = name;
-        const bool stored = folder && services.addInterestPoints
-                            && services.addInterestPoints(data->placeMarks(), data, *folder);
+        const QString folderName = folder->name().isEmpty() ? name : folder->name();
+        if (attachments)
+            attachments->moveAttachmentsIntoStorage(data);
+
+        const auto user = loggedInUser();
+        InterestPointList points;
+        for (const TrackPointDataPtr &mark : data->placeMarks()) {
+            InterestPointDataPtr point = mark ? InterestPointData::initWithTrackPoint(*mark, data.get()) : nullptr;
+            if (!point)
+                continue;
+            point->setFolderId(folderName);
+            if (user)
+                point->setCreaterId(user->first);
+            points.append(point);
+        }
+        store->addInterestPoints(points);
+        // The store gives every point it kept its row's address.
+        const bool stored = !points.isEmpty()
+                            && std::all_of(points.cbegin(), points.cend(),
+                                           [](const InterestPointDataPtr &p) { return !p->dataBaseStoreUrl().isEmpty(); });
+        if (stored)
+            store->movePointsToDirectory(points, folder);
         stopLoading();
         if (!stored) {
             finish(tr("导入失败"), 2);
             return;
         }
         finish(tr("导入成功"), 1);
-        const QString shown = *folder;
-        Dispatch::runOnMain([this, shown] {
+        Dispatch::runOnMain([this, folderName] {
             if (m_services.showInterestPointList)
-                m_services.showInterestPointList(shown);
+                m_services.showInterestPointList(folderName);
         });
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppShell/Import/ImportWorkFolder.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Model/KorvaTrackData.h"
 
@@ -9,39 +10,30 @@
 #include <QUrl>
 
 #include <functional>
-#include <optional>
 
 class QWidget;
 
 // Imports the KML, KMZ and GPX files handed to the application (command line, the
 // single-instance hand-over, another application): a package is unpacked, the document is
 // read, and the track is shown or stored, or its mark points become interest points.
-// Every file is worked on as a copy in a fresh temporary folder, which goes afterwards; the
-// file that was handed over is never changed.
+// Every file is worked on as a copy in a fresh temporary folder, which goes when the import is
+// over; the file that was handed over is never changed.
 class OpenUrlHelper : public QObject
 {
     Q_OBJECT
 public:
     enum TrackFileType { KmlFile = 1, GpxFile = 2 };
 
-    // What the import needs of subsystems that join later. An empty entry answers as described.
+    // The screens of subsystems that join later. The helper starts with working stand-ins
+    // (defaultServices()); a subsystem that brings the real screen replaces its entry.
     struct Services
     {
-        // Shows a parsed track for the user to look at and save; empty: the track is stored.
-        std::function<void(const KorvaTrackDataPtr &)> showTrackDetail;
-        std::function<void()> showMyTracklist;
-        // Creates a top interest point folder of that name (no duplicates); its name, or none.
-        std::function<std::optional<QString>(const QString &name)> createInterestPointFolder;
-        // Stores the mark points as interest points in the folder; false when nothing was stored.
-        std::function<bool(const TrackPointDataList &marks, const KorvaTrackDataPtr &track, const QString &folder)>
-            addInterestPoints;
+        // Shows a parsed track for the user to look at and keep. The package's attachments
+        // stay in the work folder (null for a lone document) until the screen keeps the
+        // track (ImportWorkFolder::moveAttachmentsIntoStorage) or lets it go.
+        std::function<void(const KorvaTrackDataPtr &, const ImportWorkFolderPtr &)> showTrackDetail;
+        // Shows the interest point folder of that name, just filled by an import.
         std::function<void(const QString &folder)> showInterestPointList;
-        // The logged-in user's id and display name; none while nobody is logged in.
-        std::function<std::optional<std::pair<qint64, QString>>()> loggedInUser;
-        // Offers the choice between importing the track and the interest points. Empty: an
-        // action sheet in the window. The choice is the index of the chosen button, -1 cancel.
-        std::function<void(const QString &title, const QStringList &buttons, std::function<void(int)> choose)>
-            chooseImport;
     };
 
     // What a package may unpack to: all entries, one entry, and the number of entries.
@@ -54,6 +46,9 @@ public:
 
     static OpenUrlHelper &sharedHelper();
     Services &services() { return m_services; }
+    // The stand-ins: the shell's placeholder screen, titled with the track or folder name,
+    // shown through the installed navigation.
+    static Services defaultServices();
 
     // Whether the URL names a track file by its extension ("kml", "kmz", "gpx", any case).
     static bool isTrackFileUrl(const QUrl &url);
@@ -62,8 +57,10 @@ public:
 
     void openKmzTrackFile(const QUrl &url);
     void openTrackFileAtUrl(const QUrl &url, int trackFileType);
-    void importTrackForTrackData(const KorvaTrackDataPtr &data);
-    void importInterestPointsForTrackData(const KorvaTrackDataPtr &data);
+    // Both store as the logged-in user's; the attachments of the work folder, if any, move into
+    // storage first.
+    void importTrackForTrackData(const KorvaTrackDataPtr &data, const ImportWorkFolderPtr &attachments = {});
+    void importInterestPointsForTrackData(const KorvaTrackDataPtr &data, const ImportWorkFolderPtr &attachments = {});
 
     PackageLimits packageLimits() const { return m_packageLimits; }
     void setPackageLimits(const PackageLimits &limits) { m_packageLimits = limits; }
@@ -77,16 +74,16 @@ signals:
     void importStepFinished(const QString &message);
 
 private:
-    OpenUrlHelper() = default;
+    OpenUrlHelper() : m_services(defaultServices()) {}
     friend class platform::Shared<OpenUrlHelper>;
 
     QWidget *hostView() const;
     void startLoading(const QString &text);
     void stopLoading();
     void finish(const QString &message, unsigned status);
-    void offerImport(const KorvaTrackDataPtr &data);
-    // Parsed data (already copied and unpacked), continuing algorithm of a KML or GPX file.
-    void presentParsed(const KorvaTrackDataPtr &data, const QString &name);
+    void offerImport(const KorvaTrackDataPtr &data, const ImportWorkFolderPtr &attachments);
+    // Parsed data (already copied and unpacked): shows the track or offers the choice.
+    void presentParsed(const KorvaTrackDataPtr &data, const QString &name, const ImportWorkFolderPtr &attachments);
 
     Services m_services;
     PackageLimits m_packageLimits;

@@ -1,18 +1,34 @@
-#include "support/PendariTest.h"
+#include "../../Platform/UI/UiTestSupport.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
 #include "support/TestZip.h"
 
 #include "AppShell/Import/OpenUrlHelper.h"
-#include "Platform/Foundation/Dispatch.h"
+#include "AppShell/Launch/AppDelegate.h"
+#include "AppShell/TabBar/HomeMainViewController.h"
+#include "AppShell/TabBar/MainTabPlaceholderViewController.h"
+#include "Base/Network/InternetReachability.h"
+#include "Core/Account/AccountManager.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/Zip.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/NavigationController.h"
+#include "Points/Store/KDInterestedPointManager.h"
 #include "Tools/File/LocalFileManager.h"
-#include "Tracks/FileFormats/MarkAttachment.h"
-#include "Tracks/FileFormats/RouteCreateKml.h"
+#include "Tracks/FileFormats/RouteGPXParser.h"
 #include "Tracks/Store/TrackDataManager.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
+using platform::AlertController;
+using platform::Application;
+using platform::UserDefaults;
+using platform::ViewController;
 using testing_support::RawEntry;
 using testing_support::filesBelow;
 using testing_support::writeRawZip;
@@ -21,6 +37,8 @@ namespace {
 
 const QByteArray kGpxHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                             "<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">";
+const QByteArray kKmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\">"
+                            "<Document>";
 
 QByteArray waypoints(int n)
 {
@@ -39,25 +57,71 @@ QByteArray trackPoints(int n)
     return out + "</trkseg></trk>";
 }
 
+QByteArray kmlMarks(int n)
+{
+    QByteArray out;
+    for (int i = 0; i < n; ++i)
+        out += "<Placemark><name>M" + QByteArray::number(i) + "</name><Point><coordinates>120,30."
+               + QByteArray::number(i) + ",0</coordinates></Point></Placemark>";
+    return out;
+}
 
-class OpenUrlHelperTest : public PendariTest
+QByteArray kmlLine(int n)
+{
+    QByteArray out = "<Placemark><LineString><coordinates>";
+    for (int i = 0; i < n; ++i)
+        out += "120." + QByteArray::number(i) + ",30,0 ";
+    return out + "</coordinates></LineString></Placemark>";
+}
+
+// A mark point with a picture known only by its name in the package.
+QByteArray photoMark(const QByteArray &name, const QByteArray &src)
+{
+    return "<Placemark><name>" + name + "</name><description><![CDATA[<div><img src=\"" + src
+           + "\"/></div>]]></description><ExtendedData><Data name=\"FileId\"><value>0</value></Data>"
+             "<Data name=\"FileType\"><value>0</value></Data></ExtendedData>"
+             "<Point><coordinates>120,30,0</coordinates></Point></Placemark>";
+}
+
+QString picturesFolder()
+{
+    return LocalFileManager::folderUrlForFileType(0);
+}
+
+// The import as the running application does it: the launched shell's tab bar, its
+// navigation, the real action sheet, the real track and interest point stores.
+class OpenUrlHelperTest : public UiTest
 {
 protected:
     void SetUp() override
     {
-        PendariTest::SetUp();
-        LocalFileManager::initFileDirectories();
-        LocalFileManager::createUserDirectoryForUser(0);
-        OpenUrlHelper &helper = OpenUrlHelper::sharedHelper();
-        helper.services().showTrackDetail = [this](const KorvaTrackDataPtr &data) { shown = data; };
-        helper.services().chooseImport = [this](const QString &title, const QStringList &buttons,
-                                                std::function<void(int)> choose) {
-            offeredTitle = title;
-            offeredButtons = buttons;
-            chooser = std::move(choose);
-        };
-        QObject::connect(&helper, &OpenUrlHelper::importStepFinished, &helper,
+        UiTest::SetUp();
+        ASSERT_TRUE(m_server.listen());
+        UserDefaults::standardUserDefaults().setObject(m_server.url(QStringLiteral("/")), kBaseUrlSetting);
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("kRegisteredDeviceIdfa"));
+        InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
+        m_delegate = std::make_unique<AppDelegate>();
+        Application::sharedApplication().setDelegate(m_delegate.get());
+        ASSERT_TRUE(Application::sharedApplication().launch());
+        ASSERT_NE(m_delegate->homeTabBarViewController(), nullptr);
+        QObject::connect(&OpenUrlHelper::sharedHelper(), &OpenUrlHelper::importStepFinished, m_delegate.get(),
                          [this](const QString &message) { messages.append(message); });
+    }
+
+    void TearDown() override
+    {
+        m_delegate.reset();
+        InternetReachability::setStatusOverride({});
+        UiTest::TearDown();
+    }
+
+    static void logIn(qint64 uid, const QString &name)
+    {
+        auto user = std::make_shared<KorvaIMPositionUserInfo>();
+        user->uid = uid;
+        user->userName = name;
+        AccountManager::saveLoggedUserInfo(user);
+        AccountManager::setHasLoggedIn(true);
     }
 
     QString file(const QString &name, const QByteArray &bytes) const
@@ -69,161 +133,278 @@ protected:
         return path;
     }
 
-    // Hands the file over and waits for what the import shows.
+    QString kmz(const QString &name, const QByteArray &kml, const QList<platform::ZipSource> &files) const
+    {
+        const QString path = QDir(home()).filePath(name);
+        QList<platform::ZipSource> entries{{QStringLiteral("doc.kml"), kml, {}}};
+        entries += files;
+        EXPECT_TRUE(platform::Zip::create(path, entries));
+        return path;
+    }
+
+    ViewController *topScreen() const
+    {
+        platform::NavigationController *navigation =
+            m_delegate->homeTabBarViewController()->selectedMainNavigationController();
+        return navigation ? navigation->topViewController() : nullptr;
+    }
+
+    AlertController *sheet() const
+    {
+        return dynamic_cast<AlertController *>(
+            HomeMainViewController::topPresentedFrom(m_delegate->homeTabBarViewController()));
+    }
+
+    // Hands the file over and waits for what the import shows: a message, a screen or the choice.
     void open(const QString &path)
     {
         const qsizetype before = messages.size();
-        shown.reset();
-        chooser = nullptr;
         ASSERT_TRUE(OpenUrlHelper::sharedHelper().openTrackFileUrl(QUrl::fromLocalFile(path)));
-        ASSERT_TRUE(testing_support::waitUntil([&] { return messages.size() > before || shown || chooser; }, 20000));
+        ASSERT_TRUE(testing_support::waitUntil([&] { return messages.size() > before || sheet(); }, 20000));
     }
 
-    void choose(int index)
+    QStringList sheetButtons() const
     {
-        const qsizetype before = messages.size();
-        ASSERT_TRUE(chooser);
-        chooser(index);
-        ASSERT_TRUE(testing_support::waitUntil([&] { return messages.size() > before; }, 20000));
+        QStringList titles;
+        for (const platform::AlertAction &action : sheet()->actions())
+            titles.append(action.title);
+        return titles;
     }
 
-    KorvaTrackDataPtr shown;
-    QString offeredTitle;
-    QStringList offeredButtons;
-    std::function<void(int)> chooser;
+    // Taps a button of the offered choice and waits for the end of the import.
+    void choose(const QString &button)
+    {
+        AlertController *offered = sheet();
+        ASSERT_NE(offered, nullptr);
+        const qsizetype index = sheetButtons().indexOf(button);
+        ASSERT_GE(index, 0) << button.toStdString();
+        const qsizetype before = messages.size();
+        offered->actionButtons().at(index)->click();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return messages.size() > before; }, 20000));
+        EXPECT_EQ(sheet(), nullptr);
+    }
+
+    static InterestPointList pointsInFolder(const QString &name)
+    {
+        const auto store = KDInterestedPointManager::manager();
+        const KRDirectoryPtr folder = store->directoryForName(name, store->interestPointTopDirectory());
+        InterestPointList points;
+        if (!folder)
+            return points;
+        for (const InterestPointDirectoryItem &item : store->itemsInDirectory(folder, {0, 1000}).value_or(QList<InterestPointDirectoryItem>()))
+            if (item.point)
+                points.append(item.point);
+        return points;
+    }
+
+    static QList<KorvaTrackInfoPtr> storedTracks()
+    {
+        return TrackDataManager::manager()
+            ->allTrackRecordWithStoreMark(KorvaTrackInfo::StoreMarkTrack, StoreRange{0, 100})
+            .value_or(QList<KorvaTrackInfoPtr>());
+    }
+
     QStringList messages;
+
+private:
+    testing_support::LoopbackHttpServer m_server;
+    std::unique_ptr<AppDelegate> m_delegate;
 };
 
-TEST_F(OpenUrlHelperTest, ATrackFileOpensTheTrackAndLeavesTheHandedFileAlone)
+TEST_F(OpenUrlHelperTest, ATrackFileOpensTheDetailScreenAndLeavesTheHandedFileAlone)
 {
     const QString path = file(QStringLiteral("Walk.gpx"), kGpxHead + waypoints(3) + trackPoints(12) + "</gpx>");
     open(path);
-    ASSERT_TRUE(shown) << "more points than waypoints: the track is shown";
-    EXPECT_EQ(shown->trackInfo()->trackName(), QStringLiteral("Walk"));
-    EXPECT_EQ(shown->placeMarks().size(), 3);
+    auto *shown = dynamic_cast<MainTabPlaceholderViewController *>(topScreen());
+    ASSERT_NE(shown, nullptr) << "more points than waypoints: the track is shown";
+    EXPECT_EQ(shown->title(), QStringLiteral("Walk"));
+    EXPECT_EQ(messages.last(), QString());
+    EXPECT_TRUE(storedTracks().isEmpty()) << "looking at a track does not store it";
     EXPECT_TRUE(QFile::exists(path)) << "the user's own file is not removed";
     EXPECT_TRUE(filesBelow(gTemporaryDirectory()).isEmpty()) << "no working copy is left";
 }
 
 TEST_F(OpenUrlHelperTest, MorePointsOfInterestThanTrackPointsOffersTheChoice)
 {
-    open(file(QStringLiteral("Spots.gpx"), kGpxHead + waypoints(2) + "</gpx>"));
-    ASSERT_TRUE(chooser);
-    EXPECT_EQ(offeredTitle, QString::fromUtf8("\"Spots\"由兴趣点组成"));
-    EXPECT_EQ(offeredButtons, QStringList{QString::fromUtf8("导入兴趣点")});
+    struct Case { QString name; QByteArray bytes; QString title; QStringList buttons; };
+    const QList<Case> cases = {
+        {QStringLiteral("Spots.gpx"), kGpxHead + waypoints(2) + "</gpx>", QString::fromUtf8("\"Spots\"由兴趣点组成"),
+         {QString::fromUtf8("导入兴趣点"), QString::fromUtf8("取消")}},
+        {QStringLiteral("Mixed.kml"), kKmlHead + kmlLine(10) + kmlMarks(40) + "</Document></kml>",
+         QString::fromUtf8("\"Mixed\"由轨迹和兴趣点组成"),
+         {QString::fromUtf8("仅导入轨迹"), QString::fromUtf8("仅导入兴趣点"), QString::fromUtf8("取消")}},
+    };
+    for (const Case &c : cases) {
+        open(file(c.name, c.bytes));
+        ASSERT_NE(sheet(), nullptr) << c.name.toStdString();
+        EXPECT_EQ(sheet()->title(), c.title);
+        EXPECT_EQ(sheetButtons(), c.buttons);
+        choose(QString::fromUtf8("取消"));
+        EXPECT_EQ(messages.last(), QString());
+    }
+    EXPECT_TRUE(storedTracks().isEmpty());
+    EXPECT_EQ(KDInterestedPointManager::manager()->countOfAllPoints(), 0);
+}
 
+TEST_F(OpenUrlHelperTest, AnImportedTrackIsTheLoggedInUsersUnlessItNamesACreator)
+{
+    logIn(77, QStringLiteral("Mia"));
     open(file(QStringLiteral("Mixed.gpx"), kGpxHead + waypoints(4) + trackPoints(2) + "</gpx>"));
-    ASSERT_TRUE(chooser);
-    EXPECT_EQ(offeredTitle, QString::fromUtf8("\"Mixed\"由轨迹和兴趣点组成"));
-    EXPECT_EQ(offeredButtons, QStringList({QString::fromUtf8("仅导入轨迹"), QString::fromUtf8("仅导入兴趣点")}));
-
-    // Importing the track stores it as the logged-in user's, with source type 4.
-    OpenUrlHelper::sharedHelper().services().loggedInUser = [] {
-        return std::optional<std::pair<qint64, QString>>({77, QStringLiteral("Mia")});
-    };
-    choose(0);
+    choose(QString::fromUtf8("仅导入轨迹"));
     EXPECT_EQ(messages.last(), QString::fromUtf8("导入成功"));
-    const auto stored = TrackDataManager::manager()->allTrackRecordWithStoreMark(KorvaTrackInfo::StoreMarkTrack, StoreRange{0, 100});
-    ASSERT_TRUE(stored.has_value());
-    ASSERT_EQ(stored->size(), 1);
-    EXPECT_EQ(stored->first()->trackName(), QStringLiteral("Mixed"));
-    EXPECT_EQ(stored->first()->createrId(), 77);
-    EXPECT_EQ(stored->first()->createrName(), QStringLiteral("Mia"));
-    EXPECT_EQ(stored->first()->sourceType(), 4);
+    QList<KorvaTrackInfoPtr> stored = storedTracks();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first()->trackName(), QStringLiteral("Mixed"));
+    EXPECT_EQ(stored.first()->createrId(), 77);
+    EXPECT_EQ(stored.first()->createrName(), QStringLiteral("Mia"));
+    EXPECT_EQ(stored.first()->sourceType(), 4);
+    ASSERT_NE(topScreen(), nullptr);
+    EXPECT_EQ(topScreen()->title(), QString::fromUtf8("我的轨迹")) << "the user's track list opens";
+
+    // A track of an outing that names its creator keeps both.
+    QString error;
+    const KorvaTrackDataPtr data = RouteGPXParser::loadRouteFromFilePath(
+        file(QStringLiteral("Outing.gpx"), kGpxHead + trackPoints(3) + "</gpx>"), &error);
+    ASSERT_TRUE(data) << error.toStdString();
+    data->trackInfo()->setTrackName(QStringLiteral("Outing"));
+    data->trackInfo()->setCreaterId(5);
+    data->trackInfo()->setCreaterName(QStringLiteral("Leader"));
+    const QVariantMap outing{{QStringLiteral("activityID"), 901}, {QStringLiteral("groupId"), 3}};
+    data->trackInfo()->setActivityInfo(outing);
+    const qsizetype before = messages.size();
+    OpenUrlHelper::sharedHelper().importTrackForTrackData(data);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return messages.size() > before; }, 20000));
+    EXPECT_EQ(messages.last(), QString::fromUtf8("导入成功"));
+    stored = storedTracks();
+    ASSERT_EQ(stored.size(), 2);
+    const auto kept = std::find_if(stored.cbegin(), stored.cend(),
+                                   [](const KorvaTrackInfoPtr &t) { return t->trackName() == u"Outing"; });
+    ASSERT_NE(kept, stored.cend());
+    EXPECT_EQ((*kept)->createrId(), 5);
+    EXPECT_EQ((*kept)->createrName(), QStringLiteral("Leader"));
+    EXPECT_EQ((*kept)->activityInfo(), std::optional<QVariantMap>(outing)) << "the outing is stored with the track";
 }
 
-TEST_F(OpenUrlHelperTest, InterestPointsGoIntoTheFirstFreeFolderName)
+TEST_F(OpenUrlHelperTest, InterestPointsAreTheUsersAndGoIntoTheFirstFreeFolder)
 {
-    QStringList taken = {QStringLiteral("Spots"), QStringLiteral("Spots_1")};
-    QStringList tried;
-    QString storedFolder;
-    int storedCount = 0;
-    OpenUrlHelper::Services &services = OpenUrlHelper::sharedHelper().services();
-    services.createInterestPointFolder = [&](const QString &name) -> std::optional<QString> {
-        tried.append(name);
-        return taken.contains(name) ? std::nullopt : std::optional<QString>(name);
+    logIn(77, QStringLiteral("Mia"));
+    {
+        const auto store = KDInterestedPointManager::manager();
+        for (const char *taken : {"Spots", "Spots_1"})
+            ASSERT_TRUE(store->createDirectoryWithName(QString::fromUtf8(taken), store->interestPointTopDirectory(), false));
+    }
+    struct Case { QString name; QByteArray bytes; QString button; QString folder; int points; };
+    const QList<Case> cases = {
+        {QStringLiteral("Spots.gpx"), kGpxHead + waypoints(2) + "</gpx>", QString::fromUtf8("导入兴趣点"),
+         QStringLiteral("Spots_2"), 2},
+        {QStringLiteral("Ridge.kml"), kKmlHead + kmlLine(2) + kmlMarks(3) + "</Document></kml>",
+         QString::fromUtf8("仅导入兴趣点"), QStringLiteral("Ridge"), 3},
     };
-    services.addInterestPoints = [&](const TrackPointDataList &marks, const KorvaTrackDataPtr &, const QString &folder) {
-        storedFolder = folder;
-        storedCount = int(marks.size());
-        return true;
-    };
-    open(file(QStringLiteral("Spots.gpx"), kGpxHead + waypoints(2) + "</gpx>"));
-    choose(0);
-    EXPECT_EQ(messages.last(), QString::fromUtf8("导入成功"));
-    EXPECT_EQ(tried, QStringList({QStringLiteral("Spots"), QStringLiteral("Spots_1"), QStringLiteral("Spots_2")}));
-    EXPECT_EQ(storedFolder, QStringLiteral("Spots_2"));
-    EXPECT_EQ(storedCount, 2);
+    for (const Case &c : cases) {
+        open(file(c.name, c.bytes));
+        choose(c.button);
+        EXPECT_EQ(messages.last(), QString::fromUtf8("导入成功")) << c.name.toStdString();
+        const InterestPointList points = pointsInFolder(c.folder);
+        ASSERT_EQ(points.size(), c.points) << c.name.toStdString();
+        for (const InterestPointDataPtr &point : points) {
+            EXPECT_EQ(point->createrId(), 77);
+            EXPECT_EQ(point->folderId(), c.folder);
+        }
+        ASSERT_NE(topScreen(), nullptr);
+        EXPECT_EQ(topScreen()->title(), c.folder) << "the new folder's list opens";
+    }
+    EXPECT_EQ(KDInterestedPointManager::manager()->countOfAllPoints(), 5);
+    EXPECT_TRUE(storedTracks().isEmpty()) << "importing the points stores no track";
+}
 
-    // Every one of the 37 names taken: nothing is stored.
-    services.createInterestPointFolder = [&](const QString &name) -> std::optional<QString> {
-        tried.append(name);
-        return std::nullopt;
-    };
-    storedCount = 0;
-    tried.clear();
+TEST_F(OpenUrlHelperTest, WhenEveryFolderNameIsTakenNothingIsStored)
+{
+    const auto store = KDInterestedPointManager::manager();
+    const KRDirectoryPtr top = store->interestPointTopDirectory();
+    ASSERT_TRUE(store->createDirectoryWithName(QStringLiteral("Spots"), top, false));
+    for (int n = 1; n <= 36; ++n)
+        ASSERT_TRUE(store->createDirectoryWithName(QStringLiteral("Spots_%1").arg(n), top, false));
+    const quint64 folders = store->numberOfSubDirectoriesInDirectory(top);
+
     open(file(QStringLiteral("Spots.gpx"), kGpxHead + waypoints(2) + "</gpx>"));
-    choose(0);
+    choose(QString::fromUtf8("导入兴趣点"));
     EXPECT_EQ(messages.last(), QString::fromUtf8("导入失败"));
-    EXPECT_EQ(tried.size(), 37);
-    EXPECT_EQ(tried.last(), QStringLiteral("Spots_36"));
-    EXPECT_EQ(storedCount, 0);
+    EXPECT_EQ(KDInterestedPointManager::manager()->countOfAllPoints(), 0);
+    EXPECT_EQ(store->numberOfSubDirectoriesInDirectory(top), folders);
 }
 
-TEST_F(OpenUrlHelperTest, KmzAttachmentsGetFreshNamesAndBindOnlyToThePackage)
+TEST_F(OpenUrlHelperTest, KmzAttachmentsReachStorageOnlyWhenTheImportIsConfirmed)
 {
-    // A document with two pictures: one in the package, one naming a file that is not in it
-    // but exists locally under that name (it must not be taken).
+    LocalFileManager::initFileDirectories();
+    // A local picture of the same name as one the document names but the package lacks: it
+    // must never be taken.
     const QString localOther = LocalFileManager::pathForFileNamed(QStringLiteral("secret.jpg"), 0);
     QDir().mkpath(QFileInfo(localOther).absolutePath());
     QFile other(localOther);
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.write("someone else's picture");
     other.close();
+    const QStringList storageBefore = filesBelow(picturesFolder());
 
-    auto photo = [](const QByteArray &name, const QByteArray &src) {
-        return "<Placemark id=\"realPoint\"><name>" + name + "</name><description><![CDATA[<div><img src=\"" + src
-               + "\"/></div>]]></description><ExtendedData><Data name=\"FileId\"><value>0</value></Data>"
-                 "<Data name=\"FileType\"><value>0</value></Data></ExtendedData>"
-                 "<Point><coordinates>120,30,0</coordinates></Point></Placemark>";
-    };
-    const QByteArray kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\">"
-                           "<Document><name>Pack</name>" + photo("In", "files/view.jpg") + photo("Out", "files/secret.jpg")
-                           + "</Document></kml>";
-    const QString kmz = QDir(home()).filePath(QStringLiteral("Pack.kmz"));
-    ASSERT_TRUE(platform::Zip::create(kmz, {{QStringLiteral("doc.kml"), kml, {}},
-                                            {QStringLiteral("files/view.jpg"), QByteArray("jpeg"), {}}}));
+    const QString path = kmz(QStringLiteral("Pack.kmz"),
+                             kKmlHead + photoMark("In", "files/view.jpg") + photoMark("Out", "files/secret.jpg")
+                                 + "</Document></kml>",
+                             {{QStringLiteral("files/view.jpg"), QByteArray("jpeg"), {}}});
 
-    QStringList boundPaths;
-    for (int round = 0; round < 2; ++round) {
-        open(kmz);
-        ASSERT_TRUE(chooser) << "two mark points and no track points";
-        const QList<TrackPointDataPtr> marks = [this] {
-            // The choice holds the parsed data; take it through an import of interest points.
-            TrackPointDataList got;
-            OpenUrlHelper::sharedHelper().services().createInterestPointFolder = [](const QString &n) {
-                return std::optional<QString>(n);
-            };
-            OpenUrlHelper::sharedHelper().services().addInterestPoints =
-                [&got](const TrackPointDataList &m, const KorvaTrackDataPtr &, const QString &) {
-                    got = m;
-                    return true;
-                };
-            choose(0);
-            return got;
-        }();
-        ASSERT_EQ(marks.size(), 2);
-        const auto in = MarkAttachment::fromFileInfo(marks[0]->fileInfo());
-        ASSERT_TRUE(in.has_value());
-        EXPECT_TRUE(QFile::exists(in->storedPath));
-        boundPaths.append(in->storedPath);
-        EXPECT_FALSE(marks[1]->fileInfo().has_value()) << "a name the package does not hold binds to nothing";
+    open(path);
+    ASSERT_NE(sheet(), nullptr) << "two mark points and no track points";
+    EXPECT_FALSE(filesBelow(gTemporaryDirectory()).isEmpty()) << "the attachments wait while the user chooses";
+    EXPECT_EQ(filesBelow(picturesFolder()), storageBefore);
+    choose(QString::fromUtf8("取消"));
+    EXPECT_EQ(messages.last(), QString());
+    EXPECT_TRUE(filesBelow(gTemporaryDirectory()).isEmpty()) << "cancel leaves no working files";
+    EXPECT_EQ(filesBelow(picturesFolder()), storageBefore) << "cancel leaves the storage as it was";
+    EXPECT_EQ(KDInterestedPointManager::manager()->countOfAllPoints(), 0);
+    EXPECT_TRUE(storedTracks().isEmpty());
+
+    QStringList keptPaths;
+    for (const QString folder : {QStringLiteral("Pack"), QStringLiteral("Pack_1")}) {
+        open(path);
+        choose(QString::fromUtf8("导入兴趣点"));
+        EXPECT_EQ(messages.last(), QString::fromUtf8("导入成功"));
+        EXPECT_TRUE(filesBelow(gTemporaryDirectory()).isEmpty());
+        const InterestPointList points = pointsInFolder(folder);
+        ASSERT_EQ(points.size(), 2);
+        const auto in = std::find_if(points.cbegin(), points.cend(), [](const auto &p) { return p->name() == u"In"; });
+        const auto out = std::find_if(points.cbegin(), points.cend(), [](const auto &p) { return p->name() == u"Out"; });
+        ASSERT_NE(in, points.cend());
+        ASSERT_NE(out, points.cend());
+        ASSERT_EQ((*in)->pictures().size(), 1);
+        const QString kept = (*in)->pictures().first()->filePath();
+        EXPECT_TRUE(kept.startsWith(picturesFolder())) << kept.toStdString();
+        QFile picture(kept);
+        ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+        EXPECT_EQ(picture.readAll(), "jpeg");
+        keptPaths.append(kept);
+        EXPECT_FALSE((*out)->hasAttachments()) << "a name the package does not hold binds to nothing";
     }
-    EXPECT_NE(boundPaths[0], boundPaths[1]) << "every import gets its own copy, nothing is overwritten";
-    QFile first(boundPaths[0]);
-    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
-    EXPECT_EQ(first.readAll(), "jpeg");
-    EXPECT_TRUE(filesBelow(gTemporaryDirectory()).isEmpty());
+    EXPECT_NE(keptPaths[0], keptPaths[1]) << "every import keeps its own copy, nothing is overwritten";
+    QFile untouched(localOther);
+    ASSERT_TRUE(untouched.open(QIODevice::ReadOnly));
+    EXPECT_EQ(untouched.readAll(), "someone else's picture");
+}
+
+TEST_F(OpenUrlHelperTest, AKmzTrackShownAndClosedLeavesNothingBehind)
+{
+    LocalFileManager::initFileDirectories();
+    const QStringList storageBefore = filesBelow(picturesFolder());
+    open(kmz(QStringLiteral("Trail.kmz"), kKmlHead + kmlLine(5) + photoMark("View", "files/view.jpg") + "</Document></kml>",
+             {{QStringLiteral("files/view.jpg"), QByteArray("jpeg"), {}}}));
+    ViewController *shown = topScreen();
+    ASSERT_NE(dynamic_cast<MainTabPlaceholderViewController *>(shown), nullptr);
+    EXPECT_EQ(shown->title(), QStringLiteral("Trail"));
+    EXPECT_FALSE(filesBelow(gTemporaryDirectory()).isEmpty()) << "the attachments wait while the track is shown";
+
+    shown->navigationController()->popViewController(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(filesBelow(gTemporaryDirectory()).isEmpty()) << "closing the screen keeps nothing";
+    EXPECT_EQ(filesBelow(picturesFolder()), storageBefore);
+    EXPECT_TRUE(storedTracks().isEmpty());
 }
 
 TEST_F(OpenUrlHelperTest, HostilePackagesAndBadFilesEndInTheParseMessage)
@@ -232,9 +413,7 @@ TEST_F(OpenUrlHelperTest, HostilePackagesAndBadFilesEndInTheParseMessage)
     limits.maxTotalBytes = 1 << 20;
     limits.maxEntryBytes = 1 << 20;
     OpenUrlHelper::sharedHelper().setPackageLimits(limits);
-    const QByteArray doc = "<?xml version=\"1.0\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>"
-                           "<Placemark><LineString><coordinates>1,2 3,4</coordinates></LineString></Placemark>"
-                           "</Document></kml>";
+    const QByteArray doc = kKmlHead + kmlLine(2) + "</Document></kml>";
     struct Case { QString name; QList<RawEntry> entries; QByteArray plain; const char *why; };
     const QList<Case> cases = {
         {QStringLiteral("traversal.kmz"), {{"doc.kml", doc}, {"../../escaped.txt", "x"}}, {}, "an entry climbing out"},
@@ -250,7 +429,7 @@ TEST_F(OpenUrlHelperTest, HostilePackagesAndBadFilesEndInTheParseMessage)
         {QStringLiteral("nothing.gpx"), {}, kGpxHead + "<trk><trkseg/></trk></gpx>", "a file with no track"},
     };
     const QString outside = QFileInfo(home()).absolutePath();
-    const QStringList before = filesBelow(home());
+    ViewController *before = topScreen();
     for (const Case &c : cases) {
         const QString path = QDir(home()).filePath(c.name);
         if (c.entries.isEmpty())
@@ -258,17 +437,16 @@ TEST_F(OpenUrlHelperTest, HostilePackagesAndBadFilesEndInTheParseMessage)
         else
             writeRawZip(path, c.entries);
         open(path);
-        EXPECT_FALSE(shown) << c.why;
-        EXPECT_FALSE(chooser) << c.why;
+        EXPECT_EQ(sheet(), nullptr) << c.why;
+        EXPECT_EQ(topScreen(), before) << c.why;
         EXPECT_EQ(messages.last(), QString::fromUtf8("文件解析失败")) << c.why;
         EXPECT_FALSE(QFile::exists(QDir(home()).filePath(QStringLiteral("escaped.txt")))) << c.why;
         EXPECT_FALSE(QFile::exists(QDir(outside).filePath(QStringLiteral("escaped.txt")))) << c.why;
         EXPECT_TRUE(filesBelow(gTemporaryDirectory()).isEmpty()) << "nothing half-imported: " << c.why;
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/escaped.txt")));
-    QStringList attachments = filesBelow(LocalFileManager::folderUrlForFileType(0));
+    const QStringList attachments = filesBelow(picturesFolder());
     EXPECT_TRUE(attachments.isEmpty()) << qPrintable(attachments.join(u' '));
-    Q_UNUSED(before);
 }
 
 } // namespace
