@@ -1,5 +1,6 @@
 #include "Sport/SportAccount.h"
 
+#include "Base/Lifecycle/DeclaredLinks.h"
 #include "Platform/Foundation/Shared.h"
 
 SportAccount &SportAccount::shared()
@@ -31,3 +32,9 @@ qint64 SportAccount::loggedInUserId()
     const auto user = loggedInUserInfo();
     return user ? user->uid : 0;
 }
+
+// Start-up fills these; the launch test checks that it did.
+namespace {
+const DeclaredLink kLoggedInUserLink("SportAccount.loggedInUser", [] { return bool(SportAccount::shared().loggedInUser); });
+const DeclaredLink kBodyDataLink("SportAccount.bodyData", [] { return bool(SportAccount::shared().bodyData); });
+} // namespace

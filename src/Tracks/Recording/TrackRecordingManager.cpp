@@ -1,6 +1,7 @@
 #include "Tracks/Recording/TrackRecordingManager.h"
 
 #include "Base/Dates/DateUtility.h"
+#include "Base/Lifecycle/DeclaredLinks.h"
 #include "Base/Lifecycle/KeepScreenWake.h"
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Extensions/ValueFormatting.h"
@@ -1092,3 +1093,18 @@ std::optional<TrackPointDataList> TrackRecordingManager::allPlaceMarks()
         return std::nullopt;
     return m_placeMarks;
 }
+
+// Start-up fills these; the launch test checks that it did.
+namespace {
+#define RECORDER_LINK(field)                                                                                            \
+    const DeclaredLink k_##field("TrackRecordingLinks." #field, [] { return bool(TrackRecordingManager::links().field); })
+RECORDER_LINK(showAlert);
+RECORDER_LINK(showMessage);
+RECORDER_LINK(presentTrackEditor);
+RECORDER_LINK(applicationIsActive);
+RECORDER_LINK(loggedInUser);
+RECORDER_LINK(navigationStatus);
+RECORDER_LINK(showMyTrackList);
+RECORDER_LINK(speakText);
+#undef RECORDER_LINK
+} // namespace

@@ -409,7 +409,9 @@ TEST_F(AppDelegateTest, StartUpInstallsTheNavigationAndThePageLog)
 {
     EXPECT_EQ(AppNavigation::current(), m_delegate.get());
     launch();
-    EXPECT_FALSE(DeclaredLinks::names().isEmpty());
+    for (const char *link : {"TrackRecordingLinks.showAlert", "SportAccount.bodyData", "KRLocationService.alertPresenter",
+                             "InterestPointAddressQueue.geocoder", "GlobalConfig.pageLog"})
+        EXPECT_TRUE(DeclaredLinks::names().contains(QLatin1String(link))) << link << " is declared";
     EXPECT_EQ(DeclaredLinks::missing(), QStringList()) << "every link a service declares is filled by start-up";
     platform::Animation::setEnabled(false);
     m_delegate->showViewController(new KorvaViewController);

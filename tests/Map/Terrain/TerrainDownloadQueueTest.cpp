@@ -380,7 +380,10 @@ TEST_P(TerrainAreaResumeTest, AFailedAreaResumesOnlyOnAUsableNetwork)
     EXPECT_EQ(requestsFor(301), 2);
     EXPECT_EQ(provider->alreadyDownSize, 1000) << "counted by the catalogue's size of the block";
     EXPECT_DOUBLE_EQ(provider->progress, 1.0);
-    EXPECT_EQ(store()->allProviders(TerrainDownloadProviderDataManager::statusIs(finished())).value(0), provider);
+    // The record is saved after the status changes in memory.
+    EXPECT_TRUE(waitUntil([&] {
+        return store()->allProviders(TerrainDownloadProviderDataManager::statusIs(finished())).value(0) == provider;
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothQueues, TerrainAreaResumeTest,
