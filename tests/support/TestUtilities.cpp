@@ -6,6 +6,9 @@
 #include <QPixmap>
 #include <QThread>
 #include <QWidget>
+#include <QtEndian>
+
+#include <cmath>
 
 namespace testing_support {
 
@@ -35,6 +38,30 @@ QString renderToPng(QWidget &widget, const QString &name)
         widget.ensurePolished();
     const QString path = QDir(testOutputFolder()).filePath(name + QStringLiteral(".png"));
     return widget.grab().save(path, "PNG") ? path : QString();
+}
+
+QByteArray toneSamples(double hertz, int milliseconds, int sampleRate)
+{
+    const int count = int(qint64(milliseconds) * sampleRate / 1000);
+    QByteArray samples(count * 2, Qt::Uninitialized);
+    for (int i = 0; i < count; ++i) {
+        const double value = 0.5 * 32767.0 * std::sin(2.0 * M_PI * hertz * i / sampleRate);
+        qToLittleEndian(qint16(std::lround(value)), samples.data() + 2 * i);
+    }
+    return samples;
+}
+
+double rootMeanSquare(const QByteArray &samples)
+{
+    const int count = int(samples.size() / 2);
+    if (count == 0)
+        return 0;
+    double sum = 0;
+    for (int i = 0; i < count; ++i) {
+        const double value = qFromLittleEndian<qint16>(samples.constData() + 2 * i);
+        sum += value * value;
+    }
+    return std::sqrt(sum / count);
 }
 
 } // namespace testing_support

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -16,5 +17,10 @@ QString renderToPng(QWidget &widget, const QString &name);
 
 // Folder under the build tree for files a test leaves to be looked at.
 QString testOutputFolder();
+
+// A sine tone as signed 16-bit little-endian mono samples, at half of full scale.
+QByteArray toneSamples(double hertz, int milliseconds, int sampleRate = 8000);
+// Root mean square of signed 16-bit little-endian samples; 0 for none.
+double rootMeanSquare(const QByteArray &samples);
 
 } // namespace testing_support

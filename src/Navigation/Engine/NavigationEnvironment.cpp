@@ -2,7 +2,10 @@
 
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/AlertView.h"
+#include "Platform/Device/AudioPlayer.h"
+#include "Platform/Device/Vibration.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Tools/Multimedia/AmrDecoder.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -20,6 +23,27 @@ AlertView *messageAlert(const QString &message)
     return alert;
 }
 
+// Decoded in memory and played straight from there: no temporary WAV to leave behind.
+bool playVoiceFile(const QString &path)
+{
+    // A new voice supersedes the last, even when it cannot be played itself.
+    platform::AudioPlayer &player = platform::AudioPlayer::sharedPlayer();
+    player.stop();
+    const AmrPcm voice = AmrDecoder::decodeFile(path);
+    if (!voice.ok()) {
+        qCWarning(lcNavigationEnvironment).noquote() << "voice not played:" << voice.error;
+        return false;
+    }
+    if (!voice.stopReason.isEmpty())
+        qCInfo(lcNavigationEnvironment).noquote() << path << voice.stopReason;
+    if (voice.frameCount == 0) {
+        qCWarning(lcNavigationEnvironment).noquote() << "voice not played:" << path << "holds no speech";
+        return false;
+    }
+    // The player logs why it cannot play, and a machine without speakers only once.
+    return player.playPcm(voice.samples, {AmrFormat::kSampleRate, 1});
+}
+
 } // namespace
 
 NavigationEnvironment NavigationEnvironment::defaults()
@@ -29,11 +53,8 @@ NavigationEnvironment NavigationEnvironment::defaults()
     environment.isInternetReachable = [] {
         return InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable;
     };
-    environment.playVibration = [] { qCInfo(lcNavigationEnvironment) << "vibrate"; };
-    environment.playVoiceAtPath = [](const QString &path) {
-        qCInfo(lcNavigationEnvironment) << "no voice player for" << path;
-        return false;
-    };
+    environment.playVibration = [] { platform::Vibration::vibrate(); };
+    environment.playVoiceAtPath = &playVoiceFile;
     environment.showMessage = [](const QString &message) -> QObject * { return messageAlert(message); };
     environment.showMessageForDuration = [](const QString &message, double seconds) {
         QPointer<AlertView> alert = messageAlert(message);
