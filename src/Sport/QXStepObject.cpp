@@ -42,3 +42,62 @@ QXStepObjectPtr QXStepObject::decode(const QVariantMap &archive)
     piece->m_endTime = utc(archive.value(QStringLiteral("endTime")));
     return piece;
 }
+
+namespace {
+
+QDateTime fromMilliseconds(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QDateTime();
+    return QDateTime::fromMSecsSinceEpoch(value.toLongLong(), Qt::UTC);
+}
+
+qint64 milliseconds(const QDateTime &date) { return date.isValid() ? date.toMSecsSinceEpoch() : 0; }
+
+} // namespace
+
+QXStepObjectPtr QXStepObject::initWithDict(const QVariant &dict)
+{
+    if (dict.typeId() != QMetaType::QVariantMap && dict.typeId() != QMetaType::QVariantHash)
+        return nullptr;
+    const QVariantMap map = dict.toMap();
+    if (map.isEmpty())
+        return nullptr;
+    auto piece = create();
+    piece->m_startTime = fromMilliseconds(map.value(QStringLiteral("startTime")));
+    piece->m_endTime = fromMilliseconds(map.value(QStringLiteral("endTime")));
+    piece->m_stepCount = map.value(QStringLiteral("step")).toLongLong();
+    piece->m_totalMileage = map.value(QStringLiteral("distance")).toFloat();
+    piece->m_caloriesExhausted = map.value(QStringLiteral("caloria")).toFloat();
+    // Milliseconds to whole seconds, truncated toward zero.
+    piece->m_totalTime = map.value(QStringLiteral("totalTime")).toLongLong() / 1000;
+    piece->m_serverId = map.value(QStringLiteral("serverId")).toLongLong();
+    return piece;
+}
+
+QVariantMap QXStepObject::convertToUploadInfo() const
+{
+    if (!m_endTime.isValid())
+        return {};
+    const qint64 start = milliseconds(m_startTime);
+    const qint64 end = milliseconds(m_endTime);
+    // Pieces that never measured their moving time count the whole span.
+    const qint64 total = m_totalTime >= 1 ? m_totalTime * 1000 : end - start;
+    return {{QStringLiteral("date"), m_endTime.toLocalTime().toString(QStringLiteral("yyyyMMdd"))},
+            {QStringLiteral("startTime"), start},
+            {QStringLiteral("endTime"), end},
+            {QStringLiteral("step"), m_stepCount},
+            {QStringLiteral("distance"), m_totalMileage},
+            {QStringLiteral("caloria"), m_caloriesExhausted},
+            {QStringLiteral("totalTime"), total},
+            {QStringLiteral("serverId"), qint64(0)}};
+}
+
+void QXStepObject::assignPropertiesByNewStepObjc(const QXStepObjectPtr &other)
+{
+    if (!other || other.get() == this)
+        return;
+    const platform::ObjectId keep = m_storeID;
+    *this = *other;
+    m_storeID = keep;
+}

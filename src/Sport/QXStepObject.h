@@ -44,6 +44,15 @@ public:
     QVariantMap encode() const;
     static QXStepObjectPtr decode(const QVariantMap &archive);
 
+    // The server's form of a piece ("stepPieces" of a reply): times in milliseconds, distance
+    // and calories as 32-bit floats. Nothing for anything but a non-empty dictionary.
+    static QXStepObjectPtr initWithDict(const QVariant &dict);
+    // What "uploadSteps" sends for this piece; empty without an end time, whose day names
+    // the piece on the server.
+    QVariantMap convertToUploadInfo() const;
+    // Copies every field but storeID; nothing for no piece.
+    void assignPropertiesByNewStepObjc(const QXStepObjectPtr &other);
+
 private:
     QDateTime m_startTime;
     QDateTime m_endTime;

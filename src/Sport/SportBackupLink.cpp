@@ -4,10 +4,43 @@
 #include "Platform/Foundation/Shared.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/SportAccount.h"
+#include "Sport/StepAssistObject.h"
 
 SportBackupLink &SportBackupLink::shared()
 {
     return platform::Shared<SportBackupLink>::instance();
+}
+
+SportBackupLink::SportBackupLink()
+    : m_stepAssist(std::make_unique<StepAssistObject>())
+{
+    uploadStepData = [this](const QXStepObjectPtr &piece, IdCompletion completion) {
+        uploadThroughServer(piece, std::move(completion));
+    };
+}
+
+SportBackupLink::~SportBackupLink() = default;
+
+void SportBackupLink::uploadThroughServer(const QXStepObjectPtr &piece, IdCompletion completion)
+{
+    const QVariantMap form = piece ? piece->convertToUploadInfo() : QVariantMap();
+    if (form.isEmpty()) {
+        if (completion)
+            completion(0);
+        return;
+    }
+    // One piece per request, so one refused piece never holds back the others.
+    m_stepAssist->uploadStepData(
+        {form}, [completion](StepAssistObject &, const QVariant &ids, const std::optional<StepAssistError> &error) {
+            const QVariantList list = error ? QVariantList() : ids.toList();
+            if (completion)
+                completion(list.isEmpty() ? 0 : list.first().toLongLong());
+        });
+}
+
+void SportBackupLink::cancelStepRequests()
+{
+    m_stepAssist->cancelAllRequest();
 }
 
 bool SportBackupLink::isUploadingSteps() const
@@ -31,6 +64,11 @@ void SportBackupLink::tryBackupStepData(const QXStepObjectPtr &piece, IdCompleti
     if ((piece->ownerId() != 0 && piece->ownerId() != uid) || !uploadStepData) {
         if (completion)
             completion(0); // another account's steps never go out under this login
+        return;
+    }
+    if (piece->convertToUploadInfo().isEmpty()) {
+        if (completion)
+            completion(piece->serverId()); // nothing to send: it stays as it was
         return;
     }
     uploadStepData(piece, [completion](qint64 serverId) {

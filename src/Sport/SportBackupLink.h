@@ -7,9 +7,11 @@
 #include <memory>
 #include <mutex>
 
+class StepAssistObject;
+
 // The step half of the automatic backup as the step engine uses it: one piece backed up, or
-// every piece still to upload. The server calls themselves (the step upload, the sport record
-// upload) are installed by the cloud services; without them nothing is sent.
+// every piece still to upload. Pieces go to the server through the link's own step requester;
+// the sport record upload is installed by the cloud services, and without it nothing is sent.
 class SportBackupLink
 {
 public:
@@ -17,14 +19,21 @@ public:
 
     static SportBackupLink &shared();
 
-    // The server's step upload of one piece: completes with the new id, 0 on failure.
+    SportBackupLink();
+    ~SportBackupLink();
+    SportBackupLink(const SportBackupLink &) = delete;
+    SportBackupLink &operator=(const SportBackupLink &) = delete;
+
+    // The server's step upload of one piece: completes with the new id, 0 on failure. Starts
+    // as the upload of the piece's upload form alone through "uploadSteps"; replaceable.
     std::function<void(const QXStepObjectPtr &piece, IdCompletion completion)> uploadStepData;
     // Offers a sport record to the automatic sport backup.
     std::function<void(const KorvaTrackInfoPtr &record)> backupSportData;
 
     // A piece with a server id completes at once with it. Otherwise, when a user is logged in,
     // the piece is uploaded and completes with the reply's id (0 on failure); a piece counted
-    // under another account completes with 0 unsent. Logged out: the completion is not called.
+    // under another account completes with 0 unsent, and one without an upload form with its
+    // own id, unsent. Logged out: the completion is not called.
     void tryBackupStepData(const QXStepObjectPtr &piece, IdCompletion completion);
     // Uploads the logged-in user's pieces still marked as not uploaded, one after another, on
     // a background queue; the completion runs when the pass ends (at once when one is already
@@ -34,11 +43,16 @@ public:
 
     bool isUploadingSteps() const;
 
+    // Stops the step requests still running; their completions report 0.
+    void cancelStepRequests();
+
 private:
+    void uploadThroughServer(const QXStepObjectPtr &piece, IdCompletion completion);
     void uploadNext(QList<QXStepObjectPtr> pieces, qint64 uid, std::function<void()> completion);
     void endPass(const std::function<void()> &completion);
 
     mutable std::mutex m_mutex;
     bool m_uploading = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::unique_ptr<StepAssistObject> m_stepAssist;
 };
