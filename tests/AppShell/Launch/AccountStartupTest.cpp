@@ -19,6 +19,7 @@
 #include "Sport/SportHelper.h"
 
 #include "support/LoopbackHttpServer.h"
+#include "LaunchTestSupport.h"
 #include "support/TestUtilities.h"
 
 #include <QMap>
@@ -92,10 +93,7 @@ protected:
         SocketSessionTest::SetUp();
         AccountManager::setHasLoggedIn(false);
         m_http = std::make_unique<LoopbackHttpServer>();
-        ASSERT_TRUE(m_http->listen());
-        m_http->routeJson("GET", QStringLiteral("/device"), QVariantMap{{QStringLiteral("errCode"), 0}});
-        platform::UserDefaults::standardUserDefaults().setObject(m_http->url(QStringLiteral("/")), kBaseUrlSetting);
-        InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
+        ASSERT_TRUE(launch_testing::serveLaunch(*m_http));
         Clock::setNow(QDateTime(QDate(2026, 5, 12), QTime(10, 0), Qt::UTC));
         m_warnings = std::make_unique<LoginWarnings>();
         m_delegate = std::make_unique<AppDelegate>();

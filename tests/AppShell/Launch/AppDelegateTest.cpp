@@ -1,4 +1,5 @@
 #include "support/LoopbackHttpServer.h"
+#include "LaunchTestSupport.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
@@ -108,13 +109,7 @@ protected:
     {
         PendariTest::SetUp();
         m_server = std::make_unique<LoopbackHttpServer>();
-        ASSERT_TRUE(m_server->listen());
-        m_server->routeJson("GET", QStringLiteral("/device"), QVariantMap{{QStringLiteral("errCode"), 0}});
-        auto &defaults = UserDefaults::standardUserDefaults();
-        defaults.setObject(m_server->url(QStringLiteral("/")), kBaseUrlSetting);
-        defaults.setObject(m_server->url(QStringLiteral("/f/")), kUploadBaseUrlSetting);
-        defaults.setObject(m_server->url(QStringLiteral("/f/dn1")), kDownloadBaseUrlSetting);
-        InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
+        ASSERT_TRUE(launch_testing::serveLaunch(*m_server));
         // Local noon, far from a day boundary.
         Clock::setNow(QDateTime(QDate(2026, 5, 12), QTime(12, 0), Qt::LocalTime).toUTC());
         m_socket = std::make_shared<RecordingSocket>();

@@ -12,6 +12,7 @@
 #include "Platform/UI/Application.h"
 
 #include "support/LoopbackHttpServer.h"
+#include "LaunchTestSupport.h"
 #include "support/TestUtilities.h"
 
 #include <QLabel>
@@ -32,12 +33,8 @@ protected:
         SocketSessionTest::SetUp();
         AccountManager::setHasLoggedIn(false);
         m_http = std::make_unique<LoopbackHttpServer>();
-        ASSERT_TRUE(m_http->listen());
-        m_http->routeJson("GET", QStringLiteral("/device"), QVariantMap{{QStringLiteral("errCode"), 0}});
+        ASSERT_TRUE(launch_testing::serveLaunch(*m_http));
         m_http->routeJson("GET", QStringLiteral("/logout"), QVariantMap{{QStringLiteral("errCode"), 0}});
-        auto &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setObject(m_http->url(QStringLiteral("/")), kBaseUrlSetting);
-        InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
         Clock::setNow(QDateTime(QDate(2026, 5, 12), QTime(10, 0), Qt::UTC));
         m_delegate = std::make_unique<AppDelegate>();
         platform::Application::sharedApplication().setDelegate(m_delegate.get());

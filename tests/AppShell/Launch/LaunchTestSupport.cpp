@@ -1,0 +1,24 @@
+#include "LaunchTestSupport.h"
+
+#include "support/LoopbackHttpServer.h"
+
+#include "Base/Network/InternetReachability.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+namespace launch_testing {
+
+bool serveLaunch(testing_support::LoopbackHttpServer &server)
+{
+    if (!server.listen())
+        return false;
+    server.routeJson("GET", QStringLiteral("/device"), QVariantMap{{QStringLiteral("errCode"), 0}});
+    auto &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setObject(server.url(QStringLiteral("/")), kBaseUrlSetting);
+    defaults.setObject(server.url(QStringLiteral("/f/")), kUploadBaseUrlSetting);
+    defaults.setObject(server.url(QStringLiteral("/f/dn1")), kDownloadBaseUrlSetting);
+    InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
+    return true;
+}
+
+} // namespace launch_testing
