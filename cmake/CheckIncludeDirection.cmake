@@ -14,7 +14,7 @@ endif()
 set(layer_table
     "Platform=0" "support=0"
     "Base=10"
-    "Core/Account=30" "Core=20" "Tools/Track=30" "Tools=20"
+    "Core/Account=30" "Core=20" "Tools/Track=30" "Tools/Multimedia=30" "Tools=20"
     "TodayWidget=25"
     "AppShell=40" "main.cpp=40")
 

@@ -17,6 +17,16 @@ void installAccountStartup()
         QXStepDataManager::manager()->deleteAllBackupStepData();
     });
 
+    SportAccount::shared().loggedInUser = []() -> std::optional<SportUserInfo> {
+        const auto user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
+        if (!user)
+            return std::nullopt;
+        SportUserInfo info;
+        info.uid = user->uid;
+        info.nickName = user->nickName;
+        return info;
+    };
+
     // Height and weight come with the account's replies and are stored with the user; the
     // sport features use them for the user they were stored for only.
     SportAccount::shared().bodyData = [](qint64 uid) -> SportBodyData {

@@ -46,7 +46,6 @@
 #include "Platform/UI/Window.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
 #include "Sport/QXStepEngine.h"
-#include "Sport/SportAccount.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 
@@ -92,19 +91,10 @@ QString jsonText(const QVariantMap &map)
     return QString::fromUtf8(QJsonDocument::fromVariant(map).toJson(QJsonDocument::Indented));
 }
 
-// The seams the sport, navigation and search services leave for the session and the
-// recorder, filled once the services exist.
+// The seams the navigation and search services leave for the recorder, filled once the
+// services exist.
 void wireServiceSeams(AppDelegate *delegate)
 {
-    SportAccount::shared().loggedInUser = []() -> std::optional<SportUserInfo> {
-        const auto user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
-        if (!user)
-            return std::nullopt;
-        SportUserInfo info;
-        info.uid = user->uid;
-        info.nickName = user->nickName;
-        return info;
-    };
     AppDelegateLinks &own = delegate->links();
     if (!own.navigationStatus)
         own.navigationStatus = [] { return int(NavigationManager::sharedManager().status()); };
