@@ -21,6 +21,7 @@
 #include "Core/Account/LoginManager.h"
 #include "Core/Account/UserAccountHttpHelper.h"
 #include "Core/Network/HttpClientEngine.h"
+#include "Core/Network/NetworkFilePaths.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
 #include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -35,6 +36,7 @@
 #include "Navigation/Geocoding/SearchServicesInstaller.h"
 #include "Platform/Device/AnalyticsClient.h"
 #include "Platform/Device/DeviceModel.h"
+#include "Platform/Device/LocalNotification.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -128,6 +130,17 @@ AppDelegate::AppDelegate(QObject *parent)
         const auto user = AccountManager::loggedInUserInfo();
         return user ? user->uid : qint64(0);
     };
+    m_links.fireLocalNotification = [](const QString &body, const QString &sound) {
+        platform::LocalNotification::fire(body, sound);
+    };
+    // Until the in-app link router exists: web pages open in the desktop's browser.
+    m_links.handleOpenUrl = [](const QUrl &url, const QString &) {
+        const QString scheme = url.scheme().toLower();
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+            return Application::sharedApplication().openURL(url);
+        qCInfo(lcAppShell).noquote() << "no route for a" << scheme << "link";
+        return false;
+    };
     AppNavigation::install(this);
 }
 
@@ -174,6 +187,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(Application &application, const 
     stepDone(QStringLiteral("setupNetwork"));
 
     LocalFileManager::initFileDirectories();
+    installNetworkFilePaths(); // downloads land in the managed file folders
     stepDone(QStringLiteral("initFileDirectories"));
 
     if (!m_window) {
@@ -387,10 +401,8 @@ void AppDelegate::handleLaunchOptions(const QVariantMap &options)
     const QUrl url(options.value(openWebPageUrlKey).toString());
     if (!url.isValid() || url.isEmpty())
         return;
-    if (m_links.handleOpenUrl && m_links.handleOpenUrl(url, QString()))
-        return;
-    // No in-app web page yet: the page opens in the desktop's browser.
-    Application::sharedApplication().openURL(url);
+    if (m_links.handleOpenUrl)
+        m_links.handleOpenUrl(url, QString());
 }
 
 void AppDelegate::startServices()

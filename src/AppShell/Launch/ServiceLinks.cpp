@@ -2,8 +2,10 @@
 
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
+#include "Map/Offline/MapDownloadTaskProvider.h"
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
@@ -93,6 +95,14 @@ void installServiceLinks()
         [](double latitude, double longitude, std::function<void(const std::optional<QString> &)> done) {
             AddressLookup::start(latitude, longitude, std::move(done));
         });
+
+    // A download task's state change ends keep-awake once nothing else needs it; only the
+    // tasks post that note, with themselves as the object.
+    SettingManager::defaultManager().setMapDownloadTaskStateResolver([](const void *task) -> std::optional<int> {
+        if (!task)
+            return std::nullopt;
+        return int(static_cast<const MapDownloadTaskProvider *>(task)->state());
+    });
 
     AutoUploadInterestPoint::setLoggedOutPointsOffer(
         [](const InterestPointList &points, std::function<void(bool)> answer) {

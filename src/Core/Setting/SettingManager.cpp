@@ -1,5 +1,6 @@
 #include "Core/Setting/SettingManager.h"
 
+#include "Base/Lifecycle/DeclaredLinks.h"
 #include "Base/Lifecycle/KeepScreenWake.h"
 #include "Core/DataBase/DataBaseManager.h"
 #include "Platform/Foundation/Shared.h"
@@ -433,3 +434,9 @@ void SettingManager::setLoadTrackLineColorHexs(const QStringList &value)
         list.append(v);
     setValueForProperty(QStringLiteral("loadTrackLineColorHexs"), list);
 }
+
+// Start-up fills it; the launch test checks that it did.
+namespace {
+const DeclaredLink kTaskStateLink("SettingManager.mapDownloadTaskStateResolver",
+                                  [] { return SettingManager::defaultManager().hasMapDownloadTaskStateResolver(); });
+} // namespace

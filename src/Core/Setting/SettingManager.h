@@ -135,6 +135,7 @@ public:
     // with the state note. Whether something still needs the screen awake is KeepScreenWake's.
     void setIdleTimerDisabledHandler(std::function<void(bool)> handler);
     void setMapDownloadTaskStateResolver(std::function<std::optional<int>(const void *task)> resolver);
+    bool hasMapDownloadTaskStateResolver() const { return bool(m_taskStateResolver); }
 
     QJsonObject variableDictionary() const;
 

@@ -27,6 +27,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Appearance.h"
+#include "Platform/Device/LocalNotification.h"
 #include "Platform/Device/LocationManager.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tools/Track/TrackHelper.h"
@@ -494,4 +495,32 @@ TEST_F(AppDelegateTest, StartUpConnectsTheServicesToAlertsAndTheMapSystems)
     EXPECT_TRUE(QXAlertView::currentAlert()->isVisibleAlert());
     QXAlertView::currentAlert()->dismiss();
     platform::LocationManager::setAuthorizationStatus(platform::AuthorizationStatus::AuthorizedWhenInUse);
+}
+
+TEST_F(AppDelegateTest, AFinishedMapDownloadLetsTheScreenSleepWhenNothingElseNeedsIt)
+{
+    launch();
+    SettingManager::defaultManager().setKeepScreenWake(true);
+    auto task = MapAreaDownloadTaskProvider::create({{40.012, 116.101}, {40.031, 116.132}, {40.001, 116.151}}, {14});
+    task->setState(MapDownloadTaskProvider::State::Finished);
+    EXPECT_FALSE(SettingManager::defaultManager().keepScreenWake());
+    EXPECT_FALSE(Application::sharedApplication().isIdleTimerDisabled());
+}
+
+TEST_F(AppDelegateTest, TheDefaultLinksShowNoticesAndOpenWebPagesOnTheDesktop)
+{
+    AppDelegate fresh;
+    QStringList notices, opened;
+    platform::LocalNotification::setPresenter([&](const QString &body, const QString &) { notices.append(body); });
+    Application::sharedApplication().setExternalURLOpener([&](const QUrl &url) {
+        opened.append(url.toString());
+        return true;
+    });
+    fresh.links().fireLocalNotification(QStringLiteral("notice"), QString());
+    EXPECT_EQ(notices, QStringList{QStringLiteral("notice")});
+    EXPECT_TRUE(fresh.links().handleOpenUrl(QUrl(QStringLiteral("https://example.invalid/a")), QString()));
+    EXPECT_FALSE(fresh.links().handleOpenUrl(QUrl(QStringLiteral("mailto:someone@example.invalid")), QString()));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.invalid/a")});
+    Application::sharedApplication().setExternalURLOpener({});
+    platform::LocalNotification::setPresenter({});
 }
