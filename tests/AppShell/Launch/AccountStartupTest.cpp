@@ -20,6 +20,7 @@
 
 #include "support/LoopbackHttpServer.h"
 #include "LaunchTestSupport.h"
+#include "support/CategoryLog.h"
 #include "support/TestUtilities.h"
 
 #include <QMap>
@@ -35,13 +36,9 @@ using testing_support::waitUntil;
 namespace {
 
 // Warnings of the login handling, from whatever thread they come.
-class LoginWarnings
+struct LoginWarnings : testing_support::CategoryLog
 {
-public:
-    LoginWarnings() { s_current = this; s_previous = qInstallMessageHandler(&LoginWarnings::handle); }
-    ~LoginWarnings() { qInstallMessageHandler(s_previous); s_current = nullptr; }
-
-    QStringList lines() const { QMutexLocker lock(&m_mutex); return m_lines; }
+    LoginWarnings() : CategoryLog("pendari.account.login", true) {}
     int mentions(const QString &word) const
     {
         int n = 0;
@@ -49,23 +46,6 @@ public:
             n += line.contains(QLatin1Char(' ') + word + QLatin1Char(' ')) ? 1 : 0;
         return n;
     }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (s_current && type == QtWarningMsg && context.category
-            && QByteArray(context.category) == "pendari.account.login") {
-            QMutexLocker lock(&s_current->m_mutex);
-            s_current->m_lines.append(message);
-        }
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-
-    static inline LoginWarnings *s_current = nullptr;
-    static inline QtMessageHandler s_previous = nullptr;
-    mutable QMutex m_mutex;
-    QStringList m_lines;
 };
 
 QXStepObjectPtr piece(int hour, qint64 serverId, qint64 owner)

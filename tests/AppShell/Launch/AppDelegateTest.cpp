@@ -1,3 +1,4 @@
+#include "support/CategoryLog.h"
 #include "support/LoopbackHttpServer.h"
 #include "LaunchTestSupport.h"
 #include "support/PendariTest.h"
@@ -68,37 +69,10 @@ public:
     int closes = 0;
 };
 
-// Collects the messages of the app-shell category.
-class AppShellMessages
+// The messages of the app-shell category.
+struct AppShellMessages : testing_support::CategoryLog
 {
-public:
-    AppShellMessages() { s_current = this; s_previous = qInstallMessageHandler(&AppShellMessages::handle); }
-    ~AppShellMessages() { qInstallMessageHandler(s_previous); s_current = nullptr; }
-
-    QStringList lines() const { QMutexLocker lock(&m_mutex); return m_lines; }
-    bool contains(const QString &text) const
-    {
-        for (const QString &line : lines())
-            if (line.contains(text))
-                return true;
-        return false;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (s_current && context.category && QByteArray(context.category) == "pendari.appshell") {
-            QMutexLocker lock(&s_current->m_mutex);
-            s_current->m_lines.append(message);
-        }
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-
-    static inline AppShellMessages *s_current = nullptr;
-    static inline QtMessageHandler s_previous = nullptr;
-    mutable QMutex m_mutex;
-    QStringList m_lines;
+    AppShellMessages() : CategoryLog("pendari.appshell") {}
 };
 
 } // namespace

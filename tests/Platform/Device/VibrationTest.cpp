@@ -1,3 +1,4 @@
+#include "support/CategoryLog.h"
 #include "support/PendariTest.h"
 
 #include "Platform/Device/Vibration.h"
@@ -6,19 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <memory>
+
 using platform::Vibration;
-
-namespace {
-
-QStringList *g_messages = nullptr;
-
-void collect(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    if (g_messages && QLatin1String(context.category) == QLatin1String("pendari.platform.vibration"))
-        g_messages->append(message);
-}
-
-} // namespace
 
 class VibrationTest : public PendariTest
 {
@@ -27,20 +18,17 @@ protected:
     {
         PendariTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-        g_messages = &messages;
-        previous = qInstallMessageHandler(collect);
+        messages = std::make_unique<testing_support::CategoryLog>("pendari.platform.vibration");
     }
     void TearDown() override
     {
-        qInstallMessageHandler(previous);
-        g_messages = nullptr;
+        messages.reset();
         PendariTest::TearDown();
     }
     QString path(const QString &name) const { return QDir(folder.path()).filePath(name); }
 
     QTemporaryDir folder;
-    QStringList messages;
-    QtMessageHandler previous = nullptr;
+    std::unique_ptr<testing_support::CategoryLog> messages;
 };
 
 TEST_F(VibrationTest, WithoutAMotorNothingHappensAndTheLogSaysSoOnce)
@@ -55,7 +43,7 @@ TEST_F(VibrationTest, WithoutAMotorNothingHappensAndTheLogSaysSoOnce)
     EXPECT_FALSE(vibration.hasDevice());
     EXPECT_FALSE(vibration.play());
     EXPECT_FALSE(vibration.play());
-    EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(messages->lines().size(), 1) << messages->lines().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(VibrationTest, TimedOutputRunsForTheVibrationsLength)

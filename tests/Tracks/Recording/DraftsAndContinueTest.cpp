@@ -1,4 +1,5 @@
 #include "RecordingFixture.h"
+#include "support/CategoryLog.h"
 
 #include "Tracks/Files/TrackArchiveFiles.h"
 #include "Tracks/Recording/RecordingDraftViewController.h"
@@ -174,24 +175,10 @@ TEST_F(ContinueTest, NearTheEndItStartsWithoutAskingAndLoggedOutLeavesNoCreator)
 }
 
 namespace {
-// Collects the warnings of the recorder's category while it lives.
-class RecordingWarnings
+// The warnings of the recorder's category while it lives.
+struct RecordingWarnings : testing_support::CategoryLog
 {
-public:
-    RecordingWarnings() { s_current = this; s_previous = qInstallMessageHandler(&RecordingWarnings::handle); }
-    ~RecordingWarnings() { qInstallMessageHandler(s_previous); s_current = nullptr; }
-    QStringList lines;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (s_current && type == QtWarningMsg && context.category && QByteArray(context.category) == "pendari.recording")
-            s_current->lines.append(message);
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    static inline RecordingWarnings *s_current = nullptr;
-    static inline QtMessageHandler s_previous = nullptr;
+    RecordingWarnings() : CategoryLog("pendari.recording", true) {}
 };
 } // namespace
 
@@ -226,6 +213,6 @@ TEST_F(ContinueTest, WithoutAnAlertPresenterEveryQuestionIsRefused)
     settle();
     EXPECT_EQ(TrackDataManager::manager()->numberOfLocalTracks(), 1) << "the draft's question; only the stored track";
 
-    EXPECT_EQ(warnings.lines.filter(QStringLiteral("no alert presenter")).size(), 3) << warnings.lines.join(u'\n').toStdString();
+    EXPECT_EQ(warnings.lines().filter(QStringLiteral("no alert presenter")).size(), 3) << warnings.lines().join(u'\n').toStdString();
     EXPECT_EQ(editorsShown, 0);
 }
