@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QThread>
 #include <QWidget>
@@ -37,6 +38,7 @@ QString renderToPng(QWidget &widget, const QString &name)
     if (!widget.testAttribute(Qt::WA_WState_Polished))
         widget.ensurePolished();
     const QString path = QDir(testOutputFolder()).filePath(name + QStringLiteral(".png"));
+    QDir().mkpath(QFileInfo(path).absolutePath()); // names may carry a folder: "Controls/Badge"
     return widget.grab().save(path, "PNG") ? path : QString();
 }
 

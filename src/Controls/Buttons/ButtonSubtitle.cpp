@@ -1,0 +1,39 @@
+#include "Controls/Buttons/ButtonSubtitle.h"
+
+#include "Controls/Buttons/KRButton.h"
+#include "Platform/UI/ViewUtilities.h"
+#include "Platform/UI/Window.h"
+
+namespace {
+
+QFont helveticaBold(int size)
+{
+    QFont font(QStringLiteral("Helvetica"));
+    font.setBold(true);
+    font.setPixelSize(size);
+    return font;
+}
+
+// The window is the phone's screen.
+int mainScreenWidth()
+{
+    const platform::Window *window = platform::Window::keyWindow();
+    return window ? window->width() : platform::kDefaultWindowSize.width();
+}
+
+AttributedText twoLines(const QString &title, const QString &subTitle, const QColor &color)
+{
+    const bool wide = mainScreenWidth() >= 375;
+    AttributedText text;
+    text.append({title + u'\n', helveticaBold(wide ? 20 : 18), color});
+    text.append({subTitle, helveticaBold(wide ? 13 : 11), color});
+    return text;
+}
+
+} // namespace
+
+void ButtonSubtitle::setButtonTitle(KRButton &button, const QString &title, const QString &subTitle)
+{
+    button.setAttributedTitle(twoLines(title, subTitle, QColor(54, 166, 108)), KRButton::Selected);
+    button.setAttributedTitle(twoLines(title, subTitle, QColor(152, 152, 152)), KRButton::Normal);
+}
