@@ -30,11 +30,15 @@ QImage imageOfIcon(const QIcon &icon)
 KRButton::KRButton(QWidget *parent)
     : QAbstractButton(parent)
 {
+    // A background colour is a view's, as for any other view (not the style's button colour).
+    setBackgroundRole(QPalette::Window);
     m_imageView = new platform::ImageView(this);
     m_imageView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_imageView->hide();
     m_titleLabel = new QLabel(this);
     m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Inside a button a label would draw in the button-text colour; the title colour is ours.
+    m_titleLabel->setForegroundRole(QPalette::WindowText);
     m_titleLabel->setFont(TextSizing::systemFontOfSize(15));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->hide();

@@ -75,7 +75,16 @@ TEST_F(GradientsTest, PresetsFillFlatAndKeepTheirFallbacks)
     off->setEnabled(false);
     off->show();
     testing_support::renderToPng(page, QStringLiteral("Controls/AKGradientButton-presets"));
-
+    // The title is drawn in white: its brightest pixel is white, none is darker than the fill.
+    const QImage title = green->grab(green->titleLabel()->geometry()).toImage();
+    int darkest = 255, brightest = 0;
+    for (int y = 0; y < title.height(); ++y)
+        for (int x = 0; x < title.width(); ++x) {
+            darkest = std::min(darkest, title.pixelColor(x, y).lightness());
+            brightest = std::max(brightest, title.pixelColor(x, y).lightness());
+        }
+    EXPECT_GE(brightest, 240);
+    EXPECT_GE(darkest, kGreen.lightness() - 3);
     EXPECT_TRUE(near(rendered(*green).pixelColor(80, 5), kGreen));
     EXPECT_TRUE(near(rendered(*green).pixelColor(80, 40), kGreen)) << "a flat fill";
     EXPECT_TRUE(near(rendered(*off).pixelColor(80, 5), QColor::fromRgbF(0.854f, 0.854f, 0.854f)));
