@@ -25,7 +25,7 @@ ImageTittledButton::ImageTittledButton(QWidget *parent)
     titleLabel()->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     titleLabel()->setWordWrap(true);
     setTitleFont(TextSizing::systemFontOfSize(13));
-    setTitleColor(Qt::lightGray, Highlighted);
+    setTitleColor(QColor::fromRgbF(2 / 3.0, 2 / 3.0, 2 / 3.0), Highlighted); // the platform's light grey
 }
 
 void ImageTittledButton::layoutSubviews()

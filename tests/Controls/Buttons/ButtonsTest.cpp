@@ -161,7 +161,7 @@ TEST_F(ButtonsTest, ImageTittledButtonStacksTheImageOverTheTitle)
     EXPECT_EQ(button->titleLabel()->font().pixelSize(), 13);
 
     button->setHighlighted(true);
-    EXPECT_EQ(button->titleLabel()->palette().color(QPalette::WindowText), QColor(Qt::lightGray));
+    EXPECT_EQ(button->titleLabel()->palette().color(QPalette::WindowText), QColor(170, 170, 170)) << "light grey";
     button->setHighlighted(false);
     EXPECT_EQ(button->titleLabel()->palette().color(QPalette::WindowText), QColor(Qt::black));
     testing_support::renderToPng(*button, QStringLiteral("Controls/ImageTittledButton"));
