@@ -39,7 +39,7 @@ public:
     // Writes the image with the metadata in the background and calls the completion on the main
     // thread with the file's address, or an empty address and the error. The photo keeps its own
     // position when the metadata has one; only a photo just taken here gets the current fix; a
-    // picked photo never gets one.
+    // picked photo never gets one. Called on the main thread, where the location service lives.
     static void saveToPhotoLibraryWithMetadata(const QImage &image, const QVariantMap &metadata, Origin origin,
                                                Completion completion);
     // The GPS dictionary of a fix: references "N"/"S" and "E"/"W" with the absolute degrees,

@@ -67,7 +67,8 @@ std::unique_ptr<AVFrame, FrameFreer> firstFrame(AVFormatContext *input, int stre
     return nullptr;
 }
 
-// The display matrix turns counter-clockwise; the picture is turned back by as much.
+// The display matrix's rotation is read counter-clockwise: a phone held upright records -90,
+// which the picture needs turned clockwise.
 QImage turnedAsRecorded(const QImage &picture, const AVStream *stream)
 {
     const uint8_t *matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
