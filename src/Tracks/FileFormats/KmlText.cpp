@@ -1,5 +1,7 @@
 #include "Tracks/FileFormats/KmlText.h"
 
+#include "Controls/Extensions/EmojiFilter.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -9,46 +11,19 @@
 
 namespace {
 
-bool isEmojiCodePoint(char32_t c)
-{
-    return (c >= 0x1F000 && c <= 0x1FAFF)    // pictographs, emoticons, transport, flags, skin tones
-           || (c >= 0x2600 && c <= 0x27BF)   // miscellaneous symbols and dingbats
-           || (c >= 0xE0020 && c <= 0xE007F) // tag sequences of subdivision flags
-           || c == 0x231A || c == 0x231B || c == 0x2328 || c == 0x23CF || (c >= 0x23E9 && c <= 0x23F3)
-           || (c >= 0x23F8 && c <= 0x23FA) || c == 0x2B05 || c == 0x2B06 || c == 0x2B07 || c == 0x2B1B
-           || c == 0x2B1C || c == 0x2B50 || c == 0x2B55 || c == 0x203C || c == 0x2049 || c == 0x2122
-           || c == 0x2139 || c == 0x24C2 || (c >= 0x2194 && c <= 0x2199) || c == 0x21A9 || c == 0x21AA;
-}
-
-// Attached to an emoji: gone with it.
-bool isEmojiModifier(char32_t c)
-{
-    return c == 0xFE0F || c == 0xFE0E || c == 0x20E3;
-}
-
 bool isXmlChar(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
            || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-QString filter(const QString &text, bool emoji)
+QString xmlCharacters(const QString &text)
 {
     const QList<uint> codes = text.toUcs4(); // lone surrogates come out as U+FFFD
     QString out;
     out.reserve(text.size());
-    bool lastDropped = false;
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-        const char32_t c = codes[i];
-        bool drop = !isXmlChar(c);
-        if (emoji && !drop) {
-            if (isEmojiCodePoint(c) || isEmojiModifier(c))
-                drop = true;
-            else if (c == 0x200D) // a joiner between two emoji; elsewhere it shapes scripts
-                drop = lastDropped || (i + 1 < codes.size() && isEmojiCodePoint(codes[i + 1]));
-        }
-        lastDropped = drop;
-        if (!drop) {
+    for (const char32_t c : codes) {
+        if (isXmlChar(c)) {
             if (QChar::requiresSurrogates(c)) {
                 out.append(QChar(QChar::highSurrogate(c)));
                 out.append(QChar(QChar::lowSurrogate(c)));
@@ -79,7 +54,7 @@ QByteArray numberPrefix(QStringView text)
 
 QString KmlText::filterEmoji(const QString &text)
 {
-    return filter(text, true);
+    return xmlSafe(EmojiFilter::filterEmoji(text));
 }
 
 QString KmlText::xmlSafe(const QString &text)
@@ -87,9 +62,9 @@ QString KmlText::xmlSafe(const QString &text)
     for (QChar c : text) {
         const ushort u = c.unicode();
         if (u < 0x20 && u != 0x9 && u != 0xA && u != 0xD)
-            return filter(text, false);
+            return xmlCharacters(text);
         if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
-            return filter(text, false);
+            return xmlCharacters(text);
     }
     return text;
 }
