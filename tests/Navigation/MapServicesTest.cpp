@@ -33,18 +33,23 @@ struct RouteAnswers : KRRouteSearchDelegate
         result = r;
         error = e;
     }
-    void onGetDrivingRouteResult(KRRouteSearch *, const KRRouteSearchResultPtr &, const std::optional<KRError> &) override
+    void onGetDrivingRouteResult(KRRouteSearch *, const KRRouteSearchResultPtr &r, const std::optional<KRError> &e) override
     {
         ++driving;
+        result = r;
+        error = e;
     }
 };
 
+// A delegate that plans only by car, as the route search screen's driving mode does.
 struct DrivingOnly : KRRouteSearchDelegate
 {
     int driving = 0;
-    void onGetDrivingRouteResult(KRRouteSearch *, const KRRouteSearchResultPtr &, const std::optional<KRError> &) override
+    std::optional<KRError> error;
+    void onGetDrivingRouteResult(KRRouteSearch *, const KRRouteSearchResultPtr &, const std::optional<KRError> &e) override
     {
         ++driving;
+        error = e;
     }
 };
 
@@ -90,15 +95,18 @@ TEST_F(RouteSearchTest, RequestCarriesTypeExtensionAndEndsInTheKitsSystem)
     option.from.name = QStringLiteral("ignored");
     option.from.cityName = QStringLiteral("ignored");
     option.to.pt = navtest::offset(kWuhan, 2000, 500);
+    const navtest::AnyLog log;
     EXPECT_TRUE(search.drivingSearch(option));
-    ASSERT_TRUE(waitUntil([&] { return answers.walking == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return answers.driving == 1; }));
 
     const HttpRequestRecord request = server().requestsTo(QStringLiteral("/v3/direction")).value(0);
     EXPECT_EQ(request.queryValue("type"), QStringLiteral("16"));
     EXPECT_EQ(request.queryValue("extensions"), QStringLiteral("all"));
     EXPECT_EQ(request.queryValue("origin"), lngLat(KRLocationConverter::wgs84ToGcj02(option.from.pt)));
     EXPECT_EQ(request.queryValue("destination"), lngLat(KRLocationConverter::wgs84ToGcj02(option.to.pt)));
-    EXPECT_EQ(answers.driving, 0) << "driving answers come through the walking callback";
+    EXPECT_EQ(answers.walking, 0) << "a driving answer stays a driving answer";
+    const auto origin = KRLocationConverter::wgs84ToGcj02(option.from.pt);
+    EXPECT_FALSE(log.contains(QString::asprintf("%f", origin.latitude))) << "no position in release logs";
     ASSERT_TRUE(answers.result);
     EXPECT_TRUE(answers.result->routes.isEmpty());
 
@@ -106,7 +114,8 @@ TEST_F(RouteSearchTest, RequestCarriesTypeExtensionAndEndsInTheKitsSystem)
     walk.from.pt = kWuhan;
     walk.to.pt = option.to.pt;
     search.walkingSearch(walk);
-    ASSERT_TRUE(waitUntil([&] { return answers.walking == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return answers.walking == 1; }));
+    EXPECT_EQ(answers.driving, 1);
     EXPECT_EQ(server().requestsTo(QStringLiteral("/v3/direction")).value(1).queryValue("type"), QStringLiteral("17"));
 }
 
@@ -145,7 +154,7 @@ TEST_F(RouteSearchTest, PolylinesBecomeWgsPairsLongitudeFirstAndBadPiecesAreSkip
     EXPECT_TRUE(dynamic_cast<KRWalkingStep *>(step.get()));
 }
 
-TEST_F(RouteSearchTest, FailuresCarryTheKitsCodeAndTextAndDrivingOnlyDelegatesHearNothing)
+TEST_F(RouteSearchTest, FailuresCarryTheKitsCodeAndTextThroughTheCallbackOfTheirKind)
 {
     server().routeJson("GET", QStringLiteral("/v3/direction"),
                        QVariantMap{{"status", "0"}, {"info", "INVALID_USER_KEY"}, {"infocode", "10001"}});
@@ -159,12 +168,14 @@ TEST_F(RouteSearchTest, FailuresCarryTheKitsCodeAndTextAndDrivingOnlyDelegatesHe
     EXPECT_EQ(answers.error->code(), 10001);
     EXPECT_EQ(answers.error->message(), QStringLiteral("INVALID_USER_KEY"));
 
+    EXPECT_EQ(answers.driving, 0);
+
     DrivingOnly driving;
     search.setDelegate(&driving);
     search.drivingSearch({});
-    ASSERT_TRUE(waitUntil([&] { return server().requestsTo(QStringLiteral("/v3/direction")).size() == 2; }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(driving.driving, 0);
+    ASSERT_TRUE(waitUntil([&] { return driving.driving == 1; })) << "a delegate that only drives hears its answer";
+    ASSERT_TRUE(driving.error);
+    EXPECT_EQ(driving.error->code(), 10001);
 }
 
 // ---- places around a point
@@ -262,11 +273,13 @@ struct GeoAnswers : KRGeoCodeSearchDelegate
 {
     QList<KRReverseGeoCodeResultPtr> results;
     QList<std::optional<KRError>> errors;
-    void onGetReverseGeoCodeResult(KRGeoCodeSearch *, const KRReverseGeoCodeResultPtr &r,
+    QList<quint64> requestIds;
+    void onGetReverseGeoCodeResult(KRGeoCodeSearch *search, const KRReverseGeoCodeResultPtr &r,
                                    const std::optional<KRError> &e) override
     {
         results << r;
         errors << e;
+        requestIds << search->answeringRequestId();
     }
 };
 
@@ -373,14 +386,20 @@ TEST_F(GeocodingTest, OverlappingRequestsAreAnsweredOnceEachAndAGoneAdapterIsSil
     {
         KRGeoCodeSearch search;
         search.setDelegate(&answers);
-        search.reverseGeoCode({{30.1, 114.1}});
-        search.reverseGeoCode({{30.2, 114.2}});
+        const quint64 first = search.reverseGeoCode({{30.1, 114.1}});
+        const quint64 second = search.reverseGeoCode({{30.2, 114.2}});
+        EXPECT_NE(first, 0u);
+        EXPECT_NE(first, second);
         ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 2; }));
         server().releaseHeld();
         ASSERT_TRUE(waitUntil([&] { return answers.results.size() == 2; }));
         QList<double> latitudes{answers.results[0]->location.latitude, answers.results[1]->location.latitude};
         std::sort(latitudes.begin(), latitudes.end());
         EXPECT_EQ(latitudes, (QList<double>{30.1, 30.2}));
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(answers.requestIds[i], answers.results[i]->location.latitude < 30.15 ? first : second)
+                << "each answer names the request it answers";
+        EXPECT_EQ(search.answeringRequestId(), 0u) << "outside a callback";
 
         search.reverseGeoCode({{30.3, 114.3}});
         ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));

@@ -200,6 +200,14 @@ protected:
                                                 {"duration", "600"},
                                                 {"steps", QVariantList{QVariantMap{{"polyline", pieces.join(';')}}}}}}}}}});
     }
+    // Spoken or queued behind speech in progress.
+    int heard(const QString &text)
+    {
+        int count = int(speech().spoken.count(text));
+        for (const auto &queued : TextSpeaker::sharedInstance().pendingList())
+            count += queued->text() == text ? 1 : 0;
+        return count;
+    }
     QList<HttpRequestRecord> routeRequests() { return server().requestsTo(QStringLiteral("/v3/direction")); }
 
     std::shared_ptr<TrackDataManager> m_store;
@@ -255,6 +263,7 @@ TEST_F(NavigationEngineTest, MarkPointsAreAnnouncedOncePerThresholdAndOnArrival)
     };
     const TrackPointDataPtr waterfall = mark(QStringLiteral("瀑布"), north(1000));
     const KorvaTrackInfoPtr track = storeTrack({lineNorth(0, 2000)}, {waterfall});
+    const navtest::AnyLog log;
     for (const Case &c : cases) {
         speech().spoken.clear();
         fix(north(0));
@@ -265,6 +274,7 @@ TEST_F(NavigationEngineTest, MarkPointsAreAnnouncedOncePerThresholdAndOnArrival)
         engine().stopNavigation();
     }
     EXPECT_EQ(m_delegate.markArrivals, QStringList{QStringLiteral("瀑布")});
+    EXPECT_FALSE(log.contains(QStringLiteral("瀑布"))) << "spoken texts stay out of release logs";
 }
 
 TEST_F(NavigationEngineTest, VoiceMarkPlaysItsFileAndFallsBackToTextWhenTheFileIsMissing)
@@ -320,17 +330,52 @@ TEST_F(NavigationEngineTest, LeavingTheLineWarnsThreeTimesThirtyTicksApart)
     heartBeats(30);
     fix(north(300, 150));
     EXPECT_EQ(m_vibrations, 3) << "at most three warnings per departure";
-    int warnings = int(speech().spoken.count(QStringLiteral("请注意，你已经偏离航线")));
-    for (const auto &queued : TextSpeaker::sharedInstance().pendingList())
-        warnings += queued->text() == QStringLiteral("请注意，你已经偏离航线") ? 1 : 0;
-    EXPECT_EQ(warnings, 3) << "spoken behind speech in progress, not over it";
+    EXPECT_EQ(heard(QStringLiteral("请注意，你已经偏离航线")), 3) << "spoken behind speech in progress, not over it";
+    EXPECT_EQ(heard(kNavigationRejoinedText), 0);
 
     fix(north(400));
     EXPECT_EQ(engine().navWarningCount(), 0);
+    fix(north(450));
+    EXPECT_EQ(heard(kNavigationRejoinedText), 1) << "the return after a warning is spoken once";
     fix(north(500, 150));
     EXPECT_EQ(m_vibrations, 4) << "a later departure warns again";
     EXPECT_EQ(m_delegate.underLine, (QList<bool>{true, false, true, false}));
     EXPECT_TRUE(routeRequests().isEmpty()) << "a local track is never re-planned";
+}
+
+TEST_F(NavigationEngineTest, RejoiningIsSpokenOnlyAfterAWarningOfTheSameNavigation)
+{
+    const KorvaTrackInfoPtr track = storeTrack({lineNorth(0, 2000)});
+    TextSpeaker::sharedInstance();
+    speech().finishCurrent(); // the priming space
+    const auto navigateFrom = [&](double metres) {
+        fix(north(metres));
+        engine().startNavigationTo(std::nullopt, track, options(false), nullptr);
+        m_delegate.underLine.clear();
+    };
+
+    navigateFrom(0);
+    fix(north(100));
+    EXPECT_EQ(heard(kNavigationRejoinedText), 0) << "coming onto the line for the first time is no return";
+    fix(north(300, 150));
+    ASSERT_EQ(engine().navWarningCount(), 1);
+    engine().stopNavigation(); // while warned
+
+    navigateFrom(500);
+    EXPECT_EQ(engine().navWarningCount(), 0);
+    fix(north(600));
+    EXPECT_EQ(heard(kNavigationRejoinedText), 0) << "an earlier navigation's warning does not count";
+    ASSERT_TRUE(engine().isUnderNavigationLine());
+    engine().stopNavigation(); // while on the line
+
+    navigateFrom(700);
+    EXPECT_FALSE(engine().isUnderNavigationLine()) << "each navigation starts off the line";
+    fix(north(800));
+    EXPECT_EQ(m_delegate.underLine, QList<bool>{true}) << "so its first fix on the line is reported";
+    fix(north(900, 150));
+    fix(north(1000));
+    EXPECT_EQ(heard(kNavigationRejoinedText), 1) << "the return after this navigation's warning";
+    EXPECT_EQ(m_delegate.underLine, (QList<bool>{true, false, true}));
 }
 
 TEST_F(NavigationEngineTest, GeneratedRouteIsReplannedOnceFarOffAndTheNewRouteReplacesTheOld)
@@ -364,7 +409,7 @@ TEST_F(NavigationEngineTest, GeneratedRouteIsReplannedOnceFarOffAndTheNewRouteRe
     ASSERT_TRUE(waitUntil([&] { return engine().generatedNavigationTrack() != route; }));
     const KorvaTrackInfoPtr replanned = engine().generatedNavigationTrack();
     ASSERT_TRUE(replanned);
-    EXPECT_EQ(replanned->trackType(), NavigationManager::kWalkingTrackType);
+    EXPECT_EQ(replanned->trackType(), NavigationManager::kDrivingTrackType) << "a driving answer stays driving";
     EXPECT_FALSE(m_store->trackFromURIRepresentation(oldId)) << "the old route track is deleted";
     EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(kNavGeneratedTrackId), replanned->storeID());
     EXPECT_EQ(engine().targetPoint()->coordinate(), target.coordinate());
@@ -376,7 +421,7 @@ TEST_F(NavigationEngineTest, GeneratedRouteIsReplannedOnceFarOffAndTheNewRouteRe
     fix(north(1000, 900)); // on the new line once, then far off it
     fix(north(1000, 1200));
     ASSERT_TRUE(waitUntil([&] { return routeRequests().size() == 2; }));
-    EXPECT_EQ(routeRequests().at(1).queryValue("type"), QStringLiteral("17")) << "re-planned routes are walking routes";
+    EXPECT_EQ(routeRequests().at(1).queryValue("type"), QStringLiteral("16")) << "a re-planned driving route re-plans by driving";
 }
 
 TEST_F(NavigationEngineTest, FailedReplansAlertAtMostTwiceAndAnEmptyRouteRetriesLater)

@@ -11,6 +11,10 @@
 #include "Tools/File/LocalFileManager.h"
 
 #include <QJsonDocument>
+#include <QMutex>
+#include <QStringList>
+
+#include <algorithm>
 
 #include <cmath>
 #include <memory>
@@ -27,6 +31,51 @@ inline platform::LocationCoordinate2D offset(const platform::LocationCoordinate2
     const double dLon = eastMetres / (kEarthRadius * std::cos(from.latitude * M_PI / 180.0)) * 180.0 / M_PI;
     return {from.latitude + dLat, from.longitude + dLon};
 }
+
+// Every message any category lets through while it lives, as a release build prints them
+// (debug categories of private data are off unless enabled).
+class AnyLog
+{
+public:
+    AnyLog() : m_outer(current()) { current() = this; m_previous = qInstallMessageHandler(&AnyLog::handle); }
+    ~AnyLog()
+    {
+        qInstallMessageHandler(m_previous);
+        current() = m_outer;
+    }
+    AnyLog(const AnyLog &) = delete;
+    AnyLog &operator=(const AnyLog &) = delete;
+
+    bool contains(const QString &text) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return std::any_of(m_lines.cbegin(), m_lines.cend(), [&](const QString &line) { return line.contains(text); });
+    }
+
+private:
+    static AnyLog *&current()
+    {
+        static AnyLog *log = nullptr;
+        return log;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        AnyLog *log = current();
+        if (!log)
+            return;
+        {
+            QMutexLocker lock(&log->m_mutex);
+            log->m_lines.append(message);
+        }
+        if (log->m_previous)
+            log->m_previous(type, context, message);
+    }
+
+    AnyLog *m_outer = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+};
 
 } // namespace navtest
 

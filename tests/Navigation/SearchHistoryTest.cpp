@@ -1,6 +1,11 @@
 #include "NavigationTestSupport.h"
 
+#include "Navigation/Geocoding/SearchServicesInstaller.h"
 #include "Navigation/SearchHistory/SearchHistoryManager.h"
+
+#include "Core/Account/AccountManager.h"
+#include "Core/Account/LoginManager.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
 
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Clock.h"
@@ -21,6 +26,13 @@ protected:
         platform::Clock::resume();
         SearchHistoryManager::setSeedPath({});
         NavigationTest::TearDown();
+    }
+    static void logIn(qint64 uid)
+    {
+        auto user = std::make_shared<KorvaIMPositionUserInfo>();
+        user->uid = uid;
+        AccountManager::saveLoggedUserInfo(user);
+        AccountManager::setHasLoggedIn(true);
     }
     static QStringList cityNames(const std::optional<QList<SearchCityModelPtr>> &cities)
     {
@@ -92,13 +104,57 @@ TEST_F(SearchHistoryTest, SeededCitiesComeOnceAndNewSearchesMoveCitiesToTheFront
     EXPECT_FALSE(second.newestCityItems(3)) << "the seed is imported once per installation";
 }
 
-TEST_F(SearchHistoryTest, HistoriesLiveInTheSharedStoreForEveryAccount)
+TEST_F(SearchHistoryTest, EachAccountSeesItsOwnHistoriesAndSignOutClearsThem)
 {
-    LocalFileManager::createUserDirectoryForUser(1001);
-    SearchHistoryManager first;
-    first.addKeyword(QStringLiteral("雪山"));
-    LocalFileManager::createUserDirectoryForUser(2002);
-    SearchHistoryManager second;
-    EXPECT_EQ(second.keywordItems(), QStringList{QStringLiteral("雪山")});
-    EXPECT_EQ(cityNames(second.newestCityItems(1)), QStringList{QStringLiteral("北京市")}) << "the bundled seed";
+    SearchServicesInstaller::install(); // as at start-up
+    SearchHistoryManager history; // one screen's manager, kept across the account changes
+    EXPECT_EQ(cityNames(history.newestCityItems(1)), QStringList{QStringLiteral("北京市")}) << "the bundled seed";
+
+    logIn(1001);
+    EXPECT_FALSE(history.keywordItems()) << "nothing of the logged-out searches";
+    EXPECT_FALSE(history.newestCityItems(3));
+    history.addKeyword(QStringLiteral("雪山"));
+    history.insertCity(420100, QStringLiteral("武汉市"));
+
+    logIn(2002); // another account on the same device, without a sign-out between
+    EXPECT_FALSE(history.keywordItems()) << "another account's keywords stay hidden";
+    EXPECT_FALSE(history.newestCityItems(3));
+    history.addKeyword(QStringLiteral("雪山"));
+    history.addKeyword(QStringLiteral("湖泊"));
+    history.clearKeywords();
+    history.insertCity(420100, QStringLiteral("江城"));
+
+    logIn(1001);
+    EXPECT_EQ(history.keywordItems(), QStringList{QStringLiteral("雪山")}) << "the other's clearing left these";
+    EXPECT_EQ(cityNames(history.newestCityItems(3)), QStringList{QStringLiteral("武汉市")});
+
+    LoginManager::handleForLogOut();
+    EXPECT_FALSE(history.keywordItems());
+    EXPECT_FALSE(history.newestCityItems(3));
+    logIn(1001);
+    EXPECT_FALSE(history.keywordItems()) << "sign-out cleared the account's searches";
+    logIn(2002);
+    EXPECT_FALSE(history.newestCityItems(3)) << "and every other account's";
+}
+
+TEST_F(SearchHistoryTest, EachHistoryKeepsOnlyItsNewestFiftyEntries)
+{
+    SearchHistoryManager history;
+    history.cityCoreData().clearAllItems(); // no seed
+    for (int i = 0; i < 55; ++i) {
+        history.addKeyword(QStringLiteral("k%1").arg(i));
+        history.insertCity(quint64(i + 1), QStringLiteral("c%1").arg(i));
+        platform::Clock::advance(1);
+    }
+    const QStringList keywords = history.keywordItems().value_or(QStringList());
+    ASSERT_EQ(keywords.size(), 50);
+    EXPECT_EQ(keywords.first(), QStringLiteral("k54"));
+    EXPECT_EQ(keywords.last(), QStringLiteral("k5")) << "the oldest go first";
+    const QStringList cities = cityNames(history.newestCityItems(100));
+    ASSERT_EQ(cities.size(), 50);
+    EXPECT_EQ(cities.last(), QStringLiteral("c5"));
+
+    history.addKeyword(QStringLiteral("k10"));
+    EXPECT_EQ(history.keywordItems()->size(), 50) << "using a kept keyword again drops nothing";
+    EXPECT_TRUE(history.keywordItems()->contains(QStringLiteral("k5")));
 }

@@ -3,6 +3,7 @@
 #include "Navigation/Districts/KRDistrict.h"
 #include "Navigation/Geocoding/BatchAddressParseHelper.h"
 
+#include "Platform/Foundation/Clock.h"
 #include "Tracks/Model/KorvaTrackData.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -45,7 +46,8 @@ protected:
             if (m_fail.contains(location))
                 return HttpResponse::json(QVariantMap{{"status", 1}, {"msg", "fail"}});
             const QString name = m_names.value(location, QStringLiteral("某地"));
-            return HttpResponse::json(reply(name));
+            HttpResponse response = HttpResponse::json(reply(name));
+            return m_hold.contains(location) ? response.held() : response;
         });
         m_district = KRDistrict::initWithProvince(QStringLiteral("湖北省"), QStringLiteral("武汉市"), QStringLiteral("武昌区"))
                          .districtIndex();
@@ -81,6 +83,7 @@ protected:
     std::shared_ptr<TrackDataManager> m_store;
     QHash<QString, QString> m_names;
     QSet<QString> m_fail;
+    QSet<QString> m_hold;
     qint64 m_district = 0;
 };
 
@@ -185,4 +188,58 @@ TEST_F(TrackPlaceNamingTest, BatchRunsElevenAtOnceAndHandsTheFreedPlaceToTheNext
     EXPECT_FALSE(BatchAddressParseHelper::hasSharedInstance()) << "a drained batch is dropped";
     BatchAddressParseHelper::shareBatchAddressParseHelper();
     EXPECT_TRUE(BatchAddressParseHelper::hasSharedInstance());
+}
+
+TEST_F(TrackPlaceNamingTest, ALateAnswerForAnEarlierTrackNamesNothing)
+{
+    const KorvaTrackInfoPtr first = track(false, 30.0);
+    const KorvaTrackInfoPtr second = track(false, 31.0);
+    m_hold.insert(key(30.0, 114.3)); // the first track's start answers late
+    m_names.insert(key(30.0, 114.3), QStringLiteral("旧的起点"));
+    m_names.insert(key(31.0, 114.3), QStringLiteral("新的起点"));
+    int calls = 0;
+    AddressParseHelper helper;
+    helper.parseAddressWithCoordinate(first, [&](const KorvaTrackInfoPtr &) { ++calls; });
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
+
+    QList<KorvaTrackInfoPtr> named;
+    helper.parseAddressWithCoordinate(second, [&](const KorvaTrackInfoPtr &t) { named << t; });
+    ASSERT_TRUE(waitUntil([&] { return named.size() == 1; }));
+    EXPECT_EQ(second->startPosName(), QStringLiteral("新的起点"));
+
+    server().releaseHeld();
+    waitUntil([] { return false; }, 300); // time for the late answer to arrive
+    EXPECT_EQ(requests(), 3) << "the late answer asks nothing more";
+    EXPECT_EQ(second->startPosName(), QStringLiteral("新的起点"));
+    EXPECT_EQ(named.size(), 1) << "the late answer does not finish the naming again";
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(first->startPosName().isEmpty()) << "the track given up is not named behind the caller's back";
+}
+
+TEST_F(TrackPlaceNamingTest, ATrackThatStaysUnnamedIsNotAskedAgainOnEveryDisplay)
+{
+    platform::Clock::setNow(platform::Clock::now());
+    const KorvaTrackInfoPtr info = track(true, 30.0);
+    m_fail.insert(key(30.0, 114.3));
+    m_fail.insert(key(30.1, 114.4));
+    const auto display = [&](const KorvaTrackInfoPtr &shown) {
+        int calls = 0;
+        BatchAddressParseHelper::shareBatchAddressParseHelper().batchParseWithTrackInfo(
+            shown, [&calls](const KorvaTrackInfoPtr &) { ++calls; });
+        EXPECT_TRUE(waitUntil([] { return BatchAddressParseHelper::shareBatchAddressParseHelper().parseArr().isEmpty(); }));
+        return calls;
+    };
+    EXPECT_EQ(display(info), 1);
+    EXPECT_EQ(requests(), 2);
+
+    // The list shows the track again, read afresh from the store.
+    EXPECT_EQ(display(m_store->trackFromURIRepresentation(info->storeID())), 0);
+    EXPECT_EQ(requests(), 2) << "the same track is not geocoded on every display";
+
+    platform::Clock::advance(BatchAddressParseHelper::kRetryAfterSeconds);
+    m_fail.clear();
+    EXPECT_EQ(display(info), 1) << "it is tried again later";
+    EXPECT_EQ(requests(), 4);
+    EXPECT_TRUE(AddressParseHelper::isEndResolved(*info));
+    platform::Clock::resume();
 }

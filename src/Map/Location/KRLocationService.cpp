@@ -19,6 +19,9 @@
 #include <cstdint>
 
 Q_LOGGING_CATEGORY(lcLocationService, "pendari.map.location")
+// Where the user is: debug only, off unless enabled
+// (QT_LOGGING_RULES="pendari.map.location.private.debug=true").
+Q_LOGGING_CATEGORY(lcLocationPrivate, "pendari.map.location.private", QtInfoMsg)
 
 using platform::AuthorizationStatus;
 using platform::Location;
@@ -369,7 +372,7 @@ void KRLocationService::onGetReverseGeoCodeResult(const std::optional<KRLocation
     if (!error.isEmpty() || !addressDetail)
         return;
     m_district = addressDetail;
-    qCInfo(lcLocationService).noquote()
+    qCDebug(lcLocationPrivate).noquote()
         << QStringLiteral("当前地区:%1 %2 %3").arg(addressDetail->province, addressDetail->city, addressDetail->county);
     NotificationCenter::defaultCenter().post(KRDidUpdateDistricNote, this);
 }

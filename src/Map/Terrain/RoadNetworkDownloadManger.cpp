@@ -322,8 +322,11 @@ void RoadNetworkDownloadManger::removeCurrentDownloadingProvider(const RoadDownl
     if (!provider || m_downloadQueque.isEmpty())
         return;
     RoadDownloadProviderPtr head = m_downloadQueque.first();
-    if (provider->storeID.isEmpty() || provider->storeID != head->storeID || provider->status != Loading)
+    if (provider->storeID.isEmpty() || provider->storeID != head->storeID || head->status != Loading) {
+        // The user deleted an area that waits (or stalled): it must not be downloaded later.
+        removeQueuedProvider(provider);
         return;
+    }
     provider->status = Cancelled;
     head->status = Cancelled;
     updateStored(provider);
@@ -336,9 +339,29 @@ void RoadNetworkDownloadManger::removeCurrentDownloadingProvider(const RoadDownl
 void RoadNetworkDownloadManger::removeQueuedProvider(const RoadDownloadProviderPtr &provider)
 {
     QMutexLocker lock(&m_mutex);
-    if (!provider || provider->cacheData || (!m_downloadQueque.isEmpty() && m_downloadQueque.first() == provider))
+    if (!provider || provider->cacheData)
         return;
-    m_downloadQueque.removeAll(provider);
+    // The list screens may hold another object read from the same record.
+    const auto same = [&](const RoadDownloadProviderPtr &queued) {
+        return queued == provider || (!provider->storeID.isEmpty() && queued->storeID == provider->storeID);
+    };
+    const bool running = m_isDownloading && !m_downloadQueque.isEmpty() && same(m_downloadQueque.first());
+    if (running)
+        return; // the running one stops through removeCurrentDownloadingProvider
+    bool removed = false;
+    for (qsizetype i = m_downloadQueque.size() - 1; i >= 0; --i) {
+        const RoadDownloadProviderPtr queued = m_downloadQueque.at(i);
+        if (queued->cacheData || !same(queued))
+            continue;
+        // A block of it still in transfer is dropped when it arrives.
+        queued->status = Cancelled;
+        provider->status = Cancelled;
+        removeRoadFileWithroadIDs(queued->alreadyDownIDs);
+        m_downloadQueque.removeAt(i);
+        removed = true;
+    }
+    if (removed && !m_isDownloading && !m_downloadQueque.isEmpty() && networkAllowsAreas(-1))
+        startNextProvider();
 }
 
 void RoadNetworkDownloadManger::removeRoadFileWithroadIDs(const QList<qint64> &roadIDs)

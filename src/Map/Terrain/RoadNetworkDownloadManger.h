@@ -49,8 +49,11 @@ public:
 
     void addDownloadProvider(const RoadDownloadProviderPtr &provider);
     void restoreUnfinishedProviders();
+    // The user deleted an area download: the loading one stops, a waiting one leaves the
+    // queue; the done blocks no other area holds are deleted. The caller removes the record
+    // afterwards.
     void removeCurrentDownloadingProvider(const RoadDownloadProviderPtr &provider);
-    // Takes a waiting area download out of the queue.
+    // Takes a waiting area download out of the queue (same object or same record).
     void removeQueuedProvider(const RoadDownloadProviderPtr &provider);
     // status < 0: ask the monitor now.
     void setAllTaskStartOrPausedWith(int status = -1);

@@ -210,31 +210,10 @@ void TifFileDownloadManager::downloadAndParseContourWithTifID(qint64 tifID, bool
     };
     auto completion = [this, tifID, partOfArea, provider](const QString &path) {
         if (path.isEmpty()) {
-            QMutexLocker lock(&m_mutex);
-            if (partOfArea) {
-                m_areaTileInFlight.remove(provider.get());
-                if (provider->status == Deleted)
-                    return;
-                provider->status = Failed;
-                updateStored(provider);
-                post(kDidFailedContourProviderNotification, withProvider(provider));
-                if (m_currentProvider != provider)
-                    return;
-                // The failed area waits behind the rest of the queue for the next start.
-                m_currentProvider.reset();
-                m_isDownloading = false;
-                qsizetype at = -1;
-                for (qsizetype i = 0; i < m_downloadQueque.size(); ++i) {
-                    if (m_downloadQueque[i].provider == provider)
-                        at = i;
-                }
-                if (at >= 0 && m_downloadQueque.size() > 1) {
-                    m_downloadQueque.move(at, m_downloadQueque.size() - 1);
-                    startNextTask();
-                }
-            } else {
+            if (partOfArea)
+                areaTileFailed(provider);
+            else
                 singleTileEnded(tifID, false);
-            }
             return;
         }
         if (partOfArea) {
@@ -254,12 +233,19 @@ void TifFileDownloadManager::downloadAndParseContourWithTifID(qint64 tifID, bool
                 return;
             }
             QMutexLocker lock(&m_mutex);
-            m_areaTileInFlight.remove(provider.get());
             if (provider->status == Converting) {
                 provider->status = Downloading;
                 updateStored(provider);
                 post(kDidEndParseContourProviderNotification, withProvider(provider));
             }
+            if (!converted) {
+                // A tile without contours is not done: the area stays incomplete and fetches
+                // the tile again on its next start.
+                qCWarning(lcContourQueue) << "area tile" << tifID << "did not convert";
+                areaTileFailed(provider);
+                return;
+            }
+            m_areaTileInFlight.remove(provider.get());
             if (provider->status == Deleted)
                 return; // its files stay; nothing more is counted for a dropped area
             countTileAsDone(provider, tifID);
@@ -268,6 +254,33 @@ void TifFileDownloadManager::downloadAndParseContourWithTifID(qint64 tifID, bool
         });
     };
     TerrainFileFetcher::fetch(tifID, LocalFileManager::ElevationTile, progress, completion);
+}
+
+void TifFileDownloadManager::areaTileFailed(const ContourDownloadProviderPtr &provider)
+{
+    QMutexLocker lock(&m_mutex);
+    m_areaTileInFlight.remove(provider.get());
+    if (provider->status == Deleted)
+        return;
+    const bool interrupted = provider->status == Interrupted;
+    provider->status = Failed;
+    updateStored(provider);
+    post(kDidFailedContourProviderNotification, withProvider(provider));
+    // While single tiles run the queue is theirs; the area is tried again after them.
+    if (m_currentProvider != provider || interrupted)
+        return;
+    // The failed area waits behind the rest of the queue for the next start.
+    m_currentProvider.reset();
+    m_isDownloading = false;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_downloadQueque.size(); ++i) {
+        if (m_downloadQueque[i].provider == provider)
+            at = i;
+    }
+    if (at >= 0 && m_downloadQueque.size() > 1) {
+        m_downloadQueque.move(at, m_downloadQueque.size() - 1);
+        startNextTask();
+    }
 }
 
 void TifFileDownloadManager::singleTileEnded(qint64 tifID, bool converted)
@@ -310,8 +323,13 @@ void TifFileDownloadManager::restoreUnfinishedProviders()
 void TifFileDownloadManager::removeCurrentProviderFromTaskCurrentProvider(const ContourDownloadProviderPtr &provider)
 {
     QMutexLocker lock(&m_mutex);
-    if (!provider || !m_currentProvider || provider->storeID != m_currentProvider->storeID)
+    if (!provider)
         return;
+    if (!m_currentProvider || provider->storeID != m_currentProvider->storeID) {
+        // The user deleted an area that waits: it must not be downloaded later.
+        removeQueuedProvider(provider);
+        return;
+    }
     ContourDownloadProviderPtr current = m_currentProvider;
     current->status = Deleted;
     provider->status = Deleted;
@@ -327,7 +345,19 @@ void TifFileDownloadManager::removeQueuedProvider(const ContourDownloadProviderP
     QMutexLocker lock(&m_mutex);
     if (!provider || provider == m_currentProvider)
         return;
-    m_downloadQueque.removeIf([&](const Item &item) { return item.provider == provider; });
+    // The list screens may hold another object read from the same record.
+    const auto same = [&](const Item &item) {
+        return item.provider
+            && (item.provider == provider || (!provider->storeID.isEmpty() && item.provider->storeID == provider->storeID));
+    };
+    for (const Item &item : std::as_const(m_downloadQueque)) {
+        if (!same(item) || item.provider == m_currentProvider)
+            continue;
+        item.provider->status = Deleted;
+        provider->status = Deleted;
+        removeTifAndShapfileWithTifIDs(item.provider->alreadyDownIDs);
+    }
+    m_downloadQueque.removeIf([&](const Item &item) { return same(item) && item.provider != m_currentProvider; });
 }
 
 void TifFileDownloadManager::removeTifAndShapfileWithTifIDs(const QList<qint64> &tifIDs)

@@ -49,8 +49,11 @@ public:
     void addDownloadProvider(const ContourDownloadProviderPtr &provider);
     QList<qint64> allTaskTifIDArray() const;
     void restoreUnfinishedProviders();
+    // The user deleted an area download: the running one stops, a waiting one leaves the
+    // queue; the done tiles no other area holds are deleted. The caller removes the record
+    // afterwards.
     void removeCurrentProviderFromTaskCurrentProvider(const ContourDownloadProviderPtr &provider);
-    // Takes a waiting area download out of the queue (its record is removed by the caller).
+    // Takes a waiting area download out of the queue (same object or same record).
     void removeQueuedProvider(const ContourDownloadProviderPtr &provider);
     void removeTifAndShapfileWithTifIDs(const QList<qint64> &tifIDs);
     // status < 0: ask the monitor now.
@@ -78,6 +81,7 @@ private:
     void downloadAndParseCurrentContourProvider();
     void downloadAndParseContourWithTifID(qint64 tifID, bool partOfArea, const ContourDownloadProviderPtr &provider);
     void countTileAsDone(const ContourDownloadProviderPtr &provider, qint64 tifID);
+    void areaTileFailed(const ContourDownloadProviderPtr &provider);
     void singleTileEnded(qint64 tifID, bool converted);
     void tellDelegate(qint64 tifID, qint64 status, double progress);
 

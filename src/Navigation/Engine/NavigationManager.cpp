@@ -21,7 +21,9 @@
 #include <algorithm>
 #include <limits>
 
-Q_LOGGING_CATEGORY(lcNavigation, "pendari.navigation.engine")
+// Spoken texts name the user's places: debug only, off unless enabled
+// (QT_LOGGING_RULES="pendari.navigation.engine.private.debug=true").
+Q_LOGGING_CATEGORY(lcNavigationPrivate, "pendari.navigation.engine.private", QtInfoMsg)
 
 using platform::Location;
 using platform::LocationCoordinate2D;
@@ -130,7 +132,10 @@ void NavigationManager::startNavigationTo(const std::optional<Location> &target,
         chosen = locationOfPosition(reverse ? localTrack->startPos() : localTrack->endPos());
     setTargetPoint(chosen);
 
+    // Each navigation judges the line afresh: the last one's flag must not hide the first
+    // change of this one, and the delegate clears its drawing through the status anyway.
     m_startUnderNavWarning = false;
+    m_isUnderNavigationLine = false;
     setStatus(1);
     activeLocationManager(true);
 }
@@ -390,7 +395,7 @@ void NavigationManager::updateNavigationInfoForLocation(const LocationCoordinate
             continue;
         if (point != m_lastSpeakPoint || t < m_lastSpeakPointDistance) {
             const QString text = QStringLiteral("距离%1 %2米").arg(point->name()).arg(qint64(d));
-            qCInfo(lcNavigation).noquote() << QStringLiteral("播报内容:%1").arg(text);
+            qCDebug(lcNavigationPrivate).noquote() << QStringLiteral("播报内容:%1").arg(text);
             TextSpeaker::sharedInstance().speakTextImmediately(text);
             m_lastSpeakPoint = point;
             m_lastSpeakPointDistance = t;
@@ -409,7 +414,7 @@ void NavigationManager::updateNavigationInfoForLocation(const LocationCoordinate
             return;
         }
         const QString text = QStringLiteral("您已到达%1").arg(point->name());
-        qCInfo(lcNavigation).noquote() << QStringLiteral("播报内容:%1").arg(text);
+        qCDebug(lcNavigationPrivate).noquote() << QStringLiteral("播报内容:%1").arg(text);
         TextSpeaker::sharedInstance().speakTextImmediately(text);
     }
 }
@@ -447,10 +452,14 @@ void NavigationManager::checkNavigationWarningFromLocation(const Location &locat
                 m_navWarningTimeCount = 0;
         }
     } else {
+        // Only a user who was warned has come back; the first fix on the line says nothing.
+        const bool rejoined = m_navWarningCount > 0;
         m_navWarningCount = 0;
         setIsUnderNavigationLine(true);
         m_startUnderNavWarning = true;
         m_navWarningTimeCount = 0;
+        if (rejoined)
+            TextSpeaker::sharedInstance().speakText(kNavigationRejoinedText);
     }
 
     if (shortest > kReplanDistance && m_generatedNavigationTrack && !m_isResetingNaviTrack) {

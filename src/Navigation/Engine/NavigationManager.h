@@ -23,6 +23,8 @@ template <class T> class Shared;
 class NavigationManager;
 
 // The one delegate of the engine, the main map's navigation module. Every call is optional.
+// The engine speaks the rejoin itself (only after an off-route warning of the same
+// navigation), so the module only shows and hides its off-route label.
 class NavigationManagerDelegate
 {
 public:
@@ -32,6 +34,8 @@ public:
     virtual void underNavigationStatusChanged(NavigationManager *, bool) {}
     virtual void willBroadcastMarkPoint(NavigationManager *, const TrackPointDataPtr &, double) {}
 };
+
+inline const QString kNavigationRejoinedText = QStringLiteral("您已回到航线");
 
 inline const QString kNavTrackId = QStringLiteral("kNavTrackId");
 inline const QString kNavGeneratedTrackId = QStringLiteral("kNavGeneratedTrackId");

@@ -62,6 +62,7 @@ void AddressParseHelper::parseAddressWithCoordinate(const KorvaTrackInfoPtr &tra
     }
     m_parseBlock = std::move(parseBlock);
     m_trackInfo = track;
+    m_awaitedRequestId = 0;
     if (!track) {
         finish();
         return;
@@ -84,7 +85,7 @@ void AddressParseHelper::resolveCoordinate(const platform::LocationCoordinate2D 
     m_isStartPoint = isStartPoint;
     KRReverseGeoCodeOption option;
     option.reverseGeoPoint = coordinate;
-    m_geocodesearch->reverseGeoCode(option);
+    m_awaitedRequestId = m_geocodesearch->reverseGeoCode(option);
 }
 
 void AddressParseHelper::resolveEndOrFinish()
@@ -95,11 +96,12 @@ void AddressParseHelper::resolveEndOrFinish()
         finish();
 }
 
-void AddressParseHelper::onGetReverseGeoCodeResult(KRGeoCodeSearch *, const KRReverseGeoCodeResultPtr &result,
+void AddressParseHelper::onGetReverseGeoCodeResult(KRGeoCodeSearch *search, const KRReverseGeoCodeResultPtr &result,
                                                    const std::optional<KRError> &error)
 {
-    if (!m_trackInfo)
+    if (!m_trackInfo || !search || search->answeringRequestId() != m_awaitedRequestId)
         return;
+    m_awaitedRequestId = 0;
     if (error || !result) {
         // A failed start still names the end; a failed end ends the naming with what it has.
         if (m_isStartPoint)

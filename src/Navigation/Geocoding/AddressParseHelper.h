@@ -9,7 +9,9 @@
 #include <optional>
 
 // Names the start and end of one track: reverse-geocodes the start point, then the end point,
-// sets the place names and district ids, and saves the track when it is stored.
+// sets the place names and district ids, and saves the track when it is stored. Only the
+// answer to the latest request counts: a late answer to an earlier one (the helper restarted
+// for another track meanwhile) names nothing.
 class AddressParseHelper : public KRGeoCodeSearchDelegate
 {
 public:
@@ -36,6 +38,7 @@ private:
 
     std::unique_ptr<KRGeoCodeSearch> m_geocodesearch;
     bool m_isStartPoint = false;
+    quint64 m_awaitedRequestId = 0;
     KorvaTrackInfoPtr m_trackInfo;
     ParseBlock m_parseBlock;
 };

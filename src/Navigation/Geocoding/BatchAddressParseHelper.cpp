@@ -1,7 +1,10 @@
 #include "Navigation/Geocoding/BatchAddressParseHelper.h"
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Shared.h"
+
+#include <QHash>
 
 namespace {
 
@@ -9,6 +12,27 @@ struct SharedBatch
 {
     std::shared_ptr<BatchAddressParseHelper> instance;
 };
+
+// Tracks whose last naming left an end unnamed, with when it ended. Outlives the batch
+// instance, which goes with every burst.
+struct NamingAttempt
+{
+    std::weak_ptr<KorvaTrackInfo> track; // tells a track not in the store from a later one at its address
+    QDateTime endedAt;
+};
+using NamingAttempts = QHash<QString, NamingAttempt>;
+
+NamingAttempts &attempts()
+{
+    return platform::Shared<NamingAttempts>::instance();
+}
+
+QString attemptKey(const KorvaTrackInfoPtr &track)
+{
+    if (!track->storeID().isEmpty())
+        return track->storeID();
+    return QStringLiteral("object:%1").arg(quintptr(track.get()), 0, 16);
+}
 
 SharedBatch &holder()
 {
@@ -42,9 +66,30 @@ bool BatchAddressParseHelper::contains(const KorvaTrackInfoPtr &track) const
     return m_waitArr && std::any_of(m_waitArr->cbegin(), m_waitArr->cend(), same);
 }
 
+bool BatchAddressParseHelper::triedRecently(const KorvaTrackInfoPtr &track)
+{
+    const auto found = attempts().constFind(attemptKey(track));
+    if (found == attempts().cend())
+        return false;
+    if (track->storeID().isEmpty() && found->track.lock() != track)
+        return false;
+    return found->endedAt.secsTo(platform::Clock::now()) < kRetryAfterSeconds;
+}
+
+void BatchAddressParseHelper::rememberAttempt(const KorvaTrackInfoPtr &track)
+{
+    if (!track)
+        return;
+    const QString key = attemptKey(track);
+    if (AddressParseHelper::isStartResolved(*track) && AddressParseHelper::isEndResolved(*track))
+        attempts().remove(key);
+    else
+        attempts().insert(key, {track, platform::Clock::now()});
+}
+
 void BatchAddressParseHelper::batchParseWithTrackInfo(const KorvaTrackInfoPtr &track, AddressParseHelper::ParseBlock block)
 {
-    if (!track || contains(track))
+    if (!track || contains(track) || triedRecently(track))
         return;
     if (m_parseArr.size() >= kMaxParsing) {
         if (!m_waitArr)
@@ -73,10 +118,17 @@ void BatchAddressParseHelper::completed(const KorvaTrackInfoPtr &track, const Ad
         }
     }
     m_parseArr.removeAll(track);
+    rememberAttempt(track);
     if (block)
         block(track);
-    if (m_waitArr && !m_waitArr->isEmpty())
+    // The freed place goes to the first waiting track that is started (one tried a moment ago
+    // is passed over).
+    while (m_waitArr && !m_waitArr->isEmpty()) {
+        const qsizetype before = m_parseArr.size();
         batchParseWithTrackInfo(m_waitArr->takeFirst(), block);
+        if (m_parseArr.size() > before)
+            break;
+    }
     if (m_parseArr.isEmpty() && (!m_waitArr || m_waitArr->isEmpty()) && holder().instance.get() == this)
         clearSharedInstance();
     // The naming object is still on the stack of its own callback: release it afterwards.

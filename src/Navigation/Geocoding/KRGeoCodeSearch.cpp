@@ -13,8 +13,9 @@ KRGeoCodeSearch::~KRGeoCodeSearch()
     *m_alive = false;
 }
 
-void KRGeoCodeSearch::reverseGeoCode(const KRReverseGeoCodeOption &option)
+quint64 KRGeoCodeSearch::reverseGeoCode(const KRReverseGeoCodeOption &option)
 {
+    const quint64 requestId = ++m_lastRequestId;
     const auto point = option.reverseGeoPoint;
     const WebServiceClient::Query query{
         {QStringLiteral("ak"), WebServiceSettings::webGeocoderAccessKey()},
@@ -25,33 +26,46 @@ void KRGeoCodeSearch::reverseGeoCode(const KRReverseGeoCodeOption &option)
         {QStringLiteral("format"), QStringLiteral("json")},
     };
     const QString url = WebServiceClient::urlWithQuery(WebServiceSettings::webGeocoderBaseUrl() + QLatin1String(kPath), query);
-    WebServiceClient::get(url, [this, alive = m_alive, option](const QVariant &reply, const std::optional<KRError> &error) {
+    WebServiceClient::get(url, [this, alive = m_alive, option, requestId](const QVariant &reply,
+                                                                          const std::optional<KRError> &error) {
         if (!*alive)
             return;
         if (error)
-            handleFailure(*error);
+            handleFailure(requestId, *error);
         else
-            handleReply(reply, option);
+            handleReply(requestId, reply, option);
     });
+    return requestId;
 }
 
-void KRGeoCodeSearch::handleReply(const QVariant &reply, const KRReverseGeoCodeOption &option)
+void KRGeoCodeSearch::handleReply(quint64 requestId, const QVariant &reply, const KRReverseGeoCodeOption &option)
 {
     const QVariantMap map = reply.toMap();
     const qint64 status = map.isEmpty() ? 0 : PlaceDistance::integerValue(map.value(QStringLiteral("status")));
     if (map.isEmpty() || status != 0) {
         const QString message = map.value(QStringLiteral("msg")).toString();
-        handleFailure(KRError(status, message.isEmpty() ? QStringLiteral("Unkown Error") : message));
+        handleFailure(requestId, KRError(status, message.isEmpty() ? QStringLiteral("Unkown Error") : message));
         return;
     }
-    if (m_delegate)
-        m_delegate->onGetReverseGeoCodeResult(this, resultFromReply(map, option), std::nullopt);
+    answer(requestId, resultFromReply(map, option), std::nullopt);
 }
 
-void KRGeoCodeSearch::handleFailure(const KRError &error)
+void KRGeoCodeSearch::handleFailure(quint64 requestId, const KRError &error)
 {
-    if (m_delegate)
-        m_delegate->onGetReverseGeoCodeResult(this, nullptr, error);
+    answer(requestId, nullptr, error);
+}
+
+void KRGeoCodeSearch::answer(quint64 requestId, const KRReverseGeoCodeResultPtr &result, const std::optional<KRError> &error)
+{
+    if (!m_delegate)
+        return;
+    // The delegate may ask again or drop the adapter from inside its callback.
+    const auto alive = m_alive;
+    const quint64 outer = m_answeringRequestId;
+    m_answeringRequestId = requestId;
+    m_delegate->onGetReverseGeoCodeResult(this, result, error);
+    if (*alive)
+        m_answeringRequestId = outer;
 }
 
 KRReverseGeoCodeResultPtr KRGeoCodeSearch::resultFromReply(const QVariantMap &reply, const KRReverseGeoCodeOption &option)

@@ -3,8 +3,12 @@
 #include "Navigation/Districts/AreaDataManager.h"
 #include "Navigation/Districts/KRDistrict.h"
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
+#include "Navigation/SearchHistory/SearchHistoryManager.h"
+
+#include "Core/Account/LoginManager.h"
 
 #include "Map/Location/KRLocationService.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 
@@ -15,10 +19,13 @@ class LocationDistrictGeocoder : public KRGeoCodeSearchDelegate
 {
 public:
     LocationDistrictGeocoder() { m_search.setDelegate(this); }
-    void resolve(const platform::LocationCoordinate2D &coordinate) { m_search.reverseGeoCode({coordinate}); }
-    void onGetReverseGeoCodeResult(KRGeoCodeSearch *, const KRReverseGeoCodeResultPtr &result,
+    void resolve(const platform::LocationCoordinate2D &coordinate) { m_awaited = m_search.reverseGeoCode({coordinate}); }
+    void onGetReverseGeoCodeResult(KRGeoCodeSearch *search, const KRReverseGeoCodeResultPtr &result,
                                    const std::optional<KRError> &error) override
     {
+        // A slow answer for an earlier fix must not replace the district of a later one.
+        if (search->answeringRequestId() != m_awaited)
+            return;
         if (!platform::Shared<KRLocationService>::exists())
             return;
         if (error || !result || !result->addressDetail) {
@@ -33,6 +40,7 @@ public:
 
 private:
     KRGeoCodeSearch m_search;
+    quint64 m_awaited = 0;
 };
 
 } // namespace
@@ -53,4 +61,8 @@ void SearchServicesInstaller::install()
     KRLocationService::sharedService().setReverseGeoCoder([](const platform::LocationCoordinate2D &coordinate) {
         platform::Shared<LocationDistrictGeocoder>::instance().resolve(coordinate);
     });
+    // Searches belong to the account that made them; the next user of the device starts afresh.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        kDidFinishSignOutBusinessHandleNote, nullptr,
+        [](const platform::Notification &) { SearchHistoryManager::clearHistoriesOfEveryOwner(); });
 }

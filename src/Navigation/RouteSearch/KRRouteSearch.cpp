@@ -8,7 +8,9 @@
 
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcRouteSearch, "pendari.navigation.routesearch")
+// Route ends are positions: debug only, off unless enabled
+// (QT_LOGGING_RULES="pendari.navigation.routesearch.private.debug=true").
+Q_LOGGING_CATEGORY(lcRouteSearchPrivate, "pendari.navigation.routesearch.private", QtInfoMsg)
 
 bool KRRouteSearch::walkingSearch(const KRWalkingRoutePlanOption &option)
 {
@@ -29,23 +31,27 @@ bool KRRouteSearch::search(int searchType, const KRBaseRoutePlanOption &option)
     request.requireExtension = true;
     request.origin = KRLocationConverter::wgs84ToGcj02(option.from.pt);
     request.destination = KRLocationConverter::wgs84ToGcj02(option.to.pt);
-    qCInfo(lcRouteSearch).noquote() << QStringLiteral("From: %1, To: %2")
+    qCDebug(lcRouteSearchPrivate).noquote() << QStringLiteral("From: %1, To: %2")
                                            .arg(QString::asprintf("%f,%f", request.origin.latitude, request.origin.longitude),
                                                 QString::asprintf("%f,%f", request.destination.latitude,
                                                                   request.destination.longitude));
-    m_kit->routeSearch(request, [this](const std::optional<MapSearchKit::RouteResponse> &response,
+    m_kit->routeSearch(request, [this, searchType](const std::optional<MapSearchKit::RouteResponse> &response,
                                        const std::optional<KRError> &error) {
         if (error || !response)
-            answer(nullptr, error);
+            answer(searchType, nullptr, error);
         else
-            answer(resultFromResponse(*response), std::nullopt);
+            answer(searchType, resultFromResponse(*response), std::nullopt);
     });
     return true;
 }
 
-void KRRouteSearch::answer(const KRRouteSearchResultPtr &result, const std::optional<KRError> &error)
+void KRRouteSearch::answer(int searchType, const KRRouteSearchResultPtr &result, const std::optional<KRError> &error)
 {
-    if (m_delegate)
+    if (!m_delegate)
+        return;
+    if (searchType == MapSearchKit::kSearchTypeDriving)
+        m_delegate->onGetDrivingRouteResult(this, result, error);
+    else
         m_delegate->onGetWalkingRouteResult(this, result, error);
 }
 

@@ -11,8 +11,8 @@
 
 class KRRouteSearch;
 
-// Both callbacks are optional. Every answer of the adapter, walking or driving, success or
-// failure, comes through the walking callback; the driving one is never sent.
+// Both callbacks are optional. A walking search is answered through the walking callback and a
+// driving search through the driving one, on success and on failure alike.
 class KRRouteSearchDelegate
 {
 public:
@@ -40,7 +40,7 @@ public:
 
 private:
     bool search(int searchType, const KRBaseRoutePlanOption &option);
-    void answer(const KRRouteSearchResultPtr &result, const std::optional<KRError> &error);
+    void answer(int searchType, const KRRouteSearchResultPtr &result, const std::optional<KRError> &error);
 
     std::unique_ptr<MapSearchKit> m_kit;
     KRRouteSearchDelegate *m_delegate = nullptr;

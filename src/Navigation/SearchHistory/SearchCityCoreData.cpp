@@ -1,5 +1,7 @@
 #include "Navigation/SearchHistory/SearchCityCoreData.h"
 
+#include "Navigation/SearchHistory/SearchHistoryOwner.h"
+
 #include "Core/DataBase/DataBaseManager.h"
 
 #include <QLoggingCategory>
@@ -18,6 +20,14 @@ const QString kEntity = QString::fromLatin1(SearchCityCoreData::kEntityName);
 const QString kCityId = QStringLiteral("cityId");
 const QString kCityName = QStringLiteral("cityName");
 const QString kUpdateTime = QStringLiteral("updateTime");
+const QString kUserId = QStringLiteral("userId");
+
+// Every query and change is limited to the current owner's records. Records from before
+// histories had owners carry none and are seen by nobody.
+Predicate ownRecords()
+{
+    return Predicate::equal(kUserId, SearchHistoryOwner::currentOwnerId());
+}
 } // namespace
 
 void SearchCityCoreData::declareEntity()
@@ -28,7 +38,8 @@ void SearchCityCoreData::declareEntity()
                                        {kEntity,
                                         {{kCityId, AttributeType::Integer, {}, true},
                                          {kCityName, AttributeType::String, {}, false},
-                                         {kUpdateTime, AttributeType::Integer, {}, false}}});
+                                         {kUpdateTime, AttributeType::Integer, {}, false},
+                                         {kUserId, AttributeType::Integer, {}, true}}});
     });
 }
 
@@ -59,7 +70,7 @@ std::optional<QList<ManagedObjectPtr>> SearchCityCoreData::recordsOfCity(quint64
     if (!context)
         return std::nullopt;
     FetchRequest request(kEntity);
-    request.setPredicate(Predicate::equal(kCityId, qint64(cityId)));
+    request.setPredicate(ownRecords() && Predicate::equal(kCityId, qint64(cityId)));
     return context->executeFetchRequest(request);
 }
 
@@ -81,7 +92,21 @@ void SearchCityCoreData::insertItem(quint64 cityId, const QString &areaName, qin
     row->setValue(kCityId, qint64(cityId));
     row->setValue(kCityName, areaName);
     row->setValue(kUpdateTime, updateTime);
+    row->setValue(kUserId, SearchHistoryOwner::currentOwnerId());
+    dropOldestBeyondLimit();
     saveChanged();
+}
+
+void SearchCityCoreData::dropOldestBeyondLimit()
+{
+    const auto context = managedObjectContext();
+    FetchRequest request(kEntity);
+    request.setPredicate(ownRecords());
+    request.setSortDescriptors({{kUpdateTime, false}});
+    request.setFetchOffset(SearchHistoryOwner::kMaxItemsPerOwner);
+    const auto rows = context->executeFetchRequest(request);
+    for (const ManagedObjectPtr &row : rows.value_or(QList<ManagedObjectPtr>()))
+        context->deleteObject(row);
 }
 
 void SearchCityCoreData::updateTime(qint64 updateTime, quint64 cityId)
@@ -110,6 +135,7 @@ std::optional<QList<SearchCityModelPtr>> SearchCityCoreData::newestItems(quint64
     if (!context || count == 0)
         return std::nullopt;
     FetchRequest request(kEntity);
+    request.setPredicate(ownRecords());
     request.setSortDescriptors({{kUpdateTime, false}});
     request.setFetchLimit(qint64(count));
     const auto rows = context->executeFetchRequest(request);
@@ -128,10 +154,22 @@ std::optional<QList<SearchCityModelPtr>> SearchCityCoreData::newestItems(quint64
 
 void SearchCityCoreData::clearAllItems()
 {
+    clearItems(ownRecords());
+}
+
+void SearchCityCoreData::clearItemsOfEveryOwner()
+{
+    clearItems({});
+}
+
+void SearchCityCoreData::clearItems(const Predicate &predicate)
+{
     const auto context = managedObjectContext();
     if (!context)
         return;
-    const auto rows = context->executeFetchRequest(FetchRequest(kEntity));
+    FetchRequest request(kEntity);
+    request.setPredicate(predicate);
+    const auto rows = context->executeFetchRequest(request);
     if (!rows || rows->isEmpty())
         return;
     for (const ManagedObjectPtr &row : *rows)

@@ -9,7 +9,9 @@
 #include <optional>
 
 // The cities of the track searches ("SearchCityModel" of the shared store), one record per
-// area id. Queries answer newest first, nothing when empty.
+// area id and owner (the logged-in user, see SearchHistoryOwner): every operation sees the
+// current owner's records only. Queries answer newest first, nothing when empty; an owner
+// keeps the newest kMaxItemsPerOwner cities.
 class SearchCityCoreData
 {
 public:
@@ -23,11 +25,15 @@ public:
     void deleteItem(quint64 cityId);
     std::optional<QList<SearchCityModelPtr>> newestItems(quint64 count);
     void clearAllItems();
+    // Every owner's cities, done at sign-out.
+    void clearItemsOfEveryOwner();
     bool saveChanged();
 
     platform::StoreContextPtr managedObjectContext();
 
 private:
     std::optional<QList<platform::ManagedObjectPtr>> recordsOfCity(quint64 cityId);
+    void dropOldestBeyondLimit();
+    void clearItems(const platform::Predicate &predicate);
     platform::StoreContextPtr m_context;
 };

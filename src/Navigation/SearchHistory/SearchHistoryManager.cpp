@@ -81,3 +81,9 @@ void SearchHistoryManager::insertCity(quint64 cityId, const QString &areaName)
 {
     cityCoreData().insertItem(cityId, areaName, DateUtility::currentTimeStamp());
 }
+
+void SearchHistoryManager::clearHistoriesOfEveryOwner()
+{
+    SearchKeywordCoreData().clearItemsOfEveryOwner();
+    SearchCityCoreData().clearItemsOfEveryOwner();
+}

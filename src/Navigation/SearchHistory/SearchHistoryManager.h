@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 
-// The histories of the global search: keywords and searched cities, kept in the shared store
-// for every account on the device. The first manager of an installation seeds the cities
-// from the "SearchArea" resource.
+// The histories of the global search: keywords and searched cities of the logged-in user (or
+// of nobody logged in), each bounded, kept in the shared store and cleared at sign-out. The
+// first manager of an installation seeds the cities from the "SearchArea" resource.
 class SearchHistoryManager
 {
 public:
@@ -24,6 +24,9 @@ public:
     void clearKeywords();
     std::optional<QList<SearchCityModelPtr>> newestCityItems(quint64 count);
     void insertCity(quint64 cityId, const QString &areaName);
+
+    // Every owner's keywords and cities; sign-out leaves no search of any account behind.
+    static void clearHistoriesOfEveryOwner();
 
     SearchCityCoreData &cityCoreData();
     SearchKeywordCoreData &keywordCityCoreData();

@@ -1,5 +1,7 @@
 #include "Navigation/SearchHistory/SearchKeywordCoreData.h"
 
+#include "Navigation/SearchHistory/SearchHistoryOwner.h"
+
 #include "Core/DataBase/DataBaseManager.h"
 
 #include <QLoggingCategory>
@@ -17,6 +19,14 @@ namespace {
 const QString kEntity = QString::fromLatin1(SearchKeywordCoreData::kEntityName);
 const QString kKeyword = QStringLiteral("keyword");
 const QString kUpdateTime = QStringLiteral("updateTime");
+const QString kUserId = QStringLiteral("userId");
+
+// Every query and change is limited to the current owner's records. Records from before
+// histories had owners carry none and are seen by nobody.
+Predicate ownRecords()
+{
+    return Predicate::equal(kUserId, SearchHistoryOwner::currentOwnerId());
+}
 } // namespace
 
 void SearchKeywordCoreData::declareEntity()
@@ -26,7 +36,8 @@ void SearchKeywordCoreData::declareEntity()
         DataBaseManager::declareEntity(DataBaseManager::SharedStore,
                                        {kEntity,
                                         {{kKeyword, AttributeType::String, {}, true},
-                                         {kUpdateTime, AttributeType::Integer, {}, false}}});
+                                         {kUpdateTime, AttributeType::Integer, {}, false},
+                                         {kUserId, AttributeType::Integer, {}, true}}});
     });
 }
 
@@ -57,14 +68,28 @@ void SearchKeywordCoreData::insertItem(const QString &keyword, qint64 updateTime
     if (!context)
         return;
     FetchRequest request(kEntity);
-    request.setPredicate(Predicate::equal(kKeyword, keyword));
+    request.setPredicate(ownRecords() && Predicate::equal(kKeyword, keyword));
     const auto rows = context->executeFetchRequest(request);
     ManagedObjectPtr row = rows && !rows->isEmpty() ? rows->last() : context->insertNewObject(kEntity);
     if (!row)
         return;
     row->setValue(kKeyword, keyword);
     row->setValue(kUpdateTime, updateTime);
+    row->setValue(kUserId, SearchHistoryOwner::currentOwnerId());
+    dropOldestBeyondLimit();
     saveChanged();
+}
+
+void SearchKeywordCoreData::dropOldestBeyondLimit()
+{
+    const auto context = managedObjectContext();
+    FetchRequest request(kEntity);
+    request.setPredicate(ownRecords());
+    request.setSortDescriptors({{kUpdateTime, false}});
+    request.setFetchOffset(SearchHistoryOwner::kMaxItemsPerOwner);
+    const auto rows = context->executeFetchRequest(request);
+    for (const ManagedObjectPtr &row : rows.value_or(QList<ManagedObjectPtr>()))
+        context->deleteObject(row);
 }
 
 void SearchKeywordCoreData::updateTime(qint64 updateTime, const QString &keyword)
@@ -78,7 +103,7 @@ void SearchKeywordCoreData::deleteItem(const QString &keyword)
     if (!context)
         return;
     FetchRequest request(kEntity);
-    request.setPredicate(Predicate::equal(kKeyword, keyword));
+    request.setPredicate(ownRecords() && Predicate::equal(kKeyword, keyword));
     const auto rows = context->executeFetchRequest(request);
     if (!rows || rows->isEmpty())
         return;
@@ -93,7 +118,7 @@ std::optional<QStringList> SearchKeywordCoreData::keywords(const Predicate &pred
     if (!context)
         return std::nullopt;
     FetchRequest request(kEntity);
-    request.setPredicate(predicate);
+    request.setPredicate(ownRecords() && predicate);
     request.setSortDescriptors({{kUpdateTime, false}});
     request.setFetchLimit(qint64(limit));
     const auto rows = context->executeFetchRequest(request);
@@ -119,10 +144,22 @@ std::optional<QStringList> SearchKeywordCoreData::itemsLessThanTime(qint64 time,
 
 void SearchKeywordCoreData::clearAllItems()
 {
+    clearItems(ownRecords());
+}
+
+void SearchKeywordCoreData::clearItemsOfEveryOwner()
+{
+    clearItems({});
+}
+
+void SearchKeywordCoreData::clearItems(const Predicate &predicate)
+{
     const auto context = managedObjectContext();
     if (!context)
         return;
-    const auto rows = context->executeFetchRequest(FetchRequest(kEntity));
+    FetchRequest request(kEntity);
+    request.setPredicate(predicate);
+    const auto rows = context->executeFetchRequest(request);
     if (!rows || rows->isEmpty())
         return;
     for (const ManagedObjectPtr &row : *rows)

@@ -8,7 +8,9 @@
 #include <optional>
 
 // The keywords of the track searches ("SearchKeywords" of the shared store), one record per
-// keyword compared exactly. Queries answer newest first, nothing when empty.
+// keyword compared exactly, and per owner (the logged-in user, see SearchHistoryOwner): every
+// operation sees the current owner's records only. Queries answer newest first, nothing when
+// empty; an owner keeps the newest kMaxItemsPerOwner keywords.
 class SearchKeywordCoreData
 {
 public:
@@ -21,11 +23,15 @@ public:
     std::optional<QStringList> allItems();
     std::optional<QStringList> itemsLessThanTime(qint64 time, quint64 size);
     void clearAllItems();
+    // Every owner's keywords, done at sign-out.
+    void clearItemsOfEveryOwner();
     bool saveChanged();
 
     platform::StoreContextPtr managedObjectContext();
 
 private:
     std::optional<QStringList> keywords(const platform::Predicate &predicate, quint64 limit);
+    void dropOldestBeyondLimit();
+    void clearItems(const platform::Predicate &predicate);
     platform::StoreContextPtr m_context;
 };

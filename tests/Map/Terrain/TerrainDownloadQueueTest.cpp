@@ -392,3 +392,93 @@ INSTANTIATE_TEST_SUITE_P(BothQueues, TerrainAreaResumeTest,
                              return std::string(std::get<0>(info.param) == QueueKind::Road ? "Road_" : "Contour_")
                                  + std::get<1>(info.param).name;
                          });
+
+TEST_F(TerrainDownloadQueueTest, AnAreaTileThatDoesNotConvertLeavesTheAreaIncompleteUntilItConverts)
+{
+    serveFile(301, coneTiff(home(), 116.0, 40.1, 0.1, 250));
+    serveFile(302, QByteArray("downloaded, but no GeoTIFF"));
+    serveFile(303, coneTiff(home(), 116.2, 40.1, 0.1, 120));
+    NoteLog log({kDidFailedContourProviderNotification, kDidFinishContourProviderNotification});
+    auto &queue = TifFileDownloadManager::sharedInstance();
+    auto provider = std::make_shared<ContourDownloadProvider>();
+    provider->blockIDArray = {301, 302, 303};
+    provider->totalNum = 3;
+    provider->totalSize = 9000;
+    queue.addDownloadProvider(provider);
+    ASSERT_TRUE(waitUntil([&] { return !log.names.isEmpty(); }, 30000));
+
+    EXPECT_EQ(log.names, QStringList{kDidFailedContourProviderNotification});
+    EXPECT_EQ(provider->status, TifFileDownloadManager::Failed);
+    EXPECT_EQ(provider->alreadyDownIDs, QList<qint64>{301}) << "the tile without contours is not done";
+    EXPECT_EQ(provider->haveDownNum, 1);
+    EXPECT_LT(provider->progress, 1.0);
+    EXPECT_EQ(requestsFor(303), 0) << "the area stops at the failed tile";
+    auto store = ContourDownProviderDataManager::manager();
+    EXPECT_FALSE(store->getStatusFinishedProvidesWithRange({0, 10})) << "stored as not finished";
+    EXPECT_EQ(store->countOfUnFinishedContourDownloadProvider(), 1);
+
+    // The next start fetches the failed tile again and completes the area.
+    serveFile(302, coneTiff(home(), 116.1, 40.1, 0.1, 180));
+    queue.restoreUnfinishedProviders();
+    ASSERT_TRUE(waitUntil([&] { return log.names.size() == 2; }, 30000));
+    EXPECT_EQ(log.names.last(), kDidFinishContourProviderNotification);
+    EXPECT_EQ(provider->alreadyDownIDs, (QList<qint64>{301, 302, 303}));
+    EXPECT_EQ(requestsFor(302), 2);
+    EXPECT_TRUE(ShapefileDataManager::existShapfileWithID(302));
+}
+
+TEST_F(TerrainDownloadQueueTest, DeletedAreasThatWaitLeaveTheQueue)
+{
+    // The running area's tile is held at the server, so the others wait behind it.
+    serveFile(301, coneTiff(home(), 116.0, 40.1, 0.1, 250));
+    serveFile(302, coneTiff(home(), 116.1, 40.1, 0.1, 180));
+    serveFile(303, coneTiff(home(), 116.2, 40.1, 0.1, 120));
+    const QByteArray first = coneTiff(home(), 116.0, 40.1, 0.1, 250);
+    m_intercept = [first](qint64 id, int) -> std::optional<HttpResponse> {
+        if (id == 301)
+            return HttpResponse::text(first, "application/octet-stream").held();
+        return std::nullopt;
+    };
+    const auto areaOf = [](const QList<qint64> &ids) {
+        auto provider = std::make_shared<ContourDownloadProvider>();
+        provider->blockIDArray = ids;
+        provider->totalNum = ids.size();
+        return provider;
+    };
+    auto &queue = TifFileDownloadManager::sharedInstance();
+    auto running = areaOf({301});
+    auto waiting = areaOf({302});
+    auto kept = areaOf({303});
+    queue.addDownloadProvider(running);
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }, 30000));
+    queue.addDownloadProvider(waiting);
+    ASSERT_TRUE(waitUntil([&] { return queue.queueLength() == 2; }, 30000));
+    queue.addDownloadProvider(kept);
+    ASSERT_TRUE(waitUntil([&] { return queue.queueLength() == 3; }, 30000));
+    ASSERT_FALSE(waiting->storeID.isEmpty());
+
+    // The list screen deletes through an object of its own, read from the record.
+    auto listed = std::make_shared<ContourDownloadProvider>(*waiting);
+    queue.removeCurrentProviderFromTaskCurrentProvider(listed);
+    ContourDownProviderDataManager::manager()->removeContourDownloadInfo(listed);
+    EXPECT_EQ(queue.queueLength(), 2) << "the deleted area left the queue";
+    EXPECT_EQ(queue.currentProvider(), running) << "the running area goes on";
+
+    // Road-network areas leave their queue the same way.
+    auto &roads = RoadNetworkDownloadManger::sharedInstance();
+    auto roadA = area({301});
+    auto roadB = area({302});
+    roads.addDownloadProvider(roadA);
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 2; }, 30000));
+    roads.addDownloadProvider(roadB);
+    ASSERT_TRUE(waitUntil([&] { return roads.downloadQueque().size() == 2; }, 30000));
+    roads.removeCurrentDownloadingProvider(std::make_shared<RoadDownloadProvider>(*roadB));
+    EXPECT_EQ(roads.downloadQueque(), QList<RoadDownloadProviderPtr>{roadA});
+
+    server().releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return kept->status == TifFileDownloadManager::Finished; }, 30000));
+    EXPECT_EQ(running->status, TifFileDownloadManager::Finished);
+    ASSERT_TRUE(waitUntil([&] { return roads.downloadQueque().isEmpty() || !roads.isDownloading(); }, 30000));
+    EXPECT_EQ(requestsFor(302), 0) << "a deleted area is never downloaded";
+    EXPECT_EQ(queue.queueLength(), 0);
+}
