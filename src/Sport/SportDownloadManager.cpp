@@ -95,7 +95,7 @@ void SportDownloadManager::startDownload(qint64 sportId)
     const QUrl url(QStringLiteral("%1%2?%3").arg(base, QStringLiteral("downloadSportRecord"),
                                                  HttpClientEngine::queryStringFromParameters(parameters)));
     if (!url.isValid())
-        qCWarning(lcSportDownload).noquote() << url.errorString();
+        qCWarning(lcSportDownload).noquote() << "the sport record address is not valid:" << url.path(); // the query holds the session code
 
     auto *task = new HttpDownloadTask(url, archivePathForSportId(sportId), kTransferTimeout, this);
     task->setObjectName(QString::number(sportId)); // the task's description is its sport id

@@ -4,6 +4,7 @@
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
+#include "Points/Network/InterestPointAssistObject.h"
 
 #include <QJsonDocument>
 #include <QSet>
@@ -137,11 +138,62 @@ TEST_F(AutoUploadInterestPointTest, SignOutDropsThePendingListAndStopsTheUploade
     logOut();
     platform::NotificationCenter::defaultCenter().post(kDidFinishSignOutBusinessHandleNotification);
     EXPECT_TRUE(backup.needUploadPois().isEmpty());
-    EXPECT_FALSE(InterestPointUploader::sharedUploader().isUploading());
+    EXPECT_TRUE(InterestPointUploader::sharedUploader().isUploading()) << "the request already sent is waited for";
     server().releaseHeld();
-    waitUntil([] { return false; }, 200);
-    EXPECT_FALSE(p->isSynced());
+    settle();
+    EXPECT_TRUE(p->isSynced()) << "the server took it: it must not go up a second time";
+    EXPECT_EQ(p->upLoadId(), 5);
 
     backup.checkAndUpload();
     EXPECT_TRUE(backup.needUploadPois().isEmpty()) << "nothing is uploaded without a logged-in user";
+    EXPECT_EQ(server().requestsTo("/upipoint").size(), 1);
+}
+
+TEST_F(AutoUploadInterestPointTest, APointDeletedFromTheCloudStaysOnTheDeviceAndIsNotSentAgain)
+{
+    server().routeJson("GET", "/delipoint", QVariantMap{{"errCode", 0}, {"errMsg", ""}});
+    auto &backup = AutoUploadInterestPoint::sharedInstance();
+    logIn(42);
+    const auto p = storedPoint("deleted in the cloud", 42);
+    const auto other = storedPoint("still to back up", 42);
+    backup.checkAndUpload();
+    ASSERT_TRUE(waitUntil([&] { return uploadedNames.size() == 2; }));
+    settle();
+    ASSERT_TRUE(p->isSynced());
+    ASSERT_TRUE(backup.needUploadPois().contains(p)) << "the pending list of the first check is kept";
+
+    InterestPointAssistObject cloud;
+    cloud.deleteMyInterestPointFromCloud({p->upLoadId()});
+    ASSERT_TRUE(waitUntil([&] { return !server().requestsTo("/delipoint").isEmpty() && !p->isSynced(); }));
+    EXPECT_EQ(p->upLoadId(), 0);
+    EXPECT_TRUE(p->isKeptLocal());
+
+    const auto saved = storedPoint("saved after", 42);
+    for (const auto &trigger : {std::function<void()>([&] { backup.checkAndUpload(); }),
+                                std::function<void()>([&] { loginFinished(); }),
+                                std::function<void()>([&] { backup.start(); })}) {
+        trigger();
+        settle();
+    }
+    ASSERT_TRUE(waitUntil([&] { return saved->isSynced(); }));
+    EXPECT_EQ(uploadedNames, (QStringList{uploadedNames.value(0), uploadedNames.value(1), QStringLiteral("saved after")}))
+        << "only the new point went up";
+    EXPECT_FALSE(uploadedNames.mid(2).contains(QStringLiteral("deleted in the cloud")));
+
+    DataBaseManager::pruneObjectCache();
+    const auto stored = KDInterestedPointManager::manager()->getPointWithId(p->interestPointID());
+    ASSERT_TRUE(stored) << "the device keeps its copy";
+    EXPECT_TRUE(stored->isKeptLocal());
+    EXPECT_FALSE(stored->isSynced());
+    EXPECT_TRUE(store().getUnUploadPointsInRange({0, KDInterestedPointManager::kWholeStore}).contains(stored))
+        << "it still counts as not backed up";
+
+    // The user's own upload sends it again, as a new server point, and ends the mark.
+    UploadRecorder uploads;
+    InterestPointUploader::sharedUploader().setDelegate(&uploads);
+    InterestPointUploader::sharedUploader().uploadPoints({stored});
+    ASSERT_TRUE(waitUntil([&] { return uploads.uploaded.size() == 1; }));
+    EXPECT_TRUE(stored->isSynced());
+    EXPECT_FALSE(stored->isKeptLocal());
+    EXPECT_EQ(uploadedNames.last(), QStringLiteral("deleted in the cloud"));
 }

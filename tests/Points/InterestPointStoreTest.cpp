@@ -157,6 +157,23 @@ TEST_F(InterestPointStore, UnsyncedPointsAreListedPerCreator)
     EXPECT_EQ(store().getUnUploadPointsInRange({0, KDInterestedPointManager::kWholeStore}),
               (InterestPointList{mine, anonymous}))
         << "most recently added first";
+
+    auto kept = point("deleted from the cloud");
+    kept->setIsKeptLocal(true);
+    store().addInterestPoint(kept);
+    EXPECT_EQ(store().getUnUploadPointsOfCreater(42), InterestPointList{mine}) << "automatic backup leaves it alone";
+    EXPECT_EQ(store().getUnUploadPointsInRange({0, KDInterestedPointManager::kWholeStore}),
+              (InterestPointList{kept, mine, anonymous}))
+        << "but it is not backed up";
+    const qint64 keptId = kept->interestPointID();
+    kept.reset();
+    DataBaseManager::pruneObjectCache();
+    kept = KDInterestedPointManager::manager()->getPointWithId(keptId);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->isKeptLocal()) << "the mark is stored";
+    EXPECT_FALSE(kept->isSynced());
+    kept->setIsSynced(true);
+    EXPECT_FALSE(kept->isKeptLocal()) << "a backup ends it";
 }
 
 TEST_F(InterestPointStore, AddressLookupsAreSharedPerPlaceAndSpacedOut)

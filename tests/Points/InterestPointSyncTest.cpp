@@ -167,21 +167,67 @@ TEST_F(InterestPointSync, FailedFileUploadReportsThePointAndGoesOn)
     EXPECT_TRUE(server().requestsTo("/addipointattch").isEmpty()) << "the plain point has no attachment list";
 }
 
-TEST_F(InterestPointSync, CancelReportsThePointUnderWay)
+TEST_F(InterestPointSync, CancelKeepsTheServerIdOfAPointRequestAlreadySent)
 {
-    server().route("POST", "/upipoint", [](const HttpRequestRecord &) {
-        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"id", 1}}).held();
-    });
-    auto p = point("Held");
-    store().addInterestPoint(p);
-    uploader().uploadPoints({p, point("queued")});
-    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
+    struct Case { bool withAttachment; bool wantSynced; const char *why; };
+    const Case cases[] = {
+        {false, true, "nothing was left to send: the accepted point is backed up"},
+        {true, false, "the attachment list is not sent, but the next run updates the same server point"},
+    };
+    for (const Case &c : cases) {
+        uploads.uploaded.clear();
+        uploads.failed.clear();
+        uploads.errors.clear();
+        server().clearRequests();
+        server().route("POST", "/upipoint", [](const HttpRequestRecord &) {
+            return HttpResponse::json(QVariantMap{{"errCode", 0}, {"id", kServerPointId}}).held();
+        });
+        auto p = point("Held");
+        if (c.withAttachment)
+            p->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{KorvaFileInfo::initWithFileId(77, LocalFileManager::Picture)});
+        store().addInterestPoint(p);
+        uploader().uploadPoints({p, point("queued")});
+        ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; })) << c.why;
+        uploader().pointsCancelUpload();
+        EXPECT_TRUE(uploader().uploadPointsQueue().isEmpty()) << c.why;
+        EXPECT_EQ(uploads.reports(), 0) << c.why << ": the accepted reply is still to come";
+
+        server().releaseHeld();
+        ASSERT_TRUE(waitUntil([&] { return uploads.reports() == 1; })) << c.why;
+        EXPECT_EQ(p->upLoadId(), kServerPointId) << c.why;
+        EXPECT_EQ(p->isSynced(), c.wantSynced) << c.why;
+        EXPECT_EQ(uploads.uploaded.size(), c.wantSynced ? 1 : 0) << c.why;
+        EXPECT_TRUE(server().requestsTo("/addipointattch").isEmpty()) << c.why;
+        DataBaseManager::pruneObjectCache();
+        EXPECT_EQ(KDInterestedPointManager::manager()->getPointWithId(p->interestPointID())->upLoadId(), kServerPointId)
+            << c.why << ": the server id is stored";
+        EXPECT_FALSE(uploader().isUploading()) << c.why << ": the queued point was dropped";
+
+        if (!c.wantSynced) {
+            server().routeJson("POST", "/upipoint", QVariantMap{{"errCode", 0}, {"id", kServerPointId}});
+            uploader().uploadPoints({p});
+            ASSERT_TRUE(waitUntil([&] { return uploads.uploaded.size() == 1; })) << c.why;
+            const auto sent = server().requestsTo("/upipoint");
+            ASSERT_EQ(sent.size(), 2) << c.why;
+            EXPECT_EQ(uploadedPoint(sent.last()).value("id").toLongLong(), kServerPointId)
+                << c.why << ": an update of the server point, not a second one";
+        }
+    }
+}
+
+TEST_F(InterestPointSync, CancelDuringFileUploadsStopsBeforeThePointIsSent)
+{
+    server().route("POST", "/f/upfile", [](const HttpRequestRecord &) { return HttpResponse::text("9").held(); });
+    const InterestPointDataPtr p = storedPointWithPhotoAndVoice();
+    uploader().uploadPoints({p});
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() >= 1; }));
     uploader().pointsCancelUpload();
-    EXPECT_EQ(uploads.failed, InterestPointList{p});
-    EXPECT_TRUE(uploader().uploadPointsQueue().isEmpty());
+    EXPECT_EQ(uploads.failed, InterestPointList{p}) << "nothing of the point reached the server";
+    EXPECT_FALSE(uploader().isUploading());
     server().releaseHeld();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(p->isSynced()) << "the late reply is dropped";
+    waitUntil([] { return false; }, 100);
+    EXPECT_TRUE(server().requestsTo("/upipoint").isEmpty());
+    EXPECT_EQ(uploads.reports(), 1);
 }
 
 TEST_F(InterestPointSync, DownloadFailuresAreReportedOncePerPoint)

@@ -100,6 +100,60 @@ QStringList HttpRequestRecord::queryKeys() const
     return keys;
 }
 
+namespace {
+
+// "a=1&b=%20" into its decoded pairs, "+" read as a space as forms write it.
+QList<QPair<QString, std::optional<QString>>> formPairs(const QByteArray &encoded, bool plusIsSpace)
+{
+    QList<QPair<QString, std::optional<QString>>> pairs;
+    if (encoded.isEmpty())
+        return pairs;
+    const auto decode = [plusIsSpace](QByteArray text) {
+        if (plusIsSpace)
+            text.replace('+', ' ');
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(text));
+    };
+    for (const QByteArray &pair : encoded.split('&')) {
+        const qsizetype equals = pair.indexOf('=');
+        pairs.append({decode(equals < 0 ? pair : pair.left(equals)),
+                      equals < 0 ? std::optional<QString>(QString()) : decode(pair.mid(equals + 1))});
+    }
+    return pairs;
+}
+
+} // namespace
+
+bool HttpRequestRecord::isFormBody() const
+{
+    return header("content-type").toLower().startsWith("application/x-www-form-urlencoded");
+}
+
+std::optional<QString> HttpRequestRecord::bodyValue(const QString &key) const
+{
+    if (!isFormBody())
+        return std::nullopt;
+    for (const auto &[name, value] : formPairs(body, true))
+        if (name == key)
+            return value;
+    return std::nullopt;
+}
+
+QStringList HttpRequestRecord::bodyKeys() const
+{
+    QStringList keys;
+    if (isFormBody())
+        for (const auto &pair : formPairs(body, true))
+            keys << pair.first;
+    return keys;
+}
+
+std::optional<QString> HttpRequestRecord::parameter(const QString &key) const
+{
+    if (std::optional<QString> value = bodyValue(key))
+        return value;
+    return queryValue(key);
+}
+
 QVariant HttpRequestRecord::json() const
 {
     QJsonParseError error;
@@ -313,7 +367,9 @@ void LoopbackHttpServer::processBuffer(QTcpSocket *socket)
 
 HttpResponse LoopbackHttpServer::dispatch(const HttpRequestRecord &request)
 {
-    const auto it = m_routes.constFind({request.method, request.path});
+    auto it = m_routes.constFind({request.method, request.path});
+    if (it == m_routes.constEnd())
+        it = m_routes.constFind({QByteArray("*"), request.path});
     if (it == m_routes.constEnd())
         return HttpResponse::text("<html><body>404 Not Found</body></html>", "text/html", 404);
     return (*it)(request);

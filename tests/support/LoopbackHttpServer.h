@@ -39,6 +39,11 @@ struct HttpRequestRecord
     // The query value of key, percent-decoded; nothing when the key is absent.
     std::optional<QString> queryValue(const QString &key) const;
     QStringList queryKeys() const; // in the order sent
+    bool isFormBody() const; // an "application/x-www-form-urlencoded" body
+    // The value of key in the form body, or else in the query: a parameter in either form.
+    std::optional<QString> parameter(const QString &key) const;
+    std::optional<QString> bodyValue(const QString &key) const; // the form body only
+    QStringList bodyKeys() const;
     QVariant json() const;         // the body as JSON, or nothing
     const Part *part(const QString &name) const;
 };
@@ -74,7 +79,9 @@ public:
     // "http://127.0.0.1:<port>" followed by path.
     QString url(const QString &path = QStringLiteral("/")) const;
 
-    // Exact method and path; a later route for the same pair replaces the earlier one.
+    // Exact method and path; a later route for the same pair replaces the earlier one. The
+    // method "*" answers any method without a route of its own (a call sent as a GET with a
+    // query or as a POST with a form body; read it with HttpRequestRecord::parameter).
     void route(const QByteArray &method, const QString &path, Handler handler);
     void routeJson(const QByteArray &method, const QString &path, const QVariant &json, int status = 200);
 

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QRecursiveMutex>
+#include <QMutex>
+
+#include <atomic>
 
 Q_LOGGING_CATEGORY(lcAccount, "pendari.account")
 
@@ -21,15 +23,21 @@ using platform::UserDefaults;
 
 namespace {
 
-// The cached user and session bytes of this process.
+// The cached user and session bytes of this process. The session lock guards these fields
+// only: it is never held across a call to the secure store or the disk, so a slow keychain
+// never makes another thread wait for the session, and nothing that runs meanwhile can find
+// the fields half changed.
 struct SessionState
 {
-    SessionState();
-
-    QRecursiveMutex mutex;
+    QMutex mutex; // the session lock
     bool userLoaded = false;
     KorvaIMPositionUserInfoPtr user;
     std::optional<std::optional<QByteArray>> authData; // outer: decoded yet
+    quint64 authGeneration = 0; // moves on with every new code, so a decode of an older one is dropped
+
+    QMutex saveMutex; // keeps the stored user in the order of the saves; readers never take it
+    std::atomic<bool> migrated{false};
+    QMutex migrationMutex;
 };
 
 SessionState &state()
@@ -56,10 +64,24 @@ void moveSecretOutOfDefaults(const QString &item)
     qCInfo(lcAccount).noquote() << "moved" << item << "into the secure store";
 }
 
-SessionState::SessionState()
+// Once per process, before the first secret is read.
+void migratePlainSecrets(SessionState &s)
 {
+    if (s.migrated.load())
+        return;
+    QMutexLocker lock(&s.migrationMutex);
+    if (s.migrated.load())
+        return;
     moveSecretOutOfDefaults(kUserLogAuthCodeItem);
     moveSecretOutOfDefaults(kUserLogPasswordItem);
+    s.migrated = true;
+}
+
+SessionState &secrets()
+{
+    SessionState &s = state();
+    migratePlainSecrets(s);
+    return s;
 }
 
 bool writeUserArchive(const KorvaIMPositionUserInfo &user)
@@ -143,13 +165,22 @@ bool AccountManager::hasLoggedIn()
 
 KorvaIMPositionUserInfoPtr AccountManager::loggedInUserInfo()
 {
-    SessionState &s = state();
+    SessionState &s = secrets();
+    const auto usable = [](const KorvaIMPositionUserInfoPtr &user) { return user && user->uid != 0 ? user : nullptr; };
+    {
+        QMutexLocker lock(&s.mutex);
+        if (s.userLoaded || s.user)
+            return usable(s.user);
+    }
+    // Read without the lock (the token comes from the keychain); the first reader's object,
+    // or a save made meanwhile, is the one everybody shares.
+    KorvaIMPositionUserInfoPtr read = readUserArchive();
     QMutexLocker lock(&s.mutex);
     if (!s.userLoaded && !s.user) {
-        s.user = readUserArchive();
+        s.user = std::move(read);
         s.userLoaded = true;
     }
-    return s.user && s.user->uid != 0 ? s.user : nullptr;
+    return usable(s.user);
 }
 
 KorvaIMPositionUserInfoPtr AccountManager::currentLoginUserInfo()
@@ -159,21 +190,25 @@ KorvaIMPositionUserInfoPtr AccountManager::currentLoginUserInfo()
 
 void AccountManager::saveLoggedUserInfo(const KorvaIMPositionUserInfoPtr &user)
 {
-    SessionState &s = state();
-    QMutexLocker lock(&s.mutex);
+    SessionState &s = secrets();
+    QMutexLocker saving(&s.saveMutex);
     loggedInUserInfo(); // a first save still compares with the stored user
-    if (s.user) {
-        if (user && user->uid == s.user->uid) {
+    bool anotherUser = false;
+    bool keeps = false;
+    {
+        QMutexLocker lock(&s.mutex);
+        if (s.user && user && user->uid == s.user->uid) {
             s.user->copyPropertiesFromSourceObject(*user);
         } else {
-            saveAccountPassword(std::nullopt);
+            anotherUser = s.user != nullptr;
             s.user = user;
         }
-    } else {
-        s.user = user;
+        s.userLoaded = true;
+        keeps = s.user != nullptr;
     }
-    s.userLoaded = true;
-    if (s.user) {
+    if (anotherUser)
+        saveAccountPassword(std::nullopt); // another user's password is not this one's
+    if (keeps) {
         writeUserArchive(*user);
         storeOpenApiToken(*user);
         return;
@@ -193,36 +228,52 @@ bool AccountManager::isMyUserId(qint64 userId)
 
 void AccountManager::saveAuthCode(const std::optional<QString> &authCode)
 {
-    SessionState &s = state();
-    QMutexLocker lock(&s.mutex);
+    SessionState &s = secrets();
+    const auto forgetDecoded = [&s] {
+        QMutexLocker lock(&s.mutex);
+        ++s.authGeneration;
+        s.authData.reset();
+    };
+    // Before: readers decode the new code while the keychain is written. After: a decode of
+    // the old code that raced the write is dropped.
+    forgetDecoded();
     SecureStore::defaultStore().setString(authCode, kUserLogAuthCodeItem);
-    s.authData.reset();
+    forgetDecoded();
 }
 
 QString AccountManager::authCode()
 {
-    state(); // the plain-defaults move runs first
+    secrets();
     return SecureStore::defaultStore().stringForItem(kUserLogAuthCodeItem).value_or(QStringLiteral(""));
 }
 
 std::optional<QByteArray> AccountManager::authData()
 {
-    SessionState &s = state();
+    SessionState &s = secrets();
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&s.mutex);
+        if (s.authData)
+            return *s.authData;
+        generation = s.authGeneration;
+    }
+    const std::optional<QByteArray> decoded =
+        dataFromHexString(SecureStore::defaultStore().stringForItem(kUserLogAuthCodeItem));
     QMutexLocker lock(&s.mutex);
-    if (!s.authData)
-        s.authData = dataFromHexString(SecureStore::defaultStore().stringForItem(kUserLogAuthCodeItem));
-    return *s.authData;
+    if (generation == s.authGeneration)
+        s.authData = decoded;
+    return decoded;
 }
 
 void AccountManager::saveAccountPassword(const std::optional<QString> &password)
 {
-    state();
+    secrets();
     SecureStore::defaultStore().setString(password, kUserLogPasswordItem);
 }
 
 std::optional<QString> AccountManager::accountPassword()
 {
-    state();
+    secrets();
     return SecureStore::defaultStore().stringForItem(kUserLogPasswordItem);
 }
 

@@ -91,6 +91,22 @@ HttpOperationPtr sendSimple(const QString &path, const QVariantMap &parameters, 
     });
 }
 
+// Calls that carry a password or a verification code: a form body over TLS, so that the
+// secret is in no URL (server logs, proxies, caches) and no reply to it is cached.
+HttpOperationPtr sendCredentials(const QString &path, const QVariantMap &parameters, ReplyHandler handler)
+{
+    return HttpClientEngine::shareClientEngine().postCredentialRequest(
+        path, parameters, true,
+        [handler](const QVariant &, const QVariant &reply, bool success) { handler(reply, success); });
+}
+
+HttpOperationPtr sendCredentialsSimple(const QString &path, const QVariantMap &parameters, Response response)
+{
+    return sendCredentials(path, parameters, [response](const QVariant &reply, bool success) {
+        parseSimple(reply, success, response);
+    });
+}
+
 // The "auth" reply: a success posts the login notification, synchronously, before the
 // caller hears of it, so that the session is stored by then.
 void handleLoginReply(const QVariant &reply, bool success, const QVariantMap &noteInfo, const QString &unionId,
@@ -156,7 +172,7 @@ HttpOperationPtr UserAccountHttpHelper::checkValidatePhoneCode(const QString &co
     set(p, code, QStringLiteral("validateCode"));
     set(p, number, QStringLiteral("mobileNumber"));
     set(p, requestUserInfo ? 1 : 0, QStringLiteral("requestUserInfo"));
-    return sendSimple(QStringLiteral("checkValidateCode"), p, std::move(response));
+    return sendCredentialsSimple(QStringLiteral("checkValidateCode"), p, std::move(response));
 }
 
 HttpOperationPtr UserAccountHttpHelper::registerByUserName(const QString &name, const QString &password,
@@ -180,7 +196,7 @@ HttpOperationPtr UserAccountHttpHelper::registerByUserName(const QString &name, 
     for (auto it = otherParams.constBegin(); it != otherParams.constEnd(); ++it)
         set(p, it.value(), it.key());
     addLocation(p);
-    return sendSimple(QStringLiteral("reg"), p, std::move(response));
+    return sendCredentialsSimple(QStringLiteral("reg"), p, std::move(response));
 }
 
 HttpOperationPtr UserAccountHttpHelper::thirdPartyRegisterByOpenId(const QString &openId, const QString &unionId,
@@ -201,7 +217,7 @@ HttpOperationPtr UserAccountHttpHelper::thirdPartyRegisterByOpenId(const QString
     if (!storedOpenApiToken().isEmpty())
         set(p, storedOpenApiToken(), QStringLiteral("openApiToken"));
     addLocation(p);
-    return sendSimple(QStringLiteral("reg"), p, std::move(response));
+    return sendCredentialsSimple(QStringLiteral("reg"), p, std::move(response));
 }
 
 HttpOperationPtr UserAccountHttpHelper::loginWithName(const QString &name, const QString &password, int accountType,
@@ -211,7 +227,7 @@ HttpOperationPtr UserAccountHttpHelper::loginWithName(const QString &name, const
     QVariantMap info{{QStringLiteral("accountType"), quint32(accountType)}};
     if (!password.isNull())
         info.insert(QStringLiteral("password"), password);
-    return send(QStringLiteral("auth"), p, [info, response](const QVariant &reply, bool success) {
+    return sendCredentials(QStringLiteral("auth"), p, [info, response](const QVariant &reply, bool success) {
         handleLoginReply(reply, success, info, QString(), response);
     });
 }
@@ -222,7 +238,7 @@ HttpOperationPtr UserAccountHttpHelper::thirdPartyLoginByOpenId(const QString &o
     QVariantMap p = NSParameterHelper::parameterForLogin(openId, QString(), accountType);
     set(p, unionId, QStringLiteral("unionId"));
     const QVariantMap info{{QStringLiteral("accountType"), quint32(accountType)}};
-    return send(QStringLiteral("auth"), p, [info, unionId, response](const QVariant &reply, bool success) {
+    return sendCredentials(QStringLiteral("auth"), p, [info, unionId, response](const QVariant &reply, bool success) {
         handleLoginReply(reply, success, info, unionId, response);
     });
 }
@@ -236,7 +252,7 @@ HttpOperationPtr UserAccountHttpHelper::loginWithPhone(const QString &number, co
     addLocation(p);
     set(p, number, QStringLiteral("mobileNumber"));
     set(p, authCode, QStringLiteral("validateCode"));
-    return sendSimple(QStringLiteral("phoneLogin"), p, std::move(response));
+    return sendCredentialsSimple(QStringLiteral("phoneLogin"), p, std::move(response));
 }
 
 HttpOperationPtr UserAccountHttpHelper::requestQuilboAuthorUrlWithResponse(Response response)
@@ -309,7 +325,7 @@ HttpOperationPtr UserAccountHttpHelper::bindThirdPartyToPhone(const QString &num
     set(p, accountType, QStringLiteral("accountType"));
     set(p, unionId, QStringLiteral("unionId"));
     set(p, nickName, QStringLiteral("nickName"));
-    return sendSimple(QStringLiteral("bindThirdpartyAccountByPhone"), p, std::move(response));
+    return sendCredentialsSimple(QStringLiteral("bindThirdpartyAccountByPhone"), p, std::move(response));
 }
 
 HttpOperationPtr UserAccountHttpHelper::bindPhoneNumber(const QString &number, const QString &validateCode,
@@ -320,7 +336,7 @@ HttpOperationPtr UserAccountHttpHelper::bindPhoneNumber(const QString &number, c
     set(p, user ? user->uid : 0, QStringLiteral("userId"));
     set(p, validateCode, QStringLiteral("validateCode"));
     set(p, number, QStringLiteral("mobileNumber"));
-    return sendSimple(QStringLiteral("bindMobile"), p, std::move(response));
+    return sendCredentialsSimple(QStringLiteral("bindMobile"), p, std::move(response));
 }
 
 HttpOperationPtr UserAccountHttpHelper::requestPasswordByPhone(const QString &number, Response response)
@@ -335,14 +351,14 @@ HttpOperationPtr UserAccountHttpHelper::editPassword(const QString &newPassword,
                                                      const QString &phoneNumber, Response response)
 {
     const QVariantMap p = NSParameterHelper::parameterForEditPassword(newPassword, validateCode, phoneNumber);
-    return sendSimple(QStringLiteral("editpasswd"), p, std::move(response));
+    return sendCredentialsSimple(QStringLiteral("editpasswd"), p, std::move(response));
 }
 
 HttpOperationPtr UserAccountHttpHelper::checkUserPassword(const QString &password, Response response)
 {
     QVariantMap p = NSParameterHelper::basicParameterWithAuthInfo(true);
     set(p, password, QStringLiteral("password"));
-    return sendSimple(QStringLiteral("checkPassword"), p, std::move(response));
+    return sendCredentialsSimple(QStringLiteral("checkPassword"), p, std::move(response));
 }
 
 HttpOperationPtr UserAccountHttpHelper::checkValidateCodeSimple(const QString &number, const QString &validateCode,
@@ -351,7 +367,7 @@ HttpOperationPtr UserAccountHttpHelper::checkValidateCodeSimple(const QString &n
     QVariantMap p = NSParameterHelper::basicParameterWithAuthInfo(false);
     set(p, number, QStringLiteral("mobileNumber"));
     set(p, validateCode.toLongLong(), QStringLiteral("validateCode"));
-    return sendSimple(QStringLiteral("checkValidateCodeSimple"), p, std::move(response));
+    return sendCredentialsSimple(QStringLiteral("checkValidateCodeSimple"), p, std::move(response));
 }
 
 HttpOperationPtr UserAccountHttpHelper::sendValidateCodeSimple(const QString &number, const QString &name,

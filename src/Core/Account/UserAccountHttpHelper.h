@@ -14,8 +14,8 @@ inline const QString kSignOutTriggedNote = QStringLiteral("SignOutTriggedNotific
 
 // The account part of the server API. Stateless; callbacks run on the main thread with
 // (0 or the server's "errCode", its "errMsg", the reply), or (-10000, "网络不给力哦", none)
-// when the request failed in transport. Passwords, codes and tokens are sent as the server
-// expects and never logged.
+// when the request failed in transport. Passwords and verification codes go in a form body
+// over TLS, never in a URL; they, the session code and the tokens are never logged.
 class UserAccountHttpHelper
 {
 public:

@@ -18,6 +18,14 @@ FileUploadManager::FileUploadManager()
 FileUploadManager::~FileUploadManager()
 {
     cancelAllTask();
+    // The replies come through the main thread, which may be the one waiting here.
+    QList<FileUploadTaskPtr> running;
+    {
+        std::lock_guard lock(m_mutex);
+        running = m_running;
+    }
+    for (const FileUploadTaskPtr &task : running)
+        task->abandon();
     m_pool.waitForDone();
 }
 

@@ -21,6 +21,7 @@ struct FileWait
     bool done = false;
     bool abandoned = false; // the worker stopped waiting; late replies are dropped
     bool succeeded = false;
+    bool notSent = false; // cancelled before the upload started
 };
 
 QVariantMap fileInfo(const KorvaFileInfoPtr &file)
@@ -47,6 +48,12 @@ void FileUploadTask::cancel()
     m_cancelled = true;
     std::lock_guard lock(m_waitMutex);
     m_waitCondition.notify_all();
+}
+
+void FileUploadTask::abandon()
+{
+    m_abandoned = true;
+    cancel();
 }
 
 void FileUploadTask::endCancelled()
@@ -156,21 +163,36 @@ FileUploadTask::FileResult FileUploadTask::uploadOne(int index, const KorvaFileI
     };
 
     // Started from the main thread so that this worker never blocks on it.
-    Dispatch::asyncOnMain([wait, path, type, index, completion, progress] {
+    Dispatch::asyncOnMain([wait, weakTask, path, type, index, completion, progress] {
         {
             std::lock_guard lock(wait->mutex);
             if (wait->abandoned)
                 return;
+            auto task = weakTask.lock();
+            if (task && task->m_cancelled) {
+                wait->notSent = wait->done = true;
+            }
+        }
+        if (wait->notSent) {
+            if (auto task = weakTask.lock()) {
+                std::lock_guard taskLock(task->m_waitMutex);
+                task->m_waitCondition.notify_all();
+            }
+            return;
         }
         HttpClientEngine::shareClientEngine().uploadFile(path, type, index, completion, progress);
     });
 
+    // A cancel still waits for this reply (the engine's time-out bounds it): a file the
+    // server took keeps its id, so it is not sent twice.
     std::unique_lock lock(m_waitMutex);
     m_waitCondition.wait(lock, [&] {
         std::lock_guard fileLock(wait->mutex);
-        return wait->done || m_cancelled.load();
+        return wait->done || m_abandoned.load();
     });
     std::lock_guard fileLock(wait->mutex);
+    if (wait->done && wait->notSent)
+        return FileResult::Cancelled;
     if (wait->done)
         return wait->succeeded ? FileResult::Uploaded : FileResult::Failed;
     wait->abandoned = true;

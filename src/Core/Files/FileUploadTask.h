@@ -50,8 +50,12 @@ public:
     void setFileUploadFailed(FileCallback callback) { m_fileUploadFailed = std::move(callback); }
 
     bool isCancelled() const { return m_cancelled.load(); }
-    // Stops the task; a file upload under way is no longer waited for.
+    // Stops the task after the file upload under way: the server may already have taken that
+    // file, so its reply is still waited for and reported (fileUploadFinished gives the
+    // record its id), and no later file is sent.
     void cancel();
+    // Stops waiting at once, dropping the reply of the file under way (the queue going away).
+    void abandon();
 
     // The queue's entry point, on a worker thread: uploads the files in order.
     void run();
@@ -68,6 +72,7 @@ private:
     QList<KorvaFileInfoPtr> m_files;
     std::atomic<double> m_progress{0};
     std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_abandoned{false};
     std::atomic<bool> m_ended{false};
 
     std::mutex m_waitMutex;

@@ -181,7 +181,7 @@ void HQHTTPRequestOperation::onReplyFinished()
         return;
     }
     if (m_timedOut || isTransportError(error)) {
-        m_errorString = m_timedOut ? QStringLiteral("the request timed out") : reply->errorString();
+        m_errorString = m_timedOut ? QStringLiteral("the request timed out") : networkErrorText(error, m_statusCode);
         finish(false);
         return;
     }

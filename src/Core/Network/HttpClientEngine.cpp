@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QHostAddress>
 #include <QLocale>
 #include <QMutex>
 #include <QNetworkAccessManager>
@@ -321,6 +322,57 @@ QString urlWithParameters(const QString &path, const QVariantMap &urlParameters)
 }
 
 } // namespace
+
+bool HttpClientEngine::isSecureForCredentials(const QUrl &url)
+{
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QString host = url.host();
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+}
+
+HttpOperationPtr HttpClientEngine::postCredentialRequest(const QString &path, const QVariantMap &parameters,
+                                                         bool cancelPrevious, IdCompletion completion)
+{
+    HttpOperationPtr operation;
+    onMain([&] {
+        if (!m_core)
+            return;
+        HQHTTPRequestOperationManager &client = m_core->client();
+        if (cancelPrevious)
+            client.cancelAllHTTPOperationsWithMethod(QStringLiteral("POST"), path);
+        QNetworkRequest request = client.requestWithMethod(path);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        // No cache on the way may answer for, or keep, a reply to a password.
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        request.setRawHeader("Cache-Control", "no-store");
+        request.setRawHeader("Pragma", "no-cache");
+        auto shared = std::make_shared<IdCompletion>(std::move(completion));
+        operation = client.HTTPRequestOperationWithRequest(
+            request, "POST",
+            [shared](HQHTTPRequestOperation &, const QVariant &response) {
+                if (*shared)
+                    (*shared)(QVariant(), response, true);
+            },
+            [shared](HQHTTPRequestOperation &, const QString &) {
+                if (*shared)
+                    (*shared)(QVariant(), QVariant(), false);
+            });
+        operation->setBody(queryStringFromParameters(parameters).toUtf8());
+        if (!isSecureForCredentials(request.url())) {
+            qCWarning(lcNetwork).noquote() << "not sending credentials without TLS to" << request.url().path();
+            operation->setCompletionBlock({}, {}); // never started; the caller hears the failure once
+            Dispatch::asyncOnMain([shared] {
+                if (*shared)
+                    (*shared)(QVariant(), QVariant(), false);
+            });
+            return;
+        }
+        client.enqueue(operation);
+    });
+    return operation;
+}
 
 HttpOperationPtr HttpClientEngine::postRequestToInterface(const QString &path, const QVariantMap &postParameters,
                                                           const QVariantMap &urlParameters, qint64 tag,

@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -57,6 +58,14 @@ public:
                                  Progress progress, bool cancelPrevious, IdCompletion completion);
     HttpOperationPtr httpRequest(const QString &path, const QVariantMap &parameters, Progress progress,
                                  Completion completion);
+    // For calls that carry a password or a verification code: the parameters go in an
+    // "application/x-www-form-urlencoded" body, never in the URL; the reply is never taken
+    // from or kept in a cache; and nothing is sent over plain HTTP except to this machine
+    // (the completion then reports a failure). cancelPrevious cancels a running POST of path.
+    HttpOperationPtr postCredentialRequest(const QString &path, const QVariantMap &parameters, bool cancelPrevious,
+                                           IdCompletion completion);
+    // Whether a URL may carry credentials: TLS, or a loopback address.
+    static bool isSecureForCredentials(const QUrl &url);
     HttpOperationPtr postRequestToInterface(const QString &path, const QVariantMap &postParameters,
                                             const QVariantMap &urlParameters, qint64 tag, TagCompletion completion);
     HttpOperationPtr postRequestToInterface(const QString &path, const QByteArray &data, const QString &contentType,

@@ -119,7 +119,7 @@ void HttpDownloadTask::onFinished()
     if (m_timedOut)
         m_errorString = QStringLiteral("the download timed out");
     else if (error != QNetworkReply::NoError)
-        m_errorString = m_reply->errorString();
+        m_errorString = networkErrorText(error, status);
     else if (status < 200 || status >= 300)
         m_errorString = QStringLiteral("HTTP status %1").arg(status);
     m_reply->deleteLater();

@@ -1,5 +1,7 @@
 #include "Map/Tiles/KRTileOverlay.h"
 
+#include "Core/Network/NetworkLogging.h"
+
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
@@ -128,7 +130,7 @@ void KRTileOverlay::loadTileAtPath(const platform::TileOverlayPath &path, LoadRe
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             QString error;
             if (reply->error() != QNetworkReply::NoError)
-                error = reply->errorString();
+                error = networkErrorText(*reply); // never the URL: a template may carry a service key
             else if (status < 200 || status >= 300)
                 error = QStringLiteral("HTTP %1").arg(status);
             // An error status carries the server's page, never a tile.

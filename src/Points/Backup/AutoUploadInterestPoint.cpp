@@ -128,8 +128,11 @@ void AutoUploadInterestPoint::checkAndUpload()
     for (const InterestPointDataPtr &point : KDInterestedPointManager::sharedManager().getUnUploadPointsOfCreater(userId))
         if (!m_needUploadPois.contains(point))
             m_needUploadPois.append(point);
-    // Points uploaded since an earlier check need not go round again.
-    m_needUploadPois.removeIf([](const InterestPointDataPtr &point) { return !point || point->isSynced(); });
+    // Points uploaded since an earlier check need not go round again, and a point the user
+    // deleted from the cloud since then stays on the device only.
+    m_needUploadPois.removeIf([](const InterestPointDataPtr &point) {
+        return !point || point->isSynced() || point->isKeptLocal();
+    });
     if (!m_needUploadPois.isEmpty())
         pointUploader().uploadPoints(m_needUploadPois);
 }

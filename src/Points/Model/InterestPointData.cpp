@@ -224,6 +224,7 @@ void InterestPointData::copyPropertiesFromInstance(const InterestPointData &othe
     m_phoneNum = other.m_phoneNum;
     m_interestPointID = other.m_interestPointID;
     m_isSynced = other.m_isSynced;
+    m_isKeptLocal = other.m_isKeptLocal;
     m_upLoadId = other.m_upLoadId;
     m_poTag = other.m_poTag;
     m_showType = other.m_showType;
@@ -252,6 +253,8 @@ void InterestPointData::notify(const QString &property)
 
 void InterestPointData::setIsSynced(bool synced)
 {
+    if (synced)
+        m_isKeptLocal = false;
     if (m_isSynced == synced)
         return;
     m_isSynced = synced;

@@ -60,7 +60,12 @@ public:
 
     // ---- fields
     bool isSynced() const { return m_isSynced; }
+    // Being backed up ends any keep-local mark.
     void setIsSynced(bool synced);
+    // The user deleted the point from the cloud and the copy stays on the device on purpose:
+    // automatic backup leaves it alone; only the user's own upload sends it again.
+    bool isKeptLocal() const { return m_isKeptLocal; }
+    void setIsKeptLocal(bool keptLocal) { m_isKeptLocal = keptLocal; }
     bool isChecked() const { return m_isChecked; }
     void setIsChecked(bool checked);
     bool isForbidSelect() const { return m_isForbidSelect; }
@@ -144,6 +149,7 @@ private:
     void setAttachmentsSorted(const QList<KorvaFileInfoPtr> &files);
 
     bool m_isSynced = false;
+    bool m_isKeptLocal = false;
     bool m_isChecked = false;
     bool m_isForbidSelect = false;
     qint32 m_showType = 0;

@@ -117,7 +117,10 @@ void InterestPointAssistObject::deleteMyInterestPointFromCloud(const QList<qint6
             return;
         for (qint64 id : serverIds) {
             if (InterestPointDataPtr local = store->getInterestPointWithRemoteId(id)) {
+                // The user removed it from the cloud: the copy stays here, and automatic
+                // backup must not bring it back.
                 local->setIsSynced(false);
+                local->setIsKeptLocal(true);
                 local->setUpLoadId(0);
                 store->updateInterestPointData(local);
             }

@@ -101,7 +101,9 @@ void InterestedPoint::setFieldsFromPoint(const InterestPointData &point)
     r.setValue(QStringLiteral("latitude"), point.latitude());
     r.setValue(QStringLiteral("showType"), point.showType());
     r.setValue(QStringLiteral("pointType"), point.pointType());
-    r.setValue(QStringLiteral("isUpToCloud"), point.isSynced() ? 1 : 0);
+    r.setValue(QStringLiteral("isUpToCloud"), point.isSynced()      ? InterestedPoint::kSynced
+                                              : point.isKeptLocal() ? InterestedPoint::kKeptLocal
+                                                                    : InterestedPoint::kNotSynced);
     r.setValue(QStringLiteral("upLoadId"), point.upLoadId());
     r.setValue(QStringLiteral("name"), orNull(point.name()));
     r.setValue(QStringLiteral("descriptionPoint"), orNull(point.descriptionStr()));
@@ -129,7 +131,9 @@ InterestPointDataPtr InterestedPoint::makePoint() const
     point->setCoordinate(r.value(QStringLiteral("latitude")).toDouble(), r.value(QStringLiteral("longtitude")).toDouble());
     point->setPhoneNum(r.value(QStringLiteral("phoneNum")).toString());
     point->setPointType(r.value(QStringLiteral("pointType")).toLongLong());
-    point->setIsSynced(r.value(QStringLiteral("isUpToCloud")).toLongLong() != 0);
+    const qint64 cloudState = r.value(QStringLiteral("isUpToCloud")).toLongLong();
+    point->setIsSynced(cloudState == kSynced);
+    point->setIsKeptLocal(cloudState == kKeptLocal);
     point->setName(r.value(QStringLiteral("name")).toString());
     point->setDescriptionStr(r.value(QStringLiteral("descriptionPoint")).toString());
     const QDateTime recorded = r.value(QStringLiteral("recordTime")).toDateTime();

@@ -11,6 +11,10 @@ class InterestedPoint : public DatabaseDirectoryItemProtocol
 {
 public:
     static constexpr const char *kEntityName = "InterestedPoint";
+    // Values of "isUpToCloud": older stores hold only the first two.
+    static constexpr qint64 kNotSynced = 0;
+    static constexpr qint64 kSynced = 1;
+    static constexpr qint64 kKeptLocal = 2; // deleted from the cloud, kept on the device
 
     static const platform::EntityDescription &entityDescription();
     static void declareEntity(); // once per process

@@ -188,12 +188,13 @@ InterestPointDataPtr KDInterestedPointManager::getInterestPointDataByKDIntereste
 
 InterestPointList KDInterestedPointManager::getUnUploadPointsInRange(StoreRange range)
 {
-    return pointsOf(rows(Predicate::equal(QStringLiteral("isUpToCloud"), 0), QString(), true, range));
+    const Predicate notSynced = !Predicate::equal(QStringLiteral("isUpToCloud"), InterestedPoint::kSynced);
+    return pointsOf(rows(notSynced, QString(), true, range));
 }
 
 InterestPointList KDInterestedPointManager::getUnUploadPointsOfCreater(qint64 userId)
 {
-    const Predicate mine = Predicate::equal(QStringLiteral("isUpToCloud"), 0)
+    const Predicate mine = Predicate::equal(QStringLiteral("isUpToCloud"), InterestedPoint::kNotSynced)
                            && Predicate::equal(QStringLiteral("createrId"), userId);
     return pointsOf(rows(mine, QString(), true, {0, kWholeStore}));
 }

@@ -56,9 +56,10 @@ public:
     InterestPointDataPtr getInterestPointWithRemoteId(qint64 serverId);
     InterestPointDataPtr getInterestPointDataFromURIRepresentation(const QString &uri);
     InterestPointDataPtr getInterestPointDataByKDInterestedPoint(const platform::ManagedObjectPtr &row);
+    // Every point not backed up, those kept local after a deletion from the cloud included.
     InterestPointList getUnUploadPointsInRange(StoreRange range);
-    // The points of one user not yet backed up, most recently added first (0: points made
-    // while nobody was logged in).
+    // The points of one user that automatic backup may send, most recently added first (0:
+    // points made while nobody was logged in); points kept local on purpose are not among them.
     InterestPointList getUnUploadPointsOfCreater(qint64 userId);
     void assignCreater(const InterestPointList &points, qint64 userId);
     std::optional<InterestPointList> interestPointsWithPredicate(const platform::Predicate &predicate, StoreRange range,

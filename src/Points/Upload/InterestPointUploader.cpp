@@ -54,7 +54,8 @@ void InterestPointUploader::uploadPoints(const InterestPointList &points)
             reportUploaded(point);
             continue;
         }
-        if (point != m_current && !queue.contains(point))
+        // A point being stopped is sent again after its reply; one under way finishes first.
+        if ((point != m_current || m_stopping) && !queue.contains(point))
             queue.append(point);
     }
     if (queue.isEmpty())
@@ -67,21 +68,25 @@ void InterestPointUploader::uploadPoints(const InterestPointList &points)
 void InterestPointUploader::pointsCancelUpload()
 {
     m_queue.clear();
+    if (!m_current)
+        return;
+    if (m_step == Step::Point || m_step == Step::Attachments) {
+        // The server may already have taken the request: its reply carries the server id.
+        m_stopping = true;
+        return;
+    }
+    // Files not yet answered are dropped; the point itself was never sent.
     ++m_generation;
     if (m_fileEngine)
         m_fileEngine->cancelAllUploadOperation();
-    // A new request object drops whatever the old one still had under way.
-    m_assist.reset();
-    m_pendingFiles.clear();
-    const InterestPointDataPtr stopped = m_current;
-    m_current.reset();
-    if (stopped)
-        reportFailed(stopped, KRError::networkError());
+    finishCurrent(false, KRError::networkError());
 }
 
 void InterestPointUploader::startNext()
 {
     m_current.reset();
+    m_step = Step::None;
+    m_stopping = false;
     if (m_queue.isEmpty())
         return;
     ensureClients();
@@ -92,6 +97,7 @@ void InterestPointUploader::startNext()
 
 void InterestPointUploader::uploadFilesOfCurrent()
 {
+    m_step = Step::Files;
     m_pendingFiles.clear();
     QList<QPair<KorvaFileInfoPtr, QString>> toSend;
     for (const KorvaFileInfoPtr &photo : m_current->pictures()) {
@@ -148,13 +154,14 @@ void InterestPointUploader::uploadFile(const KorvaFileInfoPtr &file, const QStri
 void InterestPointUploader::uploadCurrentPoint()
 {
     ensureClients();
+    m_step = Step::Point;
     m_assist->uploadInterestPointData(m_current);
 }
 
 void InterestPointUploader::uploadInterestPointDataReturnId(InterestPointAssistObject &, qint64 serverId,
                                                             const NetworkAssistResponse &response)
 {
-    if (!m_current)
+    if (!m_current || m_step != Step::Point)
         return;
     if (!response.isSuccess()) {
         finishCurrent(false, response.error());
@@ -168,12 +175,18 @@ void InterestPointUploader::uploadInterestPointDataReturnId(InterestPointAssistO
         finishCurrent(true, std::nullopt);
         return;
     }
+    if (m_stopping) {
+        // Cancelled: the next run sends the list to this same server point.
+        finishCurrent(false, KRError::networkError());
+        return;
+    }
+    m_step = Step::Attachments;
     m_assist->addFileInfoWithPointId(serverId, m_current->attachmentListJson());
 }
 
 void InterestPointUploader::addFileInfoWithPointIdFinished(InterestPointAssistObject &, const NetworkAssistResponse &response)
 {
-    if (!m_current)
+    if (!m_current || m_step != Step::Attachments)
         return;
     finishCurrent(response.isSuccess(), response.error());
 }
@@ -182,6 +195,8 @@ void InterestPointUploader::finishCurrent(bool uploaded, const std::optional<KRE
 {
     const InterestPointDataPtr point = m_current;
     m_current.reset();
+    m_step = Step::None;
+    m_stopping = false;
     m_pendingFiles.clear();
     ++m_generation;
     if (uploaded) {

@@ -39,7 +39,10 @@ public:
     // Synced points are reported at once; the others replace the queue (without repeats).
     // A point already under way finishes first.
     void uploadPoints(const InterestPointList &points);
-    // Empties the queue; the point under way is stopped and reported failed.
+    // Empties the queue and stops the point under way. Its file uploads are dropped at once;
+    // a point or attachment-list request already sent is waited for, so that a server id the
+    // server gave is kept and the point is never created twice. The point is reported when
+    // that reply arrives (uploaded when nothing was left to send, otherwise failed).
     void pointsCancelUpload();
 
     InterestPointList uploadPointsQueue() const { return m_queue; }
@@ -65,7 +68,12 @@ private:
     void reportFailed(const InterestPointDataPtr &point, const std::optional<KRError> &error);
     InterestPointUploaderDelegate *delegateObject() const;
 
+    // What the point under way waits for.
+    enum class Step { None, Files, Point, Attachments };
+
     QPointer<QObject> m_delegate;
+    Step m_step = Step::None;
+    bool m_stopping = false; // cancelled: the reply in flight is recorded, nothing more is sent
     InterestPointList m_queue;
     InterestPointDataPtr m_current;
     QList<KorvaFileInfoPtr> m_pendingFiles;

@@ -9,8 +9,13 @@
 
 #include "support/PendariTest.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
 
 using platform::SecureStore;
 using platform::UserDefaults;
@@ -265,4 +270,65 @@ TEST_F(AccountManagerTest, NetworkLayerSeesTheSession)
     session = NetworkSession::current();
     EXPECT_EQ(session.currentUserId(), 0);
     EXPECT_EQ(session.storedUserId, 42);
+}
+
+namespace {
+
+// A keychain whose next write waits until the test opens it, as a keychain waits for its
+// service or for the user to unlock it.
+class GatedBackend : public platform::MemorySecureStoreBackend
+{
+public:
+    bool write(const QString &item, const QByteArray &data) override
+    {
+        if (armed.exchange(false)) {
+            entered.release();
+            open.tryAcquire(1, 10000);
+        }
+        return MemorySecureStoreBackend::write(item, data);
+    }
+    std::atomic<bool> armed{false};
+    QSemaphore entered;
+    QSemaphore open;
+};
+
+} // namespace
+
+TEST_F(AccountManagerTest, TheSessionStaysReadableWhileAKeychainWriteIsUnderWay)
+{
+    auto backend = std::make_unique<GatedBackend>();
+    GatedBackend &keychain = *backend;
+    SecureStore::defaultStore().setBackend(std::move(backend));
+    logIn(42, QStringLiteral("0a0b"), QStringLiteral("pw"));
+    ASSERT_EQ(AccountManager::authData(), QByteArray::fromHex("0a0b"));
+
+    keychain.armed = true;
+    std::unique_ptr<QThread> writer(QThread::create([] { AccountManager::saveAuthCode(QStringLiteral("ffee")); }));
+    writer->start();
+    ASSERT_TRUE(keychain.entered.tryAcquire(1, 5000));
+
+    // Another thread (the socket's) reads the session meanwhile: it must neither wait for the
+    // keychain nor find the old code beside the new one.
+    bool loggedIn = false;
+    QString code;
+    std::optional<QByteArray> bytes;
+    KorvaIMPositionUserInfoPtr stored;
+    std::unique_ptr<QThread> reader(QThread::create([&] {
+        loggedIn = AccountManager::hasLoggedIn();
+        stored = AccountManager::loggedInUserInfo();
+        code = AccountManager::authCode();
+        bytes = AccountManager::authData();
+    }));
+    reader->start();
+    const bool readerDone = reader->wait(QDeadlineTimer(5000));
+    keychain.open.release();
+    writer->wait();
+    reader->wait();
+    ASSERT_TRUE(readerDone) << "the session was locked for the whole keychain call";
+    EXPECT_TRUE(loggedIn);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->uid, 42);
+    EXPECT_EQ(code, QStringLiteral("ffee"));
+    EXPECT_EQ(bytes, QByteArray::fromHex("ffee")) << "the bytes follow the text of the same code";
+    EXPECT_EQ(AccountManager::authData(), QByteArray::fromHex("ffee"));
 }

@@ -50,7 +50,7 @@ protected:
 
     void logInThroughServer(int accountType = 0, const QString &password = QStringLiteral("pw"))
     {
-        server().routeJson("GET", QStringLiteral("/auth"), loginReply(42, QStringLiteral("0a0b")));
+        server().routeJson("POST", QStringLiteral("/auth"), loginReply(42, QStringLiteral("0a0b")));
         bool answered = false;
         UserAccountHttpHelper::loginWithName(QStringLiteral("walker"), password, accountType,
                                              [&](qint32 code, const QString &, const QVariant &) {
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(LoginManagerTest, AuthReplyStoresTheSessionBeforeTheCallerHears)
 {
-    server().routeJson("GET", QStringLiteral("/auth"), loginReply(42, QStringLiteral("0a0b")));
+    server().routeJson("POST", QStringLiteral("/auth"), loginReply(42, QStringLiteral("0a0b")));
     std::optional<bool> loggedInAtCallback;
     UserAccountHttpHelper::loginWithName(QStringLiteral("walker"), QStringLiteral("pw"), 0,
                                          [&](qint32 code, const QString &, const QVariant &) {
@@ -81,8 +81,8 @@ TEST_F(LoginManagerTest, AuthReplyStoresTheSessionBeforeTheCallerHears)
     EXPECT_EQ(AccountManager::currentLoginUserInfo()->userName, QStringLiteral("walker"));
     EXPECT_EQ(m_events.last(), kDidFinishLogBusinessHandleNote);
     const HttpRequestRecord request = server().requestsTo(QStringLiteral("/auth")).first();
-    EXPECT_EQ(request.queryValue(QStringLiteral("username")), QStringLiteral("walker"));
-    EXPECT_EQ(request.queryValue(QStringLiteral("accountType")), QStringLiteral("0"));
+    EXPECT_EQ(request.bodyValue(QStringLiteral("username")), QStringLiteral("walker"));
+    EXPECT_EQ(request.bodyValue(QStringLiteral("accountType")), QStringLiteral("0"));
 }
 
 TEST_F(LoginManagerTest, FailedLoginsPostNothing)
@@ -95,7 +95,7 @@ TEST_F(LoginManagerTest, FailedLoginsPostNothing)
         {HttpResponse::json(QVariantList{1, 2}), UserAccountHttpHelper::kTransportFailure, "a reply that is no dictionary"},
     };
     for (const Case &c : cases) {
-        server().route("GET", QStringLiteral("/auth"), [c](const HttpRequestRecord &) { return c.reply; });
+        server().route("POST", QStringLiteral("/auth"), [c](const HttpRequestRecord &) { return c.reply; });
         std::optional<qint32> code;
         QString message;
         UserAccountHttpHelper::thirdPartyLoginByOpenId(QStringLiteral("open"), QString(), 6,
@@ -115,7 +115,7 @@ TEST_F(LoginManagerTest, FailedLoginsPostNothing)
 
 TEST_F(LoginManagerTest, SocialLoginCarriesTheUnionIdOnlyWhenThereIsOne)
 {
-    server().routeJson("GET", QStringLiteral("/auth"), loginReply(42, QStringLiteral("0a0b")));
+    server().routeJson("POST", QStringLiteral("/auth"), loginReply(42, QStringLiteral("0a0b")));
     QList<QVariantMap> replies;
     NotificationCenter::defaultCenter().addObserver(kDidReceivedUserLogResponseNote, nullptr, [&](const platform::Notification &n) {
         replies.append(n.userInfo.value(QStringLiteral("responseObject")).toMap());
@@ -164,7 +164,7 @@ TEST_F(LoginManagerTest, LoginAndLogoutReachTheServicesInOrder)
         LoginManager::setLogOutStep(step, [this, name = name] { m_events.append(name); });
 
     logInThroughServer();
-    server().routeJson("GET", QStringLiteral("/auth"), loginReply(42, QStringLiteral("0a0b")));
+    server().routeJson("POST", QStringLiteral("/auth"), loginReply(42, QStringLiteral("0a0b")));
     UserAccountHttpHelper::loginWithName(QStringLiteral("walker"), QStringLiteral("pw"), 0, {});
     ASSERT_TRUE(waitUntil([&] { return m_events.contains(kDidFinishLogBusinessHandleNote); }));
     EXPECT_EQ(m_events, (QStringList{"steps -9", "messages", "tracks", "teams", "outings", "friends", "feed",
@@ -265,7 +265,7 @@ TEST_F(LoginManagerTest, ReLoginByAccountType)
         const auto requests = server().requestsTo(QStringLiteral("/auth"));
         EXPECT_EQ(requests.size(), c.wantAuth ? 1 : 0) << c.why;
         if (c.wantAuth) {
-            EXPECT_EQ(requests.first().queryValue(QStringLiteral("username")), QStringLiteral("qq-open"));
+            EXPECT_EQ(requests.first().bodyValue(QStringLiteral("username")), QStringLiteral("qq-open"));
         }
     }
 }

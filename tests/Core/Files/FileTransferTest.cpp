@@ -113,16 +113,21 @@ TEST_F(FileTransfer, CancelledTasksAreToldSoNoCallerWaitsForever)
     TaskLog running;
     TaskLog queued;
     auto &queue = FileUploadManager::shareFileUploadManager();
-    queue.addFileUploadTask(loggedTask("running", {file("a")}, running));
+    queue.addFileUploadTask(loggedTask("running", {file("a"), file("c")}, running));
     queue.addFileUploadTask(loggedTask("queued", {file("b")}, queued));
     ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
     queue.cancelAllTask();
-    ASSERT_TRUE(waitUntil([&] { return running.ended() && queued.ended(); }));
-    EXPECT_EQ(running.all(), (QStringList{"start", "file:0", "cancelled"}));
+    ASSERT_TRUE(waitUntil([&] { return queued.ended(); }));
     EXPECT_EQ(queued.all(), QStringList{"cancelled"});
-    server().releaseHeld();
     waitUntil([] { return false; }, 100);
-    EXPECT_EQ(running.all().size(), 3) << "the late reply is dropped";
+    EXPECT_FALSE(running.ended()) << "the file already sent is waited for";
+
+    server().releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return running.ended(); }));
+    EXPECT_EQ(running.all(), (QStringList{"start", "file:0", "done:0", "cancelled"}))
+        << "the server took the file: its id reaches the record, so it is not sent again";
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(server().requestsTo("/f/upfile").size(), 1) << "neither the running task's next file nor the queued task is sent";
 }
 
 namespace {

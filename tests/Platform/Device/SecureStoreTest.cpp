@@ -2,6 +2,12 @@
 
 #include "support/PendariTest.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
+
 
 using platform::MemorySecureStoreBackend;
 using platform::SecureStore;
@@ -52,4 +58,72 @@ TEST_F(SecureStoreTest, OnlyTheFirstReadOfAnItemReachesTheBackend)
     store.setData(QByteArray("x"), QStringLiteral("a"));
     EXPECT_EQ(store.dataForItem(QStringLiteral("a")), QByteArray("x"));
     EXPECT_EQ(reads, 1);
+}
+
+TEST_F(SecureStoreTest, KeychainWorkEndsOnItsOwnThreadWithoutRunningTheCallersLoop)
+{
+    platform::EventLoopWorker worker;
+    bool callerLoopRan = false;
+    QTimer::singleShot(0, [&] { callerLoopRan = true; });
+    QThread *workThread = nullptr;
+    // Like a keychain job: it ends only through the event loop of the thread it lives on.
+    const bool ended = worker.run(
+        [&](std::function<void()> done) {
+            workThread = QThread::currentThread();
+            QTimer::singleShot(0, [done] { done(); });
+        },
+        5000);
+    EXPECT_TRUE(ended);
+    EXPECT_NE(workThread, QThread::currentThread());
+    EXPECT_FALSE(callerLoopRan) << "nothing of the caller's thread runs in the middle of a keychain call";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(callerLoopRan);
+
+    EXPECT_FALSE(worker.run([](std::function<void()>) {}, 50)) << "work that never ends is given up";
+}
+
+namespace {
+// A keychain whose next write waits until the test opens it.
+class SlowWriteBackend : public MemorySecureStoreBackend
+{
+public:
+    bool write(const QString &item, const QByteArray &data) override
+    {
+        entered.release();
+        open.tryAcquire(1, 10000);
+        return MemorySecureStoreBackend::write(item, data);
+    }
+    QSemaphore entered;
+    QSemaphore open;
+};
+} // namespace
+
+TEST_F(SecureStoreTest, CachedReadsDoNotWaitForAWriteUnderWay)
+{
+    SecureStore store;
+    auto backend = std::make_unique<SlowWriteBackend>();
+    SlowWriteBackend &keychain = *backend;
+    store.setBackend(std::move(backend));
+    keychain.open.release(); // the first write goes straight through
+    store.setString(QStringLiteral("old"), QStringLiteral("code"));
+    store.stringForItem(QStringLiteral("other"));
+    ASSERT_TRUE(keychain.entered.tryAcquire(1, 1000));
+
+    std::unique_ptr<QThread> writer(QThread::create([&] { store.setString(QStringLiteral("new"), QStringLiteral("code")); }));
+    writer->start();
+    ASSERT_TRUE(keychain.entered.tryAcquire(1, 5000));
+    std::optional<QString> code;
+    std::optional<QString> other = QStringLiteral("unread");
+    std::unique_ptr<QThread> reader(QThread::create([&] {
+        code = store.stringForItem(QStringLiteral("code"));
+        other = store.stringForItem(QStringLiteral("other"));
+    }));
+    reader->start();
+    const bool readerDone = reader->wait(QDeadlineTimer(5000));
+    keychain.open.release();
+    writer->wait();
+    reader->wait();
+    ASSERT_TRUE(readerDone);
+    EXPECT_EQ(code, QStringLiteral("new")) << "the value being written, not the old one";
+    EXPECT_FALSE(other.has_value());
 }
