@@ -27,6 +27,19 @@ const QString kGxNamespace = QStringLiteral("http://www.google.com/kml/ext/2.2")
 
 using DataList = QList<std::pair<QString, std::optional<QString>>>;
 
+// Only the extended data the reader uses is kept; a list holds no more entries than this.
+constexpr qsizetype kMaxDataEntries = 256;
+const QStringList kDocumentKeys = {
+    QStringLiteral("Label"), QStringLiteral("TrackId"), QStringLiteral("TrackTypeId"), QStringLiteral("TrackTags"),
+    QStringLiteral("PosStartName"), QStringLiteral("PosEndName"), QStringLiteral("ProductVersion"),
+    QStringLiteral("CreaterId"), QStringLiteral("CreaterName"), QStringLiteral("OriginCreaterId"),
+    QStringLiteral("OriginCreaterName"), QStringLiteral("OriginCreaterNickname"), QStringLiteral("Privacy"),
+    QStringLiteral("Step"), QStringLiteral("Calorie"), QStringLiteral("Mileage"), QStringLiteral("Source"),
+    QStringLiteral("SportId"), QStringLiteral("SportTypeId"), QStringLiteral("BeginTime"), QStringLiteral("EndTime"),
+    QStringLiteral("PauseTime"), QStringLiteral("FragmentId")};
+const QStringList kMarkKeys = {QStringLiteral("ServerId"), QStringLiteral("Speed"),    QStringLiteral("Time"),
+                               QStringLiteral("FileId"),   QStringLiteral("FileSize"), QStringLiteral("FileType")};
+
 // A gx:Track as read: the records of its valid coordinates, which coordinates were passed over
 // (the n-th time and speed belong to the n-th coordinate), its times and its two speed lists.
 struct GxTrack
@@ -52,6 +65,7 @@ struct Placemark
     DataList data;
     Geometry geometry = None;
     bool hasPosition = false; // a Point with a valid first coordinate
+    qint64 pointTuples = 0;   // coordinates of its Point, counted already
     double longitude = 0, latitude = 0, altitude = 0;
     QByteArray line;               // records of a LineString
     QList<QByteArray> multiLines;  // records of each LineString of a MultiGeometry
@@ -72,6 +86,14 @@ struct DocumentInfo
     QString description;
     DataList data;
 };
+
+// Whether the placemark stands for one point (a mark, the start or the end) rather than a line.
+bool usedAsPoint(const Placemark &pm)
+{
+    const bool endPoint = pm.id == u"startPoint" || pm.id == u"endPoint";
+    return pm.id == u"realPoint"
+           || (!pm.track && pm.geometry != Placemark::LineString && (endPoint || pm.geometry == Placemark::Point));
+}
 
 class KmlReader
 {
@@ -120,14 +142,16 @@ private:
                 DocumentInfo info;
                 root.documents.emplace_back();
                 container(root.documents.back(), &info);
+                dropIfEmpty(root.documents);
                 document = info;
             } else if (name == u"Folder") {
                 featureRead = true;
                 root.folders.emplace_back();
                 container(root.folders.back(), nullptr);
+                dropIfEmpty(root.folders);
             } else if (name == u"Placemark") {
                 featureRead = true;
-                root.placemarks.push_back(placemark());
+                keep(root.placemarks, placemark());
             } else {
                 m_xml.skip();
             }
@@ -140,13 +164,15 @@ private:
         while (m_xml.nextStart()) {
             const QStringView name = m_xml.name();
             if (name == u"Placemark") {
-                out.placemarks.push_back(placemark());
+                keep(out.placemarks, placemark());
             } else if (name == u"Folder") {
                 out.folders.emplace_back();
                 container(out.folders.back(), nullptr);
+                dropIfEmpty(out.folders);
             } else if (name == u"Document") {
                 out.documents.emplace_back();
                 container(out.documents.back(), nullptr);
+                dropIfEmpty(out.documents);
             } else if (info && name == u"name") {
                 info->name = text();
             } else if (info && name == u"description") {
@@ -154,18 +180,51 @@ private:
             } else if (info && name == u"author") {
                 info->author = text().trimmed();
             } else if (info && name == u"ExtendedData") {
-                extendedData(info->data);
+                extendedData(info->data, kDocumentKeys);
             } else {
                 m_xml.skip();
             }
         }
     }
 
-    void extendedData(DataList &out)
+    // Containers and placemarks that give nothing are not kept: what the reader holds grows
+    // with what it keeps.
+    static void dropIfEmpty(std::vector<Container> &list)
+    {
+        const Container &last = list.back();
+        if (last.placemarks.empty() && last.documents.empty() && last.folders.empty())
+            list.pop_back();
+    }
+
+    void keep(std::vector<Placemark> &list, Placemark &&pm)
+    {
+        if (usedAsPoint(pm)) {
+            if (!pm.hasPosition) {
+                // A point without a valid position is never stored, not even at 0,0.
+                if (pm.pointTuples == 0)
+                    m_xml.countPoints();
+                ++skippedPoints;
+                return;
+            }
+        } else if (!pm.track && pm.geometry != Placemark::LineString && pm.geometry != Placemark::MultiGeometry) {
+            return;
+        }
+        list.push_back(std::move(pm));
+    }
+
+    void extendedData(DataList &out, const QStringList &keys)
     {
         while (m_xml.nextStart()) {
             if (m_xml.name() == u"Data") {
                 const QString name = m_xml.xml().attributes().value(QLatin1String("name")).toString();
+                if (!keys.contains(name)) {
+                    m_xml.skip();
+                    continue;
+                }
+                if (out.size() >= kMaxDataEntries) {
+                    m_xml.raiseError(QStringLiteral("more than %1 extended data entries").arg(kMaxDataEntries));
+                    return;
+                }
                 std::optional<QString> value;
                 while (m_xml.nextStart()) {
                     if (m_xml.name() == u"value")
@@ -223,6 +282,7 @@ private:
                 CoordinateListParser parser;
                 if (!coordinates(parser))
                     return;
+                out.pointTuples += parser.tuples;
                 if (parser.tuples == 0)
                     continue;
                 out.hasPosition = parser.firstTupleValid;
@@ -362,7 +422,7 @@ private:
             } else if (name == u"when") {
                 pm.bareWhen = text().trimmed();
             } else if (name == u"ExtendedData") {
-                extendedData(pm.data);
+                extendedData(pm.data, kMarkKeys);
             } else if (geometryFree && name == u"Point") {
                 pm.geometry = Placemark::Point;
                 point(pm);
@@ -524,20 +584,12 @@ struct Collected
     TrackSegmentList segments;
     TrackSegmentList multiSegments;
     TrackPointDataList marks;
-    qint64 skippedPoints = 0;
 };
 
 void collect(Placemark &pm, bool sport, KorvaTrackInfo &info, Collected &out)
 {
+    // Points without a valid position were passed over as they were read.
     const bool endPoint = pm.id == u"startPoint" || pm.id == u"endPoint";
-    const bool usedAsPoint = pm.id == u"realPoint"
-                             || (!pm.track && pm.geometry != Placemark::LineString
-                                 && (endPoint || pm.geometry == Placemark::Point));
-    if (usedAsPoint && !pm.hasPosition) {
-        // A point without a valid position is never stored, not even at 0,0.
-        ++out.skippedPoints;
-        return;
-    }
     if (pm.id == u"realPoint") {
         out.marks.append(markPoint(pm));
     } else if (pm.track) {
@@ -642,7 +694,7 @@ KorvaTrackDataPtr RouteParser::loadRouteFromDevice(QIODevice *device, QString *e
 
     Collected collected;
     walk(reader.root, sport, *info, collected);
-    const qint64 skipped = reader.skippedPoints + collected.skippedPoints;
+    const qint64 skipped = reader.skippedPoints;
     if (report)
         report->skippedPoints = skipped;
     if (skipped > 0)

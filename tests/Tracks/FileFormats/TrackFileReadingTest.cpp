@@ -194,9 +194,12 @@ TEST(TrackFileReading, EveryPointCountsAgainstTheCapWaypointsIncluded)
     EXPECT_EQ(gpx.report.pointsRead, 4);
     const Read kml = readKml(kKmlHead + "<Placemark><Point><coordinates>1,2</coordinates></Point></Placemark>"
                              "<Placemark><LineString><coordinates>1,2 3,4 5,95</coordinates></LineString></Placemark>"
-                             "<Placemark><gx:Track><gx:coord>1 2 3</gx:coord></gx:Track></Placemark>" + kKmlTail);
+                             "<Placemark><gx:Track><gx:coord>1 2 3</gx:coord></gx:Track></Placemark>"
+                             "<Placemark id=\"realPoint\"><name>no place</name></Placemark>" + kKmlTail);
     ASSERT_TRUE(kml.data);
-    EXPECT_EQ(kml.report.pointsRead, 5);
+    EXPECT_EQ(kml.report.pointsRead, 6) << "a mark without a position is a point too";
+    EXPECT_EQ(kml.report.skippedPoints, 2);
+    EXPECT_EQ(kml.data->placeMarks().size(), 1);
 
     // One point past the cap ends the reading. The points are passed over, so nothing is held.
     RepeatingDevice tooMany(kKmlHead + "<Placemark><LineString><coordinates>", "0,91 ",
