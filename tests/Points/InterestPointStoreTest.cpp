@@ -115,6 +115,38 @@ TEST_F(InterestPointStore, DeletingRemovesAttachmentFilesAndAnnouncesIds)
     EXPECT_FALSE(info.contains(kInterestPointSotreID));
 }
 
+TEST_F(InterestPointStore, FilesThatLiveOnlyOnTheDeviceGoWithThePointWhicheverWayItIsDeleted)
+{
+    struct Case { const char *why; std::function<void(const InterestPointDataPtr &)> remove; };
+    const Case cases[] = {
+        {"by its row", [](const InterestPointDataPtr &p) { store().deletePointByURIRepresentation(p->dataBaseStoreUrl()); }},
+        {"by its id", [](const InterestPointDataPtr &p) { store().deleteByPointIds({p->interestPointID()}, QString()); }},
+        {"with its folder", [](const InterestPointDataPtr &p) {
+             store().removeDirectory(store().parentDirectoryForInterestPoint(p));
+         }},
+    };
+    for (const Case &c : cases) {
+        auto p = point(c.why);
+        const KorvaFileInfoPtr photo = localFile(LocalFileManager::Picture, "pixels");
+        const KorvaFileInfoPtr voice = localFile(LocalFileManager::Voice, "sound");
+        const KorvaFileInfoPtr video = localFile(LocalFileManager::Video, "frames");
+        p->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{photo});
+        p->setVoiceFileInfo(voice);
+        p->setVedioFileInfo(video);
+        store().addInterestPoint(p);
+        const KRDirectoryPtr folder =
+            store().createDirectoryWithName(QString::fromUtf8(c.why), store().interestPointTopDirectory(), false);
+        store().movePointsToDirectory({p}, folder);
+        const QStringList paths{photo->filePath(), voice->filePath(), video->filePath()};
+        for (const QString &path : paths)
+            ASSERT_TRUE(QFileInfo::exists(path)) << c.why;
+        c.remove(p);
+        for (const QString &path : paths)
+            EXPECT_FALSE(QFileInfo::exists(path)) << c.why << ": " << path.toStdString();
+    }
+    EXPECT_EQ(store().countOfAllPoints(), 0);
+}
+
 TEST_F(InterestPointStore, FoldersListSubfoldersThenPoints)
 {
     KRDirectoryPtr top = store().interestPointTopDirectory();

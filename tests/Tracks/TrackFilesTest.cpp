@@ -3,6 +3,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
+#include "Tracks/FileFormats/MarkAttachment.h"
 #include "Tracks/Files/TrackArchiveFiles.h"
 #include "Tracks/Files/TrackDataCache.h"
 
@@ -213,4 +214,67 @@ TEST_F(TrackStoreTest, MarkPointsAreNumberedAfterTheLastAndRemovedByIdentityOrPl
     for (const TrackPointDataPtr &m : *left)
         EXPECT_NE(m->pointNum(), 4);
     EXPECT_EQ(DBTrackInfo(m_manager->DBDataForTrack(info, false)).trackInfo()->markPointCount(), 4u);
+}
+
+TEST_F(TrackStoreTest, ANewTrackWhosePointsCannotBeWrittenLeavesNoRowAndNoFile)
+{
+    // A file where the track-file folder should be: no points file can be written there.
+    const QString folder = QFileInfo(TrackDataManager::pointsCachePathForTrackFileName(QStringLiteral("probe"))).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    int added = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
+        kAddNewTrackToDataBaseNote, nullptr, [&added](const platform::Notification &) { ++added; });
+    KorvaTrackDataPtr data = KorvaTrackData::create(twoSegments(), TrackPointDataList{mark(0, 5)},
+                                                    summary(QStringLiteral("nowhere"), KorvaTrackInfo::StoreMarkTrack));
+    bool written = true;
+    EXPECT_FALSE(m_manager->interSaveTrackData(data, &written));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(m_manager->recordCountWithPredicate({}), 0) << "no row names files that are not there";
+    EXPECT_TRUE(data->trackInfo()->storeID().isEmpty());
+    EXPECT_EQ(added, 0) << "no screen hears of a track that was not kept";
+    EXPECT_EQ(TrackDataCache::shared().count(), 0);
+
+    // With the folder back the same data is stored as a whole.
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(m_manager->saveTrackData(data));
+    EXPECT_EQ(m_manager->recordCountWithPredicate({}), 1);
+    EXPECT_EQ(added, 1);
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    const QString name = m_manager->fileNameForTrackOfStoreID(data->trackInfo()->storeID());
+    EXPECT_TRUE(QFile::exists(TrackDataManager::pointsCachePathForTrackFileName(name)));
+    EXPECT_TRUE(QFile::exists(TrackDataManager::placeMarksCachePathForTrackFileName(name)));
+}
+
+TEST_F(TrackStoreTest, FilesThatLiveOnlyOnTheDeviceGoWithTheirMarkAndTrack)
+{
+    const auto deviceFile = [](qint32 type, const QByteArray &bytes) {
+        MarkAttachment file;
+        file.fileType = type;
+        file.storedPath = LocalFileManager::saveLocalGeneratedData(bytes, type);
+        EXPECT_TRUE(QFile::exists(file.storedPath));
+        return file;
+    };
+    const auto withFile = [](qint64 number, const MarkAttachment &file) {
+        TrackPointDataPtr m = mark(number, double(number));
+        m->setFileInfo(file.toFileInfo());
+        return m;
+    };
+    const MarkAttachment photo = deviceFile(0, "photo"), voice = deviceFile(1, "voice"), video = deviceFile(2, "video");
+    KorvaTrackDataPtr data = KorvaTrackData::create(
+        twoSegments(), TrackPointDataList{withFile(1, photo), withFile(2, voice), withFile(3, video)},
+        summary(QStringLiteral("with files"), KorvaTrackInfo::StoreMarkTrack));
+    ASSERT_TRUE(m_manager->saveTrackData(data));
+    KorvaTrackInfoPtr info = data->trackInfo();
+
+    m_manager->deletePlaceMark(withFile(1, photo), info);
+    EXPECT_FALSE(QFile::exists(photo.storedPath)) << "deleting the mark deletes its file";
+    EXPECT_TRUE(QFile::exists(voice.storedPath));
+
+    m_manager->deleteTrackRecord(info);
+    EXPECT_FALSE(QFile::exists(voice.storedPath)) << "deleting the track deletes its marks' files";
+    EXPECT_FALSE(QFile::exists(video.storedPath));
 }

@@ -73,8 +73,9 @@ bool ImportWorkFolder::holds(const QString &file) const
     return absolute.startsWith(m_path + u'/');
 }
 
-void ImportWorkFolder::moveAttachmentsIntoStorage(const KorvaTrackDataPtr &data)
+QStringList ImportWorkFolder::moveAttachmentsIntoStorage(const KorvaTrackDataPtr &data)
 {
+    QStringList stored;
     QMutexLocker lock(&m_mutex);
     const auto marks = data && !m_discarded ? data->mutablePlaceMarksPtr() : nullptr;
     // Two marks naming one file each get a copy: deleting one point never takes the other's.
@@ -95,6 +96,7 @@ void ImportWorkFolder::moveAttachmentsIntoStorage(const KorvaTrackDataPtr &data)
             }
             if (earlier.isEmpty())
                 moved.insert(source, target);
+            stored.append(target);
             file->storedPath = target;
             file->storedName = QFileInfo(target).fileName();
             file->fileSize = QFileInfo(target).size();
@@ -103,6 +105,13 @@ void ImportWorkFolder::moveAttachmentsIntoStorage(const KorvaTrackDataPtr &data)
     }
     lock.unlock();
     discard();
+    return stored;
+}
+
+void ImportWorkFolder::removeStoredAttachments(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        QFile::remove(path);
 }
 
 void ImportWorkFolder::discard()

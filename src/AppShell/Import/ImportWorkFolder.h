@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -33,8 +34,10 @@ public:
 
     // The import is confirmed: the attachments of the marks that lie in this folder move to
     // the storage of their type under free names, and the marks follow them. A mark whose file
-    // cannot be moved loses its attachment. The folder is removed afterwards.
-    void moveAttachmentsIntoStorage(const KorvaTrackDataPtr &data);
+    // cannot be moved loses its attachment. The folder is removed afterwards. The paths of the
+    // files now in storage, for an import that fails after all to take back.
+    QStringList moveAttachmentsIntoStorage(const KorvaTrackDataPtr &data);
+    static void removeStoredAttachments(const QStringList &paths);
 
     // The import is over without keeping anything: the folder and what is left in it go now.
     void discard();

@@ -64,8 +64,24 @@ ParseResult parseDocument(const QString &path, int type)
     return result;
 }
 
+// The package's document: "doc.kml" at the top, else the last KML file at the top by name.
+QString documentEntry(const QList<platform::ZipEntry> &entries)
+{
+    QStringList names;
+    for (const platform::ZipEntry &entry : entries) {
+        if (!entry.isDirectory && !entry.name.contains(u'/')
+            && QFileInfo(entry.name).suffix().compare(QLatin1String("kml"), Qt::CaseInsensitive) == 0)
+            names.append(entry.name);
+    }
+    if (names.contains(QStringLiteral("doc.kml")))
+        return QStringLiteral("doc.kml");
+    std::sort(names.begin(), names.end());
+    return names.isEmpty() ? QString() : names.last();
+}
+
 // The KMZ work: unpack with caps, read the document, bind the attachments it names to the
-// unpacked files (they stay in the work folder until the import is confirmed).
+// unpacked files (they stay in the work folder until the import is confirmed). The document
+// has a cap of its own: a long track is large, and the reader holds only the points it keeps.
 ParseResult unpackAndParse(const QString &incoming, const QString &work, const OpenUrlHelper::PackageLimits &limits)
 {
     ParseResult result;
@@ -74,42 +90,50 @@ ParseResult unpackAndParse(const QString &incoming, const QString &work, const O
         result.error = QStringLiteral("cannot copy %1").arg(QFileInfo(incoming).fileName());
         return result;
     }
+    const auto finish = [&zip, &result](const QString &error) {
+        QFile::remove(zip);
+        result.error = error;
+        return result;
+    };
+    QString listError;
+    const std::optional<QList<platform::ZipEntry>> listed = platform::Zip::list(zip, &listError);
+    if (!listed)
+        return finish(listError);
+    const QString documentName = documentEntry(*listed);
+    if (documentName.isEmpty())
+        return finish(QStringLiteral("the package holds no KML document"));
+
     const QString unpacked = QDir(work).filePath(QStringLiteral("package"));
     platform::ZipExtractOptions options;
-    options.maxTotalBytes = limits.maxTotalBytes;
-    options.maxEntryBytes = limits.maxEntryBytes;
+    options.maxTotalBytes = limits.maxDocumentBytes;
+    options.maxEntryBytes = limits.maxDocumentBytes;
     options.maxEntries = limits.maxEntries;
-    const platform::ZipExtractResult extracted = platform::Zip::extract(zip, unpacked, options);
-    QFile::remove(zip);
-    if (!extracted.ok) {
-        result.error = extracted.error;
-        return result;
+    options.accept = [&documentName](const QString &entry) { return entry == documentName; };
+    platform::ZipExtractResult extracted = platform::Zip::extract(zip, unpacked, options);
+    if (extracted.ok) {
+        options.maxTotalBytes = limits.maxTotalBytes;
+        options.maxEntryBytes = limits.maxEntryBytes;
+        options.accept = [&documentName](const QString &entry) { return entry != documentName; };
+        extracted = platform::Zip::extract(zip, unpacked, options);
     }
+    if (!extracted.ok)
+        return finish(extracted.error);
+    QFile::remove(zip);
 
-    // The document at the top ("doc.kml" first, else the last by name) and the files of the
-    // folders whose names end in "files".
-    QString document;
+    // The files of the folders at the top whose names end in "files".
     QHash<QString, QString> packageFiles;
-    QDir top(unpacked);
-    const QFileInfoList entries = top.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                                                    QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isFile() && entry.suffix().compare(QLatin1String("kml"), Qt::CaseInsensitive) == 0) {
-            if (document.isEmpty() || QFileInfo(document).fileName() != QLatin1String("doc.kml"))
-                document = entry.filePath();
-        } else if (entry.isDir() && entry.fileName().endsWith(QLatin1String("files"))) {
-            const QFileInfoList files = QDir(entry.filePath()).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
-            for (const QFileInfo &file : files) {
-                if (!packageFiles.contains(file.fileName()))
-                    packageFiles.insert(file.fileName(), file.filePath());
-            }
+    const QFileInfoList folders = QDir(unpacked).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                                                               QDir::Name);
+    for (const QFileInfo &folder : folders) {
+        if (!folder.fileName().endsWith(QLatin1String("files")))
+            continue;
+        const QFileInfoList files = QDir(folder.filePath()).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+        for (const QFileInfo &file : files) {
+            if (!packageFiles.contains(file.fileName()))
+                packageFiles.insert(file.fileName(), file.filePath());
         }
     }
-    if (document.isEmpty()) {
-        result.error = QStringLiteral("the package holds no KML document");
-        return result;
-    }
-    result = parseDocument(document, OpenUrlHelper::KmlFile);
+    result = parseDocument(QDir(unpacked).filePath(documentName), OpenUrlHelper::KmlFile);
     if (result.data)
         ImportWorkFolder::bindLocalAttachments(result.data, packageFiles);
     return result;
@@ -316,8 +340,7 @@ void OpenUrlHelper::importTrackForTrackData(const KorvaTrackDataPtr &data, const
         return;
     startLoading(tr("正在导入..."));
     Dispatch::async(platform::QueuePriority::Default, [this, data, attachments] {
-        if (attachments)
-            attachments->moveAttachmentsIntoStorage(data);
+        const QStringList movedFiles = attachments ? attachments->moveAttachmentsIntoStorage(data) : QStringList();
         const KorvaTrackInfoPtr info = data->trackInfo();
         info->setSourceType(4);
         const auto user = loggedInUser();
@@ -326,15 +349,21 @@ void OpenUrlHelper::importTrackForTrackData(const KorvaTrackDataPtr &data, const
             info->setCreaterName(user->second);
         }
         const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
+        const bool isNew = info->storeID().isEmpty();
+        // A new record is stored only with both of its files written.
         bool stored = store && store->saveTrackData(data);
         if (stored) {
             // The outing a track belongs to travels in its record ("activityInfo"), which is
             // where the outing screens find the outings of stored tracks.
             info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
             stored = store->saveTrackRecord(info) != nullptr;
+            if (!stored && isNew)
+                store->deleteTrackRecord(info); // its files and attachments go with it
         }
         stopLoading();
         if (!stored) {
+            // All or nothing: what this import put into storage goes again.
+            ImportWorkFolder::removeStoredAttachments(movedFiles);
             finish(tr("导入失败"), 2);
             return;
         }
@@ -366,8 +395,7 @@ void OpenUrlHelper::importInterestPointsForTrackData(const KorvaTrackDataPtr &da
             return;
         }
         const QString folderName = folder->name().isEmpty() ? name : folder->name();
-        if (attachments)
-            attachments->moveAttachmentsIntoStorage(data);
+        const QStringList movedFiles = attachments ? attachments->moveAttachmentsIntoStorage(data) : QStringList();
 
         const auto user = loggedInUser();
         InterestPointList points;
@@ -385,8 +413,29 @@ void OpenUrlHelper::importInterestPointsForTrackData(const KorvaTrackDataPtr &da
         const bool stored = !points.isEmpty()
                             && std::all_of(points.cbegin(), points.cend(),
                                            [](const InterestPointDataPtr &p) { return !p->dataBaseStoreUrl().isEmpty(); });
-        if (stored)
+        // Every point holds a copy of its own; the marks' files were only on their way.
+        QStringList unused = movedFiles;
+        for (const InterestPointDataPtr &point : std::as_const(points)) {
+            for (const KorvaFileInfoPtr &file : point->allAttachments())
+                unused.removeAll(file->storedPath());
+        }
+        ImportWorkFolder::removeStoredAttachments(unused);
+        if (stored) {
             store->movePointsToDirectory(points, folder);
+        } else {
+            // All or nothing: the points that were kept, their folder and their files go again.
+            for (const InterestPointDataPtr &point : std::as_const(points)) {
+                if (!point->dataBaseStoreUrl().isEmpty()) {
+                    store->deletePointByURIRepresentation(point->dataBaseStoreUrl());
+                    continue;
+                }
+                for (const KorvaFileInfoPtr &file : point->allAttachments()) {
+                    if (file->fileID() == 0 && !file->storedPath().isEmpty())
+                        QFile::remove(file->storedPath());
+                }
+            }
+            store->removeDirectory(folder);
+        }
         stopLoading();
         if (!stored) {
             finish(tr("导入失败"), 2);

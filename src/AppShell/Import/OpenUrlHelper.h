@@ -36,9 +36,11 @@ public:
         std::function<void(const QString &folder)> showInterestPointList;
     };
 
-    // What a package may unpack to: all entries, one entry, and the number of entries.
+    // What a package may unpack to: its document (a long track's is large), the other entries
+    // together, one other entry, and the number of entries.
     struct PackageLimits
     {
+        qint64 maxDocumentBytes = qint64(4) << 30;
         qint64 maxTotalBytes = qint64(512) << 20;
         qint64 maxEntryBytes = qint64(256) << 20;
         int maxEntries = 10000;
@@ -58,7 +60,7 @@ public:
     void openKmzTrackFile(const QUrl &url);
     void openTrackFileAtUrl(const QUrl &url, int trackFileType);
     // Both store as the logged-in user's; the attachments of the work folder, if any, move into
-    // storage first.
+    // storage first. All or nothing: an import that fails keeps no record, point or file.
     void importTrackForTrackData(const KorvaTrackDataPtr &data, const ImportWorkFolderPtr &attachments = {});
     void importInterestPointsForTrackData(const KorvaTrackDataPtr &data, const ImportWorkFolderPtr &attachments = {});
 

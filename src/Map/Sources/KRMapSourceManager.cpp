@@ -1,5 +1,6 @@
 #include "Map/Sources/KRMapSourceManager.h"
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Paths.h"
@@ -73,6 +74,20 @@ struct MergedCatalogue
     QList<KRMapSourcePtr> sources;
 };
 
+// A catalogue that cannot be read as a whole is copied aside before anything replaces it, so
+// the user's own sources in it can still be recovered.
+void keepDamagedCatalogue(const QString &path)
+{
+    const QString stamp = platform::Clock::now().toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QString copy = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 1; QFileInfo::exists(copy); ++n)
+        copy = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (QFile::copy(path, copy))
+        qCWarning(lcMapSources).noquote() << "kept the damaged catalogue as" << QFileInfo(copy).fileName();
+    else
+        qCWarning(lcMapSources).noquote() << "could not keep the damaged catalogue" << QFileInfo(path).fileName();
+}
+
 QList<KRMapSourcePtr> mergeCatalogue()
 {
     QList<KRMapSourcePtr> builtIns = KRMapSourceManager::builtInMapSources();
@@ -85,18 +100,24 @@ QList<KRMapSourcePtr> mergeCatalogue()
         const std::optional<QVariant> root = file.open(QIODevice::ReadOnly)
             ? platform::KeyedArchiver::unarchive(file.readAll(), &error)
             : std::nullopt;
+        bool damaged = false;
         if (!root || root->typeId() != QMetaType::QVariantMap) {
             qCWarning(lcMapSources) << "unreadable" << path << error << "- using the built-in sources";
+            damaged = true;
         } else {
             const QVariantMap map = root->toMap();
             version = map.value(QStringLiteral("version")).toString().toFloat();
             for (const QVariant &entry : map.value(QStringLiteral("mapSources")).toList()) {
-                if (entry.typeId() == QMetaType::QVariantMap)
+                if (entry.typeId() == QMetaType::QVariantMap) {
                     stored.append(KRMapSource::decode(entry.toMap()));
-                else
+                } else {
                     qCWarning(lcMapSources) << "skipping a catalogue entry that is not a source";
+                    damaged = true;
+                }
             }
         }
+        if (damaged)
+            keepDamagedCatalogue(path);
     }
 
     QList<KRMapSourcePtr> setAside;

@@ -125,21 +125,45 @@ qint64 KmlText::toInt64(QStringView text)
     return std::strtoll(bytes.constData(), nullptr, 10);
 }
 
+std::optional<double> KmlText::takeNumber(const char *&p, const char *end)
+{
+    // from_chars would also read "inf" and "nan": only decimal numbers count here.
+    const char *q = p;
+    if (q < end && (*q == '+' || *q == '-'))
+        ++q;
+    const bool digit = q < end && std::isdigit(uchar(*q));
+    const bool fraction = q + 1 < end && *q == '.' && std::isdigit(uchar(q[1]));
+    if (!digit && !fraction)
+        return std::nullopt;
+    double value = 0;
+    const auto result = std::from_chars(*p == '+' ? p + 1 : p, end, value);
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return std::nullopt;
+    p = result.ptr;
+    return value;
+}
+
+std::optional<double> KmlText::toFiniteDouble(QStringView text)
+{
+    // The longest leading number of a C string, which no number of a track file comes near.
+    char bytes[400];
+    qsizetype n = 0;
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
+        ++i;
+    for (; i < text.size() && n < qsizetype(sizeof bytes); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > 0x7F)
+            break;
+        bytes[n++] = char(c);
+    }
+    const char *p = bytes;
+    return takeNumber(p, bytes + n);
+}
+
 double KmlText::toDouble(QStringView text)
 {
-    const QByteArray bytes = numberPrefix(text);
-    const char *p = bytes.constData();
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
-        ++p;
-    // strtod would also read hexadecimal, "inf" and "nan": only decimal numbers count here.
-    const char *q = p;
-    if (*q == '+' || *q == '-')
-        ++q;
-    if (!(std::isdigit(uchar(*q)) || (*q == '.' && std::isdigit(uchar(q[1])))))
-        return 0;
-    double value = 0;
-    const auto result = std::from_chars(*p == '+' ? p + 1 : p, bytes.constData() + bytes.size(), value);
-    return result.ec == std::errc() ? value : 0;
+    return toFiniteDouble(text).value_or(0);
 }
 
 bool KmlText::toBool(QStringView text)

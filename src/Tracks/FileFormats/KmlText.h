@@ -33,6 +33,12 @@ public:
     // Leading white space skipped, the longest leading decimal number taken, 0 otherwise.
     static qint64 toInt64(QStringView text);
     static double toDouble(QStringView text);
+    // The same rule, but none where the text holds no number or a number past the range of a
+    // double: callers tell a missing value from 0.
+    static std::optional<double> toFiniteDouble(QStringView text);
+    // A decimal number (sign, digits, fraction, exponent) at p, which moves past it; none, with
+    // p where it was, when none starts there. Never infinite, never NaN.
+    static std::optional<double> takeNumber(const char *&p, const char *end);
     // True when, after white space, signs and leading zeros, the text starts with Y, T or 1-9.
     static bool toBool(QStringView text);
 };

@@ -2,7 +2,9 @@
 
 #include "Tracks/FileFormats/KMLWhen.h"
 #include "Tracks/FileFormats/KmlText.h"
+#include "Tracks/FileFormats/TrackCoordinateText.h"
 #include "Tracks/FileFormats/TrackFileLimits.h"
+#include "Tracks/FileFormats/TrackXmlReader.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QTimeZone>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 Q_LOGGING_CATEGORY(lcGpx, "pendari.tracks.gpx")
@@ -22,6 +23,7 @@ struct GpxPoint
     TrackPointRecord record;
     QString name;
     bool hasTime = false;
+    bool valid = false; // a finite position within range
 };
 
 class GpxReader
@@ -31,7 +33,7 @@ public:
 
     bool read()
     {
-        if (nextStart()) {
+        if (m_xml.nextStart()) {
             if (m_xml.name() == u"gpx")
                 gpx();
             else
@@ -42,40 +44,22 @@ public:
         return !m_xml.hasError();
     }
 
-    QString errorString() const
-    {
-        return QStringLiteral("line %1: %2").arg(m_xml.lineNumber()).arg(m_xml.errorString());
-    }
+    QString errorString() const { return m_xml.errorString(); }
+    qint64 pointsRead() const { return m_xml.pointsRead(); }
 
     QString description;
     QString authorName;
     TrackPointDataList marks;
     TrackSegmentList trackSegments;
     TrackSegmentList routeSegments;
+    qint64 skippedPoints = 0;
 
 private:
-    // Reads the next token, refusing a DTD: entities are never declared, so never expanded.
-    bool nextStart()
-    {
-        while (!m_xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = m_xml.readNext();
-            if (token == QXmlStreamReader::DTD) {
-                m_xml.raiseError(QStringLiteral("a document type declaration is not allowed"));
-                return false;
-            }
-            if (token == QXmlStreamReader::StartElement)
-                return true;
-            if (token == QXmlStreamReader::EndElement)
-                return false;
-        }
-        return false;
-    }
-
     void gpx()
     {
         m_sawRoot = true;
         bool firstTrack = true;
-        while (nextStart()) {
+        while (m_xml.nextStart()) {
             const QStringView name = m_xml.name();
             if (name == u"metadata")
                 metadata();
@@ -87,83 +71,78 @@ private:
             } else if (name == u"rte")
                 route();
             else
-                m_xml.skipCurrentElement();
+                m_xml.skip();
         }
     }
 
     void metadata()
     {
-        while (nextStart()) {
+        while (m_xml.nextStart()) {
             if (m_xml.name() == u"desc")
-                description = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                description = m_xml.text();
             else if (m_xml.name() == u"author")
                 author();
             else
-                m_xml.skipCurrentElement();
+                m_xml.skip();
         }
     }
 
     void author()
     {
-        while (nextStart()) {
+        while (m_xml.nextStart()) {
             if (m_xml.name() == u"name")
-                authorName = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                authorName = m_xml.text();
             else
-                m_xml.skipCurrentElement();
+                m_xml.skip();
         }
     }
 
-    bool countPoint()
+    // Points of a trkseg or rte: only valid positions are kept, the others counted.
+    void pointList(QStringView pointName, TrackSegmentList &out)
     {
-        if (++m_points > trackfilelimits::kMaxPoints) {
-            m_xml.raiseError(QStringLiteral("too many points"));
-            return false;
+        QByteArray records;
+        while (m_xml.nextStart()) {
+            if (m_xml.name() != pointName) {
+                m_xml.skip();
+                continue;
+            }
+            if (!m_xml.countPoints())
+                return;
+            point(m_point);
+            if (!m_point.valid) {
+                ++skippedPoints;
+                continue;
+            }
+            char bytes[TrackPointRecord::kSize];
+            m_point.record.toBytes(bytes);
+            records.append(bytes, sizeof bytes);
         }
-        return true;
+        if (!records.isEmpty())
+            out.append(TrackSegment(records));
     }
 
     void track()
     {
-        while (nextStart()) {
-            if (m_xml.name() == u"trkseg") {
-                QByteArray records;
-                while (nextStart()) {
-                    if (m_xml.name() == u"trkpt" && countPoint())
-                        appendRecord(records, point());
-                    else
-                        m_xml.skipCurrentElement();
-                }
-                if (!records.isEmpty())
-                    trackSegments.append(TrackSegment(records));
-            } else {
-                m_xml.skipCurrentElement();
-            }
-        }
-    }
-
-    void route()
-    {
-        QByteArray records;
-        while (nextStart()) {
-            if (m_xml.name() == u"rtept" && countPoint())
-                appendRecord(records, point());
+        while (m_xml.nextStart()) {
+            if (m_xml.name() == u"trkseg")
+                pointList(u"trkpt", trackSegments);
             else
-                m_xml.skipCurrentElement();
+                m_xml.skip();
         }
-        if (!records.isEmpty())
-            routeSegments.append(TrackSegment(records));
     }
 
-    static void appendRecord(QByteArray &records, const GpxPoint &p)
-    {
-        char bytes[TrackPointRecord::kSize];
-        p.record.toBytes(bytes);
-        records.append(bytes, sizeof bytes);
-    }
+    void route() { pointList(u"rtept", routeSegments); }
 
     void waypoint()
     {
-        const GpxPoint p = point();
+        if (!m_xml.countPoints())
+            return;
+        point(m_point);
+        if (!m_point.valid) {
+            ++skippedPoints;
+            return;
+        }
+        const GpxPoint &p = m_point;
         auto mark = std::make_shared<TrackPointData>();
         mark->setName(p.name);
         mark->setCoordinate(p.record.latitude, p.record.longitude);
@@ -175,53 +154,64 @@ private:
         marks.append(mark);
     }
 
-    GpxPoint point()
+    // Values that are no number (or no date) leave their field unset.
+    void point(GpxPoint &p)
     {
-        GpxPoint p;
-        const QXmlStreamAttributes attributes = m_xml.attributes();
-        p.record.latitude = KmlText::toDouble(attributes.value(QLatin1String("lat")));
-        p.record.longitude = KmlText::toDouble(attributes.value(QLatin1String("lon")));
-        while (nextStart()) {
+        p.record = TrackPointRecord();
+        p.name = QString();
+        p.hasTime = false;
+        const QXmlStreamAttributes attributes = m_xml.xml().attributes();
+        const std::optional<double> latitude = KmlText::toFiniteDouble(attributes.value(QLatin1String("lat")));
+        const std::optional<double> longitude = KmlText::toFiniteDouble(attributes.value(QLatin1String("lon")));
+        p.valid = latitude && longitude && trackcoordinates::isValidPosition(*latitude, *longitude);
+        p.record.latitude = latitude.value_or(0);
+        p.record.longitude = longitude.value_or(0);
+        while (m_xml.nextStart()) {
             const QStringView name = m_xml.name();
-            if (name == u"ele")
-                p.record.altitude = KmlText::toDouble(m_xml.readElementText());
-            else if (name == u"time") {
-                if (const std::optional<qint64> ms = KMLWhen::msecsFromText(m_xml.readElementText())) {
-                    p.record.time = double(*ms) / 1000.0;
-                    p.hasTime = true;
-                }
-            } else if (name == u"speed")
-                p.record.speed = KmlText::toDouble(m_xml.readElementText());
-            else if (name == u"name")
-                p.name = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            else if (name == u"extensions")
+            if (name == u"ele") {
+                if (m_xml.textInto(m_value))
+                    p.record.altitude = KmlText::toDouble(m_value);
+            } else if (name == u"time") {
+                if (!m_xml.textInto(m_value))
+                    continue;
+                const std::optional<qint64> ms = KMLWhen::msecsFromText(m_value);
+                p.hasTime = ms.has_value();
+                p.record.time = ms ? double(*ms) / 1000.0 : 0;
+            } else if (name == u"speed") {
+                if (m_xml.textInto(m_value))
+                    p.record.speed = KmlText::toDouble(m_value);
+            } else if (name == u"name") {
+                p.name = m_xml.text();
+            } else if (name == u"extensions") {
                 extensions(p);
-            else
-                m_xml.skipCurrentElement();
+            } else {
+                m_xml.skip();
+            }
         }
-        return p;
     }
 
     // A speed anywhere inside the extensions, whichever schema wraps it.
     void extensions(GpxPoint &p)
     {
         int depth = 1;
-        while (depth > 0 && !m_xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = m_xml.readNext();
-            if (token == QXmlStreamReader::StartElement) {
-                if (m_xml.name() == u"speed")
-                    p.record.speed = KmlText::toDouble(m_xml.readElementText());
-                else
+        while (depth > 0 && !m_xml.hasError()) {
+            if (m_xml.nextStart()) {
+                if (m_xml.name() == u"speed") {
+                    if (m_xml.textInto(m_value))
+                        p.record.speed = KmlText::toDouble(m_value);
+                } else {
                     ++depth;
-            } else if (token == QXmlStreamReader::EndElement) {
+                }
+            } else {
                 --depth;
             }
         }
     }
 
-    QXmlStreamReader m_xml;
+    TrackXmlReader m_xml;
     bool m_sawRoot = false;
-    qint64 m_points = 0;
+    GpxPoint m_point;
+    QString m_value; // reused for every value, so that points cost no allocation of their own
 };
 
 void setError(QString *error, const QString &text)
@@ -261,7 +251,8 @@ void writeLatLon(QXmlStreamWriter &xml, double latitude, double longitude)
 
 } // namespace
 
-KorvaTrackDataPtr RouteGPXParser::loadRouteFromFilePath(const QString &path, QString *error)
+KorvaTrackDataPtr RouteGPXParser::loadRouteFromFilePath(const QString &path, QString *error,
+                                                        TrackFileReadReport *report)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return nullptr;
@@ -274,13 +265,20 @@ KorvaTrackDataPtr RouteGPXParser::loadRouteFromFilePath(const QString &path, QSt
         setError(error, QStringLiteral("the file is too large"));
         return error ? nullptr : KorvaTrackData::create({}, TrackPointDataList(), nullptr);
     }
-    return loadRouteFromDevice(&file, error);
+    return loadRouteFromDevice(&file, error, report);
 }
 
-KorvaTrackDataPtr RouteGPXParser::loadRouteFromDevice(QIODevice *device, QString *error)
+KorvaTrackDataPtr RouteGPXParser::loadRouteFromDevice(QIODevice *device, QString *error, TrackFileReadReport *report)
 {
     GpxReader reader(device);
-    if (!reader.read()) {
+    const bool read = reader.read();
+    if (report) {
+        report->pointsRead = reader.pointsRead();
+        report->skippedPoints = reader.skippedPoints;
+    }
+    if (reader.skippedPoints > 0)
+        qCInfo(lcGpx) << "skipped" << reader.skippedPoints << "points without a valid position";
+    if (!read) {
         setError(error, reader.errorString());
         // Nothing of a broken document is kept: no half track.
         return error ? nullptr : KorvaTrackData::create({}, TrackPointDataList(), nullptr);

@@ -4,29 +4,53 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Tools/File/LocalFileManager.h"
-#include "Tracks/FileFormats/KMLGXTrack.h"
+#include "Tracks/FileFormats/KMLWhen.h"
 #include "Tracks/FileFormats/KmlText.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
+#include "Tracks/FileFormats/TrackCoordinateText.h"
 #include "Tracks/FileFormats/TrackFileLimits.h"
+#include "Tracks/FileFormats/TrackXmlReader.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTimeZone>
-#include <QXmlStreamReader>
 
-#include <charconv>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcKmlReader, "pendari.tracks.kmlreader")
 
 namespace {
 
-constexpr int kMaxNesting = 256;
 const QString kGxNamespace = QStringLiteral("http://www.google.com/kml/ext/2.2");
 
 using DataList = QList<std::pair<QString, std::optional<QString>>>;
+
+// Only the extended data the reader uses is kept; a list holds no more entries than this.
+constexpr qsizetype kMaxDataEntries = 256;
+const QStringList kDocumentKeys = {
+    QStringLiteral("Label"), QStringLiteral("TrackId"), QStringLiteral("TrackTypeId"), QStringLiteral("TrackTags"),
+    QStringLiteral("PosStartName"), QStringLiteral("PosEndName"), QStringLiteral("ProductVersion"),
+    QStringLiteral("CreaterId"), QStringLiteral("CreaterName"), QStringLiteral("OriginCreaterId"),
+    QStringLiteral("OriginCreaterName"), QStringLiteral("OriginCreaterNickname"), QStringLiteral("Privacy"),
+    QStringLiteral("Step"), QStringLiteral("Calorie"), QStringLiteral("Mileage"), QStringLiteral("Source"),
+    QStringLiteral("SportId"), QStringLiteral("SportTypeId"), QStringLiteral("BeginTime"), QStringLiteral("EndTime"),
+    QStringLiteral("PauseTime"), QStringLiteral("FragmentId")};
+const QStringList kMarkKeys = {QStringLiteral("ServerId"), QStringLiteral("Speed"),    QStringLiteral("Time"),
+                               QStringLiteral("FileId"),   QStringLiteral("FileSize"), QStringLiteral("FileType")};
+
+// A gx:Track as read: the records of its valid coordinates, which coordinates were passed over
+// (the n-th time and speed belong to the n-th coordinate), its times and its two speed lists.
+struct GxTrack
+{
+    QByteArray records;
+    std::vector<qint64> skipped; // indices of the coordinates passed over, ascending
+    qint64 coordinates = 0;
+    std::vector<double> times;   // seconds since 1970, 0 for a when that is no date
+    std::vector<float> trackSpeeds;
+    std::vector<float> sportSpeeds;
+};
 
 struct Placemark
 {
@@ -40,10 +64,12 @@ struct Placemark
     QString bareWhen;
     DataList data;
     Geometry geometry = None;
+    bool hasPosition = false; // a Point with a valid first coordinate
+    qint64 pointTuples = 0;   // coordinates of its Point, counted already
     double longitude = 0, latitude = 0, altitude = 0;
     QByteArray line;               // records of a LineString
     QList<QByteArray> multiLines;  // records of each LineString of a MultiGeometry
-    std::optional<KMLGXTrack> track;
+    std::optional<GxTrack> track;
 };
 
 struct Container
@@ -61,6 +87,14 @@ struct DocumentInfo
     DataList data;
 };
 
+// Whether the placemark stands for one point (a mark, the start or the end) rather than a line.
+bool usedAsPoint(const Placemark &pm)
+{
+    const bool endPoint = pm.id == u"startPoint" || pm.id == u"endPoint";
+    return pm.id == u"realPoint"
+           || (!pm.track && pm.geometry != Placemark::LineString && (endPoint || pm.geometry == Placemark::Point));
+}
+
 class KmlReader
 {
 public:
@@ -68,7 +102,7 @@ public:
 
     bool read()
     {
-        if (nextStart()) {
+        if (m_xml.nextStart()) {
             if (m_xml.name() == u"kml")
                 kml();
             else
@@ -79,81 +113,66 @@ public:
         return !m_xml.hasError();
     }
 
-    QString errorString() const
-    {
-        return QStringLiteral("line %1: %2").arg(m_xml.lineNumber()).arg(m_xml.errorString());
-    }
+    QString errorString() const { return m_xml.errorString(); }
+    qint64 pointsRead() const { return m_xml.pointsRead(); }
 
     std::optional<DocumentInfo> document; // only of a Document at the root
     Container root;
+    qint64 skippedPoints = 0;
 
 private:
-    bool nextStart()
-    {
-        while (!m_xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = m_xml.readNext();
-            if (token == QXmlStreamReader::DTD) {
-                m_xml.raiseError(QStringLiteral("a document type declaration is not allowed"));
-                return false;
-            }
-            if (token == QXmlStreamReader::StartElement)
-                return true;
-            if (token == QXmlStreamReader::EndElement)
-                return false;
-        }
-        return false;
-    }
-
     // gx elements go by their literal prefixed name, or by the extension namespace.
-    bool isGx(QLatin1String qualified, QStringView localName) const
+    bool isGx(QLatin1String qualified, QStringView localName)
     {
-        return m_xml.qualifiedName() == qualified || (m_xml.name() == localName && m_xml.namespaceUri() == kGxNamespace);
+        QXmlStreamReader &xml = m_xml.xml();
+        return xml.qualifiedName() == qualified || (xml.name() == localName && xml.namespaceUri() == kGxNamespace);
     }
 
-    QString text() { return m_xml.readElementText(QXmlStreamReader::IncludeChildElements); }
+    QString text() { return m_xml.text(); }
 
     void kml()
     {
         bool featureRead = false;
-        while (nextStart()) {
+        while (m_xml.nextStart()) {
             const QStringView name = m_xml.name();
             if (featureRead) {
-                m_xml.skipCurrentElement();
+                m_xml.skip();
             } else if (name == u"Document") {
                 featureRead = true;
                 DocumentInfo info;
                 root.documents.emplace_back();
-                container(root.documents.back(), &info, 1);
+                container(root.documents.back(), &info);
+                dropIfEmpty(root.documents);
                 document = info;
             } else if (name == u"Folder") {
                 featureRead = true;
                 root.folders.emplace_back();
-                container(root.folders.back(), nullptr, 1);
+                container(root.folders.back(), nullptr);
+                dropIfEmpty(root.folders);
             } else if (name == u"Placemark") {
                 featureRead = true;
-                root.placemarks.push_back(placemark());
+                keep(root.placemarks, placemark());
             } else {
-                m_xml.skipCurrentElement();
+                m_xml.skip();
             }
         }
     }
 
-    void container(Container &out, DocumentInfo *info, int depth)
+    // Folders nest no deeper than the reader lets elements nest.
+    void container(Container &out, DocumentInfo *info)
     {
-        if (depth > kMaxNesting) {
-            m_xml.raiseError(QStringLiteral("folders nest too deeply"));
-            return;
-        }
-        while (nextStart()) {
+        while (m_xml.nextStart()) {
             const QStringView name = m_xml.name();
             if (name == u"Placemark") {
-                out.placemarks.push_back(placemark());
+                keep(out.placemarks, placemark());
             } else if (name == u"Folder") {
                 out.folders.emplace_back();
-                container(out.folders.back(), nullptr, depth + 1);
+                container(out.folders.back(), nullptr);
+                dropIfEmpty(out.folders);
             } else if (name == u"Document") {
                 out.documents.emplace_back();
-                container(out.documents.back(), nullptr, depth + 1);
+                container(out.documents.back(), nullptr);
+                dropIfEmpty(out.documents);
             } else if (info && name == u"name") {
                 info->name = text();
             } else if (info && name == u"description") {
@@ -161,163 +180,220 @@ private:
             } else if (info && name == u"author") {
                 info->author = text().trimmed();
             } else if (info && name == u"ExtendedData") {
-                extendedData(info->data);
+                extendedData(info->data, kDocumentKeys);
             } else {
-                m_xml.skipCurrentElement();
+                m_xml.skip();
             }
         }
     }
 
-    void extendedData(DataList &out)
+    // Containers and placemarks that give nothing are not kept: what the reader holds grows
+    // with what it keeps.
+    static void dropIfEmpty(std::vector<Container> &list)
     {
-        while (nextStart()) {
+        const Container &last = list.back();
+        if (last.placemarks.empty() && last.documents.empty() && last.folders.empty())
+            list.pop_back();
+    }
+
+    void keep(std::vector<Placemark> &list, Placemark &&pm)
+    {
+        if (usedAsPoint(pm)) {
+            if (!pm.hasPosition) {
+                // A point without a valid position is never stored, not even at 0,0.
+                if (pm.pointTuples == 0)
+                    m_xml.countPoints();
+                ++skippedPoints;
+                return;
+            }
+        } else if (!pm.track && pm.geometry != Placemark::LineString && pm.geometry != Placemark::MultiGeometry) {
+            return;
+        }
+        list.push_back(std::move(pm));
+    }
+
+    void extendedData(DataList &out, const QStringList &keys)
+    {
+        while (m_xml.nextStart()) {
             if (m_xml.name() == u"Data") {
-                const QString name = m_xml.attributes().value(QLatin1String("name")).toString();
+                const QString name = m_xml.xml().attributes().value(QLatin1String("name")).toString();
+                if (!keys.contains(name)) {
+                    m_xml.skip();
+                    continue;
+                }
+                if (out.size() >= kMaxDataEntries) {
+                    m_xml.raiseError(QStringLiteral("more than %1 extended data entries").arg(kMaxDataEntries));
+                    return;
+                }
                 std::optional<QString> value;
-                while (nextStart()) {
+                while (m_xml.nextStart()) {
                     if (m_xml.name() == u"value")
                         value = text();
                     else
-                        m_xml.skipCurrentElement();
+                        m_xml.skip();
                 }
                 out.append({name, value});
             } else {
-                m_xml.skipCurrentElement();
+                m_xml.skip();
             }
         }
     }
 
-    bool countPoints(qsizetype n)
+    // The coordinates element's tuples, read as they arrive and counted against the cap.
+    bool coordinates(CoordinateListParser &parser)
     {
-        m_points += n;
-        if (m_points > trackfilelimits::kMaxPoints) {
-            m_xml.raiseError(QStringLiteral("too many points"));
+        qint64 counted = 0;
+        const auto count = [&] {
+            const bool ok = m_xml.countPoints(parser.tuples - counted);
+            counted = parser.tuples;
+            return ok;
+        };
+        if (!m_xml.streamText([&](QStringView piece) {
+                parser.feed(piece);
+                return count();
+            }))
             return false;
-        }
-        return true;
-    }
-
-    // "lon,lat[,alt]" tuples separated by white space.
-    QByteArray coordinates(const QString &text)
-    {
-        QByteArray records;
-        const QByteArray bytes = text.toLatin1();
-        const char *p = bytes.constData();
-        const char *end = p + bytes.size();
-        const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-        while (p < end) {
-            while (p < end && space(*p))
-                ++p;
-            if (p >= end)
-                break;
-            double values[3] = {0, 0, 0};
-            int n = 0;
-            for (;;) {
-                if (p < end && *p == '+')
-                    ++p;
-                double v = 0;
-                const auto result = std::from_chars(p, end, v);
-                if (result.ec != std::errc() || result.ptr == p)
-                    break;
-                if (n < 3)
-                    values[n] = v;
-                ++n;
-                p = result.ptr;
-                const char *q = p;
-                while (q < end && space(*q))
-                    ++q;
-                if (q < end && *q == ',') {
-                    p = q + 1;
-                    while (p < end && space(*p))
-                        ++p;
-                } else {
-                    break;
-                }
-            }
-            if (n == 0) { // not a number: skip the word
-                while (p < end && !space(*p))
-                    ++p;
-                continue;
-            }
-            TrackPointRecord r;
-            r.longitude = values[0];
-            r.latitude = values[1];
-            r.altitude = values[2];
-            char out[TrackPointRecord::kSize];
-            r.toBytes(out);
-            records.append(out, sizeof out);
-        }
-        if (!countPoints(records.size() / TrackPointRecord::kSize))
-            return {};
-        return records;
+        parser.finish();
+        return count();
     }
 
     QByteArray lineString()
     {
         QByteArray records;
-        while (nextStart()) {
-            if (m_xml.name() == u"coordinates")
-                records = coordinates(text());
-            else
-                m_xml.skipCurrentElement();
+        while (m_xml.nextStart()) {
+            if (m_xml.name() == u"coordinates") {
+                CoordinateListParser parser;
+                if (!coordinates(parser))
+                    return {};
+                skippedPoints += parser.skipped;
+                records = parser.records;
+            } else {
+                m_xml.skip();
+            }
         }
         return records;
     }
 
+    // Only the first tuple counts; whether it is valid is judged when the placemark is used.
     void point(Placemark &out)
     {
-        while (nextStart()) {
+        while (m_xml.nextStart()) {
             if (m_xml.name() == u"coordinates") {
-                const QByteArray records = coordinates(text());
-                if (records.size() >= TrackPointRecord::kSize) {
-                    const TrackPointRecord r = TrackPointRecord::fromBytes(records.constData());
+                CoordinateListParser parser;
+                if (!coordinates(parser))
+                    return;
+                out.pointTuples += parser.tuples;
+                if (parser.tuples == 0)
+                    continue;
+                out.hasPosition = parser.firstTupleValid;
+                if (out.hasPosition) {
+                    const TrackPointRecord r = TrackPointRecord::fromBytes(parser.records.constData());
                     out.longitude = r.longitude;
                     out.latitude = r.latitude;
                     out.altitude = r.altitude;
                 }
             } else {
-                m_xml.skipCurrentElement();
+                m_xml.skip();
             }
         }
     }
 
     void multiGeometry(Placemark &out)
     {
-        while (nextStart()) {
+        while (m_xml.nextStart()) {
             if (m_xml.name() == u"LineString") {
                 const QByteArray records = lineString();
                 if (!records.isEmpty())
                     out.multiLines.append(records);
             } else {
-                m_xml.skipCurrentElement();
+                m_xml.skip();
             }
         }
     }
 
     void timeElement(QString &out, QStringView childName)
     {
-        while (nextStart()) {
+        while (m_xml.nextStart()) {
             if (m_xml.name() == childName)
                 out = text().trimmed();
             else
-                m_xml.skipCurrentElement();
+                m_xml.skip();
         }
     }
 
-    KMLGXTrack gxTrack()
+    // The two point lists of a gx:Track's own extended data; of each name the rule of the
+    // reader holds: a later list replaces an earlier one, an empty one ends the search.
+    void gxExtendedData(GxTrack &track)
     {
-        KMLGXTrack track;
-        while (nextStart()) {
+        bool ended[2] = {false, false};
+        while (m_xml.nextStart()) {
+            if (m_xml.name() != u"Data") {
+                m_xml.skip();
+                continue;
+            }
+            const QXmlStreamAttributes attributes = m_xml.xml().attributes();
+            const QStringView name = attributes.value(QLatin1String("name"));
+            const int kind = name == u"GxTrackExtendedData" ? 0 : name == u"GxSportExtendedData" ? 1 : -1;
+            if (kind < 0 || ended[kind]) {
+                m_xml.skip();
+                continue;
+            }
+            std::optional<SpeedListParser> value;
+            while (m_xml.nextStart()) {
+                if (m_xml.name() != u"value") {
+                    m_xml.skip();
+                    continue;
+                }
+                value.emplace();
+                const bool ok = m_xml.streamText([&](QStringView piece) {
+                    value->feed(piece);
+                    if (qint64(value->speeds.size()) > trackfilelimits::kMaxPoints) {
+                        m_xml.raiseError(QStringLiteral("more than %1 speeds").arg(trackfilelimits::kMaxPoints));
+                        return false;
+                    }
+                    return true;
+                });
+                if (!ok)
+                    return;
+                value->finish();
+            }
+            if (!value || !value->sawText)
+                ended[kind] = true;
+            else
+                (kind == 0 ? track.trackSpeeds : track.sportSpeeds) = std::move(value->speeds);
+        }
+    }
+
+    GxTrack gxTrack()
+    {
+        GxTrack track;
+        while (m_xml.nextStart()) {
             if (isGx(QLatin1String("gx:coord"), u"coord")) {
-                if (!countPoints(1))
+                if (!m_xml.countPoints() || !m_xml.textInto(m_value))
                     return track;
-                track.coordinates().append(KMLGXCoordinate::initWithText(text()));
+                TrackPointRecord r;
+                if (trackcoordinates::readGxCoord(m_value, r)) {
+                    char bytes[TrackPointRecord::kSize];
+                    r.toBytes(bytes);
+                    track.records.append(bytes, sizeof bytes);
+                } else {
+                    track.skipped.push_back(track.coordinates);
+                    ++skippedPoints;
+                }
+                ++track.coordinates;
             } else if (m_xml.name() == u"when") {
-                track.timeStamps().append(KMLWhen(text()));
+                if (qint64(track.times.size()) >= trackfilelimits::kMaxPoints) {
+                    m_xml.raiseError(QStringLiteral("more than %1 times").arg(trackfilelimits::kMaxPoints));
+                    return track;
+                }
+                if (!m_xml.textInto(m_value))
+                    return track;
+                const std::optional<qint64> ms = KMLWhen::msecsFromText(m_value);
+                track.times.push_back(ms ? double(*ms) / 1000.0 : 0);
             } else if (m_xml.name() == u"ExtendedData") {
-                extendedData(track.extendedData());
+                gxExtendedData(track);
             } else {
-                m_xml.skipCurrentElement();
+                m_xml.skip();
             }
         }
         return track;
@@ -326,15 +402,15 @@ private:
     Placemark placemark()
     {
         Placemark pm;
-        pm.id = m_xml.attributes().value(QLatin1String("id")).toString();
-        while (nextStart()) {
+        pm.id = m_xml.xml().attributes().value(QLatin1String("id")).toString();
+        while (m_xml.nextStart()) {
             const QStringView name = m_xml.name();
             const bool geometryFree = pm.geometry == Placemark::None;
             if (isGx(QLatin1String("gx:Track"), u"Track")) {
                 if (!pm.track)
                     pm.track = gxTrack();
                 else
-                    m_xml.skipCurrentElement();
+                    m_xml.skip();
             } else if (name == u"name") {
                 pm.name = text();
             } else if (name == u"description") {
@@ -346,7 +422,7 @@ private:
             } else if (name == u"when") {
                 pm.bareWhen = text().trimmed();
             } else if (name == u"ExtendedData") {
-                extendedData(pm.data);
+                extendedData(pm.data, kMarkKeys);
             } else if (geometryFree && name == u"Point") {
                 pm.geometry = Placemark::Point;
                 point(pm);
@@ -359,16 +435,16 @@ private:
             } else if (geometryFree && (name == u"Polygon" || name == u"LinearRing" || name == u"Model"
                                         || isGx(QLatin1String("gx:MultiTrack"), u"MultiTrack"))) {
                 pm.geometry = Placemark::Other;
-                m_xml.skipCurrentElement();
+                m_xml.skip();
             } else {
-                m_xml.skipCurrentElement();
+                m_xml.skip();
             }
         }
         return pm;
     }
 
-    QXmlStreamReader m_xml;
-    qint64 m_points = 0;
+    TrackXmlReader m_xml;
+    QString m_value; // reused for every gx:coord and when, so that points cost no allocation of their own
 };
 
 // ---- conversion into track data
@@ -477,53 +553,28 @@ TrackPointDataPtr markPoint(const Placemark &pm)
     return mark;
 }
 
-// The speed of every entry of a point list "speed,0.0;speed,0.0;...".
-QList<float> speedsOf(const QString &list)
+// The records of a gx:Track with the n-th time and speed on the n-th coordinate; the lists of
+// the coordinates passed over are passed over with them.
+std::optional<TrackSegment> timedSegment(GxTrack &track, bool sport)
 {
-    QList<float> speeds;
-    const QStringView text(list);
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(u';', start);
-        if (end < 0)
-            end = text.size();
-        const QStringView entry = text.mid(start, end - start);
-        const qsizetype comma = entry.indexOf(u',');
-        speeds.append(float(KmlText::toDouble(comma < 0 ? entry : entry.left(comma))));
-        start = end + 1;
-    }
-    return speeds;
-}
-
-std::optional<TrackSegment> timedSegment(const KMLGXTrack &track, bool sport)
-{
-    const QString wanted = sport ? QStringLiteral("GxSportExtendedData") : QStringLiteral("GxTrackExtendedData");
-    const QString *list = nullptr;
-    for (const auto &[name, value] : track.extendedData()) {
-        if (name != wanted)
-            continue;
-        if (!value || value->isEmpty())
-            break;
-        list = &*value;
-    }
-    const qsizetype n = track.coordinates().size();
-    if (n == 0)
+    if (track.records.isEmpty())
         return std::nullopt;
-    const QList<float> speeds = list ? speedsOf(*list) : QList<float>();
-    QByteArray records(n * TrackPointRecord::kSize, Qt::Uninitialized);
-    for (qsizetype i = 0; i < n; ++i) {
-        const KMLGXCoordinate &c = track.coordinates()[i];
-        TrackPointRecord r;
-        r.latitude = c.latitude();
-        r.longitude = c.longitude();
-        r.altitude = c.altitude();
-        if (i < speeds.size())
-            r.speed = double(speeds[i]);
-        if (i < track.timeStamps().size()) {
-            if (const std::optional<qint64> ms = KMLWhen::msecsFromText(track.timeStamps()[i].text()))
-                r.time = double(*ms) / 1000.0;
+    const std::vector<float> &speeds = sport ? track.sportSpeeds : track.trackSpeeds;
+    QByteArray records = std::move(track.records); // the tree is not read again
+    char *out = records.data();
+    std::size_t nextSkipped = 0;
+    for (qint64 i = 0; i < track.coordinates; ++i) {
+        if (nextSkipped < track.skipped.size() && track.skipped[nextSkipped] == i) {
+            ++nextSkipped;
+            continue;
         }
-        r.toBytes(records.data() + i * TrackPointRecord::kSize);
+        TrackPointRecord r = TrackPointRecord::fromBytes(out);
+        if (std::size_t(i) < speeds.size())
+            r.speed = double(speeds[std::size_t(i)]);
+        if (std::size_t(i) < track.times.size())
+            r.time = track.times[std::size_t(i)];
+        r.toBytes(out);
+        out += TrackPointRecord::kSize;
     }
     return TrackSegment(records);
 }
@@ -535,8 +586,10 @@ struct Collected
     TrackPointDataList marks;
 };
 
-void collect(const Placemark &pm, bool sport, KorvaTrackInfo &info, Collected &out)
+void collect(Placemark &pm, bool sport, KorvaTrackInfo &info, Collected &out)
 {
+    // Points without a valid position were passed over as they were read.
+    const bool endPoint = pm.id == u"startPoint" || pm.id == u"endPoint";
     if (pm.id == u"realPoint") {
         out.marks.append(markPoint(pm));
     } else if (pm.track) {
@@ -545,7 +598,7 @@ void collect(const Placemark &pm, bool sport, KorvaTrackInfo &info, Collected &o
     } else if (pm.geometry == Placemark::LineString) {
         if (!pm.line.isEmpty())
             out.segments.append(TrackSegment(pm.line));
-    } else if (pm.id == u"startPoint" || pm.id == u"endPoint") {
+    } else if (endPoint) {
         const bool start = pm.id == u"startPoint";
         QGeoPositionInfo position(QGeoCoordinate(pm.latitude, pm.longitude), QDateTime());
         const std::optional<QDateTime> time = timeOf(pm);
@@ -567,13 +620,13 @@ void collect(const Placemark &pm, bool sport, KorvaTrackInfo &info, Collected &o
 }
 
 // A container's own placemarks, then those of its documents, then of its folders.
-void walk(const Container &container, bool sport, KorvaTrackInfo &info, Collected &out)
+void walk(Container &container, bool sport, KorvaTrackInfo &info, Collected &out)
 {
-    for (const Placemark &pm : container.placemarks)
+    for (Placemark &pm : container.placemarks)
         collect(pm, sport, info, out);
-    for (const Container &child : container.documents)
+    for (Container &child : container.documents)
         walk(child, sport, info, out);
-    for (const Container &child : container.folders)
+    for (Container &child : container.folders)
         walk(child, sport, info, out);
 }
 
@@ -594,7 +647,7 @@ KorvaTrackDataPtr emptyTrack()
 
 } // namespace
 
-KorvaTrackDataPtr RouteParser::loadRouteFromFilePath(const QString &path, QString *error)
+KorvaTrackDataPtr RouteParser::loadRouteFromFilePath(const QString &path, QString *error, TrackFileReadReport *report)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return nullptr;
@@ -607,21 +660,26 @@ KorvaTrackDataPtr RouteParser::loadRouteFromFilePath(const QString &path, QStrin
         setError(error, QStringLiteral("the file is too large"));
         return error ? nullptr : emptyTrack();
     }
-    return loadRouteFromDevice(&file, error);
+    return loadRouteFromDevice(&file, error, report);
 }
 
-KorvaTrackDataPtr RouteParser::loadRouteFromFileData(const QByteArray &bytes, QString *error)
+KorvaTrackDataPtr RouteParser::loadRouteFromFileData(const QByteArray &bytes, QString *error, TrackFileReadReport *report)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return loadRouteFromDevice(&buffer, error);
+    return loadRouteFromDevice(&buffer, error, report);
 }
 
-KorvaTrackDataPtr RouteParser::loadRouteFromDevice(QIODevice *device, QString *error)
+KorvaTrackDataPtr RouteParser::loadRouteFromDevice(QIODevice *device, QString *error, TrackFileReadReport *report)
 {
     KmlReader reader(device);
-    if (!reader.read()) {
+    const bool read = reader.read();
+    if (report) {
+        report->pointsRead = reader.pointsRead();
+        report->skippedPoints = reader.skippedPoints;
+    }
+    if (!read) {
         setError(error, reader.errorString());
         // Nothing of a broken document is kept: no half track.
         return error ? nullptr : emptyTrack();
@@ -636,6 +694,11 @@ KorvaTrackDataPtr RouteParser::loadRouteFromDevice(QIODevice *device, QString *e
 
     Collected collected;
     walk(reader.root, sport, *info, collected);
+    const qint64 skipped = reader.skippedPoints;
+    if (report)
+        report->skippedPoints = skipped;
+    if (skipped > 0)
+        qCInfo(lcKmlReader) << "skipped" << skipped << "points without a valid position";
 
     if (info->trackPs() == u"null" || info->trackPs() == u"(null)")
         info->setTrackPs(QString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tracks/FileFormats/TrackFileLimits.h"
 #include "Tracks/Model/KorvaTrackData.h"
 
 #include <QByteArray>
@@ -8,13 +9,17 @@
 
 // Reads a KML document (this program's track document, the server's, or plain KML of other
 // programs) into track data. Stateless. The reader streams, refuses documents with a DTD (so
-// no entity is ever expanded) and caps the size, the nesting and the number of points.
+// no entity is ever expanded), checks the caps of TrackFileLimits as it goes and passes over
+// points without a valid position (the report counts them).
 class RouteParser
 {
 public:
     // None without a path or a file at it. With an error text, a document that is not
     // well-formed KML gives none and the reason; without, it gives empty track data.
-    static KorvaTrackDataPtr loadRouteFromFilePath(const QString &path, QString *error = nullptr);
-    static KorvaTrackDataPtr loadRouteFromFileData(const QByteArray &bytes, QString *error = nullptr);
-    static KorvaTrackDataPtr loadRouteFromDevice(QIODevice *device, QString *error = nullptr);
+    static KorvaTrackDataPtr loadRouteFromFilePath(const QString &path, QString *error = nullptr,
+                                                   TrackFileReadReport *report = nullptr);
+    static KorvaTrackDataPtr loadRouteFromFileData(const QByteArray &bytes, QString *error = nullptr,
+                                                   TrackFileReadReport *report = nullptr);
+    static KorvaTrackDataPtr loadRouteFromDevice(QIODevice *device, QString *error = nullptr,
+                                                 TrackFileReadReport *report = nullptr);
 };

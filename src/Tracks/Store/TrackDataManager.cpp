@@ -97,6 +97,11 @@ KorvaTrackInfoPtr TrackDataManager::trackInfoFromDBTrack(const ManagedObjectPtr 
 
 ManagedObjectPtr TrackDataManager::saveTrackRecord(const KorvaTrackInfoPtr &info)
 {
+    return saveTrackRecord(info, QString());
+}
+
+ManagedObjectPtr TrackDataManager::saveTrackRecord(const KorvaTrackInfoPtr &info, const QString &newFileName)
+{
     if (!info || !context())
         return nullptr;
     QString note;
@@ -114,6 +119,8 @@ ManagedObjectPtr TrackDataManager::saveTrackRecord(const KorvaTrackInfoPtr &info
         DBTrackInfo db(row);
         const qint16 before = db.storeMark();
         db.setTrackInfo(*info);
+        if (!newFileName.isEmpty())
+            db.setFileName(newFileName);
         if (!save()) {
             // Nothing was written: a new row is dropped again so a later save does not add it twice.
             if (!hadStoreId)

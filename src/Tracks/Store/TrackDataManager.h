@@ -77,7 +77,9 @@ public:
     QString fileNameForTrackOfStoreID(const QString &storeId);
     // False when nothing was saved or a file could not be written (logged).
     bool saveTrackData(const KorvaTrackDataPtr &data);
-    // The row, or null when nothing was saved; filesWritten tells whether both files were.
+    // The row, or null when nothing was saved; filesWritten tells whether both files were. A
+    // new record is stored only once both of its files are written; a stored one keeps its
+    // row updated even when a file cannot be written.
     platform::ManagedObjectPtr interSaveTrackData(const KorvaTrackDataPtr &data, bool *filesWritten = nullptr);
     KorvaTrackDataPtr trackDataForTrack(const KorvaTrackInfoPtr &info);
     TrackSegmentListPtr coordinatesDataForTrack(const KorvaTrackInfoPtr &info);
@@ -110,8 +112,9 @@ public:
     static void clearCacheForFileName(const QString &fileName, qint32 kind);
     static void clearUnNessesaryTrackCachedData();
 
-    // Where a mark point's attachment lies; the default reads the file id and type of the
-    // attachment record. Replaced by the media subsystem when it knows more.
+    // Where a mark point's attachment lies now: the stored path when a file is there, else the
+    // managed path of its server id when one is there; empty otherwise. Replaced by the media
+    // subsystem when it knows more.
     static std::function<QString(const QVariantMap &fileInfo)> &attachmentPathResolver();
 
     // ---- folders
@@ -154,6 +157,9 @@ public:
 
 private:
     void post(const QString &name, const QVariantMap &userInfo);
+    // A new row takes the name of the files already written for it.
+    platform::ManagedObjectPtr saveTrackRecord(const KorvaTrackInfoPtr &info, const QString &newFileName);
+    platform::ManagedObjectPtr saveNewTrackData(const KorvaTrackDataPtr &data, bool *filesWritten);
     bool nameFilesOfRow(const platform::ManagedObjectPtr &row);
     static platform::Predicate unitPredicate(const QVariantMap &unit);
     std::optional<QList<QVariantMap>> groupsInWindow(const platform::Predicate &predicate, const QStringList &keys,

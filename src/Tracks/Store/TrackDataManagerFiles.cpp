@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tools/File/LocalFileManager.h"
+#include "Tracks/FileFormats/MarkAttachment.h"
 #include "Tracks/Files/TrackArchiveFiles.h"
 
 #include <QDateTime>
@@ -65,10 +66,11 @@ qsizetype indexOfMark(const TrackPointDataList &marks, const TrackPointDataPtr &
 
 std::function<QString(const QVariantMap &)> &TrackDataManager::attachmentPathResolver()
 {
+    // The local copy that exists: the file's own path (a file that lives only on the device has
+    // no other), else the managed path of its server id.
     static std::function<QString(const QVariantMap &)> resolver = [](const QVariantMap &fileInfo) {
-        const qint64 id = fileInfo.value(QStringLiteral("FileTicket")).toLongLong();
-        const qint32 type = fileInfo.value(QStringLiteral("file_type")).toInt();
-        return id == 0 ? QString() : LocalFileManager::pathForFileId(id, type);
+        const std::optional<MarkAttachment> file = MarkAttachment::fromFileInfo(fileInfo);
+        return file ? file->localExistFilePath() : QString();
     };
     return resolver;
 }
@@ -322,6 +324,8 @@ ManagedObjectPtr TrackDataManager::interSaveTrackData(const KorvaTrackDataPtr &d
         return nullptr;
     const TrackPointDataList marks = data->placeMarks();
     info->setMarkPointCount(quint64(marks.size()));
+    if (info->storeID().isEmpty())
+        return saveNewTrackData(data, filesWritten);
     const ManagedObjectPtr row = saveTrackRecord(info);
     if (!row)
         return nullptr;
@@ -343,6 +347,45 @@ ManagedObjectPtr TrackDataManager::interSaveTrackData(const KorvaTrackDataPtr &d
     }
     if (filesWritten)
         *filesWritten = pointsSaved && marksSaved;
+    return row;
+}
+
+// A new record: its files first, under a name of its own, then the row that names them, so
+// that a failed write leaves neither a row nor a file behind.
+ManagedObjectPtr TrackDataManager::saveNewTrackData(const KorvaTrackDataPtr &data, bool *filesWritten)
+{
+    const KorvaTrackInfoPtr info = data->trackInfo();
+    const TrackPointDataList marks = data->placeMarks();
+    QString name;
+    {
+        auto lock = lockStore();
+        do {
+            name = generateFileName();
+        } while (recordCountWithPredicate(Predicate::equal(QStringLiteral("fileName"), name)) > 0);
+    }
+    for (const TrackPointDataPtr &mark : marks)
+        mark->setTrackInfo(info);
+    const auto dropFiles = [&name] {
+        QFile::remove(placeMarksCachePathForTrackFileName(name));
+        QFile::remove(pointsCachePathForTrackFileName(name));
+        cache().remove(TrackDataCache::PlaceMarks, name);
+        cache().remove(TrackDataCache::Segments, name);
+    };
+    if (!saveCoordinatesDataForFileNamed(data->trackSegments(), name) || !savePlaceMarksForFileNamed(marks, name)) {
+        qCWarning(lcTrackStore).noquote() << "the files of" << info->trackName() << "were not saved; no record is kept";
+        dropFiles();
+        return nullptr;
+    }
+    const ManagedObjectPtr row = saveTrackRecord(info, name);
+    if (!row) {
+        dropFiles();
+        return nullptr;
+    }
+    data->setTrackSegments(cachedAs<TrackSegmentListPtr>(name, TrackDataCache::Segments));
+    data->setPlaceMarks(cachedAs<TrackMarkListPtr>(name, TrackDataCache::PlaceMarks));
+    cache().store(TrackDataCache::WholeTrack, name, data);
+    if (filesWritten)
+        *filesWritten = true;
     return row;
 }
 

@@ -407,6 +407,49 @@ TEST_F(OpenUrlHelperTest, AKmzTrackShownAndClosedLeavesNothingBehind)
     EXPECT_TRUE(storedTracks().isEmpty());
 }
 
+TEST_F(OpenUrlHelperTest, AnImportThatCannotWriteItsPointsKeepsNothing)
+{
+    LocalFileManager::initFileDirectories();
+    const QStringList storageBefore = filesBelow(picturesFolder());
+    // A file where the track-file folder should be: the points file cannot be written.
+    const QString trackFolder = LocalFileManager::folderUrlForFileType(3);
+    ASSERT_TRUE(QDir(trackFolder).removeRecursively());
+    QFile blocker(trackFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    open(kmz(QStringLiteral("Blocked.kmz"),
+             kKmlHead + kmlLine(2) + photoMark("A", "files/a.jpg") + photoMark("B", "files/a.jpg")
+                 + photoMark("C", "files/c.jpg") + "</Document></kml>",
+             {{QStringLiteral("files/a.jpg"), QByteArray("jpeg a"), {}},
+              {QStringLiteral("files/c.jpg"), QByteArray("jpeg c"), {}}}));
+    choose(QString::fromUtf8("仅导入轨迹"));
+    EXPECT_EQ(messages.last(), QString::fromUtf8("导入失败"));
+    EXPECT_EQ(TrackDataManager::manager()->recordCountWithPredicate({}), 0) << "no row is left behind";
+    EXPECT_EQ(filesBelow(picturesFolder()), storageBefore) << "the attachments taken in go again";
+    EXPECT_TRUE(filesBelow(gTemporaryDirectory()).isEmpty());
+    EXPECT_TRUE(QFileInfo(trackFolder).isFile()) << "nothing was written in place of the folder";
+}
+
+TEST_F(OpenUrlHelperTest, APackagesDocumentHasACapOfItsOwn)
+{
+    OpenUrlHelper::PackageLimits limits;
+    limits.maxTotalBytes = 64 << 10;
+    limits.maxEntryBytes = 64 << 10;
+    OpenUrlHelper::sharedHelper().setPackageLimits(limits);
+    const QByteArray document = kKmlHead + kmlLine(6000) + "</Document></kml>";
+    ASSERT_GT(document.size(), limits.maxEntryBytes);
+    open(kmz(QStringLiteral("Long.kmz"), document, {}));
+    auto *shown = dynamic_cast<MainTabPlaceholderViewController *>(topScreen());
+    ASSERT_NE(shown, nullptr) << "a long track is larger than an attachment may be";
+    EXPECT_EQ(shown->title(), QStringLiteral("Long"));
+
+    limits.maxDocumentBytes = 64 << 10;
+    OpenUrlHelper::sharedHelper().setPackageLimits(limits);
+    open(kmz(QStringLiteral("TooLong.kmz"), document, {}));
+    EXPECT_EQ(messages.last(), QString::fromUtf8("文件解析失败"));
+}
+
 TEST_F(OpenUrlHelperTest, HostilePackagesAndBadFilesEndInTheParseMessage)
 {
     OpenUrlHelper::PackageLimits limits;

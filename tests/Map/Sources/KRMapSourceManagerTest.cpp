@@ -1,11 +1,15 @@
 #include "Map/Sources/KRMapSourceManager.h"
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tools/File/LocalFileManager.h"
 #include "support/PendariTest.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -129,17 +133,46 @@ TEST_F(MapSourceCatalogueTest, StoredCatalogueIsMergedWithTheBuiltIns)
     }
 }
 
-TEST_F(MapSourceCatalogueTest, UnreadableCatalogueKeepsTheBuiltIns)
+TEST_F(MapSourceCatalogueTest, UnreadableCatalogueKeepsTheBuiltInsAndIsKeptAside)
 {
-    QFile file(KRMapSourceManager::catalogueFilePath());
+    const QString path = KRMapSourceManager::catalogueFilePath();
+    const auto keptAside = [&path] {
+        return QDir(QFileInfo(path).path())
+            .entryList({QFileInfo(path).fileName() + QStringLiteral(".damaged-*")}, QDir::Files, QDir::Name);
+    };
+    const QDateTime instant(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC);
+    // A new process: the catalogue is read again, at the same instant.
+    const auto restart = [&] {
+        platform::SharedRegistry::resetAll();
+        ASSERT_TRUE(platform::Paths::setHome(home()));
+        LocalFileManager::initFileDirectories();
+        platform::Clock::setNow(instant);
+    };
+    platform::Clock::setNow(instant);
+    const QByteArray garbage("\xff\x00garbage", 9);
+    QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("\xff\x00garbage", 9);
+    file.write(garbage);
     file.close();
     EXPECT_EQ(ids(KRMapSourceManager::defaultMapSources()), kBuiltInIds);
+    KRMapSourceManager::defaultManager(); // writes the catalogue anew
+    ASSERT_EQ(keptAside(), QStringList{QStringLiteral("MapSource.conf.damaged-20260304T050607Z")});
+    QFile copy(QDir(QFileInfo(path).path()).filePath(keptAside().first()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), garbage) << "the damaged file as it was, for the user's sources in it";
+    EXPECT_EQ(ids(KRMapSourceManager::builtInMapSources()), ids(KRMapSourceManager::defaultMapSources()));
 
-    platform::SharedRegistry::resetAll();
+    // Entries that are no sources: the rest is read and the whole file kept aside, next to the first.
+    restart();
     writeCatalogue({QVariant(42), QVariant("x")}, "1.6");
     EXPECT_EQ(ids(KRMapSourceManager::defaultMapSources()), kBuiltInIds);
+    EXPECT_EQ(keptAside().size(), 2) << "a second damaged file in the same second does not replace the first";
+
+    // A sound catalogue is never copied.
+    restart();
+    writeCatalogue({}, "1.6");
+    KRMapSourceManager::defaultMapSources();
+    EXPECT_EQ(keptAside().size(), 2);
 }
 
 TEST_F(MapSourceCatalogueTest, UserSourceRoundTripsThroughTheFile)
