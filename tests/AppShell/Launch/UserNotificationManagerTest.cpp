@@ -214,6 +214,7 @@ TEST_F(UserNotificationManagerTest, TheTokenIsKeptAndUploadedForTheLoggedInUser)
     QCoreApplication::processEvents();
     EXPECT_TRUE(server.requestsTo("/updatePushMessageAccount").isEmpty()) << "logged out: kept, not sent";
 
+    LocalFileManager::initFileDirectories(); // the user record goes under the test's home
     AccountManager::installNetworkSession();
     auto user = std::make_shared<KorvaIMPositionUserInfo>();
     user->uid = 42;
