@@ -3,6 +3,11 @@
 #include "TrackFixtures.h"
 #include "Tools/Track/TrackHelper.h"
 
+#include "Core/Files/KorvaFileInfo.h"
+#include "Tools/File/LocalFileManager.h"
+
+#include <QFile>
+
 #include <limits>
 
 using fixtures::point;
@@ -224,4 +229,67 @@ TEST_F(TrackHelperTest, StartEndAnnotationsAndConvertedMarks)
     EXPECT_DOUBLE_EQ(mark->latitude(), 10) << "the input is not changed";
     EXPECT_EQ(converted[1], other);
     EXPECT_DOUBLE_EQ(TrackHelper::mapCoordinateFromGpsCoordinate(QGeoCoordinate(1, 1), 0).latitude(), 1);
+}
+
+namespace {
+TrackPointDataPtr mark(const QString &name, double lat, const std::optional<QVariantMap> &file)
+{
+    auto m = std::make_shared<TrackPointData>();
+    m->setName(name);
+    m->setCoordinate(lat, 120.5);
+    m->setAltitude(812.5);
+    m->setCreateTime(QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC));
+    m->setPointType(1);
+    m->setPointNum(99);
+    m->setFileInfo(file);
+    return m;
+}
+} // namespace
+
+TEST_F(TrackHelperTest, CopiedMarksAreNumberedAfterTheOffsetAndOwnTheirFiles)
+{
+    LocalFileManager::initFileDirectories();
+    const QString photo = LocalFileManager::saveLocalGeneratedData("jpeg bytes", LocalFileManager::Picture);
+    ASSERT_FALSE(photo.isEmpty());
+    const QVariantMap local = KorvaFileInfo::initWithFileAtPath(photo, LocalFileManager::Picture)->encode();
+    const QVariantMap remote = KorvaFileInfo::initWithFileId(4711, LocalFileManager::Voice)->encode();
+    const QVariantMap missing = KorvaFileInfo::initWithFileAtPath(photo + ".gone", LocalFileManager::Video)->encode();
+    const TrackPointDataList marks{mark("plain", 30.1, std::nullopt), mark("voice", 30.2, remote),
+                                   mark("photo", 30.3, local), mark("lost", 30.4, missing)};
+
+    const TrackPointDataList copies = TrackHelper::copyPlaceMarksWithPointDatas(marks, 10);
+    ASSERT_EQ(copies.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(copies[i], marks[i]);
+        EXPECT_EQ(copies[i]->pointType(), TrackPointData::kMarkPointType);
+        EXPECT_EQ(copies[i]->pointNum(), 10 + i);
+        EXPECT_EQ(copies[i]->name(), marks[i]->name());
+        EXPECT_EQ(copies[i]->coordinate(), marks[i]->coordinate());
+        EXPECT_EQ(copies[i]->altitude(), 812.5);
+        EXPECT_EQ(copies[i]->createTime(), marks[i]->createTime());
+    }
+    EXPECT_FALSE(copies[0]->fileInfo()) << "no attachment stays none";
+
+    const KorvaFileInfoPtr voice = KorvaFileInfo::fromArchive(*copies[1]->fileInfo());
+    EXPECT_EQ(voice->fileID(), 4711);
+    EXPECT_EQ(voice->fileType(), LocalFileManager::Voice);
+    EXPECT_TRUE(voice->storedPath().isEmpty()) << "a server file is referred to by its id";
+
+    const KorvaFileInfoPtr copied = KorvaFileInfo::fromArchive(*copies[2]->fileInfo());
+    EXPECT_EQ(copied->fileType(), LocalFileManager::Picture);
+    EXPECT_NE(copied->filePath(), photo) << "the copy has a file of its own";
+    QFile copyFile(copied->filePath());
+    ASSERT_TRUE(copyFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copyFile.readAll(), "jpeg bytes");
+
+    const KorvaFileInfoPtr lost = KorvaFileInfo::fromArchive(*copies[3]->fileInfo());
+    EXPECT_EQ(lost->fileType(), LocalFileManager::Video);
+    EXPECT_TRUE(lost->storedPath().isEmpty()) << "an unreadable file leaves the type without a path";
+
+    // The sources are untouched; a mark listed twice is numbered by its first place.
+    EXPECT_EQ(marks[2]->pointNum(), 99);
+    EXPECT_EQ(KorvaFileInfo::fromArchive(*marks[2]->fileInfo())->filePath(), photo);
+    const TrackPointDataList twice = TrackHelper::copyPlaceMarksWithPointDatas({marks[1], marks[0], marks[1]}, -1);
+    EXPECT_EQ(twice[2]->pointNum(), -1);
 }

@@ -1,5 +1,7 @@
 #include "AppShell/Launch/AppDelegate.h"
 
+#include "AppShell/Launch/UserNotificationManager.h"
+
 #include "AppShell/AppShellLogging.h"
 #include "AppShell/Guide/UserGuideView.h"
 #include "Base/Dates/DateUtility.h"
@@ -16,6 +18,7 @@
 #include "AppShell/UsageLog/BehaviorDataSources.h"
 #include "AppShell/UsageLog/BehaviorMonitor.h"
 #include "Controls/Alerts/AlertView.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountBusinessHandler.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
@@ -131,7 +134,7 @@ AppDelegate::AppDelegate(QObject *parent)
         return user ? user->uid : qint64(0);
     };
     m_links.fireLocalNotification = [](const QString &body, const QString &sound) {
-        platform::LocalNotification::fire(body, sound);
+        UserNotificationManager::fireLocalNotificationWithBody(body, sound, std::nullopt, {});
     };
     // Until the in-app link router exists: web pages open in the desktop's browser.
     m_links.handleOpenUrl = [](const QUrl &url, const QString &) {
@@ -214,6 +217,10 @@ bool AppDelegate::didFinishLaunchingWithOptions(Application &application, const 
 
     configUmeng();
     stepDone(QStringLiteral("configUmeng"));
+
+    installUserNotificationServices();
+    UserNotificationManager::shareRemoteNotificationManager()->configUmengPushWithOptions(options);
+    stepDone(QStringLiteral("configUmengPushWithOptions"));
 
     setupNetworkReachability();
     stepDone(QStringLiteral("setupNetworkReachability"));
@@ -361,6 +368,7 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     });
 
     installSessionObservers();
+    UserNotificationManager::shareRemoteNotificationManager()->registerRemoteAndLocalNotifications();
     // The account's push handler serves a logged-in user only.
     if (hasLoggedIn()) {
         AccountBusinessHandler::sharedInstance().prepareForHandle();
@@ -396,7 +404,14 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
 void AppDelegate::handleLaunchOptions(const QVariantMap &options)
 {
     const QVariantMap payload = options.value(UIApplicationLaunchOptionsRemoteNotificationKey).toMap();
-    if (!payload.isEmpty() && m_links.openPushPayload && m_links.openPushPayload(payload))
+    const bool opened = UserNotificationManager::openUmengPushLink(payload);
+    if (const auto notice = UserNotificationManager::pushNoticeFromPayload(payload)) {
+        if (const auto &store = UserNotificationManager::services().storePushNotice)
+            store(*notice);
+    }
+    if (opened)
+        return;
+    if (UserNotificationManager::openWithUserNotification(payload))
         return;
     const QUrl url(options.value(openWebPageUrlKey).toString());
     if (!url.isValid() || url.isEmpty())
@@ -716,6 +731,45 @@ void AppDelegate::logUsageEvent(const QString &event)
 {
     qCInfo(lcAppShell).noquote() << "usage event" << event;
     BehaviorMonitor::sharedMonitor().addAutoLog(event);
+}
+
+// ---- Notification entry points
+
+void AppDelegate::installUserNotificationServices()
+{
+    UserNotificationManager::Services &services = UserNotificationManager::services();
+    QPointer<AppDelegate> self(this);
+    // Web links go where every other link goes: the link router of the launch.
+    services.openLink = [self](const QUrl &url) {
+        return self && self->m_links.handleOpenUrl && self->m_links.handleOpenUrl(url, QString());
+    };
+    // Until the in-app banner exists, the text shows as a short message over the top screen.
+    services.showBanner = [](const QString &text, const QColor &, std::function<void()>) {
+        AppNavigation *navigation = AppNavigation::current();
+        platform::ViewController *top = navigation ? navigation->currentTopPresentedViewController() : nullptr;
+        if (top && top->view())
+            ViewProgress::showMessage(top->view(), text);
+    };
+}
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(Application &, const QByteArray &token)
+{
+    UserNotificationManager::shareRemoteNotificationManager()->didRegisterForRemoteNotificationsWithDeviceToken(token);
+}
+
+void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(Application &, const QString &error)
+{
+    qCWarning(lcAppShell).noquote() << QStringLiteral("Error in registration. Error: %1").arg(error);
+}
+
+void AppDelegate::didReceiveRemoteNotification(Application &, const QVariantMap &payload)
+{
+    UserNotificationManager::handleReceiveWithUserNotification(payload);
+}
+
+void AppDelegate::didReceiveLocalNotification(Application &, const QVariantMap &userInfo)
+{
+    UserNotificationManager::handleReceiveWithUserNotification(userInfo);
 }
 
 // ---- URL entry points

@@ -87,6 +87,16 @@ public:
     void applicationWillTerminate(platform::Application &application) override;
     void applicationDidReceiveMemoryWarning(platform::Application &application) override;
 
+    // Remote and local notifications: handed to the notification manager.
+    void didRegisterForRemoteNotificationsWithDeviceToken(platform::Application &application,
+                                                          const QByteArray &token) override;
+    void didFailToRegisterForRemoteNotificationsWithError(platform::Application &application,
+                                                          const QString &error) override;
+    void didReceiveRemoteNotification(platform::Application &application, const QVariantMap &payload) override;
+    void didReceiveLocalNotification(platform::Application &application, const QVariantMap &userInfo) override;
+    // The notification manager's links to the link router and the in-app banner.
+    void installUserNotificationServices();
+
     // URL entry points: wait for the end of the launch, then go to the link router.
     bool openURL(platform::Application &application, const QUrl &url, const QVariantMap &options) override;
     bool openURL(platform::Application &application, const QUrl &url, const QString &sourceApplication,

@@ -28,8 +28,6 @@ struct AppDelegateLinks
     std::function<int()> navigationStatus;
     // Unread chat messages and device packets shown on the icon badge.
     std::function<int()> unreadBadgeCount;
-    // Opens the link of a push payload the application was started for; true when it did.
-    std::function<bool(const QVariantMap &payload)> openPushPayload;
     // The link router: handles a URL handed to the application.
     std::function<bool(const QUrl &url, const QString &sourceApplication)> handleOpenUrl;
     // Posts a local notification at once (body, sound name; empty sound is the default).

@@ -96,7 +96,10 @@ void HQHTTPRequestOperation::start(QNetworkAccessManager *transport)
         m_reply = transport->sendCustomRequest(m_request, m_method, m_multiPart);
         m_multiPart->setParent(m_reply);
         m_multiPart = nullptr;
-    } else if (m_method == "GET" || m_method == "HEAD" || m_method == "DELETE") {
+    } else if (m_method == "GET") {
+        // A plain GET: only these are answered from, and stored in, a transport's HTTP cache.
+        m_reply = transport->get(m_request);
+    } else if (m_method == "HEAD" || m_method == "DELETE") {
         m_reply = transport->sendCustomRequest(m_request, m_method);
     } else {
         m_reply = transport->sendCustomRequest(m_request, m_method, m_body);

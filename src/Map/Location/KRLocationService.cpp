@@ -385,4 +385,6 @@ const DeclaredLink kReachabilityLink("KRLocationService.reachabilityCheck",
                                      [] { return KRLocationService::sharedService().hasReachabilityCheck(); });
 const DeclaredLink kGeoCoderLink("KRLocationService.reverseGeoCoder",
                                  [] { return KRLocationService::sharedService().hasReverseGeoCoder(); });
+const DeclaredLink kPlaceMarkLink("KRLocationService.placeMarkGeocoder",
+                                  [] { return bool(KRLocationService::sharedService().placeMarkGeocoder()); });
 } // namespace

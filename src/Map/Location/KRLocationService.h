@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Map/Location/SiteInfo.h"
 #include "Platform/Device/Location.h"
 #include "Platform/Device/LocationManager.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -131,6 +132,13 @@ public:
     void setReverseGeoCoder(std::function<void(const platform::LocationCoordinate2D &)> geoCoder) { m_geoCoder = std::move(geoCoder); }
     void onGetReverseGeoCodeResult(const std::optional<KRLocationDistrict> &addressDetail, const QString &error);
 
+    // The place of a point for the user location's post places: answered once, on the main
+    // thread, with the place or an error text. The search subsystem installs it.
+    using PlaceMarkAnswer = std::function<void(const std::optional<KRPlaceMark> &place, const QString &error)>;
+    using PlaceMarkGeocoder = std::function<void(const platform::LocationCoordinate2D &, PlaceMarkAnswer)>;
+    PlaceMarkGeocoder placeMarkGeocoder() const { return m_placeMarkGeocoder; }
+    void setPlaceMarkGeocoder(PlaceMarkGeocoder geocoder) { m_placeMarkGeocoder = std::move(geocoder); }
+
     platform::LocationManager &locationManager() { return *m_locationManager; }
     std::optional<platform::Location> latestLocation() const { return m_latestLocation; }
     std::optional<platform::Heading> latestHeading() const { return m_latestHeading; }
@@ -164,6 +172,7 @@ private:
     std::optional<KRLocationDistrict> m_district;
     bool m_districtLookupInProgress = false;
     std::function<void(const platform::LocationCoordinate2D &)> m_geoCoder;
+    PlaceMarkGeocoder m_placeMarkGeocoder;
 
     KRLocationServiceDelegate *m_delegate = nullptr;
     QPointer<QObject> m_locationServiceAlert;

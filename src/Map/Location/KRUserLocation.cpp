@@ -5,6 +5,8 @@
 #include "Map/Location/KRLocationService.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
+#include <QPointer>
+
 #include <cmath>
 
 KRUserLocation::KRUserLocation(QObject *parent)
@@ -52,4 +54,37 @@ float KRUserLocation::movingHeadingDegree() const
     const KRMapPoint current = mapPointForCoordinate(m_location->coordinate());
     const KRMapPoint previous = mapPointForCoordinate(m_previousLocation->coordinate());
     return std::atan2(float(current.y - previous.y), float(current.x - previous.x)) * float(57.29577951308232);
+}
+
+SiteInfo KRUserLocation::currentSiteInfo() const
+{
+    SiteInfo site;
+    site.siteName = m_address;
+    site.pos.coordinate = coordinate();
+    site.pos.altitude = m_location ? m_location->altitude() : 0;
+    return site;
+}
+
+void KRUserLocation::setupUserSiteInfoWithHandler(std::function<void(const SiteInfo &)> handler)
+{
+    if (!handler)
+        return;
+    const KRLocationService::PlaceMarkGeocoder geocoder =
+        platform::Shared<KRLocationService>::exists() ? KRLocationService::sharedService().placeMarkGeocoder()
+                                                      : KRLocationService::PlaceMarkGeocoder();
+    if (!m_address.isEmpty() || !m_location || !geocoder) {
+        handler(currentSiteInfo());
+        return;
+    }
+    QPointer<KRUserLocation> self(this);
+    const SiteInfo asked = currentSiteInfo();
+    geocoder(m_location->coordinate(), [self, handler, asked](const std::optional<KRPlaceMark> &place, const QString &error) {
+        if (!self) {
+            handler(asked);
+            return;
+        }
+        if (error.isEmpty() && place)
+            self->m_address = place->thoroughfare.isEmpty() ? place->name : place->thoroughfare;
+        handler(self->currentSiteInfo());
+    });
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Map/Location/SiteInfo.h"
 #include "Platform/Device/Location.h"
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The user's own position as maps show it: the current fix, the one before, the compass
@@ -47,10 +49,17 @@ public:
     float movingHeadingDegree() const;
     bool isUpdating() const { return false; }
 
+    // The place of a post at the current fix: named by the address when there is one, else
+    // by the street (or the place's name) the reverse geocoder finds, else unnamed. The
+    // handler is called once, on the main thread; nothing happens without one.
+    void setupUserSiteInfoWithHandler(std::function<void(const SiteInfo &)> handler);
+
 signals:
     void isMovingModeChanged(bool isMovingMode);
 
 private:
+    SiteInfo currentSiteInfo() const;
+
     std::optional<platform::Location> m_location;
     std::optional<platform::Location> m_previousLocation;
     std::optional<platform::Heading> m_heading;

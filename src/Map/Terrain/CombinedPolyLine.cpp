@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -52,14 +53,16 @@ QByteArray CombinedPolyLine::lineRecord(qint32 value, const double *points, qint
 }
 
 void CombinedPolyLine::draw(QPainter &painter, const platform::MapRect &shown, const QSizeF &deviceSize,
-                            double strokeWidth) const
+                            double strokeWidth, int lineStep) const
 {
+    lineStep = std::max(lineStep, 1);
     if (shown.isEmpty())
         return;
     const double sx = deviceSize.width() / shown.width();
     const double sy = deviceSize.height() / shown.height();
     QPainterPath path;
-    for (const QByteArray &record : m_records) {
+    for (qsizetype line = 0; line < m_records.size(); line += lineStep) {
+        const QByteArray &record = m_records[line];
         const qint32 n = countOf(record);
         const auto *points = reinterpret_cast<const double *>(record.constData() + 8);
         for (qint32 i = 0; i < n; ++i) {

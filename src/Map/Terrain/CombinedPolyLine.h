@@ -29,8 +29,10 @@ public:
     void setLineWitdh(double width) { m_lineWidth = width; }
     platform::MapRect boundingMapRect() const { return m_bounds; }
 
-    // Strokes every line into a painter whose device shows the map rectangle.
-    void draw(QPainter &painter, const platform::MapRect &shown, const QSizeF &deviceSize, double strokeWidth) const;
+    // Strokes the lines into a painter whose device shows the map rectangle: every
+    // lineStep-th line from the first (all of them for 1).
+    void draw(QPainter &painter, const platform::MapRect &shown, const QSizeF &deviceSize, double strokeWidth,
+              int lineStep = 1) const;
 
 private:
     QList<QByteArray> m_records;

@@ -1,7 +1,6 @@
 #include "Map/Tiles/KRTileOverlay.h"
 
-#include "Core/Network/NetworkLogging.h"
-
+#include "Core/Network/HQHTTPRequestOperation.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
@@ -16,7 +15,6 @@
 #include <QImage>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 
 Q_LOGGING_CATEGORY(lcMapTiles, "pendari.map.tiles")
@@ -120,27 +118,29 @@ void KRTileOverlay::loadTileAtPath(const platform::TileOverlayPath &path, LoadRe
         });
         return;
     }
-    // A plain GET on the shared loader: only GETs are answered from and stored in its cache.
-    Dispatch::runOnMain([self, url, result] {
-        QNetworkRequest request(url);
-        request.setTransferTimeout(int(kRequestTimeout * 1000));
-        QNetworkReply *reply = mapLoadSession()->get(request);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [self, url, result, reply] {
-            reply->deleteLater();
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            QString error;
-            if (reply->error() != QNetworkReply::NoError)
-                error = networkErrorText(*reply); // never the URL: a template may carry a service key
-            else if (status < 200 || status >= 300)
-                error = QStringLiteral("HTTP %1").arg(status);
-            // An error status carries the server's page, never a tile.
-            const QByteArray data = error.isEmpty() ? reply->readAll() : QByteArray();
-            if (self)
-                self->deliver(data, error, url, result);
-            else if (result)
-                result({}, error);
-        });
-    });
+    // Through the HTTP engine's request operation, on the shared loader whose cache serves
+    // repeated tiles.
+    HttpOperationPtr operation = makeHttpOperation(QNetworkRequest(url), "GET");
+    operation->setTimeoutInterval(kRequestTimeout);
+    auto finish = [self, url, result](HQHTTPRequestOperation &done, const QString &error) {
+        // An error status carries the server's page, never a tile.
+        const QByteArray data = error.isEmpty() ? done.responseData() : QByteArray();
+        if (self)
+            self->deliver(data, error, url, result);
+        else if (result)
+            result({}, error);
+    };
+    operation->setCompletionBlock(
+        [finish](HQHTTPRequestOperation &done, const QVariant &) {
+            const bool ok = done.statusCode() >= 200 && done.statusCode() < 300;
+            finish(done, ok ? QString() : QStringLiteral("HTTP %1").arg(done.statusCode()));
+        },
+        [finish](HQHTTPRequestOperation &done, const QString &error) { finish(done, error); });
+    // Nothing else holds the operation while it runs.
+    auto keepAlive = std::make_shared<HttpOperationPtr>(operation);
+    QObject::connect(operation.get(), &HQHTTPRequestOperation::finished, operation.get(),
+                     [keepAlive]() mutable { Dispatch::asyncOnMain([keepAlive] { keepAlive->reset(); }); });
+    Dispatch::runOnMain([operation] { operation->start(mapLoadSession()); });
 }
 
 void KRTileOverlay::deliver(const QByteArray &data, const QString &error, const QUrl &url,

@@ -8,6 +8,7 @@
 #include "Core/Account/LoginManager.h"
 
 #include "Map/Location/KRLocationService.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
@@ -43,6 +44,42 @@ private:
     quint64 m_awaited = 0;
 };
 
+// One reverse geocoding for a post place; keeps itself until the service answers.
+class PlaceMarkLookup : public KRGeoCodeSearchDelegate, public std::enable_shared_from_this<PlaceMarkLookup>
+{
+public:
+    static void start(const platform::LocationCoordinate2D &coordinate, KRLocationService::PlaceMarkAnswer answer)
+    {
+        auto lookup = std::make_shared<PlaceMarkLookup>();
+        lookup->m_answer = std::move(answer);
+        lookup->m_self = lookup;
+        lookup->m_search.setDelegate(lookup.get());
+        lookup->m_search.reverseGeoCode({coordinate});
+    }
+    void onGetReverseGeoCodeResult(KRGeoCodeSearch *, const KRReverseGeoCodeResultPtr &result,
+                                   const std::optional<KRError> &error) override
+    {
+        // Let go once the search has returned from this call.
+        platform::Dispatch::asyncOnMain([keep = std::move(m_self)] {});
+        if (!m_answer)
+            return;
+        const KRLocationService::PlaceMarkAnswer answer = std::move(m_answer);
+        if (error || !result) {
+            answer(std::nullopt, error ? error->message() : QStringLiteral("Unkown Error"));
+            return;
+        }
+        KRPlaceMark place;
+        place.thoroughfare = result->addressDetail ? result->addressDetail->streetName : QString();
+        place.name = result->address;
+        answer(place, QString());
+    }
+
+private:
+    KRGeoCodeSearch m_search;
+    KRLocationService::PlaceMarkAnswer m_answer;
+    std::shared_ptr<PlaceMarkLookup> m_self;
+};
+
 } // namespace
 
 void SearchServicesInstaller::install()
@@ -65,4 +102,8 @@ void SearchServicesInstaller::install()
     platform::NotificationCenter::defaultCenter().addObserver(
         kDidFinishSignOutBusinessHandleNote, nullptr,
         [](const platform::Notification &) { SearchHistoryManager::clearHistoriesOfEveryOwner(); });
+    KRLocationService::sharedService().setPlaceMarkGeocoder(
+        [](const platform::LocationCoordinate2D &coordinate, KRLocationService::PlaceMarkAnswer answer) {
+            PlaceMarkLookup::start(coordinate, std::move(answer));
+        });
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Shared.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -41,6 +42,12 @@ public:
     virtual void applicationWillEnterForeground(Application &) {}
     virtual void applicationWillTerminate(Application &) {}
     virtual void applicationDidReceiveMemoryWarning(Application &) {}
+    // Remote and local notifications: the push service's device token, a failed
+    // registration, a received push payload, and a local notification's user info.
+    virtual void didRegisterForRemoteNotificationsWithDeviceToken(Application &, const QByteArray &token) {}
+    virtual void didFailToRegisterForRemoteNotificationsWithError(Application &, const QString &error) {}
+    virtual void didReceiveRemoteNotification(Application &, const QVariantMap &payload) {}
+    virtual void didReceiveLocalNotification(Application &, const QVariantMap &userInfo) {}
 };
 
 // The running application: its delegate and lifecycle, the key window, URL opening, the

@@ -3,6 +3,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/TouchDispatcher.h"
 
 #include <QLabel>
 #include <QLoggingCategory>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcTableView, "pendari.ui.tableview")
 
@@ -24,6 +27,24 @@ constexpr double kSwipeFlickVelocity = 300;
 constexpr qsizetype kMaxQueuedPerIdentifier = 64;
 constexpr char kConnectedProperty[] = "pendari-table-connected";
 } // namespace
+
+// Takes a drag that starts on a reorder control before the scroll view or the swipe see it.
+class TableView::ReorderTouch : public TouchClient
+{
+public:
+    explicit ReorderTouch(TableView *table) : m_table(table) {}
+    QWidget *touchWidget() const override { return m_table; }
+    bool touchShouldBegin(const QPointF &startGlobal, const QPointF &) override
+    {
+        return m_table->reorderShouldBegin(startGlobal);
+    }
+    void touchBegan(const QPointF &startGlobal, double) override { m_table->reorderBegan(startGlobal); }
+    void touchMoved(const QPointF &global, double) override { m_table->reorderMoved(global); }
+    void touchEnded(const QPointF &, double, bool cancelled) override { m_table->reorderEnded(cancelled); }
+
+private:
+    TableView *m_table;
+};
 
 TableView::TableView(Style style, QWidget *parent)
     : ScrollView(parent)
@@ -49,10 +70,14 @@ TableView::TableView(Style style, QWidget *parent)
         return row && !actionsFor(*row).isEmpty();
     });
     m_swipe->setAction([this](GestureRecognizer &) { handleSwipe(); });
+    // Added last, so it is asked first.
+    m_reorderTouch = std::make_unique<ReorderTouch>(this);
+    TouchDispatcher::instance().add(m_reorderTouch.get());
 }
 
 TableView::~TableView()
 {
+    TouchDispatcher::instance().remove(m_reorderTouch.get());
     // Cells that are in neither list (held by a data source) die later with the widget tree,
     // after these members are gone: they must not report back.
     for (TableViewCell *cell : findChildren<TableViewCell *>())
@@ -500,6 +525,7 @@ void TableView::configureCell(TableViewCell *cell, const IndexPath &indexPath)
     const bool lastInGroup = m_style == Style::Grouped && indexPath.row == numberOfRowsInSection(indexPath.section) - 1;
     cell->setSeparator(m_separatorStyle == SeparatorStyle::SingleLine, m_separatorColor,
                        lastInGroup ? QMargins() : m_separatorInset);
+    cell->setShowsReorderControl(m_editing && m_dataSource && m_dataSource->canMoveRowAtIndexPath(this, indexPath));
     const bool editable = m_editing && m_dataSource && m_dataSource->canEditRowAtIndexPath(this, indexPath);
     cell->setEditing(editable, editable && m_tableDelegate
                                    ? m_tableDelegate->editingStyleForRowAtIndexPath(this, indexPath)
@@ -793,6 +819,8 @@ void TableView::setEditing(bool editing, bool)
 {
     if (m_editing == editing)
         return;
+    if (!editing && m_reorderSource)
+        reorderEnded(true);
     closeActions(false);
     m_editing = editing;
     for (auto &[path, cell] : m_visible)
@@ -928,6 +956,109 @@ void TableView::handleSwipe()
         m_openRow = row;
         closeActions(true);
     }
+}
+
+// ---- Moving rows
+
+void TableView::moveRowAtIndexPath(const IndexPath &indexPath, const IndexPath &newIndexPath)
+{
+    // The selection follows the rows: the moved one to its new place, the ones in between
+    // one step along.
+    QList<IndexPath> selected = m_selected;
+    for (IndexPath &path : selected) {
+        if (path == indexPath) {
+            path = newIndexPath;
+            continue;
+        }
+        if (path.section == indexPath.section && path.row > indexPath.row)
+            --path.row;
+        if (path.section == newIndexPath.section && path.row >= newIndexPath.row)
+            ++path.row;
+    }
+    reloadData();
+    for (const IndexPath &path : std::as_const(selected)) {
+        if (!isValid(path))
+            continue;
+        m_selected.append(path);
+        if (const auto it = m_visible.find(path); it != m_visible.end())
+            it->second->setSelected(true, false);
+    }
+}
+
+bool TableView::reorderShouldBegin(const QPointF &startGlobal) const
+{
+    if (!m_editing || !m_dataSource || m_reorderSource)
+        return false;
+    for (const auto &[path, cell] : m_visible) {
+        if (cell->isVisible() && cell->reorderControlRect().contains(cell->mapFromGlobal(startGlobal).toPoint()))
+            return true;
+    }
+    return false;
+}
+
+void TableView::reorderBegan(const QPointF &startGlobal)
+{
+    for (const auto &[path, cell] : m_visible) {
+        const QPoint local = cell->mapFromGlobal(startGlobal).toPoint();
+        if (!cell->reorderControlRect().contains(local))
+            continue;
+        m_reorderSource = path;
+        m_reorderTarget = path;
+        m_reorderCell = cell;
+        m_reorderGrab = local.y();
+        cell->raise();
+        return;
+    }
+}
+
+IndexPath TableView::proposedReorderDestination(const QPointF &contentPoint) const
+{
+    if (const auto row = indexPathForRowAtPoint(contentPoint))
+        return *row;
+    // Above the first row or below the last: the nearest end of the list.
+    const int sections = numberOfSections();
+    for (int section = 0; section < sections; ++section) {
+        if (numberOfRowsInSection(section) > 0 && contentPoint.y() < rectForSection(section).bottom())
+            return {section, 0};
+    }
+    for (int section = sections - 1; section >= 0; --section) {
+        if (const int rows = numberOfRowsInSection(section); rows > 0)
+            return {section, rows - 1};
+    }
+    return *m_reorderSource;
+}
+
+void TableView::reorderMoved(const QPointF &global)
+{
+    if (!m_reorderSource || !m_reorderCell)
+        return;
+    const QPointF local = mapFromGlobal(global);
+    TableViewCell *cell = m_reorderCell;
+    cell->move(cell->x(), int(std::lround(local.y() - m_reorderGrab)));
+    // The row lands where the middle of the lifted row is.
+    const QPointF middle = contentPointFromView(QPointF(local.x(), cell->y() + cell->height() / 2.0));
+    IndexPath proposed = proposedReorderDestination(middle);
+    if (m_tableDelegate)
+        proposed = m_tableDelegate->targetIndexPathForMoveFromRowAtIndexPath(this, *m_reorderSource, proposed);
+    if (isValid(proposed) || (proposed.section != m_reorderSource->section && proposed.section >= 0
+                              && proposed.section < numberOfSections()
+                              && proposed.row == numberOfRowsInSection(proposed.section)))
+        m_reorderTarget = proposed;
+}
+
+void TableView::reorderEnded(bool cancelled)
+{
+    const std::optional<IndexPath> source = std::exchange(m_reorderSource, std::nullopt);
+    const std::optional<IndexPath> target = std::exchange(m_reorderTarget, std::nullopt);
+    m_reorderCell = nullptr;
+    if (!source)
+        return;
+    if (!cancelled && target && *target != *source && m_dataSource) {
+        m_dataSource->moveRowAtIndexPath(this, *source, *target);
+        moveRowAtIndexPath(*source, *target);
+        return;
+    }
+    layoutVisible(); // the lifted row goes back to its place
 }
 
 } // namespace platform

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,11 @@ public:
     virtual QString titleForFooterInSection(TableView *tableView, int section) { return {}; }
     virtual bool canEditRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) { return false; }
     virtual void commitEditingStyle(TableView *tableView, TableViewCell::EditingStyle style, const IndexPath &indexPath) {}
+    // Rows that may be moved show a reorder control while the table is editing; dragging it
+    // ends in moveRowAtIndexPath, after which the table reads the source again.
+    virtual bool canMoveRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) { return false; }
+    virtual void moveRowAtIndexPath(TableView *tableView, const IndexPath &sourceIndexPath,
+                                    const IndexPath &destinationIndexPath) {}
 };
 
 // How a table looks and what its rows do. Every callback is optional.
@@ -86,6 +92,13 @@ public:
     virtual QList<TableViewRowAction> editActionsForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
     {
         return {};
+    }
+    // Where a dragged row would land; another index path redirects it (to keep it in its
+    // section, say).
+    virtual IndexPath targetIndexPathForMoveFromRowAtIndexPath(TableView *tableView, const IndexPath &sourceIndexPath,
+                                                               const IndexPath &proposedDestinationIndexPath)
+    {
+        return proposedDestinationIndexPath;
     }
 };
 
@@ -143,6 +156,11 @@ public:
     void deleteRowsAtIndexPaths(const QList<IndexPath> &indexPaths);
     void beginUpdates();
     void endUpdates();
+    // The data source has already moved the row; the selection moves with it.
+    void moveRowAtIndexPath(const IndexPath &indexPath, const IndexPath &newIndexPath);
+    // The row whose reorder control is being dragged, and where it would land now.
+    std::optional<IndexPath> indexPathOfReorderingRow() const { return m_reorderSource; }
+    std::optional<IndexPath> reorderDestinationIndexPath() const { return m_reorderTarget; }
 
     int numberOfSections() const
     {
@@ -227,6 +245,14 @@ private:
     void handleSwipe();
     bool isValid(const IndexPath &indexPath) const;
 
+    // Dragging a reorder control.
+    class ReorderTouch;
+    bool reorderShouldBegin(const QPointF &startGlobal) const;
+    void reorderBegan(const QPointF &startGlobal);
+    void reorderMoved(const QPointF &global);
+    void reorderEnded(bool cancelled);
+    IndexPath proposedReorderDestination(const QPointF &contentPoint) const;
+
     Style m_style;
     TableViewDataSource *m_dataSource = nullptr;
     TableViewDelegate *m_tableDelegate = nullptr;
@@ -256,6 +282,11 @@ private:
     mutable bool m_needsReload = false;
 
     PanGestureRecognizer *m_swipe = nullptr;
+    std::unique_ptr<ReorderTouch> m_reorderTouch;
+    std::optional<IndexPath> m_reorderSource;
+    std::optional<IndexPath> m_reorderTarget;
+    QPointer<TableViewCell> m_reorderCell;
+    double m_reorderGrab = 0; // finger to the cell's top, in points
     std::optional<IndexPath> m_openRow;
     std::optional<IndexPath> m_swipingRow;
     double m_swipeStartReveal = 0;

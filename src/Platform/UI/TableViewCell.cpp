@@ -11,12 +11,15 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
 constexpr int kMargin = 15;
 constexpr int kAccessoryGap = 10;
 constexpr int kEditingControlWidth = 38;
+constexpr int kReorderControlWidth = 40;
 constexpr int kValue2TitleWidth = 67;
 
 QFont pixelFont(int size, bool bold = false)
@@ -171,7 +174,8 @@ int TableViewCell::accessoryWidth() const
 
 QRect TableViewCell::accessoryRect() const
 {
-    const int width = accessoryWidth();
+    // The grip takes the accessory's place while the row can be moved.
+    const int width = m_showsReorderControl ? 0 : accessoryWidth();
     if (width == 0)
         return {};
     const int height = m_accessoryView ? m_accessoryView->height() : std::min(22, this->height());
@@ -184,6 +188,22 @@ QRect TableViewCell::editingControlRect() const
     if (!m_editing || m_editingStyle == EditingStyle::None)
         return {};
     return QRect(0, 0, kEditingControlWidth, height());
+}
+
+QRect TableViewCell::reorderControlRect() const
+{
+    if (!m_showsReorderControl)
+        return {};
+    return QRect(width() - kReorderControlWidth, 0, kReorderControlWidth, height());
+}
+
+void TableViewCell::setShowsReorderControl(bool shows)
+{
+    if (m_showsReorderControl == shows)
+        return;
+    m_showsReorderControl = shows;
+    layoutSubviews();
+    update();
 }
 
 void TableViewCell::setEditing(bool editing, EditingStyle style)
@@ -247,9 +267,13 @@ void TableViewCell::layoutSubviews()
     const int shift = -int(m_reveal);
     const int editingInset = m_editing && m_editingStyle != EditingStyle::None ? kEditingControlWidth : 0;
     const QRect accessory = accessoryRect();
-    if (m_accessoryView)
+    if (m_accessoryView) {
         m_accessoryView->setGeometry(accessory);
-    const int contentRight = accessory.isNull() ? width() + shift : accessory.left() - kAccessoryGap + kMargin;
+        m_accessoryView->setVisible(!m_showsReorderControl);
+    }
+    int contentRight = accessory.isNull() ? width() + shift : accessory.left() - kAccessoryGap + kMargin;
+    if (m_showsReorderControl)
+        contentRight = width() - kReorderControlWidth + shift;
     m_contentView->setGeometry(editingInset + shift, 0, std::max(0, contentRight - editingInset - shift), height());
     if (m_actionStrip) {
         m_actionStrip->setGeometry(width() - int(m_reveal), 0, m_actionStrip->width(), height());
@@ -320,6 +344,9 @@ void TableViewCell::mousePressEvent(QMouseEvent *event)
                           || m_accessoryType == AccessoryType::DetailDisclosureButton)
                          && !m_accessoryView && accessoryRect().adjusted(-8, -11, 8, 11).contains(point);
     m_pressInEditingControl = editingControlRect().contains(point);
+    m_pressInReorderControl = reorderControlRect().contains(point);
+    if (m_pressInReorderControl)
+        return; // the table's reorder drag takes it from here; a tap there selects nothing
     if (!m_pressInAccessory && !m_pressInEditingControl && m_reveal == 0 && selectable())
         setHighlighted(true, false);
 }
@@ -329,7 +356,7 @@ void TableViewCell::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (m_highlighted)
         setHighlighted(false, false);
-    if (!rect().contains(event->position().toPoint()))
+    if (!rect().contains(event->position().toPoint()) || std::exchange(m_pressInReorderControl, false))
         return;
     QPointer<TableViewCell> self(this);
     if (m_pressInAccessory)
@@ -361,7 +388,15 @@ void TableViewCell::paintEvent(QPaintEvent *)
         if (m_editingStyle == EditingStyle::Insert)
             painter.drawLine(centre - QPointF(0, 6), centre + QPointF(0, 6));
     }
-    if (!m_accessoryView && m_accessoryType != AccessoryType::None) {
+    if (m_showsReorderControl) {
+        // Three grey bars, the grip of a movable row.
+        const QRect grip = reorderControlRect();
+        painter.setPen(QPen(QColor(199, 199, 204), 2, Qt::SolidLine, Qt::RoundCap));
+        const double left = grip.center().x() - 8, right = grip.center().x() + 8, mid = grip.center().y() + 0.5;
+        for (double dy : {-5.0, 0.0, 5.0})
+            painter.drawLine(QPointF(left, mid + dy), QPointF(right, mid + dy));
+    }
+    if (!m_accessoryView && !m_showsReorderControl && m_accessoryType != AccessoryType::None) {
         const QRect box = accessoryRect();
         const QPointF mid(box.right() + 1, box.center().y() + 0.5);
         if (m_accessoryType == AccessoryType::DisclosureIndicator

@@ -78,8 +78,14 @@ public:
     double revealOffset() const { return m_reveal; }
     void setRevealOffset(double offset);
 
+    // The grip at the right edge by which a row is dragged to another place; the table shows
+    // it while editing rows that may move.
+    bool showsReorderControl() const { return m_showsReorderControl; }
+    void setShowsReorderControl(bool shows);
+
     QRect accessoryRect() const;
     QRect editingControlRect() const;
+    QRect reorderControlRect() const;
     TableView *tableView() const { return m_table; }
 
 signals:
@@ -123,6 +129,8 @@ private:
     QPointer<TableView> m_table;
     bool m_pressInAccessory = false;
     bool m_pressInEditingControl = false;
+    bool m_showsReorderControl = false;
+    bool m_pressInReorderControl = false;
 };
 
 } // namespace platform

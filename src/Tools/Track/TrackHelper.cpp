@@ -1,11 +1,14 @@
 #include "Tools/Track/TrackHelper.h"
 
 #include "Base/Lifecycle/DeclaredLinks.h"
+#include "Core/Files/KorvaFileInfo.h"
 #include "Navigation/RouteSearch/KRRouteSearchResult.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Store/TrackDataManager.h"
 #include "Tracks/Model/TrackGeodesy.h"
+#include "Tools/File/LocalFileManager.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 
 #include <cmath>
@@ -502,6 +505,49 @@ KorvaTrackInfoPtr TrackHelper::createTrackInfoWithRouteResult(KRRouteSearch *, c
     if (const auto manager = TrackDataManager::manager())
         manager->saveTrackData(data);
     return info;
+}
+
+namespace {
+// The attachment of a copied mark: the same server file, or a copy of the local file. A file
+// that cannot be read or written leaves the type without a path.
+std::optional<QVariantMap> copiedAttachment(const std::optional<QVariantMap> &archive)
+{
+    if (!archive)
+        return std::nullopt;
+    const KorvaFileInfoPtr file = KorvaFileInfo::fromArchive(*archive);
+    if (!file)
+        return std::nullopt;
+    if (file->fileID() != 0)
+        return KorvaFileInfo::initWithFileId(file->fileID(), file->fileType())->encode();
+    QString copy;
+    QFile source(file->filePath());
+    if (!file->filePath().isEmpty() && source.open(QIODevice::ReadOnly))
+        copy = LocalFileManager::saveLocalGeneratedData(source.readAll(), file->fileType());
+    if (copy.isEmpty())
+        qCWarning(lcTrackHelper) << "a mark's attachment could not be copied";
+    return KorvaFileInfo::initWithFileAtPath(copy, file->fileType())->encode();
+}
+} // namespace
+
+TrackPointDataList TrackHelper::copyPlaceMarksWithPointDatas(const TrackPointDataList &marks, qint64 orginPointNum)
+{
+    TrackPointDataList copies;
+    copies.reserve(marks.size());
+    for (const TrackPointDataPtr &mark : marks) {
+        if (!mark)
+            continue;
+        auto copy = std::make_shared<TrackPointData>();
+        copy->setPointType(TrackPointData::kMarkPointType);
+        copy->setCoordinate(mark->latitude(), mark->longitude());
+        copy->setAltitude(mark->altitude());
+        copy->setCreateTime(mark->createTime());
+        copy->setName(mark->name());
+        // The same mark listed twice takes the number of its first place.
+        copy->setPointNum(qint64(marks.indexOf(mark)) + orginPointNum);
+        copy->setFileInfo(copiedAttachment(mark->fileInfo()));
+        copies.append(copy);
+    }
+    return copies;
 }
 
 // Start-up fills it; the launch test checks that it did.

@@ -110,4 +110,9 @@ public:
                                                             const platform::LocationCoordinate2D &startCoordinate,
                                                             const platform::LocationCoordinate2D &endCoordinate,
                                                             qint8 trackType);
+
+    // New mark points (type 5) for another track, numbered by their position in the list plus
+    // the offset. An attachment on the server is referred to by its id; a local one is copied
+    // to a new generated file, so the two tracks never share a file.
+    static TrackPointDataList copyPlaceMarksWithPointDatas(const TrackPointDataList &marks, qint64 orginPointNum);
 };

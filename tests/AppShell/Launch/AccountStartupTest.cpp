@@ -190,16 +190,18 @@ TEST_F(AccountStartupTest, EveryStepWithoutAServiceIsNamedOnceAndInstalledOnesNe
 TEST_F(AccountStartupTest, PushFollowsTheSettingThroughThePushClient)
 {
     platform::PushClient &push = platform::PushClient::sharedClient();
+    EXPECT_TRUE(push.isRegisteredForRemoteNotifications()) << "every start registers for remote notifications";
+    const bool off = false, on = true;
     SettingManager::defaultManager().setEnableApnsMessage(false);
+    NotificationCenter::defaultCenter().post(kUpdateAPNSSettingNote, &off);
     logInAs(1001);
-    EXPECT_FALSE(push.isRegisteredForRemoteNotifications()) << "push switched off in the settings";
+    EXPECT_FALSE(push.isRegisteredForRemoteNotifications()) << "a login with push switched off leaves it off";
     logOut();
 
     SettingManager::defaultManager().setEnableApnsMessage(true);
     logInAs(1001);
     EXPECT_TRUE(push.isRegisteredForRemoteNotifications()) << "a login with push on registers";
 
-    const bool off = false, on = true;
     NotificationCenter::defaultCenter().post(kUpdateAPNSSettingNote, &off);
     EXPECT_FALSE(push.isRegisteredForRemoteNotifications()) << "switching push off unregisters";
     NotificationCenter::defaultCenter().post(kUpdateAPNSSettingNote, &on);

@@ -8,6 +8,8 @@
 #include "AppShell/UsageLog/BehaviorMonitor.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Base/Lifecycle/DeclaredLinks.h"
+#include "AppShell/Launch/UserNotificationManager.h"
+#include "Platform/Device/PushClient.h"
 #include "Base/Lifecycle/KeepScreenWake.h"
 #include "Base/Network/URLCache.h"
 #include "Core/Network/HttpClientEngine.h"
@@ -144,6 +146,7 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInTheFixedOrder)
         {"publicDataInitial", [&] { return defaults.objectForKey(QStringLiteral("targetStep")).isValid(); }},
         {"heartBeat", [&] { return m_ticks == 1; }},
         {"configUmeng", nullptr},
+        {"configUmengPushWithOptions", [] { return platform::PushClient::sharedClient().isRegisteredForRemoteNotifications(); }},
         {"setupNetworkReachability", [&] { return m_delegate->internetReach() != nullptr; }},
         {"checkAndRegisterDevice", [] { return HttpClientEngine::shareClientEngine().apiOperationCount() == 1; }},
         {"updateUserDirectory", [] { return !gUserDirectory().isEmpty(); }},
@@ -380,7 +383,9 @@ TEST_F(AppDelegateTest, StartUpInstallsTheNavigationAndThePageLog)
     EXPECT_EQ(AppNavigation::current(), m_delegate.get());
     launch();
     for (const char *link : {"TrackRecordingLinks.showAlert", "SportAccount.bodyData", "KRLocationService.alertPresenter",
-                             "InterestPointAddressQueue.geocoder", "GlobalConfig.pageLog"})
+                             "InterestPointAddressQueue.geocoder", "GlobalConfig.pageLog",
+                             "UserNotificationManager.openLink", "UserNotificationManager.showBanner",
+                             "KRLocationService.placeMarkGeocoder"})
         EXPECT_TRUE(DeclaredLinks::names().contains(QLatin1String(link))) << link << " is declared";
     EXPECT_EQ(DeclaredLinks::missing(), QStringList()) << "every link a service declares is filled by start-up";
     platform::Animation::setEnabled(false);
@@ -435,6 +440,44 @@ TEST_F(AppDelegateTest, LaunchOptionsOpenTheAdvertisedPageASecondAfterTheMainSta
     EXPECT_TRUE(m_handledUrls.isEmpty());
     Clock::advance(0.001);
     EXPECT_EQ(m_handledUrls, QList<QUrl>{page});
+}
+
+TEST_F(AppDelegateTest, ALaunchForAPushOpensItsLinkBeforeTheAdvertisedPage)
+{
+    const QUrl link(QStringLiteral("https://example.invalid/notice?id=9"));
+    const QVariantMap payload{{"receivedPushType", "umengPush"}, {"umengPushLink", link.toString()}};
+    launch({{UIApplicationLaunchOptionsRemoteNotificationKey, payload},
+            {openWebPageUrlKey, QStringLiteral("https://example.invalid/page")}});
+    Clock::advance(1.0);
+    EXPECT_EQ(m_handledUrls, QList<QUrl>{link}) << "the push link wins; the page is not opened too";
+}
+
+TEST_F(AppDelegateTest, NotificationEntryPointsHandOverToTheNotificationManager)
+{
+    launch();
+    Clock::advance(1.0);
+    Application &application = Application::sharedApplication();
+    ASSERT_EQ(application.applicationState(), Application::State::Active);
+
+    // An ordinary payload with a link opens it through the link router.
+    const QUrl page(QStringLiteral("https://example.invalid/outing"));
+    application.delegate()->didReceiveRemoteNotification(application, {{"tp", 1}, {"url", page.toString()}});
+    EXPECT_EQ(m_handledUrls, QList<QUrl>{page});
+
+    // A local notification's user info reaches the outing reminders' broadcast.
+    QList<QVariantMap> notes;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        kReceivedUserNotificationNote, nullptr, [&](const platform::Notification &n) { notes << n.userInfo; });
+    application.delegate()->didReceiveLocalNotification(application, {{"outingId", 12}});
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0].value("outingId"), 12);
+
+    // A device token is kept for the server; a failed registration is only logged.
+    AppShellMessages messages;
+    application.delegate()->didRegisterForRemoteNotificationsWithDeviceToken(application, QByteArray::fromHex("0aff"));
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(kDeviceTokenDefaultsKey), QStringLiteral("0aff"));
+    application.delegate()->didFailToRegisterForRemoteNotificationsWithError(application, QStringLiteral("no service"));
+    EXPECT_TRUE(messages.contains(QStringLiteral("Error in registration. Error: no service")));
 }
 
 TEST_F(AppDelegateTest, AMemoryWarningEmptiesTheImageCaches)

@@ -387,3 +387,56 @@ TEST_F(KRLocationServiceTest, AReplayedNmeaFileGivesItsFixesThroughTheFilter)
     EXPECT_FALSE(service.startReplay(home() + "/none.gpx", 1.0, &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST_F(KRLocationServiceTest, APostPlaceIsNamedByTheAddressOrTheGeocodedStreet)
+{
+    KRLocationService &service = startedService();
+    QList<LocationCoordinate2D> asked;
+    KRLocationService::PlaceMarkAnswer pending;
+    service.setPlaceMarkGeocoder([&](const LocationCoordinate2D &c, KRLocationService::PlaceMarkAnswer answer) {
+        asked << c;
+        pending = std::move(answer);
+    });
+    KRUserLocation *user = service.userLocation();
+    QList<SiteInfo> sites;
+    const auto collect = [&](const SiteInfo &site) { sites << site; };
+
+    user->setupUserSiteInfoWithHandler({}); // no handler: nothing asked
+    user->setupUserSiteInfoWithHandler(collect);
+    ASSERT_EQ(sites.size(), 1) << "without a fix the place is unnamed, at once";
+    EXPECT_FALSE(sites[0].pos.coordinate.isValid());
+    EXPECT_TRUE(asked.isEmpty());
+
+    feed->feed(fix(30.25));
+    struct Case { std::optional<KRPlaceMark> place; QString error; QString name; const char *why; };
+    const Case cases[] = {
+        {KRPlaceMark{"文三路", "西湖区文三路 100 号"}, {}, "文三路", "the street first"},
+        {KRPlaceMark{"", "西湖区文三路 100 号"}, {}, "西湖区文三路 100 号", "the place's name without a street"},
+        {std::nullopt, "timed out", "", "a failed lookup gives an unnamed place"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        user->setAddress({});
+        sites.clear();
+        asked.clear();
+        user->setupUserSiteInfoWithHandler(collect);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_DOUBLE_EQ(asked[0].latitude, 30.25);
+        EXPECT_TRUE(sites.isEmpty()) << "the handler waits for the geocoder";
+        pending(c.place, c.error);
+        ASSERT_EQ(sites.size(), 1);
+        EXPECT_EQ(sites[0].siteName, c.name);
+        EXPECT_EQ(user->address(), c.name);
+        EXPECT_DOUBLE_EQ(sites[0].pos.coordinate.latitude, 30.25);
+        EXPECT_DOUBLE_EQ(sites[0].pos.altitude, 20);
+    }
+
+    // A known address is used at once, without asking again.
+    user->setAddress(QStringLiteral("断桥"));
+    sites.clear();
+    asked.clear();
+    user->setupUserSiteInfoWithHandler(collect);
+    ASSERT_EQ(sites.size(), 1);
+    EXPECT_EQ(sites[0].siteName, "断桥");
+    EXPECT_TRUE(asked.isEmpty());
+}

@@ -122,12 +122,12 @@ TEST_F(TerrainLineTilesTest, RoadLinesArePaintedIntoTilesInTheSourceColour)
         tile.x(), tile.y(), 14);
     EXPECT_GT(std::abs(inkCentre(shifted) - inkCentre(image)), 5.0);
 
-    // No package under a tile, or a level outside 11..20: a transparent tile.
+    // No package under a tile, or a level outside 11..20: no tile image at all.
     const KRMapTile far = KRMapTile::coordinateToTilePosition({30.0, 100.0}, 14);
     auto lines = [&](int zoom, const platform::MapRect &rect) { return RoadNetLoadHelper::readLines(zoom, rect, 0, red); };
-    EXPECT_EQ(inkOf(KRPolyLine2ImageTileOverlay::renderTile(lines, far.x(), far.y(), 14), red).first, 0);
+    EXPECT_TRUE(KRPolyLine2ImageTileOverlay::renderTile(lines, far.x(), far.y(), 14).isNull());
     const KRMapTile low = middleTile(10);
-    EXPECT_EQ(inkOf(KRPolyLine2ImageTileOverlay::renderTile(lines, low.x(), low.y(), 10), red).first, 0);
+    EXPECT_TRUE(KRPolyLine2ImageTileOverlay::renderTile(lines, low.x(), low.y(), 10).isNull());
 }
 
 TEST_F(TerrainLineTilesTest, TheRoadLoaderKeepsOneOverlayOnItsMap)

@@ -312,3 +312,108 @@ TEST_F(TableViewTest, CellStylesPlaceTheirLabels)
 }
 
 } // namespace
+
+namespace {
+// A list of names in two sections whose rows the user may move, all but "fixed".
+class Reorderable : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    QList<QStringList> names{{"a", "b", "c", "d", "fixed"}, {"x", "y"}};
+    QStringList moves;
+    bool keepInSection = false;
+
+    int numberOfSectionsInTableView(TableView *) override { return int(names.size()); }
+    int numberOfRowsInSection(TableView *, int section) override { return int(names.value(section).size()); }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &path) override
+    {
+        auto *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("name"));
+        if (!cell)
+            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("name"));
+        cell->textLabel()->setText(names[path.section][path.row]);
+        return cell;
+    }
+    bool canMoveRowAtIndexPath(TableView *, const IndexPath &path) override
+    {
+        return names[path.section][path.row] != QLatin1String("fixed");
+    }
+    void moveRowAtIndexPath(TableView *, const IndexPath &from, const IndexPath &to) override
+    {
+        moves << QStringLiteral("%1.%2>%3.%4").arg(from.section).arg(from.row).arg(to.section).arg(to.row);
+        const QString name = names[from.section].takeAt(from.row);
+        names[to.section].insert(to.row, name);
+    }
+    IndexPath targetIndexPathForMoveFromRowAtIndexPath(TableView *, const IndexPath &from, const IndexPath &proposed) override
+    {
+        if (keepInSection && proposed.section != from.section)
+            return {from.section, int(names[from.section].size()) - 1};
+        return proposed;
+    }
+    QStringList shown(TableView *table) const
+    {
+        QStringList out;
+        for (int s = 0; s < table->numberOfSections(); ++s)
+            for (int r = 0; r < table->numberOfRowsInSection(s); ++r)
+                out << table->cellForRowAtIndexPath({s, r})->textLabel()->text();
+        return out;
+    }
+};
+} // namespace
+
+TEST_F(TableViewTest, RowsAreMovedByDraggingTheirGripWhileEditing)
+{
+    Reorderable list;
+    table = new TableView(TableView::Style::Plain, &window);
+    table->setGeometry(window.rect());
+    table->setDataSource(&list);
+    table->setTableDelegate(&list);
+    window.makeKeyAndVisible();
+    auto grip = [&](const IndexPath &path) {
+        TableViewCell *cell = table->cellForRowAtIndexPath(path);
+        return cell->mapTo(&window, QPointF(cell->reorderControlRect().center()));
+    };
+
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 1})->reorderControlRect().isNull()) << "no grip outside editing";
+    table->setEditing(true, false);
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 1})->reorderControlRect().isNull());
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 4})->reorderControlRect().isNull()) << "a fixed row has no grip";
+    EXPECT_FALSE(testing_support::renderToPng(window, QStringLiteral("table-reorder")).isEmpty());
+
+    // "b" dragged onto "d": it lands in d's place and the rows between move up.
+    const double offset = table->contentOffset().y();
+    drag(&window, grip({0, 1}), QPointF(grip({0, 1}).x(), rowCentre({0, 3}).y()));
+    EXPECT_EQ(list.moves, QStringList{"0.1>0.3"});
+    EXPECT_EQ(list.shown(table), (QStringList{"a", "c", "d", "b", "fixed", "x", "y"}));
+    EXPECT_EQ(table->contentOffset().y(), offset) << "the drag moved the row, not the list";
+    EXPECT_FALSE(table->indexPathOfReorderingRow());
+
+    // Into the other section, unless the delegate keeps the row in its own.
+    list.keepInSection = true;
+    drag(&window, grip({0, 0}), QPointF(grip({0, 0}).x(), rowCentre({1, 0}).y()));
+    EXPECT_EQ(list.moves.last(), "0.0>0.4");
+    list.keepInSection = false;
+    drag(&window, grip({0, 0}), QPointF(grip({0, 0}).x(), rowCentre({1, 1}).y()));
+    EXPECT_EQ(list.moves.last(), "0.0>1.1");
+    EXPECT_EQ(list.shown(table), (QStringList{"d", "b", "fixed", "a", "x", "c", "y"}));
+
+    // A drag let go over the row's own place moves nothing.
+    const qsizetype moved = list.moves.size();
+    drag(&window, grip({0, 1}), grip({0, 1}) + QPointF(0, 12));
+    EXPECT_EQ(list.moves.size(), moved);
+}
+
+TEST_F(TableViewTest, TheSelectionFollowsAMovedRow)
+{
+    Reorderable list;
+    table = new TableView(TableView::Style::Plain, &window);
+    table->setGeometry(window.rect());
+    table->setDataSource(&list);
+    table->setAllowsMultipleSelection(true);
+    window.makeKeyAndVisible();
+    table->selectRowAtIndexPath(IndexPath{0, 0}, false, TableView::ScrollPosition::None);
+    table->selectRowAtIndexPath(IndexPath{0, 2}, false, TableView::ScrollPosition::None);
+    list.moveRowAtIndexPath(table, {0, 0}, {0, 3});
+    table->moveRowAtIndexPath({0, 0}, {0, 3});
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (QList<IndexPath>{{0, 1}, {0, 3}})) << "a moved, c one up";
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 3})->isSelected());
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 0})->isSelected());
+}
