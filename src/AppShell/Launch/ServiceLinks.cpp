@@ -7,6 +7,7 @@
 #include "Map/Location/KRLocationService.h"
 #include "Map/Offline/MapDownloadTaskProvider.h"
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
+#include "Platform/Device/DeviceModel.h"
 #include "Platform/Foundation/Localization.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
 #include "Points/Model/InterestPointAddressQueue.h"
@@ -76,6 +77,8 @@ private:
 
 void installServiceLinks()
 {
+    platform::DeviceModel::setFreeSpaceProvider(&platform::DeviceModel::measureFreeDiskSpace);
+
     KRLocationService &location = KRLocationService::sharedService();
     location.setAlertPresenter(std::make_shared<LocationAlertPresenter>());
     location.setReachabilityCheck([] {

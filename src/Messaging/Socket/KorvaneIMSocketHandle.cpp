@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcSocket, "pendari.socket")
 
 using platform::NotificationCenter;
@@ -90,38 +92,56 @@ qint16 KorvaneIMSocketHandle::nextIndex() const
 
 void KorvaneIMSocketHandle::socketConnect(ConnectCompletion completion)
 {
-    const qint8 state = m_status.load();
-    if (state == Open) {
-        qCInfo(lcSocket) << "SOCKET already openned";
-        if (completion)
-            completion(true);
-        return;
-    }
-    if (state == Opening || state == Writing) {
-        qCInfo(lcSocket) << "SOCKET IS IN opening or opened status!!";
+    // Claiming the opening is one step, so that two callers never both connect.
+    qint8 state = Closed;
+    if (!m_status.compare_exchange_strong(state, Opening)) {
+        if (state == Open) {
+            qCInfo(lcSocket) << "SOCKET already openned";
+            if (completion)
+                completion(true);
+        } else {
+            qCInfo(lcSocket) << "SOCKET IS IN opening or opened status!!";
+        }
         return;
     }
     const auto &defaults = platform::UserDefaults::standardUserDefaults();
     const QString host = defaults.stringForKey(kSocketServerSetting);
     if (host.isEmpty()) {
+        m_status = Closed;
         if (completion)
             completion(false);
         return;
     }
     const QVariant portValue = defaults.objectForKey(kSocketPortSetting);
     const qint64 port = portValue.isValid() ? portValue.toLongLong() : kDefaultSocketPort;
+    if (port < 1 || port > 65535) {
+        // Cut to 16 bits it would name some other port.
+        qCWarning(lcSocket).noquote() << "SOCKET port" << portValue.toString() << "is outside 1-65535; not connecting";
+        m_status = Closed;
+        if (completion)
+            completion(false);
+        return;
+    }
     if (!m_socket) {
         m_socket = std::make_unique<SocketCom>();
         m_socket->setDelegate(this);
     }
-    m_status = Opening;
     m_socket->connectToHost(host, quint16(port), [this, completion](bool opened) {
-        // On the connection's thread; the session outlives its connection.
-        if (opened) {
-            m_status = Open;
+        // On the connection's thread; the session outlives its connection. A close while
+        // opening has the last word.
+        qint8 expected = Opening;
+        if (opened && m_status.compare_exchange_strong(expected, Open)) {
+            {
+                QMutexLocker lock(&m_queueMutex);
+                if (m_refusedWhileClosed > 1)
+                    qCWarning(lcSocket) << m_refusedWhileClosed << "requests without a callback were not sent while closed";
+                m_refusedWhileClosed = 0;
+            }
             writeNextWaitingPacket();
         } else {
-            m_status = Closed;
+            opened = false;
+            expected = Opening;
+            m_status.compare_exchange_strong(expected, Closed);
             failWaitingRequests();
         }
         if (completion)
@@ -138,15 +158,25 @@ void KorvaneIMSocketHandle::closeSocket()
         m_socket->close();
     NotificationCenter::defaultCenter().post(kSocketLostConnectionInitiativelyNote, this);
     cancelAllRequest();
+    {
+        QMutexLocker lock(&m_streamMutex);
+        m_reconnectedAfterBadStream = false;
+    }
     m_streamHandleQueue->clear();
 }
 
 void KorvaneIMSocketHandle::cancelAllRequest()
 {
+    qsizetype dropped = 0;
     {
         QMutexLocker lock(&m_queueMutex);
+        dropped = std::count_if(m_reqWaittingQueue.cbegin(), m_reqWaittingQueue.cend(),
+                                [](const QueuedRequest &request) { return request.serial == 0; });
         m_reqWaittingQueue.clear();
+        m_handedOver.reset();
     }
+    if (dropped > 0)
+        qCWarning(lcSocket) << "SOCKET requests cancelled: dropped" << dropped << "waiting requests without a callback";
     {
         QMutexLocker lock(&m_mapMutex);
         m_reqResMap.clear();
@@ -159,6 +189,11 @@ void KorvaneIMSocketHandle::cancelAllRequest()
 void KorvaneIMSocketHandle::socketDidLostConnection(SocketCom *, const QString &reason)
 {
     qCWarning(lcSocket).noquote() << "socket lost:" << reason;
+    connectionLost();
+}
+
+void KorvaneIMSocketHandle::connectionLost()
+{
     m_status = Closed;
     {
         QMutexLocker lock(&m_streamMutex);
@@ -176,8 +211,10 @@ void KorvaneIMSocketHandle::failWaitingRequests()
         waiting.swap(m_reqResMap);
     }
     {
+        // Requests whose callers hear of the failure leave the queue; those without a
+        // callback, and the answers to pushes, go out once the session is open again.
         QMutexLocker lock(&m_queueMutex);
-        m_reqWaittingQueue.clear(); // answers to pushes stay and go first after reconnecting
+        m_reqWaittingQueue.removeIf([](const QueuedRequest &request) { return request.serial != 0; });
     }
     for (const Waiting &entry : std::as_const(waiting)) {
         if (entry.block)
@@ -187,11 +224,23 @@ void KorvaneIMSocketHandle::failWaitingRequests()
 
 // ---- sending
 
+void KorvaneIMSocketHandle::refuseWhileClosed(quint16 command, const ResponseBlock &response)
+{
+    if (response) {
+        response(kNoConnectionCode, noConnectionText(), QByteArray());
+        return;
+    }
+    // Nobody hears of it otherwise; the keep-alive would say so every second, so once per
+    // closed spell, with the count when the session opens again.
+    QMutexLocker lock(&m_queueMutex);
+    if (m_refusedWhileClosed++ == 0)
+        qCWarning(lcSocket) << "SOCKET closed: request" << command << "without a callback was not sent";
+}
+
 void KorvaneIMSocketHandle::sendData(const QByteArray &data, quint16 command, ResponseBlock response)
 {
     if (m_status.load() == Closed) {
-        if (response)
-            response(kNoConnectionCode, noConnectionText(), QByteArray());
+        refuseWhileClosed(command, response);
         return;
     }
     const std::optional<QByteArray> session = clientSession();
@@ -201,6 +250,14 @@ void KorvaneIMSocketHandle::sendData(const QByteArray &data, quint16 command, Re
         cancelAllRequest();
         NotificationCenter::defaultCenter().post(kUserLogExpiredNoteName);
         return;
+    }
+    if (!response) {
+        // The same request already waiting (a keep-alive during a long opening) stands for it.
+        QMutexLocker lock(&m_queueMutex);
+        for (const QueuedRequest &waiting : std::as_const(m_reqWaittingQueue)) {
+            if (waiting.serial == 0 && waiting.command == command && waiting.userData == data)
+                return;
+        }
     }
     KorvaneIMPackageSend package;
     package.command = KorvaneIMCommand::fromWord(command);
@@ -221,29 +278,49 @@ void KorvaneIMSocketHandle::sendData(const QByteArray &data, quint16 command, Re
     {
         // Through the queue, so a new request never overtakes waiting ones.
         QMutexLocker lock(&m_queueMutex);
-        m_reqWaittingQueue.append(package.packetData());
+        m_reqWaittingQueue.append(QueuedRequest{package.packetData(), command, data, package.index, serial});
+        if (serial == 0) {
+            const qsizetype withoutCallback = std::count_if(m_reqWaittingQueue.cbegin(), m_reqWaittingQueue.cend(),
+                                                            [](const QueuedRequest &r) { return r.serial == 0; });
+            if (withoutCallback > kMaxWaitingWithoutCallback) {
+                const auto oldest = std::find_if(m_reqWaittingQueue.begin(), m_reqWaittingQueue.end(),
+                                                 [](const QueuedRequest &r) { return r.serial == 0; });
+                qCWarning(lcSocket) << "SOCKET queue full: dropped waiting request" << oldest->command << "without a callback";
+                m_reqWaittingQueue.erase(oldest);
+            }
+        }
     }
     writeNextWaitingPacket();
-    if (serial != 0) {
-        const qint16 index = package.index;
-        platform::Dispatch::after(kResponseTimeoutSeconds, [this, index, serial] { expireWaiting(index, serial); },
-                                  this);
+    if (serial == 0)
+        return;
+    const qint16 index = package.index;
+    failIfClosedMeanwhile(index, serial);
+    platform::Dispatch::after(kResponseTimeoutSeconds, [this, index, serial] { expireWaiting(index, serial); }, this);
+}
+
+void KorvaneIMSocketHandle::failIfClosedMeanwhile(qint16 index, quint64 serial)
+{
+    // A connection that failed between the state test and the queueing has failed the
+    // requests it knew of; this one must not wait for a time-out instead.
+    if (m_status.load() != Closed)
+        return;
+    std::optional<Waiting> entry = takeWaiting(index, serial);
+    if (!entry)
+        return;
+    {
+        QMutexLocker lock(&m_queueMutex);
+        m_reqWaittingQueue.removeIf([serial](const QueuedRequest &request) { return request.serial == serial; });
     }
+    entry->block(kNoConnectionCode, noConnectionText(), QByteArray());
 }
 
 void KorvaneIMSocketHandle::expireWaiting(qint16 index, quint64 serial)
 {
-    Waiting entry;
-    {
-        QMutexLocker lock(&m_mapMutex);
-        const auto found = m_reqResMap.find(index);
-        if (found == m_reqResMap.end() || found->serial != serial)
-            return; // answered, failed or cancelled already
-        entry = *found;
-        m_reqResMap.erase(found);
-    }
+    const std::optional<Waiting> entry = takeWaiting(index, serial);
+    if (!entry)
+        return; // answered, failed or cancelled already
     qCWarning(lcSocket) << "no response to request" << index << "in" << kResponseTimeoutSeconds << "s";
-    entry.block(kTimedOutCode, timedOutText(), QByteArray());
+    entry->block(kTimedOutCode, timedOutText(), QByteArray());
 }
 
 bool KorvaneIMSocketHandle::writePacket(const QByteArray &bytes)
@@ -260,6 +337,10 @@ bool KorvaneIMSocketHandle::writePacket(const QByteArray &bytes)
 
 void KorvaneIMSocketHandle::socketIsReadyForSendData(SocketCom *)
 {
+    {
+        QMutexLocker lock(&m_queueMutex);
+        m_handedOver.reset(); // it has left
+    }
     qint8 expected = Writing;
     m_status.compare_exchange_strong(expected, Open);
     writeNextWaitingPacket();
@@ -267,12 +348,41 @@ void KorvaneIMSocketHandle::socketIsReadyForSendData(SocketCom *)
 
 bool KorvaneIMSocketHandle::writeNextWaitingPacket()
 {
+    // Held across the hand-over, so that a write given back by the connection finds it
+    // recorded.
     QMutexLocker lock(&m_queueMutex);
-    QList<QByteArray> &queue = m_resWaittingQueue.isEmpty() ? m_reqWaittingQueue : m_resWaittingQueue;
-    if (queue.isEmpty() || !writePacket(queue.first()))
+    if (!m_resWaittingQueue.isEmpty()) {
+        if (!writePacket(m_resWaittingQueue.first()))
+            return false;
+        m_handedOver = HandedOver{m_resWaittingQueue.takeFirst(), false, {}};
+        return true;
+    }
+    if (m_reqWaittingQueue.isEmpty() || !writePacket(m_reqWaittingQueue.first().bytes))
         return false;
-    queue.removeFirst();
+    QueuedRequest request = m_reqWaittingQueue.takeFirst();
+    m_handedOver = HandedOver{request.bytes, true, std::move(request)};
     return true;
+}
+
+void KorvaneIMSocketHandle::socketDidReturnUnwrittenData(SocketCom *, const QByteArray &data)
+{
+    {
+        QMutexLocker lock(&m_queueMutex);
+        if (!m_handedOver || m_handedOver->bytes != data) {
+            qCWarning(lcSocket) << "SOCKET dropped" << data.size() << "returned bytes that no waiting packet claims";
+            return;
+        }
+        HandedOver packet = std::move(*m_handedOver);
+        m_handedOver.reset();
+        // First in line again: it was next before the connection changed.
+        if (!packet.isRequest)
+            m_resWaittingQueue.prepend(packet.bytes);
+        else if (packet.request.serial == 0 || isWaiting(packet.request.index, packet.request.serial))
+            m_reqWaittingQueue.prepend(packet.request);
+        else
+            qCDebug(lcSocket) << "request" << packet.request.index << "was not sent; its caller has been told";
+    }
+    writeNextWaitingPacket();
 }
 
 bool KorvaneIMSocketHandle::responseForPakage(const KorvaneIMPackageSend &push, const QByteArray &data,
@@ -296,11 +406,18 @@ void KorvaneIMSocketHandle::didRevceivedStream(SocketCom *, const QByteArray &ch
 
 void KorvaneIMSocketHandle::framingError(const QString &reason)
 {
-    // Reading on would take misaligned bytes for headers: start over on a new connection.
+    // Reading on would take misaligned bytes for headers: start over on a new connection, at
+    // once, as the server itself is there. Called under m_streamMutex.
     qCWarning(lcSocket).noquote() << "framing error, reconnecting:" << reason;
     if (m_socket)
-        m_socket->close();
-    socketDidLostConnection(m_socket.get(), reason);
+        m_socket->close(); // on the connection's thread: no more of its bytes arrive
+    connectionLost();
+    if (m_reconnectedAfterBadStream) {
+        qCWarning(lcSocket) << "the new connection was unreadable too; leaving the reconnect to the retry";
+        return;
+    }
+    m_reconnectedAfterBadStream = true;
+    socketConnect();
 }
 
 void KorvaneIMSocketHandle::handleReceivedStreamData(const QByteArray &chunk)
@@ -316,6 +433,10 @@ void KorvaneIMSocketHandle::handleReceivedStreamData(const QByteArray &chunk)
     qsizetype offset = 0;
     while (buffer.size() - offset >= KorvaneIMPackage::kHeaderLength) {
         const QByteArray view = QByteArray::fromRawData(buffer.constData() + offset, buffer.size() - offset);
+        if (quint8(view.at(0)) != KorvaneIMPackage::kStartMarker) {
+            framingError(QStringLiteral("start marker 0x%1").arg(quint8(view.at(0)), 2, 16, QLatin1Char('0')));
+            return;
+        }
         const std::optional<KorvaneIMPackage> header = KorvaneIMPackage::initWithData(view);
         const qint32 length = header->packetLength();
         if (length < KorvaneIMPackage::kHeaderLength) {
@@ -330,6 +451,7 @@ void KorvaneIMSocketHandle::handleReceivedStreamData(const QByteArray &chunk)
             break;
         const QByteArray packet(buffer.constData() + offset, length);
         offset += length;
+        m_reconnectedAfterBadStream = false;
         switch (header->stream_type) {
         case KorvaneIMPackage::Response:
             m_streamHandleQueue->start([this, packet] { handleResponse(packet); });
@@ -346,11 +468,18 @@ void KorvaneIMSocketHandle::handleReceivedStreamData(const QByteArray &chunk)
         m_unCompletedData = buffer.mid(offset);
 }
 
-std::optional<KorvaneIMSocketHandle::Waiting> KorvaneIMSocketHandle::takeWaiting(qint16 index)
+bool KorvaneIMSocketHandle::isWaiting(qint16 index, quint64 serial) const
+{
+    QMutexLocker lock(&m_mapMutex);
+    const auto found = m_reqResMap.constFind(index);
+    return found != m_reqResMap.constEnd() && found->serial == serial;
+}
+
+std::optional<KorvaneIMSocketHandle::Waiting> KorvaneIMSocketHandle::takeWaiting(qint16 index, quint64 serial)
 {
     QMutexLocker lock(&m_mapMutex);
     const auto found = m_reqResMap.find(index);
-    if (found == m_reqResMap.end())
+    if (found == m_reqResMap.end() || (serial != 0 && found->serial != serial))
         return std::nullopt;
     Waiting entry = *found;
     m_reqResMap.erase(found);

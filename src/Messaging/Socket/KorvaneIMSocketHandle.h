@@ -50,6 +50,9 @@ public:
     // A request with a callback that hears nothing for this long fails with kTimedOutCode.
     static constexpr double kResponseTimeoutSeconds = 30.0;
     static constexpr int kMaxConcurrentHandlers = 12;
+    // Requests without a callback wait across reconnects; past this many the oldest is
+    // dropped, with a warning, so that a long time offline cannot fill the memory.
+    static constexpr int kMaxWaitingWithoutCallback = 100;
 
     static QString noConnectionText();
     static QString noSessionText();
@@ -79,6 +82,7 @@ public:
     void didRevceivedStream(SocketCom *socket, const QByteArray &chunk) override;
     void socketIsReadyForSendData(SocketCom *socket) override;
     void socketDidLostConnection(SocketCom *socket, const QString &reason) override;
+    void socketDidReturnUnwrittenData(SocketCom *socket, const QByteArray &data) override;
 
 private:
     struct Waiting
@@ -87,15 +91,39 @@ private:
         quint64 serial = 0;
     };
 
+    // A request waiting to be written. One without a callback has nobody to tell of a
+    // failure, so it stays queued when a connection fails and goes out on the next.
+    struct QueuedRequest
+    {
+        QByteArray bytes;
+        quint16 command = 0;
+        QByteArray userData;
+        qint16 index = 0;
+        quint64 serial = 0; // of its callback; 0 without one
+    };
+
+    // The one packet handed to the connection whose write has not been confirmed yet.
+    struct HandedOver
+    {
+        QByteArray bytes;
+        bool isRequest = false;
+        QueuedRequest request;
+    };
+
+    void connectionLost();
     bool writePacket(const QByteArray &bytes);
     bool writeNextWaitingPacket();
     void failWaitingRequests();
+    void failIfClosedMeanwhile(qint16 index, quint64 serial);
+    void refuseWhileClosed(quint16 command, const ResponseBlock &response);
+    bool isWaiting(qint16 index, quint64 serial) const;
     void handleReceivedStreamData(const QByteArray &chunk);
     void framingError(const QString &reason);
     void handleResponse(const QByteArray &packet);
     void handlePush(const QByteArray &packet);
     void expireWaiting(qint16 index, quint64 serial);
-    std::optional<Waiting> takeWaiting(qint16 index);
+    // serial 0 takes whatever waits under the index.
+    std::optional<Waiting> takeWaiting(qint16 index, quint64 serial = 0);
 
     std::unique_ptr<SocketCom> m_socket;
     QThreadPool *m_streamHandleQueue = nullptr;
@@ -107,11 +135,16 @@ private:
     quint64 m_nextSerial = 1;
 
     mutable QRecursiveMutex m_queueMutex;
-    QList<QByteArray> m_reqWaittingQueue;
+    QList<QueuedRequest> m_reqWaittingQueue;
     QList<QByteArray> m_resWaittingQueue;
+    std::optional<HandedOver> m_handedOver;
+    int m_refusedWhileClosed = 0; // requests without a callback, counted for one warning
 
     QRecursiveMutex m_streamMutex;
     QByteArray m_unCompletedData;
+    // Set by the reconnect after an unreadable stream, cleared by the next good packet: a
+    // server that keeps sending garbage is left to the application's slower retry.
+    bool m_reconnectedAfterBadStream = false;
     mutable QMutex m_timeMutex;
     std::optional<QDateTime> m_lastCommunication;
 };

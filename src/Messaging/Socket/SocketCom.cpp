@@ -118,17 +118,21 @@ bool SocketCom::sendData(const QByteArray &data)
         return false;
     }
     const quint64 generation = m_generation;
-    QMetaObject::invokeMethod(m_context, [this, data, generation] {
-        if (generation == m_generation)
-            writeOnThread(data);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_context, [this, data, generation] { writeOnThread(data, generation); },
+                              Qt::QueuedConnection);
     return true;
 }
 
-void SocketCom::writeOnThread(const QByteArray &data)
+void SocketCom::writeOnThread(const QByteArray &data, quint64 generation)
 {
-    if (!m_socket || !m_open)
+    if (!m_socket || !m_open || generation != m_generation) {
+        // Accepted for a connection that ended before the write came round: give it back
+        // rather than let it vanish.
+        qCInfo(lcSocketCom) << "returning" << data.size() << "bytes accepted for a closed connection";
+        if (m_delegate)
+            m_delegate->socketDidReturnUnwrittenData(this, data);
         return;
+    }
     // The socket keeps what the system did not take yet and writes it as room comes; the
     // delegate hears of room only once all of it has left.
     if (m_socket->write(data) < 0)

@@ -17,8 +17,9 @@ class QTimer;
 
 // One plain TCP connection to the message server, on a thread of its own with its own event
 // loop. It moves bytes: chunks of at most 10,240 received bytes go to the delegate, one write
-// is outstanding at a time, and the delegate hears when the next may go and when an open
-// connection is lost (an error or the server closing it).
+// is outstanding at a time, and the delegate hears when the next may go, when an open
+// connection is lost (an error or the server closing it) and when an accepted write found its
+// connection gone before it could be written.
 class SocketCom : public QObject
 {
     Q_OBJECT
@@ -36,6 +37,8 @@ public:
     void connectToHost(const QString &host, quint16 port, OpenCompletion completion);
     // False at once when the connection is not open or the last write has not left yet.
     bool sendData(const QByteArray &data);
+    // Ends the connection without telling the delegate of a loss; at once when called on the
+    // connection's thread (from a delegate call), so no further chunk of it is delivered.
     void close();
 
     QString host() const;
@@ -45,7 +48,7 @@ public:
 
 private:
     void openOnThread(const QString &host, quint16 port);
-    void writeOnThread(const QByteArray &data);
+    void writeOnThread(const QByteArray &data, quint64 generation);
     void closeOnThread();
     void finishOpening(bool opened);
     void onReadyRead();

@@ -4,6 +4,7 @@
 
 #include "Platform/Foundation/Logging.h"
 #include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/Shared.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,9 +15,21 @@
 #include <QSysInfo>
 #include <QUuid>
 
+#include <sys/statvfs.h>
 #include <sys/utsname.h>
 
+#include <limits>
+
 namespace platform {
+
+namespace {
+struct FreeSpaceState
+{
+    QMutex mutex;
+    DeviceModel::FreeSpaceProvider provider;
+};
+FreeSpaceState &freeSpaceState() { return Shared<FreeSpaceState>::instance(); }
+} // namespace
 
 QString DeviceModel::machineIdentifier()
 {
@@ -54,13 +67,46 @@ QString DeviceModel::deviceString()
 
 std::optional<qint64> DeviceModel::freeDiskSpace()
 {
-    QStorageInfo storage(Paths::home());
-    if (!storage.isValid() || !storage.isReady())
+    FreeSpaceProvider provider;
+    {
+        FreeSpaceState &state = freeSpaceState();
+        QMutexLocker lock(&state.mutex);
+        provider = state.provider;
+    }
+    if (!provider)
         return std::nullopt;
-    const qint64 free = storage.bytesAvailable();
-    if (free < 0)
+    const std::optional<qint64> free = provider(Paths::home());
+    if (free && *free < 0)
         return std::nullopt;
     return free;
+}
+
+void DeviceModel::setFreeSpaceProvider(FreeSpaceProvider provider)
+{
+    FreeSpaceState &state = freeSpaceState();
+    QMutexLocker lock(&state.mutex);
+    state.provider = std::move(provider);
+}
+
+std::optional<qint64> DeviceModel::measureFreeDiskSpace(const QString &folder)
+{
+    QStorageInfo storage(folder);
+    if (storage.isValid() && storage.isReady() && storage.bytesAvailable() >= 0)
+        return storage.bytesAvailable();
+    return statvfsFreeDiskSpace(folder);
+}
+
+std::optional<qint64> DeviceModel::statvfsFreeDiskSpace(const QString &folder)
+{
+    struct statvfs stats;
+    if (folder.isEmpty() || statvfs(QFile::encodeName(folder).constData(), &stats) != 0)
+        return std::nullopt;
+    // Blocks available to unprivileged users, in fragment-size units as statvfs counts them.
+    const unsigned long long unit = stats.f_frsize ? stats.f_frsize : stats.f_bsize;
+    const unsigned long long blocks = stats.f_bavail;
+    if (unit != 0 && blocks > static_cast<unsigned long long>(std::numeric_limits<qint64>::max()) / unit)
+        return std::numeric_limits<qint64>::max();
+    return qint64(blocks * unit);
 }
 
 bool DeviceModel::isCPU32BIT()

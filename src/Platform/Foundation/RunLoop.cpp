@@ -7,7 +7,9 @@
 #include <QThread>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 namespace platform {
 
@@ -40,86 +42,100 @@ PerformId RunLoop::schedule(double delaySeconds, std::function<void()> fn, RunLo
     const PerformId id = m_nextId.fetch_add(1);
     const double due = Clock::currentTime() + std::max(0.0, delaySeconds);
     Perform perform{due, mode, context != nullptr, QPointer<const QObject>(context), std::move(fn)};
-    if (QThread::currentThread() == thread()) {
-        insert(id, due, std::move(perform));
-    } else {
-        QMetaObject::invokeMethod(
-            this, [this, id, due, p = std::move(perform)]() mutable { insert(id, due, std::move(p)); },
-            Qt::QueuedConnection);
+    {
+        // In the schedule at once, whatever the thread, so that a cancel or an isScheduled
+        // right after it sees it.
+        QMutexLocker lock(&m_mutex);
+        const Key key{due, id};
+        m_queue.emplace(key, std::move(perform));
+        m_keys.emplace(id, key);
     }
+    rearm();
     return id;
 }
 
-void RunLoop::insert(PerformId id, double due, Perform perform)
+RunLoop::Node RunLoop::extract(const Key &key)
 {
-    const Key key{due, id};
-    m_queue.emplace(key, std::move(perform));
-    m_keys.emplace(id, key);
-    arm();
+    const Key copy = key; // key may live in m_keys
+    m_keys.erase(copy.second);
+    return m_queue.extract(copy);
 }
 
 void RunLoop::cancel(PerformId id)
 {
-    auto it = m_keys.find(id);
-    if (it == m_keys.end())
-        return;
-    m_queue.erase(it->second);
-    m_keys.erase(it);
-    arm();
+    Node removed; // destroyed once the lock is released
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto it = m_keys.find(id);
+        if (it == m_keys.end())
+            return;
+        removed = extract(it->second);
+    }
+    rearm();
 }
 
 void RunLoop::cancelAll(const QObject *context)
 {
     if (!context)
         return;
-    for (auto it = m_queue.begin(); it != m_queue.end();) {
-        if (it->second.hasContext && it->second.context == context) {
-            m_keys.erase(it->first.second);
-            it = m_queue.erase(it);
-        } else {
-            ++it;
+    std::vector<Node> removed; // destroyed once the lock is released
+    {
+        QMutexLocker lock(&m_mutex);
+        for (auto it = m_queue.begin(); it != m_queue.end();) {
+            const auto next = std::next(it);
+            if (it->second.hasContext && it->second.context == context)
+                removed.push_back(extract(it->first));
+            it = next;
         }
     }
-    arm();
+    if (!removed.empty())
+        rearm();
 }
 
 bool RunLoop::isScheduled(PerformId id) const
 {
+    QMutexLocker lock(&m_mutex);
     return m_keys.count(id) != 0;
 }
 
 int RunLoop::pendingCount() const
 {
+    QMutexLocker lock(&m_mutex);
     return int(m_queue.size());
 }
 
 void RunLoop::setTracking(bool tracking)
 {
-    if (m_tracking == tracking)
+    if (m_tracking.exchange(tracking) == tracking)
         return;
-    m_tracking = tracking;
-    arm();
+    rearm();
 }
 
 std::optional<RunLoop::Key> RunLoop::nextRunnable(double limit, PerformId belowId) const
 {
+    const bool tracking = m_tracking.load();
     for (const auto &[key, perform] : m_queue) {
         if (key.first > limit)
             break;
         if (key.second >= belowId)
             continue;
-        if (perform.mode == RunLoopMode::Common || !m_tracking)
+        if (perform.mode == RunLoopMode::Common || !tracking)
             return key;
     }
     return std::nullopt;
 }
 
-void RunLoop::runOne(const Key &key)
+std::optional<RunLoop::Key> RunLoop::takeNextRunnable(double limit, PerformId belowId, Node &node)
 {
-    auto node = m_queue.extract(key);
-    if (node.empty())
-        return;
-    m_keys.erase(key.second);
+    QMutexLocker lock(&m_mutex);
+    const std::optional<Key> key = nextRunnable(limit, belowId);
+    if (key)
+        node = extract(*key);
+    return key;
+}
+
+void RunLoop::run(Node &node)
+{
     Perform &perform = node.mapped();
     if (perform.hasContext && perform.context.isNull())
         return;
@@ -132,16 +148,32 @@ void RunLoop::fireDue()
     // so that the event loop keeps turning.
     const PerformId below = m_nextId.load();
     const double now = Clock::currentTime();
-    while (auto key = nextRunnable(now, below))
-        runOne(*key);
+    for (;;) {
+        Node node;
+        if (!takeNextRunnable(now, below, node))
+            break;
+        run(node);
+    }
     arm();
+}
+
+void RunLoop::rearm()
+{
+    if (QThread::currentThread() == thread())
+        arm();
+    else
+        QMetaObject::invokeMethod(this, [this] { arm(); }, Qt::QueuedConnection);
 }
 
 void RunLoop::arm()
 {
     if (m_advancing)
         return;
-    const auto next = nextRunnable(kNoLimit, std::numeric_limits<PerformId>::max());
+    std::optional<Key> next;
+    {
+        QMutexLocker lock(&m_mutex);
+        next = nextRunnable(kNoLimit, std::numeric_limits<PerformId>::max());
+    }
     if (!next) {
         m_timer.stop();
         return;
@@ -159,7 +191,7 @@ void RunLoop::arm()
 
 void RunLoop::clockChanged()
 {
-    arm();
+    rearm();
 }
 
 void RunLoop::advanceFrozenClock(double seconds)
@@ -172,14 +204,21 @@ void RunLoop::advanceFrozenClock(double seconds)
     }
     m_advancing = true;
     int ran = 0;
-    while (auto key = nextRunnable(target, std::numeric_limits<PerformId>::max())) {
+    for (;;) {
+        Node node;
+        const std::optional<Key> key = takeNextRunnable(target, std::numeric_limits<PerformId>::max(), node);
+        if (!key)
+            break;
         if (++ran > kMaxPerformsPerAdvance) {
             qCWarning(lcFoundation) << "Clock::advance stopped after" << kMaxPerformsPerAdvance << "performs";
+            QMutexLocker lock(&m_mutex);
+            m_keys.emplace(key->second, *key);
+            m_queue.insert(std::move(node));
             break;
         }
         if (key->first > Clock::currentTime())
             setFrozenTime(key->first);
-        runOne(*key);
+        run(node);
     }
     if (target > Clock::currentTime())
         setFrozenTime(target);

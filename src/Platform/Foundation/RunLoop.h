@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Shared.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -22,6 +23,7 @@ using PerformId = quint64;
 
 // The main thread's schedule of delayed performs and timers, timed by Clock. While the clock
 // is frozen nothing fires on its own; Clock::advance runs what falls due, in due order.
+// Scheduling, cancelling and asking may come from any thread; performs run on the main thread.
 class RunLoop : public QObject
 {
     Q_OBJECT
@@ -58,17 +60,27 @@ private:
     };
     using Key = std::pair<double, PerformId>;
 
-    void insert(PerformId id, double due, Perform perform);
+    using Node = std::map<Key, Perform>::node_type;
+
+    // Callers hold m_mutex.
     std::optional<Key> nextRunnable(double limit, PerformId belowId) const;
-    void runOne(const Key &key);
+    Node extract(const Key &key);
+
+    std::optional<Key> takeNextRunnable(double limit, PerformId belowId, Node &node);
+    void run(Node &node);
     void fireDue();
+    // The timer belongs to the main thread: from elsewhere the re-arming is queued to it.
+    void rearm();
     void arm();
 
+    // Guards the schedule; never held while a perform runs or is destroyed, since either may
+    // schedule or cancel in turn.
+    mutable QMutex m_mutex;
     std::map<Key, Perform> m_queue;
     std::unordered_map<PerformId, Key> m_keys;
     QTimer m_timer;
-    bool m_tracking = false;
-    bool m_advancing = false;
+    std::atomic<bool> m_tracking{false};
+    bool m_advancing = false; // main thread only
     std::atomic<PerformId> m_nextId{1};
 };
 

@@ -4,10 +4,19 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
+#include "Core/Network/ServerEnvironment.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include "support/CategoryLog.h"
 #include "support/TestUtilities.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSet>
 #include <QtEndian>
+
+#include <atomic>
+#include <optional>
 
 using testing_support::LoopbackSocketServer;
 using testing_support::SocketPacketRecord;
@@ -121,17 +130,17 @@ TEST_F(SocketSessionTest, PacketsAreCutOutOfArbitraryChunks)
     EXPECT_FALSE(recorder().notes().contains(kSocketLostConnectionUnexpectedlyNote));
 }
 
-TEST_F(SocketSessionTest, BadInputEndsInACleanReconnect)
+TEST_F(SocketSessionTest, UnreadableStreamClosesAndReconnectsAtOnce)
 {
+    const QByteArray plausible = LoopbackSocketServer::frame('M', 3, 1, 3, QByteArray(8, '\0'));
     struct Case { QByteArray bytes; const char *why; };
     const Case cases[] = {
-        {LoopbackSocketServer::frame('M', 3, 1, 3, QByteArray(8, '\0')).replace(23, 2, QByteArray::fromHex("0A00")),
-         "a header length below 28"},
+        {QByteArray(plausible).replace(23, 2, QByteArray::fromHex("0A00")), "a header length below 28"},
         {QByteArray::fromHex("22021C4D03") + QByteArray(18, '\0') + QByteArray::fromHex("009003030000"),
          "a negative length (32,768 and more)"},
         {QByteArray(40, char(0xEE)), "garbage bytes"},
-        {LoopbackSocketServer::frame('M', 3, 1, 3, QByteArray(8, '\0')).replace(2, 1, QByteArray(1, char(60))),
-         "a body offset past the packet"},
+        {QByteArray(plausible).replace(2, 1, QByteArray(1, char(60))), "a body offset past the packet"},
+        {QByteArray(plausible).replace(0, 1, QByteArray(1, 'G')), "garbage with a plausible header"},
     };
     observeSessionNotes();
     for (const Case &c : cases) {
@@ -144,13 +153,12 @@ TEST_F(SocketSessionTest, BadInputEndsInACleanReconnect)
         ASSERT_TRUE(waitUntil([&] { return recorder().answer(QLatin1String(c.why)).has_value(); }));
         EXPECT_EQ(recorder().answer(QLatin1String(c.why))->code, KorvaneIMSocketHandle::kNoConnectionCode);
         EXPECT_TRUE(recorder().notes().contains(kSocketLostConnectionUnexpectedlyNote));
-        EXPECT_EQ(session().status(), KorvaneIMSocketHandle::Closed);
-        EXPECT_FALSE(recorder().notes().contains(kSeverDataPushNote)) << "nothing misaligned was read";
 
-        // The next connection starts clean.
+        // Open again by itself, and the new connection starts clean.
+        ASSERT_TRUE(waitUntil([&] { return recorder().notes().count(kApplicationSocketConnectedNote) == 2; }));
+        EXPECT_FALSE(recorder().notes().contains(kSeverDataPushNote)) << "nothing misaligned was read";
         server().setAnswerUnrouted(true);
         server().clearPackets();
-        ASSERT_TRUE(connectSession());
         session().sendData({}, kKeepAlive, recorder().block(QStringLiteral("after")));
         ASSERT_TRUE(waitUntil([&] { return recorder().answer(QStringLiteral("after")).has_value(); }));
         EXPECT_EQ(recorder().answer(QStringLiteral("after"))->code, 0);
@@ -158,6 +166,94 @@ TEST_F(SocketSessionTest, BadInputEndsInACleanReconnect)
         server().dropConnections();
         recorder().clear();
     }
+
+    // A new connection that is unreadable before its first good packet is not retried at once.
+    testing_support::CategoryLog log("pendari.socket", true);
+    ASSERT_TRUE(connectSession());
+    const int accepted = server().acceptedCount();
+    server().sendRaw(cases[4].bytes);
+    ASSERT_TRUE(waitUntil([&] {
+        return recorder().notes().count(kApplicationSocketConnectedNote) == 2 && server().acceptedCount() > accepted;
+    }));
+    server().sendRaw(cases[4].bytes);
+    ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("unreadable too")); }));
+    EXPECT_EQ(session().status(), KorvaneIMSocketHandle::Closed);
+}
+
+TEST_F(SocketSessionTest, PacketsInLineWhenTheConnectionChangesGoOutOnTheNewOne)
+{
+    // The connection's thread is held right after the first connect while a request without
+    // callback is handed to it (accepted, its write not yet done), a second one queues behind
+    // it and a third, with a callback, too; then the stream turns unreadable, on that thread.
+    QSemaphore held, released;
+    std::atomic<int> connects{0};
+    platform::NotificationCenter::defaultCenter().addObserver(kApplicationSocketConnectedNote, nullptr,
+                                                              [&](const platform::Notification &) {
+        if (connects++ != 0)
+            return;
+        held.release();
+        released.acquire();
+        const QByteArray garbage = LoopbackSocketServer::frame('M', 3, 1, 3, QByteArray(8, '\0')).replace(0, 1, "G");
+        session().didRevceivedStream(nullptr, garbage);
+    });
+    const auto unblock = qScopeGuard([&] { released.release(); }); // never leave the thread held
+    server().setAnswerUnrouted(false);
+    session().socketConnect();
+    ASSERT_TRUE(waitUntil([&] { return held.available() > 0; }));
+    session().sendData(QByteArray("handed over"), kSendMessage);
+    session().sendData(QByteArray("queued"), kSendMessage);
+    session().sendData(QByteArray("told"), kSendMessage, recorder().block(QStringLiteral("told")));
+    released.release();
+
+    ASSERT_TRUE(waitUntil([&] { return connects == 2 && server().requestsFor(kSendMessage).size() == 2; }));
+    server().setAnswerUnrouted(true);
+    session().sendData({}, kKeepAlive, recorder().block(QStringLiteral("marker")));
+    ASSERT_TRUE(waitUntil([&] { return recorder().answer(QStringLiteral("marker")).has_value(); }));
+    const auto requests = server().requestsFor(kSendMessage);
+    ASSERT_EQ(requests.size(), 2) << "each once, and not the one whose caller heard of the failure";
+    EXPECT_EQ(requests[0].payload, QByteArray("handed over"));
+    EXPECT_EQ(requests[1].payload, QByteArray("queued"));
+    EXPECT_EQ(recorder().answer(QStringLiteral("told"))->code, KorvaneIMSocketHandle::kNoConnectionCode);
+    EXPECT_EQ(server().acceptedCount(), 2);
+}
+
+TEST_F(SocketSessionTest, RequestsWithoutCallbackRefusedWhileClosedAreReported)
+{
+    testing_support::CategoryLog log("pendari.socket", true);
+    for (int i = 0; i < 3; ++i)
+        session().sendData({}, kKeepAlive);
+    EXPECT_EQ(log.lines().size(), 1) << "one warning per closed spell:\n" << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("without a callback was not sent")));
+    EXPECT_EQ(session().nextIndex(), 1) << "nothing was queued";
+    ASSERT_TRUE(connectSession());
+    ASSERT_TRUE(waitUntil([&] { return log.lines().size() == 2; }));
+    EXPECT_TRUE(log.lines().last().contains(QStringLiteral("3 requests without a callback were not sent")))
+        << log.lines().last().toStdString();
+}
+
+TEST_F(SocketSessionTest, PortsOutsideTheTcpRangeAreRefused)
+{
+    const qint64 live = server().port();
+    struct Case { QVariant port; const char *why; };
+    const Case cases[] = {
+        {QStringLiteral("0"), "zero"},
+        {QStringLiteral("-1"), "negative"},
+        {QString::number(65536 + live), "past 65,535: cut to 16 bits it names the live server"},
+        {QString::number((qint64(1) << 32) + live), "past 32 bits"},
+        {QStringLiteral("abc"), "not a number"},
+        {65536 + live, "a stored number past 65,535"},
+    };
+    auto &defaults = platform::UserDefaults::standardUserDefaults();
+    for (const Case &c : cases) {
+        defaults.setObject(c.port, kSocketPortSetting);
+        std::optional<bool> outcome;
+        session().socketConnect([&](bool opened) { outcome = opened; });
+        EXPECT_EQ(outcome, std::optional<bool>(false)) << c.why << ": refused at once";
+        EXPECT_EQ(session().status(), KorvaneIMSocketHandle::Closed) << c.why;
+    }
+    defaults.setObject(QString::number(live), kSocketPortSetting);
+    ASSERT_TRUE(connectSession());
+    EXPECT_EQ(server().acceptedCount(), 1) << "only the good port reached the server";
 }
 
 TEST_F(SocketSessionTest, ServerClosingMidPacketFailsWaitingRequests)

@@ -6,6 +6,8 @@
 
 #include <QUuid>
 
+#include <optional>
+
 using platform::DeviceModel;
 
 TEST(DeviceModelTest, ModelNamesOfMachineIdentifiers)
@@ -32,8 +34,42 @@ TEST_F(DeviceIdentityTest, VendorIdentifierIsKeptPerInstallation)
     const QString first = DeviceModel::uniqueIdentifier();
     EXPECT_FALSE(QUuid::fromString(first).isNull());
     EXPECT_EQ(DeviceModel::uniqueIdentifier(), first);
+}
 
-    const auto free = DeviceModel::freeDiskSpace();
-    ASSERT_TRUE(free);
-    EXPECT_GT(*free, 0);
+TEST_F(DeviceIdentityTest, FreeSpaceIsMeasuredOnTheHomeFolderByTheInstalledProvider)
+{
+    EXPECT_FALSE(DeviceModel::freeDiskSpace()) << "unknown until the launch installs the measure";
+
+    QString measured;
+    std::optional<qint64> figure = 700'000'000;
+    DeviceModel::setFreeSpaceProvider([&](const QString &folder) {
+        measured = folder;
+        return figure;
+    });
+    EXPECT_EQ(DeviceModel::freeDiskSpace(), std::optional<qint64>(700'000'000));
+    EXPECT_EQ(measured, platform::Paths::home());
+
+    figure = std::nullopt;
+    EXPECT_FALSE(DeviceModel::freeDiskSpace());
+    figure = -1;
+    EXPECT_FALSE(DeviceModel::freeDiskSpace()) << "a negative figure is no figure";
+}
+
+TEST_F(DeviceIdentityTest, RealMeasureFallsBackToTheFolderItselfAndKnowsNothingOfMissingFolders)
+{
+    const QString missing = platform::Paths::home() + QStringLiteral("/no/such/folder");
+    EXPECT_FALSE(DeviceModel::statvfsFreeDiskSpace(missing));
+    EXPECT_FALSE(DeviceModel::statvfsFreeDiskSpace(QString()));
+
+    // Whether this machine can tell its free space is not assumed; where both ways can, they
+    // measure the same file system.
+    const auto byQtOrFolder = DeviceModel::measureFreeDiskSpace(platform::Paths::home());
+    const auto byFolder = DeviceModel::statvfsFreeDiskSpace(platform::Paths::home());
+    if (byFolder) {
+        ASSERT_TRUE(byQtOrFolder) << "the folder's own statistics stand in for Qt";
+    }
+    if (byQtOrFolder && byFolder) {
+        EXPECT_GE(*byFolder, 0);
+        EXPECT_NEAR(double(*byQtOrFolder), double(*byFolder), 256.0 * 1024 * 1024) << "others write meanwhile";
+    }
 }

@@ -10,6 +10,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
 
 using platform::Clock;
 using platform::Dispatch;
@@ -69,6 +72,59 @@ TEST_F(DispatchTest, DelayedPerformsFireInDueOrderAsTheClockMoves)
     EXPECT_EQ(fired.last(), QStringLiteral("c@3"));
     EXPECT_DOUBLE_EQ(Clock::currentTime() - start, 12.5);
     EXPECT_EQ(RunLoop::main().pendingCount(), 0);
+}
+
+TEST_F(DispatchTest, PerformsAreScheduledCancelledAndAskedAfterFromAnyThread)
+{
+    // Each worker schedules, asks, cancels one in three at once and, at the end, all of its
+    // context's performs, while the others do the same: only the kept third may run, and on
+    // the main thread.
+    constexpr int kThreads = 6;
+    constexpr int kPerThread = 600;
+    RunLoop &loop = RunLoop::main();
+    std::vector<std::unique_ptr<QObject>> contexts;
+    for (int t = 0; t < kThreads; ++t)
+        contexts.push_back(std::make_unique<QObject>());
+    std::atomic<int> ran{0}, offMain{0}, misreported{0};
+    std::vector<std::vector<platform::PerformId>> kept(kThreads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                const QObject *context = i % 3 == 2 ? contexts[t].get() : nullptr;
+                const auto id = loop.schedule(1.0 + i % 7, [&] {
+                    ++ran;
+                    if (!Dispatch::isMainThread())
+                        ++offMain;
+                }, RunLoopMode::Default, context);
+                if (!loop.isScheduled(id))
+                    ++misreported;
+                if (i % 3 == 0) {
+                    loop.cancel(id);
+                    if (loop.isScheduled(id))
+                        ++misreported;
+                } else if (i % 3 == 1) {
+                    kept[t].push_back(id);
+                }
+            }
+            loop.cancelAll(contexts[t].get());
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+
+    EXPECT_EQ(misreported.load(), 0);
+    int keptCount = 0;
+    for (const auto &ids : kept) {
+        keptCount += int(ids.size());
+        for (const auto id : ids)
+            EXPECT_TRUE(loop.isScheduled(id));
+    }
+    EXPECT_EQ(loop.pendingCount(), keptCount);
+    Clock::advance(10.0);
+    EXPECT_EQ(ran.load(), keptCount);
+    EXPECT_EQ(offMain.load(), 0);
+    EXPECT_EQ(loop.pendingCount(), 0);
 }
 
 TEST_F(DispatchTest, RepeatingTimerAndPerformsDroppedWithTheirContext)
