@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QThread>
 #include <QWidget>
@@ -37,6 +38,8 @@ QString renderToPng(QWidget &widget, const QString &name)
     if (!widget.testAttribute(Qt::WA_WState_Polished))
         widget.ensurePolished();
     const QString path = QDir(testOutputFolder()).filePath(name + QStringLiteral(".png"));
+    // Names carry their folder ("Forms/InputCell-typed"), which may not exist yet.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     return widget.grab().save(path, "PNG") ? path : QString();
 }
 
