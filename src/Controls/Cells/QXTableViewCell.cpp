@@ -1,0 +1,39 @@
+#include "Controls/Cells/QXTableViewCell.h"
+
+#include "Platform/UI/ViewUtilities.h"
+
+#include <QLabel>
+
+QXTableViewCell::QXTableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
+    : platform::TableViewCell(style, reuseIdentifier, parent)
+{
+}
+
+void QXTableViewCell::setShowBadge(bool show)
+{
+    m_showBadge = show;
+    if (!show) {
+        if (m_badgeView) {
+            // Kept for the next time, out of the content view.
+            m_badgeView->setParent(this);
+            m_badgeView->hide();
+        }
+        return;
+    }
+    if (!m_badgeView) {
+        auto *dot = new QLabel(this);
+        dot->setStyleSheet(QStringLiteral("background: rgb(255, 59, 48); border-radius: 3px;"));
+        const int screen = platform::kDefaultWindowSize.width();
+        const bool accessory = accessoryType() != AccessoryType::None || accessoryView();
+        const int x = accessory ? screen - 36 - 5 : screen - 5;
+        dot->setGeometry(x, (height() - 6) / 2, 6, 6);
+        m_badgeView = dot;
+    }
+    if (m_badgeView->parentWidget() != contentView()) {
+        const QRect frame = m_badgeView->geometry();
+        m_badgeView->setParent(contentView());
+        m_badgeView->setGeometry(frame);
+    }
+    m_badgeView->show();
+    m_badgeView->raise();
+}

@@ -1,0 +1,34 @@
+#include "Controls/Forms/NSCommonSettingObject.h"
+
+#include "Controls/Extensions/NullSafeCollections.h"
+#include "Controls/Extensions/TextSizing.h"
+#include "Platform/UI/ViewUtilities.h"
+
+NSCommonSettingObject::NSCommonSettingObject(const QVariantMap &dictionary)
+{
+    setTitle(zuzObjectForKey(dictionary, QStringLiteral("title")).toString());
+    subTitle = zuzObjectForKey(dictionary, QStringLiteral("subTitle")).toString();
+    canSelected = zuzObjectForKey(dictionary, QStringLiteral("canSelected")).toBool();
+    accessoryType = zuzObjectForKey(dictionary, QStringLiteral("accessoryType")).toULongLong();
+    cellType = zuzObjectForKey(dictionary, QStringLiteral("cellType")).toULongLong();
+    accessoryValue = zuzObjectForKey(dictionary, QStringLiteral("accessoryValue"));
+    menuId = zuzObjectForKey(dictionary, QStringLiteral("menuId")).toString();
+}
+
+void NSCommonSettingObject::setTitle(const QString &title)
+{
+    m_title = title;
+    if (title.isEmpty())
+        return;
+    m_titleSize = TextSizing::sizeWithFont(title, TextSizing::systemFontOfSize(17), 300);
+    m_left = float(m_titleSize.width() + 25);
+}
+
+float NSCommonSettingObject::cellHeight()
+{
+    if (cellType != 3 || accessoryType != 2)
+        return 44;
+    m_subTitleSize = TextSizing::sizeWithFont(subTitle, TextSizing::systemFontOfSize(14),
+                                              float(platform::kDefaultWindowSize.width() - 86));
+    return qMax(44.0f, float(m_titleSize.height() + 5 + m_subTitleSize.height() + 30));
+}
