@@ -3,6 +3,7 @@
 #include "Base/Helpers/TextFormat.h"
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Editors/EditableLineEdit.h"
+#include "Controls/Extensions/StringValidators.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Forms/TextFieldCell.h"
 #include "Controls/Overlays/ProgressHUD.h"
@@ -21,11 +22,6 @@
 namespace {
 const QString kCellIdentifier = QStringLiteral("cellIdentifier");
 
-// Not nothing, not empty, and not spaces alone.
-bool isValidString(const QString &text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c != QLatin1Char(' '); });
-}
 // Under a see-through navigation bar the table starts below it, as the phone adjusts a
 // table's insets for the bars over it.
 void insetBelowNavigationBar(UIBaseTableViewController &screen)
@@ -174,7 +170,7 @@ void SettingTitleViewController::save()
 
 bool SettingTitleViewController::saveChecked(const QString &text)
 {
-    if (!isValidString(text) && !m_textCanEmpty) {
+    if (!StringValidators::isValidString(text) && !m_textCanEmpty) {
         ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("内容不能为空")));
         return false;
     }

@@ -21,13 +21,6 @@ const QString kCityId = QStringLiteral("cityId");
 const QString kCityName = QStringLiteral("cityName");
 const QString kUpdateTime = QStringLiteral("updateTime");
 const QString kUserId = QStringLiteral("userId");
-
-// Every query and change is limited to the current owner's records. Records from before
-// histories had owners carry none and are seen by nobody.
-Predicate ownRecords()
-{
-    return Predicate::equal(kUserId, SearchHistoryOwner::currentOwnerId());
-}
 } // namespace
 
 void SearchCityCoreData::declareEntity()
@@ -70,7 +63,7 @@ std::optional<QList<ManagedObjectPtr>> SearchCityCoreData::recordsOfCity(quint64
     if (!context)
         return std::nullopt;
     FetchRequest request(kEntity);
-    request.setPredicate(ownRecords() && Predicate::equal(kCityId, qint64(cityId)));
+    request.setPredicate(SearchHistoryOwner::ownRecords() && Predicate::equal(kCityId, qint64(cityId)));
     return context->executeFetchRequest(request);
 }
 
@@ -93,21 +86,10 @@ void SearchCityCoreData::insertItem(quint64 cityId, const QString &areaName, qin
     row->setValue(kCityName, areaName);
     row->setValue(kUpdateTime, updateTime);
     row->setValue(kUserId, SearchHistoryOwner::currentOwnerId());
-    dropOldestBeyondLimit();
+    SearchHistoryOwner::dropOldestBeyondLimit(managedObjectContext(), kEntity);
     saveChanged();
 }
 
-void SearchCityCoreData::dropOldestBeyondLimit()
-{
-    const auto context = managedObjectContext();
-    FetchRequest request(kEntity);
-    request.setPredicate(ownRecords());
-    request.setSortDescriptors({{kUpdateTime, false}});
-    request.setFetchOffset(SearchHistoryOwner::kMaxItemsPerOwner);
-    const auto rows = context->executeFetchRequest(request);
-    for (const ManagedObjectPtr &row : rows.value_or(QList<ManagedObjectPtr>()))
-        context->deleteObject(row);
-}
 
 void SearchCityCoreData::updateTime(qint64 updateTime, quint64 cityId)
 {
@@ -135,7 +117,7 @@ std::optional<QList<SearchCityModelPtr>> SearchCityCoreData::newestItems(quint64
     if (!context || count == 0)
         return std::nullopt;
     FetchRequest request(kEntity);
-    request.setPredicate(ownRecords());
+    request.setPredicate(SearchHistoryOwner::ownRecords());
     request.setSortDescriptors({{kUpdateTime, false}});
     request.setFetchLimit(qint64(count));
     const auto rows = context->executeFetchRequest(request);
@@ -154,7 +136,7 @@ std::optional<QList<SearchCityModelPtr>> SearchCityCoreData::newestItems(quint64
 
 void SearchCityCoreData::clearAllItems()
 {
-    clearItems(ownRecords());
+    clearItems(SearchHistoryOwner::ownRecords());
 }
 
 void SearchCityCoreData::clearItemsOfEveryOwner()

@@ -33,7 +33,6 @@ public:
 
 private:
     std::optional<QList<platform::ManagedObjectPtr>> recordsOfCity(quint64 cityId);
-    void dropOldestBeyondLimit();
     void clearItems(const platform::Predicate &predicate);
     platform::StoreContextPtr m_context;
 };

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Platform/Store/Predicate.h"
+#include "Platform/Store/StoreContext.h"
+
+#include <QString>
 #include <QtGlobal>
 
 // Whose search history is read and written: the logged-in user's id, 0 while nobody is
@@ -10,5 +14,11 @@ qint64 currentOwnerId();
 
 // Each history keeps at most this many entries per owner; older ones are dropped.
 constexpr qint64 kMaxItemsPerOwner = 50;
+
+// The current owner's records of a history entity (by its "userId"); every query and change
+// goes through it. Records from before histories had owners carry none and are seen by nobody.
+platform::Predicate ownRecords();
+// Deletes the current owner's records past the newest kMaxItemsPerOwner (by "updateTime").
+void dropOldestBeyondLimit(const platform::StoreContextPtr &context, const QString &entity);
 
 } // namespace SearchHistoryOwner

@@ -20,13 +20,6 @@ const QString kEntity = QString::fromLatin1(SearchKeywordCoreData::kEntityName);
 const QString kKeyword = QStringLiteral("keyword");
 const QString kUpdateTime = QStringLiteral("updateTime");
 const QString kUserId = QStringLiteral("userId");
-
-// Every query and change is limited to the current owner's records. Records from before
-// histories had owners carry none and are seen by nobody.
-Predicate ownRecords()
-{
-    return Predicate::equal(kUserId, SearchHistoryOwner::currentOwnerId());
-}
 } // namespace
 
 void SearchKeywordCoreData::declareEntity()
@@ -68,7 +61,7 @@ void SearchKeywordCoreData::insertItem(const QString &keyword, qint64 updateTime
     if (!context)
         return;
     FetchRequest request(kEntity);
-    request.setPredicate(ownRecords() && Predicate::equal(kKeyword, keyword));
+    request.setPredicate(SearchHistoryOwner::ownRecords() && Predicate::equal(kKeyword, keyword));
     const auto rows = context->executeFetchRequest(request);
     ManagedObjectPtr row = rows && !rows->isEmpty() ? rows->last() : context->insertNewObject(kEntity);
     if (!row)
@@ -76,21 +69,10 @@ void SearchKeywordCoreData::insertItem(const QString &keyword, qint64 updateTime
     row->setValue(kKeyword, keyword);
     row->setValue(kUpdateTime, updateTime);
     row->setValue(kUserId, SearchHistoryOwner::currentOwnerId());
-    dropOldestBeyondLimit();
+    SearchHistoryOwner::dropOldestBeyondLimit(managedObjectContext(), kEntity);
     saveChanged();
 }
 
-void SearchKeywordCoreData::dropOldestBeyondLimit()
-{
-    const auto context = managedObjectContext();
-    FetchRequest request(kEntity);
-    request.setPredicate(ownRecords());
-    request.setSortDescriptors({{kUpdateTime, false}});
-    request.setFetchOffset(SearchHistoryOwner::kMaxItemsPerOwner);
-    const auto rows = context->executeFetchRequest(request);
-    for (const ManagedObjectPtr &row : rows.value_or(QList<ManagedObjectPtr>()))
-        context->deleteObject(row);
-}
 
 void SearchKeywordCoreData::updateTime(qint64 updateTime, const QString &keyword)
 {
@@ -103,7 +85,7 @@ void SearchKeywordCoreData::deleteItem(const QString &keyword)
     if (!context)
         return;
     FetchRequest request(kEntity);
-    request.setPredicate(ownRecords() && Predicate::equal(kKeyword, keyword));
+    request.setPredicate(SearchHistoryOwner::ownRecords() && Predicate::equal(kKeyword, keyword));
     const auto rows = context->executeFetchRequest(request);
     if (!rows || rows->isEmpty())
         return;
@@ -118,7 +100,7 @@ std::optional<QStringList> SearchKeywordCoreData::keywords(const Predicate &pred
     if (!context)
         return std::nullopt;
     FetchRequest request(kEntity);
-    request.setPredicate(ownRecords() && predicate);
+    request.setPredicate(SearchHistoryOwner::ownRecords() && predicate);
     request.setSortDescriptors({{kUpdateTime, false}});
     request.setFetchLimit(qint64(limit));
     const auto rows = context->executeFetchRequest(request);
@@ -144,7 +126,7 @@ std::optional<QStringList> SearchKeywordCoreData::itemsLessThanTime(qint64 time,
 
 void SearchKeywordCoreData::clearAllItems()
 {
-    clearItems(ownRecords());
+    clearItems(SearchHistoryOwner::ownRecords());
 }
 
 void SearchKeywordCoreData::clearItemsOfEveryOwner()

@@ -31,7 +31,6 @@ public:
 
 private:
     std::optional<QStringList> keywords(const platform::Predicate &predicate, quint64 limit);
-    void dropOldestBeyondLimit();
     void clearItems(const platform::Predicate &predicate);
     platform::StoreContextPtr m_context;
 };
