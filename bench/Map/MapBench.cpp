@@ -1,4 +1,5 @@
 #include "Map/Location/KRLocationConverter.h"
+#include "Map/Offline/MapAreaTileEnumerator.h"
 #include "Map/Tiles/KRMapTile.h"
 #include "Platform/Map/MapGeometry.h"
 
@@ -46,6 +47,26 @@ void BM_EnumerateZ18TilesOfTwentyKilometreBox(benchmark::State &state)
     state.counters["tiles/s"] = benchmark::Counter(double(tiles), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EnumerateZ18TilesOfTwentyKilometreBox)->Unit(benchmark::kMillisecond);
+
+// The same box as a download walks it: compact tile keys only; URLs and rects wait for a fetch.
+void BM_EnumerateZ18TileKeysOfTwentyKilometreBox(benchmark::State &state)
+{
+    const Box box = twentyKilometreBox();
+    const QList<KRMapTile::Coordinate> area = {box.northWest,
+                                               {box.northWest.latitude, box.southEast.longitude},
+                                               box.southEast,
+                                               {box.southEast.latitude, box.northWest.longitude}};
+    int64_t keys = 0;
+    for (auto _ : state) {
+        MapAreaTileEnumerator enumerator(area, {18});
+        while (auto tile = enumerator.nextObject()) {
+            benchmark::DoNotOptimize(tile);
+            ++keys;
+        }
+    }
+    state.counters["keys/s"] = benchmark::Counter(double(keys), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EnumerateZ18TileKeysOfTwentyKilometreBox)->Unit(benchmark::kMillisecond);
 
 void BM_TileIndexOfCoordinate(benchmark::State &state)
 {

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -20,7 +21,7 @@ namespace {
 
 using Coordinate = platform::LocationCoordinate2D;
 
-// About 2 km across: some 40,000 tiles at zoom 18.
+// About 2 km across: a few hundred tiles at zoom 18, most of them near an edge of the area.
 const QList<Coordinate> kArea = {{40.0213, 116.1037}, {40.0381, 116.1219}, {40.0207, 116.1351}, {40.0062, 116.1143}};
 
 void BM_AreaTilesAtZoom18(benchmark::State &state)
@@ -34,7 +35,7 @@ void BM_AreaTilesAtZoom18(benchmark::State &state)
         benchmark::DoNotOptimize(count);
         tiles += count;
     }
-    state.counters["tiles/s"] = benchmark::Counter(double(tiles), benchmark::Counter::kIsRate);
+    state.counters["keys/s"] = benchmark::Counter(double(tiles), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AreaTilesAtZoom18)->Unit(benchmark::kMillisecond);
 
@@ -77,6 +78,48 @@ void BM_ContoursOf1201Tile(benchmark::State &state)
 }
 BENCHMARK(BM_ContoursOf1201Tile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+bool runGdalContour(const QString &tool, const QString &tif, const QString &shp)
+{
+    QProcess process;
+    process.start(tool, {QStringLiteral("-q"), QStringLiteral("-i"), QStringLiteral("20"), QStringLiteral("-off"),
+                         QStringLiteral("20"), QStringLiteral("-a"), QStringLiteral("Altitude"),
+                         QStringLiteral("-snodata"), QStringLiteral("-32768"), tif, shp});
+    return process.waitForFinished(120000) && process.exitCode() == 0;
+}
+
+// Both in each iteration, so load on the machine falls on both alike: milliseconds of each and
+// our time over the tool's.
+void BM_ContoursBesideGdalContour(benchmark::State &state)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("gdal_contour"));
+    if (tool.isEmpty()) {
+        state.SkipWithError("gdal_contour is not installed (Debian gdal-bin)");
+        return;
+    }
+    const QString tif = elevationTile();
+    QTemporaryDir out;
+    int runs = 0;
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(ContourDataTransfer::transTifAtPath(
+            tif, out.filePath(QStringLiteral("p%1.shp").arg(runs)), convertWgs84PointToMapPoint));
+        ours += clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        if (!runGdalContour(tool, tif, out.filePath(QStringLiteral("q%1.shp").arg(runs)))) {
+            state.SkipWithError("gdal_contour failed");
+            return;
+        }
+        theirs += clock.nsecsElapsed() / 1e6;
+        ++runs;
+    }
+    state.counters["ours_ms"] = ours / runs;
+    state.counters["gdal_contour_ms"] = theirs / runs;
+    state.counters["ours/gdal_contour"] = ours / theirs;
+}
+BENCHMARK(BM_ContoursBesideGdalContour)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_GdalContourToolOf1201Tile(benchmark::State &state)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("gdal_contour"));
@@ -89,11 +132,7 @@ void BM_GdalContourToolOf1201Tile(benchmark::State &state)
     int runs = 0;
     for (auto _ : state) {
         const QString shp = out.filePath(QStringLiteral("g%1.shp").arg(runs++));
-        QProcess process;
-        process.start(tool, {QStringLiteral("-q"), QStringLiteral("-i"), QStringLiteral("20"), QStringLiteral("-off"),
-                             QStringLiteral("20"), QStringLiteral("-a"), QStringLiteral("Altitude"),
-                             QStringLiteral("-snodata"), QStringLiteral("-32768"), tif, shp});
-        if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        if (!runGdalContour(tool, tif, shp)) {
             state.SkipWithError("gdal_contour failed");
             return;
         }

@@ -5,8 +5,10 @@
 
 #include <QList>
 
+#include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // The tiles of a drawn area: zoom level by zoom level in ascending order, within a level row
 // by row from north to south and each row from west to east over the area's bounding
@@ -35,6 +37,17 @@ public:
     static std::pair<Coordinate, Coordinate> boundingCorners(const QList<Coordinate> &vertices);
 
 private:
+    // The area test over one row of tiles: near the polygon's edges each tile is tested, and
+    // between those stretches the answer cannot change, so one tile answers for its stretch.
+    struct RowPlan
+    {
+        qint64 y = -1;
+        std::vector<std::pair<qint64, qint64>> nearEdges; // sorted, disjoint, inclusive columns
+        std::vector<std::int8_t> between;                 // before each stretch and after the last; -1 unknown
+    };
+    bool rowContains(const KRMapTile &tile);
+    void planRow(qint64 y);
+
     QList<Coordinate> m_vertices;
     QList<int> m_zoomLevels;
     Coordinate m_start;
@@ -46,4 +59,5 @@ private:
     TilePolygon m_polygon;
     std::optional<KRMapTile> m_current;
     bool m_finished = false;
+    RowPlan m_row;
 };

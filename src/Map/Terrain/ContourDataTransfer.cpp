@@ -10,12 +10,15 @@
 #include <gdal.h>
 #include <gdal_alg.h>
 #include <ogr_api.h>
+#include <ogrsf_frmts.h>
 #include <ogr_srs_api.h>
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <numbers>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -125,71 +128,139 @@ OGRLayerH createContourLayer(GDALDatasetH dataSource)
     return layer;
 }
 
+// Keeps the lines GDALContourGenerate emits in memory: the points kept depend on the extent of
+// all the lines, so each line is converted and written to the shapefile once, after the last.
+class ContourCollector final : public OGRLayer
+{
+public:
+    struct Line
+    {
+        int altitude = 0;
+        std::unique_ptr<OGRLineString> points;
+    };
+
+    explicit ContourCollector(OGRFeatureDefn *shapefileDefinition)
+        : m_definition(shapefileDefinition->Clone())
+    {
+        m_definition->Reference();
+    }
+    ~ContourCollector() override { m_definition->Release(); }
+
+    OGRFeatureDefn *GetLayerDefn() override { return m_definition; }
+    void ResetReading() override {}
+    OGRFeature *GetNextFeature() override { return nullptr; }
+    int TestCapability(const char *capability) override { return EQUAL(capability, OLCSequentialWrite); }
+
+    std::vector<Line> lines;
+
+protected:
+    OGRErr ICreateFeature(OGRFeature *feature) override
+    {
+        Line line;
+        // The altitude as the shapefile's integer field holds it.
+        line.altitude = feature->GetFieldAsInteger(0);
+        OGRGeometry *geometry = feature->StealGeometry();
+        if (geometry && wkbFlatten(geometry->getGeometryType()) == wkbLineString)
+            line.points.reset(geometry->toLineString());
+        else
+            delete geometry;
+        lines.push_back(std::move(line));
+        return OGRERR_NONE;
+    }
+
+private:
+    OGRFeatureDefn *m_definition;
+};
+
+// Whether the written file's header bounds also take in the tile's own degrees. This path once
+// wrote the lines in degrees and rewrote each in place; the driver then packed the file anew,
+// with fresh bounds, only when a line before the last had shrunk, and otherwise kept the bounds
+// of both writes. The header stays as readers of those files know it.
+struct HeaderBounds
+{
+    bool widen = false;
+    OGREnvelope degrees;
+};
+
 bool generateContourFeatures(GDALDatasetH tif, OGRLayerH layer, PointConversionFunction convert,
-                             Conversion &conversion, ShapeEnvelope &envelope)
+                             Conversion &conversion, ShapeEnvelope &envelope, HeaderBounds &header)
 {
     if (!tif || !layer)
         return false;
+    auto *output = OGRLayer::FromHandle(layer);
+    ContourCollector collector(output->GetLayerDefn());
     conversion.scale = 0.85;
     const CPLErr generated = GDALContourGenerate(GDALGetRasterBand(tif, 1), ContourDataTransfer::kContourInterval,
                                                  ContourDataTransfer::kContourInterval, 0, nullptr, TRUE,
-                                                 ContourDataTransfer::kNoDataValue, layer, -1, 0,
-                                                 conversion.progress ? contourProgressCallback : nullptr, &conversion);
+                                                 ContourDataTransfer::kNoDataValue, OGRLayer::ToHandle(&collector), -1,
+                                                 0, conversion.progress ? contourProgressCallback : nullptr,
+                                                 &conversion);
     conversion.scale = 1.0;
     if (generated != CE_None) {
         reportFailure(conversion, "Failed to generate contour for shapefile.");
         return false;
     }
     OGREnvelope extent;
-    if (OGR_L_GetExtent(layer, &extent, FALSE) != OGRERR_NONE) {
-        // An empty layer has no extent: a flat tile has no contour lines, which is no failure.
-        return OGR_L_GetFeatureCount(layer, TRUE) == 0;
+    bool anyPoint = false;
+    for (const ContourCollector::Line &line : collector.lines) {
+        if (!line.points || line.points->getNumPoints() == 0)
+            continue;
+        OGREnvelope own;
+        line.points->getEnvelope(&own);
+        extent.Merge(own);
+        anyPoint = true;
     }
-    envelope = {extent.MinX, extent.MaxX, extent.MinY, extent.MaxY, false};
-    const GIntBig count = OGR_L_GetFeatureCount(layer, TRUE);
+    if (anyPoint)
+        envelope = {extent.MinX, extent.MaxX, extent.MinY, extent.MaxY, false};
+    else if (!collector.lines.empty())
+        return false;
+    // A flat tile has no contour lines, which is no failure: it gets an empty shapefile.
     if (conversion.progress)
         conversion.progress(0.87f);
+    OGRFeatureDefn *definition = output->GetLayerDefn();
     const int altitudeField = 0, levelField = 1, pointsField = 2, diagonalField = 3;
     bool written = true;
-    for (GIntBig fid = 0; fid < count; ++fid) {
-        OGRFeatureH feature = OGR_L_GetFeature(layer, fid);
-        if (!feature)
-            continue;
-        OGRGeometryH geometry = OGR_F_GetGeometryRef(feature);
-        OGRGeometryH line = OGR_G_CreateGeometry(wkbLineString);
+    bool earlierLinesWhole = true;
+    std::vector<double> xs, ys;
+    for (ContourCollector::Line &line : collector.lines) {
+        OGRFeature feature(definition);
+        auto converted = std::make_unique<OGRLineString>();
         OGREnvelope own{};
         int kept = 0;
-        if (geometry) {
-            OGR_G_GetEnvelope(geometry, &own);
-            const int n = OGR_G_GetPointCount(geometry);
+        if (line.points) {
+            line.points->getEnvelope(&own);
+            const int n = line.points->getNumPoints();
+            xs.clear();
+            ys.clear();
             for (int i = 0; i < n; ++i) {
-                double x = OGR_G_GetX(geometry, i), y = OGR_G_GetY(geometry, i);
+                double x = line.points->getX(i), y = line.points->getY(i);
+                // Points on the edges of the extent are dropped.
                 if (!(x > extent.MinX && x < extent.MaxX && y > extent.MinY && y < extent.MaxY))
                     continue;
                 if (convert)
                     convert(&x, &y, x, y);
-                OGR_G_AddPoint(line, x, y, 0);
-                ++kept;
+                xs.push_back(x);
+                ys.push_back(y);
             }
+            kept = int(xs.size());
+            if (&line != &collector.lines.back())
+                earlierLinesWhole = earlierLinesWhole && kept == n;
+            converted->setPoints(kept, xs.data(), ys.data());
         }
-        OGR_G_FlattenTo2D(line);
-        if (OGR_F_SetGeometry(feature, line) != OGRERR_NONE) {
-            reportFailure(conversion, "OGR_F_SetGeometry Call failed");
-            written = false;
-        }
-        const int altitude = OGR_F_GetFieldAsInteger(feature, altitudeField);
-        OGR_F_SetFieldInteger(feature, levelField, ContourDataTransfer::levelForAltitude(altitude));
-        OGR_F_SetFieldInteger(feature, pointsField, kept);
+        feature.SetGeometryDirectly(converted.release());
+        feature.SetField(altitudeField, line.altitude);
+        feature.SetField(levelField, ContourDataTransfer::levelForAltitude(line.altitude));
+        feature.SetField(pointsField, kept);
         const double diagonal = ContourDataTransfer::sphericalDistance(own.MaxY, own.MinX, own.MinY, own.MaxX);
-        OGR_F_SetFieldInteger64(feature, diagonalField, GIntBig(diagonal));
-        if (OGR_L_SetFeature(layer, feature) != OGRERR_NONE) {
-            reportFailure(conversion, "OGR_L_SetFeature Call failed");
+        feature.SetField(diagonalField, GIntBig(diagonal));
+        if (output->CreateFeature(&feature) != OGRERR_NONE) {
+            reportFailure(conversion, "OGR_L_CreateFeature Call failed");
             written = false;
         }
-        OGR_F_Destroy(feature);
-        OGR_G_DestroyGeometry(line);
+        line.points.reset();
     }
-    if (OGR_L_SyncToDisk(layer) != OGRERR_NONE) {
+    header = {anyPoint && earlierLinesWhole, extent};
+    if (output->SyncToDisk() != OGRERR_NONE) {
         reportFailure(conversion, "OGR_L_SyncToDisk call failed");
         return false;
     }
@@ -198,6 +269,33 @@ bool generateContourFeatures(GDALDatasetH tif, OGRLayerH layer, PointConversionF
         contourProgressCallback(0.95, nullptr, &conversion);
     conversion.scale = 1.0;
     return written;
+}
+void widenHeaderBounds(const QString &shapefilePath, const OGREnvelope &degrees)
+{
+    if (!shapefilePath.endsWith(QStringLiteral(".shp"), Qt::CaseInsensitive))
+        return;
+    const QString index = shapefilePath.left(shapefilePath.size() - 4)
+        + (shapefilePath.endsWith(QStringLiteral(".SHP")) ? QStringLiteral(".SHX") : QStringLiteral(".shx"));
+    for (const QString &path : {shapefilePath, index}) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite))
+            continue;
+        // Xmin, Ymin, Xmax, Ymax as little-endian doubles from byte 36 of both headers.
+        constexpr qint64 kBoundsOffset = 36;
+        if (!file.seek(kBoundsOffset))
+            continue;
+        double bounds[4];
+        if (file.read(reinterpret_cast<char *>(bounds), sizeof bounds) != qint64(sizeof bounds))
+            continue;
+        if constexpr (std::endian::native != std::endian::little)
+            continue;
+        bounds[0] = std::min(bounds[0], degrees.MinX);
+        bounds[1] = std::min(bounds[1], degrees.MinY);
+        bounds[2] = std::max(bounds[2], degrees.MaxX);
+        bounds[3] = std::max(bounds[3], degrees.MaxY);
+        if (file.seek(kBoundsOffset))
+            file.write(reinterpret_cast<const char *>(bounds), sizeof bounds);
+    }
 }
 } // namespace
 
@@ -304,6 +402,7 @@ ShapeEnvelope ContourDataTransfer::transTifAtPath(const QString &tifPath, const 
 {
     Conversion conversion{1.0, std::move(progress), std::move(errorHandle)};
     ShapeEnvelope result;
+    HeaderBounds header;
     GdalUse use;
     GDALDatasetH tif = openElevationTile(tifPath);
     if (!tif)
@@ -333,13 +432,15 @@ ShapeEnvelope ContourDataTransfer::transTifAtPath(const QString &tifPath, const 
             conversion.error(QStringLiteral("addShapefileLayer failed"));
     } else {
         // The envelope of the contours in the tile's own degrees, before conversion.
-        result.generated = generateContourFeatures(tif, layer, convert, conversion, result);
+        result.generated = generateContourFeatures(tif, layer, convert, conversion, result, header);
         if (conversion.progress)
             conversion.progress(1.0f);
     }
     if (tif)
         GDALClose(tif);
     GDALClose(output);
+    if (header.widen)
+        widenHeaderBounds(shapefilePath, header.degrees);
     return result;
 }
 

@@ -98,6 +98,45 @@ TEST_F(MapAreaTileEnumerationTest, TilesComeRowByRowFromTheNorthWest)
     }
 }
 
+TEST_F(MapAreaTileEnumerationTest, TheWalkYieldsWhatTestingEveryTileOfTheBoxYields)
+{
+    // nextObject answers for whole stretches of a row; testing each tile of the bounding box
+    // in walk order is the reference, tile for tile and in the same order.
+    const Coordinate nw = KRMapTile::tilePositionToCoordinate(QPointF(10, 20), 6);
+    const Coordinate se = KRMapTile::tilePositionToCoordinate(QPointF(13, 23), 6);
+    struct Case
+    {
+        const char *name;
+        QList<Coordinate> area;
+        QList<int> zooms;
+    };
+    const Case cases[] = {
+        {"concave valley", kValley, {0, 1, 5, 9, 12, 14}},
+        {"vertices on tile corners", {nw, {nw.latitude, se.longitude}, se, {se.latitude, nw.longitude}}, {5, 6, 7, 9}},
+        {"star crossing itself", {{10, -20}, {12, -15}, {9, -10}, {11, -17}, {8, -19}}, {0, 3, 7, 10}},
+        {"across the antimeridian", {{60, 170}, {62, 179.999}, {58, -179}, {57, 175}}, {0, 2, 6, 9}},
+        {"the whole world", {{85, -180}, {85, 180}, {-85, 180}, {-85, -180}}, {0, 1, 4}},
+        {"a sliver", {{45.0, 7.0}, {45.0001, 7.4}, {45.0002, 7.0}}, {8, 12, 15}},
+        {"within two tiles", {{1, 1}, {1.00001, 1.00001}, {1.00002, 1}}, {0, 10, 16}},
+    };
+    for (const Case &c : cases) {
+        MapAreaTileEnumerator walk(c.area, c.zooms);
+        MapAreaTileEnumerator reference(c.area, c.zooms);
+        QList<KRMapTile> expected;
+        while (auto tile = reference.nextTile()) {
+            if (reference.currentLevelContains(*tile))
+                expected.append(*tile);
+        }
+        const QList<KRMapTile> tiles = allTiles(walk);
+        EXPECT_FALSE(tiles.isEmpty()) << c.name;
+        ASSERT_EQ(tiles.size(), expected.size()) << c.name;
+        for (qsizetype i = 0; i < tiles.size(); ++i) {
+            ASSERT_EQ(tiles[i], expected[i]) << c.name << " tile " << i << " (" << expected[i].x() << ", "
+                                             << expected[i].y() << ", " << expected[i].zoomLevel() << ")";
+        }
+    }
+}
+
 TEST_F(MapAreaTileEnumerationTest, SmallAndDegenerateAreas)
 {
     struct Case
