@@ -22,17 +22,6 @@ bool isBlankString(const QString &text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
-// Under a see-through navigation bar the table starts below it, as the phone adjusts a
-// table's insets for the bars over it.
-void insetBelowNavigationBar(UIBaseTableViewController &screen)
-{
-    platform::NavigationController *navigation = screen.navigationController();
-    if (!navigation || navigation->isNavigationBarHidden() || !navigation->navigationBar()->isTranslucent())
-        return;
-    const int top = platform::kStatusBarHeight + platform::kNavigationBarHeight;
-    screen.setNavigationHeightOffset(top);
-    screen.tableView()->setContentOffset(QPointF(0, -top));
-}
 } // namespace
 
 SettingTextViewController::SettingTextViewController(QObject *parent)
@@ -52,7 +41,7 @@ void SettingTextViewController::loadView()
 void SettingTextViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
-    insetBelowNavigationBar(*this);
+    insetBelowTranslucentNavigationBar();
     QPointer<SettingTextViewController> self(this);
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
         KRLocalizedString(QStringLiteral("save")), platform::BarButtonItem::Style::Plain,

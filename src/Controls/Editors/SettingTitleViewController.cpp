@@ -22,17 +22,6 @@
 namespace {
 const QString kCellIdentifier = QStringLiteral("cellIdentifier");
 
-// Under a see-through navigation bar the table starts below it, as the phone adjusts a
-// table's insets for the bars over it.
-void insetBelowNavigationBar(UIBaseTableViewController &screen)
-{
-    platform::NavigationController *navigation = screen.navigationController();
-    if (!navigation || navigation->isNavigationBarHidden() || !navigation->navigationBar()->isTranslucent())
-        return;
-    const int top = platform::kStatusBarHeight + platform::kNavigationBarHeight;
-    screen.setNavigationHeightOffset(top);
-    screen.tableView()->setContentOffset(QPointF(0, -top));
-}
 } // namespace
 
 SettingTitleViewController::SettingTitleViewController(QObject *parent)
@@ -69,7 +58,7 @@ void SettingTitleViewController::loadView()
 void SettingTitleViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
-    insetBelowNavigationBar(*this);
+    insetBelowTranslucentNavigationBar();
     QPointer<SettingTitleViewController> self(this);
     if (GlobalConfig::isPresentedStack(*this)) {
         navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(

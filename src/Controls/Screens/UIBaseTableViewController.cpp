@@ -1,5 +1,7 @@
 #include "Controls/Screens/UIBaseTableViewController.h"
 
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 
 using platform::ScrollView;
@@ -66,6 +68,16 @@ void UIBaseTableViewController::viewWillAppear(bool animated)
     if (m_tableView)
         if (const auto selected = m_tableView->indexPathForSelectedRow())
             m_tableView->deselectRowAtIndexPath(*selected, animated);
+}
+
+void UIBaseTableViewController::insetBelowTranslucentNavigationBar()
+{
+    platform::NavigationController *navigation = navigationController();
+    if (!navigation || navigation->isNavigationBarHidden() || !navigation->navigationBar()->isTranslucent())
+        return;
+    const int top = platform::kStatusBarHeight + platform::kNavigationBarHeight;
+    setNavigationHeightOffset(top);
+    tableView()->setContentOffset(QPointF(0, -top));
 }
 
 void UIBaseTableViewController::setNavigationHeightOffset(float offset)

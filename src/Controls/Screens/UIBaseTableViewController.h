@@ -32,6 +32,9 @@ public:
     float navigationHeightOffset() const { return m_navigationHeightOffset; }
     // Replaces the table's top inset (the load adds the offset to the inset it finds).
     void setNavigationHeightOffset(float offset);
+    // Under a see-through navigation bar the table starts below it, as the phone adjusts a
+    // table's insets for the bars over it; nothing under a hidden or opaque bar.
+    void insetBelowTranslucentNavigationBar();
     float bottomOffset() const { return m_bottomOffset; }
     void setBottomOffset(float offset);
     bool forbidRefreshScroll() const { return m_forbidRefreshScroll; }
