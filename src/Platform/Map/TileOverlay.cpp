@@ -4,7 +4,7 @@
 
 namespace platform {
 
-TileOverlay::TileOverlay(const QString &urlTemplate, QObject *parent) : QObject(parent), m_urlTemplate(urlTemplate) {}
+TileOverlay::TileOverlay(const QString &urlTemplate, QObject *parent) : Overlay(parent), m_urlTemplate(urlTemplate) {}
 
 TileOverlay::~TileOverlay() = default;
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include "Platform/Map/Overlay.h"
+
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -22,7 +24,7 @@ struct TileOverlayPath
 // An overlay of square tiles addressed by a URL template with {x}, {y}, {z} and {scale}.
 // Subclasses choose where a tile comes from (URLForTilePath) and how it loads
 // (loadTileAtPath); the map asks on any thread and draws what the result brings.
-class TileOverlay : public QObject
+class TileOverlay : public Overlay
 {
     Q_OBJECT
 public:
@@ -32,6 +34,10 @@ public:
     explicit TileOverlay(const QString &urlTemplate = QString(), QObject *parent = nullptr);
     ~TileOverlay() override;
 
+    // Tiles cover the whole world.
+    MapRect boundingMapRect() const override { return kMapRectWorld; }
+    bool canReplaceMapContent() const override { return m_canReplaceMapContent; }
+
     QString URLTemplate() const { return m_urlTemplate; }
     QSize tileSize() const { return m_tileSize; }
     void setTileSize(const QSize &size) { m_tileSize = size; }
@@ -39,7 +45,6 @@ public:
     virtual void setMinimumZ(int z) { m_minimumZ = z; }
     int maximumZ() const { return m_maximumZ; }
     virtual void setMaximumZ(int z) { m_maximumZ = z; }
-    bool canReplaceMapContent() const { return m_canReplaceMapContent; }
     void setCanReplaceMapContent(bool replaces) { m_canReplaceMapContent = replaces; }
 
     // The template with every placeholder filled; empty without a template.
