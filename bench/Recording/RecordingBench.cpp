@@ -1,5 +1,6 @@
 // The recorder's point intake: fixes taken in per second through the filter, the live
-// statistics and the append to the points file; and the peak memory of a 10-hour recording.
+// statistics and the append to the points file, with the CPU time (all threads) each fix
+// costs; and the time and peak memory of a 10-hour recording.
 
 #include "Map/Location/KRLocationService.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -17,6 +18,9 @@
 
 #include <sys/resource.h>
 
+#include <ctime>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,6 +56,14 @@ TrackRecordingManager &freshRecorder(QTemporaryDir &home)
     return recorder;
 }
 
+// CPU time of the whole process (the intake's background writer included), in microseconds.
+double processCpuMicroseconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
+
 long peakRssKiB()
 {
     rusage usage{};
@@ -65,11 +77,13 @@ void BM_FixIntake(benchmark::State &state)
     TrackRecordingManager &recorder = freshRecorder(home);
     const QDateTime t0 = QDateTime::currentDateTimeUtc();
     qint64 i = 0;
+    const double cpuBefore = processCpuMicroseconds();
     for (auto _ : state) {
         post(fixAt(i++, t0));
         // Counted once the record is written and its statistics are in.
         platform::Dispatch::waitForGlobalQueues();
     }
+    state.counters["cpu_us_per_fix"] = (processCpuMicroseconds() - cpuBefore) / double(std::max<qint64>(i, 1));
     state.SetItemsProcessed(i);
     state.counters["points"] = double(recorder.recordedPointsCount());
     state.counters["metres"] = recorder.totalDistance();
@@ -86,12 +100,14 @@ void BM_PeakMemoryOf36000PointRecording(benchmark::State &state)
         const long before = peakRssKiB();
         TrackRecordingManager &recorder = freshRecorder(home);
         const QDateTime t0 = QDateTime::currentDateTimeUtc();
+        const double cpuBefore = processCpuMicroseconds();
         for (qint64 i = 0; i < 36'000; ++i) {
             post(fixAt(i, t0));
             if (i % 500 == 0)
                 platform::Dispatch::waitForGlobalQueues();
         }
         platform::Dispatch::waitForGlobalQueues();
+        state.counters["cpu_us_per_fix"] = (processCpuMicroseconds() - cpuBefore) / 36'000.0;
         state.counters["points"] = double(recorder.recordedPointsCount());
         state.counters["peak_rss_KiB"] = double(peakRssKiB());
         state.counters["peak_rss_growth_KiB"] = double(peakRssKiB() - before);

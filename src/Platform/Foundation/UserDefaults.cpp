@@ -1,10 +1,14 @@
 #include "Platform/Foundation/UserDefaults.h"
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Logging.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Shared.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -21,11 +25,31 @@ namespace platform {
 namespace {
 
 const QString kStandardSuite = QStringLiteral("standard");
+// Posted by the platform's application object; the name is the one the UI layer posts.
+const QString kDidEnterBackground = QStringLiteral("UIApplicationDidEnterBackgroundNotification");
 
 struct Suites
 {
     QMutex mutex;
     std::map<QString, std::unique_ptr<UserDefaults>> byPath;
+    ObserverToken backgroundObserver = 0;
+
+    Suites()
+    {
+        // Pending saves go out before the process may be suspended or end.
+        backgroundObserver = NotificationCenter::defaultCenter().addObserver(
+            kDidEnterBackground, nullptr, [](const Notification &) { UserDefaults::synchronizeAll(); });
+        static bool quitHooked = false;
+        if (auto *app = QCoreApplication::instance(); app && !quitHooked) {
+            quitHooked = true;
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { UserDefaults::synchronizeAll(); });
+        }
+    }
+    ~Suites()
+    {
+        if (Shared<NotificationCenter>::exists())
+            NotificationCenter::defaultCenter().removeObserver(backgroundObserver);
+    }
 
     UserDefaults &get(const QString &path, bool shared)
     {
@@ -35,7 +59,24 @@ struct Suites
             slot = std::make_unique<UserDefaults>(path, shared);
         return *slot;
     }
+
+    void synchronizeAll()
+    {
+        QMutexLocker lock(&mutex);
+        for (auto &[path, defaults] : byPath)
+            defaults->synchronize();
+    }
 };
+
+// Takes the suite's lock file for a merge; the save goes ahead without it after the wait.
+std::unique_ptr<QLockFile> lockSharedFile(const QString &path)
+{
+    auto fileLock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    fileLock->setStaleLockTime(10'000);
+    if (!fileLock->tryLock(5'000))
+        qCWarning(lcFoundation).noquote() << "defaults lock" << path << "not taken; saving anyway";
+    return fileLock;
+}
 
 QString suiteFile(const QString &folder, const QString &name)
 {
@@ -59,11 +100,25 @@ UserDefaults &UserDefaults::appGroup(const QString &groupId)
     return Shared<Suites>::instance().get(suiteFile(Paths::appGroupContainer(groupId), groupId), true);
 }
 
+void UserDefaults::synchronizeAll()
+{
+    if (Shared<Suites>::exists())
+        Shared<Suites>::instance().synchronizeAll();
+}
+
 UserDefaults::UserDefaults(const QString &path, bool shared)
     : m_path(path)
     , m_shared(shared)
+    , m_alive(std::make_shared<UserDefaults *>(this))
 {
     load();
+}
+
+UserDefaults::~UserDefaults()
+{
+    QMutexLocker lock(&m_mutex);
+    m_alive.reset();
+    savePendingLocked();
 }
 
 QByteArray UserDefaults::fileStamp() const
@@ -86,19 +141,26 @@ QByteArray UserDefaults::fileStamp() const
 bool UserDefaults::load() const
 {
     m_stamp = fileStamp();
-    if (m_stamp.isEmpty()) {
-        m_values.clear();
-        return true;
+    bool ok = true;
+    m_values.clear();
+    if (!m_stamp.isEmpty()) {
+        const auto root = KeyedArchiver::unarchiveObjectWithFile(m_path);
+        if (root && root->typeId() == QMetaType::QVariantMap) {
+            m_values = root->toMap();
+        } else {
+            // Read as empty; the bad file stays until the next successful save replaces it.
+            qCWarning(lcFoundation).noquote() << "defaults file" << m_path << "is unreadable; starting empty";
+            ok = false;
+        }
     }
-    const auto root = KeyedArchiver::unarchiveObjectWithFile(m_path);
-    if (!root || root->typeId() != QMetaType::QVariantMap) {
-        // Read as empty; the bad file stays until the next successful save replaces it.
-        qCWarning(lcFoundation).noquote() << "defaults file" << m_path << "is unreadable; starting empty";
-        m_values.clear();
-        return false;
+    // Our own unsaved changes stay on top of what the other process saved.
+    for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it) {
+        if (it.value().isValid())
+            m_values.insert(it.key(), it.value());
+        else
+            m_values.remove(it.key());
     }
-    m_values = root->toMap();
-    return true;
+    return ok;
 }
 
 void UserDefaults::reloadIfChanged() const
@@ -156,38 +218,12 @@ QVariantList UserDefaults::arrayForKey(const QString &key) const
 
 void UserDefaults::setObject(const QVariant &value, const QString &key)
 {
-    QMutexLocker lock(&m_mutex);
-    std::unique_ptr<QLockFile> fileLock;
-    if (m_shared) {
-        // Merge into what the other process may have saved since we last looked.
-        fileLock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
-        fileLock->setStaleLockTime(10'000);
-        if (!fileLock->tryLock(5'000))
-            qCWarning(lcFoundation).noquote() << "defaults lock" << m_path << "not taken; saving anyway";
-        reloadIfChanged();
-    }
-    if (value.isValid()) {
-        auto it = m_values.constFind(key);
-        if (it != m_values.constEnd() && *it == value)
-            return;
-        m_values.insert(key, value);
-    }
-    else if (!m_values.remove(key))
-        return;
-    m_lastSaveOk = saveLocked();
+    setValues({{key, value}});
 }
 
-void UserDefaults::setValues(const QVariantMap &values)
+// Called with the mutex held; true when a value changed.
+bool UserDefaults::changeLocked(const QVariantMap &values)
 {
-    QMutexLocker lock(&m_mutex);
-    std::unique_ptr<QLockFile> fileLock;
-    if (m_shared) {
-        fileLock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
-        fileLock->setStaleLockTime(10'000);
-        if (!fileLock->tryLock(5'000))
-            qCWarning(lcFoundation).noquote() << "defaults lock" << m_path << "not taken; saving anyway";
-        reloadIfChanged();
-    }
     bool changed = false;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         if (it.value().isValid()) {
@@ -195,19 +231,84 @@ void UserDefaults::setValues(const QVariantMap &values)
             if (found != m_values.constEnd() && *found == it.value())
                 continue;
             m_values.insert(it.key(), it.value());
-            changed = true;
-        } else if (m_values.remove(it.key())) {
-            changed = true;
+        } else if (!m_values.remove(it.key())) {
+            continue;
         }
+        m_pending.insert(it.key(), it.value());
+        changed = true;
     }
-    if (changed)
+    return changed;
+}
+
+void UserDefaults::setValues(const QVariantMap &values)
+{
+    QMutexLocker lock(&m_mutex);
+    std::unique_ptr<QLockFile> fileLock;
+    if (m_shared) {
+        // Merge into what the other process may have saved since we last looked.
+        fileLock = lockSharedFile(m_path);
+        reloadIfChanged();
+    }
+    if (changeLocked(values))
         m_lastSaveOk = saveLocked();
 }
 
+void UserDefaults::setValuesSoon(const QVariantMap &values)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_shared)
+        reloadIfChanged();
+    if (!changeLocked(values))
+        return;
+    const double now = Clock::currentTime();
+    if (m_pendingSince < 0)
+        m_pendingSince = now;
+    if (now - m_pendingSince >= kSaveDelay) {
+        // A main thread too busy to run the scheduled save does not hold it back.
+        savePendingLocked();
+        return;
+    }
+    if (m_saveScheduled)
+        return;
+    m_saveScheduled = true;
+    std::weak_ptr<UserDefaults *> alive = m_alive;
+    RunLoop::main().schedule(
+        kSaveDelay,
+        [alive] {
+            if (const auto self = alive.lock())
+                (*self)->saveWhenDue();
+        },
+        RunLoopMode::Common);
+}
+
+void UserDefaults::saveWhenDue()
+{
+    QMutexLocker lock(&m_mutex);
+    m_saveScheduled = false;
+    savePendingLocked();
+}
+
+// Called with the mutex held.
+bool UserDefaults::savePendingLocked()
+{
+    if (m_pending.isEmpty())
+        return m_lastSaveOk;
+    std::unique_ptr<QLockFile> fileLock;
+    if (m_shared) {
+        fileLock = lockSharedFile(m_path);
+        reloadIfChanged();
+    }
+    m_lastSaveOk = saveLocked();
+    return m_lastSaveOk;
+}
+
+// Called with the mutex held (and the lock file, for a shared suite).
 bool UserDefaults::saveLocked()
 {
+    m_pendingSince = -1;
     if (!KeyedArchiver::archiveRootObject(m_values, m_path))
         return false;
+    m_pending.clear();
     m_stamp = fileStamp();
     return true;
 }
@@ -232,6 +333,7 @@ QVariantMap UserDefaults::dictionaryRepresentation() const
 bool UserDefaults::synchronize()
 {
     QMutexLocker lock(&m_mutex);
+    savePendingLocked();
     reloadIfChanged();
     return m_lastSaveOk;
 }

@@ -7,12 +7,15 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
+
 namespace platform {
 
 // Small persistent values by key. Registered defaults answer for missing keys and are never
-// stored. Every change is saved at once, atomically. An app-group suite is one file that the
+// stored. Every change is saved at once, atomically, except those made with setValuesSoon,
+// whose save waits at most kSaveDelay seconds. An app-group suite is one file that the
 // application and the widget both read and write: reads pick up the other process's saves,
-// and writes merge into the file's current contents under a lock file.
+// and saves merge into the file's current contents under a lock file.
 class UserDefaults
 {
 public:
@@ -38,19 +41,34 @@ public:
     // Several keys in one save (an invalid value removes its key); nothing is saved when no
     // value changes.
     void setValues(const QVariantMap &values);
+    // Like setValues, but a burst of changes costs one save: readers in this process see the
+    // values at once, the file (and so another process) within kSaveDelay seconds. A pending
+    // save is done at once by synchronize(), by any immediate save, when the store goes and
+    // when the application quits or moves to the background.
+    void setValuesSoon(const QVariantMap &values);
+    static constexpr double kSaveDelay = 0.5;
 
     void registerDefaults(const QVariantMap &defaults);
     QVariantMap dictionaryRepresentation() const; // stored values over registered ones
-    bool synchronize();                           // re-reads a shared suite; false if the last save failed
+    // Saves pending changes and re-reads a shared suite; false if the last save failed.
+    bool synchronize();
+    // synchronize() on every store opened so far.
+    static void synchronizeAll();
 
     QString filePath() const { return m_path; }
 
     UserDefaults(const QString &path, bool shared);
+    ~UserDefaults();
+    UserDefaults(const UserDefaults &) = delete;
+    UserDefaults &operator=(const UserDefaults &) = delete;
 
 private:
     void reloadIfChanged() const;
     bool load() const;
+    bool changeLocked(const QVariantMap &values);
     bool saveLocked();
+    bool savePendingLocked();
+    void saveWhenDue();
     QByteArray fileStamp() const;
 
     QString m_path;
@@ -60,6 +78,13 @@ private:
     mutable QByteArray m_stamp;
     QVariantMap m_registered;
     bool m_lastSaveOk = true;
+    // Changes not in the file yet (an invalid value removes its key); they stay on top of
+    // whatever a reload reads.
+    mutable QVariantMap m_pending;
+    double m_pendingSince = -1;
+    bool m_saveScheduled = false;
+    // The scheduled save holds this weakly: a store that went in between is not touched.
+    std::shared_ptr<UserDefaults *> m_alive;
 };
 
 } // namespace platform

@@ -69,6 +69,15 @@ QVariantMap pointDictionary(const platform::Location &location)
     };
 }
 
+// The six figures as both stores keep them.
+QVariantMap statisticsValues(const RecordingTotals &totals)
+{
+    return {
+        {kTotalDistance, totals.distance}, {kTotalClimbUp, totals.climbUp},       {kTotalClimbDown, totals.climbDown},
+        {kMaxSpeed, totals.maxSpeed},      {kMaxElevation, totals.maxElevation}, {kMinElevation, totals.minElevation},
+    };
+}
+
 // "%.1f公里" when the remainder of a kilometre is at least 100 m, else "%.0f公里".
 QString spokenKilometres(qint64 metres)
 {
@@ -185,11 +194,8 @@ void TrackRecordingManager::writeDefault(const QString &key, const QVariant &val
 
 void TrackRecordingManager::writeStatistics(const RecordingTotals &totals, bool mirror, const QVariantMap &standardOnly)
 {
-    const QVariantMap values{
-        {kTotalDistance, totals.distance}, {kTotalClimbUp, totals.climbUp},       {kTotalClimbDown, totals.climbDown},
-        {kMaxSpeed, totals.maxSpeed},      {kMaxElevation, totals.maxElevation}, {kMinElevation, totals.minElevation},
-    };
-    // One save per store and point: the figures change together.
+    const QVariantMap values = statisticsValues(totals);
+    // The figures change together: one save per store.
     QVariantMap local = values;
     local.insert(standardOnly);
     standard().setValues(local);
@@ -657,8 +663,8 @@ void TrackRecordingManager::recordNewPoint(const std::optional<platform::Locatio
     QVariantMap points{{kLastPoint, dictionary}};
     if (firstEmpty)
         points.insert(kFirstPoint, dictionary);
-    appGroupUserDefaults().setValues(points);
-    appGroupUserDefaults().synchronize();
+    // Saved for the widget within the suite's save delay, with the figures of the same fixes.
+    appGroupUserDefaults().setValuesSoon(points);
     if (m_delegate)
         m_delegate->didAddNewPoint(this, *location);
     NotificationCenter::defaultCenter().post(kRecordingManagerDidAddNewPoint);
@@ -666,47 +672,86 @@ void TrackRecordingManager::recordNewPoint(const std::optional<platform::Locatio
 
 void TrackRecordingManager::addRecordedPoint(const platform::Location &location)
 {
-    const TrackPointRecord record = recordFromLocation(location);
+    {
+        QMutexLocker lock(&m_intakeLock);
+        m_intake.emplace_back(recordFromLocation(location), location);
+        if (m_intakeDraining)
+            return;
+        m_intakeDraining = true;
+    }
     QPointer<TrackRecordingManager> self(this);
-    Dispatch::async(platform::QueuePriority::High, [self, record, location] {
-        if (!self)
-            return;
-        QMutexLocker lock(&self->m_writeLock);
-        if (!self->savePoint(record))
-            return;
-        self->addStatisticForNewAddedPoint(record);
-        self->m_lastRecodedPoint = location;
-        // The distance report reads the statistics this point has just updated.
-        Dispatch::runOnMain([self] {
-            if (self)
+    Dispatch::async(platform::QueuePriority::High, [self] {
+        if (self)
+            self->drainIntake();
+    });
+}
+
+// On the high-priority queue; the only task that writes live fixes.
+void TrackRecordingManager::drainIntake()
+{
+    std::vector<std::pair<TrackPointRecord, platform::Location>> batch;
+    for (;;) {
+        {
+            QMutexLocker lock(&m_intakeLock);
+            if (m_intake.empty()) {
+                m_intakeDraining = false;
+                return;
+            }
+            batch.swap(m_intake);
+        }
+        int written = 0;
+        {
+            QMutexLocker lock(&m_writeLock);
+            for (const auto &[record, location] : batch) {
+                if (!savePoint(record))
+                    continue;
+                addStatisticForNewAddedPoint(record);
+                m_lastRecodedPoint = location;
+                ++written;
+            }
+        }
+        batch.clear();
+        if (written == 0)
+            continue;
+        // The distance report reads the statistics these points have just updated.
+        QPointer<TrackRecordingManager> self(this);
+        Dispatch::runOnMain([self, written] {
+            for (int i = 0; i < written && self; ++i)
                 self->tryBroadcastByDistance();
         });
-    });
+    }
 }
 
 void TrackRecordingManager::addSegment(const TrackPointRecord *points, qint32 count)
 {
     if (count < 1 || !points)
         return;
-    QMutexLocker lock(&m_writeLock);
-    for (qint32 i = 0; i < count; ++i) {
-        if (!savePoint(points[i]))
-            return;
-        addStatisticForNewAddedPoint(points[i]);
-        m_lastRecodedPoint = locationFromPointData(points[i]);
+    {
+        QMutexLocker lock(&m_writeLock);
+        for (qint32 i = 0; i < count; ++i) {
+            if (!savePoint(points[i]))
+                break;
+            addStatisticForNewAddedPoint(points[i]);
+            m_lastRecodedPoint = locationFromPointData(points[i]);
+        }
     }
+    standard().synchronize();
+    appGroupUserDefaults().synchronize();
 }
 
-// Called with the write lock held.
+// Called with the write lock held. The figures reach both stores' files within their save
+// delay rather than with a whole-file save per point; reads see them at once.
 void TrackRecordingManager::addStatisticForNewAddedPoint(const TrackPointRecord &record)
 {
     if (!m_statisticsLoaded)
         rebuildLiveStatistics();
     const double added = m_statistics.add(record);
-    QVariantMap day;
+    const QVariantMap values = statisticsValues(m_statistics.totals());
+    QVariantMap local = values;
     if (added > 0)
-        day.insert(kCurrentDayMoveDistance, standard().doubleForKey(kCurrentDayMoveDistance) + added);
-    writeStatistics(m_statistics.totals(), true, day);
+        local.insert(kCurrentDayMoveDistance, standard().doubleForKey(kCurrentDayMoveDistance) + added);
+    standard().setValuesSoon(local);
+    appGroupUserDefaults().setValuesSoon(values);
 }
 
 // The statistics state of the points already on disk, minus the last one being added: used

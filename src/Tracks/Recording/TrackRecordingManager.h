@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 class UserDefaults;
@@ -268,6 +270,7 @@ private:
     void writeDefault(const QString &key, const QVariant &value, bool mirror);
     void writeStatistics(const RecordingTotals &totals, bool mirror, const QVariantMap &standardOnly = {});
     void addStatisticForNewAddedPoint(const TrackPointRecord &record);
+    void drainIntake();
     void rebuildLiveStatistics();
     void handleWriteFailure(const QString &reason);
     QFile *readHandler();
@@ -304,6 +307,12 @@ private:
     int m_writeCounter = 0;
     int m_syncedWrites = 0;
     bool m_writeFailed = false;
+
+    // Accepted fixes waiting for the writer, oldest first: one drain task at a time takes
+    // them all, so they are counted and written in the order they were accepted.
+    QMutex m_intakeLock;
+    std::vector<std::pair<TrackPointRecord, platform::Location>> m_intake;
+    bool m_intakeDraining = false;
 
     qint64 m_nextMilestoneDistance = 0;
     qint64 m_recorderTimeCounting = 0;

@@ -125,13 +125,13 @@ bool TrackRecordingManager::savePoint(const TrackPointRecord &record)
     }
     char bytes[TrackPointRecord::kSize];
     record.toBytes(bytes);
-    const qint64 before = m_writeHandler->size();
     const qint64 written = m_writeHandler->write(bytes, TrackPointRecord::kSize);
     if (written != TrackPointRecord::kSize) {
         const QString reason = m_writeHandler->errorString();
         // Take back a partial record so the file stays a sequence of whole records.
-        if (m_writeHandler->size() != before && before >= 0)
-            m_writeHandler->resize(before);
+        const qint64 size = m_writeHandler->size();
+        if (size > 0 && size % TrackPointRecord::kSize != 0)
+            m_writeHandler->resize(size - size % TrackPointRecord::kSize);
         m_writeHandler.reset();
         handleWriteFailure(reason);
         return false;

@@ -1,5 +1,6 @@
 #include "support/PendariTest.h"
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
@@ -123,6 +124,47 @@ TEST_F(UserDefaultsTest, LeftoverTemporaryFileOfAnInterruptedSaveIsHarmless)
     EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("k"), QStringLiteral("kept"));
 }
 
+// Changes made soon are read back at once in this process; the file, which is what another
+// process or the next launch reads, gets them once the save delay has passed on the run loop,
+// or at once from synchronize(), an immediate save or the end of the store.
+TEST_F(UserDefaultsTest, ChangesMadeSoonReachTheFileWithinTheSaveDelay)
+{
+    platform::Clock::setNow(QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC));
+    auto &defaults = UserDefaults::standardUserDefaults();
+    const auto onDisk = [&defaults] { return UserDefaults(defaults.filePath(), false).dictionaryRepresentation(); };
+    defaults.setInteger(1, QStringLiteral("early"));
+    defaults.setValuesSoon({{"a", 1.5}, {"early", QVariant()}});
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey("a"), 1.5);
+    EXPECT_FALSE(defaults.objectForKey("early").isValid());
+    EXPECT_EQ(onDisk(), (QVariantMap{{"early", 1}}));
+    platform::Clock::advance(UserDefaults::kSaveDelay / 2);
+    EXPECT_EQ(onDisk(), (QVariantMap{{"early", 1}}));
+    platform::Clock::advance(UserDefaults::kSaveDelay / 2);
+    EXPECT_EQ(onDisk(), (QVariantMap{{"a", 1.5}}));
+
+    // A burst waits for the delay after its first change, not its last.
+    defaults.setValuesSoon({{"b", 1}});
+    platform::Clock::advance(UserDefaults::kSaveDelay / 2);
+    defaults.setValuesSoon({{"b", 2}});
+    EXPECT_FALSE(onDisk().contains("b"));
+    platform::Clock::advance(UserDefaults::kSaveDelay / 2);
+    EXPECT_EQ(onDisk().value("b"), 2);
+
+    defaults.setValuesSoon({{"c", QStringLiteral("x")}});
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(onDisk().value("c"), QStringLiteral("x"));
+
+    defaults.setValuesSoon({{"d", 4}});
+    defaults.setInteger(5, QStringLiteral("e"));
+    EXPECT_EQ(onDisk().value("d"), 4) << "an immediate save takes the pending changes along";
+
+    defaults.setValuesSoon({{"f", true}});
+    relaunch();
+    rehome(home());
+    EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey("f"));
+    platform::Clock::resume();
+}
+
 class AppGroupDefaultsTest : public PendariTest
 {
 protected:
@@ -153,6 +195,24 @@ TEST_F(AppGroupDefaultsTest, EachProcessSeesTheOthersWrites)
     runPeer({"write", "peer", "1"});
     EXPECT_EQ(shared.integerForKey("peer0"), 0);
     EXPECT_TRUE(shared.objectForKey("peer0").isValid());
+}
+
+// A batched change reaches the other process once synchronised, merged with what that process
+// saved in between; the other process's save never drops it either.
+TEST_F(AppGroupDefaultsTest, AChangeMadeSoonReachesTheOtherProcessMergedWithItsWrites)
+{
+    platform::Clock::setNow(QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC));
+    auto &shared = UserDefaults::appGroup(group);
+    shared.setValuesSoon({{"soonKey", QStringLiteral("batched")}});
+    EXPECT_EQ(runPeer({"read", "soonKey"}), QString());
+    runPeer({"write", "peer", "2"});
+    EXPECT_EQ(shared.stringForKey("soonKey"), QStringLiteral("batched")) << "a reload keeps our pending change";
+    EXPECT_TRUE(shared.objectForKey("peer1").isValid());
+    EXPECT_TRUE(shared.synchronize());
+    EXPECT_EQ(runPeer({"read", "soonKey"}), QStringLiteral("batched"));
+    const QVariantMap file = UserDefaults(shared.filePath(), true).dictionaryRepresentation();
+    EXPECT_TRUE(file.contains("peer0") && file.contains("peer1"));
+    platform::Clock::resume();
 }
 
 TEST_F(AppGroupDefaultsTest, ConcurrentWritersLoseNothing)

@@ -454,3 +454,69 @@ TEST_F(RecordingTest, DiscardingAContinuedTrackClearsItsRecordingFlag)
     recorder().resetRecordingProcess();
     EXPECT_FALSE(store->trackFromURIRepresentation(info->storeID())->isRecording());
 }
+
+namespace {
+// What another process (the widget, or the next launch) reads from a store's file.
+QVariantMap fileView(const platform::UserDefaults &store, bool shared)
+{
+    return platform::UserDefaults(store.filePath(), shared).dictionaryRepresentation();
+}
+
+QList<TrackPointRecord> recordsOnDisk()
+{
+    QFile file(TrackRecordingManager::trackPointsFilePath());
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    QList<TrackPointRecord> records;
+    for (qsizetype i = 0; i + TrackPointRecord::kSize <= data.size(); i += TrackPointRecord::kSize)
+        records.append(TrackPointRecord::fromBytes(data.constData() + i));
+    return records;
+}
+} // namespace
+
+// The points file has each fix as soon as it is written; both stores' files have its figures and
+// last point within a second of its acceptance, with nobody calling synchronize().
+TEST_F(RecordingTest, AcceptedFixesReachThePointsFileAndBothStoreFilesWithinASecond)
+{
+    using namespace todaydata;
+    start();
+    feed(fix(0, 0, 100));
+    feed(fix(1, 10, 130));
+    const platform::Location last = fix(1, 10, 130);
+
+    const QList<TrackPointRecord> records = recordsOnDisk();
+    ASSERT_FALSE(records.isEmpty());
+    EXPECT_DOUBLE_EQ(records.last().latitude, last.coordinate().latitude);
+    EXPECT_DOUBLE_EQ(records.last().altitude, 130);
+
+    platform::Clock::advance(1.0);
+    const double distance = recorder().totalDistance();
+    EXPECT_GT(distance, 90);
+    const QVariantMap app = fileView(standard(), false);
+    const QVariantMap widget = fileView(suite(), true);
+    for (const QVariantMap &store : {app, widget}) {
+        EXPECT_DOUBLE_EQ(store.value(kTotalDistance).toDouble(), distance);
+        EXPECT_DOUBLE_EQ(store.value(kMaxElevation).toDouble(), 130);
+        EXPECT_DOUBLE_EQ(store.value(kMinElevation).toDouble(), 100);
+    }
+    EXPECT_DOUBLE_EQ(app.value(QStringLiteral("currentDayMoveDistance")).toDouble(), distance);
+    EXPECT_DOUBLE_EQ(widget.value(kLastPoint).toMap().value(kPointLatitude).toDouble(), last.coordinate().latitude);
+    EXPECT_DOUBLE_EQ(widget.value(kLastPoint).toMap().value(kPointAltitude).toDouble(), 130);
+}
+
+// Fixes that arrive faster than the writer takes them are still written and counted in the
+// order they were accepted.
+TEST_F(RecordingTest, ABurstOfFixesIsWrittenInTheOrderAccepted)
+{
+    start();
+    const quint64 before = recorder().recordedPointsCount();
+    for (int i = 0; i < 40; ++i)
+        platform::NotificationCenter::defaultCenter().post(KRDidUpdateLocationNote, &KRLocationService::sharedService(),
+                                                           {{KRLocationKey, QVariant::fromValue(fix(i, i))}});
+    settle();
+    const QList<TrackPointRecord> records = recordsOnDisk();
+    ASSERT_EQ(quint64(records.size()), before + 40);
+    for (qsizetype i = qsizetype(before) + 1; i < records.size(); ++i)
+        EXPECT_LT(records[i - 1].time, records[i].time) << i;
+    EXPECT_NEAR(recorder().totalDistance(), 390, 3.0);
+}
