@@ -222,16 +222,16 @@ void UserDefaults::setObject(const QVariant &value, const QString &key)
 }
 
 // Called with the mutex held; true when a value changed.
-bool UserDefaults::changeLocked(const QVariantMap &values)
+bool UserDefaults::changeLocked(const QVariantMap &values, bool force)
 {
     bool changed = false;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         if (it.value().isValid()) {
             auto found = m_values.constFind(it.key());
-            if (found != m_values.constEnd() && *found == it.value())
+            if (!force && found != m_values.constEnd() && *found == it.value())
                 continue;
             m_values.insert(it.key(), it.value());
-        } else if (!m_values.remove(it.key())) {
+        } else if (!m_values.remove(it.key()) && !force) {
             continue;
         }
         m_pending.insert(it.key(), it.value());
@@ -256,9 +256,10 @@ void UserDefaults::setValues(const QVariantMap &values)
 void UserDefaults::setValuesSoon(const QVariantMap &values)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_shared)
-        reloadIfChanged();
-    if (!changeLocked(values))
+    // A shared suite is not re-read here (a file check per call would cost more than the
+    // change): the save merges onto the other process's file under its lock, and forcing
+    // the values keeps ours even where they equal a value it has since replaced.
+    if (!changeLocked(values, m_shared))
         return;
     const double now = Clock::currentTime();
     if (m_pendingSince < 0)

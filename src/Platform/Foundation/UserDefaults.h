@@ -65,7 +65,8 @@ public:
 private:
     void reloadIfChanged() const;
     bool load() const;
-    bool changeLocked(const QVariantMap &values);
+    // force: keep every value as unsaved even when it equals what we last read.
+    bool changeLocked(const QVariantMap &values, bool force = false);
     bool saveLocked();
     bool savePendingLocked();
     void saveWhenDue();

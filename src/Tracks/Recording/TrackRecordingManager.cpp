@@ -709,6 +709,7 @@ void TrackRecordingManager::drainIntake()
                 m_lastRecodedPoint = location;
                 ++written;
             }
+            syncPointsIfDue();
         }
         batch.clear();
         if (written == 0)
@@ -734,6 +735,7 @@ void TrackRecordingManager::addSegment(const TrackPointRecord *points, qint32 co
             addStatisticForNewAddedPoint(points[i]);
             m_lastRecodedPoint = locationFromPointData(points[i]);
         }
+        syncPointsIfDue();
     }
     standard().synchronize();
     appGroupUserDefaults().synchronize();
@@ -1082,6 +1084,7 @@ void TrackRecordingManager::addRecordedPlaceMarks(const TrackPointDataList &mark
         r.time = platform::Clock::currentTime();
         QMutexLocker lock(&m_writeLock);
         savePoint(r);
+        syncPointsIfDue();
     }
     if (!loadPlaceMarks())
         m_placeMarks = TrackPointDataList();

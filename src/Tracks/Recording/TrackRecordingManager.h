@@ -240,6 +240,7 @@ public:
     void upgradeOldVersionData();
     // False when the record could not be written (the recording is then paused).
     bool savePoint(const TrackPointRecord &record);
+    void syncPointsIfDue();
     quint64 recordedPointsCount();
     std::optional<QByteArray> recordedPointsDataInRange(quint64 location, quint64 length);
     // Empty when no record lies between the dates.
@@ -305,6 +306,7 @@ private:
     std::optional<platform::Location> m_firstRecordedPoint;
     std::optional<platform::Location> m_lastRecodedPoint;
     int m_writeCounter = 0;
+    bool m_syncDue = false;
     int m_syncedWrites = 0;
     bool m_writeFailed = false;
 

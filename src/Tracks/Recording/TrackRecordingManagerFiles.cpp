@@ -138,12 +138,22 @@ bool TrackRecordingManager::savePoint(const TrackPointRecord &record)
     }
     m_writeFailed = false;
     if (m_writeCounter >= kSyncEveryWrites) {
-        ::fsync(m_writeHandler->handle());
-        ++m_syncedWrites;
+        m_syncDue = true;
         m_writeCounter = 0;
     }
     ++m_writeCounter;
     return true;
+}
+
+// Called with the write lock held, after the records of one batch: a burst of fixes that
+// crosses several sync points is forced to disk once, with all of its records.
+void TrackRecordingManager::syncPointsIfDue()
+{
+    if (!m_syncDue || !m_writeHandler)
+        return;
+    m_syncDue = false;
+    ::fsync(m_writeHandler->handle());
+    ++m_syncedWrites;
 }
 
 quint64 TrackRecordingManager::recordedPointsCount()

@@ -212,6 +212,13 @@ TEST_F(AppGroupDefaultsTest, AChangeMadeSoonReachesTheOtherProcessMergedWithItsW
     EXPECT_EQ(runPeer({"read", "soonKey"}), QStringLiteral("batched"));
     const QVariantMap file = UserDefaults(shared.filePath(), true).dictionaryRepresentation();
     EXPECT_TRUE(file.contains("peer0") && file.contains("peer1"));
+
+    // Our value wins even when it equals what we read before the other process replaced it.
+    shared.setInteger(7, "peer1");
+    runPeer({"write", "peer", "2"});
+    shared.setValuesSoon({{"peer1", 7}});
+    EXPECT_TRUE(shared.synchronize());
+    EXPECT_EQ(runPeer({"read", "peer1"}), QStringLiteral("7"));
     platform::Clock::resume();
 }
 

@@ -335,6 +335,17 @@ TEST_F(RecordingTest, PointsFileIsSyncedEverySixthWriteAndReadBackByRangeAndTime
     ASSERT_TRUE(tail);
     EXPECT_EQ(tail->size(), 2);
     EXPECT_FALSE(recorder().recordedPointsDataInRange(13, 1));
+
+    // A burst crossing three sync points is forced to disk once, all of it.
+    std::vector<TrackPointRecord> burst(18);
+    for (size_t i = 0; i < burst.size(); ++i) {
+        burst[i].latitude = 30.1 + 1e-4 * double(i);
+        burst[i].longitude = 120.1;
+        burst[i].time = 1e9 + double(i);
+    }
+    recorder().addSegment(burst.data(), qint32(burst.size()));
+    EXPECT_EQ(recorder().syncedWrites(), 3);
+    EXPECT_EQ(recorder().recordedPointsCount(), 31u);
 }
 
 // A kill in the middle of a write leaves part of a record; the next records must still
