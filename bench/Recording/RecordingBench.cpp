@@ -14,9 +14,11 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <ctime>
 
@@ -80,16 +82,43 @@ void BM_FixIntake(benchmark::State &state)
     const double cpuBefore = processCpuMicroseconds();
     for (auto _ : state) {
         post(fixAt(i++, t0));
-        // Counted once the record is written and its statistics are in.
-        platform::Dispatch::waitForGlobalQueues();
+        // Waiting for the writer after every fix would time the pool's thread start-up (a
+        // wait joins its threads), not the recorder: wait every 64 fixes, and once at the end.
+        if (i % 64 == 0)
+            platform::Dispatch::waitForGlobalQueues();
     }
+    platform::Dispatch::waitForGlobalQueues();
     state.counters["cpu_us_per_fix"] = (processCpuMicroseconds() - cpuBefore) / double(std::max<qint64>(i, 1));
     state.SetItemsProcessed(i);
     state.counters["points"] = double(recorder.recordedPointsCount());
     state.counters["metres"] = recorder.totalDistance();
+    state.counters["disk_syncs"] = double(recorder.syncedWrites());
     platform::SharedRegistry::resetAll();
 }
 BENCHMARK(BM_FixIntake)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The peer of the intake: what the durability alone costs on this disk, one record appended
+// per fix and the file forced to disk every 6th, as the recorder does at one fix a second.
+void BM_AppendAndSyncEverySixthRecord(benchmark::State &state)
+{
+    QTemporaryDir home;
+    QFile file(home.filePath(QStringLiteral("points")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        state.SkipWithError("cannot open the points file");
+        return;
+    }
+    const char record[40] = {};
+    qint64 i = 0;
+    const double cpuBefore = processCpuMicroseconds();
+    for (auto _ : state) {
+        file.write(record, sizeof record);
+        if (++i % 6 == 0)
+            ::fsync(file.handle());
+    }
+    state.counters["cpu_us_per_fix"] = (processCpuMicroseconds() - cpuBefore) / double(std::max<qint64>(i, 1));
+    state.SetItemsProcessed(i);
+}
+BENCHMARK(BM_AppendAndSyncEverySixthRecord)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // Ten hours at one fix a second: memory must not grow with the recording (only the first and
 // last points stay in memory).
