@@ -2,6 +2,7 @@
 // side by side with the gdal_contour tool on the same file.
 #include "Map/Offline/MapAreaTileEnumerator.h"
 #include "Map/Terrain/ContourDataTransfer.h"
+#include "Map/Terrain/ShapefileDataManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,13 +100,19 @@ void BM_ContoursBesideGdalContour(benchmark::State &state)
     const QString tif = elevationTile();
     QTemporaryDir out;
     int runs = 0;
-    double ours = 0, theirs = 0;
+    double ours = 0, theirs = 0, tile = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         benchmark::DoNotOptimize(ContourDataTransfer::transTifAtPath(
             tif, out.filePath(QStringLiteral("p%1.shp").arg(runs)), convertWgs84PointToMapPoint));
         ours += clock.nsecsElapsed() / 1e6;
+        // What a downloaded tile costs: its files in both coordinate systems.
+        const QString copy = out.filePath(QStringLiteral("t%1.tif").arg(runs));
+        QFile::copy(tif, copy);
+        clock.restart();
+        benchmark::DoNotOptimize(ShapefileDataManager::saveDataFromTifFileAtPath(copy, runs, true, {}));
+        tile += clock.nsecsElapsed() / 1e6;
         clock.restart();
         if (!runGdalContour(tool, tif, out.filePath(QStringLiteral("q%1.shp").arg(runs)))) {
             state.SkipWithError("gdal_contour failed");
@@ -117,6 +124,7 @@ void BM_ContoursBesideGdalContour(benchmark::State &state)
     state.counters["ours_ms"] = ours / runs;
     state.counters["gdal_contour_ms"] = theirs / runs;
     state.counters["ours/gdal_contour"] = ours / theirs;
+    state.counters["tile_both_systems_ms"] = tile / runs;
 }
 BENCHMARK(BM_ContoursBesideGdalContour)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(lcContour)
@@ -65,18 +67,26 @@ bool ShapefileDataManager::saveDataFromTifFileAtPath(const QString &tifPath, qin
     // The driver does not write over an earlier conversion of the same tile.
     removeShapefile(base + QStringLiteral("_gps.shp"));
     removeShapefile(base + QStringLiteral("_gcj02.shp"));
-    const ShapeEnvelope gps = ContourDataTransfer::transTifAtPath(
-        tifPath, base + QStringLiteral("_gps.shp"), convertWgs84PointToMapPoint, [tifID](float p) {
-            postOnMain(kContourParseProgressNotification, {{QStringLiteral("progress"), double(p) * 0.5},
-                                                           {QStringLiteral("tifID"), tifID}});
-        });
-    const ShapeEnvelope gcj = ContourDataTransfer::transTifAtPath(
-        tifPath, base + QStringLiteral("_gcj02.shp"), convertWgs84PointToGcj02MapPoint,
-        [tifID](float p) {
-            postOnMain(kContourParseProgressNotification, {{QStringLiteral("progress"), double(p) * 0.5 + 0.5},
-                                                           {QStringLiteral("tifID"), tifID}});
-        },
-        [](const QString &) {});
+    // The two coordinate systems' files come from the same tile independently: the second is
+    // written beside the first, on its own thread, so a tile costs one conversion's time.
+    std::atomic<float> done[2] = {0.0f, 0.0f};
+    auto reporter = [tifID, &done](int which) {
+        return [tifID, &done, which](float p) {
+            done[which].store(p);
+            postOnMain(kContourParseProgressNotification,
+                       {{QStringLiteral("progress"), (double(done[0].load()) + double(done[1].load())) * 0.5},
+                        {QStringLiteral("tifID"), tifID}});
+        };
+    };
+    ShapeEnvelope gcj;
+    std::thread gcjWriter([&] {
+        gcj = ContourDataTransfer::transTifAtPath(tifPath, base + QStringLiteral("_gcj02.shp"),
+                                                  convertWgs84PointToGcj02MapPoint, reporter(1),
+                                                  [](const QString &) {});
+    });
+    const ShapeEnvelope gps = ContourDataTransfer::transTifAtPath(tifPath, base + QStringLiteral("_gps.shp"),
+                                                                  convertWgs84PointToMapPoint, reporter(0));
+    gcjWriter.join();
     const bool converted = gps.generated && gcj.generated;
     if (!converted)
         qCWarning(lcContour) << "the elevation tile" << tifID << "could not be converted";
