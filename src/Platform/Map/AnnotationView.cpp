@@ -122,12 +122,22 @@ QString CalloutView::subtitleText() const
 void CalloutView::connectControl(QWidget *control)
 {
     if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+        disconnect(button, &QAbstractButton::clicked, this, nullptr);
         connect(button, &QAbstractButton::clicked, this, [this, button] {
             if (m_view)
                 emit accessoryTapped(m_view, button);
-        }, Qt::UniqueConnection);
+        });
     }
 }
+
+namespace {
+// An accessory nobody sized takes the size it asks for.
+void fitAccessory(QWidget *accessory)
+{
+    if (!accessory->testAttribute(Qt::WA_Resized))
+        accessory->resize(accessory->sizeHint());
+}
+} // namespace
 
 void CalloutView::present(AnnotationView *view)
 {
@@ -143,6 +153,7 @@ void CalloutView::present(AnnotationView *view)
     int x = kCalloutPadding;
     if (m_left) {
         m_left->setParent(this);
+        fitAccessory(m_left);
         m_left->move(x, (kCalloutHeight - m_left->height()) / 2);
         m_left->show();
         connectControl(m_left);
@@ -157,6 +168,7 @@ void CalloutView::present(AnnotationView *view)
     x += textWidth + kCalloutPadding;
     if (m_right) {
         m_right->setParent(this);
+        fitAccessory(m_right);
         m_right->move(x, (kCalloutHeight - m_right->height()) / 2);
         m_right->show();
         connectControl(m_right);

@@ -633,8 +633,8 @@ AnnotationView *MapViewBase::makeView(const AnnotationPtr &annotation)
     if (view->annotation() != annotation)
         view->setAnnotation(annotation);
     view->setAttribute(Qt::WA_TransparentForMouseEvents, m_ignoresAnnotationTouches);
-    connect(view, &AnnotationView::placementChanged, this, [this, view] { positionView(view); },
-            Qt::UniqueConnection);
+    disconnect(view, &AnnotationView::placementChanged, this, nullptr);
+    connect(view, &AnnotationView::placementChanged, this, [this, view] { positionView(view); });
     m_views.insert(annotation.get(), view);
     if (annotation == m_selected)
         view->setSelected(true, false);
@@ -673,21 +673,23 @@ void MapViewBase::placeAnnotations()
     const std::vector<AnnotationPtr> inView = m_index.annotationsInMapRect(around);
     QSet<const Annotation *> wanted;
     wanted.reserve(qsizetype(inView.size()));
+    for (const AnnotationPtr &annotation : inView)
+        wanted.insert(annotation.get());
+    // Views leave first, so that the ones coming in can reuse them. The selected annotation
+    // keeps its view while it is off screen.
+    const auto shown = m_views;
+    for (auto it = shown.constBegin(); it != shown.constEnd(); ++it) {
+        if (!wanted.contains(it.key()) && it.key() != m_selected.get())
+            recycle(it.value());
+    }
     QList<AnnotationView *> created;
     for (const AnnotationPtr &annotation : inView) {
-        wanted.insert(annotation.get());
         AnnotationView *view = m_views.value(annotation.get());
         if (!view) {
             view = makeView(annotation);
             created.append(view);
         }
         positionView(view);
-    }
-    // The selected annotation keeps its view while it is off screen.
-    const auto shown = m_views;
-    for (auto it = shown.constBegin(); it != shown.constEnd(); ++it) {
-        if (!wanted.contains(it.key()) && it.key() != m_selected.get())
-            recycle(it.value());
     }
     if (AnnotationView *user = m_views.value(m_userLocation.get()))
         user->raise();
@@ -762,8 +764,10 @@ void MapViewBase::selectAnnotation(const AnnotationPtr &annotation, bool animate
         m_delegate->didSelectAnnotationView(this, view);
 }
 
-void MapViewBase::deselectAnnotation(const AnnotationPtr &annotation, bool animated)
+void MapViewBase::deselectAnnotation(const AnnotationPtr &given, bool animated)
 {
+    // A copy: callers pass the selection itself, which is cleared below.
+    const AnnotationPtr annotation = given;
     if (!annotation || annotation != m_selected)
         return;
     m_selected.reset();
@@ -1106,11 +1110,17 @@ void MapViewBase::handleTap(const QPointF &point)
     }
     if (m_selected)
         deselectAnnotation(m_selected, true);
+    // A tap elsewhere settles the one before: it was a single tap.
+    if (m_pendingTap) {
+        RunLoop::main().cancel(m_pendingTap);
+        m_pendingTap = 0;
+        if (m_delegate)
+            m_delegate->didTapMap(this, m_pendingTapCoordinate);
+    }
     m_lastTapTime = now;
     m_lastTapPoint = point;
-    if (m_pendingTap)
-        RunLoop::main().cancel(m_pendingTap);
     const LocationCoordinate2D coordinate = convertPointToCoordinate(point);
+    m_pendingTapCoordinate = coordinate;
     m_pendingTap = RunLoop::main().schedule(
         TapGestureRecognizer::kMultiTapInterval,
         [this, coordinate] {

@@ -303,6 +303,7 @@ private:
     double m_lastTapTime = -1;
     QPointF m_lastTapPoint;
     quint64 m_pendingTap = 0;
+    LocationCoordinate2D m_pendingTapCoordinate;
 };
 
 } // namespace platform
