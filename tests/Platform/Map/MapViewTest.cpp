@@ -1,6 +1,7 @@
 #include "MapViewTestSupport.h"
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Map/ClusteringMapView.h"
 #include "Platform/Map/Overlay.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
@@ -18,6 +19,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <map>
 
 using namespace platform;
 using namespace map_testing;
@@ -459,4 +461,72 @@ TEST_F(MapViewTest, RegionsAndPaddedRectsFitTheViewAndConversionsGoThroughOtherW
     EXPECT_NEAR(inFrame.x(), 70, 1e-6);
     EXPECT_NEAR(inFrame.y(), 150, 1e-6);
     map->setParent(nullptr);
+}
+
+TEST_F(MapViewTest, OverlaysKeepTheirLevelsAndIndexesAndTheTopOneIsDrawnLast)
+{
+    std::map<Overlay *, QColor> colours;
+    delegate.makeRenderer = [&](Overlay *overlay) -> OverlayRenderer * {
+        return new FillRenderer(overlay, colours.at(overlay));
+    };
+    const auto square = [] {
+        return std::unique_ptr<Polygon>(Polygon::polygonWithCoordinates({{-5, -5}, {-5, 5}, {5, 5}, {5, -5}}));
+    };
+    auto red = square(), blue = square(), yellow = square(), below = square();
+    colours = {{red.get(), QColor(200, 0, 0)}, {blue.get(), QColor(0, 0, 200)},
+               {yellow.get(), QColor(200, 200, 0)}, {below.get(), QColor(0, 120, 0)}};
+    prepareMap(*map, {0, 0}, 4);
+    map->addOverlay(red.get());
+    map->insertOverlay(blue.get(), 0);
+    map->insertOverlayAbove(yellow.get(), blue.get());
+    map->addOverlay(below.get(), OverlayLevel::AboveRoads);
+    EXPECT_EQ(map->overlays(), (QList<Overlay *>{below.get(), blue.get(), yellow.get(), red.get()}));
+    EXPECT_EQ(map->overlaysInLevel(OverlayLevel::AboveLabels),
+              (QList<Overlay *>{blue.get(), yellow.get(), red.get()}));
+
+    ASSERT_TRUE(waitUntil([&] { return map->tileCompositor().statistics().tilesPublished >= 4; }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(pixel(map->grab().toImage(), {128, 128}), QColor(200, 0, 0));
+
+    // Gone overlays leave the map, and what is under them shows.
+    map->removeOverlay(red.get());
+    yellow.reset();
+    EXPECT_EQ(map->overlays(), (QList<Overlay *>{below.get(), blue.get()}));
+    EXPECT_EQ(pixel(map->grab().toImage(), {128, 128}), QColor(0, 0, 200));
+    EXPECT_EQ(map->rendererForOverlay(red.get()), nullptr);
+}
+
+TEST_F(MapViewTest, AClusteringMapMergesGroupedPointsPerCellAndPartsThemWhenZoomedIn)
+{
+    ClusteringMapView clustering;
+    prepareMap(clustering, {39.9, 116.4}, 8); // about 1.4 degrees across: cells of 0.14
+    std::vector<AnnotationPtr> marks, alarms;
+    for (int i = 0; i < 3; ++i) {
+        auto mark = std::make_shared<PointAnnotation>(LocationCoordinate2D{39.9 + 0.01 * i, 116.4 + 0.01 * i});
+        mark->setGroupTag("10");
+        marks.push_back(mark);
+    }
+    auto alarm = std::make_shared<PointAnnotation>(LocationCoordinate2D{39.905, 116.405});
+    alarm->setGroupTag("20");
+    auto ungrouped = std::make_shared<PointAnnotation>(LocationCoordinate2D{39.915, 116.415});
+    clustering.addIgnoredAnnotations({ungrouped});
+    clustering.addClusterableAnnotations(marks, false);
+    EXPECT_EQ(clustering.annotations().size(), 3u) << "shown as they are until a pass";
+    clustering.addClusterableAnnotations({alarm, ungrouped}, true);
+
+    ASSERT_EQ(clustering.clusters().size(), 1u);
+    const ClusterAnnotationPtr cluster = clustering.clusters()[0];
+    EXPECT_EQ(cluster->memberCount(), 3);
+    EXPECT_EQ(clustering.annotations().size(), 3u) << "the cluster, the alarm and the ignored point";
+    EXPECT_NE(clustering.viewForAnnotation(cluster.get()), nullptr);
+    EXPECT_EQ(clustering.viewForAnnotation(marks[0].get()), nullptr);
+
+    // A pass after a region change that keeps the cells keeps the cluster object.
+    clustering.setCenterCoordinate({39.901, 116.401});
+    ASSERT_EQ(clustering.clusters().size(), 1u);
+    EXPECT_EQ(clustering.clusters()[0], cluster);
+
+    clustering.setZoomLevel(14);
+    EXPECT_TRUE(clustering.clusters().empty());
+    EXPECT_EQ(clustering.annotations().size(), 5u);
 }
