@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+class QTouchEvent;
+
 namespace platform {
 
 class LongPressGestureRecognizer;
