@@ -37,6 +37,13 @@ QList<platform::ViewController *> KorvaSwitchingViewController::switchViewContro
     return {};
 }
 
+void KorvaSwitchingViewController::setSeletedIndex(qint64 index)
+{
+    m_seletedIndex = index;
+    if (m_segmentControl)
+        m_segmentControl->setSelectedSegmentIndex(int(index), false);
+}
+
 void KorvaSwitchingViewController::setSupportScrollPage(bool support)
 {
     m_supportScrollPage = support;

@@ -26,9 +26,9 @@ public:
     // ones afterwards.
     virtual QList<platform::ViewController *> switchViewControllers();
 
-    // The tab to open when the view loads; set it before.
+    // The tab to open when the view loads; set later, it pages there as a tab tap would.
     qint64 seletedIndex() const { return m_seletedIndex; }
-    void setSeletedIndex(qint64 index) { m_seletedIndex = index; }
+    void setSeletedIndex(qint64 index);
     // Whether the user can swipe between pages; tab taps page either way.
     bool supportScrollPage() const { return m_supportScrollPage; }
     void setSupportScrollPage(bool support);

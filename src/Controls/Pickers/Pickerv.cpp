@@ -44,6 +44,11 @@ Pickerv::~Pickerv()
     m_picker->setDataSource(nullptr);
 }
 
+void Pickerv::resizeEvent(QResizeEvent *)
+{
+    m_picker->setGeometry(rect());
+}
+
 void Pickerv::setPickerArr(const QStringList &values)
 {
     m_pickerArr = values;

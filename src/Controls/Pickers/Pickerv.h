@@ -58,6 +58,10 @@ public:
     // The user stopped on row: re-centre without animation, remember the value, report it.
     void pickerViewLoaded(int row);
 
+protected:
+    // The wheel is as large as the column.
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     // PickerViewDataSource, PickerViewDelegate
     int numberOfComponentsInPickerView(platform::PickerView *) override { return 1; }

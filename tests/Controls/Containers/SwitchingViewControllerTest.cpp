@@ -187,6 +187,10 @@ TEST_F(SwitchingViewControllerTest, SelectionsInCodeKeepTabAndPageInStep)
     EXPECT_EQ(tabs->pages[1]->events.mid(0, 2), (QStringList{QStringLiteral("willAppear"), QStringLiteral("didAppear")}));
     tabs->changePageAtIndex(7, false);
     expectOnPage(tabs, 1);
+    tabs->setSeletedIndex(0);
+    expectOnPage(tabs, 0);
+    tabs->changePageAtIndex(1, true);
+    expectOnPage(tabs, 1);
 
     // A drag released exactly on the next page, with no deceleration left, moves the tab too.
     const QPointF from = ui_testing::centreInWindow(tabs->pagingScrollView());
