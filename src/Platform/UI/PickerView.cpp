@@ -2,9 +2,9 @@
 
 #include "Platform/UI/ScrollView.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QHash>
 #include <QPointer>
 #include <QWheelEvent>
 
@@ -151,8 +151,7 @@ protected:
         painter.setFont(font);
         const QColor text = m_picker->textColor();
         if (m_rows > 0) {
-            const int first = std::max(0, int(std::floor(y0 / m_rowHeight)));
-            const int last = std::min(m_rows - 1, int(std::floor((y0 + height()) / m_rowHeight)));
+            const auto [first, last] = visibleRows();
             for (int row = first; row <= last; ++row) {
                 if (m_shown.contains(row))
                     continue;
@@ -231,6 +230,9 @@ private:
             setFrameInContent(view, QRectF(0, row * m_rowHeight, width(), m_rowHeight));
             view->show();
         }
+        // A delegate that builds new widgets instead of reusing leaves spares: keep a screenful.
+        while (m_spare.size() > std::max(0, last - first + 1) + 2)
+            delete m_spare.takeFirst();
         m_inLayout = false;
     }
 

@@ -310,9 +310,10 @@ namespace {
 struct LabelRows : Rows
 {
     int built = 0;
+    bool reuses = true;
     QWidget *viewForRow(PickerView *, int row, int component, QWidget *reusingView) override
     {
-        auto *label = qobject_cast<QLabel *>(reusingView);
+        auto *label = reuses ? qobject_cast<QLabel *>(reusingView) : nullptr;
         if (!label) {
             label = new QLabel;
             ++built;
@@ -357,6 +358,13 @@ TEST_F(PickerViewTest, RowWidgetsAreKeptOnlyForTheRowsInSightAndReused)
     ui_testing::tap(&window, centre() + QPointF(0, 32));
     EXPECT_EQ(picker->selectedRowInComponent(0), turnedTo + 1);
     EXPECT_EQ(labels.selected, (QList<std::pair<int, int>>{{turnedTo + 1, 0}}));
+
+    // A delegate that never reuses still leaves no more than a screenful of spares behind.
+    labels.reuses = false;
+    for (int step = 0; step < 3; ++step)
+        ui_testing::drag(&window, centre(), centre() - QPointF(0, 150), 10, 0.01);
+    EXPECT_LE(picker->rowViewCount(0), 2 * inSight + 2);
+    labels.reuses = true;
 
     // A reload fills the shown labels again, with what the rows show now.
     labels.counts = {3};
