@@ -39,6 +39,32 @@ QImage drawn(const QString &name)
 {
     if (name.startsWith(QStringLiteral("icon-")) && name.endsWith(QStringLiteral("-circled")))
         return statusIcon(name);
+    if (name == QStringLiteral("icon_My_activity_No_Selected") || name == QStringLiteral("icon_My_activity_Selected")) {
+        // A radio mark: an empty grey ring, or a green ring around a green dot.
+        const bool selected = name.endsWith(QStringLiteral("_Selected")) && !name.contains(QStringLiteral("No_"));
+        QImage image = canvas(18, 18);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor color = selected ? QColor(54, 166, 108) : QColor(190, 190, 190);
+        p.setPen(QPen(color, 1.5));
+        p.drawEllipse(QRectF(1.5, 1.5, 15, 15));
+        if (selected) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawEllipse(QRectF(5, 5, 8, 8));
+        }
+        return image;
+    }
+    if (name == QStringLiteral("spinner")) {
+        // The drop-down arrow of a filter segment, drawn to be tinted.
+        QImage image = canvas(7, 7);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawPolygon(QPolygonF({QPointF(7, 0), QPointF(7, 7), QPointF(0, 7)}));
+        return image;
+    }
     if (name == QStringLiteral("icon-default")) {
         QImage image = canvas(60, 60);
         QPainter p(&image);

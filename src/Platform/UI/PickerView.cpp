@@ -2,6 +2,7 @@
 
 #include "Platform/UI/ScrollView.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -44,8 +45,11 @@ public:
     {
         rows = std::max(0, rows);
         rowHeight = rowHeight > 0 ? rowHeight : PickerView::kDefaultRowHeight;
+        // What the rows show may have changed: every row widget is filled again.
+        recycleAll();
         // Unchanged, the wheel keeps moving as it was.
         if (m_loaded && rows == m_rows && rowHeight == m_rowHeight) {
+            layoutRows();
             update();
             return;
         }
@@ -59,8 +63,12 @@ public:
         updateInsets();
         setContentSize(QSizeF(width(), m_rows * m_rowHeight));
         setContentOffset(QPointF(0, offsetForRow(std::max(0, m_selected))), false);
+        layoutRows();
         update();
     }
+
+    QWidget *shownView(int row) const { return m_shown.value(row); }
+    int viewCount() const { return int(m_shown.size() + m_spare.size()); }
 
     void selectRow(int row, bool animated)
     {
@@ -80,7 +88,11 @@ public:
     void scrollViewDidEndDecelerating(ScrollView *) override { settle(); }
 
 protected:
-    void layoutContent() override { update(); }
+    void layoutContent() override
+    {
+        layoutRows();
+        update();
+    }
 
     void resizeEvent(QResizeEvent *event) override
     {
@@ -89,6 +101,7 @@ protected:
         if (m_selected >= 0)
             setContentOffset(QPointF(0, offsetForRow(m_selected)), false);
         ScrollView::resizeEvent(event);
+        layoutRows();
     }
 
     void mousePressEvent(QMouseEvent *event) override
@@ -138,9 +151,10 @@ protected:
         painter.setFont(font);
         const QColor text = m_picker->textColor();
         if (m_rows > 0) {
-            const int first = std::max(0, int(std::floor(y0 / m_rowHeight)));
-            const int last = std::min(m_rows - 1, int(std::floor((y0 + height()) / m_rowHeight)));
+            const auto [first, last] = visibleRows();
             for (int row = first; row <= last; ++row) {
+                if (m_shown.contains(row))
+                    continue;
                 const QRectF cell(0, row * m_rowHeight - y0, width(), m_rowHeight);
                 // Rows fade as they turn away from the middle.
                 const double distance = std::abs(cell.center().y() - band.center().y());
@@ -161,6 +175,66 @@ protected:
 
 private:
     double offsetForRow(int row) const { return row * m_rowHeight - contentInset().top(); }
+
+    // The rows at least partly in sight.
+    std::pair<int, int> visibleRows() const
+    {
+        const double y0 = contentOffset().y();
+        const int first = std::max(0, int(std::floor(y0 / m_rowHeight)));
+        const int last = std::min(m_rows - 1, int(std::floor((y0 + height()) / m_rowHeight)));
+        return {first, last};
+    }
+
+    void recycle(QWidget *view)
+    {
+        view->hide();
+        m_spare.append(view);
+    }
+
+    void recycleAll()
+    {
+        for (QWidget *view : std::as_const(m_shown))
+            recycle(view);
+        m_shown.clear();
+    }
+
+    // Gives the rows in sight their widgets, taking them from the rows that turned away.
+    void layoutRows()
+    {
+        if (m_inLayout)
+            return;
+        m_inLayout = true;
+        const auto [first, last] = m_rows > 0 ? visibleRows() : std::pair<int, int>{0, -1};
+        for (auto it = m_shown.begin(); it != m_shown.end();) {
+            if (it.key() < first || it.key() > last) {
+                recycle(it.value());
+                it = m_shown.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (int row = first; row <= last; ++row) {
+            QWidget *view = m_shown.value(row);
+            if (!view) {
+                QWidget *reusing = m_spare.isEmpty() ? nullptr : m_spare.takeLast();
+                view = m_picker->rowViewFor(row, m_component, reusing);
+                if (reusing && view != reusing)
+                    m_spare.append(reusing);
+                if (!view || m_spare.contains(view))
+                    continue;
+                if (view->parentWidget() != this)
+                    view->setParent(this);
+                view->setAttribute(Qt::WA_TransparentForMouseEvents);
+                m_shown.insert(row, view);
+            }
+            setFrameInContent(view, QRectF(0, row * m_rowHeight, width(), m_rowHeight));
+            view->show();
+        }
+        // A delegate that builds new widgets instead of reusing leaves spares: keep a screenful.
+        while (m_spare.size() > std::max(0, last - first + 1) + 2)
+            delete m_spare.takeFirst();
+        m_inLayout = false;
+    }
 
     int rowAtOffset(double offset) const
     {
@@ -205,6 +279,9 @@ private:
     bool m_loaded = false;
     bool m_pressed = false;
     int m_wheelDelta = 0;
+    QHash<int, QWidget *> m_shown; // row to the widget showing it
+    QList<QWidget *> m_spare;      // hidden, for rows that come into sight
+    bool m_inLayout = false;
 };
 
 PickerView::PickerView(QWidget *parent)
@@ -374,6 +451,23 @@ void PickerView::userSelected(int component, int row)
 {
     if (m_delegate)
         m_delegate->didSelectRow(this, row, component);
+}
+
+QWidget *PickerView::rowViewFor(int row, int component, QWidget *reusing)
+{
+    return m_delegate ? m_delegate->viewForRow(this, row, component, reusing) : nullptr;
+}
+
+QWidget *PickerView::viewForRow(int row, int component) const
+{
+    ensureLoaded();
+    return component >= 0 && component < m_wheels.size() ? m_wheels[component]->shownView(row) : nullptr;
+}
+
+int PickerView::rowViewCount(int component) const
+{
+    ensureLoaded();
+    return component >= 0 && component < m_wheels.size() ? m_wheels[component]->viewCount() : 0;
 }
 
 QString PickerView::titleFor(int row, int component)

@@ -25,6 +25,14 @@ class PickerViewDelegate
 public:
     virtual ~PickerViewDelegate() = default;
     virtual QString titleForRow(PickerView *pickerView, int row, int component) { return {}; }
+    // A widget that shows the row instead of its title; nullptr: the title is drawn. The wheel
+    // keeps widgets only for the rows in sight and hands a widget back as reusingView once its
+    // row has turned away, so a delegate fills it again rather than building another. The
+    // wheel owns what is returned and lets touches pass through it.
+    virtual QWidget *viewForRow(PickerView *pickerView, int row, int component, QWidget *reusingView)
+    {
+        return nullptr;
+    }
     // Only for a row the user chose (by dragging, tapping or the mouse wheel), not for selectRow.
     virtual void didSelectRow(PickerView *pickerView, int row, int component) {}
     // Negative: the picker's defaults (kDefaultRowHeight; the width shared equally).
@@ -56,6 +64,10 @@ public:
     QSizeF rowSizeForComponent(int component) const;
     // The wheel's frame in the picker.
     QRectF frameOfComponent(int component) const;
+    // The widget now showing row, if the delegate gives widgets and the row is in sight.
+    QWidget *viewForRow(int row, int component) const;
+    // How many row widgets the component holds, shown or kept for reuse.
+    int rowViewCount(int component) const;
 
     void reloadAllComponents();
     void reloadComponent(int component);
@@ -84,6 +96,7 @@ private:
     void layoutWheels();
     void userSelected(int component, int row);
     QString titleFor(int row, int component);
+    QWidget *rowViewFor(int row, int component, QWidget *reusing);
 
     PickerViewDataSource *m_dataSource = nullptr;
     PickerViewDelegate *m_delegate = nullptr;

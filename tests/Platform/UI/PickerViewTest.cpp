@@ -8,6 +8,7 @@
 #include "support/TestUtilities.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 
 #include <cmath>
 
@@ -302,3 +303,74 @@ TEST_F(UiTest, ProgressViewSetWithoutAnimationStopsARunningOne)
 }
 
 } // namespace
+
+namespace {
+
+// Rows shown as labels, counting every label it has to build.
+struct LabelRows : Rows
+{
+    int built = 0;
+    bool reuses = true;
+    QWidget *viewForRow(PickerView *, int row, int component, QWidget *reusingView) override
+    {
+        auto *label = reuses ? qobject_cast<QLabel *>(reusingView) : nullptr;
+        if (!label) {
+            label = new QLabel;
+            ++built;
+        }
+        label->setText(titleForRow(nullptr, row, component));
+        return label;
+    }
+};
+
+QString labelText(const PickerView *picker, int row)
+{
+    auto *label = qobject_cast<QLabel *>(picker->viewForRow(row, 0));
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+} // namespace
+
+TEST_F(PickerViewTest, RowWidgetsAreKeptOnlyForTheRowsInSightAndReused)
+{
+    LabelRows labels;
+    labels.counts = {10000};
+    picker->setDataSource(&labels);
+    picker->setDelegate(&labels);
+    picker->selectRow(5000, 0, false);
+    // 216 points of 32-point rows: eight rows are in sight at most.
+    EXPECT_EQ(labelText(picker, 5000), QStringLiteral("0-5000"));
+    EXPECT_EQ(picker->viewForRow(4000, 0), nullptr) << "a row out of sight has no widget";
+    const int inSight = picker->rowViewCount(0);
+    EXPECT_LE(inSight, 9);
+
+    // Turning the wheel a long way builds no more than one screen's worth of spares.
+    for (int step = 0; step < 6; ++step)
+        ui_testing::drag(&window, centre(), centre() - QPointF(0, 150), 10, 0.01);
+    const int turnedTo = picker->selectedRowInComponent(0);
+    EXPECT_GT(turnedTo, 5020);
+    EXPECT_EQ(labelText(picker, turnedTo), QStringLiteral("0-%1").arg(turnedTo)) << "a reused label shows its new row";
+    EXPECT_LE(labels.built, 2 * inSight);
+    EXPECT_EQ(picker->numberOfRowsInComponent(0), 10000);
+
+    // The labels let touches through to the wheel: a tap below the band still picks a row.
+    labels.selected.clear();
+    ui_testing::tap(&window, centre() + QPointF(0, 32));
+    EXPECT_EQ(picker->selectedRowInComponent(0), turnedTo + 1);
+    EXPECT_EQ(labels.selected, (QList<std::pair<int, int>>{{turnedTo + 1, 0}}));
+
+    // A delegate that never reuses still leaves no more than a screenful of spares behind.
+    labels.reuses = false;
+    for (int step = 0; step < 3; ++step)
+        ui_testing::drag(&window, centre(), centre() - QPointF(0, 150), 10, 0.01);
+    EXPECT_LE(picker->rowViewCount(0), 2 * inSight + 2);
+    labels.reuses = true;
+
+    // A reload fills the shown labels again, with what the rows show now.
+    labels.counts = {3};
+    picker->reloadAllComponents();
+    EXPECT_EQ(labelText(picker, 2), QStringLiteral("0-2"));
+    EXPECT_EQ(picker->viewForRow(turnedTo, 0), nullptr);
+    picker->setDataSource(&rows);
+    picker->setDelegate(&rows);
+}
