@@ -3,7 +3,8 @@
 #include "Base/Lifecycle/DeclaredLinks.h"
 #include "Controls/Screens/GlobalConfigScreen.h"
 #include "Controls/Screens/NavigationBarConfit.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Navigation/AKBarButtonItem.h"
+#include "Controls/Navigation/NavigationImages.h"
 #include "Platform/Device/AnalyticsClient.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Shared.h"
@@ -12,8 +13,6 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 
 #include <atomic>
@@ -35,20 +34,6 @@ struct PageHooks
     std::function<void(const QString &)> adCheck;
     std::function<void(const QString &)> pageLog;
 };
-
-QImage drawnBackChevron()
-{
-    QImage image(13, 21, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPainterPath path(QPointF(11, 2));
-    path.lineTo(2.5, 10.5);
-    path.lineTo(11, 19);
-    painter.drawPath(path);
-    return image;
-}
 
 GlobalConfigScreen *answersOf(ViewController &screen)
 {
@@ -176,10 +161,7 @@ bool GlobalConfig::isPresentedStack(const ViewController &screen)
 
 QImage GlobalConfig::backButtonImage()
 {
-    static const QImage image = [] {
-        const QImage bundled = ControlImages::imageNamed(QStringLiteral("button-Return"));
-        return bundled.isNull() ? drawnBackChevron() : bundled;
-    }();
+    static const QImage image = NavigationImages::imageNamed(QStringLiteral("button-Return"));
     return image;
 }
 
@@ -202,22 +184,23 @@ void GlobalConfig::afterViewDidLoad(ViewController &screen)
     NavigationController *navigation = screen.navigationController();
     if (shouldShowPopButton(screen)) {
         QPointer<ViewController> target(&screen);
-        auto *back = new platform::BarButtonItem(backButtonImage(), platform::BarButtonItem::Style::Plain,
-                                                 [target](platform::BarButtonItem *) {
-                                                     if (target)
-                                                         customerPopBack(*target);
-                                                 });
+        auto *back = new AKBarButtonItem(backButtonImage(), platform::BarButtonItem::Style::Plain,
+                                         [target](platform::BarButtonItem *) {
+                                             if (target)
+                                                 customerPopBack(*target);
+                                         });
+        // A template: the bar draws it in its own tint.
+        back->setImageRenderingMode(platform::BarButtonItem::ImageRenderingMode::AlwaysTemplate);
         back->setImageInsets(QMargins(-2, 0, -8, 0));
         screen.navigationItem()->setLeftBarButtonItem(back);
     } else if (navigation && navigation->viewControllers().value(0) == &screen
                && navigation->presentingViewController()) {
         QPointer<ViewController> target(&screen);
-        auto *close = new platform::BarButtonItem(KRLocalizedString(QStringLiteral("返回")),
-                                                  platform::BarButtonItem::Style::Plain,
-                                                  [target](platform::BarButtonItem *) {
-                                                      if (target)
-                                                          dismissSelfAnimated(*target);
-                                                  });
+        auto *close = new AKBarButtonItem(KRLocalizedString(QStringLiteral("返回")),
+                                          platform::BarButtonItem::Style::Plain, [target](platform::BarButtonItem *) {
+                                              if (target)
+                                                  dismissSelfAnimated(*target);
+                                          });
         screen.navigationItem()->setLeftBarButtonItem(close);
     }
 }

@@ -4,6 +4,8 @@
 #include <QPropertyAnimation>
 #include <QVariantAnimation>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -54,6 +56,12 @@ void Animation::stop(QObject *target, const QByteArray &property)
 void Animation::animate(QObject *target, const QByteArray &property, const QVariant &endValue,
                         double durationSeconds, Curve curve, std::function<void(bool)> completion)
 {
+    animate(target, property, endValue, durationSeconds, easing(curve), std::move(completion));
+}
+
+void Animation::animate(QObject *target, const QByteArray &property, const QVariant &endValue,
+                        double durationSeconds, const QEasingCurve &curve, std::function<void(bool)> completion)
+{
     if (!target)
         return;
     stop(target, property);
@@ -66,7 +74,7 @@ void Animation::animate(QObject *target, const QByteArray &property, const QVari
     auto *animation = new QPropertyAnimation(target, property, target);
     animation->setObjectName(QString::fromLatin1(animationName(property)));
     animation->setDuration(int(durationSeconds * 1000));
-    animation->setEasingCurve(easing(curve));
+    animation->setEasingCurve(curve);
     animation->setEndValue(endValue);
     // A stopped animation is deleted by stop() without running the completion.
     QObject::connect(animation, &QAbstractAnimation::finished, target, [animation, completion] {

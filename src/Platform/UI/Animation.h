@@ -24,6 +24,10 @@ public:
     static void animate(QObject *target, const QByteArray &property, const QVariant &endValue,
                         double durationSeconds, Curve curve = Curve::EaseInOut,
                         std::function<void(bool finished)> completion = {});
+    // The same on a curve of the caller's own (a spring, for instance).
+    static void animate(QObject *target, const QByteArray &property, const QVariant &endValue,
+                        double durationSeconds, const QEasingCurve &curve,
+                        std::function<void(bool finished)> completion = {});
 
     // Runs step(t) for t from 0 to 1 over the duration (t = 1 at once when switched off),
     // for changes that are not one Qt property (insets, offsets, several views).

@@ -47,6 +47,12 @@ void BarButtonItem::setStyle(Style style)
     emit changed();
 }
 
+void BarButtonItem::setImageRenderingMode(ImageRenderingMode mode)
+{
+    m_renderingMode = mode;
+    emit changed();
+}
+
 void BarButtonItem::setImageInsets(const QMargins &insets)
 {
     m_imageInsets = insets;

@@ -20,6 +20,9 @@ class BarButtonItem : public QObject
     Q_OBJECT
 public:
     enum class Style { Plain = 0, Bordered = 1, Done = 2 };
+    // How a bar draws the image: by default as a shape in the bar's tint (a template), or
+    // in the image's own colours.
+    enum class ImageRenderingMode { Automatic = 0, AlwaysOriginal = 1, AlwaysTemplate = 2 };
     using Action = std::function<void(BarButtonItem *)>;
 
     explicit BarButtonItem(QObject *parent = nullptr);
@@ -34,6 +37,8 @@ public:
     void setImage(const QImage &image);
     Style style() const { return m_style; }
     void setStyle(Style style);
+    ImageRenderingMode imageRenderingMode() const { return m_renderingMode; }
+    void setImageRenderingMode(ImageRenderingMode mode);
     QMargins imageInsets() const { return m_imageInsets; }
     void setImageInsets(const QMargins &insets);
     QWidget *customView() const { return m_customView; }
@@ -56,6 +61,7 @@ private:
     QString m_title;
     QImage m_image;
     Style m_style = Style::Plain;
+    ImageRenderingMode m_renderingMode = ImageRenderingMode::Automatic;
     QMargins m_imageInsets;
     QPointer<QWidget> m_customView;
     bool m_enabled = true;

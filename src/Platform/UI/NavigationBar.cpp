@@ -7,11 +7,23 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
 constexpr int kItemMargin = 8;
 constexpr int kItemSpacing = 6;
+
+// A template image: its shape filled with the tint.
+QImage templateImage(const QImage &image, const QColor &tint)
+{
+    QImage shape = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&shape);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(shape.rect(), tint);
+    return shape;
+}
 
 QToolButton *makeButton(QWidget *parent, const QString &title, const QImage &image, const QColor &tint,
                         bool bold)
@@ -79,6 +91,12 @@ void NavigationBar::setBackgroundImage(const QImage &image)
     update();
 }
 
+void NavigationBar::setShadowImage(const QImage &image)
+{
+    m_shadowImage = image;
+    update();
+}
+
 void NavigationBar::setTintColor(const QColor &color)
 {
     m_tint = color;
@@ -128,8 +146,10 @@ QWidget *NavigationBar::widgetFor(BarButtonItem *item)
         return custom;
     }
     const QColor tint = item->tintColor().isValid() ? item->tintColor() : m_tint;
-    auto *button = makeButton(this, item->title(), item->image(), tint,
-                              item->style() == BarButtonItem::Style::Done);
+    QImage image = item->image();
+    if (!image.isNull() && item->imageRenderingMode() != BarButtonItem::ImageRenderingMode::AlwaysOriginal)
+        image = templateImage(image, tint);
+    auto *button = makeButton(this, item->title(), image, tint, item->style() == BarButtonItem::Style::Done);
     button->setEnabled(item->isEnabled());
     QPointer<BarButtonItem> guard(item);
     connect(button, &QToolButton::clicked, this, [guard] {
@@ -215,7 +235,12 @@ void NavigationBar::paintEvent(QPaintEvent *)
         painter.drawImage(rect(), m_backgroundImage);
     else
         painter.fillRect(rect(), m_barTint);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0, 0, 0, 40));
+    if (m_shadowImage.isNull()) {
+        painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0, 0, 0, 40));
+    } else {
+        const int lineHeight = std::max(1, int(m_shadowImage.deviceIndependentSize().height()));
+        painter.drawImage(QRect(0, height() - lineHeight, width(), lineHeight), m_shadowImage);
+    }
 }
 
 void NavigationBar::resizeEvent(QResizeEvent *)

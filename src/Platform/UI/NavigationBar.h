@@ -30,6 +30,9 @@ public:
     void setBarTintColor(const QColor &color);
     QImage backgroundImage() const { return m_backgroundImage; }
     void setBackgroundImage(const QImage &image);
+    // The line under the bar; a null image draws the standard hairline, a clear one none.
+    QImage shadowImage() const { return m_shadowImage; }
+    void setShadowImage(const QImage &image);
     QColor tintColor() const { return m_tint; }
     void setTintColor(const QColor &color);
     QColor titleColor() const { return m_titleColor; }
@@ -62,6 +65,7 @@ private:
     QString m_backTitle;
     QColor m_barTint = QColor(248, 248, 248);
     QImage m_backgroundImage;
+    QImage m_shadowImage;
     QColor m_tint = QColor(0, 122, 255);
     QColor m_titleColor = Qt::black;
     QFont m_titleFont;

@@ -5,6 +5,8 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/ViewUtilities.h"
 
+#include <QGraphicsOpacityEffect>
+
 #include <memory>
 #include <vector>
 
@@ -282,7 +284,30 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
             emit didShowViewController(guardTo, animated);
     };
 
-    if (animated && Animation::isEnabled() && from && from != to && from->isViewLoaded()) {
+    AnimatedTransitioning *animator = nullptr;
+    if (animated && from && from != to && from->isViewLoaded())
+        if (NavigationControllerDelegate *navigationDelegate = m_delegate.get())
+            animator = navigationDelegate->animationControllerForOperation(
+                this, forward ? NavigationOperation::Push : NavigationOperation::Pop, from, to);
+    if (animator) {
+        // The animator places the views; whatever it leaves, the end puts them where they belong.
+        QPointer<QWidget> a(toView), b(from->view());
+        m_runningTransition = [a, b, finish] {
+            for (QWidget *view : {a.data(), b.data()}) {
+                Animation::stop(view, "pos");
+                Animation::stop(view, "geometry");
+                // A fade cut short would leave the screen half see-through.
+                if (view && qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect()))
+                    view->setGraphicsEffect(nullptr);
+            }
+            finish();
+        };
+        const QRect contentFrame = contentRect();
+        animator->animateTransition(std::make_shared<TransitionContext>(
+            container, from, to, forward ? contentFrame : QRect(), contentFrame, finish));
+        if (m_bar)
+            m_bar->raise();
+    } else if (animated && Animation::isEnabled() && from && from != to && from->isViewLoaded()) {
         const int width = container->width();
         QWidget *fromView = from->view();
         const QPoint origin = contentRect().topLeft();

@@ -35,6 +35,11 @@ public:
     QList<ViewController *> popToRootViewController(bool animated);
     QList<ViewController *> popToViewController(ViewController *controller, bool animated);
 
+    // Asked for the animator of every animated push and pop. Not owned; held weakly when it
+    // is a QObject.
+    NavigationControllerDelegate *delegate() const { return m_delegate.get(); }
+    void setDelegate(NavigationControllerDelegate *delegate) { m_delegate.set(delegate); }
+
     NavigationBar *navigationBar();
     bool isNavigationBarHidden() const { return m_barHidden; }
     void setNavigationBarHidden(bool hidden, bool animated);
@@ -75,6 +80,7 @@ private:
     bool m_barHidden = false;
     PanGestureRecognizer *m_popGesture = nullptr;
     std::function<void()> m_runningTransition;
+    WeakDelegate<NavigationControllerDelegate> m_delegate;
 };
 
 } // namespace platform

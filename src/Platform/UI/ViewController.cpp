@@ -12,6 +12,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <memory>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -118,7 +119,15 @@ public:
             if (completion)
                 completion();
         };
-        if (animated && Animation::isEnabled()) {
+        AnimatedTransitioning *animator = nullptr;
+        if (animated)
+            if (auto *delegate = presented->transitioningDelegate())
+                animator = delegate->animationControllerForPresentedController(presented, src, from);
+        if (animator) {
+            const QRect fromFrame = src->view()->geometry();
+            animator->animateTransition(
+                std::make_shared<TransitionContext>(host, src, presented, fromFrame, host->rect(), finish));
+        } else if (animated && Animation::isEnabled()) {
             view->move(0, host->height());
             Animation::animate(view, "pos", QPoint(0, 0), kPresentDuration, Animation::Curve::EaseOut,
                                [finish](bool) { finish(); });
@@ -188,7 +197,17 @@ public:
             if (completion)
                 completion();
         };
-        if (animated && Animation::isEnabled() && top->isViewLoaded()) {
+        // A custom animator moves the one presented screen; a chain leaves by the platform's slide.
+        AnimatedTransitioning *animator = nullptr;
+        if (animated && chain.size() == 1 && top->isViewLoaded() && top->view()->parentWidget())
+            if (auto *delegate = first->transitioningDelegate())
+                animator = delegate->animationControllerForDismissedController(first);
+        if (animator) {
+            QWidget *host = top->view()->parentWidget();
+            const QRect toFinal = presenter->isViewLoaded() ? presenter->view()->geometry() : host->rect();
+            animator->animateTransition(std::make_shared<TransitionContext>(host, top, presenter, QRect(), toFinal,
+                                                                            finish));
+        } else if (animated && Animation::isEnabled() && top->isViewLoaded()) {
             QWidget *view = top->view();
             const int height = view->parentWidget() ? view->parentWidget()->height() : view->height();
             Animation::animate(view, "pos", QPoint(0, height), kPresentDuration, Animation::Curve::EaseIn,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/UI/BarItems.h"
+#include "Platform/UI/Transitioning.h"
 
 #include <QList>
 #include <QObject>
@@ -75,6 +76,13 @@ public:
     bool isBeingDismissed() const { return m_beingDismissed; }
     ModalPresentationStyle modalPresentationStyle() const { return m_modalStyle; }
     void setModalPresentationStyle(ModalPresentationStyle style) { m_modalStyle = style; }
+    // Asked for the animator when this controller is presented or dismissed with animation.
+    // Not owned; held weakly when it is a QObject.
+    ViewControllerTransitioningDelegate *transitioningDelegate() const { return m_transitioningDelegate.get(); }
+    void setTransitioningDelegate(ViewControllerTransitioningDelegate *delegate)
+    {
+        m_transitioningDelegate.set(delegate);
+    }
 
     // Appearance, as containers and presentations drive it.
     AppearanceState appearanceState() const { return m_appearance; }
@@ -123,6 +131,7 @@ private:
     bool m_beingPresented = false;
     bool m_beingDismissed = false;
     ModalPresentationStyle m_modalStyle = ModalPresentationStyle::FullScreen;
+    WeakDelegate<ViewControllerTransitioningDelegate> m_transitioningDelegate;
     AppearanceState m_appearance = AppearanceState::Disappeared;
     bool m_appearanceAnimated = false;
 };
