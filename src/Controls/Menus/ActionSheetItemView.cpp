@@ -19,6 +19,8 @@ QLabel *centredLabel(double fontSize, QWidget *parent)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Inside a button a label would draw in the button's text role, not its own colour.
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 

@@ -163,6 +163,9 @@ TEST_F(ActionSheetTest, DisabledRowsAreFadedAndDeafAndTheChosenRowIsTicked)
     EXPECT_NEAR(disabled->detailTitleLabel()->palette().color(QPalette::WindowText).alphaF(), 0.5, 0.01);
     EXPECT_NEAR(row(sheet, 0)->titleLabel()->palette().color(QPalette::WindowText).alphaF(), 1, 0.01);
 
+    auto *cancel = static_cast<ActionSheetItemView *>(
+        MenuSupport::viewWithTag(sheet->contentView(), LYTActionSheet::kCancelTag));
+    EXPECT_EQ(cancel->titleLabel()->palette().color(QPalette::WindowText), QColor(0, 122, 243)) << "a blue cancel";
     EXPECT_EQ(row(sheet, 0)->selectedImageView(), nullptr) << "no check mark on the other rows";
     ASSERT_NE(row(sheet, 2)->selectedImageView(), nullptr);
     const QRect check = row(sheet, 2)->selectedImageView()->geometry();
