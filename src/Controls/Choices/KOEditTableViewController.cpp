@@ -1,5 +1,6 @@
 #include "Controls/Choices/KOEditTableViewController.h"
 
+#include "Base/Helpers/Helper.h"
 #include "Controls/Images/ImageScaling.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -132,11 +133,17 @@ void KOEditTableViewController::didSelectRowAtIndexPath(TableView *tableView, co
 {
     QPointer<KOEditTableViewController> self(this);
     if (!m_selectedIndexPath || *m_selectedIndexPath != indexPath) {
-        // Already on the main thread, where the table is touched.
-        m_selectedIndexPath = indexPath;
-        tableView->reloadData();
-        if (navigationController())
-            navigationController()->popViewController(true);
+        QPointer<platform::TableView> table(tableView);
+        // Runs at once here, as taps arrive on the main thread.
+        Helper::mainThreadExcute([self, table, indexPath] {
+            if (!self)
+                return;
+            self->m_selectedIndexPath = indexPath;
+            if (table)
+                table->reloadData();
+            if (self->navigationController())
+                self->navigationController()->popViewController(true);
+        });
     }
     if (self && m_selectBlock)
         m_selectBlock(this, indexPath.row);

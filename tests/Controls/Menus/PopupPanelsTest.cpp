@@ -223,3 +223,36 @@ TEST_F(CommonPopViewTest, ShowingTwiceWithoutDismissingMovesTheContentAgain)
     EXPECT_EQ(popup->contentView()->y(), 200) << "moves by relative steps, as a transform";
     popup->removeSelfAnimation();
 }
+
+using CommonPopViewAnimationTest = WithAnimations<CommonPopViewTest>;
+
+TEST_F(CommonPopViewAnimationTest, TheDrawerSlidesInFromOutsideItsEdgeAndBackOut)
+{
+    QPointer<CommonPopView> popup = new CommonPopView;
+    popup->setAlpha(0.3);
+    popup->setDirection(CommonPopView::Left);
+    popup->setContentView(panel(281, 667));
+    popup->showInView(rootView);
+    QVariantAnimation *slide = running(popup);
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(slide->duration(), 300);
+    EXPECT_EQ(popup->contentView()->x(), -281) << "starts just outside the left edge";
+    EXPECT_DOUBLE_EQ(popup->backView()->alpha(), 0.3) << "the backdrop shows at once";
+    slide->setCurrentTime(150);
+    EXPECT_GT(popup->contentView()->x(), -281);
+    EXPECT_LT(popup->contentView()->x(), 0);
+    slide->setCurrentTime(300);
+    EXPECT_EQ(popup->contentView()->x(), 0);
+
+    bool dismissed = false;
+    popup->dismissViewWithCompleteActionBlock([&dismissed] { dismissed = true; });
+    QVariantAnimation *out = running(popup);
+    ASSERT_NE(out, nullptr);
+    out->setCurrentTime(299);
+    EXPECT_FALSE(dismissed);
+    EXPECT_EQ(popup->parentWidget(), rootView);
+    out->setCurrentTime(300);
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(popup->contentView()->x(), -281);
+    EXPECT_EQ(popup->parentWidget(), nullptr);
+}
