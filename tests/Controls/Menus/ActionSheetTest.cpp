@@ -90,8 +90,9 @@ TEST_F(ActionSheetTest, PanelHoldsTheTitleUpToSixRowsTheGapAndTheCancelRow)
         EXPECT_EQ(MenuSupport::viewWithTag(sheet->contentView(), LYTActionSheet::kTitleSeparatorTag) != nullptr, c.titled);
         QWidget *cancel = MenuSupport::viewWithTag(sheet->contentView(), LYTActionSheet::kCancelTag);
         EXPECT_EQ(cancel != nullptr, c.cancel);
-        if (cancel)
+        if (cancel) {
             EXPECT_EQ(cancel->geometry().bottom(), sheet->contentView()->height() - 1);
+        }
         for (int i = 0; i < c.rows; ++i)
             EXPECT_EQ(MenuSupport::viewWithTag(sheet->scrollView(), LYTActionSheet::kSeparatorTag + i) != nullptr,
                       i + 1 < c.rows)
@@ -211,4 +212,15 @@ TEST_F(ActionSheetAnimationTest, SlidesUpFromTheBottomAndReportsOnlyOnceItHasSli
     out->setCurrentTime(250);
     EXPECT_EQ(chosen, QList<qint64>{1});
     EXPECT_EQ(sheet->parentWidget(), nullptr);
+}
+
+TEST_F(ActionSheetTest, ShownWithoutAViewItCoversTheKeyWindowAsAChild)
+{
+    QPointer<LYTActionSheet> sheet = new LYTActionSheet(QString(), QStringLiteral("取消"), titles(2));
+    sheet->showWithBlock([this](qint64 index) { chosen << index; });
+    EXPECT_EQ(sheet->parentWidget(), window.get()) << "inside the one window, never a window of its own";
+    EXPECT_FALSE(sheet->isWindow());
+    EXPECT_EQ(sheet->geometry(), window->rect());
+    tapAt(ui_testing::centreInWindow(row(sheet, 1)));
+    EXPECT_EQ(chosen, QList<qint64>{1});
 }

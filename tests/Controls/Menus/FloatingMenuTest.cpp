@@ -202,3 +202,13 @@ TEST_F(FloatingMenuAnimationTest, FadesInAndOutOverAQuarterSecond)
     EXPECT_EQ(hidden, std::optional<bool>(true));
     EXPECT_EQ(menu->parentWidget(), nullptr);
 }
+
+TEST_F(FloatingMenuTest, ShownAtAPointOfTheWindowItIsAChildOfTheKeyWindow)
+{
+    QPointer<FloatingMenuView> menu = new FloatingMenuView;
+    menu->setMenuItems(items(2));
+    menu->showInWindowAtPoint(QPointF(10, 69));
+    EXPECT_EQ(menu->parentWidget(), window.get());
+    EXPECT_FALSE(menu->isWindow());
+    EXPECT_EQ(menu->geometry(), window->rect());
+}
