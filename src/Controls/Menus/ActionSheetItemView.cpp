@@ -1,0 +1,133 @@
+#include "Controls/Menus/ActionSheetItemView.h"
+
+#include "Controls/Extensions/TextSizing.h"
+#include "Controls/Views/ControlImages.h"
+#include "Platform/UI/ImageView.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+QLabel *centredLabel(double fontSize, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setFont(TextSizing::systemFontOfSize(fontSize));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Inside a button a label would draw in the button's text role, not its own colour.
+    label->setForegroundRole(QPalette::WindowText);
+    return label;
+}
+
+void setTextColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+QColor halfAlpha(QColor color)
+{
+    color.setAlphaF(0.5f);
+    return color;
+}
+
+QSize ceilSize(const QSizeF &size)
+{
+    return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+}
+
+} // namespace
+
+ActionSheetItemView::ActionSheetItemView(const ActionSheetItem &item, QWidget *parent)
+    : QAbstractButton(parent)
+{
+    m_titleLabel = centredLabel(ActionSheetItem::kTitleFontSize, this);
+    m_detailTitleLabel = centredLabel(ActionSheetItem::kDetailFontSize, this);
+    setActionSheetItem(item);
+}
+
+QImage ActionSheetItemView::selectedImage()
+{
+    const QImage bundled = ControlImages::imageNamed(QString::fromLatin1(kSelectedImageName));
+    if (!bundled.isNull())
+        return bundled;
+    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(54, 166, 108), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath tick(QPointF(3, 10.5));
+    tick.lineTo(8, 15.5);
+    tick.lineTo(17, 5);
+    painter.drawPath(tick);
+    return image;
+}
+
+void ActionSheetItemView::setActionSheetItem(const ActionSheetItem &item)
+{
+    m_item = item;
+    m_titleLabel->setText(item.title());
+    m_detailTitleLabel->setText(item.detailTitle());
+    m_detailTitleLabel->setVisible(!item.detailTitle().isEmpty());
+    setTextColor(m_titleLabel, item.enable() ? item.titleTextColor() : halfAlpha(item.titleTextColor()));
+    setTextColor(m_detailTitleLabel,
+                 item.enable() ? item.detailTitleTextColor() : halfAlpha(item.detailTitleTextColor()));
+    setEnabled(item.enable());
+    layoutLabels();
+}
+
+void ActionSheetItemView::setIsSelected(bool selected)
+{
+    m_isSelected = selected;
+    if (m_selectedImageView)
+        m_selectedImageView->hide();
+    if (!selected)
+        return;
+    if (!m_selectedImageView) {
+        m_selectedImageView = new platform::ImageView(selectedImage(), this);
+        m_selectedImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    m_selectedImageView->show();
+    layoutLabels();
+}
+
+void ActionSheetItemView::setBackgroundImages(const QImage &normal, const QImage &highlighted)
+{
+    m_normalImage = normal;
+    m_highlightedImage = highlighted;
+    update();
+}
+
+void ActionSheetItemView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    layoutLabels();
+}
+
+void ActionSheetItemView::layoutLabels()
+{
+    const QSize title = ceilSize(m_item.titleTextSize());
+    m_titleLabel->setGeometry((width() - title.width()) / 2, 14, title.width(), title.height());
+    const QSize detail = ceilSize(m_item.detailTitleTextSize());
+    m_detailTitleLabel->setGeometry((width() - detail.width()) / 2, m_titleLabel->geometry().bottom() + 1 + 2,
+                                    detail.width(), detail.height());
+    if (m_selectedImageView) {
+        const QSize size = m_selectedImageView->image().size();
+        const int itemHeight = int(std::lround(m_item.size().height()));
+        m_selectedImageView->setGeometry(10, (itemHeight - size.height()) / 2, size.width(), size.height());
+    }
+}
+
+void ActionSheetItemView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QImage &image = isDown() && !m_highlightedImage.isNull() ? m_highlightedImage : m_normalImage;
+    if (!image.isNull())
+        painter.drawImage(QRectF(rect()), image);
+}

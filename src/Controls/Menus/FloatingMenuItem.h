@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+// One row of the floating menu. The menu reports row indexes; menuId is the caller's own.
+struct FloatingMenuItem
+{
+    FloatingMenuItem() = default;
+    FloatingMenuItem(const QString &title, const QString &icon)
+        : title(title)
+        , icon(icon)
+    {
+    }
+    // Reads "icon" and "title".
+    explicit FloatingMenuItem(const QVariantMap &dictionary)
+        : title(dictionary.value(QStringLiteral("title")).toString())
+        , icon(dictionary.value(QStringLiteral("icon")).toString())
+    {
+    }
+
+    QString title;
+    QString icon; // an image name; empty for none
+    qint64 menuId = 0;
+};
