@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QPolygonF>
 #include <QTransform>
 
 #include <algorithm>
@@ -25,6 +26,9 @@ constexpr double kArrowSide = 16;
 // Far more than a screen shows; guards memory against a straight line across the world at
 // the deepest zoom.
 constexpr size_t kMaxArrows = size_t(1) << 20;
+// A blend over fewer device pixels, or changing by fewer 8-bit levels, shows no gradient.
+constexpr double kShortBlendPixels = 2;
+constexpr float kFaintBlendLevels = 2;
 
 QColor colorOf(const KRArrowPolylineRender::Color &c)
 {
@@ -136,9 +140,31 @@ void KRArrowPolylineRender::drawGradualLineForMapRect(const MapRect &mapRect, do
     const qsizetype k = thinningStep(zoomScale, n);
     const float drawnScale = float(zoomScale);
 
+    const double deviceScale = std::sqrt(std::abs(context.transform().determinant()));
     context.save();
     context.setRenderHint(QPainter::Antialiasing);
     context.setBrush(Qt::NoBrush);
+    // Neighbouring segments of one colour (to the 8 bits a pixel holds) are stroked as one
+    // polyline: far fewer strokes, and joins instead of overlapping caps. A blend over a
+    // segment whose ends differ by less than one such step is that one colour.
+    QPolygonF run;
+    QRgb runColor = 0;
+    auto flush = [&] {
+        if (run.size() >= 2) {
+            pen.setColor(QColor::fromRgba(runColor));
+            context.setPen(pen);
+            context.drawPolyline(run);
+        }
+        run.clear();
+    };
+    auto solid = [&](const QPointF &start, const QPointF &end, QRgb color) {
+        if (run.isEmpty() || run.last() != start || color != runColor) {
+            flush();
+            run.append(start);
+            runColor = color;
+        }
+        run.append(end);
+    };
     qsizetype j = 0;
     while ((j + 1) * k < n) {
         const float asked = m_zoomScale;
@@ -146,8 +172,8 @@ void KRArrowPolylineRender::drawGradualLineForMapRect(const MapRect &mapRect, do
         if (asked != 0 && std::abs(asked - drawnScale) > 1e-8f && n / k > 5000)
             break;
         const qsizetype a = j * k, b = a + k;
-        const qsizetype run = a / platform::PolylineRunIndex::kRunLength;
-        const qsizetype runEnd = (run + 1) * platform::PolylineRunIndex::kRunLength;
+        const qsizetype runOfA = a / platform::PolylineRunIndex::kRunLength;
+        const qsizetype runEnd = (runOfA + 1) * platform::PolylineRunIndex::kRunLength;
         if (b <= runEnd && !drawing->index.mayMeet(a, b, tile)) {
             // Every segment up to the run's end lies beside the tile too: go on with the
             // first that leaves the run.
@@ -159,23 +185,40 @@ void KRArrowPolylineRender::drawGradualLineForMapRect(const MapRect &mapRect, do
         if (!segmentIntersectsRect(tile.x(), tile.y(), tile.width(), tile.height(), start.x(), start.y(), end.x(),
                                    end.y()))
             continue;
-        if (b < count) {
-            const Color &from = (*held)[size_t(a)];
-            if (smooth) {
-                QLinearGradient gradient(start, end);
-                gradient.setSpread(QGradient::PadSpread);
-                gradient.setColorAt(0, colorOf(from));
-                gradient.setColorAt(1, colorOf((*held)[size_t(b)]));
-                pen.setBrush(gradient);
-            } else {
-                pen.setColor(colorOf(from));
-            }
-        } else {
-            pen.setColor(base);
+        if (b >= count) {
+            solid(start, end, base.rgba());
+            continue;
         }
-        context.setPen(pen);
+        const Color &fromColor = (*held)[size_t(a)];
+        const QColor from = colorOf(fromColor);
+        if (!smooth) {
+            solid(start, end, from.rgba());
+            continue;
+        }
+        const Color &toColor = (*held)[size_t(b)];
+        // A blend too short or too faint to show a step is drawn in its middle colour.
+        float change = 0;
+        for (size_t c = 0; c < 4; ++c)
+            change = std::max(change, std::abs(toColor[c] - fromColor[c]));
+        const double pixels = std::hypot(end.x() - start.x(), end.y() - start.y()) * deviceScale;
+        if (change * 255 <= kFaintBlendLevels || pixels <= kShortBlendPixels) {
+            const Color middle{(fromColor[0] + toColor[0]) / 2, (fromColor[1] + toColor[1]) / 2,
+                               (fromColor[2] + toColor[2]) / 2, (fromColor[3] + toColor[3]) / 2};
+            solid(start, end, colorOf(middle).rgba());
+            continue;
+        }
+        const QColor to = colorOf(toColor);
+        flush();
+        QLinearGradient gradient(start, end);
+        gradient.setSpread(QGradient::PadSpread);
+        gradient.setColorAt(0, from);
+        gradient.setColorAt(1, to);
+        QPen blended = pen;
+        blended.setBrush(gradient);
+        context.setPen(blended);
         context.drawLine(start, end);
     }
+    flush();
     context.restore();
 }
 
