@@ -109,7 +109,7 @@ void LabelPolylineRenderer::drawMapRect(const MapRect &mapRect, double zoomScale
         return;
     const Settings s = settings();
     const QRectF tile = rectForMapRect(mapRect);
-    const QPainterPath line = path();
+    const QPainterPath line = pathForDrawing();
     const double width = 2 * lineWidth() / zoomScale;
     const QRectF lineBox = line.boundingRect().adjusted(-width, -width, width, width);
 

@@ -123,6 +123,36 @@ QPainterPath OverlayPathRenderer::path() const
     return m_path;
 }
 
+QPainterPath OverlayPathRenderer::pathForDrawing() const
+{
+    const QPainterPath shared = path();
+    QPainterPath own;
+    own.setFillRule(shared.fillRule());
+    own.reserve(shared.elementCount());
+    // A subpath ending where it started is closed, so moves and lines copy it whole.
+    const int count = shared.elementCount();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element element = shared.elementAt(i);
+        switch (element.type) {
+        case QPainterPath::MoveToElement:
+            own.moveTo(element);
+            break;
+        case QPainterPath::LineToElement:
+            own.lineTo(element);
+            break;
+        case QPainterPath::CurveToElement:
+            if (i + 2 < count) {
+                own.cubicTo(element, shared.elementAt(i + 1), shared.elementAt(i + 2));
+                i += 2;
+            }
+            break;
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+    }
+    return own;
+}
+
 void OverlayPathRenderer::setPath(const QPainterPath &path)
 {
     QMutexLocker locker(&m_pathMutex);
@@ -191,7 +221,7 @@ void OverlayPathRenderer::fillPath(const QPainterPath &path, QPainter &context) 
 
 void OverlayPathRenderer::drawMapRect(const MapRect &mapRect, double zoomScale, QPainter &context)
 {
-    const QPainterPath shape = path();
+    const QPainterPath shape = pathForDrawing();
     if (shape.isEmpty())
         return;
     const Style s = style();

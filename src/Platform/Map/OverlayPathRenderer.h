@@ -42,6 +42,9 @@ public:
 
     // Any thread: the path, built on first use.
     QPainterPath path() const;
+    // Any thread: a copy of the path of the caller's own. A path keeps caches it makes while
+    // drawn in the data its copies share, so tiles drawn at once each draw their own copy.
+    QPainterPath pathForDrawing() const;
     void setPath(const QPainterPath &path);
     // The next use builds the path again (the overlay's points changed).
     virtual void invalidatePath();

@@ -263,4 +263,26 @@ TEST(PolylineRenderer, TilesDrawnFromSeveralThreadsAtOnceMatchTilesDrawnOneByOne
         inkedTiles += isBlank(serial) ? 0 : 1;
     }
     EXPECT_GE(inkedTiles, 4) << "the track crosses several tiles";
+
+    // A filled ring with curves drawn on all threads at once: each draws its own copy of the
+    // one shared path.
+    const LocationCoordinate2D centre = CoordinateForMapPoint({kBase + 512, kBase + 512});
+    Circle circle(centre, 450 * MetersPerMapPointAtLatitude(centre.latitude));
+    CircleRenderer ring(&circle);
+    ring.setFillColor(QColor(255, 0, 0, 120));
+    ring.setStrokeColor(Qt::blue);
+    ring.setLineWidth(3);
+    {
+        std::vector<std::thread> workers;
+        std::atomic<size_t> next{0};
+        for (int w = 0; w < 4; ++w)
+            workers.emplace_back([&] {
+                for (size_t i; (i = next++) < tiles.size();)
+                    together[i] = drawTile(ring, tiles[i], 1, 2);
+            });
+        for (std::thread &worker : workers)
+            worker.join();
+    }
+    for (size_t i = 0; i < tiles.size(); ++i)
+        EXPECT_EQ(together[i], drawTile(ring, tiles[i], 1, 2)) << "circle tile " << i;
 }
