@@ -1,5 +1,7 @@
 #include "Map/Terrain/CombinedPolyLine.h"
 
+#include "Map/Overlays/KRContourRenderer.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -20,8 +22,8 @@ qint32 countOf(const QByteArray &record)
 }
 } // namespace
 
-CombinedPolyLine::CombinedPolyLine(QList<QByteArray> records)
-    : m_records(std::move(records))
+CombinedPolyLine::CombinedPolyLine(QList<QByteArray> records, QObject *parent)
+    : platform::Overlay(parent), m_records(std::move(records))
 {
     double minX = std::numeric_limits<double>::max(), minY = minX, maxX = -minX, maxY = -minX;
     for (const QByteArray &record : m_records) {
@@ -38,8 +40,47 @@ CombinedPolyLine::CombinedPolyLine(QList<QByteArray> records)
             maxY = std::max(maxY, y);
         }
     }
-    if (m_pointCount > 0)
+    if (m_pointCount > 0) {
         m_bounds = platform::MapRectMake(minX, minY, maxX - minX, maxY - minY);
+    } else {
+        const double nowhere = std::numeric_limits<double>::infinity();
+        m_bounds = platform::MapRectMake(nowhere, nowhere, 0, 0);
+    }
+}
+
+CombinedPolyLine::~CombinedPolyLine() = default;
+
+platform::MapPoint CombinedPolyLine::Line::point(qint32 index) const
+{
+    platform::MapPoint point;
+    std::memcpy(&point.x, points + 16 * qsizetype(index), sizeof point.x);
+    std::memcpy(&point.y, points + 16 * qsizetype(index) + 8, sizeof point.y);
+    return point;
+}
+
+CombinedPolyLine::Line CombinedPolyLine::singleLineAtIndex(qsizetype index) const
+{
+    if (index < 0 || index >= m_records.size())
+        return {};
+    const QByteArray &record = m_records[index];
+    Line line;
+    if (record.size() >= 4)
+        std::memcpy(&line.value, record.constData(), sizeof line.value);
+    line.count = countOf(record);
+    line.points = line.count > 0 ? record.constData() + 8 : nullptr;
+    return line;
+}
+
+std::shared_ptr<platform::OverlayRenderer> CombinedPolyLine::renderer()
+{
+    QMutexLocker locker(&m_rendererMutex);
+    if (auto kept = m_renderer.lock())
+        return kept;
+    auto made = std::make_shared<KRContourRenderer>(this);
+    made->setStrokeColor(m_lineColor.isValid() ? m_lineColor : QColor(Qt::blue));
+    made->setLineWidth(m_lineWidth > 0 ? m_lineWidth : 1);
+    m_renderer = made;
+    return made;
 }
 
 QByteArray CombinedPolyLine::lineRecord(qint32 value, const double *points, qint32 count)
