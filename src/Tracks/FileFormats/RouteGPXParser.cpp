@@ -104,6 +104,7 @@ private:
     void pointList(QStringView pointName, TrackSegmentList &out)
     {
         QByteArray records;
+        qsizetype used = 0;
         while (m_xml.nextStart()) {
             if (m_xml.name() != pointName) {
                 m_xml.skip();
@@ -116,10 +117,9 @@ private:
                 ++skippedPoints;
                 continue;
             }
-            char bytes[TrackPointRecord::kSize];
-            m_point.record.toBytes(bytes);
-            records.append(bytes, sizeof bytes);
+            trackcoordinates::appendRecord(records, used, m_point.record);
         }
+        records.resize(used);
         if (!records.isEmpty())
             out.append(TrackSegment(records));
     }

@@ -367,15 +367,19 @@ private:
     GxTrack gxTrack()
     {
         GxTrack track;
+        qsizetype used = 0;
+        // The records end where the reading ends, on an error too.
+        const auto done = [&] {
+            track.records.resize(used);
+            return std::move(track);
+        };
         while (m_xml.nextStart()) {
             if (isGx(QLatin1String("gx:coord"), u"coord")) {
                 if (!m_xml.countPoints() || !m_xml.textInto(m_value))
-                    return track;
+                    return done();
                 TrackPointRecord r;
                 if (trackcoordinates::readGxCoord(m_value, r)) {
-                    char bytes[TrackPointRecord::kSize];
-                    r.toBytes(bytes);
-                    track.records.append(bytes, sizeof bytes);
+                    trackcoordinates::appendRecord(track.records, used, r);
                 } else {
                     track.skipped.push_back(track.coordinates);
                     ++skippedPoints;
@@ -384,10 +388,10 @@ private:
             } else if (m_xml.name() == u"when") {
                 if (qint64(track.times.size()) >= trackfilelimits::kMaxPoints) {
                     m_xml.raiseError(QStringLiteral("more than %1 times").arg(trackfilelimits::kMaxPoints));
-                    return track;
+                    return done();
                 }
                 if (!m_xml.textInto(m_value))
-                    return track;
+                    return done();
                 const std::optional<qint64> ms = KMLWhen::msecsFromText(m_value);
                 track.times.push_back(ms ? double(*ms) / 1000.0 : 0);
             } else if (m_xml.name() == u"ExtendedData") {
@@ -396,7 +400,7 @@ private:
                 m_xml.skip();
             }
         }
-        return track;
+        return done();
     }
 
     Placemark placemark()

@@ -23,9 +23,9 @@ QStringView TrackXmlReader::attribute(QLatin1String qualifiedName)
     return m_attributes.value(qualifiedName);
 }
 
-QXmlStreamReader::TokenType TrackXmlReader::next()
+QXmlStreamReader::TokenType TrackXmlReader::next(bool wantText)
 {
-    const QXmlStreamReader::TokenType token = m_fast ? m_fast->readNext() : m_xml.readNext();
+    const QXmlStreamReader::TokenType token = m_fast ? m_fast->readNext(wantText) : m_xml.readNext();
     switch (token) {
     case QXmlStreamReader::DTD:
         raiseError(QStringLiteral("a document type declaration is not allowed"));
@@ -48,7 +48,7 @@ QXmlStreamReader::TokenType TrackXmlReader::next()
 bool TrackXmlReader::nextStart()
 {
     while (!atEnd()) {
-        switch (next()) {
+        switch (next(false)) {
         case QXmlStreamReader::StartElement:
             return true;
         case QXmlStreamReader::EndElement:

@@ -57,7 +57,7 @@ public:
     QString errorString() const;
 
 private:
-    QXmlStreamReader::TokenType next();
+    QXmlStreamReader::TokenType next(bool wantText = true);
     bool atEnd() const { return m_fast ? m_fast->atEnd() : m_xml.atEnd(); }
     QStringView currentText() const { return m_fast ? m_fast->text() : m_xml.text(); }
 

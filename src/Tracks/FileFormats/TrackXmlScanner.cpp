@@ -157,7 +157,7 @@ QStringView TrackXmlScanner::attribute(QLatin1String qualifiedName) const
     return {};
 }
 
-QXmlStreamReader::TokenType TrackXmlScanner::readNext()
+QXmlStreamReader::TokenType TrackXmlScanner::readNext(bool wantText)
 {
     if (m_stopped)
         return QXmlStreamReader::Invalid;
@@ -179,8 +179,16 @@ QXmlStreamReader::TokenType TrackXmlScanner::readNext()
         if (!fill(4) && available() == 0)
             return fail(); // the document ends inside an element
         const char *p = at();
-        if (*p != '<')
-            return characters();
+        if (*p != '<') {
+            if (wantText || !isSpace(*p))
+                return characters();
+            const char *end = p + available();
+            while (p < end && isSpace(*p))
+                ++p;
+            m_pos = p - m_buffer.constData();
+            m_uncut = 0;
+            continue;
+        }
         m_uncut = 0;
         if (available() < 2)
             return fail();

@@ -22,8 +22,9 @@ class TrackXmlScanner
 public:
     explicit TrackXmlScanner(QIODevice *device);
 
-    // StartElement, EndElement, Characters, EndDocument, or Invalid when it stopped.
-    QXmlStreamReader::TokenType readNext();
+    // StartElement, EndElement, Characters, EndDocument, or Invalid when it stopped. Without
+    // wantText, white space between tags is passed over rather than handed out.
+    QXmlStreamReader::TokenType readNext(bool wantText = true);
     bool unsupported() const { return m_stopped; }
     bool atEnd() const { return m_stopped || m_finished; }
     void stop() { m_stopped = true; }

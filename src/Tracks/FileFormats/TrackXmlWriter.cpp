@@ -35,37 +35,38 @@ bool isPlain(const QString &text, bool attribute)
 
 } // namespace
 
-TrackXmlWriter::TrackXmlWriter(QIODevice *device) : m_device(device), m_buffer(kBufferBytes, Qt::Uninitialized)
+TrackXmlWriter::TrackXmlWriter(QIODevice *device)
+    : m_device(device), m_buffer(kBufferBytes, Qt::Uninitialized), m_data(m_buffer.data())
 {
     m_open.reserve(16);
 }
 
-char *TrackXmlWriter::room(qsizetype bytes)
+char *TrackXmlWriter::roomAfterFlush(qsizetype bytes)
 {
-    if (m_used + bytes > m_buffer.size()) {
-        flush();
-        if (bytes > m_buffer.size())
-            m_buffer.resize(bytes);
+    flush();
+    if (bytes > m_buffer.size()) {
+        m_buffer.resize(bytes);
+        m_data = m_buffer.data();
     }
-    return m_buffer.data() + m_used;
+    return m_data + m_used;
 }
 
-void TrackXmlWriter::put(std::string_view bytes)
+void TrackXmlWriter::putAfterFlush(std::string_view bytes)
 {
     const qsizetype n = qsizetype(bytes.size());
-    if (n > kBufferBytes) {
-        flush();
+    flush();
+    if (n > m_buffer.size()) {
         if (m_device->write(bytes.data(), n) != n)
             m_error = true;
         return;
     }
-    std::memcpy(room(n), bytes.data(), bytes.size());
-    m_used += n;
+    std::memcpy(m_data, bytes.data(), bytes.size());
+    m_used = n;
 }
 
 void TrackXmlWriter::flush()
 {
-    if (m_used > 0 && m_device->write(m_buffer.constData(), m_used) != m_used)
+    if (m_used > 0 && m_device->write(m_data, m_used) != m_used)
         m_error = true;
     m_used = 0;
 }
@@ -208,13 +209,13 @@ void TrackXmlWriter::appendPlain(std::string_view bytes)
 void TrackXmlWriter::appendFixed(double value)
 {
     char *out = room(kLongestValue);
-    m_used = KmlText::writeFixed(out, value) - m_buffer.constData();
+    m_used = KmlText::writeFixed(out, value) - m_data;
 }
 
 void TrackXmlWriter::appendDateTime(qint64 secondsSince1970)
 {
     char *out = room(kLongestValue);
-    m_used = KmlText::writeDateTime(out, secondsSince1970) - m_buffer.constData();
+    m_used = KmlText::writeDateTime(out, secondsSince1970) - m_data;
 }
 
 void TrackXmlWriter::fixedTextElement(std::string_view name, double value)

@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <QString>
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -49,13 +50,27 @@ public:
 private:
     bool finishStart(bool contents);
     void indent(std::size_t level);
-    char *room(qsizetype bytes);
-    void put(std::string_view bytes);
+    char *room(qsizetype bytes)
+    {
+        return m_used + bytes <= m_buffer.size() ? m_data + m_used : roomAfterFlush(bytes);
+    }
+    char *roomAfterFlush(qsizetype bytes);
+    void put(std::string_view bytes)
+    {
+        if (m_used + qsizetype(bytes.size()) <= m_buffer.size()) {
+            std::memcpy(m_data + m_used, bytes.data(), bytes.size());
+            m_used += qsizetype(bytes.size());
+        } else {
+            putAfterFlush(bytes);
+        }
+    }
+    void putAfterFlush(std::string_view bytes);
     void putEscaped(const QString &text, bool attribute);
     void flush();
 
     QIODevice *m_device;
     QByteArray m_buffer;
+    char *m_data;
     qsizetype m_used = 0;
     std::vector<std::string_view> m_open;
     bool m_inStart = false;
