@@ -1,6 +1,7 @@
 // Reading and writing a 1,000,000-point track as GPX and KML, beside gpsbabel doing the same
-// GPX round trip on the same file in the same run. Wall time throughout: the peer runs as a
-// child process, whose CPU time is not ours.
+// round trip on the same file in the same iteration. Wall time throughout: the peer runs as a
+// child process, whose CPU time is not ours. Memory is the peak resident size our step adds to
+// what the process held before it, set beside the size of the point records it holds.
 
 #include "Platform/Foundation/Paths.h"
 #include "Tools/File/LocalFileManager.h"
@@ -12,13 +13,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 constexpr qint64 kPoints = 1'000'000;
+constexpr double kPointMiB = double(kPoints * TrackPointRecord::kSize) / (1 << 20);
 
 QString g_folder;
 
@@ -48,84 +55,181 @@ const KorvaTrackDataPtr &millionPointTrack()
     return track;
 }
 
+// One field of /proc/self/status, in KiB.
+qint64 statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// The peak resident size that step adds, in MiB: the peak mark is reset to the present size
+// first (Linux 4.0 and later), so earlier benchmarks do not count.
+double peakMiBOf(const std::function<void()> &step)
+{
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly))
+        reset.write("5");
+    reset.close();
+    const qint64 before = statusKiB("VmRSS");
+    step();
+    return double(std::max<qint64>(0, statusKiB("VmHWM") - before)) / 1024;
+}
+
+void setMemoryCounters(benchmark::State &state, double peakMiB)
+{
+    state.counters["peak_MiB"] = peakMiB;
+    state.counters["points_MiB"] = kPointMiB;
+    state.counters["peak/points"] = peakMiB / kPointMiB;
+}
+
+bool readBack(bool kml, const char *name)
+{
+    const KorvaTrackDataPtr data = kml ? RouteParser::loadRouteFromFilePath(path(name))
+                                       : RouteGPXParser::loadRouteFromFilePath(path(name));
+    return data && data->trackSegments().value(0).pointCount() == quint64(kPoints);
+}
+
+bool writeOut(bool kml, const KorvaTrackDataPtr &data, const char *name)
+{
+    return kml ? RouteCreateKml::createKMLFromData(data, path(name), true, true)
+               : RouteGPXParser::createGPXFromData(data, path(name));
+}
+
+void prepareInput(bool kml)
+{
+    static bool written[2] = {false, false};
+    if (!written[kml])
+        written[kml] = writeOut(kml, millionPointTrack(), kml ? "bench.kml" : "bench.gpx");
+}
+
+void setRate(benchmark::State &state)
+{
+    state.counters["points/s"] = benchmark::Counter(double(kPoints), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_WriteGpx(benchmark::State &state)
 {
-    for (auto _ : state) {
-        if (!RouteGPXParser::createGPXFromData(millionPointTrack(), path("bench.gpx")))
-            state.SkipWithError("GPX write failed");
-    }
-    state.counters["points/s"] = benchmark::Counter(double(kPoints), benchmark::Counter::kIsIterationInvariantRate);
+    millionPointTrack();
+    double peak = 0;
+    for (auto _ : state)
+        peak = std::max(peak, peakMiBOf([&] {
+                            if (!writeOut(false, millionPointTrack(), "bench.gpx"))
+                                state.SkipWithError("GPX write failed");
+                        }));
+    setRate(state);
+    setMemoryCounters(state, peak);
 }
 BENCHMARK(BM_WriteGpx)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_ReadGpx(benchmark::State &state)
 {
-    RouteGPXParser::createGPXFromData(millionPointTrack(), path("bench.gpx"));
-    for (auto _ : state) {
-        QString error;
-        const KorvaTrackDataPtr data = RouteGPXParser::loadRouteFromFilePath(path("bench.gpx"), &error);
-        if (!data || data->trackSegments().value(0).pointCount() != quint64(kPoints))
-            state.SkipWithError("GPX read failed");
-    }
-    state.counters["points/s"] = benchmark::Counter(double(kPoints), benchmark::Counter::kIsIterationInvariantRate);
+    prepareInput(false);
+    double peak = 0;
+    for (auto _ : state)
+        peak = std::max(peak, peakMiBOf([&] {
+                            if (!readBack(false, "bench.gpx"))
+                                state.SkipWithError("GPX read failed");
+                        }));
+    setRate(state);
+    setMemoryCounters(state, peak);
 }
 BENCHMARK(BM_ReadGpx)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_WriteKml(benchmark::State &state)
 {
-    for (auto _ : state) {
-        if (!RouteCreateKml::createKMLFromData(millionPointTrack(), path("bench.kml"), true, true))
-            state.SkipWithError("KML write failed");
-    }
-    state.counters["points/s"] = benchmark::Counter(double(kPoints), benchmark::Counter::kIsIterationInvariantRate);
+    millionPointTrack();
+    double peak = 0;
+    for (auto _ : state)
+        peak = std::max(peak, peakMiBOf([&] {
+                            if (!writeOut(true, millionPointTrack(), "bench.kml"))
+                                state.SkipWithError("KML write failed");
+                        }));
+    setRate(state);
+    setMemoryCounters(state, peak);
 }
 BENCHMARK(BM_WriteKml)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_ReadKml(benchmark::State &state)
 {
-    RouteCreateKml::createKMLFromData(millionPointTrack(), path("bench.kml"), true, true);
-    for (auto _ : state) {
-        QString error;
-        const KorvaTrackDataPtr data = RouteParser::loadRouteFromFilePath(path("bench.kml"), &error);
-        if (!data || data->trackSegments().value(0).pointCount() != quint64(kPoints))
-            state.SkipWithError("KML read failed");
-    }
-    state.counters["points/s"] = benchmark::Counter(double(kPoints), benchmark::Counter::kIsIterationInvariantRate);
+    prepareInput(true);
+    double peak = 0;
+    for (auto _ : state)
+        peak = std::max(peak, peakMiBOf([&] {
+                            if (!readBack(true, "bench.kml"))
+                                state.SkipWithError("KML read failed");
+                        }));
+    setRate(state);
+    setMemoryCounters(state, peak);
 }
 BENCHMARK(BM_ReadKml)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// Our GPX read and write of the same file, as one step to set beside gpsbabel's.
-void BM_GpxReadAndWrite(benchmark::State &state)
+// gpsbabel -i FORMAT -f IN -o FORMAT -F OUT on the file our writer made.
+bool runGpsbabel(const QString &gpsbabel, const QString &format, const QString &in, const QString &out)
 {
-    RouteGPXParser::createGPXFromData(millionPointTrack(), path("bench.gpx"));
-    for (auto _ : state) {
-        const KorvaTrackDataPtr data = RouteGPXParser::loadRouteFromFilePath(path("bench.gpx"));
-        if (!data || !RouteGPXParser::createGPXFromData(data, path("ours-out.gpx")))
-            state.SkipWithError("GPX round trip failed");
-    }
-    state.counters["points/s"] = benchmark::Counter(double(kPoints), benchmark::Counter::kIsIterationInvariantRate);
+    QProcess process;
+    process.start(gpsbabel, {QStringLiteral("-i"), format, QStringLiteral("-f"), in, QStringLiteral("-o"), format,
+                             QStringLiteral("-F"), out});
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
-BENCHMARK(BM_GpxReadAndWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// gpsbabel -i gpx -f IN -o gpx -F OUT on the file our writer made.
-void BM_GpsbabelGpxReadAndWrite(benchmark::State &state)
+// Our read and write of the file, then gpsbabel's, in each iteration, so that load on the
+// machine falls on both alike: milliseconds of each, gpsbabel's time over ours, and the peak
+// memory of our round trip.
+void roundTripBesideGpsbabel(benchmark::State &state, bool kml)
 {
     const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
     if (gpsbabel.isEmpty()) {
         state.SkipWithError("gpsbabel is not installed");
         return;
     }
-    RouteGPXParser::createGPXFromData(millionPointTrack(), path("bench.gpx"));
+    prepareInput(kml);
+    const char *in = kml ? "bench.kml" : "bench.gpx";
+    const QString format = kml ? QStringLiteral("kml") : QStringLiteral("gpx");
+    double ours = 0, theirs = 0, peak = 0;
+    int runs = 0;
     for (auto _ : state) {
-        QProcess process;
-        process.start(gpsbabel, {QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), path("bench.gpx"),
-                                 QStringLiteral("-o"), QStringLiteral("gpx"), QStringLiteral("-F"), path("babel-out.gpx")});
-        if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        QElapsedTimer clock;
+        clock.start();
+        peak = std::max(peak, peakMiBOf([&] {
+                            const KorvaTrackDataPtr data = kml ? RouteParser::loadRouteFromFilePath(path(in))
+                                                               : RouteGPXParser::loadRouteFromFilePath(path(in));
+                            if (!data || data->trackSegments().value(0).pointCount() != quint64(kPoints)
+                                || !writeOut(kml, data, kml ? "ours-out.kml" : "ours-out.gpx"))
+                                state.SkipWithError("our round trip failed");
+                        }));
+        ours += double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        if (!runGpsbabel(gpsbabel, format, path(in), path(kml ? "babel-out.kml" : "babel-out.gpx"))) {
             state.SkipWithError("gpsbabel failed");
+            return;
+        }
+        theirs += double(clock.nsecsElapsed()) / 1e6;
+        ++runs;
     }
-    state.counters["points/s"] = benchmark::Counter(double(kPoints), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["ours_ms"] = ours / runs;
+    state.counters["gpsbabel_ms"] = theirs / runs;
+    state.counters["gpsbabel/ours"] = theirs / ours;
+    setMemoryCounters(state, peak);
 }
-BENCHMARK(BM_GpsbabelGpxReadAndWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_GpxRoundTripBesideGpsbabel(benchmark::State &state)
+{
+    roundTripBesideGpsbabel(state, false);
+}
+BENCHMARK(BM_GpxRoundTripBesideGpsbabel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_KmlRoundTripBesideGpsbabel(benchmark::State &state)
+{
+    roundTripBesideGpsbabel(state, true);
+}
+BENCHMARK(BM_KmlRoundTripBesideGpsbabel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -79,14 +80,41 @@ std::optional<QString> KmlText::fetchFirstSrc(const QString &html)
     return quoted.mid(1, quoted.size() - 2).trimmed();
 }
 
+char *KmlText::writeFixed(char *out, double value)
+{
+    // Exact rounding without printf: the product with 10^6 and its error (by fma) give the
+    // scaled value exactly; only where that lies too close to a half does to_chars decide.
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e9) {
+        const double scaled = magnitude * 1e6;
+        const double error = std::fma(magnitude, 1e6, -scaled);
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) > std::fabs(error)) {
+            const quint64 units = quint64(whole) + (fraction > 0.5 ? 1 : 0);
+            if (std::signbit(value))
+                *out++ = '-';
+            out = std::to_chars(out, out + 24, units / 1000000).ptr;
+            *out++ = '.';
+            quint64 decimals = units % 1000000;
+            for (int k = 5; k >= 0; --k) {
+                out[k] = char('0' + decimals % 10);
+                decimals /= 10;
+            }
+            return out + 6;
+        }
+    }
+    const auto result = std::to_chars(out, out + 400, value, std::chars_format::fixed, 6);
+    if (result.ec == std::errc())
+        return result.ptr;
+    std::memcpy(out, "0.000000", 8);
+    return out + 8;
+}
+
 void KmlText::appendFixed(QByteArray &out, double value)
 {
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-    if (result.ec == std::errc())
-        out.append(buffer, result.ptr - buffer);
-    else
-        out.append("0.000000");
+    out.append(buffer, writeFixed(buffer, value) - buffer);
 }
 
 QString KmlText::fixed(double value)
@@ -115,8 +143,57 @@ QString KmlText::dateTimeText(const QDateTime &date)
 
 QString KmlText::dateTimeText(qint64 secondsSince1970)
 {
-    return QDateTime::fromSecsSinceEpoch(secondsSince1970, Qt::UTC)
-        .toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+    char buffer[64];
+    return QString::fromLatin1(buffer, writeDateTime(buffer, secondsSince1970) - buffer);
+}
+
+char *KmlText::writeDateTime(char *out, qint64 secondsSince1970)
+{
+    // Years 1000 to 9999 by the civil calendar; the others as QDateTime writes them.
+    constexpr qint64 kFirst = -30610224000; // 1000-01-01T00:00:00Z
+    constexpr qint64 kLast = 253402300799;  // 9999-12-31T23:59:59Z
+    if (secondsSince1970 < kFirst || secondsSince1970 > kLast) {
+        const QByteArray text = QDateTime::fromSecsSinceEpoch(secondsSince1970, Qt::UTC)
+                                    .toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"))
+                                    .toLatin1()
+                                    .left(63);
+        std::memcpy(out, text.constData(), std::size_t(text.size()));
+        return out + text.size();
+    }
+    qint64 days = secondsSince1970 / 86400;
+    qint64 seconds = secondsSince1970 % 86400;
+    if (seconds < 0) {
+        seconds += 86400;
+        --days;
+    }
+    // Days since 1970 to year, month and day (proleptic Gregorian).
+    const qint64 z = days + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned day = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+    const unsigned year = unsigned(qint64(yoe) + era * 400 + (month <= 2));
+    const auto two = [&out](unsigned v) {
+        *out++ = char('0' + v / 10);
+        *out++ = char('0' + v % 10);
+    };
+    two(year / 100);
+    two(year % 100);
+    *out++ = '-';
+    two(month);
+    *out++ = '-';
+    two(day);
+    *out++ = 'T';
+    two(unsigned(seconds / 3600));
+    *out++ = ':';
+    two(unsigned(seconds / 60 % 60));
+    *out++ = ':';
+    two(unsigned(seconds % 60));
+    *out++ = 'Z';
+    return out;
 }
 
 qint64 KmlText::toInt64(QStringView text)

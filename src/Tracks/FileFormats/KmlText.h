@@ -21,6 +21,8 @@ public:
 
     // "%f": six digits after the point, C locale.
     static void appendFixed(QByteArray &out, double value);
+    // The same at out, which has room for 400 bytes; the end of what was written.
+    static char *writeFixed(char *out, double value);
     static QString fixed(double value);
     // Whole seconds (toward zero) times 1000.
     static qint64 milliseconds(const QDateTime &date);
@@ -29,6 +31,8 @@ public:
     // yyyy-MM-ddTHH:mm:ssZ in UTC.
     static QString dateTimeText(const QDateTime &date);
     static QString dateTimeText(qint64 secondsSince1970);
+    // The same at out, which has room for 64 bytes; the end of what was written.
+    static char *writeDateTime(char *out, qint64 secondsSince1970);
 
     // Leading white space skipped, the longest leading decimal number taken, 0 otherwise.
     static qint64 toInt64(QStringView text);

@@ -8,6 +8,7 @@
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/FileFormats/KmlText.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
+#include "Tracks/FileFormats/TrackXmlWriter.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -16,14 +17,16 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
-#include <QXmlStreamWriter>
+
+#include <cmath>
+#include <string_view>
 
 Q_LOGGING_CATEGORY(lcKmlWriter, "pendari.tracks.kml")
 
 namespace {
 
-const QString kKmlNamespace = QStringLiteral("http://www.opengis.net/kml/2.2");
-const QString kGxNamespace = QStringLiteral("http://www.google.com/kml/ext/2.2");
+constexpr std::string_view kKmlNamespace = "http://www.opengis.net/kml/2.2";
+constexpr std::string_view kGxNamespace = "http://www.google.com/kml/ext/2.2";
 
 enum class Icon { Track, Start, End, Picture, Sound, Text };
 
@@ -58,31 +61,27 @@ QString entryNameForAttachment(const MarkAttachment &file)
 class DocumentWriter
 {
 public:
-    DocumentWriter(QIODevice *device, const RouteCreateKml::Options &options) : m_xml(device), m_options(options)
-    {
-        m_xml.setAutoFormatting(true);
-        m_xml.setAutoFormattingIndent(1);
-    }
+    DocumentWriter(QIODevice *device, const RouteCreateKml::Options &options) : m_xml(device), m_options(options) {}
 
     bool write(const KorvaTrackInfoPtr &info, const TrackSegmentList &segments, const TrackPointDataList &marks)
     {
-        m_xml.writeStartDocument(QStringLiteral("1.0"));
-        m_xml.writeStartElement(QStringLiteral("kml"));
-        m_xml.writeDefaultNamespace(kKmlNamespace);
-        m_xml.writeNamespace(kGxNamespace, QStringLiteral("gx"));
+        m_xml.startDocument();
+        m_xml.startElement("kml");
+        m_xml.plainAttribute("xmlns", kKmlNamespace);
+        m_xml.plainAttribute("xmlns:gx", kGxNamespace);
 
         const QString attachedId = info->attachedValue(RouteCreateKml::kDocumentIdKey).toString();
         const QString documentId = attachedId.isEmpty() ? RouteCreateKml::kDocumentIdTrack : attachedId;
-        m_xml.writeStartElement(QStringLiteral("Document"));
-        m_xml.writeAttribute(QStringLiteral("id"), documentId);
-        textElementIfAny(QStringLiteral("name"), KmlText::filterEmoji(info->trackName()));
-        textElementIfAny(QStringLiteral("description"), KmlText::filterEmoji(info->trackPs()));
+        m_xml.startElement("Document");
+        m_xml.attribute("id", documentId);
+        textElementIfAny("name", KmlText::filterEmoji(info->trackName()));
+        textElementIfAny("description", KmlText::filterEmoji(info->trackPs()));
         styles();
         documentExtendedData(*info);
 
-        m_xml.writeStartElement(QStringLiteral("Folder"));
-        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("VexoHisPointFolder"));
-        m_xml.writeTextElement(QStringLiteral("name"), QStringLiteral("标注点"));
+        m_xml.startElement("Folder");
+        m_xml.attribute("id", QStringLiteral("VexoHisPointFolder"));
+        m_xml.textElement("name", QStringLiteral("标注点"));
         if (documentId != RouteCreateKml::kDocumentIdInterestPoints) {
             endPlacemark(QStringLiteral("startPoint"), QStringLiteral("起点"), QStringLiteral("#startPointStyle"),
                          info->startPos());
@@ -93,67 +92,66 @@ public:
             if (mark && mark->pointType() == TrackPointData::kMarkPointType)
                 markPlacemark(*mark);
         }
-        m_xml.writeEndElement();
+        m_xml.endElement();
 
         segmentFolders(*info, segments);
-        m_xml.writeEndElement(); // Document
-        m_xml.writeEndElement(); // kml
-        m_xml.writeEndDocument();
-        return !m_xml.hasError();
+        m_xml.endElement(); // Document
+        m_xml.endElement(); // kml
+        return m_xml.endDocument();
     }
 
 private:
-    void textElementIfAny(const QString &name, const QString &text)
+    void textElementIfAny(std::string_view name, const QString &text)
     {
         if (!text.isEmpty())
-            m_xml.writeTextElement(name, KmlText::xmlSafe(text));
+            m_xml.textElement(name, KmlText::xmlSafe(text));
     }
 
     void data(const QString &name, const QString &value)
     {
-        m_xml.writeStartElement(QStringLiteral("Data"));
-        m_xml.writeAttribute(QStringLiteral("name"), name);
+        m_xml.startElement("Data");
+        m_xml.attribute("name", name);
         if (!value.isEmpty())
-            m_xml.writeTextElement(QStringLiteral("value"), KmlText::xmlSafe(value));
-        m_xml.writeEndElement();
+            m_xml.textElement("value", KmlText::xmlSafe(value));
+        m_xml.endElement();
     }
 
     void iconStyle(Icon icon)
     {
-        m_xml.writeStartElement(QStringLiteral("IconStyle"));
-        m_xml.writeStartElement(QStringLiteral("Icon"));
-        m_xml.writeTextElement(QStringLiteral("href"), iconHref(icon));
-        m_xml.writeEndElement();
-        m_xml.writeEndElement();
+        m_xml.startElement("IconStyle");
+        m_xml.startElement("Icon");
+        m_xml.textElement("href", iconHref(icon));
+        m_xml.endElement();
+        m_xml.endElement();
     }
 
     void lineStyle(const QString &color, int width)
     {
-        m_xml.writeStartElement(QStringLiteral("LineStyle"));
-        m_xml.writeTextElement(QStringLiteral("color"), color);
-        m_xml.writeTextElement(QStringLiteral("width"), QString::number(width));
-        m_xml.writeEndElement();
+        m_xml.startElement("LineStyle");
+        m_xml.textElement("color", color);
+        m_xml.textElement("width", QString::number(width));
+        m_xml.endElement();
     }
 
     void labelStyle()
     {
-        m_xml.writeStartElement(QStringLiteral("LabelStyle"));
-        m_xml.writeTextElement(QStringLiteral("color"), QStringLiteral("ff00ffff"));
-        m_xml.writeEndElement();
+        m_xml.startElement("LabelStyle");
+        m_xml.textElement("color", QStringLiteral("ff00ffff"));
+        m_xml.endElement();
     }
 
     void startStyle(const QString &id)
     {
-        m_xml.writeStartElement(QStringLiteral("Style"));
-        m_xml.writeAttribute(QStringLiteral("id"), id);
+        m_xml.startElement("Style");
+        m_xml.attribute("id", id);
     }
 
     void pair(const QString &key, const QString &styleUrl)
     {
-        m_xml.writeStartElement(QStringLiteral("Pair"));
-        m_xml.writeTextElement(QStringLiteral("key"), key);
-        m_xml.writeTextElement(QStringLiteral("styleUrl"), styleUrl);
-        m_xml.writeEndElement();
+        m_xml.startElement("Pair");
+        m_xml.textElement("key", key);
+        m_xml.textElement("styleUrl", styleUrl);
+        m_xml.endElement();
     }
 
     void styles()
@@ -161,25 +159,25 @@ private:
         startStyle(QStringLiteral("TrackStyle_n"));
         lineStyle(QStringLiteral("ee0000ff"), 5);
         iconStyle(Icon::Track);
-        m_xml.writeEndElement();
+        m_xml.endElement();
         startStyle(QStringLiteral("TrackStyle_h"));
         lineStyle(QStringLiteral("ff0000ff"), 7);
         iconStyle(Icon::Track);
-        m_xml.writeEndElement();
-        m_xml.writeStartElement(QStringLiteral("StyleMap"));
-        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("TrackStyle"));
+        m_xml.endElement();
+        m_xml.startElement("StyleMap");
+        m_xml.attribute("id", QStringLiteral("TrackStyle"));
         pair(QStringLiteral("normal"), QStringLiteral("#TrackStyle_n"));
         pair(QStringLiteral("highlight"), QStringLiteral("#TrackStyle_h"));
-        m_xml.writeEndElement();
+        m_xml.endElement();
         startStyle(QStringLiteral("LineStringStyle"));
         lineStyle(QStringLiteral("dd5cba55"), 6);
-        m_xml.writeEndElement();
+        m_xml.endElement();
         startStyle(QStringLiteral("startPointStyle"));
         iconStyle(Icon::Start);
-        m_xml.writeEndElement();
+        m_xml.endElement();
         startStyle(QStringLiteral("endPointStyle"));
         iconStyle(Icon::End);
-        m_xml.writeEndElement();
+        m_xml.endElement();
         const std::pair<const char *, Icon> markers[] = {{"MarkerStylePicture", Icon::Picture},
                                                          {"MarkerStyleSound", Icon::Sound},
                                                          {"MarkerStyleVideo", Icon::Picture},
@@ -188,14 +186,14 @@ private:
             startStyle(QString::fromLatin1(id));
             labelStyle();
             iconStyle(icon);
-            m_xml.writeEndElement();
+            m_xml.endElement();
         }
     }
 
     void documentExtendedData(const KorvaTrackInfo &info)
     {
         const bool withTime = m_options.withRouteTimeInfo;
-        m_xml.writeStartElement(QStringLiteral("ExtendedData"));
+        m_xml.startElement("ExtendedData");
         data(QStringLiteral("TrackId"), QString::number(info.trackId()));
         // A sport record names its sport id so that it reads back as a sport record.
         if (m_options.isSportTrack && info.sportId() != 0)
@@ -224,38 +222,40 @@ private:
         data(QStringLiteral("Mileage"), KmlText::fixed(info.totalMileage()));
         data(QStringLiteral("Source"), info.isSimulationData() ? QStringLiteral("1") : QStringLiteral("0"));
         data(QStringLiteral("FragmentId"), QString::number(info.fragmentId()));
-        m_xml.writeEndElement();
-    }
-
-    static QString pointCoordinates(double longitude, double latitude, double altitude)
-    {
-        QByteArray out;
-        KmlText::appendFixed(out, longitude);
-        out.append(',');
-        KmlText::appendFixed(out, latitude);
-        out.append(',');
-        KmlText::appendFixed(out, altitude);
-        return QString::fromLatin1(out);
+        m_xml.endElement();
     }
 
     void point(double longitude, double latitude, double altitude)
     {
-        m_xml.writeStartElement(QStringLiteral("Point"));
-        m_xml.writeTextElement(QStringLiteral("coordinates"), pointCoordinates(longitude, latitude, altitude));
-        m_xml.writeEndElement();
+        m_xml.startElement("Point");
+        m_xml.startElement("coordinates");
+        m_xml.openText();
+        coordinateTuple(longitude, latitude, altitude, ',');
+        m_xml.endElement();
+        m_xml.endElement();
+    }
+
+    void coordinateTuple(double longitude, double latitude, double altitude, char separator)
+    {
+        const char text[1] = {separator};
+        m_xml.appendFixed(longitude);
+        m_xml.appendPlain(std::string_view(text, 1));
+        m_xml.appendFixed(latitude);
+        m_xml.appendPlain(std::string_view(text, 1));
+        m_xml.appendFixed(altitude);
     }
 
     void endPlacemark(const QString &id, const QString &name, const QString &styleUrl,
                       const std::optional<QGeoPositionInfo> &position)
     {
-        m_xml.writeStartElement(QStringLiteral("Placemark"));
-        m_xml.writeAttribute(QStringLiteral("id"), id);
-        m_xml.writeTextElement(QStringLiteral("name"), name);
-        m_xml.writeTextElement(QStringLiteral("styleUrl"), styleUrl);
+        m_xml.startElement("Placemark");
+        m_xml.attribute("id", id);
+        m_xml.textElement("name", name);
+        m_xml.textElement("styleUrl", styleUrl);
         const QGeoCoordinate c = position ? position->coordinate() : QGeoCoordinate();
         const auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
         point(finite(c.longitude()), finite(c.latitude()), finite(c.altitude()));
-        m_xml.writeEndElement();
+        m_xml.endElement();
     }
 
     QString markStyleUrl(const std::optional<MarkAttachment> &file) const
@@ -305,13 +305,13 @@ private:
     void markPlacemark(const TrackPointData &mark)
     {
         const std::optional<MarkAttachment> file = MarkAttachment::fromFileInfo(mark.fileInfo());
-        m_xml.writeStartElement(QStringLiteral("Placemark"));
-        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("realPoint"));
-        textElementIfAny(QStringLiteral("name"), KmlText::filterEmoji(mark.name()));
-        textElementIfAny(QStringLiteral("description"), markDescription(mark, file));
-        textElementIfAny(QStringLiteral("styleUrl"), markStyleUrl(file));
+        m_xml.startElement("Placemark");
+        m_xml.attribute("id", QStringLiteral("realPoint"));
+        textElementIfAny("name", KmlText::filterEmoji(mark.name()));
+        textElementIfAny("description", markDescription(mark, file));
+        textElementIfAny("styleUrl", markStyleUrl(file));
 
-        m_xml.writeStartElement(QStringLiteral("ExtendedData"));
+        m_xml.startElement("ExtendedData");
         data(QStringLiteral("Type"), QStringLiteral("Point"));
         data(QStringLiteral("ServerId"), QString::number(mark.pointNum()));
         data(QStringLiteral("PosType"), QStringLiteral("0"));
@@ -329,10 +329,10 @@ private:
         data(QStringLiteral("FileType"), m_options.withFile ? QString::number(file ? file->fileType : 0)
                                                              : QStringLiteral("-1"));
         data(QStringLiteral("FilePath"), file ? file->fileName() : QString());
-        m_xml.writeEndElement();
+        m_xml.endElement();
 
         point(mark.longitude(), mark.latitude(), mark.altitude());
-        m_xml.writeEndElement();
+        m_xml.endElement();
     }
 
     void segmentFolders(const KorvaTrackInfo &info, const TrackSegmentList &segments)
@@ -361,85 +361,81 @@ private:
     {
         if (segments.isEmpty())
             return;
-        m_xml.writeStartElement(QStringLiteral("Folder"));
-        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("VexoTrackFolder"));
-        m_xml.writeTextElement(QStringLiteral("name"), QStringLiteral("轨迹"));
+        m_xml.startElement("Folder");
+        m_xml.attribute("id", QStringLiteral("VexoTrackFolder"));
+        m_xml.textElement("name", QStringLiteral("轨迹"));
         for (const TrackSegment *segment : segments)
             trackPlacemark(segment->pointsSegment());
-        m_xml.writeEndElement();
+        m_xml.endElement();
     }
 
     void lineFolder(const QList<const TrackSegment *> &segments)
     {
         if (segments.isEmpty())
             return;
-        m_xml.writeStartElement(QStringLiteral("Folder"));
-        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("VexoLineStringFolder"));
-        m_xml.writeTextElement(QStringLiteral("name"), QStringLiteral("导航线"));
+        m_xml.startElement("Folder");
+        m_xml.attribute("id", QStringLiteral("VexoLineStringFolder"));
+        m_xml.textElement("name", QStringLiteral("导航线"));
         for (const TrackSegment *segment : segments)
             linePlacemark(segment->pointsSegment());
-        m_xml.writeEndElement();
+        m_xml.endElement();
     }
 
     void trackPlacemark(const TrackPointsSegment &points)
     {
-        m_xml.writeStartElement(QStringLiteral("Placemark"));
-        m_xml.writeTextElement(QStringLiteral("styleUrl"), QStringLiteral("#TrackStyle"));
-        m_xml.writeStartElement(QStringLiteral("gx:Track"));
+        m_xml.startElement("Placemark");
+        m_xml.textElement("styleUrl", QStringLiteral("#TrackStyle"));
+        m_xml.startElement("gx:Track");
 
-        QByteArray list;
-        list.reserve(qsizetype(points.count) * 14);
-        for (qint32 i = 0; i < points.count; ++i) {
-            KmlText::appendFixed(list, points[i].speed);
-            list.append(",0.0;");
+        m_xml.startElement("ExtendedData");
+        m_xml.startElement("Data");
+        m_xml.plainAttribute("name", m_options.isSportTrack ? "GxSportExtendedData" : "GxTrackExtendedData");
+        if (points.count > 0) {
+            m_xml.startElement("value");
+            m_xml.openText();
+            for (qint32 i = 0; i < points.count; ++i) {
+                m_xml.appendFixed(points[i].speed);
+                m_xml.appendPlain(",0.0;");
+            }
+            m_xml.endElement();
         }
-        m_xml.writeStartElement(QStringLiteral("ExtendedData"));
-        data(m_options.isSportTrack ? QStringLiteral("GxSportExtendedData") : QStringLiteral("GxTrackExtendedData"),
-             QString::fromLatin1(list));
-        m_xml.writeEndElement();
-        list.clear();
-        list.squeeze();
+        m_xml.endElement();
+        m_xml.endElement();
 
-        const QString coord = QStringLiteral("gx:coord");
-        QByteArray text;
         for (qint32 i = 0; i < points.count; ++i) {
-            text.clear();
-            KmlText::appendFixed(text, points[i].longitude);
-            text.append(' ');
-            KmlText::appendFixed(text, points[i].latitude);
-            text.append(' ');
-            KmlText::appendFixed(text, points[i].altitude);
-            m_xml.writeTextElement(coord, QString::fromLatin1(text));
+            m_xml.startElement("gx:coord");
+            m_xml.openText();
+            coordinateTuple(points[i].longitude, points[i].latitude, points[i].altitude, ' ');
+            m_xml.endElement();
         }
-        const QString when = QStringLiteral("when");
-        for (qint32 i = 0; i < points.count; ++i)
-            m_xml.writeTextElement(when, KmlText::dateTimeText(qint64(std::floor(points[i].time))));
+        for (qint32 i = 0; i < points.count; ++i) {
+            m_xml.startElement("when");
+            m_xml.openText();
+            m_xml.appendDateTime(qint64(std::floor(points[i].time)));
+            m_xml.endElement();
+        }
 
-        m_xml.writeEndElement(); // gx:Track
-        m_xml.writeEndElement();
+        m_xml.endElement(); // gx:Track
+        m_xml.endElement();
     }
 
     void linePlacemark(const TrackPointsSegment &points)
     {
-        m_xml.writeStartElement(QStringLiteral("Placemark"));
-        m_xml.writeTextElement(QStringLiteral("styleUrl"), QStringLiteral("#LineStringStyle"));
-        m_xml.writeStartElement(QStringLiteral("LineString"));
-        QByteArray text;
-        text.reserve(qsizetype(points.count) * 36);
+        m_xml.startElement("Placemark");
+        m_xml.textElement("styleUrl", QStringLiteral("#LineStringStyle"));
+        m_xml.startElement("LineString");
+        m_xml.startElement("coordinates");
+        m_xml.openText();
         for (qint32 i = 0; i < points.count; ++i) {
-            KmlText::appendFixed(text, points[i].longitude);
-            text.append(',');
-            KmlText::appendFixed(text, points[i].latitude);
-            text.append(',');
-            KmlText::appendFixed(text, points[i].altitude);
-            text.append(' ');
+            coordinateTuple(points[i].longitude, points[i].latitude, points[i].altitude, ',');
+            m_xml.appendPlain(" ");
         }
-        m_xml.writeTextElement(QStringLiteral("coordinates"), QString::fromLatin1(text));
-        m_xml.writeEndElement();
-        m_xml.writeEndElement();
+        m_xml.endElement();
+        m_xml.endElement();
+        m_xml.endElement();
     }
 
-    QXmlStreamWriter m_xml;
+    TrackXmlWriter m_xml;
     RouteCreateKml::Options m_options;
 };
 

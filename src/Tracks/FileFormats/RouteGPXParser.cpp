@@ -5,6 +5,7 @@
 #include "Tracks/FileFormats/TrackCoordinateText.h"
 #include "Tracks/FileFormats/TrackFileLimits.h"
 #include "Tracks/FileFormats/TrackXmlReader.h"
+#include "Tracks/FileFormats/TrackXmlWriter.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,7 +13,9 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QTimeZone>
-#include <QXmlStreamWriter>
+
+#include <cmath>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcGpx, "pendari.tracks.gpx")
 
@@ -29,7 +32,7 @@ struct GpxPoint
 class GpxReader
 {
 public:
-    explicit GpxReader(QIODevice *device) : m_xml(device) {}
+    GpxReader(QIODevice *device, TrackXmlReader::Form form) : m_xml(device, form) {}
 
     bool read()
     {
@@ -101,6 +104,7 @@ private:
     void pointList(QStringView pointName, TrackSegmentList &out)
     {
         QByteArray records;
+        qsizetype used = 0;
         while (m_xml.nextStart()) {
             if (m_xml.name() != pointName) {
                 m_xml.skip();
@@ -113,10 +117,9 @@ private:
                 ++skippedPoints;
                 continue;
             }
-            char bytes[TrackPointRecord::kSize];
-            m_point.record.toBytes(bytes);
-            records.append(bytes, sizeof bytes);
+            trackcoordinates::appendRecord(records, used, m_point.record);
         }
+        records.resize(used);
         if (!records.isEmpty())
             out.append(TrackSegment(records));
     }
@@ -160,9 +163,8 @@ private:
         p.record = TrackPointRecord();
         p.name = QString();
         p.hasTime = false;
-        const QXmlStreamAttributes attributes = m_xml.xml().attributes();
-        const std::optional<double> latitude = KmlText::toFiniteDouble(attributes.value(QLatin1String("lat")));
-        const std::optional<double> longitude = KmlText::toFiniteDouble(attributes.value(QLatin1String("lon")));
+        const std::optional<double> latitude = KmlText::toFiniteDouble(m_xml.attribute(QLatin1String("lat")));
+        const std::optional<double> longitude = KmlText::toFiniteDouble(m_xml.attribute(QLatin1String("lon")));
         p.valid = latitude && longitude && trackcoordinates::isValidPosition(*latitude, *longitude);
         p.record.latitude = latitude.value_or(0);
         p.record.longitude = longitude.value_or(0);
@@ -221,32 +223,29 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-void writePointBody(QXmlStreamWriter &xml, double altitude, double time, bool hasTime, double speed,
-                    const QString &name)
+void writePointBody(TrackXmlWriter &xml, double altitude, double time, bool hasTime, double speed,
+                    const QString *name)
 {
-    QByteArray text;
-    KmlText::appendFixed(text, altitude);
-    xml.writeTextElement(QStringLiteral("ele"), QString::fromLatin1(text));
+    xml.fixedTextElement("ele", altitude);
     // A point without a time gets no <time>: 1970-01-01 would be a false date.
-    if (hasTime)
-        xml.writeTextElement(QStringLiteral("time"), KmlText::dateTimeText(qint64(std::floor(time))));
-    if (!name.isNull())
-        xml.writeTextElement(QStringLiteral("name"), KmlText::xmlSafe(name));
-    text.clear();
-    KmlText::appendFixed(text, speed);
-    xml.writeStartElement(QStringLiteral("extensions"));
-    xml.writeTextElement(RouteGPXParser::kExtensionNamespace, QStringLiteral("speed"), QString::fromLatin1(text));
-    xml.writeEndElement();
+    if (hasTime) {
+        xml.startElement("time");
+        xml.openText();
+        xml.appendDateTime(qint64(std::floor(time)));
+        xml.endElement();
+    }
+    if (name)
+        xml.textElement("name", KmlText::xmlSafe(*name));
+    xml.startElement("extensions");
+    xml.fixedTextElement("pendari:speed", speed);
+    xml.endElement();
 }
 
-void writeLatLon(QXmlStreamWriter &xml, double latitude, double longitude)
+void writeLatLon(TrackXmlWriter &xml, double latitude, double longitude)
 {
-    QByteArray text;
-    KmlText::appendFixed(text, latitude);
-    xml.writeAttribute(QStringLiteral("lat"), QString::fromLatin1(text));
-    text.clear();
-    KmlText::appendFixed(text, longitude);
-    xml.writeAttribute(QStringLiteral("lon"), QString::fromLatin1(text));
+    char text[400];
+    xml.plainAttribute("lat", std::string_view(text, std::size_t(KmlText::writeFixed(text, latitude) - text)));
+    xml.plainAttribute("lon", std::string_view(text, std::size_t(KmlText::writeFixed(text, longitude) - text)));
 }
 
 } // namespace
@@ -270,21 +269,37 @@ KorvaTrackDataPtr RouteGPXParser::loadRouteFromFilePath(const QString &path, QSt
 
 KorvaTrackDataPtr RouteGPXParser::loadRouteFromDevice(QIODevice *device, QString *error, TrackFileReadReport *report)
 {
-    GpxReader reader(device);
-    const bool read = reader.read();
-    if (report) {
-        report->pointsRead = reader.pointsRead();
-        report->skippedPoints = reader.skippedPoints;
+    // The fast form first where the document can be read again from where it starts.
+    const qint64 start = device->isSequential() ? -1 : device->pos();
+    std::optional<GpxReader> reader;
+    if (start >= 0) {
+        reader.emplace(device, TrackXmlReader::Form::Fast);
+        if (!reader->read()) {
+            reader.reset();
+            if (!device->seek(start)) {
+                setError(error, device->errorString());
+                return error ? nullptr : KorvaTrackData::create({}, TrackPointDataList(), nullptr);
+            }
+        }
     }
-    if (reader.skippedPoints > 0)
-        qCInfo(lcGpx) << "skipped" << reader.skippedPoints << "points without a valid position";
+    bool read = true;
+    if (!reader) {
+        reader.emplace(device, TrackXmlReader::Form::Checked);
+        read = reader->read();
+    }
+    if (report) {
+        report->pointsRead = reader->pointsRead();
+        report->skippedPoints = reader->skippedPoints;
+    }
+    if (reader->skippedPoints > 0)
+        qCInfo(lcGpx) << "skipped" << reader->skippedPoints << "points without a valid position";
     if (!read) {
-        setError(error, reader.errorString());
+        setError(error, reader->errorString());
         // Nothing of a broken document is kept: no half track.
         return error ? nullptr : KorvaTrackData::create({}, TrackPointDataList(), nullptr);
     }
-    const TrackSegmentList &tracks = reader.trackSegments;
-    const TrackSegmentList &routes = reader.routeSegments;
+    const TrackSegmentList &tracks = reader->trackSegments;
+    const TrackSegmentList &routes = reader->routeSegments;
     TrackSegmentList segments = tracks;
     const bool sameLines = tracks.size() == routes.size() && !tracks.isEmpty()
                            && tracks.first().isEqualToSegment(&routes.first())
@@ -292,70 +307,68 @@ KorvaTrackDataPtr RouteGPXParser::loadRouteFromDevice(QIODevice *device, QString
     if (!sameLines)
         segments += routes;
 
-    KorvaTrackDataPtr data = KorvaTrackData::create(segments, reader.marks, KorvaTrackInfo::create());
-    data->trackInfo()->setTrackPs(reader.description);
-    data->trackInfo()->setCreaterName(reader.authorName);
+    KorvaTrackDataPtr data = KorvaTrackData::create(segments, reader->marks, KorvaTrackInfo::create());
+    data->trackInfo()->setTrackPs(reader->description);
+    data->trackInfo()->setCreaterName(reader->authorName);
     data->updateTrackInfoWithDataStatistics();
     return data;
 }
 
 bool RouteGPXParser::writeGPX(const KorvaTrackDataPtr &data, QIODevice *device)
 {
-    QXmlStreamWriter xml(device);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(1);
-    xml.writeStartDocument(QStringLiteral("1.0"));
-    xml.writeStartElement(QStringLiteral("gpx"));
-    xml.writeDefaultNamespace(QStringLiteral("http://www.topografix.com/GPX/1/1"));
-    xml.writeNamespace(kExtensionNamespace, QStringLiteral("pendari"));
-    xml.writeNamespace(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QStringLiteral("xsi"));
-    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
+    TrackXmlWriter xml(device);
+    xml.startDocument();
+    xml.startElement("gpx");
+    xml.plainAttribute("xmlns", "http://www.topografix.com/GPX/1/1");
+    xml.attribute("xmlns:pendari", kExtensionNamespace);
+    xml.plainAttribute("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
+    xml.plainAttribute("version", "1.1");
     const QString version = QCoreApplication::applicationVersion();
-    xml.writeAttribute(QStringLiteral("creator"), version.isEmpty() ? kCreator : kCreator + QLatin1Char(' ') + version);
-    xml.writeAttribute(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QStringLiteral("schemaLocation"),
-                       QStringLiteral("http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd"));
+    xml.attribute("creator", version.isEmpty() ? kCreator : kCreator + QLatin1Char(' ') + version);
+    xml.plainAttribute("xsi:schemaLocation",
+                       "http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd");
 
     const KorvaTrackInfoPtr &info = data->trackInfo();
-    xml.writeStartElement(QStringLiteral("metadata"));
+    xml.startElement("metadata");
     if (!info->trackPs().isEmpty())
-        xml.writeTextElement(QStringLiteral("desc"), KmlText::xmlSafe(info->trackPs()));
+        xml.textElement("desc", KmlText::xmlSafe(info->trackPs()));
     if (!info->createrName().isEmpty()) {
-        xml.writeStartElement(QStringLiteral("author"));
-        xml.writeTextElement(QStringLiteral("name"), KmlText::xmlSafe(info->createrName()));
-        xml.writeEndElement();
+        xml.startElement("author");
+        xml.textElement("name", KmlText::xmlSafe(info->createrName()));
+        xml.endElement();
     }
-    xml.writeEndElement();
+    xml.endElement();
 
     for (const TrackPointDataPtr &mark : data->placeMarks()) {
         if (!mark)
             continue;
-        xml.writeStartElement(QStringLiteral("wpt"));
+        xml.startElement("wpt");
         writeLatLon(xml, mark->latitude(), mark->longitude());
         const QDateTime time = mark->createTime();
+        const QString name = mark->name().isNull() ? QStringLiteral("") : mark->name();
         writePointBody(xml, mark->altitude(), time.isValid() ? double(time.toSecsSinceEpoch()) : 0, time.isValid(),
-                       mark->speed(), mark->name().isNull() ? QStringLiteral("") : mark->name());
-        xml.writeEndElement();
+                       mark->speed(), &name);
+        xml.endElement();
     }
 
-    xml.writeStartElement(QStringLiteral("trk"));
+    xml.startElement("trk");
     for (const TrackSegment &segment : data->trackSegments()) {
         const TrackPointsSegment points = segment.pointsSegment();
         if (points.count == 0)
             continue;
-        xml.writeStartElement(QStringLiteral("trkseg"));
+        xml.startElement("trkseg");
         for (qint32 i = 0; i < points.count; ++i) {
             const TrackPointRecord &r = points[i];
-            xml.writeStartElement(QStringLiteral("trkpt"));
+            xml.startElement("trkpt");
             writeLatLon(xml, r.latitude, r.longitude);
-            writePointBody(xml, r.altitude, r.time, r.hasTime() && r.time > 0, r.speed, QString());
-            xml.writeEndElement();
+            writePointBody(xml, r.altitude, r.time, r.hasTime() && r.time > 0, r.speed, nullptr);
+            xml.endElement();
         }
-        xml.writeEndElement();
+        xml.endElement();
     }
-    xml.writeEndElement(); // trk
-    xml.writeEndElement(); // gpx
-    xml.writeEndDocument();
-    return !xml.hasError();
+    xml.endElement(); // trk
+    xml.endElement(); // gpx
+    return xml.endDocument();
 }
 
 bool RouteGPXParser::createGPXFromData(const KorvaTrackDataPtr &data, const QString &path, bool, QString *error)

@@ -17,6 +17,7 @@
 #include <QLoggingCategory>
 #include <QTimeZone>
 
+#include <optional>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcKmlReader, "pendari.tracks.kmlreader")
@@ -98,7 +99,7 @@ bool usedAsPoint(const Placemark &pm)
 class KmlReader
 {
 public:
-    explicit KmlReader(QIODevice *device) : m_xml(device) {}
+    KmlReader(QIODevice *device, TrackXmlReader::Form form) : m_xml(device, form) {}
 
     bool read()
     {
@@ -124,8 +125,8 @@ private:
     // gx elements go by their literal prefixed name, or by the extension namespace.
     bool isGx(QLatin1String qualified, QStringView localName)
     {
-        QXmlStreamReader &xml = m_xml.xml();
-        return xml.qualifiedName() == qualified || (xml.name() == localName && xml.namespaceUri() == kGxNamespace);
+        return m_xml.qualifiedName() == qualified
+               || (m_xml.name() == localName && m_xml.namespaceUri() == kGxNamespace);
     }
 
     QString text() { return m_xml.text(); }
@@ -216,7 +217,7 @@ private:
     {
         while (m_xml.nextStart()) {
             if (m_xml.name() == u"Data") {
-                const QString name = m_xml.xml().attributes().value(QLatin1String("name")).toString();
+                const QString name = m_xml.attribute(QLatin1String("name")).toString();
                 if (!keys.contains(name)) {
                     m_xml.skip();
                     continue;
@@ -331,8 +332,7 @@ private:
                 m_xml.skip();
                 continue;
             }
-            const QXmlStreamAttributes attributes = m_xml.xml().attributes();
-            const QStringView name = attributes.value(QLatin1String("name"));
+            const QStringView name = m_xml.attribute(QLatin1String("name"));
             const int kind = name == u"GxTrackExtendedData" ? 0 : name == u"GxSportExtendedData" ? 1 : -1;
             if (kind < 0 || ended[kind]) {
                 m_xml.skip();
@@ -367,15 +367,19 @@ private:
     GxTrack gxTrack()
     {
         GxTrack track;
+        qsizetype used = 0;
+        // The records end where the reading ends, on an error too.
+        const auto done = [&] {
+            track.records.resize(used);
+            return std::move(track);
+        };
         while (m_xml.nextStart()) {
             if (isGx(QLatin1String("gx:coord"), u"coord")) {
                 if (!m_xml.countPoints() || !m_xml.textInto(m_value))
-                    return track;
+                    return done();
                 TrackPointRecord r;
                 if (trackcoordinates::readGxCoord(m_value, r)) {
-                    char bytes[TrackPointRecord::kSize];
-                    r.toBytes(bytes);
-                    track.records.append(bytes, sizeof bytes);
+                    trackcoordinates::appendRecord(track.records, used, r);
                 } else {
                     track.skipped.push_back(track.coordinates);
                     ++skippedPoints;
@@ -384,10 +388,10 @@ private:
             } else if (m_xml.name() == u"when") {
                 if (qint64(track.times.size()) >= trackfilelimits::kMaxPoints) {
                     m_xml.raiseError(QStringLiteral("more than %1 times").arg(trackfilelimits::kMaxPoints));
-                    return track;
+                    return done();
                 }
                 if (!m_xml.textInto(m_value))
-                    return track;
+                    return done();
                 const std::optional<qint64> ms = KMLWhen::msecsFromText(m_value);
                 track.times.push_back(ms ? double(*ms) / 1000.0 : 0);
             } else if (m_xml.name() == u"ExtendedData") {
@@ -396,13 +400,13 @@ private:
                 m_xml.skip();
             }
         }
-        return track;
+        return done();
     }
 
     Placemark placemark()
     {
         Placemark pm;
-        pm.id = m_xml.xml().attributes().value(QLatin1String("id")).toString();
+        pm.id = m_xml.attribute(QLatin1String("id")).toString();
         while (m_xml.nextStart()) {
             const QStringView name = m_xml.name();
             const bool geometryFree = pm.geometry == Placemark::None;
@@ -673,8 +677,24 @@ KorvaTrackDataPtr RouteParser::loadRouteFromFileData(const QByteArray &bytes, QS
 
 KorvaTrackDataPtr RouteParser::loadRouteFromDevice(QIODevice *device, QString *error, TrackFileReadReport *report)
 {
-    KmlReader reader(device);
-    const bool read = reader.read();
+    // The fast form first where the document can be read again from where it starts.
+    const qint64 start = device->isSequential() ? -1 : device->pos();
+    std::optional<KmlReader> fast;
+    if (start >= 0) {
+        fast.emplace(device, TrackXmlReader::Form::Fast);
+        if (!fast->read()) {
+            fast.reset();
+            if (!device->seek(start)) {
+                setError(error, device->errorString());
+                return error ? nullptr : emptyTrack();
+            }
+        }
+    }
+    std::optional<KmlReader> checked;
+    if (!fast)
+        checked.emplace(device, TrackXmlReader::Form::Checked);
+    KmlReader &reader = fast ? *fast : *checked;
+    const bool read = fast || reader.read();
     if (report) {
         report->pointsRead = reader.pointsRead();
         report->skippedPoints = reader.skippedPoints;

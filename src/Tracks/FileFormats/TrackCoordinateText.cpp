@@ -67,6 +67,7 @@ void CoordinateListParser::finish()
     if (m_fieldOpen)
         endField();
     endTuple();
+    records.resize(m_used);
 }
 
 void CoordinateListParser::endField()
@@ -96,9 +97,7 @@ void CoordinateListParser::endTuple()
         r.longitude = m_values[0];
         r.latitude = m_values[1];
         r.altitude = m_fields >= 3 && m_valid[2] ? m_values[2] : 0;
-        char bytes[TrackPointRecord::kSize];
-        r.toBytes(bytes);
-        records.append(bytes, sizeof bytes);
+        trackcoordinates::appendRecord(records, m_used, r);
     } else {
         ++skipped;
     }

@@ -28,6 +28,7 @@ private:
     void endField();
     void endTuple();
 
+    qsizetype m_used = 0; // bytes of records until finish()
     char m_field[64];
     int m_length = 0;
     bool m_fieldOpen = false;
@@ -61,6 +62,16 @@ private:
 };
 
 namespace trackcoordinates {
+
+// One more record at used, the end of the records so far, in an array that grows by doubling;
+// resize(used) makes it the list.
+inline void appendRecord(QByteArray &records, qsizetype &used, const TrackPointRecord &record)
+{
+    if (used + TrackPointRecord::kSize > records.size())
+        records.resize(qMax<qsizetype>(1024 * TrackPointRecord::kSize, 2 * records.size()));
+    record.toBytes(records.data() + used);
+    used += TrackPointRecord::kSize;
+}
 
 // Whether a position may be stored: finite, latitude within ±90, longitude within ±180.
 inline bool isValidPosition(double latitude, double longitude)

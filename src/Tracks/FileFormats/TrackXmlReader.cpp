@@ -1,20 +1,38 @@
 #include "Tracks/FileFormats/TrackXmlReader.h"
 
-TrackXmlReader::TrackXmlReader(QIODevice *device)
+TrackXmlReader::TrackXmlReader(QIODevice *device, Form form)
     : m_source(device, trackfilelimits::kMaxPieceBytes, trackfilelimits::kTextPieceBytes), m_xml(&m_source)
 {
+    if (form == Form::Fast)
+        m_fast = std::make_unique<TrackXmlScanner>(device);
 }
 
-QXmlStreamReader::TokenType TrackXmlReader::next()
+void TrackXmlReader::raiseError(const QString &why)
 {
-    const QXmlStreamReader::TokenType token = m_xml.readNext();
+    if (m_fast)
+        m_fast->stop();
+    else
+        m_xml.raiseError(why);
+}
+
+QStringView TrackXmlReader::attribute(QLatin1String qualifiedName)
+{
+    if (m_fast)
+        return m_fast->attribute(qualifiedName);
+    m_attributes = m_xml.attributes();
+    return m_attributes.value(qualifiedName);
+}
+
+QXmlStreamReader::TokenType TrackXmlReader::next(bool wantText)
+{
+    const QXmlStreamReader::TokenType token = m_fast ? m_fast->readNext(wantText) : m_xml.readNext();
     switch (token) {
     case QXmlStreamReader::DTD:
-        m_xml.raiseError(QStringLiteral("a document type declaration is not allowed"));
+        raiseError(QStringLiteral("a document type declaration is not allowed"));
         return QXmlStreamReader::Invalid;
     case QXmlStreamReader::StartElement:
         if (++m_depth > trackfilelimits::kMaxNesting) {
-            m_xml.raiseError(QStringLiteral("elements nest too deeply"));
+            raiseError(QStringLiteral("elements nest too deeply"));
             return QXmlStreamReader::Invalid;
         }
         break;
@@ -29,8 +47,8 @@ QXmlStreamReader::TokenType TrackXmlReader::next()
 
 bool TrackXmlReader::nextStart()
 {
-    while (!m_xml.atEnd()) {
-        switch (next()) {
+    while (!atEnd()) {
+        switch (next(false)) {
         case QXmlStreamReader::StartElement:
             return true;
         case QXmlStreamReader::EndElement:
@@ -53,7 +71,7 @@ bool TrackXmlReader::textInto(QString &out, qint64 limit)
     out.resize(0);
     return streamText([&](QStringView piece) {
         if (out.size() + piece.size() > limit) {
-            m_xml.raiseError(QStringLiteral("a text of more than %1 characters").arg(limit));
+            raiseError(QStringLiteral("a text of more than %1 characters").arg(limit));
             return false;
         }
         out.append(piece);
@@ -72,7 +90,7 @@ bool TrackXmlReader::countPoints(qint64 n)
 {
     m_points += n;
     if (m_points > trackfilelimits::kMaxPoints) {
-        m_xml.raiseError(QStringLiteral("more than %1 points").arg(trackfilelimits::kMaxPoints));
+        raiseError(QStringLiteral("more than %1 points").arg(trackfilelimits::kMaxPoints));
         return false;
     }
     return true;
@@ -80,6 +98,8 @@ bool TrackXmlReader::countPoints(qint64 n)
 
 QString TrackXmlReader::errorString() const
 {
+    if (m_fast)
+        return QStringLiteral("not read by the fast scanner");
     const QString why = m_source.failure().isEmpty() ? m_xml.errorString() : m_source.failure();
     return QStringLiteral("line %1: %2").arg(m_xml.lineNumber()).arg(why);
 }

@@ -1,22 +1,35 @@
 #pragma once
 
 #include "Tracks/FileFormats/TrackFileLimits.h"
+#include "Tracks/FileFormats/TrackXmlScanner.h"
 #include "Tracks/FileFormats/TrackXmlSource.h"
 
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <memory>
+
 // The pull reader under the KML and GPX readers: QXmlStreamReader over a TrackXmlSource, with
 // the caps of TrackFileLimits checked token by token. Every token passes through next(), which
 // refuses a document type declaration (so no entity is ever declared, never expanded) and
 // nesting past the cap; texts are read with a cap, or handed over piece by piece.
+// In the fast form the same walk goes over TrackXmlScanner instead, which takes only documents
+// it finds well formed: any error there, of the scanner or raised by the caller, means the
+// document is to be read again in the checked form, which gives the answer.
 class TrackXmlReader
 {
 public:
-    explicit TrackXmlReader(QIODevice *device);
+    enum class Form { Checked, Fast };
 
+    explicit TrackXmlReader(QIODevice *device, Form form = Form::Checked);
+
+    // The checked form's reader.
     QXmlStreamReader &xml() { return m_xml; }
-    QStringView name() const { return m_xml.name(); }
+    QStringView name() const { return m_fast ? m_fast->name() : m_xml.name(); }
+    QStringView qualifiedName() const { return m_fast ? m_fast->qualifiedName() : m_xml.qualifiedName(); }
+    QStringView namespaceUri() const { return m_fast ? m_fast->namespaceUri() : m_xml.namespaceUri(); }
+    // An attribute of the current start element; valid until the reader moves on.
+    QStringView attribute(QLatin1String qualifiedName);
 
     // The next child of the current element; false at the element's end or on an error.
     bool nextStart();
@@ -36,15 +49,22 @@ public:
     bool countPoints(qint64 n = 1);
     qint64 pointsRead() const { return m_points; }
 
-    void raiseError(const QString &why) { m_xml.raiseError(why); }
-    bool hasError() const { return m_xml.hasError() || !m_source.failure().isEmpty(); }
+    void raiseError(const QString &why);
+    bool hasError() const
+    {
+        return m_fast ? m_fast->unsupported() : m_xml.hasError() || !m_source.failure().isEmpty();
+    }
     QString errorString() const;
 
 private:
-    QXmlStreamReader::TokenType next();
+    QXmlStreamReader::TokenType next(bool wantText = true);
+    bool atEnd() const { return m_fast ? m_fast->atEnd() : m_xml.atEnd(); }
+    QStringView currentText() const { return m_fast ? m_fast->text() : m_xml.text(); }
 
     TrackXmlSource m_source;
     QXmlStreamReader m_xml;
+    std::unique_ptr<TrackXmlScanner> m_fast;
+    QXmlStreamAttributes m_attributes;
     int m_depth = 0;
     qint64 m_points = 0;
 };
@@ -57,7 +77,7 @@ bool TrackXmlReader::streamText(Piece &&piece)
         switch (next()) {
         case QXmlStreamReader::Characters:
         case QXmlStreamReader::EntityReference:
-            if (!piece(m_xml.text()))
+            if (!piece(currentText()))
                 return false;
             break;
         case QXmlStreamReader::StartElement:

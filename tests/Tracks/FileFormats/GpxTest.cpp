@@ -4,6 +4,7 @@
 #include "Tracks/FileFormats/RouteGPXParser.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
@@ -81,6 +82,18 @@ TEST_F(GpxTest, RoundTripKeepsPointsTimesAndWaypoints)
     EXPECT_FALSE(data->placeMarks()[1]->fileInfo().has_value()) << "attachments are not written";
 
     EXPECT_EQ(gpxText(data).toStdString(), first.toStdString()) << "GPX -> track -> GPX is stable";
+}
+
+TEST_F(GpxTest, TrackDocumentMatchesTheGoldenFile)
+{
+    const QString version = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral("3.1.0"));
+    const QString path = QDir(home()).filePath(QStringLiteral("track.gpx"));
+    ASSERT_TRUE(RouteGPXParser::createGPXFromData(fixtureTrack(), path));
+    QCoreApplication::setApplicationVersion(version);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    expectGolden(file.readAll(), QStringLiteral("track.gpx"));
 }
 
 TEST_F(GpxTest, WrittenFileIsGpx11WithOurCreatorAndNoFalseTimes)

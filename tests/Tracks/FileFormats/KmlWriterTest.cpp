@@ -31,22 +31,6 @@ protected:
         PendariTest::TearDown();
     }
 
-    // Compares with a stored document; PENDARI_UPDATE_GOLDEN=1 rewrites it instead.
-    static void expectGolden(const QByteArray &actual, const QString &name)
-    {
-        const QString path = QStringLiteral(PENDARI_TRACK_FILE_GOLDEN_DIR "/") + name;
-        if (qEnvironmentVariableIsSet("PENDARI_UPDATE_GOLDEN")) {
-            QFile out(path);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(actual);
-            return;
-        }
-        QFile in(path);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << qPrintable(path);
-        const QByteArray expected = in.readAll();
-        EXPECT_EQ(QString::fromUtf8(actual).toStdString(), QString::fromUtf8(expected).toStdString()) << qPrintable(name);
-    }
-
     // The ids of the Folder elements in document order, and the ids of every Placemark.
     static QStringList elementIds(const QByteArray &kml, const QString &element)
     {

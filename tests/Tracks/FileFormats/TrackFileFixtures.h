@@ -4,7 +4,10 @@
 #include "Tracks/Model/KorvaTrackData.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QGeoPositionInfo>
+
+#include <gtest/gtest.h>
 
 // Hand-made tracks for the file format tests, near (30 N, 120 E) in May 2016.
 namespace filefixtures {
@@ -123,6 +126,23 @@ inline KorvaTrackDataPtr fixtureSportRecord()
     };
     return KorvaTrackData::create(segments, TrackPointDataList{mark(QStringLiteral("Water"), 30.0, 120.0, 10, 1)},
                                   info);
+}
+
+// Compares with a stored document; PENDARI_UPDATE_GOLDEN=1 rewrites it instead.
+inline void expectGolden(const QByteArray &actual, const QString &name)
+{
+    const QString path = QStringLiteral(PENDARI_TRACK_FILE_GOLDEN_DIR "/") + name;
+    if (qEnvironmentVariableIsSet("PENDARI_UPDATE_GOLDEN")) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(actual);
+        return;
+    }
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << qPrintable(path);
+    const QByteArray expected = in.readAll();
+    EXPECT_EQ(QString::fromUtf8(actual).toStdString(), QString::fromUtf8(expected).toStdString()) << qPrintable(name);
+    EXPECT_TRUE(actual == expected) << qPrintable(name) << ": the same bytes";
 }
 
 } // namespace filefixtures

@@ -1,4 +1,5 @@
 #include "support/PendariTest.h"
+#include "Tracks/FileFormats/RouteCreateKml.h"
 #include "Tracks/FileFormats/RouteGPXParser.h"
 #include "Tracks/FileFormats/RouteParser.h"
 #include "Tracks/FileFormats/TrackFileLimits.h"
@@ -334,6 +335,138 @@ TEST(TrackFileReading, CuttingLongTextChangesNoCharacter)
         EXPECT_FALSE(reader.nextStart());
         EXPECT_FALSE(reader.hasError()) << c.encoding << qPrintable(reader.errorString());
     }
+}
+
+// Everything a reader gave, to compare two readings.
+QString describe(const KorvaTrackDataPtr &data, const QString &error, const TrackFileReadReport &report)
+{
+    QString out = QStringLiteral("error [%1] read %2 skipped %3\n").arg(error).arg(report.pointsRead).arg(report.skippedPoints);
+    if (!data)
+        return out;
+    if (const KorvaTrackInfoPtr &info = data->trackInfo())
+        out += QStringLiteral("[%1] [%2] [%3] %4 %5\n")
+                   .arg(info->trackName(), info->trackPs(), info->createrName())
+                   .arg(info->trackId())
+                   .arg(info->sportId());
+    for (const TrackSegment &segment : data->trackSegments())
+        out += QString::fromLatin1(segment.pointsData().toHex()) + QLatin1Char('\n');
+    for (const TrackPointDataPtr &m : data->placeMarks())
+        out += QStringLiteral("[%1] %2 %3 %4 %5 %6\n")
+                   .arg(m->name())
+                   .arg(m->latitude(), 0, 'g', 17)
+                   .arg(m->longitude(), 0, 'g', 17)
+                   .arg(m->altitude(), 0, 'g', 17)
+                   .arg(m->speed(), 0, 'g', 17)
+                   .arg(m->createTime().toMSecsSinceEpoch());
+    return out;
+}
+
+// From a buffer the readers try the fast form first; a sequential device, which cannot be
+// read twice, they take in the checked form alone.
+QString readAs(const QByteArray &bytes, bool kml, bool sequential)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    RepeatingDevice once(bytes, {}, 0, {});
+    QIODevice *device = sequential ? static_cast<QIODevice *>(&once) : &buffer;
+    QString error;
+    TrackFileReadReport report;
+    const KorvaTrackDataPtr data = kml ? RouteParser::loadRouteFromDevice(device, &error, &report)
+                                       : RouteGPXParser::loadRouteFromDevice(device, &error, &report);
+    return describe(data, error, report);
+}
+
+// Whether the fast form walks the whole document without handing it to the checked form.
+bool fastFormTakes(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TrackXmlReader reader(&buffer, TrackXmlReader::Form::Fast);
+    if (reader.nextStart())
+        reader.skip();
+    return !reader.hasError();
+}
+
+// The fast form takes the common documents, and whatever it takes or leaves, the readers give
+// exactly what the checked form alone gives: the same points, names and times, the same errors.
+TEST(TrackFileReading, TheFastFormReadsAsTheCheckedFormDoes)
+{
+    const QByteArray gpxNs = "<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                             "xmlns:p=\"https://pendari.app/xmlschemas/GpxExtensions/v1\">";
+    const QByteArray point = "<trkpt lat=\"30.5\" lon=\"120.25\"><ele>12.5</ele><time>2016-05-01T08:30:00Z</time>"
+                             "<extensions><p:speed>2.5</p:speed></extensions></trkpt>";
+    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const QByteArray body = "<trk><trkseg>" + point + point + "<trkpt lat='1' lon = \"2\" /></trkseg></trk></gpx>";
+    const QByteArray kmlOpen = "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:g=\"http://www.google.com/kml/ext/2.2\">"
+                               "<Document><name>n &amp; m</name><ExtendedData><Data name=\"TrackId\"><value>77</value></Data>"
+                               "</ExtendedData>";
+    const QByteArray kmlTrack = "<Placemark><g:Track><ExtendedData><Data name=\"GxTrackExtendedData\"><value>1.5,0;2.5,0;"
+                                "</value></Data></ExtendedData><g:coord>120 30 5</g:coord><g:coord>120.1 30.1 6</g:coord>"
+                                "<when>2016-05-01T08:30:00Z</when><when>2016-05-01T08:30:10Z</when></g:Track></Placemark>"
+                                "<Placemark><LineString><coordinates>\r\n 1,2,3\r\n 4,5,6 </coordinates></LineString>"
+                                "</Placemark><Placemark id=\"realPoint\"><name>M &lt;1&gt; &#x4E2D;&#20013; \xC3\xA9\xF0\x9F\x98\x80</name>"
+                                "<Point><coordinates>3,4,5</coordinates></Point></Placemark>";
+    const QByteArray kmlClose = "</Document></kml>";
+    struct Case { QByteArray bytes; bool kml; bool fast; const char *why; };
+    const Case cases[] = {
+        {decl + gpxNs + "<metadata><desc>a &amp; &lt;b&gt; &quot;c&quot; &apos;d&apos; &#65;</desc><author><name>\xC3\xA9"
+                        "</name></author></metadata><wpt lat=\"1\" lon=\"2\"><name/></wpt>" + body + "\n<!-- end -->\n",
+         false, true, "references, an empty name, a comment after the root"},
+        {QByteArray(decl).replace("\n", "\r\n") + gpxNs + "\r\n<metadata><desc>a\r\nb\rc</desc></metadata>\r\n" + body,
+         false, true, "line ends of another system"},
+        {"\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8' standalone='yes'?><!-- c --><gpx>"
+             + QByteArray(point).replace("p:speed", "speed") + "</gpx>", false, true, "a byte order mark, no namespace"},
+        {gpxNs + "<wpt lat=\"1\" lon=\"2\"><extensions><a:x xmlns:a=\"urn:a\"><a:speed>4.5</a:speed></a:x></extensions>"
+                 "</wpt></gpx>", false, true, "a namespace declared on the way"},
+        {decl + kmlOpen + kmlTrack + kmlClose, true, true, "a gx prefix of its own, lines, marks"},
+        {decl + gpxNs + "<metadata><desc><![CDATA[a<b>]]></desc></metadata>" + body, false, false, "CDATA"},
+        {"<?xml version=\"1.0\"?><?style x?>" + gpxNs + body, false, false, "a processing instruction"},
+        {QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + gpxNs + "<metadata><desc>caf\xE9</desc></metadata>"
+             + body, false, false, "another encoding"},
+        {"<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY a \"x\">]>" + gpxNs + "<metadata><desc>&a;</desc></metadata></gpx>",
+         false, false, "a document type"},
+        {gpxNs + "<trk><trkseg><trkpt lat=\"\t30\n\" lon=\"120\"/></trkseg></trk></gpx>", false, false,
+         "white space in a value, which the checked form normalises"},
+        {gpxNs + body + "<extra/>", false, false, "a second root"},
+        {gpxNs + "<trk><trkseg>" + point + "</trkseg></trx></gpx>", false, false, "an end tag that does not match"},
+        {gpxNs + "<trk><trkseg>" + QByteArray(point).replace("p:speed", "q:speed") + "</trkseg></trk></gpx>", false, false,
+         "an undeclared prefix"},
+        {gpxNs + "<trk><trkseg><trkpt lat=\"1\" lat=\"2\" lon=\"3\"/></trkseg></trk></gpx>", false, false,
+         "an attribute twice"},
+        {gpxNs + "<metadata><desc>&nbsp; &#0; &#xD800;</desc></metadata></gpx>", false, false, "references to nothing"},
+        {gpxNs + "<metadata><desc>a\x01b</desc></metadata></gpx>", false, false, "a control character"},
+        {gpxNs + "<metadata><desc>\xC3\x28 \xED\xA0\x80 \xEF\xBF\xBE</desc></metadata></gpx>", false, false,
+         "bytes that are no character"},
+        {gpxNs + "<metadata><desc>a ]]> b</desc></metadata></gpx>", false, false, "the end of a CDATA in text"},
+        {gpxNs + "<!-- a -- b --><trk/></gpx>", false, false, "two dashes in a comment"},
+        {gpxNs + "<trk><trkseg>" + point, false, false, "a truncated document"},
+        {"", false, false, "nothing"},
+        {decl + kmlOpen + "<Placemark><LineString><coordinates>1,2 3,4", true, false, "a truncated line"},
+        {decl + "<kml><Document><name>x</name></Document></kml>trailing", true, false, "text after the root"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(fastFormTakes(c.bytes), c.fast) << c.why;
+        const QString fast = readAs(c.bytes, c.kml, false);
+        const QString checked = readAs(c.bytes, c.kml, true);
+        EXPECT_EQ(fast.toStdString(), checked.toStdString()) << c.why;
+    }
+
+    // What our writers write is the common form.
+    QBuffer written;
+    written.open(QIODevice::WriteOnly);
+    TrackPointRecord r;
+    r.latitude = 30;
+    r.longitude = 120;
+    r.time = 1462091400;
+    KorvaTrackInfoPtr info = KorvaTrackInfo::create();
+    info->setTrackName(QString::fromUtf8("Caf\u00e9 <&> \"x\""));
+    info->setTrackPs(QStringLiteral("line\nbreak"));
+    const KorvaTrackDataPtr track = KorvaTrackData::create({TrackSegment(&r, 1)}, TrackPointDataList(), info);
+    ASSERT_TRUE(RouteGPXParser::writeGPX(track, &written));
+    EXPECT_TRUE(fastFormTakes(written.data()));
+    EXPECT_TRUE(fastFormTakes(RouteCreateKml::kmlDocument(info, {TrackSegment(&r, 1)}, {}, RouteCreateKml::Options())));
 }
 
 } // namespace

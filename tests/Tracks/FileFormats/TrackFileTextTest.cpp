@@ -2,7 +2,15 @@
 #include "Tracks/FileFormats/KMLWhen.h"
 #include "Tracks/FileFormats/KmlText.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +60,44 @@ TEST(TrackFileText, FixedAndShortestForms)
     EXPECT_EQ(KmlText::shortest(123000), "123000");
     EXPECT_EQ(KmlText::shortest(1500.5), "1500.5");
     EXPECT_EQ(KmlText::milliseconds(QDateTime::fromMSecsSinceEpoch(1462091400700, Qt::UTC)), 1462091400000);
+}
+
+// The writers' own formatting gives what printf's "%f" and QDateTime give, halves and all.
+TEST(TrackFileText, FastFormsMatchPrintfAndQDateTime)
+{
+    const auto printfFixed = [](double v) {
+        char buffer[400];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
+        return std::string(buffer, result.ptr);
+    };
+    const auto ours = [](double v) { return KmlText::fixed(v).toStdString(); };
+    std::vector<double> values = {0.0, -0.0, 0.0000005, 0.0000015, 0.0000025, -0.0000005, 1.0000005, 2.5e-7, 999999999.9999995,
+                                  1e9, -1e9, 123456789.1234565, 1e300, -1e-300, std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(), 5e-324, 180, -90, 120.123456, 30.0000005};
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 200000; ++i) {
+        const double scale = std::pow(10.0, rng.bounded(-7, 10));
+        values.push_back((rng.generateDouble() * 2 - 1) * scale);
+        // Right at, and one step around, the halves of the sixth decimal.
+        const double half = (double(rng.bounded(0, 1 << 30)) + 0.5) / 1e6;
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0));
+        values.push_back(std::nextafter(half, 1e10));
+    }
+    for (const double v : values)
+        ASSERT_EQ(ours(v), printfFixed(v)) << v;
+
+    const qint64 seconds[] = {0, -1, 86399, 86400, 951782400 /* 2000-02-29 */, 4107542399, -30610224000, -30610224001,
+                              253402300799, 253402300800, -62135596800, 1462091400, 1700000000};
+    const auto qtText = [](qint64 s) {
+        return QDateTime::fromSecsSinceEpoch(s, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+    };
+    for (const qint64 s : seconds)
+        EXPECT_EQ(KmlText::dateTimeText(s), qtText(s)) << s;
+    for (int i = 0; i < 100000; ++i) {
+        const qint64 s = qint64(rng.bounded(-33000, 290000)) * 1000000 + rng.bounded(0, 1000000);
+        ASSERT_EQ(KmlText::dateTimeText(s), qtText(s)) << s;
+    }
 }
 
 TEST(TrackFileText, FetchFirstSrc)
