@@ -4,6 +4,7 @@
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ImageView.h"
 
+#include <QMouseEvent>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -228,4 +229,9 @@ void ASImageScrollView::resizeEvent(QResizeEvent *event)
     const QPointF max = maximumContentOffset();
     setContentOffset(QPointF(std::clamp(target.x(), 0.0, max.x()), std::clamp(target.y(), 0.0, max.y())));
     layoutSubviews();
+}
+
+void ASImageScrollView::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/ScrollView.h"
 
 #include <QPointer>
@@ -7,7 +8,6 @@
 #include <functional>
 
 namespace platform {
-class ImageView;
 class PinchGestureRecognizer;
 class TapGestureRecognizer;
 } // namespace platform
@@ -53,6 +53,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // The picture is the end of a touch: taken here, it stays with this view's recognisers.
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void applyZoom();

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "Controls/Buttons/KRButton.h"
+
 #include <QList>
 #include <QPointer>
 #include <QSizeF>
 #include <QVariantMap>
 #include <QWidget>
 
-class KRButton;
 class BottomClickView;
 
 // One button of the bar and the size it fitted when the items were set.

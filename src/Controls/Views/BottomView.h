@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 
 class KRWebImageButton;
-class QLabel;
 
 class BottomViewDelegate
 {

@@ -47,7 +47,9 @@ TEST_F(CollectionCellsTest, BadgeCallsTheHandlerWithTheCellWhenThereIsOne)
 TEST_F(CollectionCellsTest, ChipColoursTextAndBorderAndShortensLongTextInTheMiddle)
 {
     QXTextCollectionViewCell cell;
-    cell.resize(90, 40);
+    cell.setParent(window.get());
+    cell.setGeometry(0, 0, 90, 40);
+    cell.show();
     EXPECT_EQ(cell.textLabel()->textColor(), QColor::fromRgbF(0.3, 0.3, 0.3));
     cell.setTextColor(Qt::red);
     EXPECT_EQ(cell.textLabel()->textColor(), QColor(Qt::red));

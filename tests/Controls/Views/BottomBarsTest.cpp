@@ -97,6 +97,11 @@ TEST_F(BottomBarsTest, ATapInAGapReachesTheNearestItemUnlessItIsDisabled)
 TEST_F(BottomBarsTest, OneItemOwnsTheWholeBarAndTooManyItemsGetNoGap)
 {
     BottomClickView single(QRect(0, 0, 320, 49), {item(QStringLiteral("分享"))}, window.get());
+    single.show();
+    EXPECT_EQ(single.hitTest({1, 5}), single.buttontAtIndex(0));
+    single.hide();
+    EXPECT_EQ(single.hitTest({1, 5}), nullptr) << "a hidden bar keeps no zones";
+    single.show();
     const double w = single.bottomItems()[0].contentSize.width();
     EXPECT_DOUBLE_EQ(w + 2 * single.gap(), 320);
     EXPECT_EQ(single.hitTest({1, 5}), single.buttontAtIndex(0));
@@ -104,6 +109,7 @@ TEST_F(BottomBarsTest, OneItemOwnsTheWholeBarAndTooManyItemsGetNoGap)
 
     const QString wide = QStringLiteral("A rather long action title");
     BottomClickView crowded(QRect(0, 0, 320, 49), {item(wide), item(wide), item(wide)}, window.get());
+    crowded.show();
     EXPECT_DOUBLE_EQ(crowded.gap(), 0);
     const QRect first = crowded.buttontAtIndex(0)->geometry();
     EXPECT_EQ(first.x(), 0);
