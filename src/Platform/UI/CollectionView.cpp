@@ -213,7 +213,11 @@ void CollectionView::computeLayout()
         along += footerLength;
         m_frames.push_back(std::move(frames));
     }
-    setContentSize(vertical ? QSizeF(width(), along) : QSizeF(along, height()));
+    // A subclass may place the items elsewhere than the flow did (pages of a grid, say).
+    for (int s = 0; s < int(m_frames.size()); ++s)
+        for (int i = 0; i < int(m_frames[s].size()); ++i)
+            m_frames[s][i] = layoutFrameForItem({s, i}, m_frames[s][i]);
+    setContentSize(layoutContentSize(vertical ? QSizeF(width(), along) : QSizeF(along, height())));
 }
 
 void CollectionView::enqueue(CollectionViewCell *cell)

@@ -141,6 +141,10 @@ public:
 protected:
     void layoutContent() override;
     void showEvent(QShowEvent *event) override;
+    // Where an item goes, given where the flow put it; the flow's place unless overridden.
+    virtual QRectF layoutFrameForItem(const IndexPath &indexPath, const QRectF &flowFrame) const { return flowFrame; }
+    // The content size, given the flow's.
+    virtual QSizeF layoutContentSize(const QSizeF &flowSize) const { return flowSize; }
 
 private:
     // As in TableView: data is read at first use after a change, not inside the setter.

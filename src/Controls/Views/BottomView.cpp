@@ -1,0 +1,59 @@
+#include "Controls/Views/BottomView.h"
+
+#include "Controls/Buttons/KRWebImageButton.h"
+#include "Controls/Extensions/ViewGeometry.h"
+#include "Platform/UI/ViewUtilities.h"
+#include "Platform/UI/Window.h"
+
+#include <QLabel>
+
+namespace {
+
+double mainScreenWidth()
+{
+    if (platform::Window *window = platform::Window::keyWindow())
+        return window->width();
+    return platform::kDefaultWindowSize.width();
+}
+
+} // namespace
+
+BottomView::BottomView(const QRect &frame, QWidget *parent) : QWidget(parent), m_backdrop(new QWidget(this))
+{
+    setGeometry(frame);
+    const double w = frame.width();
+    const double h = frame.height();
+    m_backdrop->setGeometry(rect());
+    m_backdrop->setAutoFillBackground(true);
+    QPalette palette = m_backdrop->palette();
+    palette.setColor(QPalette::Window, QColor(0, 0, 0, int(0.7 * 255 + 0.5)));
+    m_backdrop->setPalette(palette);
+
+    ViewDrawing::drawLineFromPoint(this, QPointF(0, h / 2), QPointF(mainScreenWidth(), h / 2), 5, Qt::white);
+
+    const double d = w / 6;
+    const double y = (h - d) / 2;
+    m_left = makeButton(w / 12, d, y);
+    m_center = makeButton(5 * w / 12, d, y);
+    m_right = makeButton(9 * w / 12, d, y);
+    m_center->setStyleSheet(QStringLiteral("border: 0.5px solid #36A66C;"));
+    m_center->setProperty("borderWidth", 0.5);
+    m_center->setProperty("borderColor", QColor(54, 166, 108));
+}
+
+KRWebImageButton *BottomView::makeButton(double x, double side, double y)
+{
+    auto *button = new KRWebImageButton(this);
+    button->setFrame(QRectF(x, y, side, side));
+    connect(button, &KRWebImageButton::clicked, this, [this, button] {
+        if (m_delegate)
+            m_delegate->buttonClickWith(button);
+    });
+    return button;
+}
+
+void BottomView::refreshTitle(const QVariantMap &userInfo)
+{
+    if (m_titleLab)
+        m_titleLab->setText(userInfo.value(QStringLiteral("title")).toString());
+}

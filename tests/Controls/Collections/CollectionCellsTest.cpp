@@ -1,0 +1,104 @@
+#include "Controls/Collections/CollectionHeaders.h"
+#include "Controls/Collections/QXTextCollectionViewCell.h"
+
+#include "../ControlsTest.h"
+#include "Platform/UI/ImageView.h"
+#include "support/TestUtilities.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+class CollectionCellsTest : public ControlsTest
+{
+};
+
+TEST_F(CollectionCellsTest, ChipShowsTheDeleteBadgeOnlyWhileEditing)
+{
+    QXTextCollectionViewCell cell;
+    cell.setParent(window.get());
+    cell.setGeometry(20, 100, 100, 40);
+    cell.setText(QStringLiteral("山顶"));
+    cell.show();
+    EXPECT_EQ(cell.textLabel()->text(), QStringLiteral("山顶"));
+    EXPECT_FALSE(cell.deleteButton()->isVisible());
+    EXPECT_EQ(cell.deleteButton()->geometry(), QRect(80, 0, 20, 20)) << "on the top right corner";
+    EXPECT_EQ(cell.textLabel()->geometry(), QRect(0, 10, 90, 30)) << "from the badge's centre down and left";
+
+    cell.setEditing(true);
+    cell.setEditing(true);
+    EXPECT_TRUE(cell.editing());
+    EXPECT_TRUE(cell.deleteButton()->isVisible());
+    EXPECT_FALSE(testing_support::renderToPng(cell, QStringLiteral("Collections/QXTextCollectionViewCell-editing")).isEmpty());
+    cell.setEditing(false);
+    EXPECT_FALSE(cell.deleteButton()->isVisible());
+}
+
+TEST_F(CollectionCellsTest, BadgeCallsTheHandlerWithTheCellWhenThereIsOne)
+{
+    QXTextCollectionViewCell cell;
+    cell.setEditing(true);
+    cell.deleteButton()->click(); // no handler: nothing happens
+    QList<QXTextCollectionViewCell *> deleted;
+    cell.setDeleteHandler([&](QXTextCollectionViewCell *from) { deleted.append(from); });
+    cell.deleteButton()->click();
+    EXPECT_EQ(deleted, QList<QXTextCollectionViewCell *>{&cell});
+}
+
+TEST_F(CollectionCellsTest, ChipColoursTextAndBorderAndShortensLongTextInTheMiddle)
+{
+    QXTextCollectionViewCell cell;
+    cell.setParent(window.get());
+    cell.setGeometry(0, 0, 90, 40);
+    cell.show();
+    EXPECT_EQ(cell.textLabel()->textColor(), QColor::fromRgbF(0.3, 0.3, 0.3));
+    cell.setTextColor(Qt::red);
+    EXPECT_EQ(cell.textLabel()->textColor(), QColor(Qt::red));
+    EXPECT_EQ(cell.textLabel()->borderColor(), QColor(Qt::red));
+
+    cell.setText(QStringLiteral("Summit of the northern ridge trail"));
+    const QString shown = cell.textLabel()->displayedText();
+    EXPECT_NE(shown, cell.text());
+    EXPECT_TRUE(shown.startsWith(u'S')) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(u'l')) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << "the ellipsis sits inside the text";
+}
+
+TEST_F(CollectionCellsTest, HeadersShowTheirTitles)
+{
+    QWidget page(window.get());
+    page.setGeometry(0, 0, 375, 120);
+    auto *bold = new QXTitleCollectionReusableView(&page);
+    bold->setGeometry(0, 0, 375, 40);
+    bold->setTitle(QStringLiteral("热门标签"));
+    auto *plain = new TitleCollectionReusableView(&page);
+    plain->setGeometry(0, 50, 375, TitleCollectionReusableView::kHeight);
+    plain->cTitleLabel()->setText(QStringLiteral("Tags"));
+    page.show();
+    EXPECT_EQ(bold->titleLabel()->text(), QStringLiteral("热门标签"));
+    EXPECT_TRUE(bold->titleLabel()->font().bold());
+    EXPECT_EQ(bold->titleLabel()->font().pixelSize(), 16);
+    EXPECT_EQ(bold->titleLabel()->geometry(), QRect(0, 0, 375, 40)) << "pinned to all four edges";
+    bold->resize(200, 30);
+    EXPECT_EQ(bold->titleLabel()->geometry(), QRect(0, 0, 200, 30));
+    EXPECT_FALSE(testing_support::renderToPng(page, QStringLiteral("Collections/CollectionHeaders")).isEmpty());
+}
+
+TEST_F(CollectionCellsTest, EmotionCellMakesItsImageViewOnceAtTheSizeItHasThen)
+{
+    EmotionCell cell;
+    cell.resize(40, 40);
+    EXPECT_TRUE(cell.image().isNull());
+    QImage smile(32, 32, QImage::Format_ARGB32);
+    smile.fill(Qt::yellow);
+    cell.setImage(smile);
+    platform::ImageView *view = cell.imageView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->geometry(), QRect(0, 0, 40, 40));
+    EXPECT_EQ(cell.image(), smile);
+    cell.resize(60, 60);
+    QImage other(16, 16, QImage::Format_ARGB32);
+    other.fill(Qt::blue);
+    cell.setImage(other);
+    EXPECT_EQ(cell.imageView(), view);
+    EXPECT_EQ(cell.image(), other);
+}
