@@ -55,6 +55,28 @@ QImage drawn(const QString &name)
         }
         return image;
     }
+    if (name == QStringLiteral("sport_item_select_yes") || name == QStringLiteral("sport_item_select_no")) {
+        // A check box: a grey rounded square, or a green one with a white tick.
+        const bool selected = name.endsWith(QStringLiteral("_yes"));
+        QImage image = canvas(22, 22);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (selected) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(54, 166, 108));
+            p.drawRoundedRect(QRectF(1, 1, 20, 20), 4, 4);
+            QPainterPath tick(QPointF(6, 11.5));
+            tick.lineTo(9.5, 15);
+            tick.lineTo(16, 7.5);
+            p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(tick);
+        } else {
+            p.setPen(QPen(QColor(190, 190, 190), 1.5));
+            p.drawRoundedRect(QRectF(1.5, 1.5, 19, 19), 4, 4);
+        }
+        return image;
+    }
     if (name == QStringLiteral("spinner")) {
         // The drop-down arrow of a filter segment, drawn to be tinted.
         QImage image = canvas(7, 7);
