@@ -141,9 +141,10 @@ TEST_F(HtmlRichTextTest, PicturesAreSizedToTheWidth)
         {filled(80, 60), QSizeF(80, 60), "a small picture keeps its size"},
         {QImage(), QSizeF(0, 0), "a picture that does not decode gets zero bounds"},
     };
+    // A host outside the environment: the piece is applied by hand, nothing is fetched.
     for (const auto &c : cases) {
         HtmlRichText *parse = HtmlRichText::paserHtmlStringInRenderMaxWidth(
-            QStringLiteral("<p>a<img src=\"https://file.pendari.app/f/dn1/a.png\">b</p>"), 300, &owner, {});
+            QStringLiteral("<p>a<img src=\"https://elsewhere.example/a.png\">b</p>"), 300, &owner, {});
         ASSERT_EQ(parse->pieces().size(), 1);
         parse->applyImage(0, c.image);
         const Shown shown = inspect(parse->document());

@@ -51,11 +51,13 @@ TEST(HtmlSanitizerTest, KeepsOnlyTheAllowedMarkup)
 {
     for (const auto &c : kSanitizeCases) {
         const QString out = HtmlSanitizer::sanitize(QString::fromUtf8(c.html));
-        if (*c.mustContain)
+        if (*c.mustContain) {
             EXPECT_TRUE(out.contains(QString::fromUtf8(c.mustContain))) << c.why << ": " << out.toStdString();
-        if (*c.mustNotContain)
+        }
+        if (*c.mustNotContain) {
             EXPECT_FALSE(out.contains(QString::fromUtf8(c.mustNotContain), Qt::CaseInsensitive))
                 << c.why << ": " << out.toStdString();
+        }
     }
 }
 

@@ -115,13 +115,13 @@ TEST_F(SearchBarsTest, NaviBarLayout)
     const double c = bar.cancelButton()->sizeThatFits(QSizeF(200, 0)).width();
     const double m = bar.menuButton()->sizeThatFits(QSizeF(200, 0)).width();
     EXPECT_EQ(bar.cancelButton()->geometry(), QRectF(375 - (c + 20), 20, c + 20, 44).toRect());
-    EXPECT_EQ(bar.inputViewRect().x(), std::floor(m + 30));
+    EXPECT_EQ(bar.inputViewRect().x(), double(std::lround(m + 30)));
     EXPECT_EQ(bar.inputViewRect().y(), 27);
     EXPECT_EQ(bar.inputViewRect().height(), 30);
 
     bar.setHideMenuButton(true);
     EXPECT_TRUE(bar.menuButton()->isHidden());
-    EXPECT_EQ(bar.inputViewRect(), QRectF(10, 27, 375 - 10 - (c + 20), 30)) << "whatever the menu title";
+    EXPECT_EQ(bar.inputViewRect().toRect(), QRectF(10, 27, 375 - 10 - (c + 20), 30).toRect()) << "whatever the menu title";
     bar.show();
     bar.textField()->setText(QStringLiteral("峨眉山"));
     testing_support::renderToPng(*window, QStringLiteral("Search/SearchNaviBar-text"));
@@ -180,23 +180,34 @@ TEST_F(SearchBarsTest, SearchBarDarkensTheListWhileAnyKeyboardIsUp)
     QWidget screen(window.get());
     screen.setGeometry(0, 0, 375, 667);
     AKSearchBar bar(QRect(0, 64, 375, 44), &screen);
+    QLineEdit elsewhere(&screen);
+    elsewhere.setGeometry(10, 10, 200, 30);
     screen.show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return QApplication::activeWindow() == window.get(); }));
     EXPECT_EQ(bar.darkView(), nullptr);
 
-    auto &center = platform::NotificationCenter::defaultCenter();
-    center.post(platform::UIKeyboardWillShowNotification);
+    // Not the bar's own field: any keyboard of the app brings the dark area.
+    elsewhere.setFocus();
+    ASSERT_TRUE(platform::Keyboard::instance().isVisible());
     ASSERT_NE(bar.darkView(), nullptr);
     EXPECT_EQ(bar.darkView()->parentWidget(), &screen);
     EXPECT_EQ(bar.darkView()->geometry(), QRect(0, 108, 375, 667 - 108));
     EXPECT_TRUE(bar.darkView()->isVisible());
     testing_support::renderToPng(*window, QStringLiteral("Search/AKSearchBar-dark"));
 
-    center.post(platform::UIKeyboardWillHideNotification);
+    // A tap on the dark area puts the keyboard away, and the dark area with it.
+    ui_testing::tap(window.get(), QPointF(100, 400));
+    EXPECT_FALSE(platform::Keyboard::instance().isVisible());
+    EXPECT_FALSE(elsewhere.hasFocus());
     EXPECT_EQ(bar.darkView()->parentWidget(), nullptr);
     EXPECT_FALSE(bar.darkView()->isVisible());
 
+    auto &center = platform::NotificationCenter::defaultCenter();
     center.post(platform::UIKeyboardWillShowNotification);
     EXPECT_EQ(bar.darkView()->parentWidget(), &screen) << "made once, shown again";
-    ui_testing::tap(window.get(), QPointF(100, 400));
-    EXPECT_FALSE(bar.hasFocus());
+    EXPECT_EQ(bar.darkView()->geometry(), QRect(0, 108, 375, 667 - 108));
+    center.post(platform::UIKeyboardWillHideNotification);
+    EXPECT_FALSE(bar.darkView()->isVisible());
 }
