@@ -6,10 +6,10 @@
 
 namespace {
 
-QImage canvas(int w, int h)
+QImage canvas(int w, int h, int scale = 2)
 {
-    QImage image(w * 2, h * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
+    QImage image(w * scale, h * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     return image;
 }
@@ -27,7 +27,8 @@ QImage magnifier()
 
 QImage backArrow()
 {
-    QImage image = canvas(12, 21);
+    // At scale 1: the bar's buttons size themselves by the picture's pixels.
+    QImage image = canvas(12, 21, 1);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
