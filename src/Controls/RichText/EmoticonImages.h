@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The emoticon pictures "smiley_<n>.png": the bundled file when the application carries one,
+// else our own drawing of face n (each with its own colour, eyes and mouth).
+class EmoticonImages
+{
+public:
+    static QImage imageNamed(const QString &fileName);
+    static QImage drawnFace(int index);
+};

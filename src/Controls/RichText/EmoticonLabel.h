@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Controls/RichText/EmoticonTextRun.h"
+
+#include <QTextDocument>
+#include <QWidget>
+
+// A label whose text shows its emoticon tokens as pictures, each one line high.
+class EmoticonLabel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit EmoticonLabel(QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    // The text as shown: each token one character.
+    QString displayText() const { return m_displayText; }
+    const QList<EmoticonTextRun> &runs() const { return m_runs; }
+    void setTextColor(const QColor &color);
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void rebuild();
+
+    QString m_text;
+    QString m_displayText;
+    QList<EmoticonTextRun> m_runs;
+    QColor m_color = QColor(51, 51, 51);
+    QTextDocument m_document;
+};

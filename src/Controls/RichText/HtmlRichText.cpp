@@ -1,0 +1,229 @@
+#include "Controls/RichText/HtmlRichText.h"
+
+#include "Controls/Images/ImageExtension.h"
+#include "Controls/Images/ImageScaling.h"
+#include "Controls/RichText/HtmlSanitizer.h"
+#include "Controls/RichText/HtmlString.h"
+#include "Controls/RichText/RichTextImagePolicy.h"
+#include "Controls/Views/ControlImages.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace {
+
+const QString kScheme = QStringLiteral("pendari-rich");
+
+// The picture shown until the real one arrives: a grey frame with a hill and a sun.
+QImage placeholderImage()
+{
+    QImage named = ControlImages::imageNamed(QStringLiteral("icon_image_placeholder"));
+    if (!named.isNull())
+        return named;
+    QImage image(90, 68, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(236, 236, 240));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 200, 206));
+    p.drawEllipse(QRectF(58, 12, 14, 14));
+    p.drawPolygon(QPolygonF({QPointF(10, 58), QPointF(34, 28), QPointF(50, 46), QPointF(62, 36), QPointF(82, 58)}));
+    return image;
+}
+
+QImage transparentPixel()
+{
+    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// Decodes without trusting the header: pictures past the size limit are not decoded at all.
+QImage decodeLimited(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > RichTextImagePolicy::kMaxImageSide
+        || size.height() > RichTextImagePolicy::kMaxImageSide)
+        return {};
+    return reader.read();
+}
+
+} // namespace
+
+QVariant RichTextDocument::loadResource(int, const QUrl &)
+{
+    return {};
+}
+
+HtmlRichText *HtmlRichText::paserHtmlStringInRenderMaxWidth(const QString &html, float maxWidth, QObject *owner,
+                                                           Callback callback)
+{
+    if (html.isEmpty())
+        return nullptr;
+    auto *parse = new HtmlRichText(maxWidth, owner, std::move(callback));
+    parse->start(html);
+    return parse;
+}
+
+HtmlRichText::HtmlRichText(float maxWidth, QObject *owner, Callback callback)
+    : QObject(owner)
+    , m_maxWidth(maxWidth)
+    , m_callback(std::move(callback))
+    , m_document(new RichTextDocument(this))
+{
+}
+
+QUrl HtmlRichText::resourceName(int index)
+{
+    return QUrl(kScheme + u':' + QString::number(index));
+}
+
+void HtmlRichText::start(const QString &html)
+{
+    QString copy = html;
+    HtmlString::filterTagForHtmlString(copy);
+
+    // Every picture becomes a numbered resource of the document, so that what it shows is
+    // only ever what was put there.
+    static const QRegularExpression imgTag(QStringLiteral("<img\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression scheme(QStringLiteral("^(http|https|ftp|./)"), QRegularExpression::CaseInsensitiveOption);
+    const QImage placeholder = placeholderImage();
+    QSizeF shown = placeholder.deviceIndependentSize();
+    if (shown.width() > m_maxWidth && m_maxWidth > 0)
+        shown = QSizeF(m_maxWidth, m_maxWidth / shown.width() * shown.height());
+
+    QString rewritten;
+    qsizetype last = 0;
+    int index = 0;
+    for (auto it = imgTag.globalMatch(copy); it.hasNext(); ++index) {
+        const auto match = it.next();
+        rewritten += QStringView(copy).mid(last, match.capturedStart() - last);
+        last = match.capturedEnd();
+        const QStringList sources = HtmlSanitizer::imageSources(match.captured(0));
+        if (!sources.isEmpty() && scheme.match(sources.first()).hasMatch()) {
+            auto piece = std::make_shared<QXRichModelImage>();
+            piece->setUrl(sources.first());
+            piece->setPath(HtmlString::localPathForImageUrl(sources.first()));
+            m_pieces.append(piece);
+            m_imageOfPiece.append(index);
+        }
+        rewritten += QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" />").arg(resourceName(index).toString())
+                         .arg(shown.width())
+                         .arg(shown.height());
+    }
+    rewritten += QStringView(copy).mid(last);
+
+    m_document->setHtml(rewritten);
+    for (int i = 0; i < index; ++i)
+        m_document->addResource(QTextDocument::ImageResource, resourceName(i), placeholder);
+    if (m_maxWidth > 0)
+        m_document->setTextWidth(m_maxWidth);
+    report();
+
+    for (int i = 0; i < m_pieces.size(); ++i)
+        load(i);
+}
+
+void HtmlRichText::load(int index)
+{
+    const QString address = m_pieces.at(index)->url();
+    if (address.startsWith(QStringLiteral("./"))) {
+        applyImage(index, ImageExtension::imageWithName(QFileInfo(address).fileName()));
+        report();
+        return;
+    }
+    const QUrl url(address);
+    if (!RichTextImagePolicy::isAllowedImageUrl(url))
+        return; // keeps its placeholder
+
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request(url);
+    request.setTransferTimeout(30000);
+    // A redirect could lead anywhere, including plain http; the file server never needs one.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply *reply = m_network->get(request);
+    ++m_pending;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > RichTextImagePolicy::kMaxImageBytes || total > RichTextImagePolicy::kMaxImageBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, index, reply] { finished(index, reply); });
+}
+
+void HtmlRichText::finished(int index, QNetworkReply *reply)
+{
+    reply->deleteLater();
+    --m_pending;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
+        const QByteArray data = reply->readAll();
+        if (!data.isEmpty())
+            applyImage(index, decodeLimited(data));
+    }
+    report();
+}
+
+void HtmlRichText::applyImage(int index, const QImage &image)
+{
+    if (index < 0 || index >= m_pieces.size())
+        return;
+    const int imageIndex = m_imageOfPiece.at(index);
+    if (image.isNull()) {
+        setPicture(imageIndex, {}, QSizeF(0, 0));
+        return;
+    }
+    // Re-encoding drops whatever the file carried besides its pixels.
+    const QImage scaled = ImageScaling::resizeByShorterSideLimit(image, 300);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    scaled.save(&buffer, "JPEG", 60);
+    QImage decoded = QImage::fromData(jpeg, "JPEG");
+    decoded.setDevicePixelRatio(scaled.devicePixelRatio());
+    const QSizeF size = scaled.deviceIndependentSize();
+    const QSizeF bounds = size.width() > 100 ? QSizeF(m_maxWidth, m_maxWidth / size.width() * size.height()) : size;
+    m_pieces.at(index)->setImage(decoded);
+    setPicture(imageIndex, decoded, bounds);
+}
+
+void HtmlRichText::setPicture(int imageIndex, const QImage &image, const QSizeF &size)
+{
+    if (!m_document)
+        return;
+    const QUrl name = resourceName(imageIndex);
+    m_document->addResource(QTextDocument::ImageResource, name, image.isNull() ? transparentPixel() : image);
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (!format.isImageFormat() || format.toImageFormat().name() != name.toString())
+                continue;
+            QTextImageFormat updated = format.toImageFormat();
+            updated.setWidth(size.width());
+            updated.setHeight(size.height());
+            QTextCursor cursor(m_document);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(updated);
+            return;
+        }
+    }
+}
+
+void HtmlRichText::report()
+{
+    if (m_callback && m_document)
+        m_callback(m_document, m_pieces);
+}

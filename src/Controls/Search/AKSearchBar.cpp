@@ -1,0 +1,91 @@
+#include "Controls/Search/AKSearchBar.h"
+
+#include "Controls/Search/SearchImages.h"
+#include "Controls/Views/ControlImages.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Keyboard.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMouseEvent>
+
+AKSearchBar::AKSearchBar(const QRect &frame, QWidget *parent)
+    : QLineEdit(parent)
+{
+    setGeometry(frame);
+    initialSetup();
+}
+
+AKSearchBar::~AKSearchBar()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    delete m_darkView; // it lives in the superview, but only for this bar
+}
+
+void AKSearchBar::initialSetup()
+{
+    setClearButtonEnabled(true);
+    const QImage icon = ControlImages::tinted(SearchImages::imageNamed(QStringLiteral("nav_search")), QColor(142, 142, 147));
+    addAction(QIcon(QPixmap::fromImage(icon)), QLineEdit::LeadingPosition);
+    registerForKeyboardNotifications();
+}
+
+void AKSearchBar::registerForKeyboardNotifications()
+{
+    auto &center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, platform::UIKeyboardWillShowNotification, nullptr,
+                       [this](const platform::Notification &note) { keyboardWillShow(note.userInfo); });
+    center.addObserver(this, platform::UIKeyboardWillHideNotification, nullptr,
+                       [this](const platform::Notification &note) { keyboardWillBeHidden(note.userInfo); });
+}
+
+void AKSearchBar::keyboardWillShow(const QVariantMap &)
+{
+    QWidget *superview = parentWidget();
+    if (!superview || (m_darkView && m_darkView->parentWidget()))
+        return;
+    if (!m_darkView) {
+        // Sized once, below the bar, to the superview it first appeared in.
+        const int bottom = geometry().bottom() + 1;
+        m_darkView = new QWidget;
+        m_darkView->setGeometry(0, bottom, superview->width(), superview->height() - bottom);
+        m_darkView->setAutoFillBackground(true);
+        QPalette palette = m_darkView->palette();
+        palette.setColor(QPalette::Window, QColor::fromRgbF(0, 0, 0, 0.3f));
+        m_darkView->setPalette(palette);
+        m_darkView->installEventFilter(this);
+    }
+    const QRect frame = m_darkView->geometry();
+    m_darkView->setParent(superview);
+    m_darkView->setGeometry(frame);
+    m_darkView->show();
+    m_darkView->raise();
+}
+
+void AKSearchBar::keyboardWillBeHidden(const QVariantMap &)
+{
+    if (m_darkView && m_darkView->parentWidget()) {
+        m_darkView->hide();
+        m_darkView->setParent(nullptr);
+    }
+}
+
+void AKSearchBar::darkViewTapped()
+{
+    // Whichever input brought the keyboard up, the tap puts it away, so the dark area never
+    // stays without a way out.
+    clearFocus();
+    if (platform::Keyboard::instance().isVisible())
+        platform::Keyboard::instance().dismiss();
+}
+
+bool AKSearchBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_darkView && event->type() == QEvent::MouseButtonRelease) {
+        darkViewTapped();
+        return true;
+    }
+    if (watched == m_darkView && event->type() == QEvent::MouseButtonPress)
+        return true;
+    return QLineEdit::eventFilter(watched, event);
+}
