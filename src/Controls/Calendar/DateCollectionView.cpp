@@ -8,10 +8,13 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 
 namespace {
 
@@ -446,11 +449,44 @@ void DateCollectionView::drawRange()
 void DateCollectionView::preButtonClick()
 {
     clearMarks();
-    setDate(lastMonth(m_date));
+    turnPage(false, [this] { setDate(lastMonth(m_date)); });
 }
 
 void DateCollectionView::nextButtonClick()
 {
     clearMarks();
-    setDate(nextMonth(m_date));
+    turnPage(true, [this] { setDate(nextMonth(m_date)); });
+}
+
+// The old month is lifted off like a page, upwards for the next month and downwards for the
+// previous one, uncovering the new month beneath it.
+void DateCollectionView::turnPage(bool up, const std::function<void()> &change)
+{
+    if (!platform::Animation::isEnabled() || !isVisible()) {
+        change();
+        return;
+    }
+    const QPixmap oldPage = grab();
+    change();
+    auto *page = new QLabel(this);
+    page->setAttribute(Qt::WA_TransparentForMouseEvents);
+    page->setPixmap(oldPage);
+    page->setAlignment(up ? (Qt::AlignTop | Qt::AlignLeft) : (Qt::AlignBottom | Qt::AlignLeft));
+    page->setGeometry(rect());
+    page->show();
+    page->raise();
+    const int w = width(), h = height();
+    QPointer<QLabel> guard(page);
+    platform::Animation::animateSteps(
+        page, 0.5, platform::Animation::Curve::EaseInOut,
+        [guard, up, w, h](double t) {
+            if (!guard)
+                return;
+            const int left = int(h * (1 - t));
+            guard->setGeometry(0, up ? 0 : h - left, w, left);
+        },
+        [guard](bool) {
+            if (guard)
+                guard->deleteLater();
+        });
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -93,6 +94,7 @@ protected:
 
 private:
     void layoutSubviews();
+    void turnPage(bool up, const std::function<void()> &change);
     void updateArrows();
     void scheduleRangeDrawing();
     void scheduleMidnightRefresh();

@@ -14,10 +14,8 @@ MenuCell::MenuCell(Style style, const QString &reuseIdentifier, QWidget *parent)
 
 MenuCell::~MenuCell()
 {
-    if (m_shadowView) {
-        m_shadowView->setDelegate(nullptr);
-        m_shadowView->deleteLater();
-    }
+    if (m_shadowView)
+        m_shadowView->dismiss();
 }
 
 void MenuCell::swipeInit()
@@ -123,10 +121,8 @@ void MenuCell::addShadowView()
     platform::TableView *table = tableView();
     if (!table || !table->parentWidget())
         return;
-    if (m_shadowView) {
-        m_shadowView->setDelegate(nullptr);
-        m_shadowView->deleteLater();
-    }
+    if (m_shadowView)
+        m_shadowView->dismiss();
     m_shadowView = new ShadowView(table->parentWidget());
     m_shadowView->setGeometry(table->geometry());
     m_shadowView->setDelegate(this);
@@ -187,10 +183,8 @@ void MenuCell::didHideMenuView()
 void MenuCell::reset()
 {
     if (m_shadowView) {
-        m_shadowView->setDelegate(nullptr);
-        m_shadowView->hide();
         // It may be handling the very touch that closes it.
-        m_shadowView->deleteLater();
+        m_shadowView->dismiss();
         m_shadowView = nullptr;
     }
     hideMenuView();

@@ -10,9 +10,18 @@ ShadowView::ShadowView(QWidget *parent)
     setAutoFillBackground(false);
 }
 
+void ShadowView::dismiss()
+{
+    m_delegate = nullptr;
+    m_dismissed = true;
+    if (!m_touching)
+        deleteLater();
+}
+
 void ShadowView::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
+    m_touching = true;
     if (m_delegate && m_delegate->canDismissForTouchPoint(event->position()))
         m_delegate->dismissAtTouchPoint(event->position(), false);
 }
@@ -25,8 +34,11 @@ void ShadowView::mouseMoveEvent(QMouseEvent *event)
 void ShadowView::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
+    m_touching = false;
     if (m_delegate)
         m_delegate->dismissAtTouchPoint(event->position(), true);
+    if (m_dismissed)
+        deleteLater();
 }
 
 void ShadowView::wheelEvent(QWheelEvent *event)

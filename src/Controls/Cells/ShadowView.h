@@ -22,6 +22,9 @@ public:
 
     ShadowViewDelegate *delegate() const { return m_delegate; }
     void setDelegate(ShadowViewDelegate *delegate) { m_delegate = delegate; }
+    // Goes away now, or once the touch it is handling has ended, so the rest of that touch
+    // reaches nothing under it.
+    void dismiss();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -31,4 +34,6 @@ protected:
 
 private:
     ShadowViewDelegate *m_delegate = nullptr;
+    bool m_touching = false;
+    bool m_dismissed = false;
 };

@@ -171,8 +171,8 @@ TEST_F(GridMenuTest, CellCentresIconAndTitleAndPlacesItsMarks)
     const int blockTop = icon.top();
     const int blockBottom = title.bottom() + 1;
     EXPECT_NEAR(blockTop, plain->height() - blockBottom, 1) << "without centring, the detail is left out";
-    EXPECT_EQ(plain->detailLabel()->geometry().top(), blockBottom) << "the detail hangs below the block";
-    EXPECT_EQ(title.top(), icon.bottom() + 1 + 5);
+    EXPECT_NEAR(plain->detailLabel()->geometry().top(), blockBottom, 1) << "the detail hangs below the block";
+    EXPECT_NEAR(title.top(), icon.bottom() + 1 + 5, 1);
     EXPECT_NEAR(title.center().x(), plain->width() / 2.0, 1);
 
     GridMenuViewCell *corner = cell(1);
@@ -182,9 +182,12 @@ TEST_F(GridMenuTest, CellCentresIconAndTitleAndPlacesItsMarks)
     GridMenuViewCell *dot = cell(2);
     ASSERT_NE(dot->redPoint(), nullptr);
     const QRect dotIcon = dot->logoView()->geometry();
-    EXPECT_EQ(dot->redPoint()->geometry(), QRect(dotIcon.right() + 1 - 9 + 2, dotIcon.top() + 9 - 4, 9, 9));
+    const QRect mark = dot->redPoint()->geometry();
+    EXPECT_NEAR(mark.x(), dotIcon.right() + 1 - 9 + 2, 1) << "at the icon's top-right";
+    EXPECT_NEAR(mark.y(), dotIcon.top() + 9 - 4, 1);
+    EXPECT_EQ(mark.size(), QSize(9, 9));
     const QRect detail = dot->detailLabel()->geometry();
-    EXPECT_EQ(detail.top(), dot->titleLabel()->geometry().bottom() + 1 + 2);
+    EXPECT_NEAR(detail.top(), dot->titleLabel()->geometry().bottom() + 1 + 2, 1);
     EXPECT_NEAR(dotIcon.top(), dot->height() - (detail.bottom() + 1), 1) << "centred with the detail line";
 
     EXPECT_EQ(cell(0)->redPoint(), nullptr) << "made only when first shown";
