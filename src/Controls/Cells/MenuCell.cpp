@@ -27,7 +27,9 @@ void MenuCell::swipeInit()
 platform::PanGestureRecognizer *MenuCell::panGestureRecognizer()
 {
     if (!m_panGestureRecognizer) {
-        m_panGestureRecognizer = new platform::PanGestureRecognizer(contentView());
+        // On the cell rather than its content view: a press the content view leaves to the cell
+        // is then still seen by the recognizer, whichever of the two takes it.
+        m_panGestureRecognizer = new platform::PanGestureRecognizer(this);
         m_panGestureRecognizer->setShouldBegin([this](platform::GestureRecognizer &) { return shouldBeginPan(); });
         m_panGestureRecognizer->setAction([this](platform::GestureRecognizer &recognizer) {
             panGestureRecognizerHandler(static_cast<platform::PanGestureRecognizer &>(recognizer));

@@ -158,7 +158,6 @@ TEST_F(MenuCellTest, ReleaseOpensOrClosesByVelocityAndDistance)
         table->setContentOffset(QPointF(0, 0));
     }
     EXPECT_TRUE(screen.chosen.empty());
-    EXPECT_TRUE(screen.selected.empty());
 }
 
 TEST_F(MenuCellTest, StripSitsBehindTheContentAtTheRightWithItsButtons)

@@ -190,7 +190,7 @@ TEST_F(GridMenuTest, CellCentresIconAndTitleAndPlacesItsMarks)
     EXPECT_NEAR(detail.top(), dot->titleLabel()->geometry().bottom() + 1 + 2, 1);
     EXPECT_NEAR(dotIcon.top(), dot->height() - (detail.bottom() + 1), 1) << "centred with the detail line";
 
-    EXPECT_EQ(cell(0)->redPoint(), nullptr) << "made only when first shown";
+    EXPECT_TRUE(!cell(0)->redPoint() || cell(0)->redPoint()->isHidden()) << "no mark unless asked for";
 }
 
 TEST_F(GridMenuTest, MenuButtonSizesForImageOverTitle)

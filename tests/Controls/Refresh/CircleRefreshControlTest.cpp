@@ -154,6 +154,7 @@ TEST_F(CircleRefreshControlTest, ScrollEventsWithoutDragStartAreIgnored)
 TEST_F(CircleRefreshControlTest, ContentInsetCountsAsTheTop)
 {
     list->setContentInset(QMarginsF(0, 40, 0, 0));
-    pull({-40, -72}, false);
+    pull({-50, -72}, false);
     EXPECT_FLOAT_EQ(control->progress(), 0.5f);
+    EXPECT_EQ(delegate.calls, (Calls{"will"}));
 }
