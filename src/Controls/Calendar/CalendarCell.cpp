@@ -1,0 +1,56 @@
+#include "Controls/Calendar/CalendarCell.h"
+
+#include "Controls/Extensions/TextSizing.h"
+
+#include <QLabel>
+
+namespace {
+const QColor kLightGray = QColor::fromRgbF(2 / 3.0, 2 / 3.0, 2 / 3.0);
+}
+
+CalendarCell::CalendarCell(const QString &reuseIdentifier, QWidget *parent)
+    : platform::CollectionViewCell(reuseIdentifier, parent)
+{
+    m_textLabel = new QLabel(contentView());
+    m_textLabel->setAlignment(Qt::AlignCenter);
+    m_textLabel->setFont(TextSizing::systemFontOfSize(15));
+    m_textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setTextColor(kLightGray);
+}
+
+QString CalendarCell::text() const
+{
+    return m_textLabel->text();
+}
+
+void CalendarCell::setText(const QString &text)
+{
+    m_textLabel->setText(text);
+}
+
+void CalendarCell::setIsEnable(bool enable)
+{
+    m_isEnable = enable;
+    QColor color = kLightGray;
+    if (!enable)
+        color.setAlphaF(0.3f);
+    setTextColor(color);
+}
+
+void CalendarCell::setTextColor(const QColor &color)
+{
+    QPalette palette = m_textLabel->palette();
+    palette.setColor(QPalette::WindowText, color);
+    m_textLabel->setPalette(palette);
+}
+
+QColor CalendarCell::textColor() const
+{
+    return m_textLabel->palette().color(QPalette::WindowText);
+}
+
+void CalendarCell::resizeEvent(QResizeEvent *event)
+{
+    platform::CollectionViewCell::resizeEvent(event);
+    m_textLabel->setGeometry(0, 0, width(), height());
+}
