@@ -1,5 +1,6 @@
 #include "Controls/Containers/SlideTabView.h"
 
+#include "Controls/Containers/TabStrip.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Containers/ViewTags.h"
 #include "Controls/Extensions/ViewGeometry.h"
@@ -18,14 +19,7 @@ SlideTabView::SlideTabView(const QRectF &frame, QWidget *parent)
     : QWidget(parent)
 {
     setGeometry(frame.toRect());
-    auto *strip = new platform::ScrollView(this);
-    ViewGeometry::setFrame(strip, QRectF(0, 0, width(), kStripHeight));
-    strip->setPagingEnabled(false);
-    strip->setShowsHorizontalScrollIndicator(false);
-    strip->setShowsVerticalScrollIndicator(false);
-    platform::setBackgroundColor(strip, QColor(247, 253, 253));
-    ViewDrawing::drawLineFromPoint(strip, QPointF(0, 35.7), QPointF(width(), 35.7), 0.3, Qt::lightGray);
-    m_tabStrip = strip;
+    m_tabStrip = TabStrip::make(this);
 }
 
 void SlideTabView::resizeEvent(QResizeEvent *)
@@ -43,13 +37,7 @@ void SlideTabView::setTabTitles(const QStringList &titles)
 void SlideTabView::setup()
 {
     const qsizetype count = m_tabTitles.size();
-    for (QWidget *child : m_tabStrip->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (qobject_cast<KRButton *>(child) || child == m_underline) {
-            child->setParent(nullptr);
-            child->deleteLater();
-        }
-    }
-    m_underline = nullptr;
+    TabStrip::clear(m_tabStrip, m_underline);
     if (count == 0)
         return;
     m_itemWidth = std::max(float(kMinimumItemWidth), float(m_tabStrip->width() - 2 * kStripInset) / float(count));
@@ -58,28 +46,19 @@ void SlideTabView::setup()
         button->setTitle(m_tabTitles.at(i), KRButton::Normal);
         button->show();
     }
-    m_underline = new QWidget;
-    platform::setBackgroundColor(m_underline, QColor(54, 166, 108));
-    m_tabStrip->addSubviewInContent(m_underline, QRectF());
+    m_underline = TabStrip::addUnderline(m_tabStrip);
     updateSliderWithAnimated(false);
 }
 
 KRButton *SlideTabView::buttonForTapAtIndex(quint64 index)
 {
     const int tag = kButtonTagBase + int(index);
-    for (QWidget *child : m_tabStrip->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        if (auto *button = qobject_cast<KRButton *>(child); button && ViewTags::tag(button) == tag)
-            return button;
-    auto *button = new KRButton;
-    button->setTitleColor(m_normalColor, KRButton::Normal);
-    button->setTitleColor(m_selectedColor, KRButton::Selected);
-    QFont font;
-    font.setPixelSize(17);
-    button->setTitleFont(font);
-    ViewTags::setTag(button, tag);
-    m_tabStrip->addSubviewInContent(
-        button, QRectF(double(index) * m_itemWidth + kStripInset, 0, m_itemWidth, m_tabStrip->height()));
-    connect(button, &QAbstractButton::clicked, this, [this, button] { buttonClick(button); });
+    const QRectF frame(double(index) * m_itemWidth + kStripInset, 0, m_itemWidth, m_tabStrip->height());
+    KRButton *button = TabStrip::button(m_tabStrip, tag, frame, m_normalColor, m_selectedColor);
+    if (!button->property("tabConnected").toBool()) {
+        button->setProperty("tabConnected", true);
+        connect(button, &QAbstractButton::clicked, this, [this, button] { buttonClick(button); });
+    }
     return button;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Containers/TabStrip.h"
 #include "Platform/UI/ScrollView.h"
 
 #include <QColor>
@@ -23,9 +24,9 @@ class SlideTabView : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr double kStripHeight = 36;
-    static constexpr double kStripInset = 20;
-    static constexpr double kMinimumItemWidth = 40;
+    static constexpr double kStripHeight = TabStrip::kHeight;
+    static constexpr double kStripInset = TabStrip::kInset;
+    static constexpr double kMinimumItemWidth = TabStrip::kMinimumItemWidth;
     static constexpr int kButtonTagBase = 1000;
 
     explicit SlideTabView(const QRectF &frame, QWidget *parent = nullptr);

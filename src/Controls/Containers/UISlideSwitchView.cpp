@@ -1,5 +1,6 @@
 #include "Controls/Containers/UISlideSwitchView.h"
 
+#include "Controls/Containers/TabStrip.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Containers/ViewTags.h"
 #include "Controls/Extensions/ViewGeometry.h"
@@ -39,14 +40,8 @@ UISlideSwitchView::UISlideSwitchView(const QRectF &frame, QWidget *parent)
     : QWidget(parent)
 {
     setGeometry(frame.toRect());
-    auto *strip = new platform::ScrollView(this);
-    ViewGeometry::setFrame(strip, QRectF(0, 0, width(), kStripHeight));
+    auto *strip = TabStrip::make(this);
     strip->setDelegate(this);
-    strip->setPagingEnabled(false);
-    strip->setShowsHorizontalScrollIndicator(false);
-    strip->setShowsVerticalScrollIndicator(false);
-    platform::setBackgroundColor(strip, QColor(247, 253, 253));
-    ViewDrawing::drawLineFromPoint(strip, QPointF(0, 35.7), QPointF(width(), 35.7), 0.3, Qt::lightGray);
     m_tabStrip = strip;
 
     auto *area = new platform::ScrollView(this);
@@ -84,23 +79,14 @@ void UISlideSwitchView::setup()
     m_tabCount = count;
     m_itemWidth = std::max(float(kMinimumItemWidth), float(m_tabStrip->width() - 2 * kStripInset) / float(count));
 
-    // The tabs and the underline of an earlier set-up go; the scroll view's own parts stay.
-    for (QWidget *child : m_tabStrip->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (qobject_cast<KRButton *>(child) || child == m_underline) {
-            child->setParent(nullptr);
-            child->deleteLater();
-        }
-    }
-    m_underline = nullptr;
+    TabStrip::clear(m_tabStrip, m_underline);
     for (quint64 i = 0; i < count; ++i) {
         KRButton *button = buttonForTapAtIndex(i);
         button->setTitle(m_dataSouce->titleOfTab(this, i), KRButton::Normal);
         button->setSelected(i == m_selectedIndex);
         button->show();
     }
-    m_underline = new QWidget;
-    platform::setBackgroundColor(m_underline, QColor(54, 166, 108));
-    m_tabStrip->addSubviewInContent(m_underline, QRectF());
+    m_underline = TabStrip::addUnderline(m_tabStrip);
     updateSliderWithAnimated(false);
 
     QList<QWidget *> oldPages;
@@ -127,20 +113,12 @@ void UISlideSwitchView::setup()
 KRButton *UISlideSwitchView::buttonForTapAtIndex(quint64 index)
 {
     const int tag = kButtonTagBase + int(index);
-    for (QWidget *child : m_tabStrip->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        if (auto *button = qobject_cast<KRButton *>(child); button && ViewTags::tag(button) == tag)
-            return button;
-    auto *button = new KRButton;
-    button->setTitleColor(m_normalColor, KRButton::Normal);
-    button->setTitleColor(m_selectedColor, KRButton::Selected);
-    button->setTitleColor(m_selectedColor, KRButton::Selected | KRButton::Highlighted);
-    QFont font;
-    font.setPixelSize(17);
-    button->setTitleFont(font);
-    ViewTags::setTag(button, tag);
-    m_tabStrip->addSubviewInContent(
-        button, QRectF(double(index) * m_itemWidth + kStripInset, 0, m_itemWidth, m_tabStrip->height()));
-    connect(button, &QAbstractButton::clicked, this, [this, button] { buttonClick(button); });
+    const QRectF frame(double(index) * m_itemWidth + kStripInset, 0, m_itemWidth, m_tabStrip->height());
+    KRButton *button = TabStrip::button(m_tabStrip, tag, frame, m_normalColor, m_selectedColor);
+    if (!button->property("tabConnected").toBool()) {
+        button->setProperty("tabConnected", true);
+        connect(button, &QAbstractButton::clicked, this, [this, button] { buttonClick(button); });
+    }
     return button;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Containers/TabStrip.h"
 #include "Platform/UI/ScrollView.h"
 
 #include <QColor>
@@ -35,9 +36,9 @@ class UISlideSwitchView : public QWidget, public platform::ScrollViewDelegate
 {
     Q_OBJECT
 public:
-    static constexpr double kStripHeight = 36;
-    static constexpr double kStripInset = 20; // the first tab's left edge
-    static constexpr double kMinimumItemWidth = 40;
+    static constexpr double kStripHeight = TabStrip::kHeight;
+    static constexpr double kStripInset = TabStrip::kInset;
+    static constexpr double kMinimumItemWidth = TabStrip::kMinimumItemWidth;
     static constexpr int kButtonTagBase = 1000;
     static constexpr int kPageTagBase = 10;
 

@@ -51,8 +51,9 @@ void TextViewHtml::paserHtml(QTextEdit *view)
                 return;
             }
             // The view owns what it shows, so the document lives exactly as long as the view;
-            // the one it showed before goes.
-            QTextDocument *previous = weak->document();
+            // the one it showed before goes. The editor's own first document is deleted by the
+            // editor during setDocument, hence the guard.
+            const QPointer<QTextDocument> previous = weak->document();
             document->setParent(weak);
             weak->setDocument(document);
             if (previous && previous->parent() == weak && previous != document)

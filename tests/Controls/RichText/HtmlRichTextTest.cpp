@@ -6,8 +6,10 @@
 #include "support/TestUtilities.h"
 #include "../ControlsTest.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QTextBlock>
+#include <QPointer>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -188,8 +190,11 @@ TEST_F(HtmlRichTextTest, TextViewParsesEachTextOnce)
     EXPECT_EQ(view.findChildren<HtmlRichText *>(), parses) << "the same text is not parsed again";
     EXPECT_EQ(TextViewHtml::htmlString(&view), QStringLiteral("<p>first <b>outing</b></p>"));
 
+    const QPointer<QTextDocument> first = view.document();
     TextViewHtml::setHtmlString(&view, QStringLiteral("<p>second</p>"));
     EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("second")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull()) << "the document shown before goes";
     view.show();
     testing_support::renderToPng(view, QStringLiteral("RichText/TextViewHtml-second"));
 }
