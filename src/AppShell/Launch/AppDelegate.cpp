@@ -52,7 +52,10 @@
 #include "Points/Backup/AutoUploadInterestPoint.h"
 #include "Sport/QXStepEngine.h"
 #include "Tools/File/LocalFileManager.h"
+#include "Tools/File/StorageCheckTool.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
+#include "Upgrade/DataUpgradeViewController.h"
+#include "Upgrade/TrackDataBaseUpdateTransfer.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -328,7 +331,13 @@ void AppDelegate::updateUserDirectory()
 
 void AppDelegate::checkOldVersionDataUpdateWithCompletionBlock(std::function<void()> completion)
 {
-    // Nothing of an older version to move yet: go on at once, on the caller's thread.
+    if (!TrackDataBaseUpdateTransfer::oldVersionDataTransfered()) {
+        // The upgrade screen stands until the completion starts the user interface.
+        m_window->setRootViewController(new DataUpgradeViewController);
+        TrackDataBaseUpdateTransfer::startUpdateWithCompletionBlock(std::move(completion));
+        return;
+    }
+    // Nothing of an older version to move: go on at once, on the caller's thread.
     if (completion)
         completion();
 }
@@ -439,6 +448,7 @@ void AppDelegate::startServices()
         platform::AnalyticsClient::sharedClient().startWithAppKey(analyticsKey);
         TerrainCatalogueImport::restoreUnfinishedDownloads();
         AutoUploadInterestPoint::sharedInstance().start();
+        StorageCheckTool::sharedInstance().start();
         BehaviorMonitor::sharedMonitor().start();
         BehaviorMonitor::sharedMonitor().addAutoLog(QStringLiteral("Global.Launch"));
         TerrainCatalogueImport::importCatalogues();

@@ -11,6 +11,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
 #include "Points/Model/InterestPointAddressQueue.h"
+#include "Settings/SettingsLinks.h"
 #include "Tools/Track/TrackHelper.h"
 
 #include <QLoggingCategory>
@@ -78,6 +79,7 @@ private:
 void installServiceLinks()
 {
     platform::DeviceModel::setFreeSpaceProvider(&platform::DeviceModel::measureFreeDiskSpace);
+    installSettingsLinks();
 
     KRLocationService &location = KRLocationService::sharedService();
     location.setAlertPresenter(std::make_shared<LocationAlertPresenter>());

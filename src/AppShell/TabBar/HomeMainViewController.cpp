@@ -3,6 +3,7 @@
 #include "AppShell/Launch/AppDelegate.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
+#include "AppShell/TabBar/MeSettingsEntryViewController.h"
 #include "AppShell/TabBar/TabBarImages.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -95,7 +96,11 @@ ViewController *HomeMainViewController::makeRootScreen(unsigned type)
             m_madeRootClasses.insert(type, screen->className());
             return screen;
         }
-    return new MainTabPlaceholderViewController(int(type), KRLocalizedString(QString::fromUtf8(entryFor(type)->titleKey)));
+    const QString title = KRLocalizedString(QString::fromUtf8(entryFor(type)->titleKey));
+    // The settings are reached from the me tab; until its page exists it offers them alone.
+    if (type == Me)
+        return new MeSettingsEntryViewController(int(type), title);
+    return new MainTabPlaceholderViewController(int(type), title);
 }
 
 bool HomeMainViewController::isRootScreenOfType(const ViewController *screen, unsigned type) const

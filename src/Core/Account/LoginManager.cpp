@@ -252,6 +252,21 @@ void LoginManager::closeApns()
     qCInfo(lcLogin) << "push messages switched off";
 }
 
+bool LoginManager::presentLoginScreen()
+{
+    std::function<void()> present;
+    {
+        QMutexLocker lock(&hooks().mutex);
+        present = hooks().presentPasswordLogin;
+    }
+    if (!present) {
+        qCWarning(lcLogin) << "no login screen to present";
+        return false;
+    }
+    present();
+    return true;
+}
+
 void LoginManager::reLogin()
 {
     const auto user = AccountManager::loggedInUserInfo();

@@ -65,6 +65,8 @@ public:
     static void openApns();
     static void closeApns();
     static void reLogin();
+    // The password login screen, presented over the top screen; false when none is installed.
+    static bool presentLoginScreen();
     static void loginThirdPlatform(int accountType);
 
     static QString nameOfStep(LogInStep step);

@@ -35,6 +35,10 @@ const QString kArchiveLevel = QStringLiteral("archieveLevel");
 const QString kAccountType = QStringLiteral("accountType");
 const QString kPhoneVerification = QStringLiteral("phoneVerification");
 const QString kHasPassword = QStringLiteral("hasPassword");
+const QString kNeedVerify = QStringLiteral("needVerify");
+const QString kIsCheck = QStringLiteral("isCheck");
+const QString kSearchByPhone = QStringLiteral("searchByPhone");
+const QString kDynamicShowOnlyFriends = QStringLiteral("dynamicShowOnlyFriends");
 const QString kUnionId = QStringLiteral("unionIdForUser");
 const QString kOpenApiToken = QStringLiteral("openApiToken");
 const QString kHeight = QStringLiteral("height");
@@ -43,7 +47,7 @@ const QString kWeight = QStringLiteral("weight");
 QStringList knownArchiveKeys()
 {
     QStringList keys{kUserId, kGender, kPicId, kArchiveLevel, kAccountType, kPhoneVerification,
-                     kHasPassword, kUnionId, kOpenApiToken, kHeight, kWeight};
+                     kHasPassword, kNeedVerify, kSearchByPhone, kDynamicShowOnlyFriends, kUnionId, kOpenApiToken, kHeight, kWeight};
     for (const TextField &text : kTextFields)
         keys.append(QLatin1String(text.key));
     return keys;
@@ -67,6 +71,10 @@ void KorvaIMPositionUserInfo::getPropertiesFromDictionary(const QVariantMap &dic
     accountType = shortValueForKey(dictionary, kAccountType);
     phoneVerification = unsignedCharValueForKey(dictionary, kPhoneVerification);
     hasPassword = boolValueForKey(dictionary, kHasPassword);
+    // The server names the verification flag after the request that changes it.
+    verify = dictionary.contains(kNeedVerify) ? boolValueForKey(dictionary, kNeedVerify) : boolValueForKey(dictionary, kIsCheck);
+    searchByPhone = intValueForKey(dictionary, kSearchByPhone);
+    dynamicShowOnlyFriends = intValueForKey(dictionary, kDynamicShowOnlyFriends);
     height = intValueForKey(dictionary, kHeight);
     weight = doubleValueForKey(dictionary, kWeight);
     for (const TextField &text : kTextFields)
@@ -103,6 +111,9 @@ QVariantMap KorvaIMPositionUserInfo::encodeWithCoder() const
     archive.insert(kAccountType, accountType);
     archive.insert(kPhoneVerification, int(phoneVerification));
     archive.insert(kHasPassword, hasPassword);
+    archive.insert(kNeedVerify, verify);
+    archive.insert(kSearchByPhone, searchByPhone);
+    archive.insert(kDynamicShowOnlyFriends, dynamicShowOnlyFriends);
     archive.insert(kHeight, height);
     archive.insert(kWeight, weight);
     for (const TextField &text : kTextFields) {
@@ -125,6 +136,9 @@ KorvaIMPositionUserInfoPtr KorvaIMPositionUserInfo::initWithCoder(const QVariant
     user->accountType = archive.value(kAccountType).toInt();
     user->phoneVerification = quint8(archive.value(kPhoneVerification).toUInt());
     user->hasPassword = archive.value(kHasPassword).toBool();
+    user->verify = archive.value(kNeedVerify).toBool();
+    user->searchByPhone = archive.value(kSearchByPhone).toInt();
+    user->dynamicShowOnlyFriends = archive.value(kDynamicShowOnlyFriends).toInt();
     user->height = archive.value(kHeight).toInt();
     user->weight = archive.value(kWeight).toDouble();
     for (const TextField &text : kTextFields) {

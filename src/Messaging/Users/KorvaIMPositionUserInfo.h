@@ -49,6 +49,12 @@ public:
     QString unionID;
     QString remark;
     bool hasPassword = false;
+    // Privacy: a friend request needs verification; others find the user by phone; feed
+    // posts are shown to friends only.
+    bool verify = false;
+    qint32 searchByPhone = 0;
+    qint32 dynamicShowOnlyFriends = 0;
+    bool needVerify() const { return verify; }
     // Body data, 0 when the user gave none. Kept wider than the server's byte so a tall
     // height or a heavy weight is never wrapped, and the weight keeps its fraction.
     qint32 height = 0; // centimetres

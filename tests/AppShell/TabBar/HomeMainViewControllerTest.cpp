@@ -6,13 +6,19 @@
 #include "AppShell/TabBar/BadgeOfTabbarHelper.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
+#include "AppShell/TabBar/MeSettingsEntryViewController.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/Window.h"
+#include "Settings/SettingViewController.h"
+
+#include <QApplication>
+#include <QLabel>
 
 #include <memory>
 
@@ -201,6 +207,21 @@ TEST_F(HomeTabBarTest, MeBadgeIsADotForACountOrAnAchievement)
     BadgeOfTabbarHelper::hideBadgeOnItemIndex(m_tabs->tabBar(), me);
     BadgeOfTabbarHelper::showOrHiddenBadgeAtMe();
     EXPECT_FALSE(dot()) << "and a missing one is not added";
+}
+
+TEST_F(HomeTabBarTest, MeTabRowOpensTheSettingsMenuWithoutTheTabBar)
+{
+    m_tabs->setSelectedIndex(m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me));
+    NavigationController *me = tab(HomeMainViewController::Me);
+    auto *entry = dynamic_cast<MeSettingsEntryViewController *>(me->viewControllers().first());
+    ASSERT_NE(entry, nullptr);
+    QApplication::processEvents();
+    platform::TableViewCell *row = entry->tableView()->cellForRowAtIndexPath({0, 0});
+    ASSERT_NE(row, nullptr);
+    ui_testing::tap(window(), ui_testing::centreInWindow(row->textLabel()));
+    QApplication::processEvents();
+    EXPECT_NE(dynamic_cast<SettingViewController *>(me->topViewController()), nullptr);
+    EXPECT_TRUE(me->topViewController()->hidesBottomBarWhenPushed());
 }
 
 TEST_F(UiTest, SwitchingByClassNeedsTheExactClassAndCommentCheckWaitsFiveSeconds)

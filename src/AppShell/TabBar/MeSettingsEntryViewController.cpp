@@ -1,0 +1,68 @@
+#include "AppShell/TabBar/MeSettingsEntryViewController.h"
+
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/NavigationController.h"
+#include "Settings/SettingViewController.h"
+
+#include <QLabel>
+
+MeSettingsEntryViewController::MeSettingsEntryViewController(int tabType, const QString &title, QObject *parent)
+    : MainTabPlaceholderViewController(tabType, title, parent)
+{
+}
+
+MeSettingsEntryViewController::~MeSettingsEntryViewController()
+{
+    if (m_table) {
+        m_table->setDataSource(nullptr);
+        m_table->setTableDelegate(nullptr);
+    }
+}
+
+void MeSettingsEntryViewController::viewDidLoad()
+{
+    MainTabPlaceholderViewController::viewDidLoad();
+    m_table = new platform::TableView(platform::TableView::Style::Grouped, view());
+    m_table->setDataSource(this);
+    m_table->setTableDelegate(this);
+    m_table->setBackgroundColor(QColor(239, 239, 244));
+    viewDidLayoutSubviews();
+}
+
+void MeSettingsEntryViewController::viewDidLayoutSubviews()
+{
+    MainTabPlaceholderViewController::viewDidLayoutSubviews();
+    if (m_table)
+        m_table->setGeometry(view()->rect());
+}
+
+platform::TableViewCell *MeSettingsEntryViewController::cellForRowAtIndexPath(platform::TableView *tableView,
+                                                                              const platform::IndexPath &)
+{
+    static const QString identifier = QStringLiteral("settingsEntry");
+    platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(identifier);
+    if (!cell) {
+        cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, identifier);
+        cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
+    }
+    cell->textLabel()->setText(KRLocalizedString(QStringLiteral("settings")));
+    return cell;
+}
+
+void MeSettingsEntryViewController::didSelectRowAtIndexPath(platform::TableView *tableView,
+                                                            const platform::IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    openSettings();
+}
+
+void MeSettingsEntryViewController::openSettings()
+{
+    platform::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *settings = new SettingViewController;
+    settings->setTitle(KRLocalizedString(QStringLiteral("settings")));
+    settings->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(settings, true);
+}

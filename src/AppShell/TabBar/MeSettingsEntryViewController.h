@@ -1,0 +1,34 @@
+#pragma once
+
+#include "AppShell/TabBar/MainTabPlaceholderViewController.h"
+
+#include "Platform/UI/TableView.h"
+
+#include <QPointer>
+
+// The "me" tab until the me page exists: the tab's placeholder with one plain row that opens
+// the settings menu.
+class MeSettingsEntryViewController : public MainTabPlaceholderViewController,
+                                      public platform::TableViewDataSource,
+                                      public platform::TableViewDelegate
+{
+    Q_OBJECT
+public:
+    MeSettingsEntryViewController(int tabType, const QString &title, QObject *parent = nullptr);
+    ~MeSettingsEntryViewController() override;
+
+    platform::TableView *tableView() const { return m_table; }
+    void openSettings();
+
+    int numberOfRowsInSection(platform::TableView *tableView, int section) override { return 1; }
+    platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *tableView,
+                                                   const platform::IndexPath &indexPath) override;
+    void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    QPointer<platform::TableView> m_table;
+};
