@@ -52,6 +52,7 @@
 #include "Points/Backup/AutoUploadInterestPoint.h"
 #include "Sport/QXStepEngine.h"
 #include "Tools/File/LocalFileManager.h"
+#include "Tracks/Cloud/TrackBusinessHandler.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 
 #include <QCoreApplication>
@@ -372,6 +373,7 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     // The account's push handler serves a logged-in user only.
     if (hasLoggedIn()) {
         AccountBusinessHandler::sharedInstance().prepareForHandle();
+        TrackBusinessHandler::sharedInstance().prepareForHandle();
         AccountManager::setInitialValueOfLevel();
     }
 
