@@ -50,6 +50,9 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
+#include "Tracks/Backup/AutoBackupHelper.h"
+#include "Tracks/Backup/TrackBackUpManager.h"
+#include "Tracks/Backup/TrackDownloadManager.h"
 #include "Sport/QXStepEngine.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Cloud/TrackBusinessHandler.h"
@@ -316,8 +319,11 @@ void AppDelegate::setupNetworkReachability()
     // awake while one runs.
     MapDownloader::sharedInstance();
     if (m_internetReach->isReachableViaWiFi() || !SettingManager::defaultManager().downloadInWifiOnly()) {
-        // Backups and track downloads join here once the cloud services exist.
-        Dispatch::after(kResumeTransfersDelay, [] { MapDownloader::sharedInstance().resumeDownloadPausedByApp(); }, this);
+        Dispatch::after(kResumeTransfersDelay, [] {
+            MapDownloader::sharedInstance().resumeDownloadPausedByApp();
+            TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
+            TrackDownloadManager::sharedInstance().restoreUnfinishedTasks();
+        }, this);
     }
 }
 
@@ -436,9 +442,13 @@ void AppDelegate::startServices()
     // Made here, on the main thread, because it owns a reachability monitor; the services'
     // background block only starts it.
     AutoUploadInterestPoint::sharedInstance();
+    AutoBackupHelper::sharedInstance();
+    TrackDownloadManager::sharedInstance();
     // The long-lived services start off the main thread, in their fixed order.
     Dispatch::async(platform::QueuePriority::Default, [analyticsKey] {
         platform::AnalyticsClient::sharedClient().startWithAppKey(analyticsKey);
+        AutoBackupHelper::sharedInstance().start();
+        TrackDownloadManager::sharedInstance().restoreUnfinishedTasks();
         TerrainCatalogueImport::restoreUnfinishedDownloads();
         AutoUploadInterestPoint::sharedInstance().start();
         BehaviorMonitor::sharedMonitor().start();
