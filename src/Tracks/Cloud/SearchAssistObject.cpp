@@ -84,6 +84,7 @@ SearchAssistObject::SearchAssistObject() = default;
 
 SearchAssistObject::~SearchAssistObject()
 {
+    m_alive.reset(); // the cancelled searches report to nobody
     cancelHttps();
 }
 

@@ -55,7 +55,12 @@ QString sixDecimals(double value)
 
 TrackAssistObject::TrackAssistObject() = default;
 TrackAssistObject::TrackAssistObject(QObject *delegate) : NetworkAssistObject(delegate) {}
-TrackAssistObject::~TrackAssistObject() { cancelAllRequest(); }
+TrackAssistObject::~TrackAssistObject()
+{
+    // Cancelling reports each request as failed; nobody is to hear of it any more.
+    m_alive.reset();
+    cancelAllRequest();
+}
 
 template <class Fn>
 void TrackAssistObject::withDelegate(Fn &&fn)
