@@ -5,6 +5,7 @@
 #include "Sport/QXStepDataManager.h"
 #include "Sport/SportAccount.h"
 #include "Sport/StepAssistObject.h"
+#include "Tracks/Backup/AutoBackupHelper.h"
 
 SportBackupLink &SportBackupLink::shared()
 {
@@ -17,6 +18,8 @@ SportBackupLink::SportBackupLink()
     uploadStepData = [this](const QXStepObjectPtr &piece, IdCompletion completion) {
         uploadThroughServer(piece, std::move(completion));
     };
+    // Sport records go through the automatic backup, which keeps to the user's settings.
+    backupSportData = [](const KorvaTrackInfoPtr &record) { AutoBackupHelper::sharedInstance().tryBackupSportData(record); };
 }
 
 SportBackupLink::~SportBackupLink() = default;
@@ -59,8 +62,12 @@ void SportBackupLink::tryBackupStepData(const QXStepObjectPtr &piece, IdCompleti
         return;
     }
     const qint64 uid = SportAccount::loggedInUserId();
-    if (uid == 0)
+    if (uid == 0) {
+        // Nothing goes up logged out; the caller hears 0 and keeps the piece as it was.
+        if (completion)
+            completion(0);
         return;
+    }
     if ((piece->ownerId() != 0 && piece->ownerId() != uid) || !uploadStepData) {
         if (completion)
             completion(0); // another account's steps never go out under this login
@@ -83,6 +90,8 @@ void SportBackupLink::tryUploadAllUnBackupStepData(std::function<void()> complet
     {
         std::lock_guard lock(m_mutex);
         if (m_uploading || uid == 0 || !uploadStepData) {
+            if (uid == 0)
+                m_stepAssist->cancelAllRequest();
             if (completion)
                 completion();
             return;

@@ -11,7 +11,7 @@ class StepAssistObject;
 
 // The step half of the automatic backup as the step engine uses it: one piece backed up, or
 // every piece still to upload. Pieces go to the server through the link's own step requester;
-// the sport record upload is installed by the cloud services, and without it nothing is sent.
+// sport records go to the automatic backup, which uploads them through SportUploadManager.
 class SportBackupLink
 {
 public:
@@ -27,13 +27,14 @@ public:
     // The server's step upload of one piece: completes with the new id, 0 on failure. Starts
     // as the upload of the piece's upload form alone through "uploadSteps"; replaceable.
     std::function<void(const QXStepObjectPtr &piece, IdCompletion completion)> uploadStepData;
-    // Offers a sport record to the automatic sport backup.
+    // Offers a sport record to the automatic sport backup (AutoBackupHelper unless replaced).
     std::function<void(const KorvaTrackInfoPtr &record)> backupSportData;
 
     // A piece with a server id completes at once with it. Otherwise, when a user is logged in,
     // the piece is uploaded and completes with the reply's id (0 on failure); a piece counted
     // under another account completes with 0 unsent, and one without an upload form with its
-    // own id, unsent. Logged out: the completion is not called.
+    // own id, unsent. Logged out it completes with 0 unsent; callers that walk on through
+    // their pieces stop on the logout themselves.
     void tryBackupStepData(const QXStepObjectPtr &piece, IdCompletion completion);
     // Uploads the logged-in user's pieces still marked as not uploaded, one after another, on
     // a background queue; the completion runs when the pass ends (at once when one is already

@@ -256,10 +256,10 @@ TEST_F(StepRecordsTest, LoggedOutNothingIsSent)
 {
     fakeUploads();
     m_steps->saveStepInfo(piece("2016-03-05 07:00", "2016-03-05 07:10", 80));
-    bool called = false;
+    std::optional<qint64> answered;
     SportBackupLink::shared().tryBackupStepData(piece("2016-03-05 07:00", "2016-03-05 07:10", 80),
-                                                [&](qint64) { called = true; });
-    EXPECT_FALSE(called);
+                                                [&](qint64 serverId) { answered = serverId; });
+    EXPECT_EQ(answered, 0) << "the caller hears 0 at once, so it can stop its own walk";
     bool passEnded = false;
     SportBackupLink::shared().tryUploadAllUnBackupStepData([&] { passEnded = true; });
     EXPECT_TRUE(passEnded);

@@ -50,9 +50,13 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
+#include "Tracks/Backup/AutoBackupHelper.h"
+#include "Tracks/Backup/TrackBackUpManager.h"
+#include "Tracks/Backup/TrackDownloadManager.h"
 #include "Sport/QXStepEngine.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tools/File/StorageCheckTool.h"
+#include "Tracks/Cloud/TrackBusinessHandler.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "Upgrade/DataUpgradeViewController.h"
 #include "Upgrade/TrackDataBaseUpdateTransfer.h"
@@ -318,8 +322,11 @@ void AppDelegate::setupNetworkReachability()
     // awake while one runs.
     MapDownloader::sharedInstance();
     if (m_internetReach->isReachableViaWiFi() || !SettingManager::defaultManager().downloadInWifiOnly()) {
-        // Backups and track downloads join here once the cloud services exist.
-        Dispatch::after(kResumeTransfersDelay, [] { MapDownloader::sharedInstance().resumeDownloadPausedByApp(); }, this);
+        Dispatch::after(kResumeTransfersDelay, [] {
+            MapDownloader::sharedInstance().resumeDownloadPausedByApp();
+            TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
+            TrackDownloadManager::sharedInstance().restoreUnfinishedTasks();
+        }, this);
     }
 }
 
@@ -381,6 +388,7 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     // The account's push handler serves a logged-in user only.
     if (hasLoggedIn()) {
         AccountBusinessHandler::sharedInstance().prepareForHandle();
+        TrackBusinessHandler::sharedInstance().prepareForHandle();
         AccountManager::setInitialValueOfLevel();
     }
 
@@ -443,9 +451,13 @@ void AppDelegate::startServices()
     // Made here, on the main thread, because it owns a reachability monitor; the services'
     // background block only starts it.
     AutoUploadInterestPoint::sharedInstance();
+    AutoBackupHelper::sharedInstance();
+    TrackDownloadManager::sharedInstance();
     // The long-lived services start off the main thread, in their fixed order.
     Dispatch::async(platform::QueuePriority::Default, [analyticsKey] {
         platform::AnalyticsClient::sharedClient().startWithAppKey(analyticsKey);
+        AutoBackupHelper::sharedInstance().start();
+        TrackDownloadManager::sharedInstance().restoreUnfinishedTasks();
         TerrainCatalogueImport::restoreUnfinishedDownloads();
         AutoUploadInterestPoint::sharedInstance().start();
         StorageCheckTool::sharedInstance().start();

@@ -1,18 +1,23 @@
 #include "AppShell/Launch/ServiceLinks.h"
 
+#include "AppShell/Launch/UserNotificationManager.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Core/Account/LoginManager.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Offline/MapDownloadTaskProvider.h"
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
 #include "Platform/Device/DeviceModel.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
 #include "Points/Model/InterestPointAddressQueue.h"
 #include "Settings/SettingsLinks.h"
 #include "Tools/Track/TrackHelper.h"
+#include "Tracks/Cloud/TrackBusinessHandler.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -107,6 +112,23 @@ void installServiceLinks()
         if (!task)
             return std::nullopt;
         return int(static_cast<const MapDownloadTaskProvider *>(task)->state());
+    });
+
+    // Track pushes become notices; until the message list is built they show in the banner.
+    TrackBusinessHandler::setMessageReceiver([](const TrackMessageNotice &notice) {
+        const QString text = notice.wording();
+        platform::Dispatch::runOnMain([text] {
+            if (const auto &show = UserNotificationManager::services().showBanner)
+                show(text, QColor(), {});
+        });
+    });
+    // The track push handler serves a logged-in user only.
+    auto &center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(kDidFinishLogBusinessHandleNote, nullptr, [](const platform::Notification &) {
+        platform::Dispatch::runOnMain([] { TrackBusinessHandler::sharedInstance().prepareForHandle(); });
+    });
+    center.addObserver(kDidFinishSignOutBusinessHandleNote, nullptr, [](const platform::Notification &) {
+        platform::Dispatch::runOnMain([] { TrackBusinessHandler::stopHandler(); });
     });
 
     AutoUploadInterestPoint::setLoggedOutPointsOffer(

@@ -1,0 +1,287 @@
+#include "Sport/SportUploadManager.h"
+
+#include "Core/Network/HQHTTPRequestOperationManager.h"
+#include "Core/Network/NSParameterHelper.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Shared.h"
+#include "Sport/SportAccount.h"
+#include "Tools/File/LocalFileManager.h"
+#include "Tracks/FileFormats/RouteCreateKml.h"
+#include "Tracks/Store/TrackDataManager.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QMimeDatabase>
+
+Q_LOGGING_CATEGORY(lcSportUpload, "pendari.sport.upload")
+
+using platform::Dispatch;
+
+namespace {
+
+// The sport id of a reply that took the record; nothing with the reason otherwise.
+std::optional<qint64> acceptedSportId(const QByteArray &body, KRError *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (!document.isObject()) {
+        *error = KRError(parseError.error == QJsonParseError::NoError ? -1 : qint64(parseError.error),
+                         parseError.error == QJsonParseError::NoError ? QStringLiteral("not an object")
+                                                                       : parseError.errorString());
+        return std::nullopt;
+    }
+    const QJsonObject reply = document.object();
+    const qint64 code = reply.value(QStringLiteral("errCode")).toVariant().toLongLong();
+    const QJsonValue idValue = reply.value(QStringLiteral("sportId"));
+    const qint64 sportId = idValue.isString() ? idValue.toString().toLongLong() : idValue.toVariant().toLongLong();
+    if (!reply.contains(QStringLiteral("errCode")) || code != 0 || sportId <= 0) {
+        *error = KRError(code, reply.value(QStringLiteral("errMsg")).toString());
+        return std::nullopt;
+    }
+    return sportId;
+}
+
+} // namespace
+
+SportUploadManager &SportUploadManager::sharedInstance()
+{
+    return platform::Shared<SportUploadManager>::instance();
+}
+
+SportUploadManager::SportUploadManager()
+{
+    m_operationQueue.setMaxThreadCount(1);
+    // Replies and the manager's requests live on the main thread, wherever the first use was.
+    if (QCoreApplication::instance() && thread() != QCoreApplication::instance()->thread())
+        moveToThread(QCoreApplication::instance()->thread());
+}
+
+SportUploadManager::~SportUploadManager()
+{
+    m_alive.reset();
+    m_operationQueue.waitForDone();
+    if (auto request = m_kmlRequest.lock())
+        request->cancel();
+    delete m_kmlOperationManager.data();
+}
+
+SportUploadManagerDelegate *SportUploadManager::delegate() const
+{
+    return dynamic_cast<SportUploadManagerDelegate *>(m_delegate.data());
+}
+
+KorvaTrackInfoPtr SportUploadManager::currentTask() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_currentTask;
+}
+
+int SportUploadManager::pendingCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return int(m_pendingTaskArray.size());
+}
+
+void SportUploadManager::uploadSportData(const KorvaTrackInfoPtr &record)
+{
+    if (!record)
+        return;
+    bool idle = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_pendingTaskArray.append(record);
+        idle = !m_currentTask;
+    }
+    if (!idle)
+        return;
+    std::weak_ptr<bool> alive = m_alive;
+    Dispatch::runOnMain([this, alive] {
+        if (alive.lock() && !currentTask())
+            startNextTask();
+    });
+}
+
+KorvaTrackInfoPtr SportUploadManager::taskWithLocalTrackId(const QString &storeId) const
+{
+    if (storeId.isEmpty())
+        return nullptr;
+    std::lock_guard lock(m_mutex);
+    if (m_currentTask && m_currentTask->storeID() == storeId)
+        return m_currentTask;
+    for (const KorvaTrackInfoPtr &record : m_pendingTaskArray)
+        if (record->storeID() == storeId)
+            return record;
+    return nullptr;
+}
+
+void SportUploadManager::cancelAllTasks()
+{
+    std::shared_ptr<HQHTTPRequestOperation> request;
+    {
+        std::lock_guard lock(m_mutex);
+        m_pendingTaskArray.clear();
+        request = m_kmlRequest.lock();
+    }
+    if (request)
+        request->cancel(); // ends as a failure, which frees the queue
+}
+
+KorvaTrackInfoPtr SportUploadManager::nextTask()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_pendingTaskArray.isEmpty())
+        return nullptr;
+    m_currentTask = m_pendingTaskArray.takeFirst();
+    return m_currentTask;
+}
+
+void SportUploadManager::startNextTask()
+{
+    KorvaTrackInfoPtr next;
+    {
+        std::lock_guard lock(m_mutex);
+        m_currentTask.reset();
+        if (!m_pendingTaskArray.isEmpty())
+            next = m_pendingTaskArray.takeFirst();
+    }
+    if (next)
+        startTask(next);
+}
+
+void SportUploadManager::startTask(const KorvaTrackInfoPtr &record)
+{
+    if (!record)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_currentTask && m_currentTask != record)
+            return;
+        m_currentTask = record;
+    }
+    if (SportUploadManagerDelegate *listener = delegate())
+        listener->willStartTask(*this, record);
+    const std::optional<SportUserInfo> user = SportAccount::loggedInUserInfo();
+    const qint64 uid = user ? user->uid : 0;
+    if (uid == 0 || (record->createrId() != 0 && record->createrId() != uid)) {
+        // Logged out, or another account's record: it never goes up under this login.
+        std::weak_ptr<bool> alive = m_alive;
+        Dispatch::asyncOnMain([this, alive, record] {
+            if (alive.lock())
+                fail(record, std::nullopt);
+        });
+        return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    const QString name = user->nickName;
+    m_operationQueue.start([this, alive, record, uid, name] {
+        if (alive.lock())
+            writeAndSend(record, uid, name);
+    });
+}
+
+void SportUploadManager::writeAndSend(const KorvaTrackInfoPtr &record, qint64 uid, const QString &userName)
+{
+    Q_UNUSED(uid);
+    record->setCreaterName(userName);
+    auto store = TrackDataManager::manager();
+    const KorvaTrackDataPtr data = store ? store->trackDataForTrack(record) : nullptr;
+    const QString kmlPath = LocalFileManager::newTemporaryFileUrlWithPrefix(QStringLiteral("kml"));
+    const bool written = data && RouteCreateKml::createSportKMLFromData(data, kmlPath);
+    const QString zipPath = written ? LocalFileManager::createZipFileFromKmlAtPath(kmlPath) : QString();
+    QFile::remove(kmlPath);
+    std::weak_ptr<bool> alive = m_alive;
+    Dispatch::asyncOnMain([this, alive, record, zipPath] {
+        if (!alive.lock())
+            return;
+        if (zipPath.isEmpty() || !QFile::exists(zipPath)) {
+            qCWarning(lcSportUpload) << "the sport record's file could not be written";
+            fail(record, std::nullopt);
+            return;
+        }
+        send(record, zipPath);
+    });
+}
+
+HQHTTPRequestOperationManager &SportUploadManager::kmlOperationManager()
+{
+    // A change of the server environment takes effect with the next upload.
+    const QString base = ServerEnvironment::baseUrl();
+    if (!m_kmlOperationManager || m_managerBaseUrl != base) {
+        delete m_kmlOperationManager.data();
+        HttpResponseSerializer serializer;
+        serializer.acceptableContentTypes = {QStringLiteral("text/plain"), QStringLiteral("text/html"),
+                                             QStringLiteral("text/json")};
+        m_kmlOperationManager = new HQHTTPRequestOperationManager(QUrl(base), 1, serializer, this);
+        m_managerBaseUrl = base;
+    }
+    return *m_kmlOperationManager;
+}
+
+void SportUploadManager::send(const KorvaTrackInfoPtr &record, const QString &zipPath)
+{
+    QFile zip(zipPath);
+    const QByteArray bytes = zip.open(QIODevice::ReadOnly) ? zip.readAll() : QByteArray();
+    zip.close();
+    if (bytes.isEmpty()) {
+        QFile::remove(zipPath);
+        fail(record, std::nullopt);
+        return;
+    }
+    QVariantMap parameters = NSParameterHelper::basicParameterWithAuthInfo(true);
+    parameters.insert(QStringLiteral("cmdVer"), QStringLiteral("2"));
+    parameters.insert(QStringLiteral("sportId"), record->sportId());
+    const QString fileName = QFileInfo(zipPath).fileName();
+    QString mime = QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension).name();
+    if (mime.isEmpty() || mime == QLatin1String("application/octet-stream") || mime == QLatin1String("text/plain"))
+        mime = QStringLiteral("application/octet-stream");
+    std::weak_ptr<bool> alive = m_alive;
+    const HttpOperationPtr request = kmlOperationManager().POST(
+        QStringLiteral("uploadSportRecord"), parameters, bytes, QStringLiteral("Filedata"), fileName, mime,
+        [this, alive, record, zipPath](HQHTTPRequestOperation &operation, const QVariant &) {
+            QFile::remove(zipPath);
+            if (!alive.lock())
+                return;
+            KRError error;
+            const std::optional<qint64> sportId = acceptedSportId(operation.responseData(), &error);
+            if (!sportId) {
+                qCInfo(lcSportUpload).noquote() << "上传失败:" << error.message();
+                fail(record, error);
+                return;
+            }
+            qCInfo(lcSportUpload).noquote() << "上传成功, sportId:" << *sportId;
+            record->setCreaterId(SportAccount::loggedInUserId());
+            record->setSportId(*sportId);
+            record->setSportsBackUpMarkStatus(2);
+            if (auto store = TrackDataManager::manager())
+                store->saveTrackRecord(record);
+            finished(record);
+        },
+        [this, alive, record, zipPath](HQHTTPRequestOperation &operation, const QString &errorText) {
+            QFile::remove(zipPath);
+            if (!alive.lock())
+                return;
+            qCInfo(lcSportUpload) << "上传失败";
+            fail(record, KRError(operation.statusCode() ? operation.statusCode() : -1, errorText));
+        });
+    std::lock_guard lock(m_mutex);
+    m_kmlRequest = request;
+}
+
+void SportUploadManager::fail(const KorvaTrackInfoPtr &record, const std::optional<KRError> &error)
+{
+    if (SportUploadManagerDelegate *listener = delegate())
+        listener->didFailTask(*this, record, error);
+    startNextTask();
+}
+
+void SportUploadManager::finished(const KorvaTrackInfoPtr &record)
+{
+    if (SportUploadManagerDelegate *listener = delegate())
+        listener->didFinishedTask(*this, record);
+    startNextTask();
+}

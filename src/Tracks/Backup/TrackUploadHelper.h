@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Platform/UI/ViewController.h"
+#include "Tracks/Model/KorvaTrackData.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+inline const QString kUploadTrackSuccessNote = QStringLiteral("uploadTrackSuccess");
+
+// Backs up the track a screen shows with one tap: checks the login, the ownership and the
+// network, asks whether to include the attachments when that costs mobile data, hands the
+// track to the backup queue and tells the user how it ended.
+class TrackUploadHelper : public QObject
+{
+    Q_OBJECT
+public:
+    TrackUploadHelper(platform::ViewController *viewController, const KorvaTrackDataPtr &trackData,
+                      std::function<void()> actionAfterUpload);
+    ~TrackUploadHelper() override;
+
+    void uploadTrack();
+    void uploadAction();
+    void uploadTrackWithAttachment(bool attachment);
+    void updateUploadStatus(qint8 status);
+
+    KorvaTrackDataPtr trackData() const { return m_trackData; }
+
+private:
+    void addObserverToModel(const KorvaTrackInfoPtr &info);
+    void removeObserverFromModel();
+    void storeAttachmentChoice(bool attachment);
+    QWidget *messageView() const;
+
+    QPointer<platform::ViewController> m_trackViewCTr;
+    KorvaTrackDataPtr m_trackData;
+    std::function<void()> m_actionBlock;
+    quint64 m_observer = 0;
+    qint8 m_lastState = -1;
+};

@@ -1,0 +1,190 @@
+#include "BackupFixture.h"
+
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/Shared.h"
+#include "Platform/Foundation/Zip.h"
+#include "Platform/UI/Application.h"
+#include "Points/Backup/AutoUploadInterestPoint.h"
+#include "Tracks/Backup/AutoBackupHelper.h"
+#include "Tracks/Backup/TrackBackUpManager.h"
+#include "Tracks/Backup/TrackDownloadManager.h"
+#include "support/TestZip.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+using testing_support::HttpRequestRecord;
+using testing_support::HttpResponse;
+
+namespace {
+
+class CloudRoundTripTest : public BackupTest
+{
+protected:
+    void TearDown() override
+    {
+        BackupTest::TearDown();
+        m_secondHome.reset();
+    }
+
+    // Moves the test to a new, empty home: another device of the same user.
+    void switchToSecondHome()
+    {
+        platform::Dispatch::waitForGlobalQueues();
+        QCoreApplication::processEvents();
+        platform::SharedRegistry::resetAll();
+        m_secondHome = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(m_secondHome->isValid());
+        QString error;
+        ASSERT_TRUE(platform::Paths::setHome(m_secondHome->path(), &error)) << error.toStdString();
+        pointEnvironmentAt(server());
+        prepareHome();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_secondHome;
+};
+
+TEST_F(CloudRoundTripTest, ARecordingBackedUpAfterLoginComesBackWhole)
+{
+    SettingManager::defaultManager().setTrackAutoBackup(true);
+    acceptBackups(4242);
+    const QByteArray photo("a photo taken on the ridge");
+    const KorvaTrackDataPtr original =
+        storedTrack(QStringLiteral("ridge walk"), 0, {mark(QStringLiteral("summit"), 80, localPhoto(photo), 3)});
+    // Recorded while nobody was logged in; the login that follows backs it up.
+    logIn(7);
+    AutoBackupHelper::sharedInstance();
+    platform::NotificationCenter::defaultCenter().post(kDidFinishLogBusinessHandleNotification);
+    ASSERT_TRUE(waitForState(original->trackInfo(), TrackBackUpManager::kStateBackedUp));
+    ASSERT_EQ(m_uploadedZips.size(), 1);
+    const QByteArray sentZip = m_uploadedZips.first();
+    ASSERT_EQ(server().requestsTo(QStringLiteral("/f/upfile")).size(), 1);
+
+    // The server keeps the document and the photo and hands the document out as the entry
+    // "kml"; the second device fetches both.
+    const QString sentPath = QDir(home()).filePath(QStringLiteral("sent.zip"));
+    QFile sentFile(sentPath);
+    ASSERT_TRUE(sentFile.open(QIODevice::WriteOnly));
+    sentFile.write(sentZip);
+    sentFile.close();
+    const auto entries = platform::Zip::list(sentPath);
+    ASSERT_TRUE(entries && entries->size() == 1) << "one document in the upload";
+    EXPECT_TRUE(entries->first().name.endsWith(QStringLiteral(".kml")));
+    const std::optional<QByteArray> sentKml = platform::Zip::readEntry(sentPath, entries->first().name);
+    ASSERT_TRUE(sentKml);
+    const QString servedPath = QDir(home()).filePath(QStringLiteral("served.zip"));
+    testing_support::writeRawZip(servedPath, {{"kml", *sentKml}});
+    QFile servedFile(servedPath);
+    ASSERT_TRUE(servedFile.open(QIODevice::ReadOnly));
+    const QByteArray served = servedFile.readAll();
+    EXPECT_EQ(platform::Zip::readEntry(servedPath, QStringLiteral("kml")), sentKml) << "what comes back is what went";
+    server().route("GET", QStringLiteral("/downtrack2"), [served](const HttpRequestRecord &) {
+        return HttpResponse::text(served, "application/zip");
+    });
+    switchToSecondHome();
+    logIn(7);
+    KorvaTrackInfoPtr cloud = KorvaTrackInfo::create();
+    cloud->setTrackId(4242);
+    cloud->setTrackName(QStringLiteral("ridge walk"));
+    cloud->setMarkPointCount(1);
+    cloud->setCreaterId(7);
+    ASSERT_TRUE(TrackDownloadManager::sharedInstance().addDownloadForTrackInfo(cloud, true));
+    ASSERT_TRUE(eventually([] { return TrackDataManager::manager()->trackInfoByTrackOrSportID(4242, 1) != nullptr; }));
+    const KorvaTrackInfoPtr local = store()->trackInfoByTrackOrSportID(4242, 1);
+    const KorvaTrackDataPtr copy = store()->trackDataForTrack(local);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(local->trackBackUpMarkStatus(), 2);
+    EXPECT_EQ(local->sourceType(), 3);
+    EXPECT_FALSE(QFile::exists(TrackDownloadManager::taskArchivePath())) << "the list file goes with its last task";
+
+    const TrackSegmentList &a = original->trackSegments();
+    const TrackSegmentList &b = copy->trackSegments();
+    ASSERT_EQ(a.size(), b.size());
+    for (qsizetype s = 0; s < a.size(); ++s) {
+        ASSERT_EQ(a[s].pointCount(), b[s].pointCount());
+        for (quint64 i = 0; i < a[s].pointCount(); ++i) {
+            const TrackPointRecord p = a[s].pointAtIndex(i), q = b[s].pointAtIndex(i);
+            EXPECT_NEAR(p.latitude, q.latitude, 1e-6) << i;
+            EXPECT_NEAR(p.longitude, q.longitude, 1e-6) << i;
+            EXPECT_NEAR(p.altitude, q.altitude, 0.05) << i;
+            EXPECT_DOUBLE_EQ(p.time, q.time) << i;
+            EXPECT_NEAR(p.speed, q.speed, 0.01) << i;
+        }
+    }
+    ASSERT_EQ(copy->placeMarks().size(), 1);
+    const TrackPointDataPtr summit = copy->placeMarks().first();
+    EXPECT_EQ(summit->name(), QStringLiteral("summit"));
+    ASSERT_TRUE(summit->fileInfo());
+    const KorvaFileInfoPtr file = KorvaFileInfo::fromArchive(*summit->fileInfo());
+    ASSERT_FALSE(file->filePath().isEmpty()) << "the photo came with the track";
+    QFile stored(file->filePath());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), photo);
+}
+
+TEST_F(CloudRoundTripTest, ADroppedConnectionIsRetriedWithoutSendingAnythingTwice)
+{
+    logIn(7);
+    int calls = 0;
+    server().route("POST", QStringLiteral("/uptrack"), [&](const HttpRequestRecord &) {
+        ++calls;
+        HttpResponse reply = HttpResponse::json(QVariantMap{{"errCode", 0}, {"trackId", 55}});
+        if (calls == 1) {
+            reply.cutAfter = 3; // the connection drops in the middle of the reply
+            return reply.held();
+        }
+        return reply;
+    });
+    const KorvaTrackInfoPtr info =
+        storedTrack(QStringLiteral("pass"), 7, {mark("a", 10, localPhoto("one"), 1), mark("b", 20, localPhoto("two"), 2)})
+            ->trackInfo();
+    info->setUploadattAchment(true);
+    TrackBackUpManager::sharedInstance().addTrackBackUpTaskForTrack(info);
+    ASSERT_TRUE(eventually([&] { return server().heldCount() == 1; }));
+
+    // Coming back to the foreground while the reply is awaited restarts nothing.
+    platform::NotificationCenter::defaultCenter().post(platform::UIApplicationDidBecomeActiveNotification);
+    TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/uptrack")).size(), 1);
+
+    server().releaseHeld();
+    ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateFailed));
+
+    // The user retries from the list: queued, then resumed.
+    info->setTrackBackUpMarkStatus(TrackBackUpManager::kStateQueued);
+    store()->saveTrackRecord(info);
+    TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
+    ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp));
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/uptrack")).size(), 2);
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/f/upfile")).size(), 2) << "the photos went up once";
+    EXPECT_EQ(store()->trackFromURIRepresentation(info->storeID())->trackId(), 55);
+}
+
+TEST_F(CloudRoundTripTest, ABackupLeftRunningByAnEndedProcessRestartsOnceAndItsOldReplyIsIgnored)
+{
+    logIn(7);
+    int calls = 0;
+    server().route("POST", QStringLiteral("/uptrack"), [&](const HttpRequestRecord &) {
+        ++calls;
+        HttpResponse reply = HttpResponse::json(QVariantMap{{"errCode", calls == 1 ? 8 : 0}, {"trackId", 60 + calls}});
+        return calls == 1 ? reply.held() : reply;
+    });
+    const KorvaTrackInfoPtr info = storedTrack(QStringLiteral("left running"), 7)->trackInfo();
+    TrackBackUpManager::sharedInstance().addTrackBackUpTaskForTrack(info);
+    ASSERT_TRUE(eventually([&] { return server().heldCount() == 1; }));
+    // A new queue (the next run) finds the track still running and starts it again.
+    platform::Shared<TrackBackUpManager>::reset();
+    TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
+    ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp));
+    server().releaseHeld();
+    QCoreApplication::processEvents();
+    platform::Dispatch::waitForGlobalQueues();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storedState(info), TrackBackUpManager::kStateBackedUp) << "the old request's answer changed nothing";
+    EXPECT_EQ(store()->trackFromURIRepresentation(info->storeID())->trackId(), 62);
+}
+
+} // namespace
