@@ -3,6 +3,7 @@
 #include "AppShell/LaunchOptions.h"
 #include "AppShell/OffscreenDemo.h"
 #include "Map/Location/KRLocationService.h"
+#include "Platform/Device/WebView.h"
 #include "Platform/Foundation/Logging.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
     if (LaunchOptions::wantsOffscreen(argc, argv))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    platform::WebView::prepareProcessEnvironment(); // before the application object
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pendari"));
     QCoreApplication::setOrganizationName(QStringLiteral("Pendari"));

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "support/TestUtilities.h"
+
 #include <QApplication>
 
 // Every test runs on the offscreen platform, with a real application object and event loop.
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing_support::prepareWebEngine(); // before the application object
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("PendariTests"));
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,5 +1,7 @@
 #include "support/TestUtilities.h"
 
+#include "Platform/Device/WebView.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -64,6 +66,25 @@ double rootMeanSquare(const QByteArray &samples)
         sum += value * value;
     }
     return std::sqrt(sum / count);
+}
+
+} // namespace testing_support
+
+namespace testing_support {
+
+void prepareWebEngine()
+{
+    platform::WebView::prepareProcessEnvironment();
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    // Every other address goes through a proxy on a loopback port nobody serves; loopback
+    // addresses bypass proxies. (The engine splits these flags at spaces.)
+    const QByteArray rules = "--proxy-server=127.0.0.1:9";
+    if (!flags.contains("--proxy-server")) {
+        if (!flags.isEmpty())
+            flags.append(' ');
+        flags.append(rules);
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
 }
 
 } // namespace testing_support

@@ -15,6 +15,10 @@ bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);
 // Renders widget to <build>/test-output/<name>.png and returns the path (empty on failure).
 QString renderToPng(QWidget &widget, const QString &name);
 
+// Before the application object of a test program (the test main calls it): the engine's process set-up, and every address
+// but the loopback ones sent to a dead end, so that no page reaches the network.
+void prepareWebEngine();
+
 // Folder under the build tree for files a test leaves to be looked at.
 QString testOutputFolder();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppShell/Import/DetailLink.h"
 #include "AppShell/Import/ImportWorkFolder.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Model/KorvaTrackData.h"
@@ -13,7 +14,26 @@
 
 class QWidget;
 
-// Imports the KML, KMZ and GPX files handed to the application (command line, the
+namespace platform {
+class ViewController;
+}
+
+// Posted for the Today widget's actions (no object, no user info); the recording observes them.
+inline const QString kTodayExtentionStartRecordNote = QStringLiteral("todayExtentionStartRecord");
+inline const QString kTodayExtentionPauseRecordNote = QStringLiteral("todayExtentionPauseRecord");
+inline const QString kTodayExtentionResumeRecordNote = QStringLiteral("todayExtentionResumeRecord");
+inline const QString kTodayExtentionAddImageMarkNote = QStringLiteral("todayExtentionAddImageMark");
+// The sibling community application handed over a track: the checked KML under "saveTrack".
+inline const QString kSiblingApplicationSaveTrackNote = QStringLiteral("siblingApplicationSaveTrackNotification");
+inline const QString kSaveTrackKey = QStringLiteral("saveTrack");
+
+// The link router, the one place that turns a URL into something the user sees: the
+// application's own schemes, in-app detail links, the Today widget's actions, web pages and
+// the track files other applications hand over. Links are outside input: each known kind is a
+// typed route that reads and checks its own parameters, nothing is made or set by a name a
+// link carries, and links are never logged in full.
+//
+// It also imports the KML, KMZ and GPX files handed to the application (command line, the
 // single-instance hand-over, another application): a package is unpacked, the document is
 // read, and the track is shown or stored, or its mark points become interest points.
 // Every file is worked on as a copy in a fresh temporary folder, which goes when the import is
@@ -46,7 +66,34 @@ public:
         int maxEntries = 10000;
     };
 
+    // Links longer than this are refused unread.
+    static constexpr int kMaxLinkLength = 8192;
+    // Data the sibling application hands over through the clipboard, at most.
+    static constexpr int kMaxSiblingDataBytes = 4 << 20;
+    inline static const QString kSiblingApplicationBundleId = QStringLiteral("app.pendari.tribe");
+
     static OpenUrlHelper &sharedHelper();
+    static OpenUrlHelper &shareOpenUrlHelper() { return sharedHelper(); }
+
+    // Routes a URL handed to the application; whether it was handled.
+    bool handleOpenUrl(const QUrl &url, const QString &sourceApplication = {});
+    // The same for a link as text (in-app callers keep links as text; the router reads the
+    // text as written, scheme case included).
+    bool handleOpenUrlText(const QString &text, const QString &sourceApplication = {});
+    // The entry of in-app links.
+    void presentViewControllerForUrl(const QUrl &url) { handleOpenUrl(url); }
+    void oaActionHandlerWithUrl(const QString &text) { openSharedWedWithUrl(text); }
+    void openSharedWedWithUrl(const QString &text);
+    bool handleTadayAction(const QString &text);
+    void otherAppRequest(const QString &text, const QString &sourceApplication);
+    void presentWebViewWithUrl(const QString &address);
+    // Wrapped in a navigation stack with the global bar style, presented over the top screen.
+    void showViewController(platform::ViewController *screen);
+    void showLocalTrack(const KorvaTrackInfoPtr &track);
+    void showCloudTrack(qint64 trackId);
+    // A screen this application does not have yet: a plain message says so.
+    void showNotAvailable(const QString &what);
+    static QString notAvailableMessage();
     Services &services() { return m_services; }
     // The stand-ins: the shell's placeholder screen, titled with the track or folder name,
     // shown through the installed navigation.
@@ -77,6 +124,9 @@ signals:
 
 private:
     OpenUrlHelper() : m_services(defaultServices()) {}
+    void openDetailType(const DetailLink &link);
+    void openOutingTrack(qint64 trackId);
+    void openScreenOfClass(const QString &className);
     friend class platform::Shared<OpenUrlHelper>;
 
     QWidget *hostView() const;

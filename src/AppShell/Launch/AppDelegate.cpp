@@ -9,6 +9,7 @@
 #include "AppShell/Import/OpenUrlHelper.h"
 #include "AppShell/Launch/AccountStartup.h"
 #include "AppShell/Launch/IADManager.h"
+#include "AppShell/Launch/LinkStartup.h"
 #include "AppShell/Launch/RecorderStartup.h"
 #include "AppShell/Launch/ServiceLinks.h"
 #include "Base/Lifecycle/KeepScreenWake.h"
@@ -143,13 +144,8 @@ AppDelegate::AppDelegate(QObject *parent)
     m_links.fireLocalNotification = [](const QString &body, const QString &sound) {
         UserNotificationManager::fireLocalNotificationWithBody(body, sound, std::nullopt, {});
     };
-    // Until the in-app link router exists: web pages open in the desktop's browser.
-    m_links.handleOpenUrl = [](const QUrl &url, const QString &) {
-        const QString scheme = url.scheme().toLower();
-        if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-            return Application::sharedApplication().openURL(url);
-        qCInfo(lcAppShell).noquote() << "no route for a" << scheme << "link";
-        return false;
+    m_links.handleOpenUrl = [](const QUrl &url, const QString &sourceApplication) {
+        return OpenUrlHelper::sharedHelper().handleOpenUrl(url, sourceApplication);
     };
     AppNavigation::install(this);
 }
@@ -759,19 +755,7 @@ void AppDelegate::logUsageEvent(const QString &event)
 
 void AppDelegate::installUserNotificationServices()
 {
-    UserNotificationManager::Services &services = UserNotificationManager::services();
-    QPointer<AppDelegate> self(this);
-    // Web links go where every other link goes: the link router of the launch.
-    services.openLink = [self](const QUrl &url) {
-        return self && self->m_links.handleOpenUrl && self->m_links.handleOpenUrl(url, QString());
-    };
-    // Until the in-app banner exists, the text shows as a short message over the top screen.
-    services.showBanner = [](const QString &text, const QColor &, std::function<void()>) {
-        AppNavigation *navigation = AppNavigation::current();
-        platform::ViewController *top = navigation ? navigation->currentTopPresentedViewController() : nullptr;
-        if (top && top->view())
-            ViewProgress::showMessage(top->view(), text);
-    };
+    installLinkAndNotificationServices(*this);
 }
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(Application &, const QByteArray &token)

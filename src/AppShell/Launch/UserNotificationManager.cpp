@@ -7,7 +7,6 @@
 #include "Core/Network/NSParameterHelper.h"
 #include "Platform/Device/LocalNotification.h"
 #include "Platform/Device/PushClient.h"
-#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
@@ -37,7 +36,11 @@ bool isPushServicePayload(const QVariantMap &payload)
 }
 
 // Links come from outside: only the scheme is ever logged.
-QString schemeOf(const QUrl &url) { return url.scheme().isEmpty() ? QStringLiteral("(none)") : url.scheme(); }
+QString schemeOf(const QString &link)
+{
+    const qsizetype colon = link.indexOf(u':');
+    return colon <= 0 ? QStringLiteral("(none)") : link.left(std::min<qsizetype>(colon, 40));
+}
 
 } // namespace
 
@@ -202,7 +205,7 @@ bool UserNotificationManager::openUmengPushLink(const QVariantMap &payload)
     const QString link = payload.value(QStringLiteral("umengPushLink")).toString();
     if (link.isEmpty())
         return false;
-    displayWebViewWithUrl(QUrl(link));
+    displayWebViewWithUrl(link);
     return true;
 }
 
@@ -213,42 +216,26 @@ bool UserNotificationManager::openWithUserNotification(const QVariantMap &payloa
     const QVariant url = payload.value(QStringLiteral("url"));
     if (url.typeId() != QMetaType::QString || url.toString().isEmpty())
         return false;
-    displayWebViewWithUrl(QUrl(url.toString()));
+    displayWebViewWithUrl(url.toString());
     return true;
 }
 
-void UserNotificationManager::displayWebViewWithUrl(const QUrl &url)
+void UserNotificationManager::displayWebViewWithUrl(const QString &link)
 {
-    if (!url.isValid()) {
-        qCInfo(lcAppShell) << "a notification's link is not a valid URL";
+    if (link.isEmpty())
         return;
-    }
     if (const auto &open = services().openLink) {
-        open(url);
+        open(link);
         return;
     }
-    qCInfo(lcAppShell).noquote() << "no link router for a" << schemeOf(url) << "link of a notification";
-}
-
-void UserNotificationManager::presentLocalNotification(const QString &body, const QString &sound,
-                                                       const QVariantMap &userInfo)
-{
-    platform::LocalNotification::fire(body, sound);
-    Application &application = Application::sharedApplication();
-    if (application.applicationState() == Application::State::Active && application.delegate())
-        application.delegate()->didReceiveLocalNotification(application, userInfo);
+    qCInfo(lcAppShell).noquote() << "no link router for a" << schemeOf(link) << "link of a notification";
 }
 
 void UserNotificationManager::fireLocalNotificationWithBody(const QString &body, const QString &sound,
                                                             const std::optional<QDateTime> &date,
                                                             const QVariantMap &userInfo)
 {
-    if (!date || !date->isValid()) {
-        presentLocalNotification(body, sound, userInfo);
-        return;
-    }
-    const double delay = std::max(0.0, platform::Clock::now().msecsTo(*date) / 1000.0);
-    Dispatch::after(delay, [body, sound, userInfo] { presentLocalNotification(body, sound, userInfo); });
+    platform::LocalNotification::schedule({body, sound, date, userInfo});
 }
 
 // Start-up fills these; the launch test checks that it did. The push notice store comes with

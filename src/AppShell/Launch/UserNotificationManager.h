@@ -53,8 +53,9 @@ public:
     // What the notices need of the rest of the application; start-up installs them.
     struct Services
     {
-        // The link router: shows a web link in the application (or wherever it can).
-        std::function<bool(const QUrl &url)> openLink;
+        // The link router: shows a link in the application (or wherever it can). Links are
+        // text: a detail link's authority is no host name, which QUrl refuses.
+        std::function<bool(const QString &link)> openLink;
         // The in-app banner: a text in a colour; onTap runs when the user taps it.
         std::function<void(const QString &text, const QColor &color, std::function<void()> onTap)> showBanner;
         // The message centre's store of push notices; without one a notice is not kept.
@@ -80,14 +81,13 @@ public:
     static void handleReceiveWithUserNotification(const QVariantMap &payload);
     static bool openUmengPushLink(const QVariantMap &payload);
     static bool openWithUserNotification(const QVariantMap &payload);
-    static void displayWebViewWithUrl(const QUrl &url);
-    // Presented at once without a date, else when the date comes. A notice that fires while
-    // the application is active reaches the application's local-notification entry, as the
-    // phone hands it over.
+    static void displayWebViewWithUrl(const QString &link);
+    // Presented at once without a date, else when the date comes (platform::LocalNotification).
+    // A notice that fires while the application is active reaches the application's
+    // local-notification entry, as the phone hands it over.
     static void fireLocalNotificationWithBody(const QString &body, const QString &sound,
                                               const std::optional<QDateTime> &date, const QVariantMap &userInfo);
 
 private:
     static void storePushNotice(const QVariantMap &payload);
-    static void presentLocalNotification(const QString &body, const QString &sound, const QVariantMap &userInfo);
 };

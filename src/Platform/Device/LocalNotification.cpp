@@ -1,6 +1,9 @@
 #include "Platform/Device/LocalNotification.h"
 
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Shared.h"
+#include "Platform/UI/Application.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -21,14 +24,33 @@ struct PresenterSlot
     LocalNotification::Presenter presenter;
 };
 
+// Notices waiting for their date; main thread only.
+struct Schedule
+{
+    struct Entry
+    {
+        LocalNotification::Pending pending;
+        LocalNotification::Request request;
+        PerformId perform = 0;
+    };
+    QList<Entry> entries;
+    LocalNotification::Identifier next = 1;
+};
+
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
+
+bool desktopServiceRegistered()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(kService);
+}
 
 // The desktop's notification service, asked without waiting for its answer.
 bool showOnDesktop(const QString &body, const QString &sound)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(kService))
+    if (!desktopServiceRegistered())
         return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/Notifications"),
                                                       kService, QStringLiteral("Notify"));
     QVariantMap hints;
@@ -37,6 +59,26 @@ bool showOnDesktop(const QString &body, const QString &sound)
     call << QCoreApplication::applicationName() << quint32(0) << QString() << QCoreApplication::applicationName()
          << body << QStringList() << hints << qint32(-1);
     return bus.send(call);
+}
+
+void deliver(const LocalNotification::Request &request)
+{
+    LocalNotification::fire(request.body, request.sound);
+    Application &application = Application::sharedApplication();
+    if (application.applicationState() == Application::State::Active && application.delegate())
+        application.delegate()->didReceiveLocalNotification(application, request.userInfo);
+}
+
+void fallDue(LocalNotification::Identifier identifier)
+{
+    auto &schedule = Shared<Schedule>::instance();
+    for (qsizetype i = 0; i < schedule.entries.size(); ++i) {
+        if (schedule.entries.at(i).pending.identifier != identifier)
+            continue;
+        const LocalNotification::Request request = schedule.entries.takeAt(i).request;
+        deliver(request);
+        return;
+    }
 }
 
 } // namespace
@@ -65,6 +107,60 @@ void LocalNotification::setPresenter(Presenter presenter)
     auto &slot = Shared<PresenterSlot>::instance();
     std::lock_guard lock(slot.mutex);
     slot.presenter = std::move(presenter);
+}
+
+LocalNotification::Identifier LocalNotification::schedule(const Request &request)
+{
+    const QDateTime now = Clock::now();
+    if (!request.fireDate || !request.fireDate->isValid() || *request.fireDate <= now) {
+        Dispatch::runOnMain([request] { deliver(request); });
+        return 0;
+    }
+    auto &schedule = Shared<Schedule>::instance();
+    Schedule::Entry entry;
+    entry.pending.identifier = schedule.next++;
+    entry.pending.fireDate = request.fireDate->toUTC();
+    entry.pending.body = request.body;
+    entry.request = request;
+    const Identifier identifier = entry.pending.identifier;
+    entry.perform = Dispatch::after(now.msecsTo(*request.fireDate) / 1000.0, [identifier] { fallDue(identifier); });
+    schedule.entries.append(entry);
+    return identifier;
+}
+
+bool LocalNotification::cancel(Identifier identifier)
+{
+    auto &schedule = Shared<Schedule>::instance();
+    for (qsizetype i = 0; i < schedule.entries.size(); ++i) {
+        if (schedule.entries.at(i).pending.identifier == identifier) {
+            Dispatch::cancel(schedule.entries.takeAt(i).perform);
+            return true;
+        }
+    }
+    return false;
+}
+
+void LocalNotification::cancelAll()
+{
+    auto &schedule = Shared<Schedule>::instance();
+    for (const Schedule::Entry &entry : std::as_const(schedule.entries))
+        Dispatch::cancel(entry.perform);
+    schedule.entries.clear();
+}
+
+QList<LocalNotification::Pending> LocalNotification::pendingNotifications()
+{
+    QList<Pending> pending;
+    if (!Shared<Schedule>::exists())
+        return pending;
+    for (const Schedule::Entry &entry : std::as_const(Shared<Schedule>::instance().entries))
+        pending.append(entry.pending);
+    return pending;
+}
+
+bool LocalNotification::isServiceAvailable()
+{
+    return desktopServiceRegistered();
 }
 
 } // namespace platform

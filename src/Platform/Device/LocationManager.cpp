@@ -3,6 +3,7 @@
 #include "Platform/Device/PositioningLocationSource.h"
 #include "Platform/Foundation/Shared.h"
 
+#include <QGeoPositionInfoSource>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -235,6 +236,21 @@ bool LocationManager::headingAvailable()
 {
     // A compass where there is one, the course of the fixes otherwise.
     return true;
+}
+
+bool LocationManager::hasLocationSource()
+{
+    {
+        auto &state = permission();
+        std::lock_guard lock(state.mutex);
+        if (state.factory)
+            return true;
+    }
+    if (!qEnvironmentVariable("PENDARI_NMEA_SOURCE").isEmpty())
+        return true;
+    QStringList plugins = QGeoPositionInfoSource::availableSources();
+    plugins.removeAll(QStringLiteral("nmea")); // reads nothing without a source named
+    return !plugins.isEmpty();
 }
 
 void LocationManager::setDefaultSourceFactory(SourceFactory factory)

@@ -92,6 +92,9 @@ public:
     static AuthorizationStatus authorizationStatus();
     static bool locationServicesEnabled();
     static bool headingAvailable();
+    // Whether fixes can come from anywhere here: an installed source, an NMEA source named
+    // by PENDARI_NMEA_SOURCE, or a positioning plugin that needs no parameters.
+    static bool hasLocationSource();
     // Every live manager's delegate hears of a change.
     static void setAuthorizationStatus(AuthorizationStatus status);
     static void setLocationServicesEnabled(bool enabled);

@@ -524,7 +524,7 @@ TEST_F(AppDelegateTest, AFinishedMapDownloadLetsTheScreenSleepWhenNothingElseNee
     EXPECT_FALSE(Application::sharedApplication().isIdleTimerDisabled());
 }
 
-TEST_F(AppDelegateTest, TheDefaultLinksShowNoticesAndOpenWebPagesOnTheDesktop)
+TEST_F(AppDelegateTest, TheDefaultLinksShowNoticesAndRouteWebPagesInTheApplication)
 {
     AppDelegate fresh;
     QStringList notices, opened;
@@ -535,9 +535,10 @@ TEST_F(AppDelegateTest, TheDefaultLinksShowNoticesAndOpenWebPagesOnTheDesktop)
     });
     fresh.links().fireLocalNotification(QStringLiteral("notice"), QString());
     EXPECT_EQ(notices, QStringList{QStringLiteral("notice")});
+    // Web pages open in the application's own web page screen, not in the desktop's browser.
     EXPECT_TRUE(fresh.links().handleOpenUrl(QUrl(QStringLiteral("https://example.invalid/a")), QString()));
     EXPECT_FALSE(fresh.links().handleOpenUrl(QUrl(QStringLiteral("mailto:someone@example.invalid")), QString()));
-    EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.invalid/a")});
+    EXPECT_TRUE(opened.isEmpty());
     Application::sharedApplication().setExternalURLOpener({});
     platform::LocalNotification::setPresenter({});
 }

@@ -1,6 +1,14 @@
 #include "Messaging/Socket/SocketSessionFixture.h"
 
+#include "AppShell/Import/OpenUrlHelper.h"
 #include "AppShell/Launch/AppDelegate.h"
+#include "AppShell/Launch/LinkStartup.h"
+#include "AppShell/TabBar/HomeMainViewController.h"
+#include "Base/Notifications/AppMessageNotification.h"
+#include "Base/Notifications/AppNotificationMessageView.h"
+#include "Platform/Device/PushClient.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/Animation.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/AlertView.h"
 #include "Core/Account/AccountManager.h"
@@ -110,4 +118,39 @@ TEST_F(SessionLaunchTest, ExpiredLoginSignsOutOnceWithOneAlert)
     EXPECT_FALSE(AccountManager::hasLoggedIn());
     const AlertView *alert = m_delegate->window()->findChild<AlertView *>();
     EXPECT_EQ(alert->messageLabel()->text(), QStringLiteral("登录已在其他设备"));
+}
+
+TEST_F(SessionLaunchTest, APushNoticeFromTheSocketShowsTheBannerAndItsTapOpensItsLink)
+{
+    platform::Animation::setEnabled(false);
+    logIn();
+    m_delegate->openSocket();
+    ASSERT_TRUE(waitUntil([&] { return !server().requestsFor(AppDelegate::kSocketOffLineDataCommand).isEmpty(); }));
+    ASSERT_EQ(platform::Application::sharedApplication().applicationState(), platform::Application::State::Active);
+
+    const QByteArray notice = R"({"receivedPushType":"umengPush","aps":{"alert":{"title":"活动","body":"周末徒步报名开始"}},)"
+                              R"("umengPushLink":"Trevanos.openDetail://type=8&id=77"})";
+    server().push(kPushNoticeSocketCommand, notice, 4, 1001);
+    ASSERT_TRUE(waitUntil([&] { return AppMessageNotification::isShown(); }));
+    EXPECT_EQ(AppMessageNotification::textLabel()->text(), QStringLiteral("维克萨途岚宝：周末徒步报名开始"));
+    EXPECT_EQ(AppMessageNotification::bannerView()->parentWidget(), m_delegate->window());
+    testing_support::renderToPng(*m_delegate->window(), QStringLiteral("AppShell/PushNoticeBanner"));
+
+    // A tap opens the notice's link through the router: an outing, not part of this application yet.
+    AppMessageNotification::bannerView()->tapHandle();
+    auto *alert = dynamic_cast<platform::AlertController *>(
+        HomeMainViewController::topPresentedFrom(m_delegate->homeTabBarViewController()));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), OpenUrlHelper::notAvailableMessage());
+
+    // A payload past the limit never reaches the banner.
+    alert->dismissViewController(false);
+    const QByteArray huge = R"({"receivedPushType":"umengPush","aps":{"alert":{"body":")"
+                            + QByteArray(platform::PushClient::kMaxPayloadBytes, 'x') + R"("}}})";
+    const QString before = AppMessageNotification::textLabel()->text();
+    server().push(kPushNoticeSocketCommand, huge, 5, 1001);
+    ASSERT_TRUE(waitUntil([&] { return server().pushAnswers().size() >= 2; }));
+    spin(100);
+    EXPECT_EQ(AppMessageNotification::textLabel()->text(), before);
+    platform::Animation::setEnabled(true);
 }

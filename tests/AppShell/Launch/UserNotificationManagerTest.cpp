@@ -62,8 +62,8 @@ protected:
     {
         PendariTest::SetUp();
         auto &services = UserNotificationManager::services();
-        services.openLink = [this](const QUrl &url) {
-            opened << url;
+        services.openLink = [this](const QString &link) {
+            opened << QUrl(link);
             return true;
         };
         services.showBanner = [this](const QString &text, const QColor &color, std::function<void()> onTap) {

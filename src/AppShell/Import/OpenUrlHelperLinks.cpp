@@ -1,0 +1,341 @@
+// The link router: which URL goes where.
+#include "AppShell/Import/OpenUrlHelper.h"
+
+#include "AppShell/AppShellLogging.h"
+#include "AppShell/TabBar/HomeMainViewController.h"
+#include "Base/Extensions/VariantMapUtility.h"
+#include "Base/Navigation/AppNavigation.h"
+#include "Controls/Alerts/AlertUtility.h"
+#include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/WebPage/QWebViewController.h"
+#include "Core/Account/AccountManager.h"
+#include "Core/Account/LoginManager.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/ViewController.h"
+#include "Tracks/Store/TrackDataManager.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+namespace {
+
+QString tr(const char *key)
+{
+    return KRLocalizedString(QString::fromUtf8(key));
+}
+
+const QString kDetailScheme = QStringLiteral("Trevanos.openDetail");
+const QString kWebViewBrowserScheme = QStringLiteral("Trevanos.WebViewBrowser");
+const QString kAlipaysScheme = QStringLiteral("Trevanos.Alipays");
+const QString kAlipayAnswerScheme = QStringLiteral("kr-pendari");
+const QString kTodayScheme = QStringLiteral("Trevanos.TodayExtention");
+
+// The scheme of a link as written, in lower case; empty when it has none.
+QString schemeOf(const QString &text)
+{
+    const qsizetype colon = text.indexOf(u':');
+    if (colon <= 0)
+        return QString();
+    const QString scheme = text.left(colon);
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*$"));
+    return valid.match(scheme).hasMatch() ? scheme.toLower() : QString();
+}
+
+bool isScheme(const QString &text, const QString &scheme)
+{
+    return schemeOf(text) == scheme.toLower();
+}
+
+// What may be logged of a link: its scheme, never its parameters.
+QString loggable(const QString &text)
+{
+    const QString scheme = schemeOf(text);
+    return scheme.isEmpty() ? QStringLiteral("(no scheme)") : scheme;
+}
+
+// The tab whose root screen class a link names: the only screen classes a link may name.
+std::optional<unsigned> tabTypeOfRootClass(const QString &className)
+{
+    for (unsigned type : HomeMainViewController::installedTabTypes()) {
+        if (HomeMainViewController::rootClassNameForType(type) == className)
+            return type;
+    }
+    return std::nullopt;
+}
+
+// A KML document: a well-formed XML text whose root element is <kml>.
+bool isKmlDocument(const QByteArray &data)
+{
+    QXmlStreamReader xml(data);
+    if (!xml.readNextStartElement() || xml.name() != u"kml")
+        return false;
+    int depth = 1;
+    while (!xml.atEnd() && depth > 0) {
+        xml.readNext();
+        if (xml.isStartElement() && ++depth > 64)
+            return false; // nesting no track file needs
+        if (xml.isEndElement())
+            --depth;
+    }
+    return !xml.hasError() && depth == 0;
+}
+
+} // namespace
+
+QString OpenUrlHelper::notAvailableMessage()
+{
+    return tr("该页面暂未开放");
+}
+
+void OpenUrlHelper::showNotAvailable(const QString &what)
+{
+    qCInfo(lcAppShell).noquote() << "a link asked for" << what << "which this application does not have yet";
+    UIAlertViewUtility::showAlert(tr("提示"), notAvailableMessage());
+}
+
+bool OpenUrlHelper::handleOpenUrl(const QUrl &url, const QString &sourceApplication)
+{
+    if (url.isLocalFile() && isTrackFileUrl(url))
+        return openTrackFileUrl(url);
+    return handleOpenUrlText(url.toString(), sourceApplication);
+}
+
+bool OpenUrlHelper::handleOpenUrlText(const QString &text, const QString &sourceApplication)
+{
+    if (text.size() > kMaxLinkLength) {
+        qCWarning(lcAppShell).noquote() << "a" << loggable(text) << "link of" << text.size() << "characters refused";
+        return false;
+    }
+    if (sourceApplication == kSiblingApplicationBundleId) {
+        otherAppRequest(text, sourceApplication);
+        return true;
+    }
+    if (isScheme(text, kDetailScheme)) {
+        openSharedWedWithUrl(text);
+        return true;
+    }
+    if (isScheme(text, kWebViewBrowserScheme)) {
+        const QString prefix = kWebViewBrowserScheme + QStringLiteral("://url=");
+        if (!text.startsWith(prefix)) {
+            qCInfo(lcAppShell) << "a web browser link without its exact prefix refused";
+            return false;
+        }
+        presentWebViewWithUrl(text.mid(prefix.size()));
+        return true;
+    }
+    if (isScheme(text, kAlipaysScheme))
+        return true; // meant for the web page screen
+    if (isScheme(text, kAlipayAnswerScheme)) {
+        qCInfo(lcAppShell) << "a payment answer arrived; this application takes no payments yet";
+        return false;
+    }
+    if (isScheme(text, kTodayScheme))
+        return handleTadayAction(text);
+    const QUrl url(text);
+    if (isTrackFileUrl(url))
+        return openTrackFileUrl(url);
+    static const QRegularExpression wechatId(QStringLiteral("wx[0-9a-fA-F]{16}"));
+    if (text.contains(wechatId) && text.contains(QLatin1String("pay"))) {
+        qCInfo(lcAppShell) << "a WeChat pay answer arrived; no WeChat client is installed here";
+        return false;
+    }
+    if (text.startsWith(QLatin1String("http"))) {
+        presentWebViewWithUrl(text);
+        return true;
+    }
+    // The share and login services' answers: no such client is installed here.
+    qCInfo(lcAppShell).noquote() << "no route for a" << loggable(text) << "link";
+    return false;
+}
+
+void OpenUrlHelper::openSharedWedWithUrl(const QString &text)
+{
+    openDetailType(DetailLink::parse(text));
+}
+
+void OpenUrlHelper::openDetailType(const DetailLink &link)
+{
+    switch (link.type) {
+    case 1: showNotAvailable(QStringLiteral("a user's home page")); return;
+    case 2: showCloudTrack(link.id); return;
+    case 4: showNotAvailable(QStringLiteral("a track album")); return;
+    case 5: showNotAvailable(QStringLiteral("a cloud interest point")); return;
+    case 6:
+        if (link.id != 0)
+            showNotAvailable(QStringLiteral("a team"));
+        return;
+    case 7: {
+        // Single precision, as the map takes them; the main map screen is not here yet.
+        const float lat = link.parameters.value(QStringLiteral("lat")).toString().toFloat();
+        const float lng = link.parameters.value(QStringLiteral("lng")).toString().toFloat();
+        if (AppNavigation *navigation = AppNavigation::current())
+            navigation->backToMainMapView();
+        qCInfo(lcAppShell) << "a map link; valid coordinate:" << (std::abs(lat) <= 90 && std::abs(lng) <= 180);
+        showNotAvailable(QStringLiteral("the main map screen"));
+        return;
+    }
+    case 8: showNotAvailable(QStringLiteral("an outing")); return;
+    case 9: showNotAvailable(QStringLiteral("a feed post")); return;
+    case 11:
+        if (AccountManager::hasLoggedIn())
+            UIAlertViewUtility::showAlert(tr("提示"), tr("您已经登录"));
+        else
+            showNotAvailable(QStringLiteral("the login screen"));
+        return;
+    case 12: {
+        const QVariant value = link.parameters.value(QStringLiteral("activityTrackId"));
+        openOutingTrack(DetailLink::leadingInteger(value.toString()));
+        return;
+    }
+    case 13:
+        if (!AccountManager::hasLoggedIn()) {
+            QPointer<OpenUrlHelper> self(this);
+            LoginManager::showUnLoggedAlert(tr("登录后才能发布约伴，是否登录"), [self](bool yes) {
+                if (yes && self)
+                    self->showNotAvailable(QStringLiteral("the login screen"));
+            });
+            return;
+        }
+        showNotAvailable(QStringLiteral("the outing publishing form"));
+        return;
+    case 14: showNotAvailable(QStringLiteral("a feed topic")); return;
+    case 3:
+    case 15:
+        return;
+    default:
+        openScreenOfClass(link.classString);
+        return;
+    }
+}
+
+void OpenUrlHelper::openScreenOfClass(const QString &className)
+{
+    if (className.isEmpty())
+        return;
+    // Only a tab's own root screen may be named, and it is selected, never made from the name;
+    // the link's other parameters set nothing.
+    const std::optional<unsigned> type = tabTypeOfRootClass(className);
+    if (!type) {
+        qCWarning(lcAppShell) << "a link named a screen class that no route has; nothing opens";
+        return;
+    }
+    AppNavigation *navigation = AppNavigation::current();
+    auto *tabs = navigation ? dynamic_cast<HomeMainViewController *>(navigation->homeTabBarViewController()) : nullptr;
+    const int index = tabs ? tabs->indexOfMainViewControllerFotType(*type) : -1;
+    if (index < 0) {
+        qCInfo(lcAppShell) << "a link's tab is not installed";
+        return;
+    }
+    tabs->setSelectedIndex(index);
+}
+
+void OpenUrlHelper::openOutingTrack(qint64 trackId)
+{
+    const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
+    const KorvaTrackInfoPtr record = store && trackId != 0 ? store->trackInfoByTrackOrSportID(trackId, 1) : nullptr;
+    if (!record) {
+        showCloudTrack(trackId);
+        return;
+    }
+    const std::optional<QVariantMap> outing = record->activityInfo();
+    const qint64 outingTrackId = outing ? DetailLink::leadingInteger(outing->value(QStringLiteral("trackId")).toString()) : 0;
+    if (outingTrackId != record->trackId()) {
+        // The stored copy is replaced by the cloud one, and only once that one is here.
+        showCloudTrack(trackId);
+        return;
+    }
+    QPointer<OpenUrlHelper> self(this);
+    UIAlertViewUtility::showYesOrNoWithMsg(tr("是否覆盖更新活动轨迹"), [self, record, trackId](int index) {
+        if (!self)
+            return;
+        if (index == 1)
+            self->showCloudTrack(trackId); // the local copy stays until the download has succeeded
+        else
+            self->showLocalTrack(record);
+    });
+}
+
+void OpenUrlHelper::showLocalTrack(const KorvaTrackInfoPtr &track)
+{
+    const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
+    const KorvaTrackDataPtr data = store && track ? store->trackDataForTrack(track) : nullptr;
+    if (!data || !m_services.showTrackDetail) {
+        showNotAvailable(QStringLiteral("a stored track"));
+        return;
+    }
+    m_services.showTrackDetail(data, nullptr);
+}
+
+void OpenUrlHelper::showCloudTrack(qint64)
+{
+    // The cloud track screen downloads the track when it opens; neither is here yet, so no
+    // local copy is replaced either.
+    showNotAvailable(QStringLiteral("a cloud track"));
+}
+
+bool OpenUrlHelper::handleTadayAction(const QString &text)
+{
+    const QStringList pieces = text.split(u'?');
+    if (pieces.size() < 2)
+        return false;
+    const QString action = parametersFromQuery(pieces.at(1)).value(QStringLiteral("todayAction")).toString();
+    if (AppNavigation *navigation = AppNavigation::current())
+        navigation->backToMainMapView();
+    static const QHash<QString, QString> notes{
+        {QStringLiteral("todayStartRecord"), kTodayExtentionStartRecordNote},
+        {QStringLiteral("todayPauseRecord"), kTodayExtentionPauseRecordNote},
+        {QStringLiteral("todayResumeRecord"), kTodayExtentionResumeRecordNote},
+        {QStringLiteral("todayAddMark"), kTodayExtentionAddImageMarkNote},
+    };
+    const QString note = notes.value(action);
+    if (!note.isEmpty())
+        platform::NotificationCenter::defaultCenter().post(note);
+    return true;
+}
+
+void OpenUrlHelper::otherAppRequest(const QString &text, const QString &)
+{
+    // Any process may claim to be the sibling: its request may hand over a track, nothing
+    // more, and what it hands over is checked first.
+    const QStringList pieces = text.split(QStringLiteral("//"));
+    const QString command = pieces.isEmpty() ? QString() : pieces.last();
+    if (command != u"saveTrack")
+        return;
+    const QString type = QStringLiteral("application/x-") + kSiblingApplicationBundleId;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *mime = clipboard ? clipboard->mimeData() : nullptr;
+    if (!mime || !mime->hasFormat(type))
+        return;
+    const QByteArray data = mime->data(type);
+    clipboard->clear();
+    if (data.size() > kMaxSiblingDataBytes || !isKmlDocument(data)) {
+        qCWarning(lcAppShell) << "the sibling application's track of" << data.size() << "bytes is no KML document; dropped";
+        return;
+    }
+    platform::NotificationCenter::defaultCenter().post(kSiblingApplicationSaveTrackNote, this, {{kSaveTrackKey, data}});
+}
+
+void OpenUrlHelper::presentWebViewWithUrl(const QString &address)
+{
+    showViewController(QWebViewController::initWithUrl(address, QWebViewController::isUrlKorvageWeb(address)));
+}
+
+void OpenUrlHelper::showViewController(platform::ViewController *screen)
+{
+    if (!screen)
+        return;
+    AppNavigation *navigation = AppNavigation::current();
+    platform::ViewController *top = navigation ? navigation->currentTopPresentedViewController() : nullptr;
+    if (!top) {
+        qCWarning(lcAppShell) << "no screen to present a link's screen from";
+        delete screen;
+        return;
+    }
+    top->presentViewController(NavigationBarConfit::initWithRootViewController(screen, true), true);
+}

@@ -1,0 +1,83 @@
+#include "AppShell/Launch/LinkStartup.h"
+
+#include "AppShell/AppShellLogging.h"
+#include "AppShell/Import/OpenUrlHelper.h"
+#include "AppShell/Launch/AppDelegate.h"
+#include "AppShell/Launch/UserNotificationManager.h"
+#include "AppShell/TabBar/BadgeOfTabbarHelper.h"
+#include "Base/Navigation/InAppLinks.h"
+#include "Base/Notifications/AppMessageNotification.h"
+#include "Controls/Alerts/AlertUtility.h"
+#include "Core/Account/LoginManager.h"
+#include "Messaging/Socket/KorvaneIMPackage.h"
+#include "Messaging/Socket/KorvaneIMSocketHandle.h"
+#include "Platform/Device/PushClient.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/TabBarController.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+
+// The icon badge of a desktop: the number on the "me" tab, and the window asks for attention.
+void showIconBadge(AppDelegate *delegate, int number)
+{
+    HomeMainViewController *tabs = delegate->homeTabBarViewController();
+    const int index = tabs ? tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me) : -1;
+    if (tabs && index >= 0) {
+        if (number > 0) {
+            if (platform::TabBarItem *item = tabs->tabBar()->items().value(index))
+                item->setBadgeValue(QString::number(number));
+        } else {
+            BadgeOfTabbarHelper::showOrHiddenBadgeAtMe(); // back to the tab's own dot, if any
+        }
+    }
+    if (number > 0 && delegate->window())
+        QApplication::alert(delegate->window());
+}
+
+} // namespace
+
+void installLinkAndNotificationServices(AppDelegate &delegate)
+{
+    // In-app links and notices' links go where every other link goes: the delegate's router,
+    // for a link QUrl can hold; one it cannot (a detail link: its authority is no host name)
+    // goes to the router as the text it is.
+    QPointer<AppDelegate> self(&delegate);
+    auto route = [self](const QString &link) {
+        const QUrl url(link);
+        if (url.isValid() && !url.isEmpty())
+            return self && self->links().handleOpenUrl && self->links().handleOpenUrl(url, QString());
+        return OpenUrlHelper::sharedHelper().handleOpenUrlText(link);
+    };
+    InAppLinks::installRouter(route);
+
+    UserNotificationManager::Services &notices = UserNotificationManager::services();
+    notices.openLink = route;
+    notices.showBanner = [](const QString &text, const QColor &color, std::function<void()> onTap) {
+        AppMessageNotification::showNotificationMessage(text, color, std::move(onTap));
+    };
+
+    // Push notices come over the message socket; the push client checks and hands them on.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &delegate, kSeverDataPushNote, nullptr, [](const platform::Notification &note) {
+            const auto *push = static_cast<const KorvaneIMPackageSend *>(note.object);
+            if (!push || push->command.word() != kPushNoticeSocketCommand)
+                return;
+            platform::PushClient::sharedClient().receivePayload(push->userData);
+        });
+
+    QObject::connect(&platform::Application::sharedApplication(), &platform::Application::applicationIconBadgeNumberChanged,
+                     &delegate, [self](int number) {
+                         if (self)
+                             showIconBadge(self, number);
+                     });
+
+    // The account services ask their questions with the application's own alert.
+    LoginManager::setYesOrNoPresenter([](const QString &, const QString &message, std::function<void(int)> done) {
+        platform::Dispatch::runOnMain([message, done] { UIAlertViewUtility::showYesOrNoWithMsg(message, done); });
+    });
+}

@@ -1,0 +1,669 @@
+#include "Controls/WebPage/QWebViewController.h"
+
+#include "Base/Navigation/InAppLinks.h"
+#include "Controls/Alerts/AlertUtility.h"
+#include "Controls/Extensions/StringEncoding.h"
+#include "Controls/Navigation/NavigationImages.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Core/Account/AccountManager.h"
+#include "Core/Account/LoginManager.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ProgressView.h"
+#include "Platform/UI/ViewUtilities.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHostAddress>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QUrlQuery>
+
+Q_LOGGING_CATEGORY(lcWebPage, "pendari.webpage")
+
+using platform::AlertAction;
+using platform::AlertController;
+using platform::BarButtonItem;
+using platform::Dispatch;
+
+namespace {
+
+QString tr(const char *key)
+{
+    return KRLocalizedString(QString::fromUtf8(key));
+}
+
+// Pages show addresses with queries (user ids among them): only scheme and host are logged.
+QString loggable(const QUrl &url)
+{
+    return url.host().isEmpty() ? url.scheme() : url.scheme() + QStringLiteral("://") + url.host();
+}
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+QString appendNewVersionFlag(const QString &address)
+{
+    return address + (address.contains(u'?') ? QStringLiteral("&") : QStringLiteral("?"))
+           + QStringLiteral("newVersionFlag=1");
+}
+
+bool hasZeroUserId(const QString &address)
+{
+    return address.contains(QLatin1String("userId=0&")) || address.endsWith(QLatin1String("userId=0"));
+}
+
+QImage moreImage()
+{
+    QImage image(22, 22, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int i = 0; i < 3; ++i)
+        painter.drawEllipse(QPointF(4 + i * 7, 11), 2.2, 2.2);
+    return image;
+}
+
+QImage closeImage()
+{
+    QImage image(18, 18, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 2.2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(3, 3), QPointF(15, 15));
+    painter.drawLine(QPointF(15, 3), QPointF(3, 15));
+    return image;
+}
+
+// The schemes a page may send the application, in lower case as the engine hands them over.
+const QString kAlipaysScheme = QStringLiteral("trevanos.alipays");
+const QString kOpenDetailScheme = QStringLiteral("trevanos.opendetail");
+const QString kClosePageScheme = QStringLiteral("trevanos.closepage");
+const QString kKorvaPaysScheme = QStringLiteral("trevanos.korvapays");
+const QString kQQChatScheme = QStringLiteral("mqqwpa");
+
+} // namespace
+
+QWebViewController::QWebViewController()
+    : KorvaViewController(nullptr)
+{
+}
+
+QWebViewController::QWebViewController(const QString &url, bool auth, QObject *parent)
+    : KorvaViewController(parent)
+{
+    m_originalUrl = url;
+    m_auth = auth;
+    m_url = auth ? generatedWebPageRquestUrlFromOriginal(url) : url;
+    settingInitial();
+    m_url = adduserIdRequiredWith_url(m_url);
+}
+
+QWebViewController *QWebViewController::initWithUrl(const QString &url, bool withUserAuth)
+{
+    return new QWebViewController(url, withUserAuth);
+}
+
+QWebViewController *QWebViewController::initWithHTML(const QString &html)
+{
+    auto *screen = new QWebViewController;
+    screen->m_html = html;
+    screen->settingInitial();
+    return screen;
+}
+
+QWebViewController::~QWebViewController()
+{
+    Dispatch::cancel(m_creep);
+    if (m_webView)
+        m_webView->setDelegate(nullptr);
+}
+
+void QWebViewController::settingInitial()
+{
+    m_enableShare = m_enableGoBack = m_enableOpenInSafari = m_enableUrlCopy = true;
+    setHidesBottomBarWhenPushed(true);
+}
+
+// ---- the own pages and the user id
+
+QString QWebViewController::makerWebHost()
+{
+    QString host = QUrl(ServerEnvironment::webBaseUrl()).host().toLower();
+    if (host.startsWith(QLatin1String("www.")))
+        host = host.mid(4);
+    return host;
+}
+
+bool QWebViewController::isUrlKorvageWeb(const QString &address)
+{
+    const QUrl url(address);
+    const QString host = url.host().toLower();
+    const QString own = makerWebHost();
+    if (host.isEmpty() || own.isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    const bool secure = scheme == u"https" || (scheme == u"http" && isLoopbackHost(host));
+    return secure && (host == own || host.endsWith(QLatin1Char('.') + own));
+}
+
+QString QWebViewController::encipheredUserId()
+{
+    const auto user = AccountManager::loggedInUserInfo();
+    if (!user)
+        return QStringLiteral("0");
+    return StringEncoding::encodeUrlString(StringEncoding::encryptStringUseDES(QString::number(user->uid)));
+}
+
+QString QWebViewController::generatedWebPageRquestUrlFromOriginal(const QString &address)
+{
+    if (!isUrlKorvageWeb(address))
+        return address;
+    const QString flagged = appendNewVersionFlag(address);
+    return flagged + QStringLiteral("&userId=")
+           + (AccountManager::hasLoggedIn() ? encipheredUserId() : QStringLiteral("0"));
+}
+
+bool QWebViewController::isContainString(const QString &needle, const QString &text)
+{
+    return !text.isEmpty() && text.contains(needle);
+}
+
+QString QWebViewController::adduserIdRequiredWith_url(const QString &address)
+{
+    if (!isUrlKorvageWeb(address) || !address.contains(QLatin1String("userIdRequired=true")) || !hasZeroUserId(address))
+        return address;
+    if (AccountManager::hasLoggedIn()) {
+        QString filled = address;
+        return filled.replace(QLatin1String("userId=0"), QStringLiteral("userId=") + encipheredUserId());
+    }
+    QPointer<QWebViewController> self(this);
+    LoginManager::showUnLoggedAlert(tr("打开本界面需要登录账号，是否登录"), [self](bool yes) {
+        if (!yes || !self)
+            return;
+        // The account screens are not part of this application yet.
+        UIAlertViewUtility::showAlert(tr("提示"), tr("登录功能暂未开放"));
+    });
+    return address;
+}
+
+void QWebViewController::didLoginFinished()
+{
+    const QString address = adduserIdRequiredWith_url(m_url);
+    if (!address.isEmpty()) {
+        m_url = address;
+        loadAddress(address);
+    }
+}
+
+void QWebViewController::handleLoginOfUser()
+{
+    if (!m_webView)
+        return;
+    QString address = m_webView->url().toString();
+    if (isUrlKorvageWeb(address)) {
+        address = appendNewVersionFlag(address);
+        if (!address.contains(QLatin1String("userId")) || hasZeroUserId(address)) {
+            const QString id = encipheredUserId();
+            if (address.contains(QLatin1String("userId=0")))
+                address.replace(QLatin1String("userId=0"), QStringLiteral("userId=") + id);
+            else
+                address += QStringLiteral("&userId=") + id;
+        }
+    }
+    openUrl(QUrl(address));
+    m_isGoStraightExit = true;
+}
+
+// ---- loading
+
+QUrl QWebViewController::urlFromAddress(const QString &address)
+{
+    if (address.startsWith(u'/'))
+        return QUrl::fromLocalFile(address);
+    QUrl url(address);
+    if (url.scheme().isEmpty())
+        url = QUrl(QStringLiteral("https://") + address);
+    return url;
+}
+
+void QWebViewController::loadAddress(const QString &address)
+{
+    if (m_webView)
+        m_webView->loadRequest(urlFromAddress(address));
+}
+
+void QWebViewController::openUrl(const QUrl &url)
+{
+    m_url = url.toString();
+    if (m_webView)
+        m_webView->loadRequest(url, true, kRequestTimeout);
+}
+
+void QWebViewController::viewDidLoad()
+{
+    KorvaViewController::viewDidLoad();
+    platform::setBackgroundColor(view(), Qt::white);
+    navigationItem()->setRightBarButtonItem(
+        new BarButtonItem(moreImage(), BarButtonItem::Style::Plain, [this](BarButtonItem *) { moreOperationBtnClick(); }, this));
+
+    m_webView = new platform::WebView(view());
+    m_webView->setDelegate(this);
+    m_webView->setScalesPageToFit(true);
+    m_webView->setWholeLinkSchemes({kAlipaysScheme, kOpenDetailScheme, kClosePageScheme, kKorvaPaysScheme, kQQChatScheme});
+    m_webView->setGeometry(view()->rect());
+    m_webView->show();
+
+    if (!m_html.isNull())
+        m_webView->loadHTMLString(m_html);
+    else if (!m_url.isEmpty())
+        loadAddress(m_url);
+
+    if (navigationController()) {
+        auto *back = new BarButtonItem(NavigationImages::imageNamed(QStringLiteral("button-Return")),
+                                       BarButtonItem::Style::Plain, [this](BarButtonItem *) { closeOrRwind(); }, this);
+        m_closeBtnItm = new BarButtonItem(closeImage(), BarButtonItem::Style::Plain, [this](BarButtonItem *) { dismiss(); }, this);
+        m_closeBtnItm->setImageInsets(QMargins(-8, 0, 8, 0));
+        navigationItem()->setLeftBarButtonItems({back, m_closeBtnItm});
+    }
+
+    if (m_auth) {
+        QPointer<QWebViewController> self(this);
+        platform::NotificationCenter::defaultCenter().addObserver(this, kDidFinishLogBusinessHandleNote, nullptr,
+                                                                  [self](const platform::Notification &) {
+                                                                      Dispatch::runOnMain([self] {
+                                                                          if (self)
+                                                                              self->handleLoginOfUser();
+                                                                      });
+                                                                  });
+    }
+
+    setupProgressView();
+    m_progressView->show();
+    startCreep();
+    if (title().isEmpty())
+        setTitle(tr("正在加载..."));
+}
+
+void QWebViewController::viewWillAppear(bool animated)
+{
+    KorvaViewController::viewWillAppear(animated);
+    setupProgressView();
+}
+
+void QWebViewController::viewWillDisappear(bool animated)
+{
+    KorvaViewController::viewWillDisappear(animated);
+    Dispatch::cancel(m_creep);
+    m_creep = 0;
+}
+
+void QWebViewController::viewDidLayoutSubviews()
+{
+    if (m_webView)
+        m_webView->setGeometry(view()->rect());
+    if (m_progressView) {
+        m_progressView->setGeometry(0, 0, view()->width(), 2);
+        m_progressView->raise();
+    }
+}
+
+// ---- progress
+
+void QWebViewController::setupProgressView()
+{
+    if (m_progressView || !isViewLoaded())
+        return;
+    // Under the navigation bar, along the top of the page.
+    m_progressView = new platform::ProgressView(platform::ProgressView::Style::Bar, view());
+    m_progressView->setGeometry(0, 0, view()->width(), 2);
+    m_progressView->setProgressTintColor(QColor(255, 140, 0));
+    m_progressView->setTrackTintColor(Qt::transparent);
+    m_progressView->hide();
+}
+
+void QWebViewController::startCreep()
+{
+    Dispatch::cancel(m_creep);
+    m_creep = 0;
+    adjustProgress();
+}
+
+void QWebViewController::adjustProgress()
+{
+    m_creep = 0;
+    if (!m_progressView || m_progressView->isHidden() || m_progressView->progress() > 0.9)
+        return;
+    const double value = m_progressView->progress();
+    m_progressView->setProgress(value + (1.0 - value) * 0.01);
+    m_creep = Dispatch::after(kCreepInterval, [this] { adjustProgress(); }, this);
+}
+
+void QWebViewController::loadingComplete()
+{
+    if (!m_progressView)
+        return;
+    Dispatch::cancel(m_creep);
+    m_creep = 0;
+    m_progressView->setProgress(1.0, true);
+    QPointer<platform::ProgressView> bar(m_progressView);
+    Dispatch::after(kHideBarDelay, [bar] {
+        if (bar && bar->progress() > 0.9)
+            bar->hide();
+    }, this);
+}
+
+// ---- the web view's delegate
+
+bool QWebViewController::shouldStartLoadWithRequest(platform::WebView &, const platform::WebNavigation &navigation)
+{
+    const QString scheme = navigation.url.scheme().toLower();
+    if (scheme == kAlipaysScheme || scheme == kOpenDetailScheme || scheme == kClosePageScheme
+        || scheme == kKorvaPaysScheme || scheme == kQQChatScheme) {
+        handlePageCommand(navigation);
+        return false;
+    }
+    // What the engine would hand to another program (mail, phone, other applications' links):
+    // a page may not start those by itself.
+    if (scheme != u"http" && scheme != u"https" && scheme != u"data" && scheme != u"about" && scheme != u"blob"
+        && scheme != u"file") {
+        qCInfo(lcWebPage).noquote() << "a page's" << scheme << "link refused";
+        return false;
+    }
+    if (!navigation.isMainFrame)
+        return true; // frames load without moving the bar
+    if (m_progressView) {
+        if (m_isNeedRefreshProgress)
+            m_progressView->setProgress(0);
+        m_isNeedRefreshProgress = true;
+        m_progressView->show();
+        startCreep();
+    }
+    return true;
+}
+
+bool QWebViewController::handlePageCommand(const platform::WebNavigation &navigation)
+{
+    const QString scheme = navigation.url.scheme().toLower();
+    // Commands are the maker's pages' own: a page of another site, or a frame inside a page,
+    // may not pay, open screens or close this one.
+    if (!navigation.isMainFrame || !isUrlKorvageWeb(navigation.sourceUrl.toString())) {
+        qCWarning(lcWebPage).noquote() << "page command" << scheme << "refused from"
+                                       << (navigation.sourceUrl.isEmpty() ? QStringLiteral("no page") : loggable(navigation.sourceUrl));
+        emit pageCommandHandled(scheme, false);
+        return false;
+    }
+    qCInfo(lcWebPage).noquote() << "page command" << scheme;
+    if (scheme == kOpenDetailScheme) {
+        if (navigation.text.isEmpty())
+            qCWarning(lcWebPage) << "a detail link the engine could not hand over whole; nothing opens";
+        else
+            InAppLinks::presentViewControllerForUrl(navigation.text);
+    } else if (scheme == kClosePageScheme) {
+        dismissView();
+    } else if (scheme == kAlipaysScheme || scheme == kKorvaPaysScheme) {
+        refusePayment();
+    } else if (scheme == kQQChatScheme) {
+        if (!platform::Application::sharedApplication().openURL(navigation.url))
+            UIAlertViewUtility::showAlert(tr("提醒"), tr("请安装手机QQ"));
+    }
+    emit pageCommandHandled(scheme, true);
+    return true;
+}
+
+void QWebViewController::refusePayment()
+{
+    // Payments go through the shop's own flow, which this application does not have yet.
+    UIAlertViewUtility::showAlert(tr("提示"), tr("暂不支持在此页面支付"));
+}
+
+void QWebViewController::webViewDidStartLoad(platform::WebView &)
+{
+}
+
+void QWebViewController::webViewDidFinishLoad(platform::WebView &webView)
+{
+    loadingComplete();
+    if (m_showingErrorDocument) {
+        m_showingErrorDocument = false; // the failure keeps its title
+        return;
+    }
+    const QString documentTitle = webView.title();
+    if (!documentTitle.isEmpty())
+        setTitle(documentTitle);
+    else if (title() == tr("正在加载..."))
+        setTitle(QString());
+    emit pageLoadEnded(true);
+}
+
+void QWebViewController::didFailLoadWithError(platform::WebView &webView, int code, const QString &description)
+{
+    if (code == platform::WebView::kCancelledErrorCode)
+        return;
+    qCInfo(lcWebPage).noquote() << "page load failed with" << code << "at" << loggable(webView.requestedUrl());
+    loadingComplete();
+    setTitle(tr("加载失败"));
+    m_showingErrorDocument = true;
+    webView.loadHTMLString(errorDocument(description, m_url));
+    emit pageLoadEnded(false);
+}
+
+QString QWebViewController::errorDocument(const QString &description, const QString &url)
+{
+    // The address and the engine's text are outside input: neither may become markup, and the
+    // link to try again is only ever a web address.
+    const QUrl parsed(url);
+    const QString scheme = parsed.scheme().toLower();
+    const QString href = (scheme == u"http" || scheme == u"https") ? parsed.toString(QUrl::FullyEncoded) : QString();
+    return QStringLiteral("<html style='margin:2em'><header><title>Error</title><header><body>"
+                          "<h3>Unable to connect to the internet.</h3><p>%1</p><p><br/><br/>Try again: <br/>"
+                          "<a href=\"%2\">%3</a></p></body></html>")
+        .arg(description.toHtmlEscaped(), href.toHtmlEscaped(), url.toHtmlEscaped());
+}
+
+// ---- buttons and menu
+
+void QWebViewController::dismiss()
+{
+    dismissView();
+}
+
+void QWebViewController::closeOrRwind()
+{
+    if (m_isGoStraightExit) {
+        dismiss();
+        return;
+    }
+    if (m_webView && m_webView->canGoBack()) {
+        rewindWebView();
+        return;
+    }
+    dismiss();
+}
+
+void QWebViewController::rewindWebView()
+{
+    if (!m_enableGoBack) {
+        UIAlertViewUtility::showAlert(tr("提示"), tr("当前页面不支持后退操作"));
+        return;
+    }
+    if (m_webView)
+        m_webView->goBack();
+}
+
+void QWebViewController::actionRefresh()
+{
+    if (m_webView)
+        m_webView->reload();
+}
+
+QString QWebViewController::currentRequestText() const
+{
+    if (!m_webView)
+        return QString();
+    // An internal document (the error page) stands for the address that was asked for.
+    const QUrl shown = m_webView->url();
+    if (shown.isEmpty() || shown.scheme() == u"data" || shown.scheme() == u"about")
+        return m_url;
+    return shown.toString();
+}
+
+QString QWebViewController::linkWithoutUserId(const QString &link)
+{
+    const qsizetype at = link.indexOf(QLatin1String("userId"));
+    return at > 0 ? link.left(at - 1) : link;
+}
+
+void QWebViewController::actionCopy()
+{
+    if (!m_enableUrlCopy) {
+        UIAlertViewUtility::showAlert(tr("提示"), tr("当前页面链接禁止复制"));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(linkWithoutUserId(currentRequestText()));
+    ViewProgress::showMessage(view(), tr("链接已复制"));
+}
+
+void QWebViewController::actionGoToSafari()
+{
+    if (!m_enableOpenInSafari) {
+        UIAlertViewUtility::showAlert(tr("提示"), tr("当前页面链接不支持在Safari中打开"));
+        return;
+    }
+    const QString current = currentRequestText();
+    QUrl target;
+    if (current.contains(QLatin1String("tribe")) && current.contains(QLatin1String("userId")))
+        target = QUrl(linkWithoutUserId(current));
+    else if (m_webView)
+        target = m_webView->url();
+    if (target.isEmpty() || target.toString() == u"about:blank")
+        target = urlFromAddress(m_originalUrl);
+    const QString scheme = target.scheme().toLower();
+    // The browser gets web pages only, never a file or a command of ours.
+    if (scheme != u"http" && scheme != u"https")
+        return;
+    platform::Application::sharedApplication().openURL(target);
+}
+
+void QWebViewController::shareToPlatform(const QString &platformName)
+{
+    if (!m_enableShare) {
+        UIAlertViewUtility::showAlert(tr("提示"), tr("当前页面不支持分享"));
+        return;
+    }
+    QString link = currentRequestText();
+    if (link.isEmpty() || link == u"about:blank")
+        link = m_url;
+    if (link.isEmpty()) {
+        qCInfo(lcWebPage).noquote() << QStringLiteral("链接为空，无法分享");
+        return;
+    }
+    link = linkWithoutUserId(link);
+    const QString documentTitle = m_webView ? m_webView->title() : QString();
+    const QString shareTitle = documentTitle.isEmpty() ? tr("网页链接分享") : documentTitle;
+    if (link.contains(QLatin1String("/store/productIntro.htm?")) && m_webView) {
+        QPointer<QWebViewController> self(this);
+        m_webView->evaluateJavaScript(QStringLiteral("document.getElementById('goods_common_price').innerHTML"),
+                                      [self, platformName, link, shareTitle](const QString &price) {
+                                          if (!self)
+                                              return;
+                                          const QString text = price.isEmpty()
+                                                                   ? tr("精选户外好货，全网最低")
+                                                                   : tr("售价：%@。精选户外好货，全网最低").replace(QStringLiteral("%@"), price);
+                                          self->share(platformName, link, shareTitle, text);
+                                      });
+        return;
+    }
+    const QString text = link.contains(QLatin1String("/community/gotohuatinfo.htm?")) ? tr("开放的户外社区，驴友汇集地") : QString();
+    share(platformName, link, shareTitle, text);
+}
+
+void QWebViewController::share(const QString &platformName, const QString &link, const QString &title,
+                               const QString &text)
+{
+    // No platform's client is installed here; the micro-blog takes shares through its web page,
+    // as its client kit does when its application is missing.
+    if (platformName != u"UMShareToSina") {
+        qCInfo(lcWebPage).noquote() << "no client of" << platformName << "to share to";
+        return;
+    }
+    QUrl address(QStringLiteral("https://service.weibo.com/share/share.php"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("url"), QString::fromLatin1(QUrl::toPercentEncoding(link)));
+    query.addQueryItem(QStringLiteral("title"),
+                       QString::fromLatin1(QUrl::toPercentEncoding(text.isEmpty() ? title : title + QLatin1Char(' ') + text)));
+    address.setQuery(query);
+    platform::Application::sharedApplication().openURL(address);
+}
+
+void QWebViewController::moreOperationBtnClick()
+{
+    auto *sheet = new AlertController(tr("更多操作"), QString(), AlertController::Style::ActionSheet);
+    QPointer<QWebViewController> self(this);
+    auto act = [self](void (QWebViewController::*member)()) {
+        return [self, member](const AlertAction &) {
+            if (self)
+                (self.data()->*member)();
+        };
+    };
+    // The chat platforms' items show only with their clients installed, which a desktop has not.
+    sheet->addAction({tr("新浪微博"), AlertAction::Style::Default, [self](const AlertAction &) {
+                          if (self)
+                              self->shareToPlatform(QStringLiteral("UMShareToSina"));
+                      }});
+    sheet->addAction({tr("刷新"), AlertAction::Style::Default, act(&QWebViewController::actionRefresh)});
+    sheet->addAction({tr("复制链接"), AlertAction::Style::Default, act(&QWebViewController::actionCopy)});
+    sheet->addAction({tr("在Safari中打开"), AlertAction::Style::Default, act(&QWebViewController::actionGoToSafari)});
+    sheet->addAction({tr("取消"), AlertAction::Style::Cancel, {}});
+    presentViewController(sheet, true);
+}
+
+// ---- payments
+
+QString QWebViewController::valueByKey(const QString &key, const QStringList &params)
+{
+    for (const QString &piece : params) {
+        const qsizetype at = piece.indexOf(key);
+        if (at < 0)
+            continue;
+        const std::optional<QString> decoded = StringEncoding::decodeUrlString(piece.mid(at + key.size()));
+        return decoded.value_or(QString());
+    }
+    return QString();
+}
+
+int QWebViewController::payTypeFromUrl(const QString &address)
+{
+    if (address.isEmpty())
+        return -1; // neither pay type
+    return valueByKey(QStringLiteral("korva_pay_type="), address.split(u'&')).toInt();
+}
+
+// ---- from other screens
+
+void QWebViewController::showWebViewControllerWithUrl(platform::ViewController *from, const QString &address)
+{
+    if (address.isEmpty() || !from)
+        return;
+    auto *screen = initWithUrl(address, true);
+    if (platform::NavigationController *navigation = from->navigationController()) {
+        screen->setHidesBottomBarWhenPushed(true);
+        navigation->pushViewController(screen, true);
+        return;
+    }
+    from->presentViewController(screen, true);
+}

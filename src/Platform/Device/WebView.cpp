@@ -1,0 +1,314 @@
+#include "Platform/Device/WebView.h"
+
+#include "Platform/Foundation/Dispatch.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcWebView, "pendari.platform.webview")
+
+namespace platform {
+
+namespace {
+
+WebNavigationType navigationTypeOf(QWebEnginePage::NavigationType type)
+{
+    switch (type) {
+    case QWebEnginePage::NavigationTypeLinkClicked: return WebNavigationType::LinkClicked;
+    case QWebEnginePage::NavigationTypeTyped: return WebNavigationType::Typed;
+    case QWebEnginePage::NavigationTypeFormSubmitted: return WebNavigationType::FormSubmitted;
+    case QWebEnginePage::NavigationTypeBackForward: return WebNavigationType::BackForward;
+    case QWebEnginePage::NavigationTypeReload: return WebNavigationType::Reload;
+    case QWebEnginePage::NavigationTypeRedirect: return WebNavigationType::Redirect;
+    default: return WebNavigationType::Other;
+    }
+}
+
+// One profile for the process, kept in memory only: nothing a page stores outlives the run.
+QWebEngineProfile *sharedProfile()
+{
+    static QPointer<QWebEngineProfile> profile;
+    if (!profile) {
+        profile = new QWebEngineProfile(QCoreApplication::instance());
+        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    }
+    return profile;
+}
+
+void appendFlag(QByteArray &flags, const char *flag)
+{
+    if (flags.contains(flag))
+        return;
+    if (!flags.isEmpty())
+        flags.append(' ');
+    flags.append(flag);
+}
+
+} // namespace
+
+class WebView::Page : public QWebEnginePage
+{
+public:
+    Page(QWebEngineProfile *profile, WebView *owner) : QWebEnginePage(profile, owner), m_owner(owner) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        WebNavigation navigation;
+        navigation.url = url;
+        navigation.type = navigationTypeOf(type);
+        navigation.isMainFrame = isMainFrame;
+        navigation.sourceUrl = this->url();
+        navigation.text = m_owner->linkText(url);
+        return m_owner->askDelegate(navigation);
+    }
+
+private:
+    WebView *m_owner;
+};
+
+void WebView::prepareProcessEnvironment()
+{
+    // The engine shares its GL contexts with the widgets; only settable before the application.
+    if (!QCoreApplication::instance())
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (::geteuid() != 0)
+        return;
+    // The engine refuses to start its sandbox as root; nothing else can run it there.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    appendFlag(flags, "--disable-gpu");
+    appendFlag(flags, "--no-sandbox");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    qputenv("QT_QUICK_BACKEND", "software");
+}
+
+WebView::WebView(QWidget *parent)
+    : QWidget(parent)
+{
+    m_view = new QWebEngineView(this);
+    m_page = new Page(sharedProfile(), this);
+    m_view->setPage(m_page);
+    // Links with schemes the engine does not know (the application's own commands among them)
+    // reach the delegate too, with or without a tap; it decides, and the engine never opens
+    // one by itself after a refusal.
+    m_page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+
+    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            onLoadStarted();
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            onLoadFinished(true, 0, QString(), false);
+            break;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            onLoadFinished(false, kCancelledErrorCode, info.errorString(), true);
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            onLoadFinished(false, info.errorCode() == 0 ? -1 : info.errorCode(), info.errorString(), false);
+            break;
+        }
+    });
+}
+
+WebView::~WebView()
+{
+    Dispatch::cancel(m_timeoutPerform);
+    m_delegate = nullptr;
+    // The view lets go of the page, then the page goes (before its profile).
+    delete m_view;
+    m_view = nullptr;
+    delete m_page;
+}
+
+void WebView::setScalesPageToFit(bool scales)
+{
+    m_scalesPageToFit = scales;
+    // Pages are laid out for the view's width; without fitting they keep their own zoom.
+    m_view->setZoomFactor(1.0);
+}
+
+// The page's anchors hand their links over percent-encoded after the scheme, so that a link
+// whose authority is no host ("x://a=1&b=2") survives the engine's URL type; runs in its own
+// world, out of the page's reach.
+void WebView::setWholeLinkSchemes(const QStringList &schemes)
+{
+    m_wholeLinkSchemes.clear();
+    for (const QString &scheme : schemes)
+        m_wholeLinkSchemes.append(scheme.toLower());
+    QWebEngineScriptCollection &scripts = m_page->scripts();
+    for (const QWebEngineScript &old : scripts.find(QStringLiteral("pendari-whole-links")))
+        scripts.remove(old);
+    if (m_wholeLinkSchemes.isEmpty())
+        return;
+    QString list;
+    for (const QString &scheme : std::as_const(m_wholeLinkSchemes))
+        list += (list.isEmpty() ? QString() : QStringLiteral(",")) + QLatin1Char('"') + scheme + QLatin1Char('"');
+    QWebEngineScript script;
+    script.setName(QStringLiteral("pendari-whole-links"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QStringLiteral(R"JS((function () {
+  var schemes = [%1];
+  window.addEventListener('click', function (event) {
+    var target = event.target;
+    var link = target && target.closest ? target.closest('a[href]') : null;
+    if (!link) return;
+    var href = link.getAttribute('href') || '';
+    var colon = href.indexOf(':');
+    if (colon <= 0) return;
+    var scheme = href.substring(0, colon).toLowerCase();
+    if (schemes.indexOf(scheme) < 0) return;
+    event.preventDefault();
+    event.stopPropagation();
+    window.location.href = scheme + ':' + encodeURIComponent(href.substring(colon + 1));
+  }, true);
+})();)JS").arg(list));
+    scripts.insert(script);
+}
+
+QString WebView::linkText(const QUrl &url) const
+{
+    if (!url.isValid())
+        return QString();
+    const QString scheme = url.scheme().toLower();
+    if (m_wholeLinkSchemes.contains(scheme) && url.host().isEmpty()) {
+        const QString rest = url.path(QUrl::FullyDecoded);
+        if (rest.startsWith(QLatin1String("//")))
+            return scheme + QLatin1Char(':') + rest;
+    }
+    return url.toString();
+}
+
+bool WebView::askDelegate(const WebNavigation &navigation)
+{
+    if (!m_delegate)
+        return true;
+    return m_delegate->shouldStartLoadWithRequest(*this, navigation);
+}
+
+void WebView::loadRequest(const QUrl &url, bool ignoreCache, double timeoutSeconds)
+{
+    m_requested = url;
+    if (ignoreCache)
+        m_page->profile()->clearHttpCache();
+    m_view->load(url);
+    armTimeout(timeoutSeconds);
+}
+
+void WebView::loadHTMLString(const QString &html, const QUrl &baseUrl)
+{
+    m_requested = baseUrl.isEmpty() ? QUrl(QStringLiteral("about:blank")) : baseUrl;
+    m_view->setHtml(html, baseUrl);
+    armTimeout(0);
+}
+
+void WebView::armTimeout(double seconds)
+{
+    Dispatch::cancel(m_timeoutPerform);
+    m_timeoutPerform = 0;
+    const quint64 serial = ++m_loadSerial;
+    if (seconds <= 0)
+        return;
+    QPointer<WebView> self(this);
+    m_timeoutPerform = Dispatch::after(seconds, [self, serial] {
+        if (!self || self->m_loadSerial != serial || !self->m_loading)
+            return;
+        self->m_timeoutPerform = 0;
+        // Stopping reports a cancelled load; the delegate hears of the timeout instead.
+        self->m_loading = false;
+        WebViewDelegate *delegate = self->m_delegate;
+        self->m_page->triggerAction(QWebEnginePage::Stop);
+        if (delegate)
+            delegate->didFailLoadWithError(*self, kTimedOutErrorCode, QStringLiteral("The request timed out."));
+    }, this);
+}
+
+void WebView::onLoadStarted()
+{
+    m_loading = true;
+    if (m_delegate)
+        m_delegate->webViewDidStartLoad(*this);
+}
+
+void WebView::onLoadFinished(bool ok, int code, const QString &description, bool stopped)
+{
+    if (!m_loading && stopped)
+        return; // the stop that ends a timed-out load, already reported
+    m_loading = false;
+    Dispatch::cancel(m_timeoutPerform);
+    m_timeoutPerform = 0;
+    if (!m_delegate)
+        return;
+    if (ok)
+        m_delegate->webViewDidFinishLoad(*this);
+    else
+        m_delegate->didFailLoadWithError(*this, code, description);
+}
+
+QUrl WebView::url() const
+{
+    return m_page->url();
+}
+
+QString WebView::title() const
+{
+    // The engine falls back to the address when a document has no title of its own.
+    const QString title = m_page->title();
+    if (title == m_page->url().toString() || title == m_page->url().toString(QUrl::RemoveScheme).mid(2))
+        return {};
+    return title;
+}
+
+bool WebView::canGoBack() const
+{
+    return m_page->history()->canGoBack();
+}
+
+void WebView::goBack()
+{
+    m_page->triggerAction(QWebEnginePage::Back);
+}
+
+void WebView::reload()
+{
+    m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+void WebView::stopLoading()
+{
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+void WebView::evaluateJavaScript(const QString &script, std::function<void(const QString &)> completion)
+{
+    QPointer<WebView> self(this);
+    m_page->runJavaScript(script, [self, completion](const QVariant &result) {
+        if (!self || !completion)
+            return;
+        if (!result.isValid() || result.isNull())
+            completion(QString());
+        else if (result.typeId() == QMetaType::Bool)
+            completion(result.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+        else
+            completion(result.toString());
+    });
+}
+
+} // namespace platform

@@ -1,0 +1,314 @@
+#include "../../Platform/UI/UiTestSupport.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestUtilities.h"
+
+#include "AppShell/Import/DetailLink.h"
+#include "AppShell/Import/OpenUrlHelper.h"
+#include "AppShell/Launch/AppDelegate.h"
+#include "AppShell/TabBar/HomeMainViewController.h"
+#include "Base/Navigation/InAppLinks.h"
+#include "Base/Network/InternetReachability.h"
+#include "Controls/Extensions/StringEncoding.h"
+#include "Controls/WebPage/QWebViewController.h"
+#include "Core/Account/AccountManager.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Core/Network/DesKeys.h"
+#include "Core/Network/DesUtil.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/NavigationController.h"
+#include "Tracks/Store/TrackDataManager.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+using platform::AlertController;
+using platform::Application;
+using platform::UserDefaults;
+using platform::ViewController;
+
+namespace {
+
+// What a link leaves on the screen.
+enum class Opens { Nothing, NotAvailable, AlreadyLoggedIn, WebPage };
+
+struct LinkCase
+{
+    QString link;
+    bool answer;
+    Opens opens;
+    const char *why;
+    QString webAddress = {}; // for a web page: the address it was given
+    bool webAuth = false;
+};
+
+class LinkRoutingTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ASSERT_TRUE(m_server.listen());
+        UserDefaults::standardUserDefaults().setObject(m_server.url(QStringLiteral("/")), kBaseUrlSetting);
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("kRegisteredDeviceIdfa"));
+        InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
+        m_delegate = std::make_unique<AppDelegate>();
+        Application::sharedApplication().setDelegate(m_delegate.get());
+        ASSERT_TRUE(Application::sharedApplication().launch());
+        ASSERT_NE(m_delegate->homeTabBarViewController(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        closePresented();
+        m_delegate.reset();
+        InternetReachability::setStatusOverride({});
+        UiTest::TearDown();
+    }
+
+    ViewController *presented() const
+    {
+        ViewController *top = HomeMainViewController::topPresentedFrom(m_delegate->homeTabBarViewController());
+        return top == m_delegate->homeTabBarViewController() ? nullptr : top;
+    }
+
+    AlertController *alert() const { return dynamic_cast<AlertController *>(presented()); }
+
+    QWebViewController *webPage() const
+    {
+        auto *navigation = dynamic_cast<platform::NavigationController *>(presented());
+        return navigation ? dynamic_cast<QWebViewController *>(navigation->topViewController()) : nullptr;
+    }
+
+    void closePresented()
+    {
+        while (ViewController *top = presented()) {
+            if (!top->presentingViewController())
+                break;
+            top->presentingViewController()->dismissViewController(false);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void tap(AlertController *shown, const QString &button)
+    {
+        ASSERT_NE(shown, nullptr);
+        const QList<platform::AlertAction> actions = shown->actions();
+        for (int i = 0; i < actions.size(); ++i) {
+            if (actions.at(i).title == button) {
+                shown->actionButtons().at(i)->click();
+                QCoreApplication::processEvents();
+                return;
+            }
+        }
+        FAIL() << "no button " << button.toStdString();
+    }
+
+    static void logIn(qint64 uid)
+    {
+        auto user = std::make_shared<KorvaIMPositionUserInfo>();
+        user->uid = uid;
+        AccountManager::saveLoggedUserInfo(user);
+        AccountManager::setHasLoggedIn(true);
+    }
+
+    testing_support::LoopbackHttpServer m_server;
+    std::unique_ptr<AppDelegate> m_delegate;
+};
+
+QString paddedCipherOf(qint64 id)
+{
+    // The link form of an enciphered id: Base64 (with "=" padding), percent-escaped.
+    return DetailLink::encipheredId(id);
+}
+
+} // namespace
+
+TEST(DetailLinkTest, IdsArePlainOrEncipheredAndEveryOtherFieldIsReadByItsOwnRule)
+{
+    // 42 enciphered with the link key ends in "=" padding in most cases; the test needs one
+    // that does, so that the padded piece is no parameter.
+    qint64 paddedId = 0;
+    for (qint64 id = 1000; id < 1200 && !paddedId; ++id) {
+        const QString cipher = DesUtil::encryptUseDES(QString::number(id), DesKeys::linkKey()).value_or(QString());
+        // Padded, and not beginning with a digit (that would read as a plain number).
+        if (cipher.endsWith(u'=') && !cipher.isEmpty() && !cipher.at(0).isDigit())
+            paddedId = id;
+    }
+    ASSERT_NE(paddedId, 0);
+    const QString cipher = paddedCipherOf(paddedId);
+    const QString rawCipher = DesUtil::encryptUseDES(QString::number(paddedId), DesKeys::linkKey()).value();
+
+    struct Case
+    {
+        QString text;
+        int type;
+        qint64 id;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"Trevanos.openDetail://type=1&id=42", 1, 42, "a plain id"},
+        {"TREVANOS.OPENDETAIL://type=2&id=" + cipher, 2, paddedId, "an enciphered id, percent-escaped"},
+        {"Trevanos.openDetail://type=2&id=" + QString(rawCipher).replace(u'+', QStringLiteral("%20")), 2, paddedId,
+         "its \"+\" signs sent as %20"},
+        {"Trevanos.openDetail://type=5&id=17abc", 5, 17, "leading digits are the number"},
+        {"Trevanos.openDetail://type=x&id=", 0, 0, "no number anywhere"},
+        {"Trevanos.openDetail://type=99999999999&id=%27%20OR%201", 0, 0, "a type past int and an id of SQL"},
+        {"Trevanos.openDetail://id=notbase64!!", 0, 0, "an id no key deciphers"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        const DetailLink link = DetailLink::parse(c.text);
+        EXPECT_EQ(link.type, c.type);
+        EXPECT_EQ(link.id, c.id);
+    }
+}
+
+TEST_F(LinkRoutingTest, EachKindOfLinkOpensWhatItsRouteSays)
+{
+    const QString ownPage = QStringLiteral("https://www.pendari.app/shop/list.htm");
+    const QString foreignPage = QStringLiteral("https://foreign.example/login?next=/x");
+    const LinkCase cases[] = {
+        {"Trevanos.openDetail://type=1&id=42", true, Opens::NotAvailable, "a user's home page is not here yet"},
+        {"TREVANOS.OPENDETAIL://type=9&id=7", true, Opens::NotAvailable, "the scheme test ignores case"},
+        {"Trevanos.openDetail://type=3&id=7", true, Opens::Nothing, "type 3 opens nothing"},
+        {"Trevanos.openDetail://type=15", true, Opens::Nothing, "type 15 opens nothing"},
+        {"Trevanos.openDetail://type=10", true, Opens::Nothing, "type 10 without a class opens nothing"},
+        {"Trevanos.openDetail://type=6&id=abc", true, Opens::Nothing, "a team without an id opens nothing"},
+        {"Trevanos.openDetail://type=99&classString=QWebViewController&url=file:///etc/passwd", true,
+         Opens::Nothing, "a class named by the link is never made"},
+        {"Trevanos.openDetail://type=99&classString=AlertController&title=x", true, Opens::Nothing,
+         "nor any other class that is not a tab's root"},
+        {"Trevanos.openDetail://type=11", true, Opens::NotAvailable, "the login screen is not here yet"},
+        {"Trevanos.WebViewBrowser://url=" + foreignPage, true, Opens::WebPage,
+         "a web browser link to a foreign site opens it without the user's id", foreignPage, false},
+        {"trevanos.webviewbrowser://url=" + foreignPage, false, Opens::Nothing,
+         "the web browser prefix is exact"},
+        {ownPage, true, Opens::WebPage, "the maker's page gets the user's id", ownPage, true},
+        {"http://www.pendari.app/shop", true, Opens::WebPage, "not over https: not the maker's page",
+         "http://www.pendari.app/shop", false},
+        {"https://www.pendari.app.evil.example/", true, Opens::WebPage, "a host that only begins like the maker's",
+         "https://www.pendari.app.evil.example/", false},
+        {"Trevanos.Alipays://pay?order=1", true, Opens::Nothing, "a payment link reaching the router"},
+        {"Trevanos.TodayExtention://todayWedgitAction", false, Opens::Nothing, "a widget URL without a query"},
+        {"mailto:someone@example.invalid", false, Opens::Nothing, "no route"},
+        {"https://www.pendari.app/?q=" + QString(OpenUrlHelper::kMaxLinkLength, u'x'), false, Opens::Nothing,
+         "a link past the length limit is not read"},
+    };
+    OpenUrlHelper &router = OpenUrlHelper::sharedHelper();
+    for (const LinkCase &c : cases) {
+        SCOPED_TRACE(c.why);
+        closePresented();
+        EXPECT_EQ(router.handleOpenUrlText(c.link), c.answer);
+        switch (c.opens) {
+        case Opens::Nothing:
+            EXPECT_EQ(presented(), nullptr);
+            break;
+        case Opens::NotAvailable:
+            ASSERT_NE(alert(), nullptr);
+            EXPECT_EQ(alert()->message(), OpenUrlHelper::notAvailableMessage());
+            break;
+        case Opens::AlreadyLoggedIn:
+            ASSERT_NE(alert(), nullptr);
+            EXPECT_EQ(alert()->message(), QStringLiteral("您已经登录"));
+            break;
+        case Opens::WebPage: {
+            QWebViewController *page = webPage();
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->originalUrl(), c.webAddress);
+            EXPECT_EQ(page->auth(), c.webAuth);
+            if (c.webAuth)
+                EXPECT_EQ(page->url(), c.webAddress + QStringLiteral("?newVersionFlag=1&userId=0"));
+            else
+                EXPECT_EQ(page->url(), c.webAddress) << "a foreign page gets no user id";
+            break;
+        }
+        }
+    }
+
+    closePresented();
+    logIn(42);
+    EXPECT_TRUE(router.handleOpenUrlText(QStringLiteral("Trevanos.openDetail://type=11")));
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->message(), QStringLiteral("您已经登录"));
+}
+
+TEST_F(LinkRoutingTest, ATabRootNamedByALinkIsSelectedAndWidgetActionsBringTheMapForward)
+{
+    HomeMainViewController *tabs = m_delegate->homeTabBarViewController();
+    OpenUrlHelper &router = OpenUrlHelper::sharedHelper();
+    ASSERT_TRUE(router.handleOpenUrlText(QStringLiteral("Trevanos.openDetail://type=99&classString=MeViewController")));
+    EXPECT_EQ(tabs->selectedIndex(), tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me));
+    EXPECT_EQ(presented(), nullptr) << "no new screen";
+
+    QStringList posted;
+    for (const QString &name : {kTodayExtentionStartRecordNote, kTodayExtentionAddImageMarkNote})
+        platform::NotificationCenter::defaultCenter().addObserver(m_delegate.get(), name, nullptr,
+                                                                 [&posted, name](const auto &) { posted.append(name); });
+    EXPECT_TRUE(router.handleOpenUrlText(
+        QStringLiteral("Trevanos.TodayExtention://todayWedgitAction?todayAction=todayStartRecord")));
+    EXPECT_EQ(tabs->selectedIndex(), tabs->indexOfMainViewControllerFotType(HomeMainViewController::Map));
+    EXPECT_TRUE(router.handleOpenUrlText(QStringLiteral("Trevanos.TodayExtention://todayWedgitAction?todayAction=openApp")));
+    EXPECT_EQ(posted, QStringList{kTodayExtentionStartRecordNote}) << "\"openApp\" posts nothing";
+
+    // In-app links from other subsystems reach the same router.
+    EXPECT_TRUE(InAppLinks::presentViewControllerForUrl(QStringLiteral("Trevanos.openDetail://type=4&id=3")));
+    ASSERT_NE(alert(), nullptr);
+}
+
+TEST_F(LinkRoutingTest, AnOutingTrackLinkAsksBeforeReplacingTheStoredCopyAndKeepsIt)
+{
+    const qint64 trackId = 9001;
+    KorvaTrackInfoPtr info = KorvaTrackInfo::create();
+    info->setTrackName(QStringLiteral("Outing walk"));
+    info->setTrackId(trackId);
+    info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
+    info->setActivityInfo(QVariantMap{{QStringLiteral("trackId"), trackId}, {QStringLiteral("activityID"), 5}});
+    ASSERT_TRUE(TrackDataManager::manager()->saveTrackRecord(info));
+
+    const QString link = QStringLiteral("Trevanos.openDetail://type=12&activityTrackId=%1").arg(trackId);
+    ASSERT_TRUE(OpenUrlHelper::sharedHelper().handleOpenUrlText(link));
+    ASSERT_NE(alert(), nullptr);
+    ASSERT_EQ(alert()->actions().size(), 2) << "the question, with \"否\" and \"是\"";
+    EXPECT_EQ(alert()->actions().at(0).title, QStringLiteral("否"));
+    tap(alert(), QStringLiteral("是"));
+    // The cloud copy cannot be downloaded here, so the stored one is not given up for it.
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->message(), OpenUrlHelper::notAvailableMessage());
+    EXPECT_NE(TrackDataManager::manager()->trackInfoByTrackOrSportID(trackId, KorvaTrackInfo::StoreMarkTrack), nullptr);
+}
+
+TEST_F(LinkRoutingTest, TheSiblingApplicationHandsOverOnlyACheckedTrackDocument)
+{
+    QList<QByteArray> handedOver;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        m_delegate.get(), kSiblingApplicationSaveTrackNote, nullptr,
+        [&](const platform::Notification &note) { handedOver.append(note.userInfo.value(kSaveTrackKey).toByteArray()); });
+    const QString type = QStringLiteral("application/x-") + OpenUrlHelper::kSiblingApplicationBundleId;
+    auto put = [&](const QByteArray &data) {
+        auto *mime = new QMimeData;
+        mime->setData(type, data);
+        QGuiApplication::clipboard()->setMimeData(mime);
+    };
+    const QByteArray kml = "<?xml version=\"1.0\"?><kml><Document><Placemark><name>a</name></Placemark></Document></kml>";
+    OpenUrlHelper &router = OpenUrlHelper::sharedHelper();
+    const QString sibling = OpenUrlHelper::kSiblingApplicationBundleId;
+
+    put("<html><script>x</script></html>");
+    EXPECT_TRUE(router.handleOpenUrlText(QStringLiteral("tribe://board//saveTrack"), sibling));
+    EXPECT_TRUE(handedOver.isEmpty()) << "not a track document";
+
+    put(kml);
+    // Whatever the claimed sender asks, a web page link does not open through this door.
+    EXPECT_TRUE(router.handleOpenUrlText(QStringLiteral("https://foreign.example/"), sibling));
+    EXPECT_EQ(presented(), nullptr);
+    EXPECT_TRUE(router.handleOpenUrlText(QStringLiteral("tribe://board//saveTrack"), sibling));
+    ASSERT_EQ(handedOver.size(), 1);
+    EXPECT_EQ(handedOver.first(), kml);
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(type)) << "the pasteboard is emptied";
+}

@@ -1,0 +1,240 @@
+#include "../ControlsTest.h"
+
+#include "support/LoopbackHttpServer.h"
+#include "support/TestUtilities.h"
+
+#include "Base/Navigation/InAppLinks.h"
+#include "Controls/Extensions/StringEncoding.h"
+#include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/WebPage/QWebViewController.h"
+#include "Core/Account/AccountManager.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Platform/Device/WebView.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ProgressView.h"
+#include "Platform/UI/ViewController.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTcpServer>
+
+#include "Platform/UI/AlertController.h"
+
+using testing_support::HttpResponse;
+using testing_support::LoopbackHttpServer;
+using testing_support::waitUntil;
+
+namespace {
+
+void logIn(qint64 uid)
+{
+    auto user = std::make_shared<KorvaIMPositionUserInfo>();
+    user->uid = uid;
+    AccountManager::saveLoggedUserInfo(user);
+    AccountManager::setHasLoggedIn(true);
+}
+
+class QWebViewControllerTest : public ControlsTest
+{
+protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        ASSERT_TRUE(server.listen());
+        // The maker's web host is the loopback server's for these tests.
+        platform::UserDefaults::standardUserDefaults().setObject(server.url(QStringLiteral("/web/")), kWebBaseUrlSetting);
+        root = new platform::ViewController;
+        window->setRootViewController(root);
+    }
+
+    // The screen as the router shows it: in a navigation stack presented over the window.
+    QWebViewController *open(const QString &address, bool auth)
+    {
+        auto *screen = QWebViewController::initWithUrl(address, auth);
+        root->presentViewController(NavigationBarConfit::initWithRootViewController(screen, true), false);
+        return screen;
+    }
+
+    static bool waitForLoad(QWebViewController *screen, int loads = 1)
+    {
+        QSignalSpy ended(screen, &QWebViewController::pageLoadEnded);
+        return waitUntil([&] { return ended.size() >= loads; }, 30000);
+    }
+
+    // "http://localhost:<port>/…": the same server under another host, so another site.
+    QString foreign(const QString &path) const
+    {
+        return QStringLiteral("http://localhost:%1%2").arg(server.port()).arg(path);
+    }
+
+    platform::ViewController *top() const
+    {
+        platform::ViewController *shown = root;
+        while (shown->presentedViewController())
+            shown = shown->presentedViewController();
+        return shown;
+    }
+
+    LoopbackHttpServer server;
+    platform::ViewController *root = nullptr;
+};
+
+const QByteArray kCommandPage = "<html><head><title>Gear shop</title></head><body><p>shop</p>"
+                                "<a id='close' href='Trevanos.closePage://now'>close</a>"
+                                "<a id='detail' href='Trevanos.openDetail://type=1&amp;id=42'>user</a>"
+                                "<a id='pay' href='Trevanos.korvapays://pay?korva_pay_type=2'>pay</a></body></html>";
+
+} // namespace
+
+using QWebViewControllerRules = PendariTest;
+
+TEST_F(QWebViewControllerRules, TheMakersPagesAreHttpsOnItsHostOrADotBoundedSubdomain)
+{
+    platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("https://www.pendari.app/"), kWebBaseUrlSetting);
+    struct Case
+    {
+        QString address;
+        bool own;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"https://pendari.app/a", true, "the host itself"},
+        {"https://www.pendari.app/a?x=1", true, "a subdomain"},
+        {"https://shop.www.pendari.app/", true, "deeper subdomains too"},
+        {"HTTPS://WWW.PENDARI.APP/", true, "case does not matter"},
+        {"http://www.pendari.app/a", false, "not over https"},
+        {"https://evilpendari.app/", false, "a host that only ends like it"},
+        {"https://pendari.app.evil.example/", false, "a host that only begins like it"},
+        {"https://evil.example/?r=https://pendari.app/", false, "the host in the query"},
+        {"https://user@evil.example/pendari.app", false, "the host in the path"},
+        {"javascript:alert('pendari.app')", false, "no host at all"},
+        {"", false, "empty"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QWebViewController::isUrlKorvageWeb(c.address), c.own) << c.why;
+
+    // The user id goes to the maker's pages only.
+    EXPECT_EQ(QWebViewController::generatedWebPageRquestUrlFromOriginal(QStringLiteral("https://www.pendari.app/a")),
+              QStringLiteral("https://www.pendari.app/a?newVersionFlag=1&userId=0"));
+    EXPECT_EQ(QWebViewController::generatedWebPageRquestUrlFromOriginal(QStringLiteral("https://www.pendari.app/a?b=1")),
+              QStringLiteral("https://www.pendari.app/a?b=1&newVersionFlag=1&userId=0"));
+    EXPECT_EQ(QWebViewController::generatedWebPageRquestUrlFromOriginal(QStringLiteral("https://evil.example/a")),
+              QStringLiteral("https://evil.example/a"));
+    logIn(777);
+    const QString e = StringEncoding::encodeUrlString(StringEncoding::encryptStringUseDES(QStringLiteral("777")));
+    EXPECT_EQ(QWebViewController::generatedWebPageRquestUrlFromOriginal(QStringLiteral("https://pendari.app/a")),
+              QStringLiteral("https://pendari.app/a?newVersionFlag=1&userId=") + e);
+    EXPECT_EQ(StringEncoding::descryptStringUseDES(*StringEncoding::decodeUrlString(e)).value_or(QString()),
+              QStringLiteral("777"));
+
+    EXPECT_EQ(QWebViewController::urlFromAddress(QStringLiteral("www.pendari.app/x")),
+              QUrl(QStringLiteral("https://www.pendari.app/x"))) << "an address without a scheme is https";
+    EXPECT_EQ(QWebViewController::linkWithoutUserId(QStringLiteral("https://pendari.app/a?b=1&userId=XYZ")),
+              QStringLiteral("https://pendari.app/a?b=1"));
+    EXPECT_EQ(QWebViewController::payTypeFromUrl(QStringLiteral("trevanos.korvapays://p?a=1&korva_pay_type=2")), 2);
+
+    // What the error page shows of the address and the error is text, not markup.
+    const QString page = QWebViewController::errorDocument(QStringLiteral("<b>refused</b>"),
+                                                           QStringLiteral("https://x.example/\"><script>alert(1)</script>"));
+    EXPECT_FALSE(page.contains(QStringLiteral("<script>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<b>refused")));
+    EXPECT_TRUE(page.contains(QStringLiteral("&lt;b&gt;refused&lt;/b&gt;")));
+    EXPECT_FALSE(QWebViewController::errorDocument(QString(), QStringLiteral("javascript:alert(1)")).contains(QStringLiteral("href=\"javascript")));
+}
+
+TEST_F(QWebViewControllerTest, LoadsTheMakersPageWithTheUserIdAndTakesItsCommands)
+{
+    logIn(5150);
+    server.route("GET", "/web/shop", [](const auto &) { return HttpResponse::text(kCommandPage, "text/html"); });
+    QStringList routed;
+    InAppLinks::installRouter([&](const QString &link) {
+        routed.append(link);
+        return true;
+    });
+
+    QWebViewController *screen = open(server.url(QStringLiteral("/web/shop")), true);
+    ASSERT_TRUE(waitForLoad(screen));
+    const auto requests = server.requestsTo(QStringLiteral("/web/shop"));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first().queryValue(QStringLiteral("newVersionFlag")), QStringLiteral("1"));
+    EXPECT_EQ(StringEncoding::descryptStringUseDES(requests.first().queryValue(QStringLiteral("userId")).value_or(QString())),
+              QStringLiteral("5150")) << "the page learns the enciphered user id";
+    EXPECT_EQ(screen->title(), QStringLiteral("Gear shop"));
+    EXPECT_DOUBLE_EQ(screen->progressView()->progress(), 1.0);
+    advance(0.8);
+    EXPECT_TRUE(screen->progressView()->isHidden()) << "the bar goes 0.8 s after the load";
+    testing_support::renderToPng(*window, QStringLiteral("Controls/QWebViewController"));
+
+    // The copied link leaves the user id behind.
+    screen->actionCopy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), server.url(QStringLiteral("/web/shop")) + QStringLiteral("?newVersionFlag=1"));
+
+    QSignalSpy commands(screen, &QWebViewController::pageCommandHandled);
+    screen->webView()->evaluateJavaScript(QStringLiteral("document.getElementById('detail').click()"), {});
+    ASSERT_TRUE(waitUntil([&] { return !commands.isEmpty(); }, 20000));
+    EXPECT_EQ(commands.takeFirst(), (QList<QVariant>{QStringLiteral("trevanos.opendetail"), true}));
+    ASSERT_EQ(routed.size(), 1);
+    EXPECT_EQ(routed.first(), QStringLiteral("trevanos.opendetail://type=1&id=42")) << "the link arrives whole";
+
+    screen->webView()->evaluateJavaScript(QStringLiteral("document.getElementById('pay').click()"), {});
+    ASSERT_TRUE(waitUntil([&] { return !commands.isEmpty(); }, 20000));
+    EXPECT_EQ(commands.takeFirst(), (QList<QVariant>{QStringLiteral("trevanos.korvapays"), true}));
+    auto *refusal = dynamic_cast<platform::AlertController *>(top());
+    ASSERT_NE(refusal, nullptr) << "payments wait for the shop";
+    EXPECT_EQ(refusal->message(), QStringLiteral("暂不支持在此页面支付"));
+    refusal->dismissViewController(false);
+    QCoreApplication::processEvents();
+
+    QPointer<QWebViewController> alive(screen);
+    screen->webView()->evaluateJavaScript(QStringLiteral("document.getElementById('close').click()"), {});
+    ASSERT_TRUE(waitUntil([&] { return !commands.isEmpty(); }, 20000));
+    EXPECT_EQ(commands.takeFirst(), (QList<QVariant>{QStringLiteral("trevanos.closepage"), true}));
+    EXPECT_EQ(root->presentedViewController(), nullptr) << "the page closed its screen";
+}
+
+TEST_F(QWebViewControllerTest, AnotherSitesPageGetsNoUserIdAndItsCommandsAreRefused)
+{
+    logIn(5150);
+    server.route("GET", "/web/shop", [](const auto &) { return HttpResponse::text(kCommandPage, "text/html"); });
+    int routed = 0;
+    InAppLinks::installRouter([&](const QString &) { return ++routed > 0; });
+
+    QWebViewController *screen = open(foreign(QStringLiteral("/web/shop")), true);
+    ASSERT_TRUE(waitForLoad(screen));
+    const auto requests = server.requestsTo(QStringLiteral("/web/shop"));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_FALSE(requests.first().queryValue(QStringLiteral("userId")).has_value());
+
+    QSignalSpy commands(screen, &QWebViewController::pageCommandHandled);
+    for (const char *id : {"detail", "close"}) {
+        commands.clear();
+        screen->webView()->evaluateJavaScript(QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)), {});
+        ASSERT_TRUE(waitUntil([&] { return !commands.isEmpty(); }, 20000)) << id;
+        EXPECT_EQ(commands.first().at(1).toBool(), false) << id;
+    }
+    EXPECT_EQ(routed, 0);
+    EXPECT_NE(root->presentedViewController(), nullptr) << "the screen stays open";
+}
+
+TEST_F(QWebViewControllerTest, AFailedLoadShowsTheErrorPageWithTheAddressAsText)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString dead = QStringLiteral("http://127.0.0.1:%1/a?<b>x</b>").arg(closed.serverPort());
+    closed.close();
+    QWebViewController *screen = open(dead, false);
+    ASSERT_TRUE(waitForLoad(screen));
+    EXPECT_EQ(screen->title(), QStringLiteral("加载失败"));
+    QString shown;
+    waitUntil([&] {
+        screen->webView()->evaluateJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
+                                              [&](const QString &text) { shown = text; });
+        QCoreApplication::processEvents();
+        return shown.contains(QStringLiteral("Unable to connect"));
+    }, 20000);
+    EXPECT_TRUE(shown.contains(QStringLiteral("<b>x</b>"))) << "the address shows as text: " << shown.toStdString();
+    EXPECT_EQ(screen->title(), QStringLiteral("加载失败")) << "the error page keeps the failure's title";
+    testing_support::renderToPng(*window, QStringLiteral("Controls/QWebViewController-failed"));
+}

@@ -1,0 +1,88 @@
+#include "Platform/Device/LocalNotification.h"
+
+#include "Platform/Foundation/Clock.h"
+#include "Platform/UI/Application.h"
+#include "support/PendariTest.h"
+
+using platform::Application;
+using platform::Clock;
+using platform::LocalNotification;
+
+namespace {
+
+struct Shown
+{
+    QString body, sound;
+};
+
+struct ListeningDelegate : platform::ApplicationDelegate
+{
+    QList<QVariantMap> received;
+    void didReceiveLocalNotification(Application &, const QVariantMap &userInfo) override { received.append(userInfo); }
+};
+
+class LocalNotificationTest : public PendariTest
+{
+protected:
+    void SetUp() override
+    {
+        PendariTest::SetUp();
+        Clock::setNow(QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC));
+        LocalNotification::setPresenter([this](const QString &body, const QString &sound) { shown.append({body, sound}); });
+        Application::sharedApplication().setDelegate(&delegate);
+    }
+    void TearDown() override
+    {
+        Application::sharedApplication().setDelegate(nullptr);
+        PendariTest::TearDown();
+        Clock::resume();
+    }
+
+    QList<Shown> shown;
+    ListeningDelegate delegate;
+};
+
+} // namespace
+
+TEST_F(LocalNotificationTest, AScheduledNoticeIsDeliveredWhenItsDateComesAndNotBefore)
+{
+    Application::sharedApplication().setApplicationState(Application::State::Active);
+    const QDateTime due = Clock::now().addSecs(600);
+    const auto id = LocalNotification::schedule({QStringLiteral("Outing starts"), QStringLiteral("ding"), due,
+                                                 {{QStringLiteral("activityId"), 42}}});
+    ASSERT_NE(id, 0u);
+    ASSERT_EQ(LocalNotification::pendingNotifications().size(), 1);
+    EXPECT_EQ(LocalNotification::pendingNotifications().first().fireDate, due);
+
+    Clock::advance(599);
+    EXPECT_TRUE(shown.isEmpty());
+    Clock::advance(1);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().body, QStringLiteral("Outing starts"));
+    EXPECT_EQ(shown.first().sound, QStringLiteral("ding"));
+    ASSERT_EQ(delegate.received.size(), 1) << "an active application hears of it too";
+    EXPECT_EQ(delegate.received.first().value(QStringLiteral("activityId")).toInt(), 42);
+    EXPECT_TRUE(LocalNotification::pendingNotifications().isEmpty());
+}
+
+TEST_F(LocalNotificationTest, WithoutADateOrWithAPastOneItShowsAtOnceAndCancelledOnesNever)
+{
+    Application::sharedApplication().setApplicationState(Application::State::Background);
+    EXPECT_EQ(LocalNotification::schedule({QStringLiteral("now"), {}, std::nullopt, {}}), 0u);
+    EXPECT_EQ(LocalNotification::schedule({QStringLiteral("past"), {}, Clock::now().addSecs(-5), {}}), 0u);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(delegate.received.isEmpty()) << "in the background only the desktop shows it";
+
+    const auto first = LocalNotification::schedule({QStringLiteral("a"), {}, Clock::now().addSecs(10), {}});
+    LocalNotification::schedule({QStringLiteral("b"), {}, Clock::now().addSecs(20), {}});
+    EXPECT_TRUE(LocalNotification::cancel(first));
+    EXPECT_FALSE(LocalNotification::cancel(first)) << "gone already";
+    Clock::advance(30);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.last().body, QStringLiteral("b"));
+
+    LocalNotification::schedule({QStringLiteral("c"), {}, Clock::now().addSecs(10), {}});
+    LocalNotification::cancelAll();
+    Clock::advance(30);
+    EXPECT_EQ(shown.size(), 3);
+}
