@@ -110,6 +110,11 @@ void TifFileDownloadManager::addDownloadTask(qint64 tifID)
 {
     Dispatch::async(platform::QueuePriority::Default, [this, tifID] {
         QMutexLocker lock(&m_mutex);
+        // Screens check before they ask, but two asking at once would both pass the check.
+        for (const Item &item : std::as_const(m_downloadQueque)) {
+            if (!item.provider && item.tifID == tifID)
+                return;
+        }
         if (m_taskNum == 0 && m_currentProvider) {
             // The running area gives way; its tile in flight is still counted.
             m_isDownloading = false;

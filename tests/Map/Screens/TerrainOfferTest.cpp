@@ -191,9 +191,8 @@ TEST_F(TerrainOfferTest, TwoScreensBothFollowTheProgressOfOneContourDownload)
     TestMapScreen *first = openScreen(originPlus(0), 13);
     TestMapScreen *second = openScreen(originPlus(0), 13);
     TestMapScreen *leaving = openScreen(originPlus(0), 13);
+    // Both ask before the tile is queued: it is fetched once and both follow it.
     first->checkToShouDongDownloadContourWithCoordinate(originPlus(0));
-    drain();
-    // Already queued by the first: not fetched again, but this screen follows it too.
     second->checkToShouDongDownloadContourWithCoordinate(originPlus(0));
     leaving->downloadContourWithTifID(301);
     windows.removeLast(); // a screen that asked and then closed hears nothing, harmlessly

@@ -187,11 +187,13 @@ TEST_F(TerrainDownloadQueueTest, EveryListenerHearsTheProgressOfOneTileAndGoneOn
     queue.addDelegate(gone);
     gone.reset();
     queue.addDownloadTask(302);
+    queue.addDownloadTask(302); // asked twice at once: queued once
     ASSERT_TRUE(waitUntil([&] { return log.names.size() == 1; }, 30000)) << log.names.join(u' ').toStdString();
     for (const auto &listener : {first, second}) {
         QMutexLocker lock(&listener->mutex);
         EXPECT_EQ(listener->calls, (QStringList{"302:1", "302:3"}));
     }
+    EXPECT_EQ(requestsFor(302), 1);
 
     // After leaving, a listener hears nothing of the next tile.
     queue.removeDelegate(second.get());
