@@ -13,7 +13,9 @@
 #include "Tracks/Model/TrackPointData.h"
 #include "Tracks/Store/TrackDataManager.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QSet>
 
 namespace {
@@ -76,9 +78,13 @@ void KRMapViewData::watchTrackLineExpiry(const KROverlayPtr &overlay)
     auto *line = qobject_cast<TrackPolyline *>(overlay.get());
     if (!line)
         return;
-    connect(line, &TrackPolyline::trackLineExpired, this, [](const QString &trackIdentifier) {
-        removeTracksFromCommonOverlaysByCreateId({trackIdentifier});
-    }, Qt::UniqueConnection);
+    connect(line, &TrackPolyline::trackLineExpired, this, [this](const QString &trackIdentifier) {
+        // The expired line is still inside its own call: the lines leave the data now but are
+        // let go only once the event loop turns.
+        const KROverlayList keepAlive = m_overlays;
+        removeTracksFromCommonOverlaysByCreateId({QString(trackIdentifier)});
+        QTimer::singleShot(0, qApp, [keepAlive] {});
+    });
 }
 
 // ---- tracks

@@ -63,6 +63,8 @@ void QXCompassDisc::commonInit()
 void QXCompassDisc::setRingFrame(const QRectF &frame)
 {
     setGeometry(frame.adjusted(-kOverhang, -kOverhang, kOverhang, kOverhang).toRect());
+    // A hidden widget hears of its new size only when shown; the ticks are wanted now.
+    setupKedu();
 }
 
 QRectF QXCompassDisc::ringFrame() const

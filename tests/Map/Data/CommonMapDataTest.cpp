@@ -6,6 +6,7 @@
 #include "Points/Model/InterestPointData.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Tools/File/LocalFileManager.h"
+#include "Tools/Track/TrackHelper.h"
 #include "Tracks/Model/KorvaTrackData.h"
 #include "Tracks/Model/TrackPointData.h"
 #include "Tracks/Model/TrackSegment.h"
@@ -43,6 +44,12 @@ protected:
         LocalFileManager::initFileDirectories();
         LocalFileManager::createUserDirectoryForUser(0);
         m_store = TrackDataManager::manager();
+        // As start-up installs it: track lines and marks are converted by the map engine.
+        TrackHelper::setMapCoordinateConverter([](const QGeoCoordinate &gps, quint64 system) {
+            const auto c = KRLocationConverter::mapCoordinateFromGpsCoordinate({gps.latitude(), gps.longitude()},
+                                                                               quint32(system));
+            return QGeoCoordinate(c.latitude, c.longitude);
+        });
         Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC));
         auto source = std::make_shared<KRMapSource>();
         source->setCoordinateSystem(KRCoordinateSystemGCJ02);
@@ -155,9 +162,9 @@ TEST_F(CommonMapData, RemovingATrackTakesItsLinesAndMarksButKeepsNavigationPoint
 
 TEST_F(CommonMapData, AnExpiringTrackLeavesEveryMapWhenItsDateComesUnlessRemovedBefore)
 {
-    const KorvaTrackInfoPtr shared = storedTrack(QStringLiteral("shared in a chat"));
+    const KorvaTrackInfoPtr chat = storedTrack(QStringLiteral("shared in a chat"));
     const KorvaTrackInfoPtr kept = storedTrack(QStringLiteral("kept"));
-    KRMapViewData::addTracksToCommonOverlays({shared}, Clock::now().addSecs(3600));
+    KRMapViewData::addTracksToCommonOverlays({chat}, Clock::now().addSecs(3600));
     KRMapViewData::addTrackToCommonOverlays(kept);
     ASSERT_EQ(lines().size(), 4);
     ASSERT_TRUE(lines().front()->expireDate());
@@ -170,10 +177,10 @@ TEST_F(CommonMapData, AnExpiringTrackLeavesEveryMapWhenItsDateComesUnlessRemoved
     EXPECT_EQ(marks().size(), 3) << "and its mark point with them";
 
     // Removed before its date: the pending expiry is cancelled with it.
-    KRMapViewData::addTracksToCommonOverlays({shared}, Clock::now().addSecs(60));
-    TrackPolyline *line = lines().last();
-    KRMapViewData::removeTracksFromCommonOverlaysByCreateId({shared->storeID()});
-    EXPECT_FALSE(line->expireDate());
+    KRMapViewData::addTracksToCommonOverlays({chat}, Clock::now().addSecs(60));
+    const KROverlayPtr held = shared().overlays().last(); // kept alive past its removal
+    KRMapViewData::removeTracksFromCommonOverlaysByCreateId({chat->storeID()});
+    EXPECT_FALSE(qobject_cast<TrackPolyline *>(held.get())->expireDate());
 }
 
 TEST_F(CommonMapData, ReloadingTracksShowsExactlyThoseMarkedToShow)
@@ -183,14 +190,15 @@ TEST_F(CommonMapData, ReloadingTracksShowsExactlyThoseMarkedToShow)
     hidden->setTrackLoadOnMapStatus(0);
     ASSERT_TRUE(m_store->saveTrackRecord(hidden));
     KRMapViewData::addTracksToCommonOverlays({hidden}, Clock::now().addSecs(60));
-    TrackPolyline *expiring = lines().front();
+    const KROverlayPtr expiring = shared().overlays().front(); // kept alive past the reload
 
     KRMapViewData::reloadAllCommonOverlays();
     ASSERT_EQ(lines().size(), 2);
     for (const TrackPolyline *line : lines())
         EXPECT_EQ(line->trackIdentifier(), shown->storeID());
     EXPECT_EQ(marks().size(), 2);
-    EXPECT_FALSE(expiring->expireDate()) << "a line taken off by the reload no longer expires";
+    EXPECT_FALSE(qobject_cast<TrackPolyline *>(expiring.get())->expireDate())
+        << "a line taken off by the reload no longer expires";
 }
 
 TEST_F(CommonMapData, InterestPointsAreHeldAsConvertedCopiesOnceEach)

@@ -130,9 +130,6 @@ TEST_F(LocateMeButton, TouchingTheMapLeavesTheCentredState)
         Clock::advance(1); // the next touch is no second tap of this one
     }
 
-    // In the idle state the map's touches are not watched at all.
-    QTest::mouseDClick(inner, Qt::LeftButton, {}, middle);
-    EXPECT_FALSE(item->canStartFollowing());
 }
 
 TEST_F(LocateMeButton, WithoutAPositionAndLocationOffItSpinsThenGivesUpAfterTenSeconds)

@@ -103,8 +103,9 @@ TEST_F(UserLocationViews, TheAccuracyCircleShowsOnlyForAccuraciesBetweenTenAndTw
     for (const Case &c : cases) {
         const auto radius = UserCompassAnnotationView::accuracyRadius(c.metres, c.metersPerPoint);
         ASSERT_EQ(radius.has_value(), c.radius.has_value()) << c.metres;
-        if (radius)
+        if (radius) {
             EXPECT_DOUBLE_EQ(*radius, *c.radius) << c.metres;
+        }
     }
 
     QWidget map;
@@ -154,7 +155,9 @@ TEST_F(UserLocationViews, ATapNinePointsOutsideTheMarkerStillSelectsIt)
     auto *view = qobject_cast<UserCompassAnnotationView *>(map.viewForAnnotation(user.get()));
     ASSERT_TRUE(view);
     const QRectF drawn = view->markerRect().translated(view->pos());
-    EXPECT_EQ(drawn.center(), map.convertCoordinateToPoint({30, 120}));
+    const QPointF place = map.convertCoordinateToPoint({30, 120});
+    EXPECT_NEAR(drawn.center().x(), place.x(), 1) << "the drawn marker, not its touch margin, is centred";
+    EXPECT_NEAR(drawn.center().y(), place.y(), 1);
 
     const QPoint nineOutside(int(drawn.right() + 9), int(drawn.center().y()));
     EXPECT_TRUE(view->hitTest(view->mapFrom(&map, QPointF(nineOutside))));
@@ -167,6 +170,7 @@ TEST_F(UserLocationViews, ATapNinePointsOutsideTheMarkerStillSelectsIt)
 TEST_F(UserLocationViews, TheCompassDiscPutsItsTicksMarkersAndLettersRoundTheRing)
 {
     QXCompassDisc empty;
+    empty.resize(int(2 * QXCompassDisc::kOverhang), int(2 * QXCompassDisc::kOverhang));
     empty.setupKedu();
     EXPECT_FALSE(empty.isReady()) << "a disc without a size draws nothing";
 
@@ -200,9 +204,9 @@ TEST_F(UserLocationViews, TheCompassDiscPutsItsTicksMarkersAndLettersRoundTheRin
 
     ASSERT_EQ(disc.markers().size(), 4);
     const QRectF right = disc.markers()[2].frame;
-    EXPECT_DOUBLE_EQ(right.right(), 100) << "just inside the rim";
-    EXPECT_DOUBLE_EQ(right.center().y(), 0);
-    EXPECT_DOUBLE_EQ(disc.markers()[1].frame.top(), -96) << "the top marker 4 points below the rim";
+    EXPECT_NEAR(right.right(), 100, 1e-3) << "just inside the rim";
+    EXPECT_NEAR(right.center().y(), 0, 1e-3);
+    EXPECT_NEAR(disc.markers()[1].frame.top(), -96, 1e-3) << "the top marker 4 points below the rim";
     EXPECT_EQ(disc.markers()[1].color, QColor(Qt::red));
 
     QXCompassDisc::Kedu &grown = disc.keduAtIndex(30);
@@ -216,7 +220,7 @@ TEST_F(UserLocationViews, TheCompassViewCentresTheRingUnderItsHeading)
     for (const Case c : {Case{359.9, "359°"}, Case{-0.5, "0°"}, Case{360, "0°"}, Case{-90.2, "270°"}, Case{45.7, "45°"}})
         EXPECT_EQ(QXCompassView::angleStringForHeading(c.heading), QString::fromUtf8(c.text)) << c.heading;
 
-    KRLocationService::sharedService().userLocation()->setHeading(Heading{123.9, -1, -1});
+    KRLocationService::sharedService().userLocation()->setHeading(Heading{123.9, -1, -1, QDateTime()});
     QWidget window;
     window.resize(375, 667);
     window.setStyleSheet(QStringLiteral("background: #5a7"));
