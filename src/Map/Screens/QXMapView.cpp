@@ -8,6 +8,7 @@
 #include "Map/Data/KRPointAnnotation.h"
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/View/_MYMapView.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 #include "Tracks/Model/TrackPointData.h"
@@ -31,12 +32,18 @@ QXMapView::QXMapView(QWidget *parent)
 {
     // The base runs its own set-up while it is built, before this class exists.
     followRotationSetting();
+    // The base mirrors every change of the common lines again; the prevented ones come off
+    // once more after it (observers are told in the order they registered).
+    m_commonOverlaysObserver = platform::NotificationCenter::defaultCenter().addObserver(
+        this, kMapViewOverlaysChangedNote, &KRMapViewData::sharedInstance(),
+        [this](const platform::Notification &) { removeCommonOverlaysInPreventingList(); });
 }
 
 QXMapView::~QXMapView()
 {
     if (m_rotateObserver && platform::Shared<SettingManager>::exists())
         SettingManager::defaultManager().removeObserver(m_rotateObserver);
+    platform::NotificationCenter::defaultCenter().removeObserver(m_commonOverlaysObserver);
 }
 
 void QXMapView::initialSetup()

@@ -49,4 +49,5 @@ private:
     quint32 m_markPointDisplayStyle = MarkPointIconAndTitle;
     QStringList m_preventDisplayingCommonTrackIds;
     quint64 m_rotateObserver = 0;
+    quint64 m_commonOverlaysObserver = 0;
 };

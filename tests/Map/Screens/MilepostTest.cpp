@@ -155,6 +155,7 @@ TEST_F(MilepostTest, TracksThatCannotShowPostsSayWhy)
     EXPECT_FALSE(screen->couldShowMilepostWithTrackData(oneAndHalf));
     EXPECT_FALSE(screen->showMilepostWithTrackData(oneAndHalf));
     EXPECT_EQ(postTitles(*screen), QStringList{"1"});
+    QCoreApplication::processEvents();
     // Drawn by the post view with its title.
     auto *view = qobject_cast<MilepostAnnotationView *>(
         screen->mapView()->viewForAnnotation(screen->milepostModels().first()->milepostAnns.first().get()));

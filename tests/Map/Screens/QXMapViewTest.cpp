@@ -54,8 +54,8 @@ TEST_F(QXMapViewTest, TurningTheRotationSettingOffFacesNorthAndStopsFollowing)
     TestMapScreen *screen = openScreen(originPlus(0), 15);
     QXMapView *map = screen->mapView();
     EXPECT_TRUE(map->isRotateEnabled()) << "a new map takes the setting";
-    map->setRotation(90);
     map->setUserTrackingMode(KRMapView::TrackingFollowWithHeading);
+    map->setRotation(90);
     QCoreApplication::processEvents();
     ASSERT_NEAR(map->rotation(), 90, 1e-6);
 
