@@ -24,7 +24,7 @@ protected:
         QImage image = images.value(Normal);
         if (isDown() && images.contains(Highlighted))
             image = images.value(Highlighted);
-        else if (isChecked() && images.contains(Selected))
+        else if (isSelected() && images.contains(Selected))
             image = images.value(Selected);
         if (image.isNull())
             return;

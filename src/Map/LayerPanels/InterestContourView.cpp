@@ -95,7 +95,6 @@ void InterestContourView::setupSubViews()
         m_thirds[i] = new QWidget(this);
         m_thirds[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_checks[i] = new MapItemButton(m_thirds[i]);
-        m_checks[i]->setCheckable(false);
         m_checks[i]->setBackgroundImage(QStringLiteral("gouxuan_icon_nor"), MapItemButton::Normal);
         m_checks[i]->setBackgroundImage(QStringLiteral("gouxuan_icon_sel"), MapItemButton::Selected);
         m_icons[i] = new platform::ImageView(m_thirds[i]);

@@ -42,3 +42,24 @@ void AnalysisItem::resizeEvent(QResizeEvent *event)
     MapItemButton::resizeEvent(event);
     layoutSubviews();
 }
+
+void AnalysisItem::moveEvent(QMoveEvent *event)
+{
+    MapItemButton::moveEvent(event);
+    // The dot lives beside the button, so it follows the button's moves.
+    layoutSubviews();
+}
+
+void AnalysisItem::showEvent(QShowEvent *event)
+{
+    MapItemButton::showEvent(event);
+    if (m_redDot)
+        m_redDot->show();
+}
+
+void AnalysisItem::hideEvent(QHideEvent *event)
+{
+    MapItemButton::hideEvent(event);
+    if (m_redDot && m_redDot->parentWidget() != this)
+        m_redDot->hide();
+}

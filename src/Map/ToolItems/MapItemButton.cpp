@@ -8,8 +8,6 @@
 
 MapItemButton::MapItemButton(QWidget *parent) : QAbstractButton(parent)
 {
-    // Selection is set by the owner, never by a click.
-    setCheckable(false);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
 }
@@ -33,9 +31,17 @@ QString MapItemButton::currentBackgroundImageName() const
     // Pressed wins over selected, as the pressed picture is the feedback of the touch.
     if (isDown() && m_images.contains(Highlighted))
         return m_images.value(Highlighted);
-    if (isChecked() && m_images.contains(Selected))
+    if (m_selected && m_images.contains(Selected))
         return m_images.value(Selected);
     return m_images.value(Normal);
+}
+
+void MapItemButton::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
 }
 
 void MapItemButton::setFillColor(const QColor &color)

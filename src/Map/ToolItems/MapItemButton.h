@@ -23,8 +23,9 @@ public:
     // The name the current state shows.
     QString currentBackgroundImageName() const;
 
-    bool isSelected() const { return isChecked(); }
-    void setSelected(bool selected) { setChecked(selected); }
+    // Set by the owner; a click never changes it.
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
 
     QColor fillColor() const { return m_fill; }
     void setFillColor(const QColor &color);
@@ -48,4 +49,5 @@ private:
     double m_borderWidth = 0;
     QColor m_borderColor;
     std::optional<QColor> m_tint;
+    bool m_selected = false;
 };

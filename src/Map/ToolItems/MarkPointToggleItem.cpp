@@ -83,6 +83,12 @@ void MarkPointToggleItem::updateStatus()
     const bool hide = own == 0 && common == 0;
     if (hide == isHidden())
         return;
+    if (!hide && !parentWidget()) {
+        // Shown without a parent it would become a window of its own; the column adopts it.
+        if (!map)
+            return;
+        setParent(map);
+    }
     setHidden(hide);
     // The column closes or opens the gap.
     if (map)

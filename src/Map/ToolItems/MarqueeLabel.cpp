@@ -36,12 +36,14 @@ double MarqueeLabel::textWidth() const
 
 bool MarqueeLabel::isScrolling() const
 {
-    return m_timer->isValid();
+    return m_timer && m_timer->isValid();
 }
 
 void MarqueeLabel::restart()
 {
     m_offset = 0;
+    if (!m_timer)
+        return;
     m_timer->invalidate();
     if (textWidth() <= width() || !isVisible())
         return;

@@ -27,6 +27,8 @@
 #include <QTimeZone>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace platform;
 
 namespace {
@@ -179,6 +181,7 @@ TEST_F(SetMapLayerViewTest, ChoosingASourceFromThePanelRedrawsTheMaps)
     EXPECT_EQ(screen->map->mapSource()->uuid(), next->uuid()) << "the map under the panel redraws";
     EXPECT_EQ(other.mapSource()->uuid(), next->uuid()) << "every map that follows the common source";
     auto *picked = static_cast<SetMapLayerCell *>(panel->collectionView()->cellForItemAtIndexPath({0, chosen}));
+    ASSERT_TRUE(picked);
     EXPECT_TRUE(picked->isSelect()) << "the panel stays open showing the new choice";
     EXPECT_TRUE(screen->item->layerView());
     testing_support::renderToPng(*window, QStringLiteral("Map/SetMapLayerView-chosen"));
@@ -237,7 +240,9 @@ TEST_F(SetMapLayerViewTest, OverlaySwitchesChangeTheSettingsAndTheMaps)
     SetMapLayerView *panel = openPanel(screen);
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->overlayRows().at(SetMapLayerView::InterestRow)->detailText, QStringLiteral("2个"));
-    EXPECT_EQ(panel->selectedIds(), (QList<qint64>{41, 42}));
+    QList<qint64> ids = panel->selectedIds();
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (QList<qint64>{41, 42}));
 
     // Contours on: the setting, one note, the row's picture.
     ASSERT_TRUE(rowSwitch(panel, SetMapLayerView::ContourRow));
