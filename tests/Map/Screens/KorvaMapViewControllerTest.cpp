@@ -149,8 +149,9 @@ TEST_F(KorvaMapViewControllerTest, OpenedWithATrackAndPointsItDrawsEachKindOfPoi
     EXPECT_NE(qobject_cast<UserLocationItem *>(map.leftToolItems().last()), nullptr);
     ASSERT_EQ(map.rightToolItems().size(), 1);
     EXPECT_NE(qobject_cast<MapZoomItem *>(map.rightToolItems().first()), nullptr);
-    EXPECT_NE(KorvaMapViewController::defaultLeftItems().first(), map.leftToolItems().first())
-        << "each call makes new items";
+    const QList<QWidget *> fresh = KorvaMapViewController::defaultLeftItems();
+    EXPECT_FALSE(map.leftToolItems().contains(fresh.first())) << "each call makes new items";
+    qDeleteAll(fresh);
     EXPECT_EQ(screen->topLayoutGuide().length(), 1);
     EXPECT_EQ(screen->bottomLayoutGuide().length(), -44);
 
