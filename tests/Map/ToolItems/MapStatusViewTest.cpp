@@ -4,7 +4,9 @@
 #include "Map/ToolItems/MapStatusView.h"
 #include "Map/ToolItems/MarqueeLabel.h"
 #include "Map/View/MapScaleBar.h"
+#include "Navigation/Geocoding/WebServiceSettings.h"
 #include "Platform/Foundation/Clock.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
@@ -22,6 +24,9 @@ protected:
     {
         PendariTest::SetUp();
         Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC));
+        // A fix looks up its district; that lookup stays on the loopback.
+        ASSERT_TRUE(server.listen());
+        WebServiceSettings::setWebGeocoderBaseUrl(server.url(QStringLiteral("/")));
     }
     void TearDown() override
     {
@@ -37,6 +42,8 @@ protected:
     {
         return StringMap::formatedStringFromCoordinate(30.5, 114.25, style).value_or(QString());
     }
+
+    testing_support::LoopbackHttpServer server;
 };
 
 } // namespace
