@@ -17,6 +17,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -166,9 +167,11 @@ public:
 class LineDelegate : public platform::MapViewDelegate
 {
 public:
-    platform::OverlayRenderer *rendererForOverlay(platform::MapViewBase *, platform::Overlay *overlay) override
+    std::shared_ptr<platform::OverlayRenderer> rendererForOverlay(platform::MapViewBase *, platform::Overlay *overlay) override
     {
-        return qobject_cast<platform::Polyline *>(overlay) ? new LineRenderer(overlay) : nullptr;
+        if (!qobject_cast<platform::Polyline *>(overlay))
+            return nullptr;
+        return std::make_shared<LineRenderer>(overlay);
     }
 };
 

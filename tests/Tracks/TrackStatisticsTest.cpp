@@ -4,6 +4,7 @@
 #include "Tracks/Model/KorvaTrackData.h"
 
 #include <cmath>
+#include <functional>
 
 using fixtures::kT0;
 using fixtures::point;
@@ -219,4 +220,33 @@ TEST_F(MilepostTest, DistanceRunsOnAcrossSegments)
     ASSERT_EQ(posts.size(), 1);
     EXPECT_EQ(posts[0].kilometre, 1);
     EXPECT_NEAR(posts[0].latitude, point(5400).latitude, 1e-9);
+}
+
+TEST_F(MilepostTest, PostsAreMeasuredOnTheMileageNotOnEveryAltitudeWobble)
+{
+    struct Case
+    {
+        const char *why;
+        std::function<double(int)> altitudeAt; // of the point i * 100 m north
+        double climbBeforeFirstPost;           // metres the mileage gains over the ground first
+    };
+    const Case cases[] = {
+        {"altitude noise under 20 m adds nothing to the mileage, so nothing to the posts",
+         [](int i) { return i % 2 ? 19.0 : 0.0; }, 0},
+        {"a real climb counts once, as the mileage counts it",
+         [](int i) { return i == 1 ? 10.0 : i >= 2 ? 25.0 : 0.0; }, kClimbExtra},
+    };
+    for (const Case &c : cases) {
+        QList<TrackPointRecord> records;
+        for (int i = 0; i <= 25; ++i)
+            records.append(point(100.0 * i, c.altitudeAt(i)));
+        const KorvaTrackDataPtr track = trackOf({segment(records)});
+        const QList<TrackMilepost> posts = TrackMilepost::listFromData(track->getMilepost());
+        ASSERT_EQ(posts.size(), qsizetype(track->trackInfo()->totalMileage() / 1000)) << c.why;
+        ASSERT_EQ(posts.size(), 2) << c.why;
+        for (int k = 1; k <= 2; ++k) {
+            const double groundMetres = 1000.0 * k - c.climbBeforeFirstPost;
+            EXPECT_NEAR(posts[k - 1].latitude, point(groundMetres).latitude, 1e-9) << c.why << " km " << k;
+        }
+    }
 }

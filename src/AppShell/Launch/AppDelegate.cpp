@@ -34,6 +34,7 @@
 #include "Map/Location/LocationHelper.h"
 #include "Map/Offline/MapDownloader.h"
 #include "Map/Terrain/TerrainCatalogueImport.h"
+#include "Map/View/KRMapView.h"
 #include "Messaging/Socket/KorvaneIMSocketHandle.h"
 #include "Messaging/Socket/KorvaneIMSocketLink.h"
 #include "Navigation/Engine/NavigationManager.h"
@@ -520,9 +521,7 @@ void AppDelegate::handleLoginExpired(const QString &message)
 
 void AppDelegate::setupDefaultMapSource()
 {
-    auto &settings = SettingManager::defaultManager();
-    if (settings.defaultMapSourceId().isNull())
-        settings.setDefaultMapSourceId(QStringLiteral("10005"));
+    KRMapView::setupDefaultMapSource();
 }
 
 void AppDelegate::setIgnoringInteractionEvents(bool ignoring)

@@ -77,10 +77,25 @@ bool RoadNetworkDownloadManger::unpackPackage(const QString &zipPath, QString *e
     return result.ok;
 }
 
-void RoadNetworkDownloadManger::setDelegate(RoadNetworkDownloadMangerDelegate *delegate)
+void RoadNetworkDownloadManger::addDelegate(const std::shared_ptr<RoadNetworkDownloadMangerDelegate> &delegate)
+{
+    if (!delegate)
+        return;
+    QMutexLocker lock(&m_mutex);
+    for (const std::weak_ptr<RoadNetworkDownloadMangerDelegate> &held : std::as_const(m_delegates)) {
+        if (held.lock() == delegate)
+            return;
+    }
+    m_delegates.append(delegate);
+}
+
+void RoadNetworkDownloadManger::removeDelegate(const RoadNetworkDownloadMangerDelegate *delegate)
 {
     QMutexLocker lock(&m_mutex);
-    m_delegate = delegate;
+    m_delegates.removeIf([delegate](const std::weak_ptr<RoadNetworkDownloadMangerDelegate> &held) {
+        const auto alive = held.lock();
+        return !alive || alive.get() == delegate;
+    });
 }
 
 QList<RoadDownloadProviderPtr> RoadNetworkDownloadManger::downloadQueque() const
@@ -97,12 +112,17 @@ qint64 RoadNetworkDownloadManger::cacheProviderNum() const
 
 void RoadNetworkDownloadManger::tellDelegate(qint64 roadID, qint64 status, double progress)
 {
-    RoadNetworkDownloadMangerDelegate *delegate = nullptr;
+    // Taken under the lock, told outside it: a delegate may queue more work in its callback.
+    QList<std::shared_ptr<RoadNetworkDownloadMangerDelegate>> delegates;
     {
         QMutexLocker lock(&m_mutex);
-        delegate = m_delegate;
+        m_delegates.removeIf([](const std::weak_ptr<RoadNetworkDownloadMangerDelegate> &held) { return held.expired(); });
+        for (const std::weak_ptr<RoadNetworkDownloadMangerDelegate> &held : std::as_const(m_delegates)) {
+            if (auto alive = held.lock())
+                delegates.append(std::move(alive));
+        }
     }
-    if (delegate)
+    for (const auto &delegate : delegates)
         delegate->roadNetworkDownloadManger(roadID, status, progress);
 }
 

@@ -58,7 +58,10 @@ public:
     // status < 0: ask the monitor now.
     void setAllTaskStartOrPausedWith(int status = -1);
 
-    void setDelegate(RoadNetworkDownloadMangerDelegate *delegate);
+    // Every screen that queued something hears the progress, not only the last one. Held
+    // weakly: a delegate that is gone is dropped; adding one twice keeps one entry.
+    void addDelegate(const std::shared_ptr<RoadNetworkDownloadMangerDelegate> &delegate);
+    void removeDelegate(const RoadNetworkDownloadMangerDelegate *delegate);
     QList<RoadDownloadProviderPtr> downloadQueque() const;
     qint64 cacheProviderNum() const;
 
@@ -81,6 +84,6 @@ private:
     QList<RoadDownloadProviderPtr> m_downloadQueque;
     qint64 m_cacheProviderNum = 0;
     QList<const TerrainDownloadProvider *> m_inTransfer; // one transfer chain per provider
-    RoadNetworkDownloadMangerDelegate *m_delegate = nullptr;
+    QList<std::weak_ptr<RoadNetworkDownloadMangerDelegate>> m_delegates;
     std::unique_ptr<TerrainNetworkWatch<RoadNetworkDownloadManger>> m_networkWatch;
 };

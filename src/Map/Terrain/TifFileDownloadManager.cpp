@@ -40,10 +40,25 @@ std::shared_ptr<TerrainBlockDataManager> TifFileDownloadManager::blockCatalogue(
     return ContourConfigDataManager::manager();
 }
 
-void TifFileDownloadManager::setDelegate(TifFileDownloadManagerDelegate *delegate)
+void TifFileDownloadManager::addDelegate(const std::shared_ptr<TifFileDownloadManagerDelegate> &delegate)
+{
+    if (!delegate)
+        return;
+    QMutexLocker lock(&m_mutex);
+    for (const std::weak_ptr<TifFileDownloadManagerDelegate> &held : std::as_const(m_delegates)) {
+        if (held.lock() == delegate)
+            return;
+    }
+    m_delegates.append(delegate);
+}
+
+void TifFileDownloadManager::removeDelegate(const TifFileDownloadManagerDelegate *delegate)
 {
     QMutexLocker lock(&m_mutex);
-    m_delegate = delegate;
+    m_delegates.removeIf([delegate](const std::weak_ptr<TifFileDownloadManagerDelegate> &held) {
+        const auto alive = held.lock();
+        return !alive || alive.get() == delegate;
+    });
 }
 
 int TifFileDownloadManager::taskNum() const
@@ -77,12 +92,17 @@ QList<qint64> TifFileDownloadManager::allTaskTifIDArray() const
 
 void TifFileDownloadManager::tellDelegate(qint64 tifID, qint64 status, double progress)
 {
-    TifFileDownloadManagerDelegate *delegate = nullptr;
+    // Taken under the lock, told outside it: a delegate may queue more work in its callback.
+    QList<std::shared_ptr<TifFileDownloadManagerDelegate>> delegates;
     {
         QMutexLocker lock(&m_mutex);
-        delegate = m_delegate;
+        m_delegates.removeIf([](const std::weak_ptr<TifFileDownloadManagerDelegate> &held) { return held.expired(); });
+        for (const std::weak_ptr<TifFileDownloadManagerDelegate> &held : std::as_const(m_delegates)) {
+            if (auto alive = held.lock())
+                delegates.append(std::move(alive));
+        }
     }
-    if (delegate)
+    for (const auto &delegate : delegates)
         delegate->tifFileDownloadManager(tifID, status, progress);
 }
 
@@ -90,6 +110,11 @@ void TifFileDownloadManager::addDownloadTask(qint64 tifID)
 {
     Dispatch::async(platform::QueuePriority::Default, [this, tifID] {
         QMutexLocker lock(&m_mutex);
+        // Screens check before they ask, but two asking at once would both pass the check.
+        for (const Item &item : std::as_const(m_downloadQueque)) {
+            if (!item.provider && item.tifID == tifID)
+                return;
+        }
         if (m_taskNum == 0 && m_currentProvider) {
             // The running area gives way; its tile in flight is still counted.
             m_isDownloading = false;

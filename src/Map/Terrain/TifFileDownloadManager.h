@@ -59,7 +59,10 @@ public:
     // status < 0: ask the monitor now.
     void setAllTaskStartOrPausedWith(int status = -1);
 
-    void setDelegate(TifFileDownloadManagerDelegate *delegate);
+    // Every screen that queued something hears the progress, not only the last one. Held
+    // weakly: a delegate that is gone is dropped; adding one twice keeps one entry.
+    void addDelegate(const std::shared_ptr<TifFileDownloadManagerDelegate> &delegate);
+    void removeDelegate(const TifFileDownloadManagerDelegate *delegate);
     int taskNum() const;
     int queueLength() const;
     ContourDownloadProviderPtr currentProvider() const;
@@ -89,6 +92,6 @@ private:
     ContourDownloadProviderPtr m_currentProvider;
     int m_taskNum = 0;
     QSet<const TerrainDownloadProvider *> m_areaTileInFlight;
-    TifFileDownloadManagerDelegate *m_delegate = nullptr;
+    QList<std::weak_ptr<TifFileDownloadManagerDelegate>> m_delegates;
     std::unique_ptr<TerrainNetworkWatch<TifFileDownloadManager>> m_networkWatch;
 };

@@ -385,15 +385,11 @@ void MapViewBase::setShowsCompass(bool shows)
 
 std::shared_ptr<OverlayRenderer> MapViewBase::makeRenderer(Overlay *overlay)
 {
-    OverlayRenderer *renderer = m_delegate ? m_delegate->rendererForOverlay(this, overlay) : nullptr;
+    std::shared_ptr<OverlayRenderer> renderer = m_delegate ? m_delegate->rendererForOverlay(this, overlay) : nullptr;
     if (!renderer)
         if (auto *tiles = qobject_cast<TileOverlay *>(overlay))
-            renderer = new TileOverlayRenderer(tiles);
-    if (!renderer)
-        return {};
-    // The map owns it now; workers may hold it a little longer, so it goes on the main loop.
-    renderer->setParent(nullptr);
-    return std::shared_ptr<OverlayRenderer>(renderer, [](OverlayRenderer *r) { r->deleteLater(); });
+            renderer = std::make_shared<TileOverlayRenderer>(tiles);
+    return renderer;
 }
 
 void MapViewBase::insertOverlay(Overlay *overlay, qsizetype index, OverlayLevel level)

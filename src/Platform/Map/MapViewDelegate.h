@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class QWidget;
 
 namespace platform {
@@ -43,9 +45,14 @@ public:
     virtual void didDeselectAnnotationView(MapViewBase *mapView, AnnotationView *view) {}
     virtual void calloutAccessoryControlTapped(MapViewBase *mapView, AnnotationView *view, QWidget *control) {}
 
-    // The map takes ownership of the renderer. None leaves the overlay undrawn, except a tile
-    // overlay, which gets a plain tile overlay renderer.
-    virtual OverlayRenderer *rendererForOverlay(MapViewBase *mapView, Overlay *overlay) { return nullptr; }
+    // Renderers are shared: the map keeps the one answered while its overlay is on the map,
+    // and tile workers may hold it a little longer. An overlay that makes its own renderer
+    // hands out the same shared object (KROverLayExt). None leaves the overlay undrawn,
+    // except a tile overlay, which gets a plain tile overlay renderer.
+    virtual std::shared_ptr<OverlayRenderer> rendererForOverlay(MapViewBase *mapView, Overlay *overlay)
+    {
+        return nullptr;
+    }
     virtual void didAddOverlayRenderers(MapViewBase *mapView, const QList<OverlayRenderer *> &renderers) {}
 
     virtual void mapViewWillStartLocatingUser(MapViewBase *mapView) {}

@@ -14,6 +14,43 @@ Q_LOGGING_CATEGORY(lcTrackData, "pendari.tracks.data")
 
 namespace {
 
+// How a track's mileage grows, step by step: the ground distance of each step, plus, at a
+// step whose altitude lies 20 m or more from the last such step's, the length that climb adds
+// over the ground since then. Kilometre posts are measured on the same walk so that they
+// match the mileage shown beside them.
+class MileageWalk
+{
+public:
+    struct Step
+    {
+        double length = 0; // metres added to the mileage
+        double climb = 0;  // the altitude change counted as climbing, 0 when none
+    };
+
+    explicit MileageWalk(const TrackPointRecord *points) : m_points(points) {}
+
+    // The step from point j - 1 to point j, j rising from 1.
+    Step step(qint32 j)
+    {
+        const TrackPointRecord &prev = m_points[j - 1];
+        const TrackPointRecord &point = m_points[j];
+        Step out;
+        out.length = trackgeo::groundDistance(prev, point);
+        const TrackPointRecord &reference = m_points[m_reference];
+        const double dz = point.altitude - reference.altitude;
+        if (std::abs(dz) >= 20) {
+            out.climb = dz;
+            out.length += trackgeo::spatialDistance(reference, point) - trackgeo::groundDistance(reference, point);
+            m_reference = j;
+        }
+        return out;
+    }
+
+private:
+    const TrackPointRecord *m_points;
+    qint32 m_reference = 0;
+};
+
 QDateTime dateOfSeconds(double seconds)
 {
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC);
@@ -302,24 +339,19 @@ void KorvaTrackData::updateTrackInfoWithDataStatistics()
         }
         if (view.count < 2)
             continue;
-        qint32 reference = 0;
+        MileageWalk walk(p);
         for (qint32 j = 1; j < view.count; ++j) {
             const TrackPointRecord &prev = p[j - 1];
             const TrackPointRecord &point = p[j];
             const double gap = point.time - prev.time;
             if (prev.hasTime() && point.hasTime() && gap >= 30)
                 paused += gap - 30;
-            mileage += trackgeo::groundDistance(prev, point);
-            const double dz = point.altitude - p[reference].altitude;
-            if (std::abs(dz) >= 20) {
-                if (dz > 0)
-                    climbUp += dz;
-                else
-                    climbDown -= dz;
-                // The climb step adds the length its altitude change gives it over the ground.
-                mileage += trackgeo::spatialDistance(p[reference], point) - trackgeo::groundDistance(p[reference], point);
-                reference = j;
-            }
+            const MileageWalk::Step step = walk.step(j);
+            mileage += step.length;
+            if (step.climb > 0)
+                climbUp += step.climb;
+            else
+                climbDown -= step.climb;
             maxSpeed = std::max(maxSpeed, point.speed);
         }
     }
@@ -389,11 +421,12 @@ QByteArray KorvaTrackData::getMilepost() const
         const TrackPointsSegment view = segment.pointsSegment();
         if (view.count < 2)
             continue;
+        MileageWalk walk(view.points);
         for (qint32 j = 1; j < view.count; ++j) {
             const TrackPointRecord &p = view.points[j - 1];
             const TrackPointRecord &q = view.points[j];
             const double before = travelled;
-            travelled += trackgeo::spatialDistance(p, q) / 1000.0;
+            travelled += walk.step(j).length / 1000.0;
             // A long step (a gap in the fixes) may cross several kilometres: each gets its post,
             // placed where the step crosses it.
             while (travelled > double(next)) {

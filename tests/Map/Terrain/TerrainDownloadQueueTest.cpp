@@ -142,13 +142,13 @@ TEST_F(TerrainDownloadQueueTest, SingleContourTilesConvertAndAFailureDoesNotStop
 {
     serveFile(302, coneTiff(home(), 116.1, 40.1, 0.1, 250));
     NoteLog log({kDidFinishContourTaskNotification, kDidFailedContourTaskNotification});
-    DelegateLog delegate;
+    auto delegate = std::make_shared<DelegateLog>();
     auto &queue = TifFileDownloadManager::sharedInstance();
-    queue.setDelegate(&delegate);
+    queue.addDelegate(delegate);
     queue.addDownloadTask(301); // not on the server
     queue.addDownloadTask(302);
     ASSERT_TRUE(waitUntil([&] { return log.names.size() == 2; }, 30000)) << log.names.join(u' ').toStdString();
-    queue.setDelegate(nullptr);
+    queue.removeDelegate(delegate.get());
     // The two are queued from background queues: either may go first.
     QStringList ended = log.names;
     ended.sort();
@@ -157,7 +157,7 @@ TEST_F(TerrainDownloadQueueTest, SingleContourTilesConvertAndAFailureDoesNotStop
     EXPECT_TRUE(ShapefileDataManager::existShapfileWithID(302));
     EXPECT_FALSE(ShapefileDataManager::existShapfileWithID(301));
     EXPECT_TRUE(ContourRegionFileInfoDataManager::manager()->regionFileInfoWithTifID(302));
-    EXPECT_TRUE(delegate.calls.contains(QStringLiteral("302:3")));
+    EXPECT_TRUE(delegate->calls.contains(QStringLiteral("302:3")));
     EXPECT_EQ(queue.taskNum(), 0);
     EXPECT_GT(ShapefileDataManager::fileSizeWithTifID(302), 0);
 
@@ -170,6 +170,39 @@ TEST_F(TerrainDownloadQueueTest, SingleContourTilesConvertAndAFailureDoesNotStop
 
     ShapefileDataManager::removeTifRelatedFileWith(302);
     EXPECT_EQ(ShapefileDataManager::fileSizeWithTifID(302), 0);
+}
+
+TEST_F(TerrainDownloadQueueTest, EveryListenerHearsTheProgressOfOneTileAndGoneOnesAreDropped)
+{
+    serveFile(302, coneTiff(home(), 116.1, 40.1, 0.1, 250));
+    serveFile(301, coneTiff(home(), 116.0, 40.1, 0.1, 250));
+    NoteLog log({kDidFinishContourTaskNotification, kDidFailedContourTaskNotification});
+    auto first = std::make_shared<DelegateLog>();
+    auto second = std::make_shared<DelegateLog>();
+    auto gone = std::make_shared<DelegateLog>();
+    auto &queue = TifFileDownloadManager::sharedInstance();
+    queue.addDelegate(first);
+    queue.addDelegate(second);
+    queue.addDelegate(first); // a screen asking twice still hears each report once
+    queue.addDelegate(gone);
+    gone.reset();
+    queue.addDownloadTask(302);
+    queue.addDownloadTask(302); // asked twice at once: queued once
+    ASSERT_TRUE(waitUntil([&] { return log.names.size() == 1; }, 30000)) << log.names.join(u' ').toStdString();
+    for (const auto &listener : {first, second}) {
+        QMutexLocker lock(&listener->mutex);
+        EXPECT_EQ(listener->calls, (QStringList{"302:1", "302:3"}));
+    }
+    EXPECT_EQ(requestsFor(302), 1);
+
+    // After leaving, a listener hears nothing of the next tile.
+    queue.removeDelegate(second.get());
+    queue.addDownloadTask(301);
+    ASSERT_TRUE(waitUntil([&] { return log.names.size() == 2; }, 30000));
+    QMutexLocker lock(&second->mutex);
+    EXPECT_EQ(second->calls.size(), 2);
+    EXPECT_TRUE(first->calls.contains(QStringLiteral("301:3")));
+    queue.removeDelegate(first.get());
 }
 
 TEST_F(TerrainDownloadQueueTest, AnAreaAdoptsSingleTilesAndKeepsSharedFilesOnDelete)
@@ -216,13 +249,13 @@ TEST_F(TerrainDownloadQueueTest, RoadPackagesUnpackWithThePasswordAndNothingEsca
     serveFile(302, roadPackage(password, true));
     serveFile(303, roadPackage("wrong password"));
     NoteLog log({kDidFinishRoadCacheProviderNotification, kDidFailedRoadCacheNotification});
-    DelegateLog delegate;
+    auto delegate = std::make_shared<DelegateLog>();
     auto &queue = RoadNetworkDownloadManger::sharedInstance();
-    queue.setDelegate(&delegate);
+    queue.addDelegate(delegate);
     for (qint64 id : {301, 302, 303})
         queue.addDownloadProvider(single(id));
     ASSERT_TRUE(waitUntil([&] { return log.names.size() == 3; }, 30000)) << log.names.join(u' ').toStdString();
-    queue.setDelegate(nullptr);
+    queue.removeDelegate(delegate.get());
     QStringList ended = log.names;
     ended.sort();
     EXPECT_EQ(ended, (QStringList{"didFailedRoadCacheNotification:302", "didFailedRoadCacheNotification:303",
@@ -235,7 +268,7 @@ TEST_F(TerrainDownloadQueueTest, RoadPackagesUnpackWithThePasswordAndNothingEsca
     const QStringList everything = filesBelow(home());
     for (const QString &file : everything)
         EXPECT_FALSE(file.endsWith(QStringLiteral("escaped.txt"))) << file.toStdString();
-    EXPECT_TRUE(delegate.calls.contains(QStringLiteral("301:6")));
+    EXPECT_TRUE(delegate->calls.contains(QStringLiteral("301:6")));
     EXPECT_EQ(queue.cacheProviderNum(), 0);
     auto store = RoadDownloadProviderDataManager::manager();
     EXPECT_TRUE(store->cacheDataExistWithFileID(301));

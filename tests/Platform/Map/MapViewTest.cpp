@@ -89,8 +89,10 @@ protected:
 TEST_F(MapViewTest, DrawsLoopbackTilesOverlaysAndAnnotationsWhereTheirCoordinatesAre)
 {
     serveTiles();
-    delegate.makeRenderer = [](Overlay *overlay) -> OverlayRenderer * {
-        return qobject_cast<TileOverlay *>(overlay) ? nullptr : new FillRenderer(overlay, kGreen);
+    delegate.makeRenderer = [](Overlay *overlay) -> std::shared_ptr<OverlayRenderer> {
+        if (qobject_cast<TileOverlay *>(overlay))
+            return nullptr;
+        return std::make_shared<FillRenderer>(overlay, kGreen);
     };
     prepareMap(*map, {0, 0}, 1);
     map->addOverlay(tiles.get());
@@ -286,7 +288,9 @@ TEST_F(MapViewTest, OverlayTileJobsOfAnOldZoomAreCancelledAndDuplicatesSkipped)
         Gate &m_gate;
     };
     map->tileCompositor().threadPool()->setMaxThreadCount(1);
-    delegate.makeRenderer = [&](Overlay *overlay) -> OverlayRenderer * { return new GatedRenderer(overlay, gate); };
+    delegate.makeRenderer = [&](Overlay *overlay) -> std::shared_ptr<OverlayRenderer> {
+        return std::make_shared<GatedRenderer>(overlay, gate);
+    };
     Polygon world({{0, 0}, {kMapWorldEdge, 0}, {kMapWorldEdge, kMapWorldEdge}, {0, kMapWorldEdge}});
     prepareMap(*map, {0, 0}, 3);
     map->addOverlay(&world);
@@ -466,8 +470,8 @@ TEST_F(MapViewTest, RegionsAndPaddedRectsFitTheViewAndConversionsGoThroughOtherW
 TEST_F(MapViewTest, OverlaysKeepTheirLevelsAndIndexesAndTheTopOneIsDrawnLast)
 {
     std::map<Overlay *, QColor> colours;
-    delegate.makeRenderer = [&](Overlay *overlay) -> OverlayRenderer * {
-        return new FillRenderer(overlay, colours.at(overlay));
+    delegate.makeRenderer = [&](Overlay *overlay) -> std::shared_ptr<OverlayRenderer> {
+        return std::make_shared<FillRenderer>(overlay, colours.at(overlay));
     };
     const auto square = [] {
         return std::unique_ptr<Polygon>(Polygon::polygonWithCoordinates({{-5, -5}, {-5, 5}, {5, 5}, {5, -5}}));

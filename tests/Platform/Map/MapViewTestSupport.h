@@ -56,7 +56,7 @@ public:
     int userLocationUpdates = 0;
     std::vector<platform::UserTrackingMode> trackingModes;
     std::function<platform::AnnotationView *(platform::MapViewBase *, const platform::AnnotationPtr &)> makeView;
-    std::function<platform::OverlayRenderer *(platform::Overlay *)> makeRenderer;
+    std::function<std::shared_ptr<platform::OverlayRenderer>(platform::Overlay *)> makeRenderer;
 
     void regionWillChangeAnimated(platform::MapViewBase *, bool) override { ++willChange; }
     void regionDidChangeAnimated(platform::MapViewBase *, bool) override { ++didChange; }
@@ -75,7 +75,7 @@ public:
     {
         accessoryTaps.push_back(control);
     }
-    platform::OverlayRenderer *rendererForOverlay(platform::MapViewBase *, platform::Overlay *overlay) override
+    std::shared_ptr<platform::OverlayRenderer> rendererForOverlay(platform::MapViewBase *, platform::Overlay *overlay) override
     {
         return makeRenderer ? makeRenderer(overlay) : nullptr;
     }

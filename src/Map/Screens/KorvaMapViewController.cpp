@@ -1,0 +1,481 @@
+#include "Map/Screens/KorvaMapViewController.h"
+
+#include <QAbstractButton> // before the annotation views, which use it unannounced
+
+#include "Controls/Overlays/ViewProgress.h"
+#include "Map/AnnotationViews/MarkPointClusterAnnotationView.h"
+#include "Map/AnnotationViews/MilepostAnnotationView.h"
+#include "Map/Data/KRPointAnnotation.h"
+#include "Map/Screens/AddLocationClockViewController.h"
+#include "Map/Screens/AlarmClockAnnotationView.h"
+#include "Map/Screens/AlarmClockData.h"
+#include "Map/Screens/AnnotationUtility.h"
+#include "Map/Screens/FileListViewController.h"
+#include "Map/Screens/LocalPointDetailViewController.h"
+#include "Map/Screens/MapScreenImages.h"
+#include "Map/Screens/RouteAnnotation.h"
+#include "Map/Sources/KRMapSourceManager.h"
+#include "Map/ToolItems/CommonTrackSettingItem.h"
+#include "Controls/Menus/CommonPopView.h"
+#include "Map/LayerPanels/SetMapLayerView.h"
+#include "Map/ToolItems/MapTypeSwitchItem.h"
+#include "Map/ToolItems/MapZoomItem.h"
+#include "Map/ToolItems/MarkPointToggleItem.h"
+#include "Map/UserLocation/UserLocationItem.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Map/AnnotationClustering.h"
+#include "Platform/UI/Animation.h"
+#include "Points/Model/InterestPointData.h"
+#include "Points/Store/KDInterestedPointManager.h"
+#include "Sport/QXStepDataManager.h"
+#include "Tracks/FileFormats/MarkAttachment.h"
+#include "Tracks/Model/KorvaTrackData.h"
+#include "Tracks/Model/KorvaTrackInfo.h"
+#include "Tracks/Model/TrackPointData.h"
+#include "Tracks/Recording/TrackRecordingManager.h"
+#include "Tracks/Store/TrackDataManager.h"
+
+#include <QGraphicsOpacityEffect>
+
+namespace {
+
+// Mark point kinds the base draws differently.
+enum PointType : quint64 {
+    StartPoint = 1,
+    EndPoint = 2,
+    NavigationTarget = 4,
+    OrdinaryMarkPoint = 5,
+    Waypoint = 8,
+    FreshMarkPointCopy = 11,
+};
+
+constexpr qint32 kNoPoTag = 100001; // an interest point drawn as a start marker
+
+std::shared_ptr<TrackPointData> trackPointOf(const platform::Annotation *annotation)
+{
+    const auto *point = qobject_cast<const KRPointAnnotation *>(annotation);
+    return point ? point->trackPoint() : nullptr;
+}
+
+std::shared_ptr<InterestPointData> interestPointOf(const platform::Annotation *annotation)
+{
+    const auto *point = qobject_cast<const KRPointAnnotation *>(annotation);
+    return point ? point->interestPoint() : nullptr;
+}
+
+QImage image(const char *name)
+{
+    return MapScreenImages::imageNamed(QString::fromLatin1(name));
+}
+
+void place(platform::AnnotationView *view, double w, double h, double offsetY)
+{
+    view->setGeometry(0, 0, qRound(w), qRound(h));
+    view->setCenterOffset(QPointF(0, offsetY));
+}
+
+// The attachment picture of an ordinary mark point; null to leave the image as it is.
+// treatEmptyRecordAsNone: a record without a file name and file id counts as no file.
+QImage attachmentImage(const TrackPointData &point, bool treatEmptyRecordAsNone)
+{
+    const std::optional<MarkAttachment> file = MarkAttachment::fromFileInfo(point.fileInfo());
+    const bool none = !file || (treatEmptyRecordAsNone && file->fileName().isEmpty() && file->fileId == 0);
+    const bool nav = point.isNavPoint();
+    if (none) {
+        if (treatEmptyRecordAsNone && nav)
+            return image("point_navigation_dadian_text.png");
+        return image("trackAnnotation_text_IconNor");
+    }
+    switch (file->fileType) {
+    case 0:
+        return image(nav ? "point_navigation_dadian_pic.png" : "trackAnnotation_pic_IconNor");
+    case 1:
+        return image(nav ? "point_navigation_dadian_sound.png" : "trackAnnotation_voice_IconNor");
+    case 2:
+        return image(nav ? "point_navigation_dadian_video.png" : "trackAnnotation_vedio_IconNor");
+    default:
+        return {};
+    }
+}
+
+template <class View>
+View *dequeueOrCreate(KRMapView *mapView, const QString &identifier, const platform::AnnotationPtr &annotation)
+{
+    if (auto *reused = qobject_cast<View *>(mapView->dequeueReusableAnnotationViewWithIdentifier(identifier))) {
+        reused->reset();
+        reused->setAnnotation(annotation);
+        return reused;
+    }
+    return new View(annotation, identifier);
+}
+
+// A just-added mark point shown while mark points are hidden fades out, then shows again.
+void fadeFreshMarkPoint(platform::AnnotationView *view)
+{
+    platform::RunLoop::main().schedule(
+        0.5,
+        [guard = QPointer<platform::AnnotationView>(view)] {
+            if (!guard)
+                return;
+            auto *effect = qobject_cast<QGraphicsOpacityEffect *>(guard->graphicsEffect());
+            if (!effect) {
+                effect = new QGraphicsOpacityEffect(guard);
+                guard->setGraphicsEffect(effect);
+            }
+            effect->setOpacity(1);
+            platform::Animation::animate(effect, "opacity", 0.0, 3.5, platform::Animation::Curve::EaseInOut,
+                                         [effect = QPointer<QGraphicsOpacityEffect>(effect)](bool) {
+                                             if (effect)
+                                                 effect->setOpacity(1);
+                                         });
+        },
+        platform::RunLoopMode::Common, view);
+}
+
+} // namespace
+
+KorvaMapViewController::KorvaMapViewController(QObject *parent)
+    : KorvaViewController(parent)
+{
+}
+
+KorvaMapViewController::~KorvaMapViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(m_labelSizeObserver);
+    if (m_downloadCheck)
+        platform::RunLoop::main().cancel(m_downloadCheck);
+    stopListeningToDownloadProgress();
+}
+
+void KorvaMapViewController::viewDidLoad()
+{
+    KorvaViewController::viewDidLoad();
+    auto &center = platform::NotificationCenter::defaultCenter();
+    center.removeObserver(m_labelSizeObserver);
+    m_labelSizeObserver = center.addObserver(
+        this, mapfontsizeDidChangedNotification, nullptr,
+        [this](const platform::Notification &note) { mapSourceLabelSizeChanged(note); });
+}
+
+void KorvaMapViewController::didReceiveMemoryWarning()
+{
+    KorvaViewController::didReceiveMemoryWarning();
+}
+
+QList<QWidget *> KorvaMapViewController::defaultLeftItems()
+{
+    return {new MarkPointToggleItem, new CommonTrackSettingItem, new MapTypeSwitchItem, new UserLocationItem};
+}
+
+QList<QWidget *> KorvaMapViewController::defaultRightItems()
+{
+    return {new MapZoomItem};
+}
+
+void KorvaMapViewController::mapSourceLabelSizeChanged(const platform::Notification &note)
+{
+    if (!m_mapView || !note.object)
+        return;
+    const KRMapSourcePtr current = m_mapView->mapSource();
+    const auto *changed = static_cast<const KRMapSource *>(note.object);
+    if (!current || changed->uuid() != current->uuid())
+        return;
+    if (changed == current.get()) {
+        // The map already rebuilt its tiles through its own watch on the source.
+        m_mapView->setMapSource(current);
+        return;
+    }
+    // Another object of the same source: switch to it in full, when we can hold it.
+    const QList<KRMapSourcePtr> sources = KRMapSourceManager::defaultManager().allMapSources();
+    for (const KRMapSourcePtr &source : sources) {
+        if (source.get() == changed) {
+            m_mapView->setMapSource(source);
+            return;
+        }
+    }
+    const KRMapSourcePtr common = KRMapViewData::sharedInstance().mapSource();
+    if (common.get() == changed)
+        m_mapView->setMapSource(common);
+}
+
+// ---- annotation views -----------------------------------------------------------------------
+
+platform::AnnotationView *KorvaMapViewController::viewForAnnotation(KRMapView *mapView,
+                                                                    const platform::AnnotationPtr &annotation)
+{
+    if (!mapView || !annotation)
+        return nullptr;
+
+    if (const auto point = trackPointOf(annotation.get())) {
+        auto *view = dequeueOrCreate<MarkPointAnnotationView>(mapView, kMarkPointReuseIdentifier, annotation);
+        configureMarkPointView(view, *point);
+        return view;
+    }
+
+    if (const auto interest = interestPointOf(annotation.get())) {
+        auto *view = dequeueOrCreate<MarkPointAnnotationView>(mapView, kInterestPointReuseIdentifier, annotation);
+        if (interest->poTag() == kNoPoTag) {
+            view->setImage(image("anno_start.png"), MarkPointAnnotationView::Normal);
+            place(view, 30, 30, -15);
+        } else {
+            view->setImage(image("point_interest.png"), MarkPointAnnotationView::Normal);
+            view->setTitle(interest->name(), MarkPointAnnotationView::Normal);
+            place(view, 25, 35, -14);
+            view->setTarget([self = QPointer<KorvaMapViewController>(this)](MarkPointAnnotationView *tapped) {
+                if (self)
+                    self->lookTheInterestPointDetail(tapped);
+            });
+        }
+        return view;
+    }
+
+    if (const auto alarm = std::dynamic_pointer_cast<AlarmClockData>(annotation)) {
+        auto *view = qobject_cast<AlarmClockAnnotationView *>(
+            mapView->dequeueReusableAnnotationViewWithIdentifier(kAlarmPointReuseIdentifier));
+        if (view) {
+            view->reset();
+            view->setAnnotation(annotation);
+        } else {
+            view = new AlarmClockAnnotationView(annotation, kAlarmPointReuseIdentifier, mapView);
+        }
+        view->setTitle(alarm->pointName(), MarkPointAnnotationView::Normal);
+        view->setImage(image("map_alarmpointimg.png"), MarkPointAnnotationView::Normal);
+        place(view, 34, 31.5, -15.75);
+        view->setTarget([self = QPointer<KorvaMapViewController>(this)](MarkPointAnnotationView *tapped) {
+            if (self)
+                self->lookTheClockPointDetail(tapped);
+        });
+        return view;
+    }
+
+    if (const auto route = std::dynamic_pointer_cast<RouteAnnotation>(annotation))
+        return AnnotationUtility::getRouteAnnotationView(mapView, route);
+
+    if (const auto cluster = std::dynamic_pointer_cast<platform::ClusterAnnotation>(annotation)) {
+        auto *view = dequeueOrCreate<MarkPointClusterAnnotationView>(mapView, kMarkPointClusterReuseIdentifier,
+                                                                     annotation);
+        configureClusterView(view, *cluster);
+        view->setCount(unsigned(cluster->memberCount()));
+        view->layoutSubviews();
+        return view;
+    }
+
+    if (std::dynamic_pointer_cast<MilepostAnnotation>(annotation)) {
+        if (auto *reused = qobject_cast<MilepostAnnotationView *>(
+                mapView->dequeueReusableAnnotationViewWithIdentifier(kMilepostReuseIdentifier))) {
+            reused->setAnnotation(annotation);
+            reused->layoutSubviews();
+            return reused;
+        }
+        return new MilepostAnnotationView(annotation, kMilepostReuseIdentifier);
+    }
+    return nullptr;
+}
+
+void KorvaMapViewController::configureMarkPointView(MarkPointAnnotationView *view, const TrackPointData &point)
+{
+    const quint64 type = point.pointType();
+    if (type == Waypoint) {
+        view->setImage(image("anno_middle.png"), MarkPointAnnotationView::Normal);
+        place(view, 30, 30, -15);
+    } else {
+        place(view, 34, 31, -15);
+    }
+    switch (type) {
+    case NavigationTarget:
+        view->setTitle(point.name(), MarkPointAnnotationView::Normal);
+        view->setImage(image("map_flag_img.png"), MarkPointAnnotationView::Normal);
+        break;
+    case StartPoint:
+        view->setImage(image("map_start_img.png"), MarkPointAnnotationView::Normal);
+        break;
+    case EndPoint:
+        view->setImage(image("map_end_img.png"), MarkPointAnnotationView::Normal);
+        break;
+    case OrdinaryMarkPoint:
+    case FreshMarkPointCopy: {
+        view->setTitle(point.name(), MarkPointAnnotationView::Normal);
+        const QImage picture = attachmentImage(point, false);
+        if (!picture.isNull())
+            view->setImage(picture, MarkPointAnnotationView::Normal);
+        view->setTarget([self = QPointer<KorvaMapViewController>(this)](MarkPointAnnotationView *tapped) {
+            if (self)
+                self->attachClicked(tapped);
+        });
+        if (type == FreshMarkPointCopy)
+            fadeFreshMarkPoint(view);
+        break;
+    }
+    default:
+        break;
+    }
+    const bool iconOnly = m_mapView && m_mapView->markPointDisplayStyle() == QXMapView::MarkPointIconOnly;
+    view->setTitleBubbleHidden(iconOnly && type == OrdinaryMarkPoint);
+    view->layoutSubviews();
+}
+
+void KorvaMapViewController::configureClusterView(MarkPointClusterAnnotationView *view,
+                                                  const platform::ClusterAnnotation &cluster)
+{
+    if (cluster.members().empty())
+        return;
+    const platform::AnnotationPtr &first = cluster.members().front();
+    const int tag = cluster.groupTag().toInt();
+    if (tag == 10 || tag == 15) {
+        const auto point = trackPointOf(first.get());
+        if (!point)
+            return;
+        const quint64 type = point->pointType();
+        if (type == Waypoint) {
+            view->setImage(image("anno_middle.png"), MarkPointAnnotationView::Normal);
+            place(view, 30, 30, -15);
+            return;
+        }
+        view->setCanShowCallout(false);
+        view->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        place(view, 34, 31, -15);
+        switch (type) {
+        case NavigationTarget:
+            view->setTitle(point->name(), MarkPointAnnotationView::Normal);
+            view->setImage(image("map_flag_img.png"), MarkPointAnnotationView::Normal);
+            break;
+        case StartPoint:
+            view->setImage(image("map_start_img.png"), MarkPointAnnotationView::Normal);
+            break;
+        case EndPoint:
+            view->setImage(image("map_end_img.png"), MarkPointAnnotationView::Normal);
+            break;
+        case OrdinaryMarkPoint: {
+            view->setTitle(point->name(), MarkPointAnnotationView::Normal);
+            const QImage picture = attachmentImage(*point, true);
+            if (!picture.isNull())
+                view->setImage(picture, MarkPointAnnotationView::Normal);
+            view->setTarget([self = QPointer<KorvaMapViewController>(this)](MarkPointAnnotationView *tapped) {
+                if (self)
+                    self->markPointClusterClicked(tapped);
+            });
+            place(view, 34, 31, -15);
+            break;
+        }
+        default:
+            break;
+        }
+    } else if (tag == 20) {
+        const auto alarm = std::dynamic_pointer_cast<AlarmClockData>(first);
+        view->setTitle(alarm ? alarm->pointName() : QString(), MarkPointAnnotationView::Normal);
+        view->setImage(image("map_alarmpointimg.png"), MarkPointAnnotationView::Normal);
+        place(view, 34, 31.5, -15.75);
+        view->setTarget([self = QPointer<KorvaMapViewController>(this)](MarkPointAnnotationView *tapped) {
+            if (self)
+                self->alarmPointClusterClicked(tapped);
+        });
+    }
+}
+
+std::shared_ptr<platform::OverlayRenderer> KorvaMapViewController::rendererForOverlay(KRMapView *, platform::Overlay *)
+{
+    return nullptr;
+}
+
+void KorvaMapViewController::didSelectAnnotationView(KRMapView *, platform::AnnotationView *)
+{
+}
+
+void KorvaMapViewController::regionWillChangeAnimated(KRMapView *, bool)
+{
+}
+
+void KorvaMapViewController::regionDidChangeAnimated(KRMapView *mapView, bool)
+{
+    for (const MilepostModelPtr &model : std::as_const(m_milepostModels))
+        showMilepost(model);
+    if (mapView && mapView->ignoreRemindDownload())
+        return;
+    scheduleDownloadCheck();
+}
+
+// ---- taps -----------------------------------------------------------------------------------
+
+void KorvaMapViewController::attachClicked(platform::AnnotationView *view)
+{
+    if (view && trackPointOf(view->annotation().get()))
+        openMarkPoint(view->annotation());
+}
+
+void KorvaMapViewController::markPointClusterClicked(platform::AnnotationView *view)
+{
+    const auto cluster = view ? std::dynamic_pointer_cast<platform::ClusterAnnotation>(view->annotation()) : nullptr;
+    if (cluster && !cluster->members().empty())
+        openMarkPoint(cluster->members().front());
+}
+
+void KorvaMapViewController::openMarkPoint(const platform::AnnotationPtr &markPoint)
+{
+    const auto point = trackPointOf(markPoint.get());
+    if (!point)
+        return;
+    auto *browser = new FileListViewController;
+    const KorvaTrackInfoPtr track = point->trackInfo();
+    if (!track || track->isRecording()) {
+        const KorvaTrackDataPtr recording = TrackRecordingManager::sharedManager().generateTrackData();
+        browser->setTrackData(recording);
+        browser->setCurrentIndex(point->pointNum() - 1);
+        const KorvaTrackInfoPtr info = recording ? recording->trackInfo() : nullptr;
+        if (info && info->startTime().isValid()) {
+            // Steps counted from a minute before the start take in the walk to the start.
+            const std::optional<QVariantMap> sum = QXStepDataManager::manager()->fetchStepInfoSumValueFrom(
+                info->startTime().addSecs(-60), platform::Clock::now());
+            const qint64 steps = sum ? sum->value(QStringLiteral("stepCount")).toLongLong() : 0;
+            if (steps > 0)
+                info->setStepCount(quint64(steps));
+        }
+    } else {
+        browser->setTrackData(track->trackData());
+        browser->setDefaultPoint(point);
+        browser->setIsCloudTrack(!TrackDataManager::manager()->trackDataForTrack(track));
+    }
+    pushViewController(browser);
+}
+
+void KorvaMapViewController::lookTheInterestPointDetail(platform::AnnotationView *view)
+{
+    const auto interest = view ? interestPointOf(view->annotation().get()) : nullptr;
+    if (!interest)
+        return;
+    const InterestPointDataPtr stored = KDInterestedPointManager::sharedManager().getPointWithId(interest->interestPointID());
+    if (!stored)
+        return;
+    auto *detail = new LocalPointDetailViewController;
+    detail->setPointData(stored);
+    pushViewController(detail);
+}
+
+void KorvaMapViewController::lookTheClockPointDetail(platform::AnnotationView *view)
+{
+    if (view)
+        pushAlarmEditor(view->annotation());
+}
+
+void KorvaMapViewController::alarmPointClusterClicked(platform::AnnotationView *view)
+{
+    const auto cluster = view ? std::dynamic_pointer_cast<platform::ClusterAnnotation>(view->annotation()) : nullptr;
+    if (cluster && !cluster->members().empty())
+        pushAlarmEditor(cluster->members().front());
+}
+
+void KorvaMapViewController::pushAlarmEditor(const platform::AnnotationPtr &annotation)
+{
+    const auto alarm = std::dynamic_pointer_cast<AlarmClockData>(annotation);
+    if (!alarm)
+        return;
+    auto *editor = new AddLocationClockViewController;
+    editor->setTitle(KRLocalizedString(QStringLiteral("编辑位置闹钟")));
+    editor->setAlarmData(alarm);
+    pushViewController(editor);
+}
+
+void KorvaMapViewController::showToast(const QString &text)
+{
+    ViewProgress::showMessage(view(), text);
+}
