@@ -518,10 +518,11 @@ void KRMapView::layoutColumn(const QList<QWidget *> &items, bool left)
         if (!item || isExplicitlyHidden(item))
             continue;
         const double x = left ? m_mapToolsMargin.left : width() - m_mapToolsMargin.right - item->width();
-        if (item->parentWidget() != this) {
+        if (item->parentWidget() != this)
             item->setParent(this);
+        // A child made after the map was shown stays hidden until shown; a column item is shown.
+        if (!item->isVisible() && isVisible())
             item->show();
-        }
         item->setGeometry(int(std::lround(x)), int(std::lround(y)), item->width(), item->height());
         item->raise();
         y += item->height() + 10;

@@ -68,6 +68,7 @@ protected:
     void TearDown() override
     {
         TerrainTest::TearDown();
+        platform::Clock::resume();
         platform::Animation::setEnabled(true);
     }
 };
@@ -168,5 +169,4 @@ TEST_F(KRMapViewContourTest, ContourLinesOfASyntheticElevationTileAreDrawnOnTheM
     EXPECT_FALSE(map->getContourLoaderHelper());
     for (platform::Overlay *overlay : map->baseMapView()->overlays())
         EXPECT_FALSE(qobject_cast<CombinedPolyLine *>(overlay));
-    platform::Clock::resume();
 }
