@@ -248,8 +248,9 @@ TEST_F(CommonMapData, ReloadingInterestPointsFollowsTheSetting)
     common->setInterestPointID(5);
     common->setShowType(1);
     KDInterestedPointManager::manager()->addInterestPoint(common);
+    const qint64 commonId = common->interestPointID(); // the store numbers the point
     auto stale = InterestPointData::create();
-    stale->setInterestPointID(6);
+    stale->setInterestPointID(commonId + 100);
     KRMapViewData::addInterestPointToCommonAnnotations(stale);
 
     SettingManager::defaultManager().setShouldDisplayCommonInterestPoints(false);
@@ -259,7 +260,8 @@ TEST_F(CommonMapData, ReloadingInterestPointsFollowsTheSetting)
     SettingManager::defaultManager().setShouldDisplayCommonInterestPoints(true);
     KRMapViewData::reloadAllCommonAnnotations();
     ASSERT_EQ(shared().annotations().size(), 1);
-    EXPECT_EQ(static_cast<const KRPointAnnotation &>(*shared().annotations().front()).interestPoint()->interestPointID(), 5);
+    EXPECT_EQ(static_cast<const KRPointAnnotation &>(*shared().annotations().front()).interestPoint()->interestPointID(),
+              commonId);
 }
 
 TEST_F(CommonMapData, ANewTrackGetsThePaletteColourForTheNumberShownThenARandomOpaqueOne)
