@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include <cmath>
+
 namespace platform {
 
 TouchDispatcher &TouchDispatcher::instance()
@@ -91,9 +93,11 @@ bool TouchDispatcher::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonPress) {
         if (mouse->button() != Qt::LeftButton)
             return false;
-        // The same press offered again to a parent that the child left it to.
-        if (m_active && m_target && widget->isAncestorOf(m_target) && global == m_start
-            && mouse->timestamp() == m_pressTimestamp)
+        // The same press offered again to a parent that the child left it to. Qt may round the
+        // position on the way up, so a fractional point comes back up to half a pixel away.
+        const QPointF fromStart = global - m_start;
+        if (m_active && m_target && widget->isAncestorOf(m_target) && std::abs(fromStart.x()) <= 1.0
+            && std::abs(fromStart.y()) <= 1.0 && mouse->timestamp() == m_pressTimestamp)
             return false;
         reset();
         m_active = true;

@@ -56,6 +56,8 @@ TEST_F(GestureRecognizerTest, TapFiresOnlyForItsCountOfQuickNearbyTaps)
         {"too slow for a double", 2, {{100, 100}, {100, 100}}, 0.5, 0},
         {"too far apart for a double", 2, {{100, 100}, {200, 100}}, 0.1, 0},
         {"a triple tap", 3, {{50, 50}, {50, 50}, {50, 50}}, 0.1, 1},
+        // The press travels up from the child to the window, where Qt rounds the point.
+        {"a tap between pixels", 1, {{100.5, 30.5}}, 0.1, 1},
     };
     for (const Case &c : cases) {
         auto *recognizer = new TapGestureRecognizer(area);
