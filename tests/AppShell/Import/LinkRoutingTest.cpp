@@ -310,5 +310,6 @@ TEST_F(LinkRoutingTest, TheSiblingApplicationHandsOverOnlyACheckedTrackDocument)
     EXPECT_TRUE(router.handleOpenUrlText(QStringLiteral("tribe://board//saveTrack"), sibling));
     ASSERT_EQ(handedOver.size(), 1);
     EXPECT_EQ(handedOver.first(), kml);
-    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(type)) << "the pasteboard is emptied";
+    const QMimeData *left = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(left == nullptr || !left->hasFormat(type)) << "the pasteboard is emptied";
 }

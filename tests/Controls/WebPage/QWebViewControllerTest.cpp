@@ -16,6 +16,7 @@
 #include "Platform/UI/ViewController.h"
 
 #include <QClipboard>
+#include <memory>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -227,13 +228,16 @@ TEST_F(QWebViewControllerTest, AFailedLoadShowsTheErrorPageWithTheAddressAsText)
     QWebViewController *screen = open(dead, false);
     ASSERT_TRUE(waitForLoad(screen));
     EXPECT_EQ(screen->title(), QStringLiteral("加载失败"));
-    QString shown;
+    // Answers of scripts asked while waiting may arrive after the wait, so they write to a
+    // text that outlives it.
+    auto answer = std::make_shared<QString>();
     waitUntil([&] {
         screen->webView()->evaluateJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
-                                              [&](const QString &text) { shown = text; });
+                                              [answer](const QString &text) { *answer = text; });
         QCoreApplication::processEvents();
-        return shown.contains(QStringLiteral("Unable to connect"));
+        return answer->contains(QStringLiteral("Unable to connect"));
     }, 20000);
+    const QString shown = *answer;
     EXPECT_TRUE(shown.contains(QStringLiteral("<b>x</b>"))) << "the address shows as text: " << shown.toStdString();
     EXPECT_EQ(screen->title(), QStringLiteral("加载失败")) << "the error page keeps the failure's title";
     testing_support::renderToPng(*window, QStringLiteral("Controls/QWebViewController-failed"));
