@@ -8,6 +8,13 @@ CellDataTableViewController::CellDataTableViewController(QObject *parent)
 {
 }
 
+// The first rows start below the translucent bar instead of under it.
+void CellDataTableViewController::viewDidLoad()
+{
+    UIBaseTableViewController::viewDidLoad();
+    insetBelowTranslucentNavigationBar();
+}
+
 AKTableViewCellDataPtr CellDataTableViewController::cellDataAtIndexPath(const IndexPath &indexPath) const
 {
     if (indexPath.section < 0 || indexPath.section >= cellDataArray.size())

@@ -13,6 +13,8 @@ class CellDataTableViewController : public UIBaseTableViewController
 public:
     explicit CellDataTableViewController(QObject *parent = nullptr);
 
+    void viewDidLoad() override;
+
     QList<QList<AKTableViewCellDataPtr>> cellDataArray;
     AKTableViewCellDataPtr cellDataAtIndexPath(const platform::IndexPath &indexPath) const;
 

@@ -36,6 +36,7 @@ QString ClearCacheViewController::mapCacheText(qint64 bytes)
 void ClearCacheViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
+    insetBelowTranslucentNavigationBar();
     // The first title is shown as it stands, without a string-table lookup.
     m_items = {QString::fromUtf8("清除文件缓存"), KRLocalizedString(QStringLiteral("clear_map_cache"))};
     getMapCache();

@@ -25,6 +25,7 @@ MoreSettingViewController::MoreSettingViewController(QObject *parent)
 void MoreSettingViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
+    insetBelowTranslucentNavigationBar();
     setTitle(KRLocalizedString(QString::fromUtf8("更多设置")));
     tableView()->setBackgroundColor(QColor(239, 239, 244));
     tableView()->reloadData();

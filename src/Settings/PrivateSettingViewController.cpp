@@ -40,6 +40,7 @@ QString PrivateSettingViewController::warningText(bool searchByPhoneOn)
 void PrivateSettingViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
+    insetBelowTranslucentNavigationBar();
     setTitle(text("隐私设置"));
     tableView()->setBackgroundColor(QColor(239, 239, 244));
     tableView()->setTableFooterView(new QWidget);

@@ -72,6 +72,7 @@ QVariantList SettingViewController::rowsInSection(int section)
 void SettingViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
+    insetBelowTranslucentNavigationBar();
     buildFooter();
     QPointer<SettingViewController> self(this);
     NotificationCenter &center = NotificationCenter::defaultCenter();
