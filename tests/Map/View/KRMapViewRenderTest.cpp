@@ -50,8 +50,10 @@ TEST_F(KRMapViewRenderTest, ConversionsRoundTripAtSeveralZoomsAndRotations)
                 EXPECT_NEAR(back.x(), point.x(), 1e-3) << zoom << " " << heading;
                 EXPECT_NEAR(back.y(), point.y(), 1e-3) << zoom << " " << heading;
             }
-            // A region through a rect and back covers the same screen rect when north is up.
-            if (heading == 0) {
+            // A region through a rect and back covers the same screen rect when north is up, at
+            // zooms where the rect spans too little latitude for Mercator's stretch to show (a
+            // region's centre is the middle latitude, not the middle of the projected rect).
+            if (heading == 0 && zoom >= 10) {
                 const QRectF rect(50, 100, 200, 150);
                 const QRectF again = map->convertRegionToRectToView(map->convertRectToRegionFromView(rect));
                 EXPECT_NEAR(again.left(), rect.left(), 0.5) << zoom;
