@@ -455,42 +455,39 @@ void KRMapView::setToolItemsMapView(const QList<QWidget *> &items, KRMapView *ma
             tool->setMapView(map);
 }
 
-void KRMapView::setLeftToolItems(const QList<QWidget *> &items)
+namespace {
+
+// Items that leave a column stop reporting to the map; the new ones start.
+void replaceToolItems(KRMapView *map, QList<QWidget *> &column, const QList<QWidget *> &items)
 {
-    for (QWidget *item : std::as_const(m_leftToolItems)) {
+    for (QWidget *item : std::as_const(column)) {
         if (!item || items.contains(item))
             continue;
-        item->removeEventFilter(this);
+        item->removeEventFilter(map);
         if (auto *tool = qobject_cast<KRMapViewToolItem *>(item))
             tool->setMapView(nullptr);
         // Hidden rather than unparented: a parentless widget shown later would be a window.
         item->hide();
     }
-    m_leftToolItems = items;
+    column = items;
     for (QWidget *item : items) {
-        item->installEventFilter(this);
+        item->installEventFilter(map);
         if (auto *tool = qobject_cast<KRMapViewToolItem *>(item))
-            tool->setMapView(this);
+            tool->setMapView(map);
     }
+}
+
+} // namespace
+
+void KRMapView::setLeftToolItems(const QList<QWidget *> &items)
+{
+    replaceToolItems(this, m_leftToolItems, items);
     layoutLeftItems();
 }
 
 void KRMapView::setRightToolItems(const QList<QWidget *> &items)
 {
-    for (QWidget *item : std::as_const(m_rightToolItems)) {
-        if (!item || items.contains(item))
-            continue;
-        item->removeEventFilter(this);
-        if (auto *tool = qobject_cast<KRMapViewToolItem *>(item))
-            tool->setMapView(nullptr);
-        item->hide();
-    }
-    m_rightToolItems = items;
-    for (QWidget *item : items) {
-        item->installEventFilter(this);
-        if (auto *tool = qobject_cast<KRMapViewToolItem *>(item))
-            tool->setMapView(this);
-    }
+    replaceToolItems(this, m_rightToolItems, items);
     layoutRightItems();
 }
 
