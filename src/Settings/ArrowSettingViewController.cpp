@@ -59,8 +59,10 @@ void ArrowSettingViewController::viewDidLoad()
     m_settingObserver = SettingManager::defaultManager().addObserver(
         QStringLiteral("ismovingMode"),
         [self](const QVariant &, const QVariant &) {
-            if (self)
-                self->tableView()->reloadData();
+            if (!self)
+                return;
+            self->m_movingSwitch->on = SettingManager::defaultManager().ismovingMode();
+            self->tableView()->reloadData();
         },
         this);
     tableView()->reloadData();
@@ -78,11 +80,11 @@ void ArrowSettingViewController::setupCellData()
         if (self)
             self->pushChoice(false, indexPath);
     };
-    auto movingSwitch = AKTableViewCellData::cellDataWithTitle<AKSwitchCellData>(text("运动时切换为运动模式箭头开关"),
+    m_movingSwitch = AKTableViewCellData::cellDataWithTitle<AKSwitchCellData>(text("运动时切换为运动模式箭头开关"),
                                                                                   QString(), 0, 0);
-    movingSwitch->height = 60;
-    movingSwitch->on = settings.ismovingMode();
-    movingSwitch->valueChangedBlock = [](AKSwitchCellData &row) { SettingManager::defaultManager().setIsmovingMode(row.on); };
+    m_movingSwitch->height = 60;
+    m_movingSwitch->on = settings.ismovingMode();
+    m_movingSwitch->valueChangedBlock = [](AKSwitchCellData &row) { SettingManager::defaultManager().setIsmovingMode(row.on); };
     m_movingRow = AKTableViewCellData::cellDataWithTitle<AKDetailImageCellData>(
         text("运动模式箭头"), text("箭头方向为运动方向，低速下可能不准"), 3, 1);
     m_movingRow->height = 60;
@@ -91,7 +93,7 @@ void ArrowSettingViewController::setupCellData()
         if (self)
             self->pushChoice(true, indexPath);
     };
-    cellDataArray = {{m_defaultRow}, {movingSwitch, m_movingRow}};
+    cellDataArray = {{m_defaultRow}, {m_movingSwitch, m_movingRow}};
 }
 
 int ArrowSettingViewController::numberOfRowsInSection(TableView *tableView, int section)

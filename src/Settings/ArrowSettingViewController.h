@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls/Cells/AKDetailImageCellData.h"
+#include "Controls/Cells/AKSwitchCellData.h"
 #include "Controls/Choices/ChoiceViewController.h"
 #include "Settings/CellDataTableViewController.h"
 
@@ -30,5 +31,6 @@ private:
 
     std::shared_ptr<AKDetailImageCellData> m_defaultRow;
     std::shared_ptr<AKDetailImageCellData> m_movingRow;
+    std::shared_ptr<AKSwitchCellData> m_movingSwitch;
     quint64 m_settingObserver = 0;
 };

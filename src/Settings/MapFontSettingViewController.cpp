@@ -16,6 +16,12 @@ MapFontSettingViewController::MapFontSettingViewController(QObject *parent)
     setStyle(TableView::Style::Grouped);
 }
 
+void MapFontSettingViewController::viewDidLoad()
+{
+    UIBaseTableViewController::viewDidLoad();
+    insetBelowTranslucentNavigationBar();
+}
+
 QList<KRMapSourcePtr> MapFontSettingViewController::mapSources()
 {
     if (!m_mapSources) {

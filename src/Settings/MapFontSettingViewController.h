@@ -21,6 +21,9 @@ public:
     double heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &) override { return 60; }
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
 
+protected:
+    void viewDidLoad() override;
+
 private:
     std::optional<QList<KRMapSourcePtr>> m_mapSources;
 };

@@ -181,6 +181,7 @@ TEST_F(SettingsTest, ClearingTheMapCacheFreesWhatTheScreenShowed)
     QDir().mkpath(LocalFileManager::importCacheFolderUrl());
     QFile(imported).open(QIODevice::WriteOnly);
 
+    platform::Clock::setNow(QDateTime::currentDateTimeUtc()); // the messages' time is the test's
     auto *screen = new ClearCacheViewController;
     screen->setStyle(platform::TableView::Style::Grouped);
     show(screen);
@@ -196,6 +197,10 @@ TEST_F(SettingsTest, ClearingTheMapCacheFreesWhatTheScreenShowed)
     EXPECT_EQ(detailText(table, 0, 1), QStringLiteral("0.00MB"));
     EXPECT_TRUE(QFile::exists(picture)) << "the map row leaves downloaded files";
 
+    for (double step : {3.0, 1.0}) { // the "done" message, which holds off taps, stays, then fades
+        platform::Clock::advance(step);
+        QApplication::processEvents();
+    }
     tapRow(table, 0, 0);
     ASSERT_TRUE(waitUntil([&] { return finished == 2; }));
     EXPECT_FALSE(QFile::exists(picture));

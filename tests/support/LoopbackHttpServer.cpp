@@ -151,6 +151,10 @@ std::optional<QString> HttpRequestRecord::parameter(const QString &key) const
 {
     if (std::optional<QString> value = bodyValue(key))
         return value;
+    // A multipart upload carries its fields as parts without a file name.
+    for (const Part &p : parts)
+        if (p.name == key && p.fileName.isEmpty())
+            return QString::fromUtf8(p.data);
     return queryValue(key);
 }
 

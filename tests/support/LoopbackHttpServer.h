@@ -40,7 +40,7 @@ struct HttpRequestRecord
     std::optional<QString> queryValue(const QString &key) const;
     QStringList queryKeys() const; // in the order sent
     bool isFormBody() const; // an "application/x-www-form-urlencoded" body
-    // The value of key in the form body, or else in the query: a parameter in either form.
+    // The value of key in the form body or a multipart field, or else in the query.
     std::optional<QString> parameter(const QString &key) const;
     std::optional<QString> bodyValue(const QString &key) const; // the form body only
     QStringList bodyKeys() const;

@@ -1,7 +1,9 @@
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
 
 #include "Platform/Foundation/Localization.h"
+#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ViewUtilities.h"
 #include "Settings/SettingViewController.h"
 
 #include <QLabel>
@@ -32,8 +34,14 @@ void MeSettingsEntryViewController::viewDidLoad()
 void MeSettingsEntryViewController::viewDidLayoutSubviews()
 {
     MainTabPlaceholderViewController::viewDidLayoutSubviews();
-    if (m_table)
-        m_table->setGeometry(view()->rect());
+    if (!m_table)
+        return;
+    // The row starts below a see-through bar rather than under it.
+    int top = 0;
+    if (platform::NavigationController *navigation = navigationController();
+        navigation && !navigation->isNavigationBarHidden() && navigation->navigationBar()->isTranslucent())
+        top = platform::kStatusBarHeight + platform::kNavigationBarHeight;
+    m_table->setGeometry(view()->rect().adjusted(0, top, 0, 0));
 }
 
 platform::TableViewCell *MeSettingsEntryViewController::cellForRowAtIndexPath(platform::TableView *tableView,

@@ -60,7 +60,7 @@ public:
     bool isVisibleAlert() const { return m_shown; }
     // Shows over the key window (or window when given).
     virtual void show();
-    void showInWindow(QWidget *window);
+    virtual void showInWindow(QWidget *window);
     virtual void dismiss();
 
     void tapCancelButton();

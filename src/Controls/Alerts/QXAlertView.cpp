@@ -75,12 +75,12 @@ void QXAlertView::initialSetup()
                        [this](const platform::Notification &note) { keyboardWillHide(note.userInfo); });
 }
 
-void QXAlertView::show()
+void QXAlertView::showInWindow(QWidget *window)
 {
     if (current())
         setDimBackgroundWhenShowInWindow(true);
     current() = this;
-    AlertView::show();
+    AlertView::showInWindow(window);
 }
 
 void QXAlertView::dismiss()

@@ -27,7 +27,7 @@ public:
     // The styled alert shown last and not yet dismissed.
     static QXAlertView *currentAlert();
 
-    void show() override;
+    void showInWindow(QWidget *window) override;
     void dismiss() override;
 
     static QColor programGreen() { return QColor(54, 166, 108); }

@@ -65,6 +65,8 @@ void UIBaseTableViewController::viewDidLayoutSubviews()
 void UIBaseTableViewController::viewWillAppear(bool animated)
 {
     platform::ViewController::viewWillAppear(animated);
+    if (m_insetBelowBarWanted && !m_insetBelowBarDone)
+        insetBelowTranslucentNavigationBar();
     if (m_tableView)
         if (const auto selected = m_tableView->indexPathForSelectedRow())
             m_tableView->deselectRowAtIndexPath(*selected, animated);
@@ -72,8 +74,12 @@ void UIBaseTableViewController::viewWillAppear(bool animated)
 
 void UIBaseTableViewController::insetBelowTranslucentNavigationBar()
 {
+    m_insetBelowBarWanted = true;
     platform::NavigationController *navigation = navigationController();
-    if (!navigation || navigation->isNavigationBarHidden() || !navigation->navigationBar()->isTranslucent())
+    if (!navigation || m_insetBelowBarDone)
+        return;
+    m_insetBelowBarDone = true;
+    if (navigation->isNavigationBarHidden() || !navigation->navigationBar()->isTranslucent())
         return;
     const int top = platform::kStatusBarHeight + platform::kNavigationBarHeight;
     setNavigationHeightOffset(top);

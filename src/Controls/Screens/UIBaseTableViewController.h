@@ -33,7 +33,8 @@ public:
     // Replaces the table's top inset (the load adds the offset to the inset it finds).
     void setNavigationHeightOffset(float offset);
     // Under a see-through navigation bar the table starts below it, as the phone adjusts a
-    // table's insets for the bars over it; nothing under a hidden or opaque bar.
+    // table's insets for the bars over it; nothing under a hidden or opaque bar. Asked for
+    // before the screen is on a navigation stack, it is done when the screen appears.
     void insetBelowTranslucentNavigationBar();
     float bottomOffset() const { return m_bottomOffset; }
     void setBottomOffset(float offset);
@@ -70,6 +71,8 @@ private:
     QPointer<VBRefreshControl> m_refreshControl;
     QPointer<KorvaneLoadMoreControl> m_loadMoreControl;
     platform::TableView::Style m_style = platform::TableView::Style::Plain;
+    bool m_insetBelowBarWanted = false;
+    bool m_insetBelowBarDone = false;
     float m_navigationHeightOffset = 0;
     float m_bottomOffset = 0;
     bool m_forbidRefreshScroll = false;

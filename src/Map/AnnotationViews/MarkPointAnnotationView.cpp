@@ -4,6 +4,8 @@
 #include "Map/ToolItems/MapItemButton.h"
 
 #include <QLabel>
+#include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -47,6 +49,7 @@ MarkPointAnnotationView::MarkPointAnnotationView(const platform::AnnotationPtr &
             m_action(this);
     });
     m_bubble = new QLabel(this);
+    m_bubble->installEventFilter(this); // a tap on the title counts as one on the pin
     m_bubble->setAlignment(Qt::AlignCenter);
     m_bubble->setFont(TextSizing::systemFontOfSize(kBubbleFontSize));
     m_bubble->setStyleSheet(
@@ -128,7 +131,8 @@ void MarkPointAnnotationView::setTitleBubbleHidden(bool hidden)
 
 QRectF MarkPointAnnotationView::imageFrame() const
 {
-    return QRectF((width() - kImageSide) / 2, height() - kImageSide, kImageSide, kImageSide);
+    return QRectF((width() - m_pinSize.width()) / 2.0, height() - m_pinSize.height(), m_pinSize.width(),
+                  m_pinSize.height());
 }
 
 void MarkPointAnnotationView::layoutSubviews()
@@ -137,18 +141,19 @@ void MarkPointAnnotationView::layoutSubviews()
     const bool showBubble = !m_bubbleHidden && !title.isEmpty();
     m_bubble->setText(title);
     m_bubble->setVisible(showBubble);
-    const double bubbleWidth = showBubble ? std::ceil(TextSizing::adaptiveLabelSingleLineSizeWith(title, kBubbleFontSize).width()) + 10 : 0;
-    const double w = std::max(kImageSide, bubbleWidth);
-    const double h = kImageSide + (showBubble ? kBubbleHeight + kBubbleGap : 0);
-    if (size() != QSizeF(w, h).toSize()) {
-        resize(QSizeF(w, h).toSize());
-        // The image's bottom centre stands on the point.
-        setCenterOffset(QPointF(0, -h / 2));
-    } else if (centerOffset() != QPointF(0, -h / 2)) {
-        setCenterOffset(QPointF(0, -h / 2));
+    const int bubbleWidth =
+        showBubble ? int(std::ceil(TextSizing::adaptiveLabelSingleLineSizeWith(title, kBubbleFontSize).width())) + 10 : 0;
+    const int above = showBubble ? int(kBubbleHeight + kBubbleGap) : 0;
+    const QSize whole(std::max(m_pinSize.width(), bubbleWidth), m_pinSize.height() + above);
+    if (size() != whole) {
+        // Grown about the pin, which stays where the map put it.
+        const QRect pinBefore = geometry().isValid() ? placementRect().translated(pos()) : QRect();
+        resize(whole);
+        if (pinBefore.isValid())
+            move(pinBefore.topLeft() - placementRect().topLeft());
     }
     m_button->setGeometry(imageFrame().toRect());
-    m_bubble->setGeometry(QRectF((w - bubbleWidth) / 2, 0, bubbleWidth, kBubbleHeight).toRect());
+    m_bubble->setGeometry(QRectF((whole.width() - bubbleWidth) / 2.0, 0, bubbleWidth, kBubbleHeight).toRect());
 }
 
 void MarkPointAnnotationView::relayout()
@@ -163,7 +168,23 @@ void MarkPointAnnotationView::relayout()
 void MarkPointAnnotationView::resizeEvent(QResizeEvent *event)
 {
     platform::AnnotationView::resizeEvent(event);
+    // A size from the owner is the pin's; the view's own growing for the bubble is not.
+    if (!m_layingOut && event->size().isValid() && !event->size().isEmpty())
+        m_pinSize = event->size();
     relayout();
+}
+
+bool MarkPointAnnotationView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_bubble && event->type() == QEvent::MouseButtonPress)
+        return true;
+    if (watched == m_bubble && event->type() == QEvent::MouseButtonRelease) {
+        const auto *release = static_cast<QMouseEvent *>(event);
+        if (release->button() == Qt::LeftButton && m_bubble->rect().contains(release->position().toPoint()) && m_action)
+            m_action(this);
+        return true;
+    }
+    return platform::AnnotationView::eventFilter(watched, event);
 }
 
 void MarkPointAnnotationView::paintEvent(QPaintEvent *)

@@ -12,14 +12,15 @@ class MapItemButton;
 class QAbstractButton;
 class QLabel;
 
-// The view of a mark point or an interest point: an image button standing on the point with
-// the point's title in a bubble above it. The view grows to hold the bubble, keeping the
-// image's bottom centre on the point.
+// The view of a mark point or an interest point: an image button, the pin, with the point's
+// title in a bubble above it. The size its owner gives is the pin's, and the centre offset
+// places the pin; the view grows upward to hold the bubble, which stands out above the pin.
 class MarkPointAnnotationView : public platform::AnnotationView
 {
     Q_OBJECT
 public:
-    static constexpr double kImageSide = 30;
+    static constexpr int kDefaultPinWidth = 34;
+    static constexpr int kDefaultPinHeight = 31;
     static constexpr double kBubbleHeight = 20;
     static constexpr double kBubbleGap = 2;
     static constexpr double kBubbleFontSize = 11;
@@ -47,14 +48,17 @@ public:
 
     QAbstractButton *imageButton() const;
     QLabel *titleBubble() const { return m_bubble; }
-    // Where the image sits inside the view.
+    // Where the pin sits inside the view: its bottom part, of the size the owner gave.
     QRectF imageFrame() const;
+    QRect placementRect() const override { return imageFrame().toRect(); }
+    QSize pinSize() const { return m_pinSize; }
 
     virtual void layoutSubviews();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void relayout();
@@ -64,6 +68,7 @@ private:
     QHash<unsigned, QImage> m_images;
     QHash<unsigned, QString> m_titles;
     std::function<void(MarkPointAnnotationView *)> m_action;
+    QSize m_pinSize{kDefaultPinWidth, kDefaultPinHeight};
     bool m_bubbleHidden = false;
     bool m_layingOut = false;
 };

@@ -3,6 +3,7 @@
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Overlays/KRPolyline.h"
 #include "Map/Overlays/KRPolylineWrapper.h"
+#include "Platform/Foundation/NotificationCenter.h"
 
 #include <QSet>
 
@@ -146,7 +147,10 @@ void KRMapViewData::setMapSource(const KRMapSourcePtr &source)
     const quint32 to = source ? source->coordinateSystem() : 0;
     convertOverlaysAndAnnotationsFromCoordinateSystem(m_coordinateSystem, to);
     m_coordinateSystem = to;
+    const bool changed = m_mapSource != source;
     m_mapSource = source;
+    if (changed)
+        platform::NotificationCenter::defaultCenter().post(kKRCommonMapSourceDidChangeNotification, this);
 }
 
 void KRMapViewData::mapSourceCoordinateSystemDidChange()

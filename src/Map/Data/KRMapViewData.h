@@ -83,6 +83,10 @@ private:
 
 Q_DECLARE_METATYPE(DataChangedInfoPtr)
 
+// Posted by KRMapViewData::setMapSource with the data as object, after its source changed, so
+// the maps following the shared source redraw whoever chose the new one.
+inline const QString kKRCommonMapSourceDidChangeNotification = QStringLiteral("KRCommonMapSourceDidChangeNotification");
+
 // The annotations, groups and overlays one map shows, in the coordinate system of its map
 // source: changing the source (or the source's system) converts every stored coordinate in
 // place. Each map view owns one; the shared instance holds what every map shows on top of its

@@ -757,7 +757,7 @@ bool KRMapView::isSelectableMapSource(const KRMapSource *source)
 QList<KRMapSourcePtr> KRMapView::selectableMapSources()
 {
     QList<KRMapSourcePtr> sources;
-    for (const KRMapSourcePtr &source : KRMapSourceManager::defaultManager().getMapSouce())
+    for (const KRMapSourcePtr &source : KRMapSourceManager::defaultManager().allMapSources())
         if (isSelectableMapSource(source.get()))
             sources.append(source);
     return sources;
@@ -787,9 +787,5 @@ void KRMapView::setupDefaultMapSource()
 
 void KRMapView::setCommonMapSource(const KRMapSourcePtr &source)
 {
-    KRMapViewData &shared = KRMapViewData::sharedInstance();
-    if (shared.mapSource() == source)
-        return;
-    shared.setMapSource(source);
-    platform::NotificationCenter::defaultCenter().post(kKRCommonMapSourceDidChangeNotification, &shared);
+    KRMapViewData::sharedInstance().setMapSource(source);
 }

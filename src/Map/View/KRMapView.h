@@ -47,8 +47,6 @@ inline const QString kMapViewRegionChangedNotification = QStringLiteral("kMapVie
 inline const QString didMoveMyLocationNotification = QStringLiteral("didMoveMyLocationNotification");
 // Posted by the label-size setting with the changed KRMapSource as object; maps showing that
 // source compare its tile size, template and coordinate system with what they last drew.
-// Posted by setCommonMapSource with the shared KRMapViewData as object, after its source changed.
-inline const QString kKRCommonMapSourceDidChangeNotification = QStringLiteral("KRCommonMapSourceDidChangeNotification");
 inline const QString mapfontsizeDidChangedNotification = QStringLiteral("mapfontsizeDidChangedNotification");
 
 // The one map every map screen embeds. It wraps a clustering platform map (_MYMapView) and

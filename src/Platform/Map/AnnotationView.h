@@ -28,8 +28,11 @@ public:
     QImage image() const { return m_image; }
     void setImage(const QImage &image);
 
-    // Points from the annotation's place to the view's centre (negative y: above the place).
+    // Points from the annotation's place to the centre of placementRect (negative y: above).
     QPointF centerOffset() const { return m_centerOffset; }
+    // The part of the view that centerOffset places; a view may hold more (a title above its
+    // pin, say), which then stands out of that part. The whole view unless told otherwise.
+    virtual QRect placementRect() const { return rect(); }
     void setCenterOffset(const QPointF &offset);
     // Where the callout's tip points, from the top centre of the view.
     QPointF calloutOffset() const { return m_calloutOffset; }

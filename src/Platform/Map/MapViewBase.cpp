@@ -706,8 +706,9 @@ void MapViewBase::positionView(AnnotationView *view)
     if (!annotation || !m_index.contains(annotation))
         return;
     const QPointF centre = m_camera.pointForMapPoint(m_index.mapPointOf(annotation)) + view->centerOffset();
-    view->move(QPoint(int(std::lround(centre.x() - view->width() / 2.0)),
-                      int(std::lround(centre.y() - view->height() / 2.0))));
+    const QRect placed = view->placementRect();
+    view->move(QPoint(int(std::lround(centre.x() - placed.x() - placed.width() / 2.0)),
+                      int(std::lround(centre.y() - placed.y() - placed.height() / 2.0))));
     if (m_callout->annotationView() == view)
         positionCallout();
 }

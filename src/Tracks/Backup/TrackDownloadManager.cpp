@@ -292,29 +292,44 @@ void TrackDownloadManager::downloadUnfinishedAttachmentsForTask(const DownloadTr
     QPointer<TrackDownloadManager> self(this);
     auto transfer = std::make_shared<QPointer<HttpDownloadTask>>();
     auto started = std::make_shared<bool>(false);
+    auto answeredAtOnce = std::make_shared<std::optional<QString>>();
     *transfer = HttpClientEngine::shareClientEngine().downloadFileOfID(
         file->fileID(), file->fileType(), 0,
         [self, task](qint64, int, qint64 done, qint64 total) {
             if (self)
                 self->notifyProgress(done, total, task);
         },
-        [self, task, file, transfer, started](qint64, int, const QString &path) {
-            if (!self || !*started || task->downloadTask() != *transfer
-                || task->taskStatus() != DownloadTrackTaskInfo::Downloading)
-                return; // a paused or removed task's late answer
-            task->setDownloadTask(nullptr);
-            if (!path.isEmpty()) {
-                task->finishDownloadForFile(file);
-                self->downloadUnfinishedAttachmentsForTask(task);
+        [self, task, file, transfer, started, answeredAtOnce](qint64, int, const QString &path) {
+            if (!*started) {
+                *answeredAtOnce = path; // no transfer was made; handled below
                 return;
             }
-            task->setTaskStatus(DownloadTrackTaskInfo::Failed);
-            saveTasksToDisk();
-            self->notifyStatus(task, {});
-            self->startNextTask();
+            if (!self || task->downloadTask() != *transfer || task->taskStatus() != DownloadTrackTaskInfo::Downloading)
+                return; // a paused or removed task's late answer
+            task->setDownloadTask(nullptr);
+            self->attachmentFinished(task, file, path);
         });
     *started = true;
+    if (*answeredAtOnce) {
+        // Refused before any transfer (no place for the file): the task must not wait forever.
+        attachmentFinished(task, file, **answeredAtOnce);
+        return;
+    }
     task->setDownloadTask(*transfer);
+}
+
+void TrackDownloadManager::attachmentFinished(const DownloadTrackTaskInfoPtr &task, const KorvaFileInfoPtr &file,
+                                              const QString &path)
+{
+    if (!path.isEmpty()) {
+        task->finishDownloadForFile(file);
+        downloadUnfinishedAttachmentsForTask(task);
+        return;
+    }
+    task->setTaskStatus(DownloadTrackTaskInfo::Failed);
+    saveTasksToDisk();
+    notifyStatus(task, {});
+    startNextTask();
 }
 
 void TrackDownloadManager::finishDownloadTaskAndSaveTrackData(const DownloadTrackTaskInfoPtr &given)

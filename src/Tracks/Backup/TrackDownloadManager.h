@@ -76,6 +76,7 @@ private:
     bool putInQueueForTask(const DownloadTrackTaskInfoPtr &task);
     void startDownloadForTask(const DownloadTrackTaskInfoPtr &task);
     void downloadUnfinishedAttachmentsForTask(const DownloadTrackTaskInfoPtr &task);
+    void attachmentFinished(const DownloadTrackTaskInfoPtr &task, const KorvaFileInfoPtr &file, const QString &path);
     void finishDownloadTaskAndSaveTrackData(const DownloadTrackTaskInfoPtr &task);
     void notifyAdd(const DownloadTrackTaskInfoPtr &task, bool add);
     void notifyStatus(const DownloadTrackTaskInfoPtr &task, const QString &message);

@@ -1,11 +1,11 @@
 #include "support/LoopbackHttpServer.h"
 #include "LaunchTestSupport.h"
 #include "support/PendariTest.h"
+#include "../../Controls/Overlays/ShownMessages.h"
 
 #include "AppShell/Launch/AppDelegate.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
-#include "Controls/Overlays/ProgressHUD.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Map/Location/KRLocationService.h"
@@ -124,10 +124,7 @@ protected:
 
     QStringList shownMessages() const
     {
-        QStringList texts;
-        for (const ProgressHUD *hud : m_delegate->window()->findChildren<ProgressHUD *>())
-            texts.append(hud->labelText());
-        return texts;
+        return testing_support::shownMessages(m_delegate->window());
     }
 
     // What a run killed while recording leaves: the points file (count fixes 10 s and 11 m

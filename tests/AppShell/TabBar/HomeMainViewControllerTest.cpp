@@ -218,6 +218,9 @@ TEST_F(HomeTabBarTest, MeTabRowOpensTheSettingsMenuWithoutTheTabBar)
     QApplication::processEvents();
     platform::TableViewCell *row = entry->tableView()->cellForRowAtIndexPath({0, 0});
     ASSERT_NE(row, nullptr);
+    platform::Clock::advance(1); // taps count once the launch has settled
+    QApplication::processEvents();
+    ASSERT_TRUE(m_delegate->appMainViewsLaunchFinished());
     ui_testing::tap(window(), ui_testing::centreInWindow(row->textLabel()));
     QApplication::processEvents();
     EXPECT_NE(dynamic_cast<SettingViewController *>(me->topViewController()), nullptr);

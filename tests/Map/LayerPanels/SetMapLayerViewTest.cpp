@@ -243,7 +243,9 @@ TEST_F(SetMapLayerViewTest, OverlaySwitchesChangeTheSettingsAndTheMaps)
     EXPECT_EQ(panel->overlayRows().at(SetMapLayerView::InterestRow)->detailText, QStringLiteral("2个"));
     QList<qint64> ids = panel->selectedIds();
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (QList<qint64>{41, 42}));
+    QList<qint64> stored{a->interestPointID(), b->interestPointID()}; // the store numbers its points
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(ids, stored);
 
     // Contours on: the setting, one note, the row's picture.
     ASSERT_TRUE(rowSwitch(panel, SetMapLayerView::ContourRow));

@@ -2,8 +2,6 @@
 
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
-#include "Controls/Overlays/ProgressHUD.h"
-#include "Controls/Overlays/ViewProgress.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Screens/RoadContourRemindView.h"
 #include "Map/Terrain/ContourConfigDataManager.h"
@@ -12,6 +10,7 @@
 #include "Map/Terrain/RoadNetworkDownloadManger.h"
 #include "Map/Terrain/TifFileDownloadManager.h"
 #include "Platform/Foundation/Clock.h"
+#include "../../Controls/Overlays/ShownMessages.h"
 #include "support/TestUtilities.h"
 
 #include <QCheckBox>
@@ -154,6 +153,10 @@ TEST_F(TerrainOfferTest, OnlyTheLastOfSeveralMovesIsCheckedOneSecondLater)
 
     TestMapScreen *quiet = openScreen(originPlus(0), 13);
     quiet->mapView()->setIgnoreRemindDownload(true);
+    platform::Clock::advance(1.0); // the check its opening scheduled has run
+    QCoreApplication::processEvents();
+    if (quiet->downloadRemindAlert())
+        quiet->downloadRemindAlert()->tapCancelButton();
     quiet->regionDidChangeAnimated(quiet->mapView(), false);
     EXPECT_FALSE(quiet->hasPendingDownloadCheck()) << "a map that suppresses offers schedules nothing";
 }
@@ -172,9 +175,7 @@ TEST_F(TerrainOfferTest, ConfirmingWithNothingTickedKeepsThePromptAndATickQueues
     content->roadBox()->setChecked(false);
     alert->tapOtherButton();
     EXPECT_EQ(screen->downloadRemindAlert(), alert) << "the prompt stays open";
-    ProgressHUD *toast = ViewProgress::progressView(screen->view());
-    ASSERT_NE(toast, nullptr);
-    EXPECT_EQ(toast->labelText(), QStringLiteral("请勾选一种数据下载，或者取消下载"));
+    EXPECT_EQ(testing_support::lastShownMessage(screen->view()), QStringLiteral("请勾选一种数据下载，或者取消下载"));
 
     content->contourBox()->setChecked(true);
     alert->tapOtherButton();
@@ -198,20 +199,20 @@ TEST_F(TerrainOfferTest, TwoScreensBothFollowTheProgressOfOneContourDownload)
     windows.removeLast(); // a screen that asked and then closed hears nothing, harmlessly
 
     ASSERT_TRUE(waitUntil(
-        [&] { return first->mapView()->contourProgress() == 1.0 && second->mapView()->contourProgress() == 1.0; },
+        [&] {
+            return first->mapView()->contourDownloadStatus() == 3 && second->mapView()->contourDownloadStatus() == 3;
+        },
         30000));
     for (TestMapScreen *screen : {first, second}) {
         EXPECT_EQ(screen->mapView()->downloadingTifID(), 301);
-        EXPECT_EQ(screen->mapView()->contourDownloadStatus(), 3);
+        EXPECT_EQ(screen->mapView()->contourProgress(), 1.0);
     }
     EXPECT_EQ(requestsFor(301), 1);
 
     // Without a network the manual download says so and queues nothing.
     InternetReachability::setStatusOverride([] { return InternetReachability::NotReachable; });
     first->checkToShouDongDownloadRoadNetworkWithCoordinate(originPlus(0));
-    ProgressHUD *toast = ViewProgress::progressView(first->view());
-    ASSERT_NE(toast, nullptr);
-    EXPECT_EQ(toast->labelText(), QStringLiteral("网络连接错误，请检查网络设置"));
+    EXPECT_EQ(testing_support::lastShownMessage(first->view()), QStringLiteral("网络连接错误，请检查网络设置"));
     drain();
     EXPECT_TRUE(RoadNetworkDownloadManger::sharedInstance().downloadQueque().isEmpty());
     InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });

@@ -20,6 +20,7 @@
 #include "Tracks/Model/TrackSegment.h"
 #include "Tracks/Store/TrackDataManager.h"
 #include "support/PendariTest.h"
+#include "../../Controls/Overlays/ShownMessages.h"
 #include "support/TestUtilities.h"
 
 #include <QCoreApplication>
@@ -79,8 +80,7 @@ protected:
     }
     QString lastToast() const
     {
-        const auto huds = map->findChildren<ProgressHUD *>();
-        return huds.isEmpty() ? QString() : huds.last()->labelText();
+        return testing_support::lastShownMessage(map.get());
     }
     static std::shared_ptr<PointAnnotation> markPoint()
     {

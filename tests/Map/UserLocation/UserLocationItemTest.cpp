@@ -9,6 +9,7 @@
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/Animation.h"
 #include "support/PendariTest.h"
+#include "../../Controls/Overlays/ShownMessages.h"
 #include "support/TestUtilities.h"
 
 #include <QCoreApplication>
@@ -57,8 +58,7 @@ protected:
     void tap() { QTest::mouseClick(item->button(), Qt::LeftButton); }
     QString hudText() const
     {
-        const auto huds = map->findChildren<ProgressHUD *>();
-        return huds.isEmpty() ? QString() : huds.last()->labelText();
+        return testing_support::lastShownMessage(map.get());
     }
     void expectCentredOn(const LocationCoordinate2D &coordinate) const
     {
@@ -78,6 +78,7 @@ TEST_F(LocateMeButton, TapsCentreThenToggleFollowingWithHeading)
     EXPECT_EQ(item->buttonIconName(), UserLocationItem::kIdleIcon);
     EXPECT_EQ(item->size(), QSize(35, 35));
     feedFix(kHome);
+    KRLocationService::sharedService().userLocation()->setIsMoving(false); // standing at home
 
     tap();
     expectCentredOn(map->userLocationForCurrentMapType());

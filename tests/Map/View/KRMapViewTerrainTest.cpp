@@ -161,7 +161,13 @@ TEST_F(KRMapViewContourTest, ContourLinesOfASyntheticElevationTileAreDrawnOnTheM
     const ContourLoadHelper::Colors colours = ContourLoadHelper::colorsOfSource("10002");
     const QPoint peak = map->convertCoordinateToPointToView({40.05, 116.05}).toPoint();
     const QRect around(peak - QPoint(120, 120), QSize(240, 240));
-    EXPECT_GT(countPixels(drawn, colours.normal, 60, around), countPixels(before, colours.normal, 60, around) + 100)
+    // The lines are translucent: what shows is their colour over the empty map.
+    const QColor ground = before.pixelColor(peak);
+    const double a = colours.normal.alphaF();
+    const QColor seen = QColor::fromRgbF(float(ground.redF() * (1 - a) + colours.normal.redF() * a),
+                                         float(ground.greenF() * (1 - a) + colours.normal.greenF() * a),
+                                         float(ground.blueF() * (1 - a) + colours.normal.blueF() * a));
+    EXPECT_GT(countPixels(drawn, seen, 40, around), countPixels(before, seen, 40, around) + 100)
         << "rings of the cone around its peak";
 
     // Off again: no lines and no loader.

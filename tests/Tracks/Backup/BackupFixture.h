@@ -5,6 +5,7 @@
 
 #include "Base/Network/InternetReachability.h"
 #include "Core/Files/KorvaFileInfo.h"
+#include "Core/Network/NetworkFilePaths.h"
 #include "Core/Network/NetworkSession.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -38,6 +39,7 @@ protected:
     {
         LocalFileManager::initFileDirectories();
         LocalFileManager::createUserDirectoryForUser(0);
+        installNetworkFilePaths(); // as start-up does: fetched files land in the managed folders
     }
 
     static void setNetwork(InternetReachability::Status status)
@@ -80,6 +82,7 @@ protected:
         m->setName(name);
         m->setCoordinate(fixtures::kLat0 + fixtures::degreesForMetres(northMetres), fixtures::kLon0);
         m->setPointNum(number);
+        m->setPointType(TrackPointData::kMarkPointType); // as recording marks them
         m->setFileInfo(file);
         return m;
     }

@@ -8,6 +8,7 @@
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Backup/TrackDownloadHelper.h"
 #include "Tracks/Backup/TrackUploadHelper.h"
+#include "../../Controls/Overlays/ShownMessages.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -45,10 +46,7 @@ protected:
 
     QStringList messages() const
     {
-        QStringList texts;
-        for (const ProgressHUD *hud : m_window->findChildren<ProgressHUD *>())
-            texts << hud->labelText();
-        return texts;
+        return testing_support::shownMessages(m_window.get());
     }
     static QXAlertView *alert()
     {
@@ -143,6 +141,16 @@ TEST_F(BackupScreensTest, DownloadAsksAboutAttachmentsAndEachScreenHearsOnlyItsT
     two.setDelegate(&second);
     EXPECT_EQ(TrackDownloadHelper::checkDownloadState(marked->trackInfo()), TrackDownloadHelper::NotDownloaded);
 
+    two.downLoadTrack(); // no mark points: no question, and done at once
+    EXPECT_FALSE(alert());
+    EXPECT_EQ(second.started, 1);
+    ASSERT_TRUE(eventually([&] { return !second.finished.isEmpty(); }));
+    EXPECT_TRUE(first.finished.isEmpty()) << "the finish of another track is not this screen's";
+
+    // The photo's transfer is held, so the marked track stays in the queue.
+    server().route("GET", QStringLiteral("/f/dn1"), [](const HttpRequestRecord &) {
+        return HttpResponse::text("photo", "image/jpeg").held();
+    });
     one.downLoadTrack();
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->messageLabel()->text(), QStringLiteral("是否同时下载附件？"));
@@ -154,15 +162,11 @@ TEST_F(BackupScreensTest, DownloadAsksAboutAttachmentsAndEachScreenHearsOnlyItsT
     const DownloadTrackTaskInfoPtr task = TrackDownloadManager::taskForTrackOfID(61);
     ASSERT_TRUE(task);
     EXPECT_TRUE(task->needDownloadAttachement());
-
-    two.downLoadTrack(); // no mark points: no question
-    EXPECT_FALSE(alert());
-    EXPECT_EQ(second.started, 1);
-    ASSERT_TRUE(eventually([&] { return !second.finished.isEmpty(); }));
-    EXPECT_TRUE(first.finished.isEmpty()) << "the finish of another track is not this screen's";
+    ASSERT_TRUE(eventually([&] { return server().heldCount() == 1; }));
     EXPECT_EQ(TrackDownloadHelper::checkDownloadState(marked->trackInfo()), TrackDownloadHelper::InQueue);
+    EXPECT_EQ(second.finished.size(), 1) << "nor is this one the other screen's";
 
-    one.downLoadTrack(); // already queued (in hand, or failed): nothing new
+    one.downLoadTrack(); // already queued: nothing new
     EXPECT_TRUE(messages().contains(QStringLiteral("正在下载该轨迹")));
     renderToPng(*m_window, QStringLiteral("Tracks/TrackDownloadHelper-queued"));
 }

@@ -1,5 +1,6 @@
 #include "BackupFixture.h"
 
+#include "Core/Network/HttpClientEngine.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
@@ -135,7 +136,6 @@ TEST_F(DownloadQueueTest, DataInHandIsStoredAtOnceAndATrackIsQueuedOnlyOnce)
     KorvaTrackDataPtr data = KorvaTrackData::create({fixtures::segment({fixtures::point(0), fixtures::point(20)})},
                                                     TrackPointDataList{}, info);
     ASSERT_TRUE(TrackDownloadManager::sharedInstance().addDownloadTrackData(data, false));
-    EXPECT_FALSE(TrackDownloadManager::sharedInstance().addDownloadTrackData(data, false)) << "already handled";
     ASSERT_TRUE(eventually([&] { return m_recorder.events.size() >= 2; }));
     EXPECT_EQ(m_recorder.events.mid(0, 2), QStringList({QStringLiteral("status 300 3"), QStringLiteral("add 300")}));
     const KorvaTrackInfoPtr stored = store()->trackInfoByTrackOrSportID(300, 1);
@@ -146,6 +146,20 @@ TEST_F(DownloadQueueTest, DataInHandIsStoredAtOnceAndATrackIsQueuedOnlyOnce)
     EXPECT_EQ(folder->name(), QStringLiteral("下载的他人轨迹")) << "another user's track has a folder of its own";
     EXPECT_TRUE(server().requestsTo(QStringLiteral("/downtrack2")).isEmpty());
     EXPECT_FALSE(QFile::exists(TrackDownloadManager::taskArchivePath()));
+
+    // While a task of a track is queued, neither form of adding queues that track again.
+    server().route("GET", QStringLiteral("/downtrack2"), [](const HttpRequestRecord &) {
+        return HttpResponse::text("602").held();
+    });
+    const KorvaTrackInfoPtr waiting = cloudTrack(301, 99);
+    ASSERT_TRUE(TrackDownloadManager::sharedInstance().addDownloadForTrackInfo(waiting, false));
+    EXPECT_FALSE(TrackDownloadManager::sharedInstance().addDownloadForTrackInfo(waiting, false));
+    EXPECT_FALSE(TrackDownloadManager::sharedInstance().addDownloadTrackData(
+        KorvaTrackData::create({fixtures::segment({fixtures::point(0), fixtures::point(20)})}, TrackPointDataList{},
+                               waiting),
+        false));
+    EXPECT_EQ(TrackDownloadManager::sharedInstance().allTasks().size(), 1);
+    TrackDownloadManager::sharedInstance().removeDownloadForTaskOfTrack(301);
 }
 
 TEST_F(DownloadQueueTest, TasksSurviveARestartAndContinueWithTheFilesStillMissing)
@@ -181,6 +195,21 @@ TEST_F(DownloadQueueTest, TasksSurviveARestartAndContinueWithTheFilesStillMissin
     EXPECT_TRUE(server().requestsTo(QStringLiteral("/downtrack2")).isEmpty()) << "the track itself was in hand";
     EXPECT_EQ(server().requestsTo(QStringLiteral("/f/dn1")).size(), 3) << "photo A was not fetched again";
     EXPECT_TRUE(store()->trackInfoByTrackOrSportID(400, 1));
+}
+
+TEST_F(DownloadQueueTest, AnAttachmentWithNowhereToGoFailsTheTaskInsteadOfStallingIt)
+{
+    HttpClientEngine::setManagedPathResolver([](qint64, int, int) { return QString(); });
+    KorvaTrackInfoPtr info = cloudTrack(410);
+    TrackPointDataList marks{mark(QStringLiteral("m"), 10, std::nullopt, 1)};
+    marks[0]->setFileInfo(KorvaFileInfo::initWithFileId(server().addFile("photo", "image/jpeg"), 0)->encode());
+    TrackDownloadManager &queue = TrackDownloadManager::sharedInstance();
+    ASSERT_TRUE(queue.addDownloadTrackData(
+        KorvaTrackData::create({fixtures::segment({fixtures::point(0), fixtures::point(20)})}, marks, info), true));
+    ASSERT_TRUE(eventually([&] { return m_recorder.finished.contains(410); }));
+    EXPECT_EQ(TrackDownloadManager::taskForTrackOfID(410)->taskStatus(), DownloadTrackTaskInfo::Failed);
+    EXPECT_FALSE(store()->trackInfoByTrackOrSportID(410, 1)) << "a track without its files is not stored";
+    installNetworkFilePaths();
 }
 
 TEST_F(DownloadQueueTest, PausingRemovingAndResumingMoveTheQueueOn)
