@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 
@@ -60,7 +61,7 @@ void SetMapLayerCell::setMapSource(const KRMapSourcePtr &source)
 {
     m_source = source;
     m_isMoreCell = false;
-    m_titleLabel->setText(source ? source->name() : QString());
+    setTitle(source ? source->name() : QString());
     const QColor color = m_isSelect ? QColor(Qt::white) : kGrey;
     m_titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
     showImage(thumbnailName(source ? source->uuid() : QString(), m_isSelect));
@@ -73,7 +74,7 @@ void SetMapLayerCell::setIsMoreCell(bool more)
         return;
     m_isMoreCell = true;
     m_source.reset();
-    m_titleLabel->setText(QStringLiteral("更多"));
+    setTitle(QStringLiteral("更多"));
     m_titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kGrey.name()));
     showImage(QStringLiteral("moreMapImgNor"));
 }
@@ -97,6 +98,19 @@ void SetMapLayerCell::layoutSubviews()
     const QRectF bounds = contentView()->rect();
     m_imageView->setGeometry(QRectF(0, 0, bounds.width(), bounds.height() - kTitleHeight).toRect());
     m_titleLabel->setGeometry(QRectF(0, bounds.height() - kTitleHeight, bounds.width(), kTitleHeight).toRect());
+    showTitle();
+}
+
+void SetMapLayerCell::setTitle(const QString &title)
+{
+    m_title = title;
+    showTitle();
+}
+
+void SetMapLayerCell::showTitle()
+{
+    // A name longer than the cell ends in an ellipsis rather than being cut at both sides.
+    m_titleLabel->setText(QFontMetrics(m_titleLabel->font()).elidedText(m_title, Qt::ElideRight, m_titleLabel->width()));
 }
 
 void SetMapLayerCell::resizeEvent(QResizeEvent *event)
@@ -107,7 +121,8 @@ void SetMapLayerCell::resizeEvent(QResizeEvent *event)
 
 void SetMapLayerCell::paintEvent(QPaintEvent *)
 {
-    if (!isSelected())
+    // The grid keeps no selection of its own, so the cell's source decides the look.
+    if (!(m_isSelect || isSelected()) || m_isMoreCell)
         return;
     QPainter p(this);
     p.fillRect(rect(), kSelectedBackground);

@@ -27,6 +27,7 @@ public:
     void setIsMoreCell(bool more);
 
     QLabel *titleLabel() const { return m_titleLabel; }
+    QString title() const { return m_title; } // whole, as the label may shorten it
     platform::ImageView *mapImageView() const { return m_imageView; }
     // The thumbnail name shown now.
     QString imageName() const { return m_imageName; }
@@ -44,9 +45,12 @@ protected:
 
 private:
     void showImage(const QString &name);
+    void setTitle(const QString &title);
+    void showTitle();
 
     platform::ImageView *m_imageView = nullptr;
     QLabel *m_titleLabel = nullptr;
+    QString m_title;
     KRMapSourcePtr m_source;
     QString m_imageName;
     bool m_isSelect = false;

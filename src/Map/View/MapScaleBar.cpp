@@ -1,5 +1,6 @@
 #include "Map/View/MapScaleBar.h"
 
+#include "Controls/Extensions/TextSizing.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QFontMetricsF>
@@ -129,8 +130,7 @@ void MapScaleBar::drawShadowed(QPainter &painter, const std::function<void(QPain
 void MapScaleBar::drawMeter(QPainter &painter, qint64 meters, const QPointF &point, bool unit)
 {
     const QString text = distanceText(meters, unit);
-    QFont font = painter.font();
-    font.setPointSizeF(kFontSize);
+    const QFont font = TextSizing::systemFontOfSize(kFontSize);
     painter.setFont(font);
     const QRectF box = QFontMetricsF(font).boundingRect(QRectF(0, 0, 100, 30), Qt::AlignLeft | Qt::AlignTop, text);
     const QPointF topLeft(std::max(0.0, point.x() - std::ceil(box.width()) / 2), point.y() - std::ceil(box.height()));
@@ -163,8 +163,7 @@ void MapScaleBar::paintEvent(QPaintEvent *)
     drawMeter(painter, qint64(m_meterPerRule), QPointF((g.x0 + g.x1) / 2, g.y0), true);
 
     const QString zoom = zoomText(m_zoomlevel);
-    QFont font = painter.font();
-    font.setPointSizeF(kFontSize);
+    const QFont font = TextSizing::systemFontOfSize(kFontSize);
     painter.setFont(font);
     const QRectF measured =
         QFontMetricsF(font).boundingRect(QRectF(0, 0, kZoomTextWidth, 50), Qt::AlignLeft | Qt::AlignTop, zoom);
