@@ -418,6 +418,8 @@ void QXStepEngine::markNowDate()
     {
         // A gap that arrives while another is synced waits for it instead of being lost.
         std::lock_guard lock(m_gapMutex);
+        m_pendingGaps.append(m_failedGaps);
+        m_failedGaps.clear();
         if (previous.isValid() && previous.secsTo(now) > kGapThreshold)
             m_pendingGaps.append({previous.toUTC(), now});
         if (m_gapSyncRunning || m_pendingGaps.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "Base/Extensions/NotificationExt.h"
 #include "Sport/KorvaStepDetector.h"
+#include "Platform/Device/Pedometer.h"
 #include "Sport/QXStepObject.h"
 
 #include <QDateTime>
@@ -71,9 +72,22 @@ public:
     static void isPedometerAuthered(std::function<void(bool)> block);
     // -1 for a missing date or an end not after the start.
     static void countOfStepByStartTime(const QDateTime &start, const QDateTime &end, std::function<void(qint64)> completion);
-    // False (and no callback) when nothing was started.
+    // False (and no callback) for a window that is not one. A window asked for while the
+    // pedometer is walked waits for that walk.
     bool pedometerTranslateStepDataFrom(const QDateTime &from, const QDateTime &to,
                                         std::function<void(QList<QXStepObjectPtr>)> completion);
+    // The health store's samples of [start, end] as stored pieces; none for a bad window.
+    static void translateAppleStepDataToLocalByStartTime(const QDateTime &start, const QDateTime &end,
+                                                         std::function<void(QList<QXStepObjectPtr>)> completion);
+    static QList<QXStepObjectPtr> translateAppleStepData(const QList<platform::StepSample> &samples, qint64 owner);
+    // Chunk length of a pedometer walk over [from, to], in seconds: 60 to 600.
+    static qint64 pedometerChunkSeconds(const QDateTime &from, const QDateTime &to);
+    // Pedometer chunks, newest first, joined into pieces where they lie at most 100 s apart on
+    // one day; pieces come out newest first.
+    static QList<QXStepObjectPtr> analysisPedometerData(const QList<platform::PedometerData> &chunks, qint64 owner);
+    static constexpr int kChunkAttempts = 3; // a chunk that keeps failing ends the walk for now
+    // The end of the next chunk of the running walk; invalid when no walk runs.
+    QDateTime pedometerCursor() const;
 
     // ---- merging and automatic sport records
     void tryAutoCreatSportRecordUntilDate(const std::optional<QDateTime> &date);
@@ -128,6 +142,13 @@ private:
     bool isStepSportRecording() const;
     void mergeHistoryStep(quint64 offset, qint64 uid);
     void checkDayChange();
+    struct PedometerWindow
+    {
+        QDateTime from, to;
+        std::function<void(QList<QXStepObjectPtr>)> completion;
+    };
+    void startPedometerWalk(PedometerWindow window);
+    void finishPedometerWalk();
 
     std::unique_ptr<KorvaStepDetector> m_stepDetector;
     qint64 m_state = Off;
@@ -150,6 +171,11 @@ private:
     mutable std::mutex m_gapMutex;
     QList<std::pair<QDateTime, QDateTime>> m_pendingGaps;
     bool m_gapSyncRunning = false;
-    std::atomic<bool> m_translationRunning{false};
+    // Parts of windows whose pedometer chunks kept failing; synced again at the next mark.
+    QList<std::pair<QDateTime, QDateTime>> m_failedGaps;
+    // The pedometer walk: one at a time, later windows wait in order.
+    mutable std::mutex m_walkMutex;
+    QDateTime m_pedometerCursor;
+    QList<PedometerWindow> m_waitingWindows;
     bool m_alertShowing = false;
 };
