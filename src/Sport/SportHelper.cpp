@@ -17,6 +17,9 @@
 namespace {
 
 constexpr double kDefaultWeight = 60.0; // kg, when the user gave none
+// An ordinary walk (5 to 7 km/h): what a sport of unknown speed or kind is costed at, so that a
+// bad reading never multiplies the calories.
+constexpr double kWalkingCoefficient = 0.154;
 
 // The comparison last shown: it is kept while the user stays on one metric.
 struct AnalysisChoice
@@ -30,8 +33,8 @@ double cyclingCoefficient(bool isSimulateData, double speed)
 {
     if (isSimulateData)
         return 0.133;
-    if (std::isnan(speed))
-        return 1.0;
+    if (!std::isfinite(speed))
+        return kWalkingCoefficient;
     if (speed < 12)
         return 0.068;
     if (speed < 18)
@@ -58,8 +61,8 @@ double SportHelper::getCoefficientWith(bool isSimulateData, double speed)
 {
     if (isSimulateData)
         return 0.182;
-    if (std::isnan(speed))
-        return 1.0;
+    if (!std::isfinite(speed))
+        return kWalkingCoefficient;
     if (speed < 5)
         return 0.071;
     if (speed < 7)
@@ -92,7 +95,7 @@ double SportHelper::getCoefficientWith(qint64 sportType, double speed, bool isSi
     case 15: return 0.075;
     case 16: return 0.042;
     case 17: return 0.133;
-    default: return 1.0;
+    default: return getCoefficientWith(isSimulateData, speed);
     }
 }
 
@@ -203,7 +206,9 @@ std::optional<QString> SportHelper::randomFormatValue(double value, qint64 analy
 
 QString SportHelper::getStartEndStringWithYear(int year, int month)
 {
-    return QString::asprintf("%d.%d.1-%d.%d.31", year, month, year, month);
+    const QDate first(year, month, 1);
+    const int last = first.isValid() ? first.daysInMonth() : 31;
+    return QString::asprintf("%d.%d.1-%d.%d.%d", year, month, year, month, last);
 }
 
 QString SportHelper::getCurrentWeekString()

@@ -27,12 +27,12 @@ const CoefficientCase kCoefficients[] = {
     {1, 7, false, 0.182, "7 km/h starts the third"},
     {18, 10, false, 0.194, "10 km/h starts the fastest"},
     {0, 0, true, 0.182, "a hand-entered walk has no speed"},
-    {1, std::numeric_limits<double>::quiet_NaN(), false, 1.0, "a speed that is no number"},
+    {1, std::numeric_limits<double>::quiet_NaN(), false, 0.154, "a speed that is no number walks"},
     {2, 11.9, false, 0.068, "slow cycling"},
     {2, 12, false, 0.133, "12 km/h starts the middle cycling band"},
     {2, 18, false, 0.182, "18 km/h starts the fast one"},
     {2, 0, true, 0.133, "hand-entered cycling"},
-    {2, std::numeric_limits<double>::quiet_NaN(), false, 1.0, "cycling without a speed"},
+    {2, std::numeric_limits<double>::quiet_NaN(), false, 0.154, "cycling without a speed walks"},
     {3, 3, false, 0.15, "mountain climbing ignores the speed"},
     {4, 0, false, 0.166, "roller skating"},
     {5, 0, false, 0.116, "skiing"},
@@ -48,8 +48,9 @@ const CoefficientCase kCoefficients[] = {
     {15, 0, false, 0.075, "rope skipping"},
     {16, 0, false, 0.042, "yoga"},
     {17, 0, false, 0.133, "stair climbing"},
-    {19, 5, false, 1.0, "a walk built from steps"},
-    {42, 5, false, 1.0, "an unknown type"},
+    {19, 5, false, 0.154, "a walk built from steps is costed as a walk"},
+    {42, 4, false, 0.071, "an unknown type walks at its speed"},
+    {42, std::numeric_limits<double>::quiet_NaN(), false, 0.154, "an unknown type without a speed"},
 };
 
 TEST_F(SportHelperTest, CoefficientsBySportTypeAndSpeed)
@@ -71,7 +72,7 @@ const CalorieCase kCalories[] = {
     {16, 0, 30, false, 300, 0.042 * 300 * 30, "a weight past a byte is not wrapped"},
     {16, 0, 30, false, 62.5, 0.042 * 62.5 * 30, "half a kilogram is kept"},
     {-1, 10, 60, false, 70, 0, "no sport"},
-    {19, 4, 10, false, 0, 600, "type 19 is costed at 1.0"},
+    {19, 4, 10, false, 0, 0.071 * 60 * 10, "type 19 is costed as a slow walk"},
     {3, 2, 0, false, 0, 0, "no time, no calories"},
 };
 
@@ -184,7 +185,10 @@ TEST_F(SportHelperTest, ComparisonTextKeepsItsChoiceWhileTheMetricStays)
 
 TEST_F(SportHelperTest, PeriodLabels)
 {
-    EXPECT_EQ(SportHelper::getStartEndStringWithYear(2016, 2), QStringLiteral("2016.2.1-2016.2.31"));
+    EXPECT_EQ(SportHelper::getStartEndStringWithYear(2016, 2), QStringLiteral("2016.2.1-2016.2.29"));
+    EXPECT_EQ(SportHelper::getStartEndStringWithYear(2015, 2), QStringLiteral("2015.2.1-2015.2.28"));
+    EXPECT_EQ(SportHelper::getStartEndStringWithYear(2016, 4), QStringLiteral("2016.4.1-2016.4.30"));
+    EXPECT_EQ(SportHelper::getStartEndStringWithYear(2016, 12), QStringLiteral("2016.12.1-2016.12.31"));
     platform::Clock::setNow(at("2024-07-17 10:00")); // a Wednesday
     EXPECT_EQ(SportHelper::getCurrentWeekString(), QStringLiteral("2024.07.14-2024.07.20"));
     platform::Clock::setNow(at("2024-07-14 10:00")); // a Sunday
