@@ -1,0 +1,132 @@
+#include "Sport/Views/QXSportActivity.h"
+
+#include "Base/Dates/DateUtility.h"
+#include "Core/Account/LoginManager.h"
+#include "Controls/Extensions/TextSizing.h"
+#include "Platform/Foundation/Localization.h"
+#include "Sport/QXStepDataManager.h"
+#include "Sport/QXStepEngine.h"
+#include "Sport/SportRecorderLink.h"
+#include "Sport/Views/QXCircularProgressBar.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+const QColor kGreen(54, 166, 108);
+const QColor kPressedGreen(127, 183, 154); // the green halfway to light grey
+} // namespace
+
+QXSportActivity::QXSportActivity(QWidget *parent) : QWidget(parent)
+{
+    setupSubViews();
+    reloadData();
+    m_observers.observeForNotification(stepEngineCurrentStepDidChanged, nullptr,
+                                       [this](const void *, const QVariantMap &) { currentStepDidChange(); });
+    const auto reload = [this](const void *, const QVariantMap &) { reloadData(); };
+    m_observers.observeForNotification(stepEngineDidSaveOneSportInfo, nullptr, reload);
+    m_observers.observeForNotification(NSCalendarDayChangedNotification, nullptr, reload);
+    m_observers.observeForNotification(kDidFinishSignOutBusinessHandleNote, nullptr, reload);
+}
+
+QString QXSportActivity::titleOfStepCount(quint64 count)
+{
+    if (count < 10000)
+        return QString::number(count);
+    return QString::asprintf("%.1fw", double(count) / 10000.0);
+}
+
+void QXSportActivity::setTodayStepCount(quint64 count)
+{
+    m_todayStepCount = count;
+    m_sportButton->setText(titleOfStepCount(count));
+}
+
+void QXSportActivity::reloadData()
+{
+    const auto sums = QXStepDataManager::manager()->stepInfoSumValueOffset(0, DateUtility::DayUnit);
+    m_savedStepCount = sums ? sums->value(QStringLiteral("stepCount")).toULongLong() : 0;
+    const qint64 current = QXStepEngine::shareStepEngine().currentStep()->stepCount();
+    setTodayStepCount(m_savedStepCount + quint64(std::max<qint64>(0, current)));
+}
+
+void QXSportActivity::currentStepDidChange()
+{
+    QXStepEngine &engine = QXStepEngine::shareStepEngine();
+    const qint64 steps = std::max<qint64>(0, engine.currentStep()->stepCount());
+    m_progressBar->setTprogress(engine.state() == QXStepEngine::Walking ? 1.1 : double(steps) / kWalkingThreshold);
+    // Fewer steps than the threshold may still be dropped by the engine, unless a recording runs.
+    if (SportRecorderLink::shared().status() != 0 || quint64(steps) >= kWalkingThreshold)
+        setTodayStepCount(m_savedStepCount + quint64(steps));
+}
+
+void QXSportActivity::addPressedTarget(QObject *target, std::function<void()> action)
+{
+    if (!target || !action)
+        return;
+    connect(m_sportButton, &QPushButton::clicked, target, [action] { action(); });
+}
+
+void QXSportActivity::setupSubViews()
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_sportButton = new QPushButton(QStringLiteral("0"), this);
+    m_sportButton->setFlat(true);
+    m_sportButton->setFont(TextSizing::systemFontOfSize(14));
+    m_progressBar = new QXCircularProgressBar(this);
+    m_progressBar->setProgressColor(kGreen);
+    m_progressBar->setProgresslineWidth(3);
+    m_progressBar->setAnimateColor(QColor::fromRgbF(0.9f, 0.9f, 0.9f, 0.9f));
+    m_unitLabel = new QLabel(KRLocalizedString(QStringLiteral("步")), this);
+    m_unitLabel->setAlignment(Qt::AlignCenter);
+    m_unitLabel->setFont(TextSizing::systemFontOfSize(8));
+    m_unitLabel->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 128); background: transparent;"));
+    m_unitLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layoutSubViews();
+}
+
+void QXSportActivity::layoutSubViews()
+{
+    const int h = height();
+    const int side = std::max(0, h - 8);
+    m_sportButton->setGeometry(4, 4, side, side);
+    m_sportButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: %1; border-radius: %2px;"
+                                                " border: 3px solid rgba(0, 0, 0, 128); }"
+                                                "QPushButton:pressed { background-color: %3; }")
+                                     .arg(kGreen.name())
+                                     .arg(side / 2)
+                                     .arg(kPressedGreen.name()));
+    m_progressBar->setGeometry(0, 0, h, h);
+    const QPoint centre = m_sportButton->geometry().center();
+    m_unitLabel->setGeometry(centre.x() + 1 - 15, centre.y() + 1 + 12 - 5, 30, 10);
+    m_unitLabel->raise();
+    m_progressBar->raise();
+}
+
+void QXSportActivity::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutSubViews();
+}
+
+void QXSportActivity::paintEvent(QPaintEvent *)
+{
+    // The tab: square on the right, where it meets the screen's edge, round on the left.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = rect();
+    const double radius = r.height() / 2;
+    QPainterPath tab;
+    tab.moveTo(r.right() + 1, r.top());
+    tab.lineTo(r.left() + radius, r.top());
+    tab.arcTo(QRectF(r.left(), r.top(), 2 * radius, r.height()), 90, 180);
+    tab.lineTo(r.right() + 1, r.bottom() + 1);
+    tab.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 128));
+    painter.drawPath(tab);
+}
