@@ -1,0 +1,191 @@
+#include "Sport/Views/QXSportTableHeaderView.h"
+
+#include "Controls/Buttons/KRButton.h"
+#include "Controls/Extensions/AttributedText.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Animation.h"
+#include "Sport/QXStepDataManager.h"
+#include "Sport/QXStepEngine.h"
+#include "Sport/SportControlState.h"
+#include "Sport/Views/QXCircularProgressBar.h"
+#include "Sport/Views/QXDialView.h"
+#include "Sport/Views/QXSportButton.h"
+#include "Sport/Views/QXSportTableHeaderCell.h"
+#include "SportTestSupport.h"
+#include "Tracks/Model/KorvaTrackInfo.h"
+#include "Tracks/Store/TrackDataManager.h"
+#include "support/TestUtilities.h"
+
+#include <QLabel>
+
+using platform::Clock;
+using sport_test::at;
+using sport_test::piece;
+
+namespace {
+
+class SportHeaderTest : public SportTest
+{
+protected:
+    void SetUp() override
+    {
+        SportTest::SetUp();
+        platform::Animation::setEnabled(false);
+        Clock::setNow(at("2016-03-05 20:00"));
+        QXSportTableHeaderCell::resetTapCounter();
+    }
+    void TearDown() override
+    {
+        platform::Animation::setEnabled(true);
+        SportTest::TearDown();
+    }
+    static QString valueText(QXSportTableHeaderCell &cell, int button)
+    {
+        const auto title = cell.buttonsArray().at(button)->attributedTitleForState(KRButton::Normal);
+        return title ? title->string().section(u'\n', 0, 0) : QString();
+    }
+    // A day of fixture steps and a bike ride of the same day.
+    static void storeDay()
+    {
+        QXStepDataManager::manager()->saveMoreStepObjects({piece("2016-03-04 20:00", "2016-03-04 20:30", 4000),
+                                                           piece("2016-03-05 08:00", "2016-03-05 08:30", 3000),
+                                                           piece("2016-03-05 17:00", "2016-03-05 17:40", 2000)});
+        auto ride = KorvaTrackInfo::create();
+        ride->setTrackName(QStringLiteral("ride"));
+        ride->setStoreMark(KorvaTrackInfo::StoreMarkSport);
+        ride->setStartTime(at("2016-03-05 06:00"));
+        ride->setEndTime(at("2016-03-05 07:00"));
+        ride->setSportType(2);
+        ride->setTotalMileage(10000);
+        ride->setCaloriesExhausted(250);
+        EXPECT_TRUE(TrackDataManager::manager()->saveTrackRecord(ride));
+    }
+};
+
+TEST_F(SportHeaderTest, PageValuesDialAndLabels)
+{
+    struct Case
+    {
+        int unit;
+        quint64 steps;
+        double metres, kcal;
+        const char *stepText, *mileText, *kcalText;
+        double dialMax; // steps selected
+    };
+    const Case cases[] = {
+        {2, 99999, 8500, 150000, "99999", "8.50", "15w", 7000},
+        {0, 123456, 123000, 99999, "123k", "123", "99999", 49000},
+        {3, 0, 0, 0, "0", "0.00", "0", 210000},
+    };
+    for (const Case &c : cases) {
+        QXSportTableHeaderCell cell;
+        cell.setUnit(c.unit);
+        cell.setStepCount(c.steps);
+        cell.setDistences(c.metres);
+        cell.setCalories(c.kcal);
+        cell.reloadSubViewContent();
+        EXPECT_EQ(valueText(cell, QXSportTableHeaderCell::Steps), QString::fromUtf8(c.stepText));
+        EXPECT_EQ(valueText(cell, QXSportTableHeaderCell::Distance), QString::fromUtf8(c.mileText));
+        EXPECT_EQ(valueText(cell, QXSportTableHeaderCell::Calories), QString::fromUtf8(c.kcalText));
+        EXPECT_EQ(cell.selectedValue(), QXSportTableHeaderCell::Steps) << "a new page shows steps";
+        EXPECT_EQ(cell.dialView()->maxValue(), c.dialMax) << "the daily target times the period's days";
+    }
+
+    platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("9000"), QStringLiteral("targetStep"));
+    QXSportTableHeaderCell cell;
+    cell.setUnit(2);
+    cell.setDates({at("2016-03-01 00:00"), at("2016-03-01 23:59:59")});
+    cell.setStepCount(4500);
+    cell.reloadSubViewContent();
+    EXPECT_EQ(cell.dateLabel()->text(), QStringLiteral("03月01日"));
+    EXPECT_EQ(cell.targetLabel()->text(), QStringLiteral("目标 9000 步"));
+    EXPECT_EQ(cell.dialView()->value(), 4500);
+    cell.setUnit(3);
+    cell.reloadSubViewContent();
+    EXPECT_EQ(cell.dateLabel()->text(), QStringLiteral("2016年03月"));
+    cell.setUnit(0);
+    cell.setDates({at("2016-02-28 00:00"), at("2016-03-05 23:59:59")});
+    cell.reloadSubViewContent();
+    EXPECT_EQ(cell.dateLabel()->text(), QStringLiteral("02月28日--03月05日"));
+}
+
+TEST_F(SportHeaderTest, TapsOnTheDialAndTheTrendScreensChoiceSelectTheValue)
+{
+    QXSportTableHeaderCell first, second;
+    first.resize(375, 420);
+    const QPointF dial = QRectF(first.dialView()->geometry()).center();
+    const int order[] = {QXSportTableHeaderCell::Steps, QXSportTableHeaderCell::Calories, QXSportTableHeaderCell::Distance,
+                         QXSportTableHeaderCell::Steps};
+    for (int expected : order) {
+        first.handleTap(dial);
+        EXPECT_EQ(first.selectedValue(), expected);
+    }
+    first.handleTap(QPointF(5, 5)); // outside the dial
+    EXPECT_EQ(first.selectedValue(), QXSportTableHeaderCell::Steps);
+
+    SportControlState::shareSportControlState().setMileageOrKcal(1);
+    EXPECT_EQ(first.selectedValue(), QXSportTableHeaderCell::Calories);
+    EXPECT_EQ(second.selectedValue(), QXSportTableHeaderCell::Calories) << "every page follows";
+    EXPECT_EQ(second.dialLabel()->text(), QStringLiteral("热量"));
+    SportControlState::shareSportControlState().setMileageOrKcal(0);
+    EXPECT_EQ(first.selectedValue(), QXSportTableHeaderCell::Distance);
+}
+
+TEST_F(SportHeaderTest, HeaderAfterADayOfStepsAndARide)
+{
+    storeDay();
+    QXSportTableHeaderView header;
+    header.resize(375, 420);
+    header.show();
+    header.setCurrentOffset(0);
+    ASSERT_EQ(header.pages().size(), 2) << "no newer page than today";
+    EXPECT_FALSE(header.todayButton()->isVisibleTo(&header));
+    EXPECT_FALSE(header.nextButton()->isVisibleTo(&header));
+    QXSportTableHeaderCell *today = header.pages().at(1);
+    EXPECT_EQ(today->stepCount(), 5000u);
+    EXPECT_FLOAT_EQ(float(today->distences()), 5000 * 0.68f + 10000);
+    EXPECT_FLOAT_EQ(float(today->calories()), 5000 * 0.04f + 250);
+    EXPECT_EQ(header.pages().at(0)->stepCount(), 4000u) << "the page before is yesterday";
+    EXPECT_EQ(header.startButton()->sportButtonState(), 0u);
+    EXPECT_EQ(header.startButton()->text(), QStringLiteral("开始\n运动"));
+    testing_support::renderToPng(header, QStringLiteral("Sport/QXSportTableHeaderView"));
+
+    // Listening: steps only move the ring; walking: every step pulses and the page adds the piece.
+    QXStepEngine &engine = QXStepEngine::shareStepEngine();
+    engine.setState(QXStepEngine::Listening);
+    for (int i = 0; i < 3; ++i)
+        engine.currentStepInfoAppendStepCount(1, std::nullopt, false);
+    EXPECT_NEAR(header.stepProgressBar()->tprogress(), 0.6, 1e-9);
+    EXPECT_EQ(today->stepCount(), 5000u);
+    engine.setState(QXStepEngine::Walking);
+    for (int i = 0; i < 3; ++i)
+        engine.currentStepInfoAppendStepCount(1, std::nullopt, false);
+    EXPECT_EQ(header.stepProgressBar()->tprogress(), 1.1);
+    EXPECT_EQ(today->stepCount(), 5006u);
+
+    header.setCurrentOffset(1);
+    EXPECT_EQ(header.pages().size(), 3);
+    EXPECT_TRUE(header.todayButton()->isVisibleTo(&header));
+    EXPECT_EQ(header.pages().at(1)->stepCount(), 4000u);
+    EXPECT_EQ(header.pages().at(2)->stepCount(), 5006u) << "the newer page is today, live";
+}
+
+TEST_F(SportHeaderTest, ArrowsAndTheStartButtonCallTheirCallbacks)
+{
+    QXSportTableHeaderView header;
+    header.resize(375, 420);
+    header.show();
+    QStringList calls;
+    header.PreButtonDidPressed = [&] { calls << QStringLiteral("pre"); };
+    header.StartButtonDidPressed = [&] { calls << QStringLiteral("start"); };
+    header.preButton()->click();
+    header.startButton()->click();
+    header.nextButton()->click(); // no callback set: nothing happens
+    EXPECT_EQ(calls, QStringList({QStringLiteral("pre"), QStringLiteral("start")}));
+    EXPECT_EQ(header.startButton()->geometry(), QRect(133, 235, 110, 110));
+    EXPECT_EQ(header.stepProgressBar()->geometry(), header.startButton()->geometry());
+}
+
+} // namespace
