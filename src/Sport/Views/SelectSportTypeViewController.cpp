@@ -76,6 +76,8 @@ void SelectSportTypeViewController::viewDidLoad()
 
 void SelectSportTypeViewController::viewDidLayoutSubviews()
 {
+    if (!m_sportTypesView || !m_emptyLabel)
+        return;
     // The grid starts below a see-through bar rather than under it.
     int top = 0;
     if (platform::NavigationController *navigation = navigationController();

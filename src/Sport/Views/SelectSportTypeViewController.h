@@ -3,6 +3,7 @@
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/ViewController.h"
 
+#include <QPointer>
 #include <QVariantList>
 
 class QLabel;
@@ -62,8 +63,9 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
-    platform::CollectionView *m_sportTypesView = nullptr;
-    QLabel *m_emptyLabel = nullptr;
+    // The view owns both; the screen may outlive it.
+    QPointer<platform::CollectionView> m_sportTypesView;
+    QPointer<QLabel> m_emptyLabel;
     QVariantList m_cellDataArr;
     QString m_fileName = QStringLiteral("SportType.plist");
 };
