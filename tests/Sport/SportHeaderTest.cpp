@@ -9,6 +9,7 @@
 #include "Sport/QXStepDataManager.h"
 #include "Sport/QXStepEngine.h"
 #include "Sport/SportControlState.h"
+#include "Sport/SportRecorderLink.h"
 #include "Sport/Views/QXCircularProgressBar.h"
 #include "Sport/Views/QXDialView.h"
 #include "Sport/Views/QXSportButton.h"
@@ -186,6 +187,25 @@ TEST_F(SportHeaderTest, ArrowsAndTheStartButtonCallTheirCallbacks)
     EXPECT_EQ(calls, QStringList({QStringLiteral("pre"), QStringLiteral("start")}));
     EXPECT_EQ(header.startButton()->geometry(), QRect(133, 235, 110, 110));
     EXPECT_EQ(header.stepProgressBar()->geometry(), header.startButton()->geometry());
+}
+
+TEST_F(SportHeaderTest, TheStartButtonNamesTheSportBeingRecorded)
+{
+    QXSportTableHeaderView header;
+    SportRecorderLink &recorder = SportRecorderLink::shared();
+    recorder.sportType = [] { return qint64(2); };
+    header.refreshButtonStyleBy(2);
+    EXPECT_EQ(header.startButton()->text(), QStringLiteral("骑行中"));
+    EXPECT_EQ(header.startButton()->sportButtonState(), 0u) << "no stored track yet";
+    recorder.sportType = [] { return qint64(-1); };
+    header.refreshButtonStyleBy(1);
+    EXPECT_EQ(header.startButton()->text(), QStringLiteral("开始\n运动"));
+    EXPECT_EQ(header.startButton()->sportButtonState(), 1u) << "a plain track records: pale";
+    header.refreshButtonStyleBy(0);
+    EXPECT_EQ(header.startButton()->sportButtonState(), 0u);
+    header.refreshButtonStyleBy(9);
+    EXPECT_EQ(header.startButton()->sportButtonState(), 0u) << "an unknown status changes nothing";
+    recorder.sportType = nullptr;
 }
 
 } // namespace

@@ -59,6 +59,8 @@ QXSportTableHeaderView::QXSportTableHeaderView(QWidget *parent) : QWidget(parent
                 currentStepDidChange();
         });
     });
+    connect(&TrackRecordingManager::sharedManager(), &TrackRecordingManager::recrodingStatusChanged, this,
+            [this](quint64 status) { refreshButtonStyleBy(quint32(status)); }, Qt::AutoConnection);
     m_observers.observeForNotification(kRecordingManagerDidAddNewPoint, nullptr, [this](const void *, const QVariantMap &) {
         if (QXStepEngine::shareStepEngine().state() == QXStepEngine::Off)
             reloadTodayHeaderCell();
@@ -264,8 +266,15 @@ void QXSportTableHeaderView::refreshButtonStyleBy(quint32 status)
         m_startButton->setSportButtonState(0);
         m_startButton->setText(KRLocalizedString(QStringLiteral("开始\n运动")));
     } else if (status <= 3) {
-        m_startButton->setSportButtonState(1);
-        m_startButton->setText(sportType == -1 ? KRLocalizedString(QStringLiteral("开始\n运动")) : refreshTitleWithSportType(sportType));
+        if (sportType == -1) {
+            m_startButton->setSportButtonState(1);
+            m_startButton->setText(KRLocalizedString(QStringLiteral("开始\n运动")));
+        } else {
+            // A sport whose recording has no stored track yet keeps the normal look.
+            const bool stored = TrackRecordingManager::sharedManager().recordingTrackStoreIdUrl().has_value();
+            m_startButton->setSportButtonState(stored ? 1 : 0);
+            m_startButton->setText(refreshTitleWithSportType(sportType));
+        }
     }
 }
 
