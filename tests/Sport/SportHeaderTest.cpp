@@ -2,10 +2,13 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/AttributedText.h"
+#include "Controls/Overlays/GuideMainView.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/Window.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/QXStepEngine.h"
 #include "Sport/SportControlState.h"
@@ -208,4 +211,45 @@ TEST_F(SportHeaderTest, TheStartButtonNamesTheSportBeingRecorded)
     recorder.sportType = nullptr;
 }
 
+TEST_F(SportHeaderTest, ARunningSportShowsTheCoachMarkOnceOverTheTable)
+{
+    platform::Window window;
+    window.resize(375, 667);
+    auto *table = new platform::TableView(platform::TableView::Style::Plain, &window);
+    table->setGeometry(window.rect());
+    auto *header = new QXSportTableHeaderView;
+    table->setTableHeaderView(header);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->fetchTableView(), table);
+
+    SportRecorderLink &recorder = SportRecorderLink::shared();
+    recorder.sportType = [] { return qint64(2); };
+    const auto shown = [&] {
+        QStringList texts;
+        for (QLabel *label : table->findChildren<QLabel *>())
+            if (label->isVisible() && label->text() == QStringLiteral("点击查看运动数据"))
+                texts << label->text();
+        return texts.size();
+    };
+    header->refreshButtonStyleBy(1);
+    Clock::advance(0.3);
+    EXPECT_EQ(shown(), 0) << "only while the sport is running";
+    header->refreshButtonStyleBy(2);
+    EXPECT_EQ(shown(), 0) << "a moment after the button changed";
+    Clock::advance(0.3);
+    EXPECT_EQ(shown(), 1);
+    EXPECT_TRUE(platform::UserDefaults::standardUserDefaults().boolForKey(QXSportTableHeaderView::kGuideShowSportingData));
+    testing_support::renderToPng(window, QStringLiteral("Sport/QXSportTableHeaderView-guide"));
+
+    for (GuideMainView *guide : table->findChildren<GuideMainView *>())
+        guide->removeFromfatherView();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    header->refreshButtonStyleBy(2);
+    Clock::advance(0.3);
+    EXPECT_EQ(shown(), 0) << "once per installation";
+    recorder.sportType = nullptr;
+}
+
 } // namespace
+

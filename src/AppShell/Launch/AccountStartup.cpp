@@ -4,6 +4,8 @@
 #include "Core/Account/LoginManager.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/SportAccount.h"
+#include "Tracks/Backup/TrackBackUpManager.h"
+#include "Tracks/Cloud/TrackBusinessHandler.h"
 
 void installAccountStartup()
 {
@@ -12,6 +14,13 @@ void installAccountStartup()
     LoginManager::setLogInStep(LoginManager::LogInStep::DeleteUnsyncedSteps, [] {
         QXStepDataManager::manager()->deleteStepDataByServerId(QXStepDataManager::kReservedServerId);
     });
+    // Track pushes are the logged-in user's; a logout ends them and every backup under way, so
+    // nothing more goes up under the old login.
+    LoginManager::setLogInStep(LoginManager::LogInStep::TrackBusiness,
+                               [] { TrackBusinessHandler::sharedInstance().prepareForHandle(); });
+    LoginManager::setLogOutStep(LoginManager::LogOutStep::StopTrackBusiness, [] { TrackBusinessHandler::stopHandler(); });
+    LoginManager::setLogOutStep(LoginManager::LogOutStep::StopBackUps,
+                                [] { TrackBackUpManager::sharedInstance().stopAllBackUpTasks(); });
     // The next user starts without the previous user's uploaded pieces.
     LoginManager::setLogOutStep(LoginManager::LogOutStep::RemoveBackedUpSteps, [] {
         QXStepDataManager::manager()->deleteAllBackupStepData();

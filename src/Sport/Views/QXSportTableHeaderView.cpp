@@ -3,10 +3,15 @@
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/Helper.h"
 #include "Controls/Buttons/KRButton.h"
+#include "Controls/Extensions/TextSizing.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Overlays/GuideMainView.h"
 #include "Controls/Views/ControlImages.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/ImageView.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/QXStepEngine.h"
 #include "Sport/SportHelper.h"
@@ -14,9 +19,13 @@
 #include "Sport/Views/QXCircularProgressBar.h"
 #include "Sport/Views/QXSportButton.h"
 #include "Sport/Views/QXSportTableHeaderCell.h"
+#include "Sport/Views/SportImages.h"
 #include "Tracks/Backup/AutoBackupHelper.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "Tracks/Store/TrackDataManager.h"
+
+#include <QLabel>
+#include <QPointer>
 
 #include <cmath>
 
@@ -274,8 +283,56 @@ void QXSportTableHeaderView::refreshButtonStyleBy(quint32 status)
             const bool stored = TrackRecordingManager::sharedManager().recordingTrackStoreIdUrl().has_value();
             m_startButton->setSportButtonState(stored ? 1 : 0);
             m_startButton->setText(refreshTitleWithSportType(sportType));
+            if (status == 2) {
+                layoutSubViews();
+                QPointer<QXSportTableHeaderView> self(this);
+                platform::Dispatch::after(0.2, [self] {
+                    if (self)
+                        self->showGuideView();
+                }, this);
+            }
         }
     }
+}
+
+platform::TableView *QXSportTableHeaderView::fetchTableView() const
+{
+    for (QWidget *parent = parentWidget(); parent; parent = parent->parentWidget())
+        if (auto *table = qobject_cast<platform::TableView *>(parent))
+            return table;
+    return nullptr;
+}
+
+void QXSportTableHeaderView::showGuideView()
+{
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    if (defaults.boolForKey(kGuideShowSportingData))
+        return;
+    platform::TableView *table = fetchTableView();
+    auto *guide = new GuideMainView(table);
+    guide->setFatherView(table);
+    if (table) {
+        guide->setGeometry(table->rect());
+        guide->guideImageView()->setGeometry(table->rect());
+    }
+    QWidget *space = table ? static_cast<QWidget *>(table) : window();
+    const QRect r(m_startButton->mapTo(space, QPoint(0, 0)), m_startButton->size());
+    auto *hint = new platform::ImageView;
+    hint->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
+    hint->setImage(SportImages::imageNamed(QStringLiteral("icon_help_showsportdata")));
+    const QRect hintFrame(r.x() + 5, r.y() + 20, r.width(), r.height());
+    guide->addShowView(hint, hintFrame);
+    auto *label = new QLabel(KRLocalizedString(QStringLiteral("点击查看运动数据")));
+    label->setFont(TextSizing::boldSystemFontOfSize(14));
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    label->setAlignment(Qt::AlignCenter);
+    label->resize(200, 30);
+    label->adjustSize();
+    const int overlayWidth = guide->guideImageView()->width();
+    guide->addShowView(label, QRect((overlayWidth - label->width()) / 2, hintFrame.y() - 20 - label->height(),
+                                    label->width(), label->height()));
+    guide->showGuideView();
+    defaults.setBool(true, kGuideShowSportingData);
 }
 
 void QXSportTableHeaderView::scrollViewDidEndDecelerating(platform::ScrollView *scrollView)

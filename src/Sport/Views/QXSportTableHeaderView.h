@@ -2,6 +2,7 @@
 
 #include "Base/Extensions/NotificationExt.h"
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/TableView.h"
 
 #include <QDateTime>
 #include <QList>
@@ -55,6 +56,12 @@ public:
     // The start button's look for the recorder's status (0 idle, 1 to 3 recording).
     void refreshButtonStyleBy(quint32 status);
     static QString refreshTitleWithSportType(qint64 sportType);
+    // Once per installation, while a sport runs: a coach mark on the start button saying that a
+    // tap shows the sport's figures.
+    void showGuideView();
+    // The nearest table among the header's parents, which the coach mark covers.
+    platform::TableView *fetchTableView() const;
+    static inline const QString kGuideShowSportingData = QStringLiteral("kGuideShowSportingData");
 
     void scrollViewDidEndDecelerating(platform::ScrollView *scrollView) override;
 

@@ -1,6 +1,6 @@
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "AppShell/Guide/GuideMainView.h"
+#include "Controls/Overlays/GuideMainView.h"
 #include "AppShell/Guide/UserGuideView.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/UI/PageControl.h"

@@ -175,13 +175,15 @@ TEST_F(AccountStartupTest, EveryStepWithoutAServiceIsNamedOnceAndInstalledOnesNe
 
     using In = LoginManager::LogInStep;
     using Out = LoginManager::LogOutStep;
-    EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(In::DeleteUnsyncedSteps)), 0);
-    EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(Out::RemoveBackedUpSteps)), 0);
-    for (In step : {In::LoadUnfinishedMessages, In::TrackBusiness, In::TeamBusiness, In::OutdoorActivities,
+    for (In step : {In::DeleteUnsyncedSteps, In::TrackBusiness})
+        EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 0) << LoginManager::nameOfStep(step).toStdString();
+    for (Out step : {Out::RemoveBackedUpSteps, Out::StopTrackBusiness, Out::StopBackUps})
+        EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 0) << LoginManager::nameOfStep(step).toStdString();
+    for (In step : {In::LoadUnfinishedMessages, In::TeamBusiness, In::OutdoorActivities,
                     In::FriendBusiness, In::DynamicBusiness, In::ActivityBusiness, In::FeedbackBusiness,
                     In::LevelAchievement, In::FetchCloudSteps})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 1) << LoginManager::nameOfStep(step).toStdString();
-    for (Out step : {Out::StopTrackBusiness, Out::StopDynamicBusiness, Out::StopBackUps, Out::ResetLoadingTeam,
+    for (Out step : {Out::StopDynamicBusiness, Out::ResetLoadingTeam,
                      Out::ReleaseFriendBusiness, Out::ReleaseActivityBusiness, Out::ReleaseFeedbackBusiness,
                      Out::ReleaseLevelAchievement})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 1) << LoginManager::nameOfStep(step).toStdString();

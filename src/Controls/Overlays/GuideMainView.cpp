@@ -1,4 +1,4 @@
-#include "AppShell/Guide/GuideMainView.h"
+#include "Controls/Overlays/GuideMainView.h"
 
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ViewUtilities.h"
