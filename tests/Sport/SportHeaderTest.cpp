@@ -95,6 +95,9 @@ TEST_F(SportHeaderTest, PageValuesDialAndLabels)
         EXPECT_EQ(valueText(cell, QXSportTableHeaderCell::Calories), QString::fromUtf8(c.kcalText));
         EXPECT_EQ(cell.selectedValue(), QXSportTableHeaderCell::Steps) << "a new page shows steps";
         EXPECT_EQ(cell.dialView()->maxValue(), c.dialMax) << "the daily target times the period's days";
+        const QString tip = cell.tipsLabel()->text();
+        EXPECT_TRUE(tip.startsWith(QStringLiteral("<img src=\"data:image/png;base64,")) && tip.contains(u'≈'))
+            << "the comparison follows the kind's icon: " << tip.right(40).toStdString();
     }
 
     platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("9000"), QStringLiteral("targetStep"));

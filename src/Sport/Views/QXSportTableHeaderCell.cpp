@@ -11,7 +11,9 @@
 #include "Sport/SportControlState.h"
 #include "Sport/SportHelper.h"
 #include "Sport/Views/QXDialView.h"
+#include "Sport/Views/SportImages.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -223,8 +225,23 @@ void QXSportTableHeaderCell::reloadTipsLabel()
     const int selected = selectedValue();
     const qint64 analysisType = selected == Calories ? 2 : selected == Distance ? 0 : 1;
     const double value = analysisType == 0 ? m_distences : analysisType == 1 ? double(m_stepCount) : m_calories;
-    if (const auto text = SportHelper::randomFormatValue(value, analysisType))
-        m_tipsLabel->setText(QStringLiteral("≈") + *text);
+    const auto text = SportHelper::randomFormatValue(value, analysisType);
+    if (!text)
+        return;
+    // The kind's icon in the programme's green, as high as the text, before the comparison.
+    static const char *const kIcons[] = {"icon_tip_mile", "icon_tip_step", "icon_tip_calory"};
+    const int side = std::max(1, m_tipsLabel->font().pixelSize());
+    QImage icon = SportImages::imageNamed(QString::fromLatin1(kIcons[analysisType]))
+                      .scaled(side * 2, side * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "PNG");
+    m_tipsLabel->setTextFormat(Qt::RichText);
+    m_tipsLabel->setText(QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%2\">≈%3")
+                             .arg(QString::fromLatin1(png.toBase64()))
+                             .arg(side)
+                             .arg(text->toHtmlEscaped()));
 }
 
 void QXSportTableHeaderCell::selectValue(int value)

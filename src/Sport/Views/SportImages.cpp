@@ -31,12 +31,50 @@ QImage tapHint()
     return image;
 }
 
+// The comparison tips' small pictures: a road, a footprint and a flame in green.
+QImage tipIcon(const QString &name)
+{
+    constexpr int kSide = 48;
+    QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor green(54, 166, 108);
+    QPainterPath path;
+    if (name == QLatin1String("icon_tip_mile")) {
+        path.moveTo(18, 4);
+        path.lineTo(30, 4);
+        path.lineTo(42, 44);
+        path.lineTo(6, 44);
+        path.closeSubpath();
+        p.fillPath(path, green);
+        p.setPen(QPen(Qt::white, 3, Qt::DashLine));
+        p.drawLine(QPointF(24, 8), QPointF(24, 42));
+    } else if (name == QLatin1String("icon_tip_step")) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(green);
+        p.drawEllipse(QRectF(12, 14, 22, 30));
+        for (int i = 0; i < 4; ++i)
+            p.drawEllipse(QRectF(10 + i * 7, 2 + (i == 0 ? 2 : 0), 6, 8));
+    } else {
+        path.moveTo(24, 2);
+        path.cubicTo(34, 14, 42, 24, 38, 34);
+        path.cubicTo(35, 42, 28, 46, 24, 46);
+        path.cubicTo(14, 46, 8, 38, 10, 30);
+        path.cubicTo(12, 22, 20, 16, 24, 2);
+        p.fillPath(path, green);
+    }
+    return image;
+}
+
 } // namespace
 
 QImage SportImages::imageNamed(const QString &name, const QString &title)
 {
     if (name == QLatin1String("icon_help_showsportdata"))
         return tapHint();
+    if (name.startsWith(QLatin1String("icon_tip_")))
+        return tipIcon(name);
     if (!name.startsWith(QLatin1String("sport_")))
         return {};
     constexpr int kSide = 100; // drawn at twice the 50-point cell image
