@@ -775,7 +775,7 @@ void KRMapView::setupDefaultMapSource()
         settings.setDefaultMapSourceId(KRMapSourceManager::kDefaultMapSourceId);
     if (!isSelectableMapSource(source.get()))
         source = catalogue.getMapSourceWithId(KRMapSourceManager::kDefaultMapSourceId);
-    setCommonMapSource(source);
+    KRMapViewData::sharedInstance().setMapSource(source);
 
     KRMapView &defaults = appearance();
     defaults.setUserTrackingMode(TrackingNone);
@@ -785,7 +785,3 @@ void KRMapView::setupDefaultMapSource()
     TrackPolyline::setDefaultPolylineStrokeWidth(settings.otherTrackLineWidth());
 }
 
-void KRMapView::setCommonMapSource(const KRMapSourcePtr &source)
-{
-    KRMapViewData::sharedInstance().setMapSource(source);
-}

@@ -332,8 +332,6 @@ public:
     // cannot be shown), given to the shared map data; and the appearance defaults of every
     // map view. Called once at start-up by the application shell.
     static void setupDefaultMapSource();
-    // Gives the shared map data a new common source; every map following it switches.
-    static void setCommonMapSource(const KRMapSourcePtr &source);
 
 signals:
     void zoomLevelChanged();

@@ -143,7 +143,7 @@ TEST_F(KRMapViewSourceTest, ViewsFollowTheCommonSourceUnlessTheyIgnoreIt)
     auto ignoring = makeMap();
     ignoring->setIgnoreCommonMapType(true);
     const KRMapSourcePtr next = makeSource(QStringLiteral("next"));
-    KRMapView::setCommonMapSource(next);
+    KRMapViewData::sharedInstance().setMapSource(next);
     EXPECT_EQ(following->mapSource(), next);
     EXPECT_EQ(ignoring->mapSource(), source);
 
@@ -151,7 +151,7 @@ TEST_F(KRMapViewSourceTest, ViewsFollowTheCommonSourceUnlessTheyIgnoreIt)
     ignoring->setIgnoreCommonMapType(false);
     EXPECT_EQ(ignoring->mapSource(), source);
     const KRMapSourcePtr third = makeSource(QStringLiteral("third"));
-    KRMapView::setCommonMapSource(third);
+    KRMapViewData::sharedInstance().setMapSource(third);
     EXPECT_EQ(ignoring->mapSource(), third);
     EXPECT_EQ(following->mapSource(), third);
 }

@@ -63,7 +63,7 @@ protected:
         // The catalogue's colours by its id, but tiles only from the loopback server.
         KRMapSourcePtr local = KRMapSourceManager::defaultManager().getMapSourceWithId("10002")->copy();
         local->setTileUrlTemplate(server().url("/no-tiles/{z}/{x}/{y}.png"));
-        KRMapView::setCommonMapSource(local);
+        KRMapViewData::sharedInstance().setMapSource(local);
     }
     void TearDown() override
     {
