@@ -4,12 +4,22 @@
 #include "AppShell/Guide/UserGuideView.h"
 #include "Platform/UI/PageControl.h"
 #include "AppShell/Launch/AppDelegate.h"
+#include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Menus/MenuButton.h"
 #include "Map/Location/KRLocationService.h"
+#include "Map/MainMap/RoundIconButton.h"
+#include "Map/MainMap/TrackAndSportChoiceView.h"
+#include "Map/MainMap/TrackMainViewController.h"
+#include "Map/MainMap/TrackRecordPannelViewController.h"
+#include "Map/MainMap/TrackRecordingControlView.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/TabBarController.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Window.h"
 #include "Tracks/FileFormats/TrackFileExporter.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
+#include "Controls/Overlays/GuideMainView.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,6 +65,7 @@ void OffscreenDemo::tick()
         // The replay is over once no fix came for a few seconds of the replay's clock.
         m_quietSeconds = m_fixes == m_fixesAtLastTick ? m_quietSeconds + 1 : 0;
         m_fixesAtLastTick = m_fixes;
+        recordingStages();
         if (m_fixes > 0 && m_quietSeconds >= kQuietSecondsAtEnd)
             stopRecording();
         return;
@@ -70,10 +81,25 @@ void OffscreenDemo::tick()
 void OffscreenDemo::startRecording()
 {
     m_recording = true;
+    // The launch as it first shows: the map tab with its first-use hint.
     if (!writeScreen(QStringLiteral("launch.png"))) {
         fail(QStringLiteral("cannot write launch.png"));
         return;
     }
+    TrackMainViewController *screen = TrackMainViewController::shardTrackMainViewController();
+    HomeMainViewController *tabs = m_delegate.homeTabBarViewController();
+    if (!screen || !tabs) {
+        fail(QStringLiteral("the main map screen is not there"));
+        return;
+    }
+    // The bar itself: another tab chosen, then back to the map for the idle map.
+    tabs->setSelectedIndex(tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me));
+    const bool tabbarOk = writeScreen(QStringLiteral("tabbar.png"));
+    tabs->setSelectedIndex(tabs->indexOfMainViewControllerFotType(HomeMainViewController::Map));
+    for (GuideMainView *guide : m_delegate.window()->findChildren<GuideMainView *>())
+        guide->removeFromfatherView();
+    // Every state change of the screens is immediate, so each picture shows a settled state.
+    platform::Animation::setEnabled(false);
     // From here the demo runs the clock: every step of the driver is one second of the
     // replay, so the recorder sees the fixes one second apart, as they were recorded.
     platform::Clock::setNow(platform::Clock::now());
@@ -86,18 +112,82 @@ void OffscreenDemo::startRecording()
     };
     // The reports go to the log: a demo without a display has nobody to speak to.
     links.speakText = [](const QString &text) { qCInfo(lcAppShell).noquote() << "voice report:" << text; };
-    TrackRecordingManager::sharedManager().startRecordWithSportType(-1, 8, [this] {
-        QString error;
-        if (!KRLocationService::sharedService().startReplay(m_replayPath, 1.0, &error)) {
-            fail(QStringLiteral("cannot replay %1: %2").arg(m_replayPath, error));
-            return;
+    QString error;
+    if (!KRLocationService::sharedService().startReplay(m_replayPath, 1.0, &error)) {
+        fail(QStringLiteral("cannot replay %1: %2").arg(m_replayPath, error));
+        return;
+    }
+    // The first fix centres the map; the idle map is shown there.
+    platform::Clock::advance(1.0);
+    QCoreApplication::processEvents();
+    if (!tabbarOk || !writeScreen(QStringLiteral("main.png"))) {
+        fail(QStringLiteral("cannot write the idle map"));
+        return;
+    }
+    screen->trackRecordingControlView()->startButton()->click();
+    if (!writeScreen(QStringLiteral("type-menu.png")) || !tapTrackType(8)) {
+        fail(QStringLiteral("the track type menu did not start a recording"));
+        return;
+    }
+    qCInfo(lcAppShell).noquote() << "recording the replay of" << m_replayPath << "at" << m_replaySpeed << "x";
+    m_driver = new QTimer(this);
+    m_driver->setInterval(int(std::max(0.0, 1000.0 / m_replaySpeed)));
+    connect(m_driver, &QTimer::timeout, this, &OffscreenDemo::stepReplay);
+    m_driver->start();
+}
+
+// Taps the menu entry of the track type, as the user would.
+bool OffscreenDemo::tapTrackType(qint64 typeId)
+{
+    auto *menu = m_delegate.window()->findChild<TrackAndSportChoiceView *>();
+    if (!menu)
+        return false;
+    const QVariantList items = menu->items();
+    for (int i = 0; i < items.size(); ++i) {
+        const QVariantMap entry = items.at(i).toMap();
+        if (entry.value(QStringLiteral("type")).toInt() == 0 && entry.value(QStringLiteral("typeId")).toLongLong() == typeId) {
+            menu->menuButtonAtIndex(i)->click();
+            QCoreApplication::processEvents();
+            return TrackRecordingManager::sharedManager().recrodingStatus() == TrackRecordingManager::Recording;
         }
-        qCInfo(lcAppShell).noquote() << "recording the replay of" << m_replayPath << "at" << m_replaySpeed << "x";
-        m_driver = new QTimer(this);
-        m_driver->setInterval(int(std::max(0.0, 1000.0 / m_replaySpeed)));
-        connect(m_driver, &QTimer::timeout, this, &OffscreenDemo::stepReplay);
-        m_driver->start();
-    });
+    }
+    return false;
+}
+
+// The stages of the recording, each written once the replay has reached it.
+void OffscreenDemo::recordingStages()
+{
+    TrackMainViewController *screen = TrackMainViewController::shardTrackMainViewController();
+    if (!screen)
+        return;
+    TrackRecordingControlView *bar = screen->trackRecordingControlView();
+    if (m_stage == 0 && m_fixes >= kPanelAtFix) {
+        ++m_stage;
+        QCoreApplication::processEvents();
+        m_guideOk = writeScreen(QStringLiteral("recording.png")) && m_guideOk;
+        screen->trackRecordDetailOpen();
+        QCoreApplication::processEvents();
+        m_guideOk = writeScreen(QStringLiteral("panel.png")) && m_guideOk;
+        if (TrackRecordPannelViewController *panel = screen->dataRecordPannelVc())
+            panel->pannelCTrDisBtnClick();
+        QCoreApplication::processEvents();
+    } else if (m_stage == 1 && m_fixes >= kPauseAtFix) {
+        ++m_stage;
+        bar->pauseButton()->click();
+        QCoreApplication::processEvents();
+        m_guideOk = writeScreen(QStringLiteral("paused.png")) && m_guideOk;
+        bar->pauseButton()->click();
+    } else if (m_stage == 2 && m_fixes >= kMarkAtFix) {
+        ++m_stage;
+        screen->addTextAnnotationButtonTapped();
+        if (QXMultilineAlertView *alert = screen->markNameAlert()) {
+            alert->textView()->setPlainText(QStringLiteral("Viewpoint"));
+            alert->tapOtherButton();
+        }
+        QCoreApplication::processEvents();
+        m_guideOk = writeScreen(QStringLiteral("mark.png")) && m_guideOk;
+        qCInfo(lcAppShell) << "offscreen demo: marks on the map" << screen->recordingTrackMarkPoints().size();
+    }
 }
 
 void OffscreenDemo::stepReplay()
@@ -125,16 +215,34 @@ void OffscreenDemo::stopRecording()
         finish();
         return;
     }
-    recorder.stopCurrentTrackRecordingTaskBySaveType(TrackRecordingManager::SaveTrackOnly, [this](const KorvaTrackDataPtr &data) {
-        if (!data) {
-            fail(QStringLiteral("the recording was not saved"));
-            return;
-        }
-        platform::Clock::resume();
-        if (!exportTrack(data))
-            return;
-        finish();
-    });
+    // The track the stop hands to the editor link (which stores it) is the one exported.
+    TrackRecordingLinks &links = TrackRecordingManager::links();
+    auto editor = links.presentTrackEditor;
+    links.presentTrackEditor = [this, editor](const KorvaTrackDataPtr &data, std::function<void()> done) {
+        m_savedTrack = data;
+        if (editor)
+            editor(data, std::move(done));
+        else if (done)
+            done();
+    };
+    TrackMainViewController *screen = TrackMainViewController::shardTrackMainViewController();
+    screen->trackRecordingControlView()->stopButton()->click();
+    QCoreApplication::processEvents();
+    platform::Clock::resume();
+    if (recorder.recrodingStatus() != TrackRecordingManager::Idle) {
+        fail(QStringLiteral("the stop button did not end the recording"));
+        return;
+    }
+    m_guideOk = writeScreen(QStringLiteral("saved.png")) && m_guideOk;
+    const KorvaTrackDataPtr data = m_savedTrack;
+    if (!data) {
+        fail(QStringLiteral("the recording was not saved"));
+        return;
+    }
+    qCInfo(lcAppShell) << "offscreen demo: marks in the saved track" << data->placeMarks().size();
+    if (!exportTrack(data))
+        return;
+    finish();
 }
 
 bool OffscreenDemo::exportTrack(const KorvaTrackDataPtr &data)
@@ -170,8 +278,10 @@ void OffscreenDemo::fail(const QString &reason)
 void OffscreenDemo::finish()
 {
     m_finished = true;
-    const bool ok = writeScreen(m_replayPath.isEmpty() ? QStringLiteral("launch.png") : QStringLiteral("main.png"))
-                    && writeScreen(QStringLiteral("tabbar.png")) && m_guideOk;
+    // With a replay the launch, tab bar and idle map were written on the way.
+    const bool ok = (!m_replayPath.isEmpty()
+                     || (writeScreen(QStringLiteral("launch.png")) && writeScreen(QStringLiteral("tabbar.png"))))
+                    && m_guideOk;
     qCInfo(lcAppShell) << "offscreen demo: position fixes received" << m_fixes;
     qCInfo(lcAppShell) << "offscreen demo finished" << (ok ? "ok" : "with failures");
     QCoreApplication::exit(ok ? 0 : 1);

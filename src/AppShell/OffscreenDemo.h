@@ -15,10 +15,11 @@ class OffscreenDemo : public QObject
 public:
     OffscreenDemo(AppDelegate &delegate, const QString &outputFolder, QObject *parent = nullptr);
 
-    // With a replay file the demo records it: once the launch has finished it starts the
-    // recorder, plays the fixes through the location service on a clock it runs speed times
-    // faster than real time, stops and saves the track, exports track.kml and track.gpx and
-    // writes main.png.
+    // With a replay file the demo records it through the main map screen: once the launch has
+    // finished it taps the start button and picks a track type, plays the fixes through the
+    // location service on a clock it runs speed times faster than real time, opens the panel,
+    // pauses and resumes, adds a text mark, stops and saves with the bar's buttons, exports
+    // track.kml and track.gpx, and writes a PNG at each stage.
     void setReplay(const QString &path, double speed);
 
     // Call before the launch. On a first launch the guide pages are written (guide-page1.png to
@@ -34,6 +35,10 @@ public:
     // longer than a rest on the track, since the location service's distance filter lets no
     // fix through while the user stands still.
     static constexpr int kQuietSecondsAtEnd = 120;
+    // Fixes after which the demo shows the panel, pauses and adds a mark.
+    static constexpr int kPanelAtFix = 200;
+    static constexpr int kPauseAtFix = 300;
+    static constexpr int kMarkAtFix = 400;
 
 private:
     void tick();
@@ -43,6 +48,8 @@ private:
     void startRecording();
     void stepReplay();
     void stopRecording();
+    void recordingStages();
+    bool tapTrackType(qint64 typeId);
     bool exportTrack(const KorvaTrackDataPtr &data);
     void writeGuidePages();
 
@@ -57,6 +64,8 @@ private:
     int m_fixesAtLastTick = 0;
     int m_quietSeconds = 0;
     bool m_recording = false;
+    int m_stage = 0;
+    KorvaTrackDataPtr m_savedTrack;
     bool m_finished = false;
     bool m_guideOk = true;
 };

@@ -105,6 +105,7 @@ public:
 
     // Navigation operations every subsystem uses.
     void setupUI();
+    void installMainMapLinks(const QMap<unsigned, HomeMainViewController::RootScreen> &roots);
     platform::ViewController *currentTopPresentedViewController() const override;
     HomeMainViewController *homeTabBarViewController() const override;
     platform::ViewController *backToMainMapView() override;

@@ -71,22 +71,6 @@ void presentTrackEditor(const QPointer<AppDelegate> &delegate, const KorvaTrackD
         done();
 }
 
-// The main map's recording module ends the recording on this request; until that module
-// exists, the shell does, with the save type the module would choose.
-void endRecordingOnRequest()
-{
-    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
-    if (!recorder.hasUnfinishedRecordingTask())
-        return;
-    // A plain track recording, or one that continues a stored track, keeps no sport record.
-    const bool onlyTrack = recorder.sportType() == -1 || recorder.recordingTrackStoreIdUrl().has_value();
-    recorder.stopCurrentTrackRecordingTaskBySaveType(
-        onlyTrack ? TrackRecordingManager::SaveTrackOnly : TrackRecordingManager::SaveBoth,
-        [](const KorvaTrackDataPtr &data) {
-            qCInfo(lcAppShell) << "the unfinished recording ended" << (data ? "with a track" : "without a track");
-        });
-}
-
 } // namespace
 
 void installRecorderStartup(AppDelegate &delegate)
@@ -118,11 +102,7 @@ void installRecorderStartup(AppDelegate &delegate)
             self->showMyTracklistViewController();
     };
     links.speakText = [](const QString &text) { TextSpeaker::sharedInstance().speakText(text); };
-
-    auto &center = NotificationCenter::defaultCenter();
-    center.removeObserver(&delegate, kStopTrackRecordingNotification);
-    center.addObserver(&delegate, kStopTrackRecordingNotification, nullptr,
-                       [](const platform::Notification &) { endRecordingOnRequest(); });
+    // The main map screen ends the recording on kStopTrackRecordingNotification.
 }
 
 void answerUnfinishedRecordingPrompt(int index)

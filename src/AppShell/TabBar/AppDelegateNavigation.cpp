@@ -5,6 +5,7 @@
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
+#include "Map/MainMap/TrackMainViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
@@ -16,9 +17,28 @@ void AppDelegate::setupUI()
 {
     if (!m_window)
         return;
-    m_window->setRootViewController(new HomeMainViewController);
+    QMap<unsigned, HomeMainViewController::RootScreen> roots;
+    roots.insert(HomeMainViewController::Map,
+                 {[] { return new TrackMainViewController; },
+                  [](const ViewController *screen) { return dynamic_cast<const TrackMainViewController *>(screen) != nullptr; }});
+    installMainMapLinks(roots);
+    m_window->setRootViewController(new HomeMainViewController(roots));
     if (!m_window->isKeyWindow())
         m_window->makeKeyAndVisible();
+}
+
+// What the main map opens of other screens: the sport main screen (the sport tab's own root
+// when one is installed) and the user's tracks.
+void AppDelegate::installMainMapLinks(const QMap<unsigned, HomeMainViewController::RootScreen> &roots)
+{
+    TrackMainViewController::Links &links = TrackMainViewController::links();
+    const auto sport = roots.constFind(HomeMainViewController::Sport);
+    links.makeSportMainViewController = sport != roots.cend() ? sport->make : std::function<ViewController *()>();
+    QPointer<AppDelegate> self(this);
+    links.showMyTrackList = [self] {
+        if (self)
+            self->showMyTracklistViewController();
+    };
 }
 
 ViewController *AppDelegate::currentTopPresentedViewController() const

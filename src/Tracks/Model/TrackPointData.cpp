@@ -22,6 +22,7 @@ TrackPointDataPtr TrackPointData::copy() const
     point->m_ringNum = m_ringNum;
     point->m_poTag = m_poTag;
     point->m_isNavPoint = m_isNavPoint;
+    point->m_isRecordingMark = m_isRecordingMark;
     point->m_trackInfo = m_trackInfo;
     return point;
 }
@@ -63,6 +64,7 @@ QVariantMap TrackPointData::encode() const
     archive.insert(QStringLiteral("ringNum"), m_ringNum);
     archive.insert(QStringLiteral("poTag"), m_poTag);
     archive.insert(QStringLiteral("isNavPoint"), m_isNavPoint);
+    archive.insert(QStringLiteral("isRecordingMark"), m_isRecordingMark);
     return archive;
 }
 
@@ -78,6 +80,7 @@ void TrackPointData::decode(const QVariantMap &archive)
     m_ringNum = archive.value(QStringLiteral("ringNum")).toInt();
     m_poTag = archive.value(QStringLiteral("poTag")).toInt();
     m_isNavPoint = archive.value(QStringLiteral("isNavPoint")).toBool();
+    m_isRecordingMark = archive.value(QStringLiteral("isRecordingMark")).toBool();
     m_address.clear();
 }
 

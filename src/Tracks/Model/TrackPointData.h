@@ -39,6 +39,9 @@ public:
     void setPoTag(qint32 tag) { m_poTag = tag; }
     bool isNavPoint() const { return m_isNavPoint; }
     void setIsNavPoint(bool nav) { m_isNavPoint = nav; }
+    // Dropped by the user during a recording; trackCreaterId stays the real creator.
+    bool isRecordingMark() const { return m_isRecordingMark; }
+    void setIsRecordingMark(bool recording) { m_isRecordingMark = recording; }
     QString address() const { return m_address; }
     void setAddress(const QString &address) { m_address = address; }
 
@@ -64,6 +67,7 @@ private:
     qint32 m_ringNum = 0;
     qint32 m_poTag = 0;
     bool m_isNavPoint = false;
+    bool m_isRecordingMark = false;
     QString m_address;
     std::weak_ptr<KorvaTrackInfo> m_trackInfo;
 };

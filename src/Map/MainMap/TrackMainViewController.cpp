@@ -1,0 +1,477 @@
+#include "Map/MainMap/TrackMainViewController.h"
+
+#include "Base/Lifecycle/LifecycleNames.h"
+#include "Controls/Navigation/TransitionAssistObject.h"
+#include "Controls/Overlays/GuideMainView.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Core/Setting/SettingManager.h"
+#include "Map/Data/KRMapViewData.h"
+#include "Map/Location/KRLocationConverter.h"
+#include "Map/Location/KRLocationService.h"
+#include "Map/Location/KRUserLocation.h"
+#include "Map/MainMap/MainMapImages.h"
+#include "Map/MainMap/MainMapNotes.h"
+#include "Map/MainMap/RoundIconButton.h"
+#include "Map/MainMap/TrackRecordingControlView.h"
+#include "Map/ToolItems/CommonTrackSettingItem.h"
+#include "Map/ToolItems/MapStatusView.h"
+#include "Controls/Menus/CommonPopView.h"
+#include "Map/LayerPanels/SetMapLayerView.h"
+#include "Map/ToolItems/MapTypeSwitchItem.h"
+#include "Map/ToolItems/MapZoomItem.h"
+#include "Map/ToolItems/MarqueeLabel.h"
+#include "Map/ToolItems/MarkPointToggleItem.h"
+#include "Map/UserLocation/UserLocationItem.h"
+#include "Navigation/Engine/NavigationManager.h"
+#include "Navigation/Speech/TextSpeaker.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/Timer.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ViewUtilities.h"
+#include "Settings/SettingsNotes.h"
+#include "Sport/QXStepEngine.h"
+#include "Sport/Views/QXSportActivity.h"
+
+#include <QPointer>
+
+namespace {
+
+QPointer<TrackMainViewController> &sharedScreen()
+{
+    static QPointer<TrackMainViewController> screen;
+    return screen;
+}
+
+// Centred on the first fix of the process only.
+bool &centredOnFirstFix()
+{
+    static bool centred = false;
+    return centred;
+}
+
+constexpr double kMessageCycle = 3.0;
+
+QPushButton *toggleButton(const QString &normal, const QString &selected)
+{
+    auto *button = new QPushButton;
+    button->resize(35, 35);
+    button->setCheckable(true);
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(MainMapImages::imageNamed(normal)), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(QPixmap::fromImage(MainMapImages::imageNamed(selected)), QIcon::Normal, QIcon::On);
+    button->setIcon(icon);
+    button->setIconSize(QSize(24, 24));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 3px; background: rgba(54, 166, 108, 220); }"));
+    button->hide();
+    return button;
+}
+
+} // namespace
+
+TrackMainViewController::Links &TrackMainViewController::links()
+{
+    static Links links;
+    return links;
+}
+
+TrackMainViewController::TrackMainViewController(QObject *parent)
+    : KorvaMapViewController(parent)
+{
+    sharedScreen() = this;
+}
+
+TrackMainViewController::~TrackMainViewController()
+{
+    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
+    if (recorder.delegate() == this)
+        recorder.setDelegate(nullptr);
+    for (quint64 token : m_settingObservers)
+        SettingManager::defaultManager().removeObserver(token);
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    platform::RunLoop::main().cancelAll(this);
+}
+
+TrackMainViewController *TrackMainViewController::shardTrackMainViewController()
+{
+    return sharedScreen();
+}
+
+QXMapView *TrackMainViewController::mainMapView()
+{
+    TrackMainViewController *screen = sharedScreen();
+    return screen ? screen->mapView() : nullptr;
+}
+
+void TrackMainViewController::viewDidLoad()
+{
+    KorvaMapViewController::viewDidLoad();
+    setupMapView();
+    setupTrackRecordingModule();
+    mapView()->setHideMapScaleView(true);
+    setupSportActivity();
+    m_copyedLeftItemArray = mapView()->leftToolItems();
+    m_copyedRightItemArray = mapView()->rightToolItems();
+
+    QWidget *root = view();
+    m_mapStatusView = new MapStatusView(QRectF(0, 0, root->width(), 44), root);
+    m_mapStatusView->messageLabel()->setStyleSheet(QStringLiteral("color: rgb(255, 240, 2);"));
+    m_mapStatusView->updateMapScaleViewForMapView(mapView());
+    m_mapStatusView->raise();
+
+    m_isOnlyTrackRecord = platform::UserDefaults::standardUserDefaults().boolForKey(kIsOnlyTrackRecordDefault);
+    observeScreenNotifications();
+    checkScrollingMessage();
+    restoreMilestoneOfLoadedTrack();
+    if (m_trackRecordingControlView)
+        m_trackRecordingControlView->raise();
+}
+
+void TrackMainViewController::viewDidLayoutSubviews()
+{
+    if (!mapView())
+        return;
+    adjustMainMapViewByOrientation(1, m_mapFullScreen, false);
+}
+
+void TrackMainViewController::setupMapView()
+{
+    QWidget *root = view();
+    auto *map = new QXMapView(root);
+    map->setGeometry(0, 44, root->width(), root->height() - 44);
+    setMapView(map);
+    map->setDelegate(this);
+    map->setZoomLevel(15);
+    map->setShowsUserLocation(true);
+
+    m_cancelFullScreenButton = new QPushButton(map);
+    m_cancelFullScreenButton->setGeometry(10, 10, 40, 40);
+    m_cancelFullScreenButton->setIcon(QIcon(QPixmap::fromImage(MainMapImages::imageNamed(QStringLiteral("btn_out_full_screen_nor")))));
+    m_cancelFullScreenButton->setIconSize(QSize(40, 40));
+    m_cancelFullScreenButton->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    QObject::connect(m_cancelFullScreenButton, &QPushButton::clicked, this, [this] { setMapFullScreen(false, true); });
+    m_cancelFullScreenButton->hide();
+
+    SettingManager &settings = SettingManager::defaultManager();
+    m_setBrightBtn = toggleButton(QStringLiteral("set_phoneBright_off.png"), QStringLiteral("set_phoneBright_on.png"));
+    m_setBrightBtn->setChecked(settings.keepScreenWake());
+    QObject::connect(m_setBrightBtn, &QPushButton::clicked, this, [this] { toggleKeepScreenWake(); });
+    m_broadcastSwitch = toggleButton(QStringLiteral("setting_audio_off"), QStringLiteral("setting_audio_on"));
+    m_broadcastSwitch->setChecked(settings.isVoiceBroadcastOpen());
+    QObject::connect(m_broadcastSwitch, &QPushButton::clicked, this, [this] { toggleBroadcastTapped(); });
+    // The toggles' selected look follows the settings whoever changes them.
+    m_settingObservers.append(settings.addObserver(QStringLiteral("keepScreenWake"), [this](const QVariant &, const QVariant &value) {
+        if (m_setBrightBtn)
+            m_setBrightBtn->setChecked(value.toBool());
+    }, this));
+    m_settingObservers.append(settings.addObserver(QStringLiteral("isVoiceBroadcastOpen"), [this](const QVariant &, const QVariant &value) {
+        if (m_broadcastSwitch)
+            m_broadcastSwitch->setChecked(value.toBool());
+    }, this));
+
+    setupLeftToolItems();
+    QList<QWidget *> right = defaultRightItems();
+    right.prepend(m_setBrightBtn);
+    right.prepend(m_broadcastSwitch);
+    map->setRightToolItems(right);
+    if (QLabel *zoom = map->zoomLevelLabel())
+        zoom->move(zoom->x(), zoom->y() - 70);
+
+    KRLocationService::sharedService().startUserLocationService();
+    KRMapViewData::reloadAllCommonAnnotations();
+    KRMapViewData::reloadAllCommonOverlays();
+    map->setCompassType(int(settings.compassType()));
+}
+
+void TrackMainViewController::setupLeftToolItems()
+{
+    auto *locationItem = new UserLocationItem;
+    mapView()->setLeftToolItems({new MarkPointToggleItem, new CommonTrackSettingItem, new MapTypeSwitchItem, locationItem});
+    if (QPushButton *button = locationItem->button())
+        QObject::connect(button, &QPushButton::clicked, this, [this] { userLocationItemTapped(); });
+}
+
+QRect TrackMainViewController::locationSearchButtonFrame() const
+{
+    // The tools module's toolbox button sits at the right edge, 54 points down; the search
+    // button 10 points below it.
+    QWidget *root = isViewLoaded() ? const_cast<TrackMainViewController *>(this)->view() : nullptr;
+    const int width = root ? root->width() : platform::kDefaultWindowSize.width();
+    const int toolboxTop = m_mapFullScreen ? 10 : 54;
+    return QRect(width - 50, toolboxTop + 40 + 10, 40, 40);
+}
+
+void TrackMainViewController::setupSportActivity()
+{
+    QWidget *root = view();
+    m_sportActivity = new QXSportActivity(root);
+    m_sportActivity->setGeometry(root->width() - 55, locationSearchButtonFrame().bottom() + 1 + 10, 55, 50);
+    m_sportActivity->addPressedTarget(this, [this] { showSportMainViewController(); });
+    m_sportActivity->setVisible(SettingManager::defaultManager().autoRecordingStep());
+}
+
+void TrackMainViewController::showSportMainViewController()
+{
+    platform::ViewController *sport = links().makeSportMainViewController ? links().makeSportMainViewController() : nullptr;
+    if (!sport) {
+        qWarning("the sport main screen is not installed");
+        return;
+    }
+    pushViewController(sport);
+}
+
+void TrackMainViewController::observeScreenNotifications()
+{
+    auto &center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, KRDidUpdateLocationNote, nullptr,
+                       [this](const platform::Notification &note) { didUpdatedUserLocation(note); });
+    center.addObserver(this, kTrackDisplaySettingDidChangedNote, nullptr, [this](const platform::Notification &) {
+        redrawRecodingLines();
+        KRMapViewData::reloadAllCommonOverlays();
+    });
+    center.addObserver(this, kTeammateDataCellClickNote, nullptr, [this](const platform::Notification &note) {
+        const auto location = note.userInfo.value(QStringLiteral("location")).value<platform::Location>();
+        const KRLocationConverter::Coordinate c = KRLocationConverter::mapCoordinateFromGpsCoordinate(
+            {location.coordinate().latitude, location.coordinate().longitude}, coordinateSystem());
+        mapView()->setCenterCoordinate({c.latitude, c.longitude}, false);
+    });
+    center.addObserver(this, platform::UIApplicationDidBecomeActiveNotification, nullptr,
+                       [this](const platform::Notification &) { updateLocationRelatedView(); });
+    center.addObserver(this, platform::UIApplicationWillResignActiveNotification, nullptr,
+                       [this](const platform::Notification &) { setMapFullScreen(false, false); });
+    center.addObserver(this, kPlaceMarkDeletedNote, nullptr,
+                       [this](const platform::Notification &note) { deleteRecordingMarkPointHandler(note); });
+    center.addObserver(this, kUpdateMileStoneNote, nullptr,
+                       [this](const platform::Notification &note) { receiveUpdateMileStoneNotification(note.userInfo); });
+    center.addObserver(this, QStringLiteral("kUpdateCompassTypeNotification"), nullptr, [this](const platform::Notification &) {
+        mapView()->setCompassType(int(SettingManager::defaultManager().compassType()));
+    });
+    center.addObserver(this, recordingSetting_step_didChanged, nullptr, [this](const platform::Notification &note) {
+        const QVariant on = note.userInfo.value(QStringLiteral("object"), note.userInfo.value(QStringLiteral("value")));
+        if (m_sportActivity && on.isValid())
+            m_sportActivity->setVisible(on.toBool());
+    });
+    center.addObserver(this, kShowTracklineRegionNote, nullptr,
+                       [this](const platform::Notification &note) { showTracklineRegion(note.userInfo); });
+    for (const QString &name : {QStringLiteral("DisplayContoursSettingChanged"), QStringLiteral("DisplayRoadNetworkSettingChanged")})
+        center.addObserver(this, name, nullptr, [this](const platform::Notification &) { hideLocationInfo(); });
+    // The step setting also reaches the map when it is switched from the settings store.
+    m_settingObservers.append(SettingManager::defaultManager().addObserver(
+        QStringLiteral("autoRecordingStep"), [this](const QVariant &, const QVariant &value) {
+            if (m_sportActivity)
+                m_sportActivity->setVisible(value.toBool());
+        }, this));
+    m_settingObservers.append(SettingManager::defaultManager().addObserver(
+        QStringLiteral("compassType"), [this](const QVariant &, const QVariant &value) {
+            if (mapView())
+                mapView()->setCompassType(value.toInt());
+        }, this));
+}
+
+void TrackMainViewController::showMessage(const QString &text)
+{
+    ViewProgress::showMessage(view(), text);
+}
+
+// ---- status bar messages ---------------------------------------------------------------------
+
+void TrackMainViewController::addScrollingMessage(const QString &message)
+{
+    if (!message.isEmpty())
+        m_pendingScrollingMessages.append(message);
+}
+
+void TrackMainViewController::checkScrollingMessage()
+{
+    platform::RunLoop::main().cancel(m_messageCycle);
+    m_messageCycle = platform::RunLoop::main().schedule(kMessageCycle, [this] { displayNextScrollingMessage(); },
+                                                        platform::RunLoopMode::Default, this);
+}
+
+void TrackMainViewController::displayNextScrollingMessage()
+{
+    if (!m_mapStatusView)
+        return;
+    MarqueeLabel *label = m_mapStatusView->messageLabel();
+    if (m_pendingScrollingMessages.isEmpty()) {
+        label->clear();
+        label->hide();
+        checkScrollingMessage();
+        return;
+    }
+    label->setText(m_pendingScrollingMessages.takeFirst());
+    label->show();
+    platform::RunLoop::main().cancel(m_messageCycle);
+    m_messageCycle = platform::RunLoop::main().schedule(kMessageCycle, [this] { displayNextScrollingMessage(); },
+                                                        platform::RunLoopMode::Default, this);
+}
+
+// ---- toggles ---------------------------------------------------------------------------------
+
+void TrackMainViewController::toggleBroadcastTapped()
+{
+    m_customAlpha = 1.2;
+    SettingManager &settings = SettingManager::defaultManager();
+    settings.setIsVoiceBroadcastOpen(!settings.isVoiceBroadcastOpen());
+    const bool on = settings.isVoiceBroadcastOpen();
+    m_broadcastSwitch->setChecked(on);
+    showMessage(KRLocalizedString(QStringLiteral("已%@语音播报"))
+                    .replace(QStringLiteral("%@"), KRLocalizedString(on ? QStringLiteral("打开") : QStringLiteral("关闭"))));
+    if (on)
+        TextSpeaker::sharedInstance().speakText(KRLocalizedString(QStringLiteral("已打开语音播报")));
+}
+
+void TrackMainViewController::toggleKeepScreenWake()
+{
+    m_customAlpha = 1.2;
+    SettingManager &settings = SettingManager::defaultManager();
+    const bool wasOn = settings.keepScreenWake();
+    settings.setKeepScreenWake(!wasOn);
+    m_setBrightBtn->setChecked(settings.keepScreenWake());
+    showMessage(KRLocalizedString(QStringLiteral("已%@屏幕常亮"))
+                    .replace(QStringLiteral("%@"), KRLocalizedString(wasOn ? QStringLiteral("关闭") : QStringLiteral("打开"))));
+}
+
+void TrackMainViewController::updateBroadcastButtonVisibility()
+{
+    const std::optional<KRAnnotationList> alarms = KRMapViewData::sharedInstance().annotationsInGroup(kAlarmGroup);
+    const bool show = (alarms && !alarms->isEmpty())
+                      || TrackRecordingManager::sharedManager().recrodingStatus() != TrackRecordingManager::Idle
+                      || NavigationManager::sharedManager().status() == 1;
+    if (m_setBrightBtn)
+        m_setBrightBtn->setVisible(show);
+    if (m_broadcastSwitch)
+        m_broadcastSwitch->setVisible(show);
+    if (mapView())
+        mapView()->layoutRightItems();
+}
+
+// ---- moving status strip ---------------------------------------------------------------------
+
+void TrackMainViewController::prepareMovingStatusView()
+{
+    if (m_movingStatusView)
+        return;
+    auto *strip = new MovingStatusView(view());
+    strip->move((view()->width() - strip->width()) / 2, m_mapFullScreen ? 5 : 49);
+    strip->setDelegate(this);
+    auto *swipe = new platform::SwipeGestureRecognizer(strip);
+    swipe->setDirection(platform::SwipeGestureRecognizer::Direction::Down);
+    swipe->setAction([this](platform::GestureRecognizer &) { trackRecordDetailOpen(); });
+    QObject::connect(strip->stopNavButton(), &QPushButton::clicked, this, [] {
+        NavigationManager::sharedManager().stopNavigation();
+        platform::NotificationCenter::defaultCenter().post(QStringLiteral("freshTrackRecordNavView"));
+    });
+    strip->show();
+    strip->raise();
+    m_movingStatusView = strip;
+}
+
+void TrackMainViewController::movingStatusViewDidTapped(MovingStatusView *)
+{
+    if (TrackRecordingManager::sharedManager().recrodingStatus() != TrackRecordingManager::Idle)
+        trackRecordDetailOpen();
+}
+
+// ---- location --------------------------------------------------------------------------------
+
+void TrackMainViewController::didUpdatedUserLocation(const platform::Notification &notification)
+{
+    const QVariant value = notification.userInfo.value(KRLocationKey);
+    if (!value.canConvert<platform::Location>())
+        return;
+    const platform::Location fix = value.value<platform::Location>();
+    if (!centredOnFirstFix()) {
+        centredOnFirstFix() = true;
+        const KRLocationConverter::Coordinate c = KRLocationConverter::mapCoordinateFromGpsCoordinate(
+            {fix.coordinate().latitude, fix.coordinate().longitude}, coordinateSystem());
+        mapView()->setCenterCoordinate({c.latitude, c.longitude}, false);
+    }
+    if (platform::Application::sharedApplication().applicationState() == platform::Application::State::Active)
+        updateLocationRelatedView();
+    if (m_cornerAnnotation && mapView()->annotations().contains(m_cornerAnnotation)) {
+        mapView()->removeAnnotation(m_cornerAnnotation);
+        m_cornerAnnotation->setCoordinate(mapView()->userLocationForCurrentMapType());
+        mapView()->addAnnotation(m_cornerAnnotation);
+    }
+}
+
+void TrackMainViewController::updateLocationRelatedView()
+{
+    if (m_mapStatusView)
+        m_mapStatusView->updateLocationInfo();
+}
+
+quint32 TrackMainViewController::coordinateSystem() const
+{
+    const KRMapSourcePtr source = mapView() ? mapView()->mapSource() : nullptr;
+    return source ? source->coordinateSystem() : 0;
+}
+
+platform::MapPoint TrackMainViewController::mapPointOfGps(double latitude, double longitude) const
+{
+    const KRLocationConverter::Coordinate c =
+        KRLocationConverter::mapCoordinateFromGpsCoordinate({latitude, longitude}, coordinateSystem());
+    return platform::MapPointForCoordinate({c.latitude, c.longitude});
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+void TrackMainViewController::viewWillAppear(bool animated)
+{
+    KorvaMapViewController::viewWillAppear(animated);
+    m_viewIsAppear = true;
+    updateBroadcastButtonVisibility();
+}
+
+void TrackMainViewController::viewDidAppear(bool animated)
+{
+    KorvaMapViewController::viewDidAppear(animated);
+    showStartGuide();
+    if (m_sportActivity)
+        m_sportActivity->reloadData();
+    adjustMainMapViewByOrientation(1, false, false);
+}
+
+void TrackMainViewController::viewWillDisappear(bool animated)
+{
+    KorvaMapViewController::viewWillDisappear(animated);
+    for (QPointer<QWidget> *guide : {&m_guideView, &m_guideView2}) {
+        if (auto *overlay = qobject_cast<GuideMainView *>(guide->data()))
+            overlay->removeFromfatherView();
+    }
+    m_viewIsAppear = false;
+    if (m_alphaDisplaylink) {
+        m_alphaDisplaylink->invalidate();
+        m_alphaDisplaylink->deleteLater();
+        m_alphaDisplaylink = nullptr;
+    }
+}
+
+void TrackMainViewController::viewDidDisappear(bool animated)
+{
+    KorvaMapViewController::viewDidDisappear(animated);
+    setMapFullScreen(false, false);
+}
+
+void TrackMainViewController::showStartGuide()
+{
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    if (defaults.boolForKey(kGuideToStartDefault) || !m_trackRecordingControlView
+        || TrackRecordingManager::sharedManager().recrodingStatus() != TrackRecordingManager::Idle)
+        return;
+    QWidget *host = navigationController() ? navigationController()->view() : view();
+    auto *guide = new GuideMainView(host);
+    guide->setFatherView(host);
+    m_guideView = guide;
+    guide->showGuideView();
+    auto *hint = new QLabel(KRLocalizedString(QStringLiteral("点击开始记录轨迹")));
+    hint->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
+    hint->adjustSize();
+    guide->addShowViewWithButtomView(hint, hint->size(), m_trackRecordingControlView->startButton());
+    defaults.setBool(true, kGuideToStartDefault);
+}

@@ -1,0 +1,308 @@
+#pragma once
+
+#include "Base/Extensions/NotificationExt.h"
+#include "Controls/Alerts/QXAlertView.h"
+#include "Map/AnnotationViews/NorthCornorAnnotation.h"
+#include "Map/MainMap/MainMapLocationInfoView.h"
+#include "Map/MainMap/MovingStatusView.h"
+#include "Map/MainMap/TrackRecordPannelViewController.h"
+#include "Map/MainMap/TrackRecordingControlView.h"
+#include "Map/Overlays/KRPolyline.h"
+#include "Map/Overlays/TrackPolyline.h"
+#include "Map/ToolItems/MapStatusView.h"
+#include "Sport/Views/QXSportActivity.h"
+#include "Map/Screens/KorvaMapViewController.h"
+#include "Platform/Device/Location.h"
+#include "Tracks/Recording/TrackRecordingManager.h"
+
+#include <QPointer>
+
+#include <array>
+#include <QPushButton>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TransitionAssistObject;
+class KRPointAnnotation;
+class MainMapMarkMenu;
+namespace platform {
+class PanGestureRecognizer;
+class PointAnnotation;
+class Timer;
+}
+
+// The screen of the map tab: the main map under its status bar, the tool columns, the
+// recording module (control bar, live line, marks, moving status strip and the panel it
+// opens), long-press and location info, distance measuring, full screen with fading controls,
+// auto lock, the overlay renderers and the step ring. One per process, made by the tab bar.
+class TrackMainViewController : public KorvaMapViewController,
+                                public TrackRecordingManagerDelegate,
+                                public MovingStatusViewDelegate
+{
+    Q_OBJECT
+public:
+    // Line tags of this screen's overlays.
+    enum LineTag : qint32 { LongPressLine = 3001, PurpleLine = 3002, NavigationTargetLine = 3004,
+                            NavigationRouteLine = 3005, RecordingLine = 3006, RecordingConnector = 3008 };
+    static constexpr qint64 kMarkPointGroup = 10;
+    static constexpr qint64 kAlarmGroup = 20;
+    // Slots of one live chunk of the recording line.
+    static constexpr int kLiveLineCapacity = 2500;
+    // Records read per batch when the whole line is redrawn (just over 1 MiB).
+    static constexpr quint64 kRedrawBatch = 21846;
+    static constexpr double kLivePointDelay = 1.0;
+    static constexpr qint64 kMaxVoiceMarkBytes = 10'000'000;
+
+    explicit TrackMainViewController(QObject *parent = nullptr);
+    ~TrackMainViewController() override;
+
+    static TrackMainViewController *shardTrackMainViewController();
+    static QXMapView *mainMapView();
+    bool hideNavigationBarOnViewAppear() override { return true; }
+
+    // What start-up provides: the sport main screen and the list of the user's tracks.
+    struct Links
+    {
+        std::function<platform::ViewController *()> makeSportMainViewController;
+        std::function<void()> showMyTrackList;
+    };
+    static Links &links();
+
+    // ---- screen (Part of the whole) ------------------------------------------------------
+    MapStatusView *mapStatusView() const { return m_mapStatusView; }
+    QPushButton *setBrightBtn() const { return m_setBrightBtn; }
+    QPushButton *broadcastSwitch() const { return m_broadcastSwitch; }
+    MovingStatusView *movingStatusView() const { return m_movingStatusView; }
+    QStringList pendingScrollingMessages() const { return m_pendingScrollingMessages; }
+    bool isOnlyTrackRecord() const { return m_isOnlyTrackRecord; }
+    bool viewIsAppear() const { return m_viewIsAppear; }
+    void addScrollingMessage(const QString &message);
+    void checkScrollingMessage();
+    void displayNextScrollingMessage();
+    void updateBroadcastButtonVisibility();
+    void prepareMovingStatusView();
+    void updateLocationRelatedView();
+    void toggleBroadcastTapped();
+    void toggleKeepScreenWake();
+    void movingStatusViewDidTapped(MovingStatusView *view) override;
+    void didUpdatedUserLocation(const platform::Notification &notification);
+    void showMessage(const QString &text);
+    // The right edge spot of the location search button of the tools module.
+    QRect locationSearchButtonFrame() const;
+
+    // ---- recording module ---------------------------------------------------------------
+    TrackRecordingControlView *trackRecordingControlView() const { return m_trackRecordingControlView; }
+    quint64 lastRecordingStatus() const { return m_lastRecordingStatus; }
+    TrackPointDataList recordingTrackMarkPoints() const { return m_recordingTrackMarkPoints; }
+    KRAnnotationList recordingMarkAnnotations() const { return m_recordingMarkAnnotations; }
+    TrackRecordPannelViewController *dataRecordPannelVc() const { return m_dataRecordPannelVc; }
+    std::shared_ptr<TrackPolyline> refreshingSegment() const { return m_refreshingSegment.lock(); }
+    std::shared_ptr<KRPolyline> recordingPolyline() const { return m_recordingPolyline; }
+    // The live chunk: filled slots (index + 1) and the last recorded point drawn.
+    int liveLineIndex() const { return m_liveLineIndex; }
+    bool hasLiveLineBuffer() const { return m_liveLine != nullptr; }
+    std::optional<platform::Location> lastRecordedPoint() const { return m_lastRecordedPoint; }
+    // The recording line's pieces now on the map.
+    QList<std::shared_ptr<TrackPolyline>> recordingLinePieces() const;
+
+    void setupTrackRecordingModule();
+    void setupTrackRecordingControls();
+    void startRecordTheTrackWithSportType(qint64 sportType, qint8 trackType);
+    void pauseRecordTheTrack();
+    void pauseRecordTheTrackWithLocationRemind(bool remind);
+    void endRecordTheTrack();
+    void sportTrackStartSameTime(const QVariantMap &userInfo);
+    void sportTrackEndSameTime();
+    void finishCurrentRecordingAndClearData();
+    void redrawRecodingLines();
+    void refreshRecordingTrackOverlay();
+    void updateLineWithNewPoint(const std::optional<platform::Location> &location);
+    void handleDidMoveMyLocationNotification(const QVariantMap &userInfo);
+    void updateTrackRecordUIWithStatus(quint64 status);
+    void handleTodayExtentionNotification(const QString &name);
+    void trackRecordDetailOpen();
+    void showBadSignalWarning();
+    void showGuideView();
+    void remvoeRcordingLinesFromMap();
+    void didAddNewPoint(TrackRecordingManager *manager, const platform::Location &location) override;
+    void statusDidChange(TrackRecordingManager *manager, quint64 status) override;
+    void didUpdatePoint(TrackRecordingManager *manager, const TrackPointDataPtr &mark) override;
+
+    // ---- type choice --------------------------------------------------------------------
+    void SportTypeSelect(QWidget *anchor);
+    void didChooseType(quint64 type, quint64 typeId);
+    void chooseTrackWithTypeId(quint64 typeId);
+    void chooseSportWithTypeId(quint64 typeId);
+
+    // ---- marks --------------------------------------------------------------------------
+    void addPhotosToTheTrack();
+    void addPhotosToTheTrackFromPanel();
+    void showAddMarkPointAlertView();
+    void addTextAnnotationButtonTapped();
+    void addAuidoAnnotationButtonTapped();
+    void addVedioAnnotationButtonTapped();
+    // The second half of a voice mark: the recorder's data and the file it saved.
+    void didRecorderFinished(const QByteArray &data, const QString &filePath);
+    void didRecorderError(const QString &reason);
+    // Creates, stores and shows a mark; none without any location.
+    TrackPointDataPtr addMarkPointWithText(const QString &name, const std::optional<platform::Location> &location,
+                                           const std::optional<QVariantMap> &fileInfo, bool withAnimation);
+    void recordingTrackAnimateOfAddNewMarkPoint(const TrackPointDataPtr &shownCopy);
+    std::optional<platform::Location> newMarkPointCoordinate() const { return m_newMarkPointCoordinate; }
+    // The open menu of the four kinds, or the three-kind alert; null when none is open.
+    QWidget *markMenu() const;
+    QXMultilineAlertView *markNameAlert() const { return m_markNameAlert; }
+    // The temporary point of the added-while-hidden animation while it shows.
+    std::shared_ptr<TrackPointData> temporaryMarkPoint() const { return m_temporaryMarkPoint; }
+
+    // ---- location info and map taps -----------------------------------------------------
+    void onClickedMapBlank(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate) override;
+    void onLongClick(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate) override;
+    void didSelectAnnotationView(KRMapView *mapView, platform::AnnotationView *view) override;
+    void showLocationInfoViewByCoordinate(const platform::LocationCoordinate2D &coordinate, bool isUserLocation);
+    void addLocationAnnotationForMapCoordinate(const platform::LocationCoordinate2D &coordinate, bool isUserLocation);
+    void hideLocationInfo();
+    void locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps);
+    void gotoCoordinate(const platform::LocationCoordinate2D &gps);
+    std::shared_ptr<platform::PointAnnotation> anyPoint() const { return m_anyPoint; }
+    std::shared_ptr<KRPolyline> distanceLines() const { return m_distanceLines; }
+    std::shared_ptr<NorthCornorAnnotation> cornerAnnotation() const { return m_cornerAnnotation; }
+    MainMapLocationInfoView *locationInfoView() const { return m_locationInfoView; }
+    bool showAnyPoint() const { return m_showAnyPoint; }
+    // Clockwise from screen-up to the direction from a to b, in [0, 2π).
+    static double cornerAngle(const QPointF &from, const QPointF &to);
+
+    // ---- distance measuring ---------------------------------------------------------------
+    void toggleDistanceMeasuringMode();
+    bool isDistanceMeasuring() const { return m_topRangView != nullptr; }
+    void deleteTheLastPoint();
+    void cleanMapClick();
+    void updateDrawRouteControlView();
+    MainMapMeasureBar *measureBar() const { return m_topRangView; }
+    double measuredDistance() const;
+
+    // ---- full screen, layout, fading, auto lock -------------------------------------------
+    bool mapFullScreen() const { return m_mapFullScreen; }
+    void setMapFullScreen(bool full, bool animate);
+    void adjustMainMapViewByOrientation(int orientation, bool fullScreen, bool animate);
+    void refreshFullMapCustomViewAlpha();
+    double customAlpha() const { return m_customAlpha; }
+    void setCustomAlpha(double alpha) { m_customAlpha = alpha; }
+    int mapOrientation() const { return m_mapOrientation; }
+    void setMapOrientation(int orientation);
+    bool isAutoLocking() const { return m_autoLocking; }
+    void setAutoLocking(bool locking);
+    void enterAutoLock();
+    void exitAutoLock();
+    void mapViewPanGestureHandler();
+    void userLocationItemTapped();
+    QPushButton *cancelFullScreenButton() const { return m_cancelFullScreenButton; }
+    bool isFadingRunning() const;
+    // The controls that fade in full screen.
+    QList<QWidget *> fadingControls() const;
+
+    // ---- overlays, annotation views, kilometre posts ----------------------------------------
+    std::shared_ptr<platform::OverlayRenderer> rendererForOverlay(KRMapView *mapView, platform::Overlay *overlay) override;
+    platform::AnnotationView *viewForAnnotation(KRMapView *mapView, const platform::AnnotationPtr &annotation) override;
+    void regionWillChangeAnimated(KRMapView *mapView, bool animated) override;
+    void regionDidChangeAnimated(KRMapView *mapView, bool animated) override;
+    void receiveUpdateMileStoneNotification(const QVariantMap &userInfo);
+    void deleteRecordingMarkPointHandler(const platform::Notification &notification);
+    void showTracklineRegion(const QVariantMap &userInfo);
+    void restoreMilestoneOfLoadedTrack();
+
+    // ---- sport entry ----------------------------------------------------------------------
+    QXSportActivity *sportActivity() const { return m_sportActivity; }
+    void showSportMainViewController();
+
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    void setupMapView();
+    void setupLeftToolItems();
+    void setupSportActivity();
+    void observeScreenNotifications();
+    void runFirstShowSteps();
+    void drawLivePoint(const platform::Location &location);
+    void addRecordingLinePiece(const std::shared_ptr<TrackPolyline> &piece);
+    quint32 coordinateSystem() const;
+    platform::MapPoint mapPointOfGps(double latitude, double longitude) const;
+    TrackPointDataPtr shownCopyOf(const TrackPointDataPtr &mark) const;
+    std::shared_ptr<KRPointAnnotation> showRecordingMark(const TrackPointDataPtr &shownCopy);
+    void captureMarkLocation();
+    void askMarkName(const QString &title, bool trimmed, bool nameRequired, const std::optional<QVariantMap> &fileInfo);
+    void showStartGuide();
+    void releaseLiveLine();
+
+    // screen
+    QPointer<MapStatusView> m_mapStatusView;
+    QPointer<QPushButton> m_setBrightBtn;
+    QPointer<QPushButton> m_broadcastSwitch;
+    QList<QWidget *> m_copyedLeftItemArray;
+    QList<QWidget *> m_copyedRightItemArray;
+    QStringList m_pendingScrollingMessages;
+    QPointer<MovingStatusView> m_movingStatusView;
+    QPointer<QWidget> m_guideView;
+    QPointer<QWidget> m_guideView2;
+    bool m_isOnlyTrackRecord = false;
+    bool m_viewIsAppear = false;
+    NotificationExt m_observers;
+    QList<quint64> m_settingObservers;
+    platform::PerformId m_messageCycle = 0;
+
+    // recording
+    QPointer<TrackRecordingControlView> m_trackRecordingControlView;
+    quint64 m_lastRecordingStatus = 0;
+    TrackPointDataList m_recordingTrackMarkPoints;
+    // The map annotations of those copies, index by index.
+    KRAnnotationList m_recordingMarkAnnotations;
+    std::optional<platform::Location> m_newMarkPointCoordinate;
+    std::weak_ptr<TrackPolyline> m_refreshingSegment;
+    std::shared_ptr<KRPolyline> m_recordingPolyline;
+    QPointer<TrackRecordPannelViewController> m_dataRecordPannelVc;
+    TransitionAssistObject *m_transitionAssistObject = nullptr;
+    std::unique_ptr<std::array<platform::MapPoint, kLiveLineCapacity>> m_liveLine;
+    int m_liveLineIndex = -1;
+    std::optional<platform::Location> m_lastRecordedPoint;
+    quint64 m_redrawGeneration = 0;
+    QMetaObject::Connection m_mapSourceConnection;
+
+    // marks
+    QPointer<QWidget> m_markMenu;
+    QPointer<QXMultilineAlertView> m_markNameAlert;
+    std::shared_ptr<TrackPointData> m_temporaryMarkPoint;
+
+    // location info
+    std::shared_ptr<platform::PointAnnotation> m_anyPoint;
+    bool m_anyPointIsUser = false;
+    std::shared_ptr<KRPolyline> m_distanceLines;
+    std::shared_ptr<NorthCornorAnnotation> m_cornerAnnotation;
+    QPointer<MainMapLocationInfoView> m_locationInfoView;
+    bool m_showAnyPoint = false;
+
+    // distance measuring
+    QPointer<MainMapMeasureBar> m_topRangView;
+    std::unique_ptr<MainMapDistanceRoute> m_drawRouteController;
+
+    // full screen
+    bool m_mapFullScreen = false;
+    int m_mapOrientation = 1;
+    double m_customAlpha = 1.2;
+    platform::Timer *m_alphaDisplaylink = nullptr;
+    QPointer<QPushButton> m_cancelFullScreenButton;
+    bool m_autoLocking = false;
+    platform::PanGestureRecognizer *m_mapViewPanGesture = nullptr;
+
+    // sport entry
+    QPointer<QXSportActivity> m_sportActivity;
+};

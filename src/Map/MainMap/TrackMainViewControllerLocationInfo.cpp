@@ -1,0 +1,314 @@
+// Map taps on the main map: long press marks a point with a line and a bearing sector from
+// the user and opens the location panel; a tap on the user opens it for the own position; a
+// blank tap closes it, clears the mark or toggles full screen. Also distance measuring.
+#include "Map/MainMap/TrackMainViewController.h"
+
+#include "Controls/Extensions/ValueFormatting.h"
+#include "Core/Setting/SettingManager.h"
+#include "Map/AnnotationViews/NorthCornorAnnotation.h"
+#include "Map/Location/KRLocationConverter.h"
+#include "Map/Location/KRLocationService.h"
+#include "Map/Location/KRUserLocation.h"
+#include "Map/MainMap/MainMapLocationInfoView.h"
+#include "Map/MainMap/TrackRecordingControlView.h"
+#include "Map/Overlays/KRPolyline.h"
+#include "Map/Overlays/PolylineTag.h"
+#include "Map/ToolItems/MapStatusView.h"
+#include "Navigation/Engine/NavigationManager.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Map/AnnotationView.h"
+#include "Platform/UI/Animation.h"
+#include "Sport/Views/QXSportActivity.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+
+#include <cmath>
+
+double TrackMainViewController::cornerAngle(const QPointF &from, const QPointF &to)
+{
+    const double dx = to.x() - from.x();
+    const double dy = to.y() - from.y();
+    if (dx == 0)
+        return dy > 0 ? M_PI : 0;
+    const double angle = std::atan(dy / dx) + (dx > 0 ? M_PI / 2 : 3 * M_PI / 2);
+    return std::fmod(angle + 2 * M_PI, 2 * M_PI);
+}
+
+void TrackMainViewController::onClickedMapBlank(KRMapView *, const platform::LocationCoordinate2D &coordinate)
+{
+    if (isDistanceMeasuring()) {
+        if (m_drawRouteController) {
+            m_drawRouteController->addPointWithCoordinate(coordinate);
+            updateDrawRouteControlView();
+        }
+        return;
+    }
+    m_showAnyPoint = false;
+    if (m_locationInfoView) {
+        hideLocationInfo();
+        return;
+    }
+    if (m_anyPoint && mapView()->annotations().contains(m_anyPoint)) {
+        mapView()->removeAnnotation(m_anyPoint);
+        if (m_cornerAnnotation)
+            mapView()->removeAnnotation(m_cornerAnnotation);
+        if (m_distanceLines)
+            mapView()->removeOverlay(m_distanceLines);
+        return;
+    }
+    setMapFullScreen(!m_mapFullScreen, true);
+}
+
+void TrackMainViewController::onLongClick(KRMapView *, const platform::LocationCoordinate2D &coordinate)
+{
+    if (m_anyPoint)
+        mapView()->removeAnnotation(m_anyPoint);
+    if (m_distanceLines)
+        mapView()->removeOverlay(m_distanceLines);
+    if (m_cornerAnnotation)
+        mapView()->removeAnnotation(m_cornerAnnotation);
+    if (isDistanceMeasuring())
+        return;
+    m_showAnyPoint = true;
+    showLocationInfoViewByCoordinate(coordinate, false);
+}
+
+void TrackMainViewController::didSelectAnnotationView(KRMapView *map, platform::AnnotationView *view)
+{
+    const platform::AnnotationPtr annotation = view ? view->annotation() : nullptr;
+    if (annotation)
+        map->deselectAnnotation(annotation, true);
+    const bool own = annotation && (annotation == map->userLocationAnnotation() || annotation == m_cornerAnnotation);
+    if (!own) {
+        KorvaMapViewController::didSelectAnnotationView(map, view);
+        return;
+    }
+    if (m_locationInfoView) {
+        hideLocationInfo();
+    } else if (m_anyPoint && map->annotations().contains(m_anyPoint)) {
+        map->removeAnnotation(m_anyPoint);
+        if (m_cornerAnnotation)
+            map->removeAnnotation(m_cornerAnnotation);
+    } else {
+        m_showAnyPoint = true;
+        showLocationInfoViewByCoordinate(annotation->coordinate(), true);
+    }
+}
+
+void TrackMainViewController::showLocationInfoViewByCoordinate(const platform::LocationCoordinate2D &coordinate, bool isUserLocation)
+{
+    if (!m_locationInfoView) {
+        auto *panel = new MainMapLocationInfoView(view());
+        panel->setActionHandler([this](int type, const platform::LocationCoordinate2D &gps) {
+            locationInfoViewDidClickButtonWithType(type, gps);
+        });
+        m_locationInfoView = panel;
+    }
+    m_locationInfoView->setupViewForCoordinate(coordinate, coordinateSystem());
+    m_locationInfoView->setIsUserLocation(isUserLocation);
+    SettingManager &settings = SettingManager::defaultManager();
+    const int height = MainMapLocationInfoView::heightForLayers(settings.shouldDisplayContours(), settings.shouldDisplayRoadNetwork());
+    m_locationInfoView->setGeometry(0, view()->height() - height, view()->width(), height);
+    m_locationInfoView->show();
+    m_locationInfoView->raise();
+    QPointer<TrackMainViewController> self(this);
+    platform::RunLoop::main().schedule(0.2, [self, coordinate, isUserLocation, height] {
+        if (!self || !self->m_locationInfoView)
+            return;
+        QXMapView *map = self->mapView();
+        const int top = self->m_mapFullScreen ? map->y() : 44;
+        map->setGeometry(0, top, map->width(), self->view()->height() - height - (self->m_mapFullScreen ? 0 : 44));
+        if (self->m_showAnyPoint)
+            self->addLocationAnnotationForMapCoordinate(coordinate, isUserLocation);
+    }, platform::RunLoopMode::Default, this);
+}
+
+void TrackMainViewController::addLocationAnnotationForMapCoordinate(const platform::LocationCoordinate2D &coordinate, bool isUserLocation)
+{
+    if (m_anyPoint)
+        mapView()->removeAnnotation(m_anyPoint);
+    if (m_distanceLines)
+        mapView()->removeOverlay(m_distanceLines);
+    if (m_cornerAnnotation)
+        mapView()->removeAnnotation(m_cornerAnnotation);
+    const platform::LocationCoordinate2D user = mapView()->userLocationForCurrentMapType();
+    m_anyPoint = std::make_shared<platform::PointAnnotation>(coordinate);
+    m_anyPointIsUser = isUserLocation;
+    mapView()->addAnnotation(m_anyPoint);
+    if (isUserLocation)
+        return;
+    m_distanceLines = std::make_shared<KRPolyline>(
+        std::vector<platform::MapPoint>{platform::MapPointForCoordinate(user), platform::MapPointForCoordinate(coordinate)});
+    setPolylineTag(*m_distanceLines, LongPressLine);
+    mapView()->addOverlay(m_distanceLines);
+    m_cornerAnnotation = std::make_shared<NorthCornorAnnotation>(user);
+    m_cornerAnnotation->setTitle(KRLocalizedString(QStringLiteral("夹角")));
+    m_cornerAnnotation->setBorderColor(QColor(209, 95, 246));
+    m_cornerAnnotation->setFillColor(QColor(209, 95, 246, 77));
+    m_cornerAnnotation->setRadius(50);
+    m_cornerAnnotation->setClockWise(true);
+    m_cornerAnnotation->setAngle(cornerAngle(mapView()->convertCoordinateToPointToView(user, mapView()),
+                                             mapView()->convertCoordinateToPointToView(coordinate, mapView())));
+    mapView()->addAnnotation(m_cornerAnnotation);
+}
+
+void TrackMainViewController::hideLocationInfo()
+{
+    if (!m_locationInfoView)
+        return;
+    if (m_anyPoint)
+        mapView()->removeAnnotation(m_anyPoint);
+    if (m_distanceLines)
+        mapView()->removeOverlay(m_distanceLines);
+    QXMapView *map = mapView();
+    const QRect target(0, map->y(), map->width(), view()->height() - (m_mapFullScreen ? 0 : 44));
+    QPointer<TrackMainViewController> self(this);
+    platform::Animation::animate(map, "geometry", target, 0.3, platform::Animation::Curve::EaseInOut, [self](bool) {
+        if (!self)
+            return;
+        if (self->m_locationInfoView) {
+            self->m_locationInfoView->hide();
+            self->m_locationInfoView->deleteLater();
+            self->m_locationInfoView = nullptr;
+        }
+        if (self->m_cornerAnnotation)
+            self->mapView()->removeAnnotation(self->m_cornerAnnotation);
+    });
+}
+
+void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps)
+{
+    SettingManager &settings = SettingManager::defaultManager();
+    switch (type) {
+    case MainMapLocationInfoView::Share: {
+        // The coordinate as text, ready to paste into a message.
+        const QString text = StringMap::formatedStringFromCoordinate(gps.latitude, gps.longitude, 0).value_or(QString());
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(text);
+        showMessage(KRLocalizedString(QStringLiteral("坐标已复制")));
+        break;
+    }
+    case MainMapLocationInfoView::Contours:
+        if (!settings.shouldDisplayContours())
+            showMessage(KRLocalizedString(QStringLiteral("加载等高线开关未打开，请到“设置图层”界面打开加载等高线开关")));
+        else
+            checkToShouDongDownloadContourWithCoordinate(gps);
+        break;
+    case MainMapLocationInfoView::RoadNetwork:
+        if (!settings.shouldDisplayRoadNetwork())
+            showMessage(KRLocalizedString(QStringLiteral("加载路网开关未打开，请到“设置图层”界面打开加载等高线开关")));
+        else
+            checkToShouDongDownloadRoadNetworkWithCoordinate(gps);
+        break;
+    case MainMapLocationInfoView::GoHere: {
+        if (m_locationInfoView && m_locationInfoView->isUserLocation()) {
+            showMessage(KRLocalizedString(QStringLiteral("您当前正在该位置")));
+            break;
+        }
+        KRUserLocation *user = KRLocationService::sharedService().userLocation();
+        const std::optional<platform::Location> here = user ? user->location() : std::nullopt;
+        if (here && platform::MetersBetweenMapPoints(platform::MapPointForCoordinate(here->coordinate()),
+                                                     platform::MapPointForCoordinate(gps)) <= 50) {
+            showMessage(KRLocalizedString(QStringLiteral("距离当前位置太近,设置目的地无效")));
+            break;
+        }
+        NavigationManager::sharedManager().startNavigationTo(platform::Location(gps.latitude, gps.longitude), nullptr, nullptr, nullptr);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TrackMainViewController::gotoCoordinate(const platform::LocationCoordinate2D &gps)
+{
+    if (!std::isfinite(gps.latitude) || !std::isfinite(gps.longitude) || std::abs(gps.latitude) > 90 || std::abs(gps.longitude) > 180)
+        return;
+    const platform::LocationCoordinate2D c = KRLocationConverter::mapCoordinateFromGpsCoordinate(gps, coordinateSystem());
+    mapView()->setCenterCoordinate(c, false);
+    onLongClick(mapView(), c);
+}
+
+// ---- distance measuring ----------------------------------------------------------------------
+
+double TrackMainViewController::measuredDistance() const
+{
+    return m_drawRouteController ? m_drawRouteController->distance() : 0;
+}
+
+void TrackMainViewController::updateDrawRouteControlView()
+{
+    if (m_topRangView)
+        m_topRangView->distanceLabel()->setText(StringUtility::formatedStringFromDistance(float(measuredDistance())));
+}
+
+void TrackMainViewController::deleteTheLastPoint()
+{
+    if (m_drawRouteController)
+        m_drawRouteController->deleteLastPoint();
+    updateDrawRouteControlView();
+}
+
+void TrackMainViewController::cleanMapClick()
+{
+    if (m_drawRouteController)
+        m_drawRouteController->clearPoints();
+    updateDrawRouteControlView();
+}
+
+void TrackMainViewController::toggleDistanceMeasuringMode()
+{
+    QWidget *root = view();
+    auto slide = [](QWidget *widget, const QPoint &to) {
+        if (widget)
+            platform::Animation::animate(widget, "pos", to, 0.3);
+    };
+    if (!m_topRangView) {
+        mapView()->setIgoreAnnotationTouchEvent(true);
+        auto *bar = new MainMapMeasureBar(root->width(), root);
+        QObject::connect(bar->deleteButton(), &QPushButton::clicked, this, [this] { deleteTheLastPoint(); });
+        QObject::connect(bar->clearButton(), &QPushButton::clicked, this, [this] { cleanMapClick(); });
+        QObject::connect(bar->cancelButton(), &QPushButton::clicked, this, [this] { toggleDistanceMeasuringMode(); });
+        m_topRangView = bar;
+        if (!m_drawRouteController)
+            m_drawRouteController = std::make_unique<MainMapDistanceRoute>(mapView());
+        bar->move(0, -bar->height());
+        bar->show();
+        bar->raise();
+        slide(bar, QPoint(0, 0));
+        if (m_mapStatusView)
+            slide(m_mapStatusView, QPoint(0, -m_mapStatusView->height()));
+        if (m_trackRecordingControlView)
+            slide(m_trackRecordingControlView, QPoint(m_trackRecordingControlView->x(), root->height()));
+        if (m_movingStatusView)
+            slide(m_movingStatusView, QPoint(m_movingStatusView->x(), -m_movingStatusView->height()));
+        if (m_sportActivity)
+            slide(m_sportActivity, QPoint(root->width(), m_sportActivity->y()));
+        updateDrawRouteControlView();
+        return;
+    }
+    mapView()->setIgoreAnnotationTouchEvent(false);
+    m_drawRouteController.reset();
+    QPointer<MainMapMeasureBar> bar = m_topRangView;
+    QPointer<TrackMainViewController> self(this);
+    // The mode ends when the bar has slid away.
+    platform::Animation::animate(bar, "pos", QPoint(0, -bar->height()), 0.3, platform::Animation::Curve::EaseInOut, [self, bar](bool) {
+        if (self && self->m_topRangView == bar)
+            self->m_topRangView = nullptr;
+        if (bar) {
+            bar->hide();
+            bar->deleteLater();
+        }
+    });
+    if (m_mapStatusView)
+        slide(m_mapStatusView, QPoint(0, m_mapFullScreen ? -m_mapStatusView->height() : 0));
+    if (m_trackRecordingControlView)
+        slide(m_trackRecordingControlView, QPoint(m_trackRecordingControlView->x(), root->height() - 70));
+    if (m_movingStatusView)
+        slide(m_movingStatusView, QPoint(m_movingStatusView->x(), m_mapFullScreen ? 5 : 49));
+    if (m_sportActivity)
+        slide(m_sportActivity, QPoint(root->width() - m_sportActivity->width(), locationSearchButtonFrame().bottom() + 1 + 10));
+}

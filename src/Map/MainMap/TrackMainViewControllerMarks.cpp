@@ -1,0 +1,257 @@
+// Mark points dropped during a recording: the kinds menu, the text, voice, photo and video
+// marks, and the short animation when the map hides mark points.
+#include "Map/MainMap/TrackMainViewController.h"
+
+#include "Base/Helpers/SystemAuthorizationHelper.h"
+#include "Controls/Alerts/AlertView.h"
+#include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Core/Files/KorvaFileInfo.h"
+#include "Map/Data/KRPointAnnotation.h"
+#include "Map/Location/KRLocationService.h"
+#include "Map/Location/KRUserLocation.h"
+#include "Map/MainMap/MainMapImages.h"
+#include "Map/MainMap/MainMapMarkMenu.h"
+#include "Map/ToolItems/MarkPointToggleItem.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Window.h"
+
+#include <QFile>
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+constexpr quint64 kTemporaryPointType = 11;
+constexpr double kTemporaryPointSeconds = 3.0;
+
+QWidget *menuHost(QWidget *fallback)
+{
+    platform::Window *window = platform::Window::keyWindow();
+    return window ? static_cast<QWidget *>(window) : fallback->window();
+}
+
+} // namespace
+
+QWidget *TrackMainViewController::markMenu() const
+{
+    return m_markMenu;
+}
+
+void TrackMainViewController::captureMarkLocation()
+{
+    KRUserLocation *user = KRLocationService::sharedService().userLocation();
+    m_newMarkPointCoordinate = user ? user->location() : std::nullopt;
+}
+
+void TrackMainViewController::addPhotosToTheTrack()
+{
+    m_customAlpha = 1.2;
+    const QStringList titles = {KRLocalizedString(QStringLiteral("拍照")), KRLocalizedString(QStringLiteral("文字")),
+                                KRLocalizedString(QStringLiteral("语音")), KRLocalizedString(QStringLiteral("视频"))};
+    QPointer<TrackMainViewController> self(this);
+    m_markMenu = new MainMapMarkMenu(titles, menuHost(view()), [self](int index) {
+        if (!self)
+            return;
+        switch (index) {
+        case 0: self->addPhotosToTheTrackFromPanel(); break;
+        case 1: self->addTextAnnotationButtonTapped(); break;
+        case 2: self->addAuidoAnnotationButtonTapped(); break;
+        case 3: self->addVedioAnnotationButtonTapped(); break;
+        default: break;
+        }
+    });
+}
+
+void TrackMainViewController::showAddMarkPointAlertView()
+{
+    const QStringList titles = {KRLocalizedString(QStringLiteral("添加文字")), KRLocalizedString(QStringLiteral("添加语音")),
+                                KRLocalizedString(QStringLiteral("添加视频"))};
+    QPointer<TrackMainViewController> self(this);
+    m_markMenu = new MainMapMarkMenu(titles, menuHost(view()), [self](int index) {
+        if (!self)
+            return;
+        if (index == 0)
+            self->addTextAnnotationButtonTapped();
+        else if (index == 1)
+            self->addAuidoAnnotationButtonTapped();
+        else if (index == 2)
+            self->addVedioAnnotationButtonTapped();
+    });
+}
+
+// Photo, voice and video need the camera and voice recorder screens of the media module; this
+// program has no capture device yet, so after the permission checks the user is told so.
+void TrackMainViewController::addPhotosToTheTrackFromPanel()
+{
+    if (!SystemAuthorizationHelper::hasAuthoredForCamera()) {
+        QPointer<TrackMainViewController> self(this);
+        SystemAuthorizationHelper::showAlertForCameraAuthoredHandler([self](bool granted) {
+            if (granted && self)
+                self->addPhotosToTheTrackFromPanel();
+        });
+        return;
+    }
+    captureMarkLocation();
+    ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("当前设备没有可用的相机")), 3);
+}
+
+void TrackMainViewController::addVedioAnnotationButtonTapped()
+{
+    if (!SystemAuthorizationHelper::hasAuthoredForCamera()) {
+        QPointer<TrackMainViewController> self(this);
+        SystemAuthorizationHelper::showAlertForCameraAuthoredHandler([self](bool granted) {
+            if (granted && self)
+                self->addVedioAnnotationButtonTapped();
+        });
+        return;
+    }
+    if (!SystemAuthorizationHelper::hasAuthoredForMicrophone()) {
+        SystemAuthorizationHelper::showAlertForMicrophone();
+        return;
+    }
+    captureMarkLocation();
+    ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("当前设备没有可用的相机")), 3);
+}
+
+void TrackMainViewController::addAuidoAnnotationButtonTapped()
+{
+    if (!SystemAuthorizationHelper::hasAuthoredForMicrophone()) {
+        SystemAuthorizationHelper::showAlertForMicrophone();
+        return;
+    }
+    captureMarkLocation();
+    ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("当前设备没有可用的录音机")), 3);
+}
+
+void TrackMainViewController::didRecorderFinished(const QByteArray &data, const QString &filePath)
+{
+    if (data.size() > kMaxVoiceMarkBytes) {
+        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("录音文件过大！")), 3);
+        QFile::remove(filePath);
+        return;
+    }
+    const KorvaFileInfoPtr attachment = KorvaFileInfo::initWithFileAtPath(filePath, 1);
+    askMarkName(KRLocalizedString(QStringLiteral("添加语音标注点")), false, false,
+                attachment ? std::optional<QVariantMap>(attachment->encode()) : std::nullopt);
+}
+
+void TrackMainViewController::didRecorderError(const QString &reason)
+{
+    ViewProgress::showMessageWithStatus(view(), reason, 3);
+}
+
+void TrackMainViewController::addTextAnnotationButtonTapped()
+{
+    captureMarkLocation();
+    askMarkName(KRLocalizedString(QStringLiteral("添加文字标注点")), true, true, std::nullopt);
+}
+
+void TrackMainViewController::askMarkName(const QString &title, bool trimmed, bool nameRequired,
+                                          const std::optional<QVariantMap> &fileInfo)
+{
+    auto *alert = new QXMultilineAlertView(title, QString(), KRLocalizedString(QStringLiteral("取消")),
+                                           KRLocalizedString(QStringLiteral("确定")));
+    alert->setDismissWhenTouchedButton(false);
+    alert->setCancelButtonAction([](AlertView *shown) { shown->dismiss(); });
+    QPointer<TrackMainViewController> self(this);
+    const std::optional<platform::Location> at = m_newMarkPointCoordinate;
+    alert->setOtherButtonAction([self, trimmed, nameRequired, fileInfo, at](AlertView *shown) {
+        auto *named = static_cast<QXMultilineAlertView *>(shown);
+        QString name = named->textView()->toPlainText();
+        if (trimmed)
+            name = name.trimmed();
+        if (nameRequired && name.isEmpty()) {
+            ViewProgress::showMessage(shown, KRLocalizedString(QStringLiteral("请输入标注点名称")));
+            return;
+        }
+        if (self)
+            self->addMarkPointWithText(name, at, fileInfo, true);
+        shown->dismiss();
+    });
+    m_markNameAlert = alert;
+    alert->show();
+}
+
+TrackPointDataPtr TrackMainViewController::addMarkPointWithText(const QString &name,
+                                                                const std::optional<platform::Location> &location,
+                                                                const std::optional<QVariantMap> &fileInfo, bool withAnimation)
+{
+    // A mark belongs to a recording: with none, nothing would keep it.
+    if (TrackRecordingManager::sharedManager().recrodingStatus() == TrackRecordingManager::Idle) {
+        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("当前没有正在记录的轨迹")), 4);
+        return nullptr;
+    }
+    std::optional<platform::Location> at = location;
+    if (!at) {
+        KRUserLocation *user = KRLocationService::sharedService().userLocation();
+        at = user ? user->location() : std::nullopt;
+    }
+    if (!at) {
+        auto *alert = new QXAlertView(QString(), KRLocalizedString(QStringLiteral("获取标注点位置失败")),
+                                      KRLocalizedString(QStringLiteral("确定")), QString());
+        alert->show();
+        return nullptr;
+    }
+    auto mark = std::make_shared<TrackPointData>();
+    mark->setName(name);
+    mark->setCoordinate(at->coordinate().latitude, at->coordinate().longitude);
+    mark->setAltitude(at->altitude());
+    mark->setCreateTime(platform::Clock::now());
+    // The creator is the real user (0 while logged out); the flag marks it as a recording's.
+    const TrackRecordingLinks &recorderLinks = TrackRecordingManager::links();
+    const std::optional<RecordingUser> user = recorderLinks.loggedInUser ? recorderLinks.loggedInUser() : std::nullopt;
+    mark->setTrackCreaterId(user ? user->uid : 0);
+    mark->setIsRecordingMark(true);
+    mark->setPointType(TrackPointData::kMarkPointType);
+    mark->setFileInfo(fileInfo);
+    TrackRecordingManager::sharedManager().addRecordedPlaceMark(mark);
+    const TrackPointDataPtr copy = shownCopyOf(mark);
+    showRecordingMark(copy);
+    if (withAnimation)
+        recordingTrackAnimateOfAddNewMarkPoint(copy);
+    return mark;
+}
+
+void TrackMainViewController::recordingTrackAnimateOfAddNewMarkPoint(const TrackPointDataPtr &shownCopy)
+{
+    if (!shownCopy || mapView()->markPointDisplayStyle() != QXMapView::MarkPointHidden)
+        return;
+    // A point outside group 10 shows although the group is hidden.
+    auto temporary = shownCopy->copy();
+    temporary->setPointType(kTemporaryPointType);
+    m_temporaryMarkPoint = temporary;
+    KRPointAnnotationPtr annotation = KRPointAnnotation::annotationWithPoint(temporary);
+    mapView()->addAnnotation(annotation);
+    QPointer<TrackMainViewController> self(this);
+    platform::RunLoop::main().schedule(kTemporaryPointSeconds, [self, annotation] {
+        if (!self)
+            return;
+        self->mapView()->removeAnnotation(annotation);
+        self->m_temporaryMarkPoint.reset();
+    }, platform::RunLoopMode::Default, this);
+
+    MarkPointToggleItem *toggle = nullptr;
+    for (QWidget *item : mapView()->leftToolItems()) {
+        if ((toggle = qobject_cast<MarkPointToggleItem *>(item)))
+            break;
+    }
+    if (!toggle)
+        return;
+    QPointer<MarkPointToggleItem> blinking(toggle);
+    platform::RunLoop::main().schedule(0.5, [blinking] {
+        if (!blinking)
+            return;
+        // Opacity 1, 0.5, 1 over each second, three times.
+        platform::Animation::animateSteps(blinking, 3.0, platform::Animation::Curve::Linear, [blinking](double t) {
+            if (!blinking)
+                return;
+            const double phase = std::fmod(t * 3.0, 1.0);
+            setViewAlpha(blinking, t >= 1.0 ? 1.0 : 1.0 - 0.5 * (1.0 - std::abs(2.0 * phase - 1.0)));
+        });
+    }, platform::RunLoopMode::Default, this);
+}

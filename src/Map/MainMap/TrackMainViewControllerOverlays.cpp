@@ -1,0 +1,208 @@
+// How the main map draws its lines by tag, which views its own annotations get, and the
+// region work: kilometre posts of a loaded track, fitting loaded tracks, deleted marks.
+#include "Map/MainMap/TrackMainViewController.h"
+
+#include "Controls/Extensions/ColorHSB.h"
+#include "Controls/Extensions/ValueFormatting.h"
+#include "Core/Setting/SettingManager.h"
+#include "Map/AnnotationViews/NorthCornorAnnotation.h"
+#include "Map/AnnotationViews/NorthCornorAnnotationView.h"
+#include "Map/AnnotationViews/SelectedPointAnnotationView.h"
+#include "Map/Data/KRMapViewData.h"
+#include "Map/Data/KRPointAnnotation.h"
+#include "Map/MainMap/MainMapNotes.h"
+#include "Map/Overlays/KRArrowPolylineRender.h"
+#include "Map/Overlays/KRPolyline.h"
+#include "Map/Overlays/LabelPolylineRenderer.h"
+#include "Map/Overlays/PolylineTag.h"
+#include "Map/Overlays/TrackPolyline.h"
+#include "Map/ToolItems/MapStatusView.h"
+#include "Navigation/Engine/NavigationManager.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Map/PolylineRenderer.h"
+#include "Tracks/Store/TrackDataManager.h"
+
+#include <cmath>
+
+namespace {
+
+const QColor kPurple(128, 0, 128);
+const QString kDefaultNavigationColor = QStringLiteral("0xff55ba5c");
+
+QColor hexColor(const QString &text, const QColor &fallback)
+{
+    const std::optional<QColor> colour = text.isEmpty() ? std::nullopt : ColorHSB::colorFromHexRGB(text);
+    return colour ? QColor(colour->red(), colour->green(), colour->blue()) : fallback;
+}
+
+template <class Renderer>
+std::shared_ptr<platform::OverlayRenderer> stroked(platform::Polyline *line, const QColor &colour, double width)
+{
+    auto renderer = std::make_shared<Renderer>(line);
+    renderer->setStrokeColor(colour);
+    renderer->setLineWidth(width);
+    return renderer;
+}
+
+} // namespace
+
+std::shared_ptr<platform::OverlayRenderer> TrackMainViewController::rendererForOverlay(KRMapView *map, platform::Overlay *overlay)
+{
+    auto *line = dynamic_cast<KRPolyline *>(overlay);
+    if (!line)
+        return KorvaMapViewController::rendererForOverlay(map, overlay);
+    const auto *track = dynamic_cast<TrackPolyline *>(line);
+    const qint64 tag = track && track->tag() ? track->tag() : polylineTag(*line);
+    SettingManager &settings = SettingManager::defaultManager();
+    switch (tag) {
+    case LongPressLine:
+        return stroked<platform::PolylineRenderer>(line, Qt::red, 3);
+    case PurpleLine:
+        return stroked<platform::PolylineRenderer>(line, kPurple, 3);
+    case NavigationTargetLine: {
+        auto renderer = std::make_shared<LabelPolylineRenderer>(line);
+        renderer->setStrokeColor(hexColor(kDefaultNavigationColor, Qt::green));
+        renderer->setLineWidth(4);
+        renderer->setText(StringUtility::formatedStringFromDistance(float(NavigationManager::sharedManager().directDistance())));
+        return renderer;
+    }
+    case NavigationRouteLine: {
+        const double width = std::trunc(settings.naviTrackLineWidth());
+        return stroked<KRArrowPolylineRender>(line, hexColor(settings.naviTrackLineColorHex().isEmpty() ? kDefaultNavigationColor
+                                                                                                        : settings.naviTrackLineColorHex(),
+                                                             Qt::green),
+                                              width == 0 ? 5 : width);
+    }
+    case RecordingLine: {
+        const double width = std::trunc(settings.otherTrackLineWidth());
+        return stroked<KRArrowPolylineRender>(line, hexColor(settings.recordTrackLineColorHex(), kPurple), width == 0 ? 4 : width);
+    }
+    case RecordingConnector:
+        return stroked<LabelPolylineRenderer>(line, hexColor(settings.recordTrackLineColorHex(), kPurple),
+                                              settings.otherTrackLineWidth());
+    default:
+        return KorvaMapViewController::rendererForOverlay(map, overlay);
+    }
+}
+
+platform::AnnotationView *TrackMainViewController::viewForAnnotation(KRMapView *map, const platform::AnnotationPtr &annotation)
+{
+    if (annotation && annotation == m_anyPoint) {
+        auto *view = dynamic_cast<SelectedPointAnnotationView *>(map->dequeueReusableAnnotationViewWithIdentifier(
+            QStringLiteral("PointAnnotationViewIdentifier")));
+        if (!view)
+            view = new SelectedPointAnnotationView(annotation, QStringLiteral("PointAnnotationViewIdentifier"));
+        else
+            view->setAnnotation(annotation);
+        return view;
+    }
+    if (annotation && std::dynamic_pointer_cast<NorthCornorAnnotation>(annotation)) {
+        auto *view = dynamic_cast<NorthCornorAnnotationView *>(
+            map->dequeueReusableAnnotationViewWithIdentifier(QStringLiteral("cornerAnnotationIdentifier")));
+        if (!view)
+            view = new NorthCornorAnnotationView(annotation, QStringLiteral("cornerAnnotationIdentifier"));
+        else
+            view->setAnnotation(annotation);
+        view->update();
+        return view;
+    }
+    return KorvaMapViewController::viewForAnnotation(map, annotation);
+}
+
+void TrackMainViewController::regionWillChangeAnimated(KRMapView *map, bool animated)
+{
+    KorvaMapViewController::regionWillChangeAnimated(map, animated);
+    m_customAlpha = 1.2;
+}
+
+void TrackMainViewController::regionDidChangeAnimated(KRMapView *map, bool animated)
+{
+    KorvaMapViewController::regionDidChangeAnimated(map, animated);
+    if (m_mapStatusView)
+        m_mapStatusView->updateMapScaleViewForMapView(map);
+}
+
+void TrackMainViewController::receiveUpdateMileStoneNotification(const QVariantMap &userInfo)
+{
+    const KorvaTrackDataPtr track = userInfo.value(kTrackDataKey).value<KorvaTrackDataPtr>();
+    const bool show = userInfo.value(kIsShowMileStoneKey).toBool();
+    if (track && track->trackInfo()) {
+        for (const KROverlayPtr &overlay : KRMapViewData::sharedInstance().overlays()) {
+            auto line = std::dynamic_pointer_cast<TrackPolyline>(overlay);
+            if (!line || line->trackIdentifier() != track->trackInfo()->storeID())
+                continue;
+            platform::CoordinateRegion region = line->region();
+            region.span.latitudeDelta *= 1.5;
+            region.span.longitudeDelta *= 1.5;
+            mapView()->setRegion(mapView()->regionThatFits(region));
+            break;
+        }
+    }
+    hideAllMilepost();
+    if (show && track)
+        showMilepostWithTrackData(track);
+}
+
+void TrackMainViewController::restoreMilestoneOfLoadedTrack()
+{
+    const QString wanted = platform::UserDefaults::standardUserDefaults().stringForKey(kMilestoneIdentifierDefault);
+    const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
+    if (wanted.isEmpty() || !store)
+        return;
+    for (const KorvaTrackInfoPtr &info : store->tracksLoadOnMap().value_or(KorvaTrackInfoList())) {
+        if (info->storeID() != wanted)
+            continue;
+        if (const KorvaTrackDataPtr data = store->trackDataForTrack(info))
+            receiveUpdateMileStoneNotification({{kTrackDataKey, QVariant::fromValue(data)}, {kIsShowMileStoneKey, true}});
+        return;
+    }
+}
+
+void TrackMainViewController::showTracklineRegion(const QVariantMap &userInfo)
+{
+    platform::MapRect united;
+    bool any = false;
+    for (const QVariant &value : userInfo.value(QStringLiteral("tracks")).toList()) {
+        const KorvaTrackInfoPtr info = value.value<KorvaTrackInfoPtr>();
+        if (!info)
+            continue;
+        for (const KROverlayPtr &overlay : KRMapViewData::sharedInstance().overlays()) {
+            auto line = std::dynamic_pointer_cast<TrackPolyline>(overlay);
+            if (!line || line->trackIdentifier() != info->storeID())
+                continue;
+            const platform::MapRect rect = line->boundingMapRect();
+            united = any ? platform::MapRectUnion(united, rect) : rect;
+            any = true;
+            break;
+        }
+    }
+    if (!any || united.isEmpty())
+        return;
+    const double dx = united.size.width / 10;
+    const double dy = united.size.height / 10;
+    mapView()->setVisibleMapRect(platform::MapRectMake(united.minX() - dx, united.minY() - dy, united.width() + 2 * dx, united.height() + 2 * dy), false);
+}
+
+void TrackMainViewController::deleteRecordingMarkPointHandler(const platform::Notification &notification)
+{
+    TrackPointDataList deleted;
+    const QVariant object = notification.userInfo.value(QStringLiteral("object"));
+    if (object.canConvert<TrackPointDataList>())
+        deleted = object.value<TrackPointDataList>();
+    else if (object.canConvert<TrackPointDataPtr>())
+        deleted.append(object.value<TrackPointDataPtr>());
+    KRAnnotationList gone;
+    for (const TrackPointDataPtr &mark : std::as_const(deleted)) {
+        if (!mark || (mark->trackInfo() && !mark->trackInfo()->storeID().isEmpty() && deleted.size() == 1))
+            continue;
+        for (qsizetype i = 0; i < m_recordingTrackMarkPoints.size(); ++i) {
+            const TrackPointDataPtr &shown = m_recordingTrackMarkPoints[i];
+            if (shown->pointNum() == mark->pointNum() && shown->name() == mark->name()) {
+                gone.append(m_recordingMarkAnnotations[i]);
+                break;
+            }
+        }
+    }
+    if (!gone.isEmpty())
+        mapView()->removeAnnotationsFromGroup(gone, kMarkPointGroup);
+}

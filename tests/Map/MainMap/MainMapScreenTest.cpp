@@ -1,0 +1,313 @@
+#include "MainMapTestSupport.h"
+
+#include "Controls/Menus/MenuButton.h"
+#include "Core/Setting/SettingManager.h"
+#include "Map/AnnotationViews/NorthCornorAnnotation.h"
+#include "Map/MainMap/MainMapImages.h"
+#include "Map/MainMap/MainMapLocationInfoView.h"
+#include "Map/MainMap/MovingStatusView.h"
+#include "Map/MainMap/RecordingDataItems.h"
+#include "Map/MainMap/TrackAndSportChoiceView.h"
+#include "Map/MainMap/TrackRecordingControlView.h"
+#include "Map/Overlays/KRPolyline.h"
+#include "Map/Overlays/PolylineTag.h"
+#include "Map/ToolItems/MapStatusView.h"
+#include "Platform/Foundation/Clock.h"
+#include "Sport/Views/QXSportActivity.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Map/OverlayPathRenderer.h"
+#include "Platform/UI/NavigationController.h"
+#include "Sport/Views/QXSportButton.h"
+#include "support/TestUtilities.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace main_map_testing;
+
+struct MileageCase { qint64 metres; const char *value; const char *why; };
+const MileageCase kMileages[] = {
+    {999, "999", "up to 999 m in whole metres"},
+    {1000, "1.0", "from 1000 m in kilometres"},
+    {1999, "2.0", "rounded to one decimal"},
+};
+
+TEST(RecordingDataItemsTest, MileageTimeSplitAndPlaces)
+{
+    for (const MileageCase &c : kMileages)
+        EXPECT_EQ(RecordingDataItems::mileageWith(c.metres), QString::fromLatin1(c.value)) << c.why;
+    struct TimeCase { qint64 seconds; const char *value; const char *unit; bool white; };
+    const TimeCase times[] = {{3723, "01:02", ":03", true}, {360000, "100:0", "0:00", false}, {0, "00:00", ":00", true}};
+    for (const TimeCase &c : times) {
+        RecordingDataItem item;
+        RecordingDataItems::splitTime(c.seconds, &item.value, &item.unit);
+        EXPECT_EQ(item.value, QString::fromLatin1(c.value)) << c.seconds;
+        EXPECT_EQ(item.unit, QString::fromLatin1(c.unit)) << c.seconds;
+        EXPECT_EQ(item.unitIsWhite(), c.white) << c.seconds;
+    }
+    EXPECT_EQ(RecordingDataItems::kindForPlace({7, 8}, 1), 8);
+    EXPECT_EQ(RecordingDataItems::kindForPlace({7, 8}, 3), 3) << "a short list shows the place's own kind";
+    EXPECT_TRUE(RecordingDataItems::itemOfKind(15, TrackRecordingManager::sharedManager()).title.isEmpty());
+    EXPECT_EQ(RecordingDataItems::chooserTitle(13), QStringLiteral("平均配速"));
+    EXPECT_EQ(RecordingDataItems::cellTitle(13), QStringLiteral("运动平均配速"));
+}
+
+TEST_F(MainMapTest, FiguresBeforeAnyDistanceAndOutsideTheRanges)
+{
+    openMainMap();
+    feed(seconds++, 0);
+    screen->chooseTrackWithTypeId(8);
+    drain();
+    TrackRecordingManager &r = recorder();
+    EXPECT_EQ(RecordingDataItems::itemOfKind(RecordingDataItems::AverageSpeed, r).value, QStringLiteral("0.0"));
+    EXPECT_EQ(RecordingDataItems::itemOfKind(RecordingDataItems::AverageMovingSpeed, r).value, QStringLiteral("0.0"));
+    const RecordingDataItem pace = RecordingDataItems::itemOfKind(RecordingDataItems::AverageMovingPace, r);
+    EXPECT_EQ(pace.value, QStringLiteral("--"));
+    EXPECT_TRUE(pace.unit.isEmpty());
+}
+
+TEST_F(MainMapTest, FullScreenFadesTheControlsAndFollowsItsSetting)
+{
+    SettingManager::defaultManager().setFullViewMainMap(false);
+    openMainMap();
+    screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(0));
+    EXPECT_FALSE(screen->mapFullScreen()) << "the setting is off";
+
+    SettingManager::defaultManager().setFullViewMainMap(true);
+    screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(0));
+    drain();
+    ASSERT_TRUE(screen->mapFullScreen());
+    EXPECT_TRUE(screen->cancelFullScreenButton()->isVisibleTo(screen->mapView()));
+    EXPECT_EQ(screen->cancelFullScreenButton()->pos(), QPoint(10, 50));
+    EXPECT_EQ(screen->mapView()->y(), 0);
+    EXPECT_LT(screen->mapStatusView()->y(), 0);
+    EXPECT_TRUE(screen->isFadingRunning());
+    QWidget *control = screen->mapView()->leftToolItems().first();
+    // Ten ticks of full visibility, then fading to nothing within five seconds more.
+    platform::Clock::advance(0.5);
+    EXPECT_DOUBLE_EQ(viewAlpha(control), 1.0);
+    platform::Clock::advance(1.5);
+    EXPECT_LT(viewAlpha(control), 1.0);
+    EXPECT_GT(viewAlpha(control), 0.0);
+    platform::Clock::advance(5.0);
+    EXPECT_DOUBLE_EQ(viewAlpha(control), 0.0);
+    testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackMainViewController-fullScreen"));
+    // A map movement brings them back.
+    screen->regionWillChangeAnimated(screen->mapView(), false);
+    platform::Clock::advance(0.1);
+    EXPECT_DOUBLE_EQ(viewAlpha(control), 1.0);
+
+    screen->cancelFullScreenButton()->click();
+    drain();
+    EXPECT_FALSE(screen->mapFullScreen());
+    EXPECT_FALSE(screen->isFadingRunning());
+    EXPECT_EQ(screen->mapView()->y(), 44);
+    EXPECT_DOUBLE_EQ(viewAlpha(control), 1.0);
+
+    // Another tab refuses full screen.
+    tabs->setSelectedIndex(1);
+    screen->setMapFullScreen(true, false);
+    EXPECT_FALSE(screen->mapFullScreen());
+}
+
+TEST_F(MainMapTest, AutoLockFollowsTheUserWhileRecordingUntilAPan)
+{
+    openMainMap();
+    feed(seconds++, 0);
+    screen->setAutoLocking(true);
+    EXPECT_FALSE(screen->isAutoLocking()) << "nothing records or navigates";
+
+    screen->chooseTrackWithTypeId(8);
+    drain();
+    platform::Clock::advance(0.01);
+    ASSERT_TRUE(screen->isAutoLocking());
+    EXPECT_EQ(screen->mapView()->userTrackingMode(), 1);
+
+    screen->setAutoLocking(false);
+    EXPECT_EQ(screen->mapView()->userTrackingMode(), 0);
+    screen->pauseRecordTheTrack();
+    screen->setAutoLocking(true);
+    EXPECT_FALSE(screen->isAutoLocking()) << "not while only paused";
+    screen->pauseRecordTheTrack();
+    screen->userLocationItemTapped();
+    platform::Clock::advance(0.01);
+    EXPECT_TRUE(screen->isAutoLocking()) << "the location item locks again while recording";
+    screen->setAutoLocking(false);
+    screen->mapView()->setUserTrackingMode(1);
+    screen->setAutoLocking(true);
+    EXPECT_FALSE(screen->isAutoLocking()) << "a map that already follows is not locked";
+    EXPECT_EQ(screen->mapView()->userTrackingMode(), 0);
+}
+
+struct AngleCase { QPointF to; double want; const char *why; };
+const AngleCase kAngles[] = {
+    {{0, -10}, 0, "straight above"},
+    {{10, 0}, M_PI / 2, "straight right"},
+    {{0, 10}, M_PI, "straight below"},
+    {{-10, 0}, 3 * M_PI / 2, "straight left"},
+    {{10, -10}, M_PI / 4, "up and right"},
+};
+
+TEST(MainMapGeometryTest, CornerAngleIsClockwiseFromScreenUp)
+{
+    for (const AngleCase &c : kAngles)
+        EXPECT_NEAR(TrackMainViewController::cornerAngle({0, 0}, c.to), c.want, 1e-9) << c.why;
+}
+
+TEST_F(MainMapTest, LongPressMarksThePointAndBlankTapsUnwindIt)
+{
+    SettingManager::defaultManager().setFullViewMainMap(true);
+    openMainMap();
+    feed(seconds++, 0);
+    const platform::LocationCoordinate2D target = map_screen_testing::originPlus(300);
+    screen->onLongClick(screen->mapView(), target);
+    platform::Clock::advance(0.2);
+    drain();
+    ASSERT_TRUE(screen->locationInfoView());
+    EXPECT_EQ(screen->locationInfoView()->height(), MainMapLocationInfoView::heightForLayers(false, false));
+    ASSERT_TRUE(screen->anyPoint() && screen->distanceLines() && screen->cornerAnnotation());
+    EXPECT_EQ(polylineTag(*screen->distanceLines()), TrackMainViewController::LongPressLine);
+    EXPECT_TRUE(screen->mapView()->annotations().contains(screen->anyPoint()));
+    EXPECT_NEAR(screen->cornerAnnotation()->angle(), 0, 0.05) << "a point due north lies straight above";
+    EXPECT_EQ(screen->mapView()->height(), screen->view()->height() - 44 - 110);
+    testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackMainViewController-locationInfo"));
+
+    // Too close to be a destination.
+    screen->locationInfoViewDidClickButtonWithType(MainMapLocationInfoView::GoHere, map_screen_testing::originPlus(40));
+    screen->onClickedMapBlank(screen->mapView(), target);
+    drain();
+    EXPECT_FALSE(screen->locationInfoView());
+    EXPECT_FALSE(screen->mapView()->annotations().contains(screen->anyPoint()));
+    EXPECT_FALSE(screen->mapFullScreen());
+    screen->onClickedMapBlank(screen->mapView(), target);
+    EXPECT_TRUE(screen->mapFullScreen()) << "with nothing to clear, a blank tap toggles full screen";
+
+    SettingManager::defaultManager().setShouldDisplayContours(true);
+    SettingManager::defaultManager().setShouldDisplayRoadNetwork(true);
+    screen->onLongClick(screen->mapView(), target);
+    platform::Clock::advance(0.2);
+    ASSERT_TRUE(screen->locationInfoView());
+    EXPECT_EQ(screen->locationInfoView()->height(), 160);
+}
+
+TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
+{
+    openMainMap();
+    const QPoint barAt = screen->trackRecordingControlView()->pos();
+    screen->toggleDistanceMeasuringMode();
+    ASSERT_TRUE(screen->isDistanceMeasuring());
+    EXPECT_TRUE(screen->mapView()->igoreAnnotationTouchEvent());
+    screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(0));
+    screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(850));
+    const double firstLeg = screen->measuredDistance();
+    EXPECT_NEAR(firstLeg, 850, 5);
+    EXPECT_EQ(screen->measureBar()->distanceLabel()->text(), QStringLiteral("%1m").arg(int(firstLeg)));
+    screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(1150));
+    EXPECT_EQ(screen->measureBar()->distanceLabel()->text(), QStringLiteral("1.1km"));
+    testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackMainViewController-measuring"));
+    screen->deleteTheLastPoint();
+    EXPECT_DOUBLE_EQ(screen->measuredDistance(), firstLeg);
+    // A long press only clears the marked point; no panel opens.
+    screen->onLongClick(screen->mapView(), map_screen_testing::originPlus(10));
+    platform::Clock::advance(0.2);
+    EXPECT_FALSE(screen->locationInfoView());
+
+    screen->toggleDistanceMeasuringMode();
+    drain();
+    EXPECT_FALSE(screen->isDistanceMeasuring());
+    EXPECT_FALSE(screen->mapView()->igoreAnnotationTouchEvent());
+    EXPECT_EQ(screen->trackRecordingControlView()->pos(), barAt);
+    EXPECT_EQ(screen->mapStatusView()->y(), 0);
+}
+
+TEST_F(MainMapTest, TypeMenuUnfoldsMoreAndTheCloseButtonStartsNothing)
+{
+    openMainMap();
+    feed(seconds++, 0);
+    screen->trackRecordingControlView()->startButton()->click();
+    auto *menu = windows.last()->findChild<TrackAndSportChoiceView *>();
+    ASSERT_TRUE(menu);
+    const int less = int(menu->items().size());
+    int moreIndex = -1;
+    for (int i = 0; i < less; ++i)
+        if (menu->items().at(i).toMap().value(QStringLiteral("more")).toBool())
+            moreIndex = i;
+    ASSERT_EQ(moreIndex, less - 1);
+    menu->menuButtonAtIndex(moreIndex)->click();
+    EXPECT_TRUE(menu->isShowMore());
+    EXPECT_TRUE(menu->isVisible()) << "more unfolds in place";
+    EXPECT_GT(menu->items().size(), less);
+    EXPECT_FALSE(menu->items().at(moreIndex).toMap().value(QStringLiteral("more")).toBool());
+    EXPECT_EQ(menu->lines(), int((menu->items().size() + 2) / 3));
+    // Buttons are centred in their third of the width, rows stacked upwards from the bar.
+    MenuButton *first = menu->menuButtonAtIndex(0);
+    EXPECT_NEAR(first->geometry().center().x(), menu->width() / 6.0, 1.5);
+    EXPECT_LT(first->geometry().bottom(), menu->frameRect().top());
+    testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackAndSportChoiceView-more"));
+    menu->closeButtonClick();
+    drain();
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Idle);
+}
+
+TEST_F(MainMapTest, StepRingFollowsItsSettingAndOpensTheSportScreen)
+{
+    SettingManager::defaultManager().setAutoRecordingStep(true);
+    int opened = 0;
+    TrackMainViewController::links().makeSportMainViewController = [&opened] {
+        ++opened;
+        return new platform::ViewController;
+    };
+    openMainMap();
+    QXSportActivity *ring = screen->sportActivity();
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(ring->isVisibleTo(screen->view()));
+    EXPECT_EQ(ring->size(), QSize(55, 50));
+    EXPECT_EQ(ring->geometry().right() + 1, screen->view()->width());
+    EXPECT_EQ(ring->y(), screen->locationSearchButtonFrame().bottom() + 1 + 10);
+    ring->sportButton()->click();
+    drain();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(screen->navigationController()->viewControllers().size(), 2);
+    SettingManager::defaultManager().setAutoRecordingStep(false);
+    EXPECT_FALSE(ring->isVisibleTo(screen->view()));
+}
+
+TEST_F(MainMapTest, AMarkAddedWhileMarksAreHiddenShowsBriefly)
+{
+    openMainMap();
+    feed(seconds++, 0);
+    screen->chooseTrackWithTypeId(8);
+    drain();
+    screen->mapView()->setMarkPointDisplayStyle(QXMapView::MarkPointHidden);
+    ASSERT_TRUE(screen->addMarkPointWithText(QStringLiteral("hidden"), std::nullopt, std::nullopt, true));
+    ASSERT_TRUE(screen->temporaryMarkPoint());
+    EXPECT_EQ(screen->temporaryMarkPoint()->pointType(), 11u);
+    platform::Clock::advance(3.0);
+    EXPECT_FALSE(screen->temporaryMarkPoint());
+
+    screen->mapView()->setMarkPointDisplayStyle(QXMapView::MarkPointIconAndTitle);
+    screen->addMarkPointWithText(QStringLiteral("shown"), std::nullopt, std::nullopt, true);
+    EXPECT_FALSE(screen->temporaryMarkPoint()) << "with marks shown nothing animates";
+    EXPECT_EQ(recorder().allPlaceMarks().value_or(TrackPointDataList()).size(), 2);
+}
+
+TEST_F(MainMapTest, OverlaysAreDrawnByTheirTag)
+{
+    SettingManager::defaultManager().setOtherTrackLineWidth(2.5f);
+    SettingManager::defaultManager().setRecordTrackLineColorHex(QStringLiteral("0xff0000ff"));
+    openMainMap();
+    auto line = std::make_shared<KRPolyline>(std::vector<platform::MapPoint>{{0, 0}, {10, 10}});
+    struct TagCase { qint32 tag; double width; };
+    for (const TagCase &c : {TagCase{TrackMainViewController::LongPressLine, 3}, TagCase{TrackMainViewController::RecordingConnector, 2.5}}) {
+        setPolylineTag(*line, c.tag);
+        auto renderer = std::dynamic_pointer_cast<platform::OverlayPathRenderer>(screen->rendererForOverlay(screen->mapView(), line.get()));
+        ASSERT_TRUE(renderer) << c.tag;
+        EXPECT_DOUBLE_EQ(renderer->lineWidth(), c.width) << c.tag;
+    }
+    setPolylineTag(*line, TrackMainViewController::RecordingConnector);
+    auto connector = std::dynamic_pointer_cast<platform::OverlayPathRenderer>(screen->rendererForOverlay(screen->mapView(), line.get()));
+    EXPECT_EQ(connector->strokeColor(), QColor(0, 0, 255));
+}
