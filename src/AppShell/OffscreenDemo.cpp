@@ -23,7 +23,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPixmap>
+#include <QThread>
 #include <QTimer>
 
 #include <cmath>
@@ -136,6 +139,20 @@ void OffscreenDemo::startRecording()
     m_driver->start();
 }
 
+namespace {
+// Runs the events, for at most ten seconds of real time, until done says so.
+bool waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
+} // namespace
+
 // Taps the menu entry of the track type, as the user would.
 bool OffscreenDemo::tapTrackType(qint64 typeId)
 {
@@ -147,8 +164,10 @@ bool OffscreenDemo::tapTrackType(qint64 typeId)
         const QVariantMap entry = items.at(i).toMap();
         if (entry.value(QStringLiteral("type")).toInt() == 0 && entry.value(QStringLiteral("typeId")).toLongLong() == typeId) {
             menu->menuButtonAtIndex(i)->click();
-            QCoreApplication::processEvents();
-            return TrackRecordingManager::sharedManager().recrodingStatus() == TrackRecordingManager::Recording;
+            // The recorder prepares its files on a background queue before it reports the start.
+            return waitFor([] {
+                return TrackRecordingManager::sharedManager().recrodingStatus() == TrackRecordingManager::Recording;
+            });
         }
     }
     return false;
@@ -227,7 +246,8 @@ void OffscreenDemo::stopRecording()
     };
     TrackMainViewController *screen = TrackMainViewController::shardTrackMainViewController();
     screen->trackRecordingControlView()->stopButton()->click();
-    QCoreApplication::processEvents();
+    // The recorder stores the track on a background queue.
+    waitFor([this, &recorder] { return recorder.recrodingStatus() == TrackRecordingManager::Idle && m_savedTrack; });
     platform::Clock::resume();
     if (recorder.recrodingStatus() != TrackRecordingManager::Idle) {
         fail(QStringLiteral("the stop button did not end the recording"));

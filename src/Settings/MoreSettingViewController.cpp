@@ -4,6 +4,7 @@
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
+#include "Map/MainMap/RecordingSettingViewController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Settings/MapSettingViewController.h"
 #include "Settings/MediaSettingViewController.h"
@@ -83,7 +84,10 @@ void MoreSettingViewController::performAction(const IndexPath &indexPath)
     const QVariantMap row = items().value(indexPath.row).toMap();
     const QString menuItem = row.value(QStringLiteral("menuItem")).toString();
     const QString name = KRLocalizedString(row.value(QStringLiteral("name")).toString());
-    if (menuItem == QLatin1String("track-display-setting")) {
+    if (menuItem == QLatin1String("recording_setting")) {
+        // The screen titles itself.
+        push(new RecordingSettingViewController, QString());
+    } else if (menuItem == QLatin1String("track-display-setting")) {
         push(new TrackLineAndColorViewController, name);
     } else if (menuItem == QLatin1String("map-setting")) {
         auto *screen = new MapSettingViewController;

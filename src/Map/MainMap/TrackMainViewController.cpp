@@ -56,9 +56,10 @@ bool &centredOnFirstFix()
 
 constexpr double kMessageCycle = 3.0;
 
-QPushButton *toggleButton(const QString &normal, const QString &selected)
+// Made inside the map: shown without a parent, a button would open a window of its own.
+QPushButton *toggleButton(QWidget *map, const QString &normal, const QString &selected)
 {
-    auto *button = new QPushButton;
+    auto *button = new QPushButton(map);
     button->resize(35, 35);
     button->setCheckable(true);
     QIcon icon;
@@ -157,10 +158,10 @@ void TrackMainViewController::setupMapView()
     m_cancelFullScreenButton->hide();
 
     SettingManager &settings = SettingManager::defaultManager();
-    m_setBrightBtn = toggleButton(QStringLiteral("set_phoneBright_off.png"), QStringLiteral("set_phoneBright_on.png"));
+    m_setBrightBtn = toggleButton(map, QStringLiteral("set_phoneBright_off.png"), QStringLiteral("set_phoneBright_on.png"));
     m_setBrightBtn->setChecked(settings.keepScreenWake());
     QObject::connect(m_setBrightBtn, &QPushButton::clicked, this, [this] { toggleKeepScreenWake(); });
-    m_broadcastSwitch = toggleButton(QStringLiteral("setting_audio_off"), QStringLiteral("setting_audio_on"));
+    m_broadcastSwitch = toggleButton(map, QStringLiteral("setting_audio_off"), QStringLiteral("setting_audio_on"));
     m_broadcastSwitch->setChecked(settings.isVoiceBroadcastOpen());
     QObject::connect(m_broadcastSwitch, &QPushButton::clicked, this, [this] { toggleBroadcastTapped(); });
     // The toggles' selected look follows the settings whoever changes them.

@@ -8,6 +8,7 @@
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
 #include "Core/Network/ServerEnvironment.h"
+#include "Map/MainMap/TrackMainViewController.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -110,10 +111,15 @@ TEST_F(HomeTabBarTest, FiveTabsInTheirOrderWithPlaceholdersForScreensNotBuilt)
             continue;
         const QString title = KRLocalizedString(QString::fromUtf8(c.title));
         EXPECT_EQ(nav->tabBarItem()->title(), title);
+        EXPECT_FALSE(nav->tabBarItem()->image().isNull());
+        if (c.type == HomeMainViewController::Map) {
+            EXPECT_NE(dynamic_cast<TrackMainViewController *>(nav->viewControllers().first()), nullptr)
+                << "the map tab holds the main map";
+            continue;
+        }
         auto *root = dynamic_cast<MainTabPlaceholderViewController *>(nav->viewControllers().first());
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->title(), title) << "a placeholder shows the tab's title";
-        EXPECT_FALSE(nav->tabBarItem()->image().isNull());
     }
     EXPECT_EQ(m_tabs->tabBar()->tintColor(), QColor(54, 166, 108));
     EXPECT_FALSE(m_tabs->tabBar()->isTranslucent());

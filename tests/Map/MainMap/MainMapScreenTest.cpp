@@ -7,6 +7,7 @@
 #include "Map/MainMap/MainMapLocationInfoView.h"
 #include "Map/MainMap/MovingStatusView.h"
 #include "Map/MainMap/RecordingDataItems.h"
+#include "Map/MainMap/RecordingSettingViewController.h"
 #include "Map/MainMap/TrackAndSportChoiceView.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
 #include "Map/Overlays/KRPolyline.h"
@@ -16,10 +17,17 @@
 #include "Sport/Views/QXSportActivity.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Map/OverlayPathRenderer.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Switch.h"
+#include "Platform/UI/TableView.h"
+#include "Settings/MoreSettingViewController.h"
+#include "Sport/QXStepEngine.h"
 #include "Sport/Views/QXSportButton.h"
 #include "support/TestUtilities.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -273,6 +281,70 @@ TEST_F(MainMapTest, StepRingFollowsItsSettingAndOpensTheSportScreen)
     EXPECT_EQ(screen->navigationController()->viewControllers().size(), 2);
     SettingManager::defaultManager().setAutoRecordingStep(false);
     EXPECT_FALSE(ring->isVisibleTo(screen->view()));
+}
+
+namespace {
+// A finger on the row's switch: press and release at its centre.
+void flipSwitch(platform::TableView *table, int row)
+{
+    platform::TableViewCell *cell = table->cellForRowAtIndexPath({0, row});
+    auto *control = cell ? qobject_cast<platform::Switch *>(cell->accessoryView()) : nullptr;
+    ASSERT_TRUE(control) << "no switch in row " << row;
+    const QPointF centre(control->width() / 2.0, control->height() / 2.0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, centre, control->mapToGlobal(centre), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &event);
+    }
+    QApplication::processEvents();
+}
+} // namespace
+
+TEST_F(MainMapTest, RecordingSettingsSwitchPauseAndStepsFromTheMoreSettingsMenu)
+{
+    SettingManager &settings = SettingManager::defaultManager();
+    settings.setAutoPauseSwitch(true);
+    settings.setAutoRecordingStep(true);
+    openMainMap();
+    QXSportActivity *ring = screen->sportActivity();
+    ASSERT_TRUE(ring);
+    ASSERT_TRUE(ring->isVisibleTo(screen->view()));
+
+    auto *more = new MoreSettingViewController;
+    screen->navigationController()->pushViewController(more, false);
+    drain();
+    const auto &items = more->items();
+    const auto entry = std::find_if(items.begin(), items.end(), [](const QVariant &row) {
+        return row.toMap().value(QStringLiteral("menuItem")) == QStringLiteral("recording_setting");
+    });
+    ASSERT_NE(entry, items.end());
+    more->didSelectRowAtIndexPath(more->tableView(), {0, int(entry - items.begin())});
+    drain();
+    auto *recording = dynamic_cast<RecordingSettingViewController *>(screen->navigationController()->topViewController());
+    ASSERT_TRUE(recording);
+    EXPECT_EQ(recording->title(), QStringLiteral("记录设置"));
+    ASSERT_EQ(recording->dataArr().size(), 2);
+    EXPECT_EQ(recording->tableView()->numberOfSections(), 1);
+    EXPECT_TRUE(recording->dataArr().at(0)->on);
+    EXPECT_TRUE(recording->dataArr().at(1)->on);
+
+    QList<QVariant> posted;
+    const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
+        recordingSetting_step_didChanged, nullptr,
+        [&posted](const platform::Notification &note) { posted.append(note.userInfo.value(QStringLiteral("object"))); });
+    flipSwitch(recording->tableView(), 0);
+    EXPECT_FALSE(settings.autoPauseSwitch());
+    EXPECT_TRUE(settings.autoRecordingStep()) << "each row writes only its own setting";
+    EXPECT_TRUE(posted.isEmpty());
+
+    flipSwitch(recording->tableView(), 1);
+    EXPECT_FALSE(settings.autoRecordingStep());
+    EXPECT_EQ(posted, (QList<QVariant>{false}));
+    EXPECT_FALSE(ring->isVisibleTo(screen->view())) << "the map's step ring goes with the switch";
+    flipSwitch(recording->tableView(), 1);
+    EXPECT_EQ(posted, (QList<QVariant>{false, true}));
+    EXPECT_TRUE(ring->isVisibleTo(screen->view()));
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 TEST_F(MainMapTest, AMarkAddedWhileMarksAreHiddenShowsBriefly)

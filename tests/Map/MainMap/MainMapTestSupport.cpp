@@ -2,6 +2,10 @@
 
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Menus/MenuButton.h"
+#include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Screens/NavigationBarConfit.h"
+#include "Map/MainMap/MainMapNotes.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/MainMap/TrackAndSportChoiceView.h"
 #include "Platform/Foundation/Clock.h"
@@ -21,6 +25,12 @@ void MainMapTest::SetUp()
     LocalFileManager::initFileDirectories();
     LocalFileManager::createUserDirectoryForUser(0);
     t0 = platform::Clock::now();
+    // As start-up does: the screens' bars follow their own wishes.
+    GlobalConfig::installGlobalHooks();
+    // The first-use hints are shown once per installation; the tests see the screen itself.
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    for (const QString &key : {kGuideToStartDefault, kGuidetapToAddPicDefault, kGuideShowPannelViewDataDefault})
+        defaults.setBool(true, key);
     TrackRecordingLinks &links = TrackRecordingManager::links();
     links = TrackRecordingLinks();
     links.applicationIsActive = [] { return true; };
@@ -59,7 +69,7 @@ TrackMainViewController *MainMapTest::openMainMap()
 {
     auto window = std::make_shared<platform::Window>();
     screen = new TrackMainViewController;
-    auto *navigation = new platform::NavigationController(screen);
+    platform::NavigationController *navigation = NavigationBarConfit::initWithRootViewController(screen, true);
     auto *other = new platform::NavigationController(new platform::ViewController);
     tabs = new platform::TabBarController;
     tabs->setViewControllers({navigation, other});
