@@ -24,6 +24,7 @@
 #include "Tracks/Recording/TrackRecordingManager.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -150,8 +151,14 @@ void TrackRecordPannelViewController::viewDidLoad()
     m_pauseBtn->resize(int(m_buttonLen), int(m_buttonLen));
     m_pauseBtn->move(int(W / 2 - m_buttonLen / 2), int(H * 13 / 16 - m_buttonLen / 2));
     m_pauseBtn->setMainColor(kGreen);
-    m_pauseBtn->setIcon(QIcon(QPixmap::fromImage(MainMapImages::imageNamed(QStringLiteral("icon_pannel_stop")))));
-    m_pauseBtn->setIconSize(QSize(40, 40));
+    {
+        // The round button draws only its disc and title, so the white image lies on top of it.
+        auto *icon = new QLabel(m_pauseBtn);
+        icon->setPixmap(QPixmap::fromImage(MainMapImages::imageNamed(QStringLiteral("icon_pannel_stop"))));
+        icon->setScaledContents(true);
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        icon->setGeometry((m_pauseBtn->width() - 40) / 2, (m_pauseBtn->height() - 40) / 2, 40, 40);
+    }
     QObject::connect(m_pauseBtn, &QPushButton::clicked, this, [this] { pauseOrContinueRecordTheTrackAction(); });
     setViewsWithRecordingStartOrPauseStatus();
 
