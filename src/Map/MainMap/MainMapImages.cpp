@@ -40,6 +40,26 @@ void play(QPainter &p, double s)
     p.drawPath(path);
 }
 
+// A magnifier: the place search.
+void magnifier(QPainter &p, double s)
+{
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::white, s * 0.09, Qt::SolidLine, Qt::RoundCap));
+    p.drawEllipse(QPointF(s * 0.44, s * 0.44), s * 0.2, s * 0.2);
+    p.drawLine(QPointF(s * 0.59, s * 0.59), QPointF(s * 0.78, s * 0.78));
+}
+
+// The toolbox: a grid of nine tools on a dark disc.
+void toolbox(QPainter &p, double s)
+{
+    p.setBrush(QColor(0, 0, 0, 128));
+    p.drawRoundedRect(QRectF(0, 0, s, s), 5, 5);
+    p.setBrush(Qt::white);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            p.drawRoundedRect(QRectF(s * (0.24 + column * 0.2), s * (0.24 + row * 0.2), s * 0.13, s * 0.13), 1, 1);
+}
+
 void pause(QPainter &p, double s)
 {
     p.drawRoundedRect(QRectF(s * 0.28, s * 0.22, s * 0.15, s * 0.56), 1.5, 1.5);
@@ -155,6 +175,8 @@ const QHash<QString, Drawing> &drawings()
         {QStringLiteral("set_phoneBright_on.png"), [](QPainter &p, double s) { bulb(p, s, true); }},
         {QStringLiteral("set_phoneBright_off.png"), [](QPainter &p, double s) { bulb(p, s, false); }},
         {QStringLiteral("icon_help_showsportdata"), tapHand},
+        {QStringLiteral("TrackMainViewSearchBtn"), magnifier},
+        {QStringLiteral("btn_toolbox_normal"), toolbox},
     };
     return table;
 }

@@ -113,6 +113,7 @@ void TrackMainViewController::viewDidLoad()
     KorvaMapViewController::viewDidLoad();
     setupMapView();
     setupTrackRecordingModule();
+    setupToolboxModule();
     mapView()->setHideMapScaleView(true);
     setupSportActivity();
     m_copyedLeftItemArray = mapView()->leftToolItems();
@@ -198,12 +199,54 @@ void TrackMainViewController::setupLeftToolItems()
 
 QRect TrackMainViewController::locationSearchButtonFrame() const
 {
-    // The tools module's toolbox button sits at the right edge, 54 points down; the search
-    // button 10 points below it.
+    if (m_locationSearchBtn)
+        return m_locationSearchBtn->geometry();
+    // Before the tools are set up: where they go, the search button 10 below the toolbox.
     QWidget *root = isViewLoaded() ? const_cast<TrackMainViewController *>(this)->view() : nullptr;
     const int width = root ? root->width() : platform::kDefaultWindowSize.width();
     const int toolboxTop = m_mapFullScreen ? 10 : 54;
     return QRect(width - 50, toolboxTop + 40 + 10, 40, 40);
+}
+
+void TrackMainViewController::setupToolboxModule()
+{
+    QWidget *root = view();
+    m_toolBoxBtn = new QPushButton(root);
+    m_toolBoxBtn->setObjectName(QStringLiteral("toolBoxBtn"));
+    m_toolBoxBtn->setGeometry(root->width() - 50, 54, 40, 40);
+    m_toolBoxBtn->setIcon(QIcon(QPixmap::fromImage(MainMapImages::imageNamed(QStringLiteral("btn_toolbox_normal")))));
+    m_toolBoxBtn->setIconSize(QSize(40, 40));
+    m_toolBoxBtn->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    QObject::connect(m_toolBoxBtn, &QPushButton::clicked, this, [this] { clickToSelectTheTools(); });
+
+    m_locationSearchBtn = new QPushButton(root);
+    m_locationSearchBtn->setObjectName(QStringLiteral("locationSearchBtn"));
+    const QRect toolbox = m_toolBoxBtn->geometry();
+    m_locationSearchBtn->setGeometry(toolbox.left(), toolbox.bottom() + 1 + 10, 40, 40);
+    m_locationSearchBtn->setIcon(QIcon(QPixmap::fromImage(MainMapImages::imageNamed(QStringLiteral("TrackMainViewSearchBtn")))));
+    m_locationSearchBtn->setIconSize(QSize(30, 30));
+    m_locationSearchBtn->setStyleSheet(QStringLiteral("border: none; border-radius: 5px; background: rgba(0, 0, 0, 128);"));
+    QObject::connect(m_locationSearchBtn, &QPushButton::clicked, this, [this] { locationSearchBtnClick(); });
+}
+
+void TrackMainViewController::clickToSelectTheTools()
+{
+    // The faded controls of the full-screen map come back while the toolbox is open.
+    m_customAlpha = 1.2;
+    if (links().showToolBox)
+        links().showToolBox(this);
+    else
+        qWarning("the toolbox is not installed");
+}
+
+void TrackMainViewController::locationSearchBtnClick()
+{
+    platform::ViewController *search = links().makeLocationSearchViewController ? links().makeLocationSearchViewController() : nullptr;
+    if (!search) {
+        qWarning("the place search screen is not installed");
+        return;
+    }
+    pushViewController(search);
 }
 
 void TrackMainViewController::setupSportActivity()

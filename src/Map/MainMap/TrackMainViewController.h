@@ -68,6 +68,9 @@ public:
     {
         std::function<platform::ViewController *()> makeSportMainViewController;
         std::function<void()> showMyTrackList;
+        // The tools' own screens: the place search and the toolbox overlay.
+        std::function<platform::ViewController *()> makeLocationSearchViewController;
+        std::function<void(TrackMainViewController *)> showToolBox;
     };
     static Links &links();
 
@@ -92,6 +95,13 @@ public:
     void showMessage(const QString &text);
     // The right edge spot of the location search button of the tools module.
     QRect locationSearchButtonFrame() const;
+
+    // ---- tools module --------------------------------------------------------------------
+    QPushButton *toolBoxBtn() const { return m_toolBoxBtn; }
+    QPushButton *locationSearchBtn() const { return m_locationSearchBtn; }
+    void setupToolboxModule();
+    void clickToSelectTheTools();
+    void locationSearchBtnClick();
 
     // ---- recording module ---------------------------------------------------------------
     TrackRecordingControlView *trackRecordingControlView() const { return m_trackRecordingControlView; }
@@ -305,4 +315,6 @@ private:
 
     // sport entry
     QPointer<QXSportActivity> m_sportActivity;
+    QPointer<QPushButton> m_toolBoxBtn;
+    QPointer<QPushButton> m_locationSearchBtn;
 };

@@ -99,9 +99,15 @@ void TrackMainViewController::adjustMainMapViewByOrientation(int, bool fullScree
         targets.append({m_movingStatusView.data(),
                         QRect(QPoint((root->width() - m_movingStatusView->width()) / 2, y), m_movingStatusView->size())});
     }
+    // The tools column at the right edge: toolbox, search 10 below it, the step ring 10 below that.
+    const QRect toolbox(root->width() - 50, fullScreen ? (downloadBar ? 32 : 10) : (downloadBar ? 66 : 54), 40, 40);
+    const QRect search(toolbox.left(), toolbox.bottom() + 1 + 10, 40, 40);
+    if (m_toolBoxBtn)
+        targets.append({m_toolBoxBtn.data(), toolbox});
+    if (m_locationSearchBtn)
+        targets.append({m_locationSearchBtn.data(), search});
     if (m_sportActivity && !isDistanceMeasuring())
-        targets.append({m_sportActivity.data(), QRect(QPoint(root->width() - m_sportActivity->width(),
-                                                             locationSearchButtonFrame().bottom() + 1 + 10),
+        targets.append({m_sportActivity.data(), QRect(QPoint(root->width() - m_sportActivity->width(), search.bottom() + 1 + 10),
                                                       m_sportActivity->size())});
     m_cancelFullScreenButton->setGeometry(QRect(QPoint(10, 50), m_cancelFullScreenButton->size()));
     const int panel = m_locationInfoView ? m_locationInfoView->height() : 0;
@@ -148,7 +154,9 @@ QList<QWidget *> TrackMainViewController::fadingControls() const
         controls.append(m_trackRecordingControlView->pauseButton());
         controls.append(m_trackRecordingControlView->stopButton());
     }
+    controls.append(m_toolBoxBtn);
     controls.append(m_movingStatusView);
+    controls.append(m_locationSearchBtn);
     controls.append(m_sportActivity);
     controls.removeAll(nullptr);
     return controls;

@@ -283,6 +283,47 @@ TEST_F(MainMapTest, StepRingFollowsItsSettingAndOpensTheSportScreen)
     EXPECT_FALSE(ring->isVisibleTo(screen->view()));
 }
 
+TEST_F(MainMapTest, ToolsColumnKeepsItsPlacesAndOpensItsScreens)
+{
+    SettingManager::defaultManager().setAutoRecordingStep(true);
+    SettingManager::defaultManager().setFullViewMainMap(true);
+    int searches = 0;
+    int toolboxes = 0;
+    TrackMainViewController::links().makeLocationSearchViewController = [&searches] {
+        ++searches;
+        return new platform::ViewController;
+    };
+    TrackMainViewController::links().showToolBox = [&toolboxes](TrackMainViewController *) { ++toolboxes; };
+    openMainMap();
+    QPushButton *toolbox = screen->toolBoxBtn();
+    QPushButton *search = screen->locationSearchBtn();
+    ASSERT_TRUE(toolbox && search);
+    const int width = screen->view()->width();
+    // Normal and full screen: the toolbox moves up, the search and the step ring follow it.
+    for (const auto &[fullScreen, top] : {std::pair{false, 54}, std::pair{true, 10}}) {
+        screen->setMapFullScreen(fullScreen, false);
+        drain();
+        SCOPED_TRACE(fullScreen);
+        EXPECT_EQ(toolbox->geometry(), QRect(width - 50, top, 40, 40));
+        EXPECT_EQ(search->geometry(), QRect(width - 50, top + 50, 40, 40));
+        EXPECT_EQ(screen->sportActivity()->geometry(), QRect(width - 55, top + 100, 55, 50));
+    }
+    // They fade with the other controls, and the toolbox brings them back.
+    platform::Clock::advance(7.0);
+    EXPECT_DOUBLE_EQ(viewAlpha(toolbox), 0.0);
+    EXPECT_DOUBLE_EQ(viewAlpha(search), 0.0);
+    screen->clickToSelectTheTools();
+    platform::Clock::advance(0.1);
+    EXPECT_DOUBLE_EQ(viewAlpha(search), 1.0);
+    EXPECT_EQ(toolboxes, 1);
+    screen->setMapFullScreen(false, false);
+    drain();
+    search->click();
+    drain();
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(screen->navigationController()->viewControllers().size(), 2);
+}
+
 namespace {
 // A finger on the row's switch: press and release at its centre.
 void flipSwitch(platform::TableView *table, int row)
