@@ -15,6 +15,7 @@
 #include "Map/MainMap/TrackRecordingControlView.h"
 #include "Map/ToolItems/CommonTrackSettingItem.h"
 #include "Map/ToolItems/MapStatusView.h"
+#include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Menus/CommonPopView.h"
 #include "Map/LayerPanels/SetMapLayerView.h"
 #include "Map/ToolItems/MapTypeSwitchItem.h"
@@ -29,6 +30,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Timer.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/NavigationController.h"
@@ -37,6 +39,7 @@
 #include "Sport/QXStepEngine.h"
 #include "Sport/Views/QXSportActivity.h"
 
+#include <QLabel>
 #include <QPointer>
 
 namespace {
@@ -256,16 +259,104 @@ void TrackMainViewController::setupSportActivity()
     m_sportActivity->setGeometry(root->width() - 55, locationSearchButtonFrame().bottom() + 1 + 10, 55, 50);
     m_sportActivity->addPressedTarget(this, [this] { showSportMainViewController(); });
     m_sportActivity->setVisible(SettingManager::defaultManager().autoRecordingStep());
+    m_sportActivityPan = new platform::PanGestureRecognizer(m_sportActivity);
+    m_sportActivityPan->setAction([this](platform::GestureRecognizer &) { handleSportActivityPanGesture(); });
+}
+
+platform::ViewController *TrackMainViewController::sportMainVC()
+{
+    if (!m_sportMainVC && links().makeSportMainViewController)
+        m_sportMainVC = links().makeSportMainViewController();
+    return m_sportMainVC;
 }
 
 void TrackMainViewController::showSportMainViewController()
 {
-    platform::ViewController *sport = links().makeSportMainViewController ? links().makeSportMainViewController() : nullptr;
+    platform::ViewController *sport = sportMainVC();
     if (!sport) {
         qWarning("the sport main screen is not installed");
         return;
     }
     pushViewController(sport);
+}
+
+void TrackMainViewController::didReceiveMemoryWarning()
+{
+    KorvaMapViewController::didReceiveMemoryWarning();
+    // Only a sport screen that is not shown can go.
+    if (m_sportMainVC && !m_sportMainVC->parentViewController())
+        delete m_sportMainVC.data();
+}
+
+QWidget *TrackMainViewController::setupScreenshotforSportView(QWidget *sportView)
+{
+    QWidget *window = view()->window();
+    auto *preview = new QWidget(window);
+    preview->setAutoFillBackground(true);
+    preview->setStyleSheet(QStringLiteral("background: white;"));
+    preview->resize(window->size());
+    auto *shot = new QLabel(preview);
+    shot->setGeometry(QRect(QPoint(0, 0), sportView->size()));
+    shot->setPixmap(QPixmap::fromImage(ViewDrawing::getScreenShotWithSize(sportView, sportView->size())));
+    auto *bar = new QLabel(preview);
+    bar->setGeometry(0, 0, preview->width(), 64);
+    bar->setAlignment(Qt::AlignCenter);
+    bar->setStyleSheet(QStringLiteral("background: rgb(54, 166, 108);"));
+    bar->setPixmap(QPixmap::fromImage(MainMapImages::imageNamed(QStringLiteral("icon_navbar_sportMain"))));
+    return preview;
+}
+
+void TrackMainViewController::handleSportActivityPanGesture()
+{
+    platform::PanGestureRecognizer *pan = m_sportActivityPan;
+    if (!pan || !m_sportActivity)
+        return;
+    QWidget *root = view();
+    const int width = root->width();
+    const auto state = pan->state();
+    if (state == platform::GestureRecognizer::State::Began) {
+        platform::ViewController *sport = sportMainVC();
+        if (sport && !m_sportPagePreview) {
+            sport->view()->setGeometry(root->rect());
+            m_sportPagePreview = setupScreenshotforSportView(sport->view());
+            m_sportPagePreview->move(m_sportPagePreview->width(), 0);
+            m_sportPagePreview->show();
+            m_sportPagePreview->raise();
+        }
+    } else if (state == platform::GestureRecognizer::State::Changed) {
+        const int dx = qRound(pan->translationInView(root).x());
+        if (m_sportPagePreview)
+            m_sportPagePreview->move(m_sportPagePreview->x() + dx, 0);
+        m_sportActivity->move(m_sportActivity->x() + dx, m_sportActivity->y());
+    } else if (m_sportPagePreview) {
+        const bool open = m_sportPagePreview->x() < width * 2 / 3;
+        QPointer<QWidget> preview = m_sportPagePreview;
+        QPointer<QXSportActivity> ring = m_sportActivity;
+        const QPoint pageFrom = preview->pos();
+        const QPoint ringFrom = ring->pos();
+        const QPoint pageTo(open ? 0 : width, 0);
+        const QPoint ringTo(open ? -ring->width() : width - ring->width(), ring->y());
+        platform::Animation::animateSteps(this, 0.2, platform::Animation::Curve::EaseInOut, [=](double t) {
+            if (preview)
+                preview->move(pageFrom + (pageTo - pageFrom) * t);
+            if (ring)
+                ring->move(ringFrom + (ringTo - ringFrom) * t);
+        }, [this, open, preview, ring, width](bool) {
+            if (open) {
+                if (platform::ViewController *sport = sportMainVC(); sport && navigationController()) {
+                    sport->setHidesBottomBarWhenPushed(true);
+                    navigationController()->pushViewController(sport, false);
+                }
+            }
+            if (ring)
+                ring->move(width - ring->width(), ring->y());
+            if (preview)
+                preview->deleteLater();
+            m_sportPagePreview = nullptr;
+        });
+    }
+    // Each change moves by what came since the last one.
+    pan->setTranslation(QPointF());
 }
 
 void TrackMainViewController::observeScreenNotifications()

@@ -227,6 +227,13 @@ public:
     // ---- sport entry ----------------------------------------------------------------------
     QXSportActivity *sportActivity() const { return m_sportActivity; }
     void showSportMainViewController();
+    // The sport screen, made on first use and again after a memory warning let it go.
+    platform::ViewController *sportMainVC();
+    QWidget *setupScreenshotforSportView(QWidget *sportView);
+    void handleSportActivityPanGesture();
+    // The page pulled in while the step ring is dragged; none otherwise.
+    QWidget *sportPagePreview() const { return m_sportPagePreview; }
+    void didReceiveMemoryWarning() override;
 
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -315,6 +322,9 @@ private:
 
     // sport entry
     QPointer<QXSportActivity> m_sportActivity;
+    QPointer<platform::ViewController> m_sportMainVC;
+    QPointer<platform::PanGestureRecognizer> m_sportActivityPan;
+    QPointer<QWidget> m_sportPagePreview;
     QPointer<QPushButton> m_toolBoxBtn;
     QPointer<QPushButton> m_locationSearchBtn;
 };

@@ -18,6 +18,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Map/OverlayPathRenderer.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Switch.h"
 #include "Platform/UI/TableView.h"
@@ -281,6 +282,44 @@ TEST_F(MainMapTest, StepRingFollowsItsSettingAndOpensTheSportScreen)
     EXPECT_EQ(screen->navigationController()->viewControllers().size(), 2);
     SettingManager::defaultManager().setAutoRecordingStep(false);
     EXPECT_FALSE(ring->isVisibleTo(screen->view()));
+}
+
+TEST_F(MainMapTest, DraggingTheStepRingPullsInTheSportPage)
+{
+    SettingManager::defaultManager().setAutoRecordingStep(true);
+    int made = 0;
+    TrackMainViewController::links().makeSportMainViewController = [&made] {
+        ++made;
+        return new platform::ViewController;
+    };
+    openMainMap();
+    QXSportActivity *ring = screen->sportActivity();
+    auto *pan = ring->findChild<platform::PanGestureRecognizer *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(pan);
+    const int width = screen->view()->width();
+    // A quarter of the width springs back; more than a third opens the page without a push.
+    for (const auto &[distance, opens] : {std::pair{width / 4, false}, std::pair{width / 2, true}}) {
+        SCOPED_TRACE(distance);
+        const QPointF start = ring->mapToGlobal(QPointF(20, 20));
+        double time = platform::Clock::now().toMSecsSinceEpoch() / 1000.0;
+        pan->touchBegan(start, time);
+        pan->touchMoved(start - QPointF(2, 0), time += 0.02);
+        ASSERT_TRUE(screen->sportPagePreview());
+        EXPECT_EQ(screen->sportPagePreview()->x(), screen->sportPagePreview()->width());
+        const int ringX = ring->x();
+        pan->touchMoved(start - QPointF(2 + distance, 0), time += 0.1);
+        EXPECT_EQ(ring->x(), ringX - distance) << "each change moves by its own step";
+        EXPECT_EQ(screen->sportPagePreview()->x(), screen->sportPagePreview()->width() - distance);
+        pan->touchEnded(start - QPointF(2 + distance, 0), time += 0.02, false);
+        drain();
+        EXPECT_FALSE(screen->sportPagePreview());
+        EXPECT_EQ(ring->geometry().right() + 1, width);
+        EXPECT_EQ(screen->navigationController()->viewControllers().size(), opens ? 2 : 1);
+    }
+    EXPECT_EQ(made, 1) << "the page pulled in is the screen that opens";
+    screen->navigationController()->popViewController(false);
+    drain();
+    EXPECT_EQ(ring->geometry().right() + 1, width);
 }
 
 TEST_F(MainMapTest, ToolsColumnKeepsItsPlacesAndOpensItsScreens)
