@@ -2,6 +2,7 @@
 
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
+#include "Core/Account/Views/AccountScreens.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/SportAccount.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
@@ -9,6 +10,9 @@
 
 void installAccountStartup()
 {
+    // The login, sign-up and re-login screens the account services open.
+    installAccountScreens();
+
     // Reserved marks never belong to the next user. Pieces not yet uploaded stay at both ends:
     // the step store hands an account only its own and the unowned ones to upload.
     LoginManager::setLogInStep(LoginManager::LogInStep::DeleteUnsyncedSteps, [] {

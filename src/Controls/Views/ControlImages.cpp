@@ -39,9 +39,11 @@ QImage drawn(const QString &name)
 {
     if (name.startsWith(QStringLiteral("icon-")) && name.endsWith(QStringLiteral("-circled")))
         return statusIcon(name);
-    if (name == QStringLiteral("icon_My_activity_No_Selected") || name == QStringLiteral("icon_My_activity_Selected")) {
+    if (name == QStringLiteral("icon_My_activity_No_Selected") || name == QStringLiteral("icon_My_activity_Selected")
+        || name == QStringLiteral("checkbox_unSelected.png") || name == QStringLiteral("checkbox_selected.png")) {
         // A radio mark: an empty grey ring, or a green ring around a green dot.
-        const bool selected = name.endsWith(QStringLiteral("_Selected")) && !name.contains(QStringLiteral("No_"));
+        const bool selected = name == QStringLiteral("checkbox_selected.png")
+                              || (name.endsWith(QStringLiteral("_Selected")) && !name.contains(QStringLiteral("No_")));
         QImage image = canvas(18, 18);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);

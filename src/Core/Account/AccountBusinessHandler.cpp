@@ -162,10 +162,11 @@ void AccountBusinessHandler::logInStatusCheck()
 
 void AccountBusinessHandler::checkPassWord()
 {
-    const std::optional<QString> password = AccountManager::accountPassword();
-    if (!password || password->isEmpty())
-        return;
-    UserAccountHttpHelper::checkUserPassword(*password, &userCheckPasswordResponse);
+    // The launch never sends a stored password: an expired session shows itself in the
+    // session's own answers (the socket's codes, the account push). A copy an earlier version
+    // stored is removed.
+    if (AccountManager::accountPassword())
+        AccountManager::saveAccountPassword(std::nullopt);
 }
 
 void AccountBusinessHandler::userCheckPasswordResponse(qint32 code, const QString &, const QVariant &reply)

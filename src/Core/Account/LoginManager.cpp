@@ -135,16 +135,14 @@ void LoginManager::handleForLogIn(const QVariant &userInfo)
             user->unionID = r.value(QStringLiteral("unionIdForUser")).toString();
         const QString code = stringForKey(r, QStringLiteral("authCode"));
         AccountManager::saveAuthCode(code.isNull() ? std::nullopt : std::optional<QString>(code));
-        std::optional<QString> password;
         if (d.value(QStringLiteral("type")).toString() == QLatin1String("auth")) {
             AccountManager::setHasLoggedIn(true);
             user->accountType = intValueForKey(d, QStringLiteral("accountType"));
-            const QVariant p = d.value(QStringLiteral("password"));
-            if (p.typeId() == QMetaType::QString)
-                password = p.toString();
         }
         AccountManager::saveLoggedUserInfo(user);
-        AccountManager::saveAccountPassword(password);
+        // The session code is the login from here on; no password is kept, and a copy left
+        // by an earlier version goes from the secure store.
+        AccountManager::saveAccountPassword(std::nullopt);
     }
     qCInfo(lcLogin) << "log in of user" << (user ? user->uid : 0);
 
@@ -269,40 +267,10 @@ bool LoginManager::presentLoginScreen()
 
 void LoginManager::reLogin()
 {
-    const auto user = AccountManager::loggedInUserInfo();
-    if (!user)
-        return;
-    switch (user->accountType) {
-    case 0: {
-        std::function<void()> present;
-        {
-            QMutexLocker lock(&hooks().mutex);
-            present = hooks().presentPasswordLogin;
-        }
-        if (present)
-            present();
-        return;
-    }
-    case 2:
-    case 3:
-    case 6:
-    case 8: {
-        const QString account = user->accountType == 2   ? user->sinaAccount
-                                : user->accountType == 3 ? user->tencentWeiboAccount
-                                : user->accountType == 6 ? user->qqAccount
-                                                         : user->weichatAccount;
-        if (account.isEmpty())
-            return;
-        if (user->accountType == 8) {
-            loginThirdPlatform(8);
-            return;
-        }
-        UserAccountHttpHelper::thirdPartyLoginByOpenId(account, user->unionID, user->accountType, {});
-        return;
-    }
-    default:
-        return; // phone and partner accounts log in again through their own screens
-    }
+    // Every kind of account logs in again through the login screen: no stored password or
+    // platform identity is replayed behind the user's back.
+    if (!presentLoginScreen())
+        qCWarning(lcLogin) << "no login screen for logging in again";
 }
 
 void LoginManager::loginThirdPlatform(int accountType)

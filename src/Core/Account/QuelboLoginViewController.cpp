@@ -186,9 +186,10 @@ void QuelboLoginViewController::quelboDone()
             }
             // A visitor: a new account for the partner account, then its login.
             const QString userId = self->m_quelboInfo.user_id;
+            // One id, the partner's user id, for the registration and the login that follows.
             UserAccountHttpHelper::thirdPartyRegisterByOpenId(
-                stringForKey(map, QStringLiteral("username")), stored ? stored->unionID : QString(), kAccountType,
-                userId, [self, userId](qint32 code, const QString &, const QVariant &) {
+                userId, stored ? stored->unionID : QString(), kAccountType,
+                stringForKey(map, QStringLiteral("username")), [self, userId](qint32 code, const QString &, const QVariant &) {
                     if (!self)
                         return;
                     if (code != 0) {

@@ -224,9 +224,8 @@ HttpOperationPtr UserAccountHttpHelper::loginWithName(const QString &name, const
                                                       Response response)
 {
     const QVariantMap p = NSParameterHelper::parameterForLogin(name, password, accountType);
-    QVariantMap info{{QStringLiteral("accountType"), quint32(accountType)}};
-    if (!password.isNull())
-        info.insert(QStringLiteral("password"), password);
+    // The password goes to the server only; the login announcement carries none.
+    const QVariantMap info{{QStringLiteral("accountType"), quint32(accountType)}};
     return sendCredentials(QStringLiteral("auth"), p, [info, response](const QVariant &reply, bool success) {
         handleLoginReply(reply, success, info, QString(), response);
     });
@@ -405,6 +404,13 @@ void UserAccountHttpHelper::setSnsUserInfoProvider(SnsUserInfoProvider provider)
     auto &slot = platform::Shared<ProviderSlot>::instance();
     QMutexLocker lock(&slot.mutex);
     slot.provider = std::move(provider);
+}
+
+bool UserAccountHttpHelper::hasSnsUserInfoProvider()
+{
+    auto &slot = platform::Shared<ProviderSlot>::instance();
+    QMutexLocker lock(&slot.mutex);
+    return bool(slot.provider);
 }
 
 NSSnsInfoPtr UserAccountHttpHelper::snsInfoFromUMResponseInfo(const QVariantMap &result, int accountType)

@@ -80,4 +80,5 @@ public:
 
     // The share service's client; without one every platform answers as not authorised.
     static void setSnsUserInfoProvider(SnsUserInfoProvider provider);
+    static bool hasSnsUserInfoProvider();
 };

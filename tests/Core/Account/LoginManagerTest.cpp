@@ -77,7 +77,7 @@ TEST_F(LoginManagerTest, AuthReplyStoresTheSessionBeforeTheCallerHears)
     ASSERT_TRUE(waitUntil([&] { return loggedInAtCallback.has_value(); }));
     EXPECT_TRUE(*loggedInAtCallback);
     EXPECT_EQ(AccountManager::authCode(), QStringLiteral("0a0b"));
-    EXPECT_EQ(AccountManager::accountPassword(), QStringLiteral("pw"));
+    EXPECT_FALSE(AccountManager::accountPassword().has_value()) << "no password is kept after a login";
     EXPECT_EQ(AccountManager::currentLoginUserInfo()->userName, QStringLiteral("walker"));
     EXPECT_EQ(m_events.last(), kDidFinishLogBusinessHandleNote);
     const HttpRequestRecord request = server().requestsTo(QStringLiteral("/auth")).first();
@@ -180,7 +180,7 @@ TEST_F(LoginManagerTest, LoginAndLogoutReachTheServicesInOrder)
     EXPECT_FALSE(AccountManager::hasLoggedIn());
     EXPECT_EQ(AccountManager::authCode(), QStringLiteral(""));
     EXPECT_EQ(AccountManager::loggedInUserInfo()->uid, 42);
-    EXPECT_EQ(AccountManager::accountPassword(), QStringLiteral("pw"));
+    EXPECT_FALSE(AccountManager::accountPassword().has_value());
 }
 
 TEST_F(LoginManagerTest, LogoutEndsTheLocalSessionEvenWhenTheServerCannotBeReached)
@@ -244,30 +244,23 @@ TEST_F(LoginManagerTest, AccountPushesAndThePasswordCheck)
     }
 }
 
-TEST_F(LoginManagerTest, ReLoginByAccountType)
+TEST_F(LoginManagerTest, ReLoginOpensTheLoginScreenForEveryAccountType)
 {
     logInThroughServer();
     server().clearRequests();
-    struct Case { int type; QString qq; bool wantAuth; const char *why; };
-    const Case cases[] = {
-        {4, QStringLiteral("qq-open"), false, "phone accounts log in through their screen"},
-        {11, QStringLiteral("qq-open"), false, "partner accounts too"},
-        {6, QString(), false, "QQ without a stored account id"},
-        {6, QStringLiteral("qq-open"), true, "QQ logs in with the stored id"},
-    };
-    for (const Case &c : cases) {
+    int presented = 0;
+    LoginManager::setPresentPasswordLogin([&] { ++presented; });
+    for (int type : {0, 2, 3, 4, 6, 8, 11}) {
         auto user = std::make_shared<KorvaIMPositionUserInfo>(*AccountManager::loggedInUserInfo());
-        user->accountType = c.type;
-        user->qqAccount = c.qq;
+        user->accountType = type;
+        user->qqAccount = QStringLiteral("qq-open");
         AccountManager::saveLoggedUserInfo(user);
+        const int before = presented;
         LoginManager::reLogin();
-        waitUntil([&] { return !server().requestsTo(QStringLiteral("/auth")).isEmpty(); }, c.wantAuth ? 5000 : 200);
-        const auto requests = server().requestsTo(QStringLiteral("/auth"));
-        EXPECT_EQ(requests.size(), c.wantAuth ? 1 : 0) << c.why;
-        if (c.wantAuth) {
-            EXPECT_EQ(requests.first().bodyValue(QStringLiteral("username")), QStringLiteral("qq-open"));
-        }
+        EXPECT_EQ(presented, before + 1) << "account type " << type;
     }
+    waitUntil([&] { return !server().requestsTo(QStringLiteral("/auth")).isEmpty(); }, 200);
+    EXPECT_TRUE(server().requestsTo(QStringLiteral("/auth")).isEmpty()) << "no stored identity is replayed";
 }
 
 TEST_F(LoginManagerTest, SocialPlatformCodesAndKitMessages)
