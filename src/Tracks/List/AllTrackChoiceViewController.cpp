@@ -1,4 +1,5 @@
 #include "Tracks/List/AllTrackChoiceViewController.h"
+#include "Tracks/List/TrackListLinks.h"
 
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Alerts/QXAlertView.h"
@@ -35,7 +36,7 @@ protected:
     void viewDidLayoutSubviews() override
     {
         if (m_content)
-            m_content->setGeometry(view()->rect());
+            m_content->setGeometry(TrackListLinks::contentRect(this));
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "Tracks/List/ImportTrackViewController.h"
+#include "Tracks/List/TrackListLinks.h"
 
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/ColorHSB.h"
@@ -140,10 +141,10 @@ void ImportTrackViewController::viewDidLayoutSubviews()
 {
     if (!m_tableView)
         return;
-    const QRect bounds = view()->rect();
-    m_tableView->setGeometry(0, 0, bounds.width(), qMax(0, bounds.height() - int(kBottomHeight)));
-    m_bottomView->setGeometry(0, bounds.height() - int(kBottomHeight), bounds.width(), int(kBottomHeight));
-    m_emptyView->setGeometry(0, bounds.height() / 2 - 110, bounds.width(), 180);
+    const QRect bounds = TrackListLinks::contentRect(this);
+    m_tableView->setGeometry(0, bounds.top(), bounds.width(), qMax(0, bounds.height() - int(kBottomHeight)));
+    m_bottomView->setGeometry(0, bounds.bottom() + 1 - int(kBottomHeight), bounds.width(), int(kBottomHeight));
+    m_emptyView->setGeometry(0, bounds.top() + bounds.height() / 2 - 110, bounds.width(), 180);
     for (QLabel *label : m_emptyView->findChildren<QLabel *>())
         label->resize(bounds.width(), label->height());
     m_emptyAddButton->setGeometry((bounds.width() - 100) / 2, 130, 100, 44);

@@ -1,4 +1,5 @@
 #include "Tracks/List/MoveToTrackViewController.h"
+#include "Tracks/List/TrackListLinks.h"
 
 #include "Controls/Overlays/ViewProgress.h"
 #include "Platform/Foundation/Localization.h"
@@ -123,7 +124,7 @@ void MoveToTrackViewController::viewDidLayoutSubviews()
 {
     if (!m_tableView)
         return;
-    m_tableView->setGeometry(view()->rect());
+    m_tableView->setGeometry(TrackListLinks::contentRect(this));
     const QRect resting(0, view()->height() - int(PreView::kHeight), view()->width(), int(PreView::kHeight));
     m_preView->setRestingFrame(resting);
     m_preView->setGeometry(m_preView->isShown() ? resting : resting.translated(0, resting.height()));

@@ -410,6 +410,13 @@ double NewLocalTrackViewController::heightForFooterInSection(platform::TableView
     return section == kListSection ? 69 : 0.01;
 }
 
+bool NewLocalTrackViewController::canEditRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath)
+{
+    // Only selection uses editing: the rows below the path row take the check box.
+    return tableView->isEditing() && indexPath.section == kListSection && indexPath.row > 0
+           && indexPath.row < m_items.size();
+}
+
 platform::TableViewCell::EditingStyle NewLocalTrackViewController::editingStyleForRowAtIndexPath(platform::TableView *,
                                                                                                   const platform::IndexPath &)
 {
@@ -525,7 +532,7 @@ void NewLocalTrackViewController::viewDidLayoutSubviews()
 {
     if (!m_tableView)
         return;
-    m_tableView->setGeometry(view()->rect());
+    m_tableView->setGeometry(TrackListLinks::contentRect(this));
     if (QWidget *header = m_tableView->tableHeaderView()) {
         header->resize(view()->width(), 44);
         m_searchBar->setGeometry(0, 0, view()->width(), 44);

@@ -142,6 +142,7 @@ public:
     double heightForRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
     double heightForHeaderInSection(platform::TableView *tableView, int section) override;
     double heightForFooterInSection(platform::TableView *tableView, int section) override;
+    bool canEditRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
     platform::TableViewCell::EditingStyle editingStyleForRowAtIndexPath(platform::TableView *tableView,
                                                                         const platform::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;

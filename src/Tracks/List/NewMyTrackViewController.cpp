@@ -1,4 +1,5 @@
 #include "Tracks/List/NewMyTrackViewController.h"
+#include "Tracks/List/TrackListLinks.h"
 
 #include "Controls/Navigation/NavigationControllerUtility.h"
 #include "Controls/Overlays/GuideMainView.h"
@@ -91,7 +92,7 @@ void NewMyTrackViewController::loadView()
         m_trackCount = quint64(qMax<qint64>(0, store->numberOfLocalTracks()));
     }
     local->view()->setParent(view());
-    local->view()->setGeometry(view()->rect());
+    local->view()->setGeometry(TrackListLinks::contentRect(this));
     local->view()->show();
     m_currentViewController = local;
 }
@@ -106,7 +107,7 @@ void NewMyTrackViewController::viewDidLoad()
 void NewMyTrackViewController::viewDidLayoutSubviews()
 {
     if (m_currentViewController && m_currentViewController->isViewLoaded())
-        m_currentViewController->view()->setGeometry(view()->rect());
+        m_currentViewController->view()->setGeometry(TrackListLinks::contentRect(this));
 }
 
 void NewMyTrackViewController::segmentControlValueChange(int index)
@@ -132,7 +133,7 @@ void NewMyTrackViewController::segmentControlValueChange(int index)
     }
     next->beginAppearanceTransition(true, false);
     next->view()->setParent(view());
-    next->view()->setGeometry(view()->rect());
+    next->view()->setGeometry(TrackListLinks::contentRect(this));
     next->view()->show();
     next->endAppearanceTransition();
     m_currentViewController = next;

@@ -1,4 +1,5 @@
 #include "Tracks/List/TrackChoiceViewController.h"
+#include "Tracks/List/TrackListLinks.h"
 
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -82,7 +83,7 @@ void TrackChoiceViewController::viewDidLayoutSubviews()
 {
     if (!m_tableView)
         return;
-    m_tableView->setGeometry(view()->rect());
+    m_tableView->setGeometry(TrackListLinks::contentRect(this));
     if (QWidget *header = m_tableView->tableHeaderView()) {
         header->resize(view()->width(), 44);
         m_searchBar->setGeometry(0, 0, view()->width(), 44);

@@ -6,9 +6,11 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
+#include "Platform/UI/ViewUtilities.h"
 #include "Tracks/List/ImportTrackViewController.h"
 #include "Tracks/List/NewMyTrackViewController.h"
 #include "Tracks/List/NewTrackCell.h"
@@ -95,4 +97,16 @@ void TrackListLinks::showTracksOnMainMap(const QList<KorvaTrackInfoPtr> &tracks,
         platform::NotificationCenter::defaultCenter().post(kShowTracklineRegionNotification, nullptr,
                                                            {{kTracksKey, QVariant::fromValue(tracks)}});
     });
+}
+
+QRect TrackListLinks::contentRect(platform::ViewController *screen)
+{
+    const QRect bounds = screen->view()->rect();
+    platform::ViewController *parent = screen->parentViewController();
+    if (parent && !qobject_cast<platform::NavigationController *>(parent))
+        return bounds;
+    platform::NavigationController *navigation = screen->navigationController();
+    if (!navigation || navigation->isNavigationBarHidden() || !navigation->navigationBar()->isTranslucent())
+        return bounds;
+    return bounds.adjusted(0, platform::kStatusBarHeight + platform::kNavigationBarHeight, 0, 0);
 }

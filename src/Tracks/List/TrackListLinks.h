@@ -4,6 +4,7 @@
 #include "Tracks/Model/KorvaTrackInfo.h"
 
 #include <QList>
+#include <QRect>
 
 #include <functional>
 
@@ -34,6 +35,10 @@ public:
     // The map screen (may be null) is asked whether kilometre posts can be shown.
     static void presentTracksOnMap(platform::ViewController *from, ImportTrackViewControllerDelegate *delegate,
                                    KorvaMapViewController *mapScreen);
+
+    // The part of screen's view below a see-through navigation bar; a screen shown inside
+    // another one is placed by its container instead.
+    static QRect contentRect(platform::ViewController *screen);
 
     // After delay seconds: the main map tab in front, zoomed to the tracks' lines.
     static void showTracksOnMainMap(const QList<KorvaTrackInfoPtr> &tracks, double delay);
