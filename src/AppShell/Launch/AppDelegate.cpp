@@ -52,6 +52,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
+#include "Tracks/List/TrackListLinks.h"
 #include "Tracks/Backup/AutoBackupHelper.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Backup/TrackDownloadManager.h"
@@ -148,6 +149,7 @@ AppDelegate::AppDelegate(QObject *parent)
     m_links.handleOpenUrl = [](const QUrl &url, const QString &sourceApplication) {
         return OpenUrlHelper::sharedHelper().handleOpenUrl(url, sourceApplication);
     };
+    m_links.makeMyTrackList = [] { return TrackListLinks::makeMyTrackList(); };
     AppNavigation::install(this);
 }
 

@@ -5,6 +5,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Settings/SettingViewController.h"
+#include "Tracks/List/TrackListLinks.h"
 
 #include <QLabel>
 
@@ -45,7 +46,7 @@ void MeSettingsEntryViewController::viewDidLayoutSubviews()
 }
 
 platform::TableViewCell *MeSettingsEntryViewController::cellForRowAtIndexPath(platform::TableView *tableView,
-                                                                              const platform::IndexPath &)
+                                                                              const platform::IndexPath &indexPath)
 {
     static const QString identifier = QStringLiteral("settingsEntry");
     platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(identifier);
@@ -53,7 +54,8 @@ platform::TableViewCell *MeSettingsEntryViewController::cellForRowAtIndexPath(pl
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, identifier);
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     }
-    cell->textLabel()->setText(KRLocalizedString(QStringLiteral("settings")));
+    cell->textLabel()->setText(indexPath.row == 0 ? KRLocalizedString(QStringLiteral("settings"))
+                                                  : KRLocalizedString(QStringLiteral("我的轨迹")));
     return cell;
 }
 
@@ -61,7 +63,16 @@ void MeSettingsEntryViewController::didSelectRowAtIndexPath(platform::TableView 
                                                             const platform::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    openSettings();
+    if (indexPath.row == 0)
+        openSettings();
+    else
+        openMyTracks();
+}
+
+void MeSettingsEntryViewController::openMyTracks()
+{
+    if (platform::NavigationController *navigation = navigationController())
+        navigation->pushViewController(TrackListLinks::makeMyTrackList(), true);
 }
 
 void MeSettingsEntryViewController::openSettings()

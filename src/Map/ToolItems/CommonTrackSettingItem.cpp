@@ -5,10 +5,10 @@
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/Screens/KorvaMapViewController.h"
-#include "Map/ToolItems/ImportTrackViewController.h"
 #include "Map/ToolItems/MapItemButton.h"
 #include "Map/View/KRMapView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Tracks/List/TrackListLinks.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 namespace {
@@ -63,12 +63,7 @@ void CommonTrackSettingItem::commonTrackButtonTapped()
     platform::ViewController *top = ViewControllerUtility::currentViewController();
     if (!top)
         return;
-    auto *list = new ImportTrackViewController;
-    list->setDelegate(this);
-    if (auto *mapScreen = qobject_cast<KorvaMapViewController *>(top))
-        list->setKorvaMapViewContorller(mapScreen);
-    platform::NavigationController *navigation = NavigationBarConfit::initWithRootViewController(list, true);
-    top->presentViewController(navigation, true);
+    TrackListLinks::presentTracksOnMap(top, this, qobject_cast<KorvaMapViewController *>(top));
 }
 
 void CommonTrackSettingItem::didSelecteTrack(platform::ViewController *viewController, const KorvaTrackInfoPtr &track)

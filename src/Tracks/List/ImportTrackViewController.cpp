@@ -1,0 +1,681 @@
+#include "Tracks/List/ImportTrackViewController.h"
+#include "Tracks/List/TrackListLinks.h"
+
+#include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Extensions/ColorHSB.h"
+#include "Controls/Menus/LYTActionSheet.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Map/Data/KRMapViewData.h"
+#include "Map/Screens/KorvaMapViewController.h"
+#include "Navigation/Engine/NavigationManager.h"
+#include "Navigation/Records/TrackNavigationData.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/NavigationController.h"
+#include "Tracks/Colors/TrackColorInfoDataManager.h"
+#include "Tracks/Import/ImportBottomView.h"
+#include "Tracks/List/ImportMenuView.h"
+#include "Tracks/List/ImportTrackCell.h"
+#include "Tracks/List/LocalTrackStoreActions.h"
+#include "Tracks/List/TrackListImages.h"
+#include "Tracks/List/TrackListNotifications.h"
+#include "Tracks/List/TrackListText.h"
+#include "Tracks/Store/TrackDataManager.h"
+#include "Tracks/Types/TypeModelsManager.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+
+namespace {
+
+const QString kCellId = QStringLiteral("ImportTrackCell");
+constexpr int kMax = LocalTrackStoreActions::kMaxTracksOnMap;
+
+QString text(const char *key)
+{
+    return KRLocalizedString(QString::fromUtf8(key));
+}
+
+platform::UserDefaults &defaults()
+{
+    return platform::UserDefaults::standardUserDefaults();
+}
+
+QPushButton *barButton(const QString &title, const QColor &color)
+{
+    auto *button = new QPushButton(title);
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; font-size: 15px; }"
+                                         " QPushButton:pressed { color: rgb(200,200,200); }")
+                              .arg(color.name()));
+    return button;
+}
+
+} // namespace
+
+ImportTrackViewController::ImportTrackViewController(QObject *parent) : platform::ViewController(parent)
+{
+    setTitle(text("载入轨迹"));
+}
+
+ImportTrackViewController::~ImportTrackViewController()
+{
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setTableDelegate(nullptr);
+    }
+    if (m_menuView)
+        m_menuView->deleteLater();
+}
+
+KorvaMapViewController *ImportTrackViewController::korvaMapViewContorller() const
+{
+    return qobject_cast<KorvaMapViewController *>(m_mapController.data());
+}
+
+void ImportTrackViewController::setKorvaMapViewContorller(KorvaMapViewController *controller)
+{
+    m_mapController = controller;
+}
+
+ImportMenuView *ImportTrackViewController::menuView()
+{
+    if (!m_menuView)
+        m_menuView = new ImportMenuView;
+    return m_menuView;
+}
+
+void ImportTrackViewController::viewDidLoad()
+{
+    platform::ViewController::viewDidLoad();
+    view()->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
+    m_tableView = new platform::TableView(platform::TableView::Style::Plain, view());
+    m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+    m_tableView->setRowHeight(kRowHeight);
+    m_tableView->setBackgroundColor(QColor(239, 239, 244));
+    m_tableView->setDataSource(this);
+    m_tableView->setTableDelegate(this);
+    m_bottomView = new ImportBottomView(QRectF(), view());
+    m_emptyView = new QWidget(view());
+    auto *image = new QLabel(m_emptyView);
+    image->setPixmap(QPixmap::fromImage(TrackListImages::imageNamed(QStringLiteral("sad"))));
+    image->setAlignment(Qt::AlignCenter);
+    image->setGeometry(0, 0, 375, 90);
+    image->setObjectName(QStringLiteral("emptyImage"));
+    auto *title = new QLabel(text("未加载任何轨迹"), m_emptyView);
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("color: rgb(153,153,153); font-size: 15px; background: transparent;"));
+    title->setGeometry(0, 96, 375, 24);
+    title->setObjectName(QStringLiteral("emptyTitle"));
+    m_emptyAddButton = new QPushButton(text("添加轨迹"), m_emptyView);
+    m_emptyAddButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(54,166,108); border-radius: 6px;"
+                                                   " font-size: 16px; } QPushButton:pressed { color: rgb(200,200,200); }"));
+    QPointer<ImportTrackViewController> self(this);
+    connect(m_emptyAddButton, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->rightItemClick();
+    });
+    auto *back = new platform::BarButtonItem(TrackListImages::imageNamed(QStringLiteral("button-Return")),
+                                             platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
+                                                 if (self)
+                                                     self->customerPopBack();
+                                             });
+    back->setImageRenderingMode(platform::BarButtonItem::ImageRenderingMode::AlwaysTemplate);
+    navigationItem()->setLeftBarButtonItem(back);
+    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
+        QStringLiteral("+"), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
+            if (self)
+                self->rightItemClick();
+        }));
+    if (auto store = TrackDataManager::manager())
+        m_tracks = store->tracksLoaded().value_or(QList<KorvaTrackInfoPtr>());
+    viewDidLayoutSubviews();
+    updateBottomView();
+    updateBottomViewTitle();
+}
+
+void ImportTrackViewController::viewDidLayoutSubviews()
+{
+    if (!m_tableView)
+        return;
+    const QRect bounds = TrackListLinks::contentRect(this);
+    m_tableView->setGeometry(0, bounds.top(), bounds.width(), qMax(0, bounds.height() - int(kBottomHeight)));
+    m_bottomView->setGeometry(0, bounds.bottom() + 1 - int(kBottomHeight), bounds.width(), int(kBottomHeight));
+    m_emptyView->setGeometry(0, bounds.top() + bounds.height() / 2 - 110, bounds.width(), 180);
+    for (QLabel *label : m_emptyView->findChildren<QLabel *>())
+        label->resize(bounds.width(), label->height());
+    m_emptyAddButton->setGeometry((bounds.width() - 100) / 2, 130, 100, 44);
+}
+
+void ImportTrackViewController::viewDidDisappear(bool animated)
+{
+    platform::ViewController::viewDidDisappear(animated);
+    if (m_menuView)
+        m_menuView->hide();
+}
+
+// ---- the bottom bar
+
+void ImportTrackViewController::updateEmptyState()
+{
+    if (m_emptyView)
+        m_emptyView->setVisible(m_tracks.isEmpty());
+}
+
+void ImportTrackViewController::updateBottomView()
+{
+    if (m_bottomView)
+        m_bottomView->setVisible(!m_tracks.isEmpty());
+    updateEmptyState();
+}
+
+bool ImportTrackViewController::hasShowOnMapTrack() const
+{
+    return std::any_of(m_tracks.cbegin(), m_tracks.cend(), [](const KorvaTrackInfoPtr &t) { return t->trackLoadOnMapStatus() == 1; });
+}
+
+bool ImportTrackViewController::isBeyondMaxCount() const
+{
+    return std::count_if(m_tracks.cbegin(), m_tracks.cend(), [](const KorvaTrackInfoPtr &t) { return t->trackLoadOnMapStatus() == 1; })
+           >= kMax;
+}
+
+void ImportTrackViewController::updateBottomViewTitle()
+{
+    if (!m_bottomView)
+        return;
+    const bool shown = hasShowOnMapTrack();
+    QPushButton *display = barButton(shown ? text("隐藏所有轨迹") : text("显示所有轨迹"), QColor(54, 166, 108));
+    QPushButton *remove = barButton(text("移除所有轨迹"), QColor(212, 111, 99));
+    QPointer<ImportTrackViewController> self(this);
+    connect(display, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->displayOrHideButtonClick();
+    });
+    connect(remove, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->removeAllLoadedTracks();
+    });
+    m_bottomView->setButtons({display, remove});
+    m_bottomView->setStatus(shown ? 1 : 0);
+}
+
+void ImportTrackViewController::postLoadedChanged()
+{
+    platform::NotificationCenter::defaultCenter().post(kUpdateMainTrackUploadSettingItem);
+}
+
+void ImportTrackViewController::rebuildLines()
+{
+    KRMapViewData::reloadAllCommonOverlays();
+}
+
+void ImportTrackViewController::showMessage(const QString &message)
+{
+    ViewProgress::showMessage(view(), message);
+}
+
+void ImportTrackViewController::displayOrHideButtonClick()
+{
+    setShouldDisplayCommonTracks(m_bottomView->status() == 0);
+}
+
+void ImportTrackViewController::setShouldDisplayCommonTracks(bool display)
+{
+    auto store = TrackDataManager::manager();
+    if (!store)
+        return;
+    if (display) {
+        for (int i = 0; i < m_tracks.size() && i < kMax; ++i) {
+            m_tracks.at(i)->setTrackLoadOnMapStatus(1);
+            store->saveTrackRecord(m_tracks.at(i));
+        }
+        if (m_tracks.size() > kMax)
+            showMessage(trackListText(QStringLiteral("同时最多只能显示%d条轨迹"), {QString::number(kMax)}));
+    } else {
+        for (const KorvaTrackInfoPtr &track : std::as_const(m_tracks)) {
+            track->setTrackLoadOnMapStatus(2);
+            store->saveTrackRecord(track);
+        }
+    }
+    rebuildLines();
+    if (m_tableView)
+        m_tableView->reloadData();
+    updateBottomViewTitle();
+    tryToShowOrHideMileStone(display);
+    postLoadedChanged();
+}
+
+void ImportTrackViewController::removeAllLoadedTracks()
+{
+    auto *sheet = new LYTActionSheet(text("确定移除所有轨迹？"), text("取消"),
+                                     QList<ActionSheetItem>{ActionSheetItem(text("移除"), QColor(230, 70, 60), true)});
+    QPointer<ImportTrackViewController> self(this);
+    QWidget *host = navigationController() ? navigationController()->view() : view();
+    sheet->showInView(host, [self](qint64 index) {
+        if (self && index == 0)
+            self->confirmRemoveAllLoadedTracks();
+    });
+}
+
+void ImportTrackViewController::confirmRemoveAllLoadedTracks()
+{
+    auto store = TrackDataManager::manager();
+    TrackColorInfoDataManager &colors = TrackColorInfoDataManager::shareTrackColorInfoDataManager();
+    for (const KorvaTrackInfoPtr &track : std::as_const(m_tracks)) {
+        if (defaults().stringForKey(kMilestoneIdentifier) == track->storeID()) {
+            defaults().setObject(QString(), kMilestoneIdentifier);
+            defaults().synchronize();
+            postMileStoneForTrackData(track, false);
+        }
+        track->setTrackLoadOnMapStatus(0);
+        track->setDrawColor(QColor());
+        if (store)
+            store->saveTrackRecord(track);
+        colors.deleteByTrackUrl(track->storeID());
+    }
+    m_tracks.clear();
+    rebuildLines();
+    updateBottomView();
+    if (m_tableView)
+        m_tableView->reloadData();
+    postLoadedChanged();
+}
+
+// ---- adding
+
+void ImportTrackViewController::rightItemClick()
+{
+    auto *choice = new TrackChoiceViewController;
+    choice->setTrackSelectionMode(TrackChoiceViewController::Multiple);
+    QStringList ids;
+    for (const KorvaTrackInfoPtr &track : std::as_const(m_tracks))
+        ids.append(track->storeID());
+    choice->setDefaultSelectedIds(ids);
+    choice->setDelegate(this);
+    choice->setIsLockAutoDismiss(true);
+    m_choice = choice;
+    if (platform::NavigationController *navigation = navigationController())
+        navigation->pushViewController(choice, true);
+    else
+        delete choice;
+}
+
+void ImportTrackViewController::didSelectTracks(TrackChoiceViewController *, const QList<KorvaTrackInfoPtr> &tracks)
+{
+    addTracks(tracks);
+    updateBottomView();
+    if (tracks.isEmpty())
+        return;
+    if (m_delegate)
+        m_delegate->didSelecteTrack(this, tracks.last());
+    platform::ViewController *presented = navigationController() ? static_cast<platform::ViewController *>(navigationController()) : this;
+    if (presented->presentingViewController())
+        presented->dismissViewController(true);
+}
+
+void ImportTrackViewController::addTracks(const QList<KorvaTrackInfoPtr> &chosen)
+{
+    auto store = TrackDataManager::manager();
+    if (!store)
+        return;
+    TrackColorInfoDataManager &colors = TrackColorInfoDataManager::shareTrackColorInfoDataManager();
+    QSet<QString> chosenIds;
+    for (const KorvaTrackInfoPtr &track : chosen)
+        chosenIds.insert(track->storeID());
+    QStringList removed;
+    for (const KorvaTrackInfoPtr &track : std::as_const(m_tracks)) {
+        if (chosenIds.contains(track->storeID()))
+            continue;
+        LocalTrackStoreActions::testRemoveMileStoneForTrack(track);
+        track->setDrawColor(QColor());
+        track->setTrackLoadOnMapStatus(0);
+        store->saveTrackRecord(track);
+        removed.append(track->storeID());
+        colors.deleteByTrackUrl(track->storeID());
+    }
+    KRMapViewData::removeTracksFromCommonOverlaysByCreateId(removed);
+    QList<KorvaTrackInfoPtr> added;
+    for (const KorvaTrackInfoPtr &track : chosen) {
+        if (track->trackLoadOnMapStatus() == 1)
+            continue;
+        // A hidden track chosen again takes a colour anew.
+        if (track->drawColor().isValid())
+            colors.deleteByTrackUrl(track->storeID());
+        const QColor color = colors.availableColorByTrackUrl(track->storeID());
+        colors.updateColor(color, track->storeID());
+        track->setDrawColor(color);
+        track->setTrackLoadOnMapStatus(1);
+        store->saveTrackRecord(track);
+        added.append(track);
+    }
+    m_tracks = chosen;
+    if (m_tableView)
+        m_tableView->reloadData();
+    KRMapViewData::addTracksToCommonOverlays(added);
+    updateBottomViewTitle();
+    setShouldDisplayCommonTracks(true);
+    postLoadedChanged();
+}
+
+// ---- per track
+
+void ImportTrackViewController::setTrackColorAtIndexPath(const platform::IndexPath &indexPath, const QString &color)
+{
+    const KorvaTrackInfoPtr track = m_tracks.value(indexPath.row);
+    const std::optional<QColor> chosen = ColorHSB::colorFromHexRGB(color.toLower());
+    auto store = TrackDataManager::manager();
+    if (!track || !chosen || !store)
+        return;
+    track->setDrawColor(*chosen);
+    store->saveTrackRecord(track);
+    TrackColorInfoDataManager::shareTrackColorInfoDataManager().updateColor(*chosen, track->storeID());
+    if (m_tableView)
+        m_tableView->reloadData();
+    rebuildLines();
+}
+
+void ImportTrackViewController::showTrackOnMap(const KorvaTrackInfoPtr &track)
+{
+    if (isBeyondMaxCount()) {
+        showMessage(trackListText(QStringLiteral("同时最多只能显示%d条轨迹"), {QString::number(kMax)}));
+        return;
+    }
+    track->setTrackLoadOnMapStatus(1);
+    if (auto store = TrackDataManager::manager())
+        store->saveTrackRecord(track);
+    rebuildLines();
+    if (m_tableView)
+        m_tableView->reloadData();
+    updateBottomViewTitle();
+    if (defaults().stringForKey(kMilestoneIdentifier) == track->storeID())
+        setMileStoneForTrack(track, false);
+}
+
+void ImportTrackViewController::hideTrackOnMap(const KorvaTrackInfoPtr &track)
+{
+    track->setTrackLoadOnMapStatus(2);
+    if (auto store = TrackDataManager::manager())
+        store->saveTrackRecord(track);
+    if (m_tableView)
+        m_tableView->reloadData();
+    updateBottomViewTitle();
+    rebuildLines();
+    if (defaults().stringForKey(kMilestoneIdentifier) == track->storeID())
+        setMileStoneForTrack(track, true);
+}
+
+void ImportTrackViewController::removeAtIndexPath(const platform::IndexPath &indexPath)
+{
+    if (indexPath.row < 0 || indexPath.row >= m_tracks.size())
+        return;
+    const KorvaTrackInfoPtr track = m_tracks.at(indexPath.row);
+    if (defaults().stringForKey(kMilestoneIdentifier) == track->storeID()) {
+        defaults().setObject(QString(), kMilestoneIdentifier);
+        defaults().synchronize();
+        postMileStoneForTrackData(track, false);
+    }
+    m_tracks.removeAt(indexPath.row);
+    if (m_tableView) {
+        m_tableView->beginUpdates();
+        m_tableView->deleteRowsAtIndexPaths({indexPath});
+        m_tableView->endUpdates();
+    }
+    track->setTrackLoadOnMapStatus(0);
+    track->setDrawColor(QColor());
+    if (auto store = TrackDataManager::manager())
+        store->saveTrackRecord(track);
+    TrackColorInfoDataManager::shareTrackColorInfoDataManager().deleteByTrackUrl(track->storeID());
+    rebuildLines();
+    updateBottomView();
+    updateBottomViewTitle();
+    postLoadedChanged();
+}
+
+bool ImportTrackViewController::postMileStoneForTrackData(const KorvaTrackInfoPtr &track, bool isShowMileStone)
+{
+    auto store = TrackDataManager::manager();
+    const KorvaTrackDataPtr data = store ? store->trackDataForTrack(track) : nullptr;
+    if (KorvaMapViewController *map = korvaMapViewContorller()) {
+        if (const std::optional<QString> refusal = map->couldShowMilepostWithTrackData(data)) {
+            showMessage(*refusal);
+            return false;
+        }
+    }
+    platform::NotificationCenter::defaultCenter().post(kUpdateMileStoneNotification, nullptr,
+                                                       {{kTrackDataKey, QVariant::fromValue(data)}, {kIsShowMileStone, isShowMileStone}});
+    return true;
+}
+
+void ImportTrackViewController::setMileStoneForTrack(const KorvaTrackInfoPtr &track, bool hidden)
+{
+    postMileStoneForTrackData(track, !hidden);
+}
+
+void ImportTrackViewController::tryToShowOrHideMileStone(bool show)
+{
+    const int index = indexOfShowMileStone();
+    if (index >= 0)
+        postMileStoneForTrackData(m_tracks.at(index), show);
+}
+
+int ImportTrackViewController::indexOfShowMileStone() const
+{
+    const QString key = defaults().stringForKey(kMilestoneIdentifier);
+    if (key.isEmpty())
+        return -1;
+    for (int i = 0; i < m_tracks.size(); ++i) {
+        if (m_tracks.at(i)->storeID() == key)
+            return i;
+    }
+    return -1;
+}
+
+void ImportTrackViewController::startNavWithTrack(const KorvaTrackInfoPtr &track)
+{
+    NavigationManager &navigation = NavigationManager::sharedManager();
+    const KorvaTrackInfoPtr navigated = navigation.localNavigationTrack();
+    const bool running = navigation.status() == 1 && navigated;
+    std::weak_ptr<KorvaTrackInfo> held = track;
+    // Until the navigation settings screen exists, navigation starts forward with the
+    // default settings.
+    auto start = [held] {
+        if (const KorvaTrackInfoPtr chosen = held.lock())
+            NavigationManager::sharedManager().startNavigationTo(std::nullopt, chosen, std::make_shared<TrackNavigationData>(), nullptr);
+    };
+    if (!running) {
+        start();
+        return;
+    }
+    const bool same = navigated->storeID() == track->storeID();
+    auto *alert = new QXAlertView(text("提示"), same ? text("是否要取消本条轨迹的轨迹导航?") : text("是否结束当前的轨迹导航，并重新设置?"),
+                                  text("取消"), text("确认"));
+    alert->setOtherButtonAction([same, start](AlertView *) {
+        NavigationManager::sharedManager().stopNavigation();
+        if (!same)
+            start();
+    });
+    alert->show();
+}
+
+QList<NSImportMenuViewItem> ImportTrackViewController::menuItemsForTrack(const KorvaTrackInfoPtr &track) const
+{
+    QList<NSImportMenuViewItem> items;
+    const QString milestone = defaults().stringForKey(kMilestoneIdentifier);
+    for (const QVariant &entry : TypeModelsManager::plistArray(QStringLiteral("ImportTrack"))) {
+        NSImportMenuViewItem item = NSImportMenuViewItem::initWithDictionary(entry.toMap());
+        const bool shown = track->trackLoadOnMapStatus() == 1;
+        switch (item.menuId) {
+        case 1:
+            item.lockSelected = !shown;
+            break;
+        case 2:
+            if (!milestone.isEmpty() && milestone == track->storeID()) {
+                item.title = QStringLiteral("隐藏里程碑");
+                item.imageName = QStringLiteral("hide-milestone");
+            }
+            item.lockSelected = !shown;
+            break;
+        case 4:
+            if (isNavigating(*track)) {
+                item.title = QStringLiteral("导航中...");
+                item.imageName = QStringLiteral("import-navigating");
+            }
+            break;
+        case 5:
+            if (shown) {
+                item.title = QStringLiteral("隐藏轨迹");
+                item.imageName = QStringLiteral("hide-track");
+            }
+            break;
+        default:
+            break;
+        }
+        items.append(item);
+    }
+    return items;
+}
+
+void ImportTrackViewController::showMenuAtIndexPath(const platform::IndexPath &indexPath)
+{
+    const KorvaTrackInfoPtr track = m_tracks.value(indexPath.row);
+    if (!track)
+        return;
+    m_selectedIndexPath = indexPath;
+    ImportMenuView *menu = menuView();
+    menu->setItems(menuItemsForTrack(track));
+    QPointer<ImportTrackViewController> self(this);
+    menu->setCancelBlock([self] {
+        if (self && self->m_tableView && self->m_selectedIndexPath)
+            self->m_tableView->deselectRowAtIndexPath(*self->m_selectedIndexPath, true);
+    });
+    QWidget *host = navigationController() ? navigationController()->view() : view();
+    menu->showInView(host, [self](int index) {
+        if (self)
+            self->handleMenuClickAtIndex(index);
+    });
+}
+
+KorvaTrackInfoPtr ImportTrackViewController::selectedTrack() const
+{
+    return m_selectedIndexPath ? m_tracks.value(m_selectedIndexPath->row) : nullptr;
+}
+
+void ImportTrackViewController::toggleMileStoneForTrack(const KorvaTrackInfoPtr &track)
+{
+    const QString key = defaults().stringForKey(kMilestoneIdentifier);
+    if (key == track->storeID()) {
+        postMileStoneForTrackData(track, false);
+        defaults().setObject(QString(), kMilestoneIdentifier);
+        defaults().synchronize();
+        if (m_tableView)
+            m_tableView->reloadData();
+        return;
+    }
+    QPointer<ImportTrackViewController> self(this);
+    std::weak_ptr<KorvaTrackInfo> held = track;
+    auto show = [self, held] {
+        const KorvaTrackInfoPtr chosen = held.lock();
+        if (!self || !chosen || !self->postMileStoneForTrackData(chosen, true))
+            return;
+        defaults().setObject(chosen->storeID(), kMilestoneIdentifier);
+        defaults().synchronize();
+        if (self->m_tableView)
+            self->m_tableView->reloadData();
+    };
+    if (key.isEmpty()) {
+        show();
+        return;
+    }
+    const QString question = indexOfShowMileStone() < 0 ? text("当前地图上已显示导航轨迹里程碑，是否切换为当前轨迹？")
+                                                         : text("地图上已经显示了其它轨迹里程碑,是否切换为当前轨迹?");
+    auto *alert = new QXAlertView(question, QString(), text("取消"), text("确定"));
+    alert->setOtherButtonAction([show](AlertView *) { show(); });
+    alert->show();
+}
+
+void ImportTrackViewController::handleMenuClickAtIndex(int index)
+{
+    if (m_tableView && m_selectedIndexPath)
+        m_tableView->deselectRowAtIndexPath(*m_selectedIndexPath, true);
+    const KorvaTrackInfoPtr track = selectedTrack();
+    const QList<NSImportMenuViewItem> items = menuView()->items();
+    if (!track || index < 0 || index >= items.size())
+        return;
+    const NSImportMenuViewItem &item = items.at(index);
+    if (item.lockSelected) {
+        showMessage(text("您隐藏了该轨迹在地图的显示，无法在地图上查看"));
+        return;
+    }
+    switch (item.menuId) {
+    case 1:
+        if (track->trackLoadOnMapStatus() == 1 && m_delegate)
+            m_delegate->didSelecteTrack(this, track);
+        break;
+    case 2:
+        toggleMileStoneForTrack(track);
+        break;
+    case 3: {
+        auto *picker = new SelectColorPickerViewController;
+        picker->setTitle(track->trackName());
+        picker->setColorStr(ColorHSB::hexString(track->drawColor()).value_or(QString()));
+        picker->setIndexPath(*m_selectedIndexPath);
+        picker->setDelegate(this);
+        if (platform::NavigationController *navigation = navigationController())
+            navigation->pushViewController(picker, true);
+        else
+            delete picker;
+        break;
+    }
+    case 4:
+        startNavWithTrack(track);
+        break;
+    case 5:
+        if (track->trackLoadOnMapStatus() == 1)
+            hideTrackOnMap(track);
+        else
+            showTrackOnMap(track);
+        postLoadedChanged();
+        break;
+    case 6:
+        removeAtIndexPath(*m_selectedIndexPath);
+        break;
+    default:
+        break;
+    }
+}
+
+void ImportTrackViewController::customerPopBack()
+{
+    if (m_delegate)
+        m_delegate->updateSettingItemWithOn(this, hasShowOnMapTrack());
+    platform::NotificationCenter::defaultCenter().post(kTrackAddOnMapStatusChangeNotification);
+    platform::ViewController *presented = navigationController() ? static_cast<platform::ViewController *>(navigationController()) : this;
+    if (presented->presentingViewController())
+        presented->dismissViewController(true);
+}
+
+// ---- table
+
+int ImportTrackViewController::numberOfRowsInSection(platform::TableView *, int)
+{
+    return int(m_tracks.size());
+}
+
+platform::TableViewCell *ImportTrackViewController::cellForRowAtIndexPath(platform::TableView *tableView,
+                                                                           const platform::IndexPath &indexPath)
+{
+    auto *cell = static_cast<ImportTrackCell *>(tableView->dequeueReusableCellWithIdentifier(kCellId));
+    if (!cell)
+        cell = new ImportTrackCell(kCellId);
+    cell->setTrackInfo(m_tracks.at(indexPath.row));
+    return cell;
+}
+
+void ImportTrackViewController::didSelectRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath)
+{
+    showMenuAtIndexPath(indexPath);
+}

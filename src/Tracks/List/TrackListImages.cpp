@@ -1,0 +1,257 @@
+#include "Tracks/List/TrackListImages.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int kScale = 2; // drawn at twice the point size
+
+QImage canvas(int w, int h)
+{
+    QImage image(w * kScale, h * kScale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(kScale);
+    return image;
+}
+
+QImage checkBox(bool on)
+{
+    QImage image = canvas(22, 22);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (on) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(TrackListImages::kThemeGreen);
+        p.drawEllipse(QRectF(1, 1, 20, 20));
+        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath tick(QPointF(6, 11.5));
+        tick.lineTo(9.5, 15);
+        tick.lineTo(16, 7.5);
+        p.drawPath(tick);
+    } else {
+        p.setPen(QPen(QColor(190, 190, 190), 1.5));
+        p.drawEllipse(QRectF(1.5, 1.5, 19, 19));
+    }
+    return image;
+}
+
+QImage folder()
+{
+    QImage image = canvas(40, 40);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor body(252, 196, 78);
+    QPainterPath tab;
+    tab.addRoundedRect(QRectF(3, 7, 15, 8), 2, 2);
+    p.fillPath(tab, body.darker(112));
+    QPainterPath main;
+    main.addRoundedRect(QRectF(3, 11, 34, 23), 3, 3);
+    p.fillPath(main, body);
+    return image;
+}
+
+// A rounded badge picture that the badge's title is drawn over.
+QImage badge(const QColor &border)
+{
+    QImage image = canvas(40, 18);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(border, 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 39, 17), 3, 3);
+    return image;
+}
+
+QImage typeIcon(const QString &name)
+{
+    static const QHash<QString, QString> glyphs = {
+        {QStringLiteral("track_type_unknown"), QStringLiteral("?")}, {QStringLiteral("track_type_drive"), QStringLiteral("驾")},
+        {QStringLiteral("track_type_ride"), QStringLiteral("骑")},   {QStringLiteral("track_type_water"), QStringLiteral("水")},
+        {QStringLiteral("track_type_flight"), QStringLiteral("飞")}, {QStringLiteral("track_type_skate"), QStringLiteral("滑")},
+        {QStringLiteral("track_type_ski"), QStringLiteral("雪")},    {QStringLiteral("track_type_other"), QStringLiteral("其")},
+        {QStringLiteral("track_type_walk"), QStringLiteral("步")},   {QStringLiteral("track_type_all"), QStringLiteral("全")},
+    };
+    QImage image = canvas(36, 36);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(TrackListImages::kThemeGreen);
+    p.drawEllipse(QRectF(1, 1, 34, 34));
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setPixelSize(16);
+    p.setFont(font);
+    p.drawText(QRectF(1, 1, 34, 34), Qt::AlignCenter, glyphs.value(name, QStringLiteral("·")));
+    return image;
+}
+
+// The bar and menu icons: simple line drawings on a 24-point square, in dark grey; the bars
+// tint them.
+QImage lineIcon(const QString &name)
+{
+    QImage image = canvas(24, 24);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(110, 110, 110), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    if (name == QLatin1String("manager")) {
+        for (int i = 0; i < 3; ++i) {
+            p.drawEllipse(QRectF(3, 4.5 + i * 6, 3, 3));
+            p.drawLine(QPointF(9, 6 + i * 6), QPointF(21, 6 + i * 6));
+        }
+    } else if (name == QLatin1String("create-folder")) {
+        p.drawRoundedRect(QRectF(2, 6, 20, 14), 2, 2);
+        p.drawLine(QPointF(12, 9), QPointF(12, 17));
+        p.drawLine(QPointF(8, 13), QPointF(16, 13));
+    } else if (name == QLatin1String("icon_sort") || name == QLatin1String("icon_sort_reverse")) {
+        const bool reverse = name.endsWith(QLatin1String("reverse"));
+        p.drawLine(QPointF(8, 3), QPointF(8, 21));
+        if (reverse) {
+            p.drawLine(QPointF(8, 21), QPointF(4, 17));
+            p.drawLine(QPointF(8, 21), QPointF(12, 17));
+        } else {
+            p.drawLine(QPointF(8, 3), QPointF(4, 7));
+            p.drawLine(QPointF(8, 3), QPointF(12, 7));
+        }
+        p.drawLine(QPointF(14, 7), QPointF(21, 7));
+        p.drawLine(QPointF(14, 12), QPointF(19, 12));
+        p.drawLine(QPointF(14, 17), QPointF(17, 17));
+    } else if (name == QLatin1String("icon_import_track")) {
+        p.drawLine(QPointF(12, 3), QPointF(12, 15));
+        p.drawLine(QPointF(12, 15), QPointF(7, 10));
+        p.drawLine(QPointF(12, 15), QPointF(17, 10));
+        p.drawLine(QPointF(4, 20), QPointF(20, 20));
+    } else if (name == QLatin1String("icon_add_to_map_nor") || name == QLatin1String("unload")) {
+        QPainterPath pin;
+        pin.moveTo(12, 21);
+        pin.cubicTo(5, 13, 5, 4, 12, 4);
+        pin.cubicTo(19, 4, 19, 13, 12, 21);
+        p.drawPath(pin);
+        if (name == QLatin1String("unload"))
+            p.drawLine(QPointF(4, 4), QPointF(20, 20));
+        else
+            p.drawEllipse(QRectF(10, 8, 4, 4));
+    } else if (name == QLatin1String("icon_move_to_folder_nor")) {
+        p.drawRoundedRect(QRectF(2, 6, 20, 14), 2, 2);
+        p.drawLine(QPointF(7, 13), QPointF(17, 13));
+        p.drawLine(QPointF(17, 13), QPointF(13, 9));
+        p.drawLine(QPointF(17, 13), QPointF(13, 17));
+    } else if (name == QLatin1String("interest_detail_saveTo_cloud")) {
+        QPainterPath cloud;
+        cloud.moveTo(6, 18);
+        cloud.cubicTo(1, 18, 1, 11, 6, 11);
+        cloud.cubicTo(7, 5, 16, 5, 17, 10);
+        cloud.cubicTo(22, 10, 22, 18, 17, 18);
+        cloud.closeSubpath();
+        p.drawPath(cloud);
+        p.drawLine(QPointF(12, 16), QPointF(12, 11));
+    } else if (name == QLatin1String("interest_detail_delete")) {
+        p.drawLine(QPointF(4, 6), QPointF(20, 6));
+        p.drawLine(QPointF(9, 6), QPointF(10, 3));
+        p.drawLine(QPointF(10, 3), QPointF(14, 3));
+        p.drawLine(QPointF(14, 3), QPointF(15, 6));
+        p.drawRect(QRectF(6, 6, 12, 15));
+    } else if (name == QLatin1String("ic_screen_drop_down") || name == QLatin1String("ic_screen_up")) {
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        if (name.endsWith(QLatin1String("up"))) {
+            p.drawLine(QPointF(6, 15), QPointF(12, 9));
+            p.drawLine(QPointF(12, 9), QPointF(18, 15));
+        } else {
+            p.drawLine(QPointF(6, 9), QPointF(12, 15));
+            p.drawLine(QPointF(12, 15), QPointF(18, 9));
+        }
+    } else if (name == QLatin1String("button-Return")) {
+        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(15, 4), QPointF(7, 12));
+        p.drawLine(QPointF(7, 12), QPointF(15, 20));
+    } else if (name == QLatin1String("milestone") || name == QLatin1String("hide-milestone")) {
+        p.setPen(QPen(TrackListImages::kThemeGreen, 1.8));
+        p.drawLine(QPointF(7, 3), QPointF(7, 21));
+        p.setBrush(TrackListImages::kThemeGreen);
+        p.drawRect(QRectF(7, 4, 11, 7));
+        if (name.startsWith(QLatin1String("hide"))) {
+            p.setPen(QPen(QColor(212, 111, 99), 1.8));
+            p.drawLine(QPointF(3, 21), QPointF(21, 3));
+        }
+    } else if (name.startsWith(QLatin1String("import-")) || name.startsWith(QLatin1String("hide-track"))) {
+        p.drawEllipse(QRectF(4, 4, 16, 16));
+        if (name == QLatin1String("hide-track"))
+            p.drawLine(QPointF(4, 20), QPointF(20, 4));
+        else if (name == QLatin1String("import-locate"))
+            p.drawEllipse(QRectF(10, 10, 4, 4));
+        else if (name == QLatin1String("import-color"))
+            p.fillRect(QRectF(9, 9, 6, 6), QColor(212, 111, 99));
+        else if (name == QLatin1String("import-navigate") || name == QLatin1String("import-navigating"))
+            p.drawLine(QPointF(9, 15), QPointF(15, 9));
+        else if (name == QLatin1String("import-show"))
+            p.drawEllipse(QRectF(8, 10, 8, 4));
+        else if (name == QLatin1String("import-remove"))
+            p.drawLine(QPointF(8, 12), QPointF(16, 12));
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(190, 190, 190));
+        p.drawEllipse(QRectF(6, 6, 12, 12));
+    }
+    return image;
+}
+
+QImage sad()
+{
+    QImage image = canvas(80, 80);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(190, 190, 190), 3));
+    p.drawEllipse(QRectF(6, 6, 68, 68));
+    p.setBrush(QColor(190, 190, 190));
+    p.drawEllipse(QRectF(26, 28, 6, 6));
+    p.drawEllipse(QRectF(48, 28, 6, 6));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(24, 48, 32, 20), 30 * 16, 120 * 16);
+    return image;
+}
+
+} // namespace
+
+QImage TrackListImages::imageNamed(const QString &name)
+{
+    if (name == QLatin1String("checkmark_on") || name == QLatin1String("checkmark_off"))
+        return checkBox(name.endsWith(QLatin1String("_on")));
+    if (name == QLatin1String("folder"))
+        return folder();
+    if (name == QLatin1String("backups"))
+        return badge(QColor(244, 175, 97));
+    if (name == QLatin1String("track-secret") || name == QLatin1String("track-private") || name == QLatin1String("track-public"))
+        return badge(QColor(153, 153, 153));
+    if (name == QLatin1String("bk-loaded"))
+        return badge(kThemeGreen);
+    if (name == QLatin1String("btn_track_navigation_sel")) {
+        QImage image = canvas(18, 18);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(70, 140, 230));
+        QPainterPath arrow(QPointF(9, 1));
+        arrow.lineTo(17, 17);
+        arrow.lineTo(9, 13);
+        arrow.lineTo(1, 17);
+        arrow.closeSubpath();
+        p.drawPath(arrow);
+        return image;
+    }
+    if (name == QLatin1String("sad"))
+        return sad();
+    if (name.startsWith(QLatin1String("track_type_")))
+        return typeIcon(name);
+    return lineIcon(name);
+}
+
+QImage TrackListImages::tinted(const QImage &image, const QColor &color)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(out.rect(), color);
+    return out;
+}

@@ -1,0 +1,112 @@
+#include "Tracks/List/TrackListLinks.h"
+
+#include "Base/Dates/DateUtility.h"
+#include "Base/Navigation/AppNavigation.h"
+#include "Controls/Screens/NavigationBarConfit.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/ViewUtilities.h"
+#include "Tracks/List/ImportTrackViewController.h"
+#include "Tracks/List/NewMyTrackViewController.h"
+#include "Tracks/List/NewTrackCell.h"
+#include "Tracks/List/TrackListNotifications.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// The summary of a stored track: its name, distance, duration, marks and times.
+platform::ViewController *makeSummary(const KorvaTrackDataPtr &data)
+{
+    const KorvaTrackInfoPtr info = data ? data->trackInfo() : nullptr;
+    if (!info)
+        return nullptr;
+    auto *screen = new platform::ViewController;
+    screen->setTitle(info->trackName());
+    screen->setHidesBottomBarWhenPushed(true);
+    QWidget *view = screen->view();
+    view->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
+    auto *layout = new QVBoxLayout(view);
+    layout->setContentsMargins(16, 80, 16, 16);
+    auto add = [&](const QString &text) {
+        auto *label = new QLabel(text, view);
+        label->setWordWrap(true);
+        label->setStyleSheet(QStringLiteral("color: rgb(50,50,50); font-size: 15px; background: transparent;"));
+        layout->addWidget(label);
+    };
+    add(info->trackName());
+    add(NewTrackCell::infoLineForTrack(info));
+    if (info->startTime().isValid())
+        add(info->startTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    if (!info->trackPs().isEmpty())
+        add(info->trackPs());
+    layout->addStretch(1);
+    return screen;
+}
+
+} // namespace
+
+TrackListLinks::DetailMaker &TrackListLinks::makeTrackDetail()
+{
+    static DetailMaker maker = makeSummary;
+    return maker;
+}
+
+platform::NavigationController *TrackListLinks::navigationWithRoot(platform::ViewController *root)
+{
+    return NavigationBarConfit::initWithRootViewController(root, true);
+}
+
+platform::ViewController *TrackListLinks::makeMyTrackList()
+{
+    auto *screen = new NewMyTrackViewController;
+    screen->setHidesBottomBarWhenPushed(true);
+    return screen;
+}
+
+void TrackListLinks::openMyTracks(platform::ViewController *from)
+{
+    platform::NavigationController *navigation = from ? from->navigationController() : nullptr;
+    if (!navigation)
+        return;
+    navigation->pushViewController(makeMyTrackList(), true);
+}
+
+void TrackListLinks::presentTracksOnMap(platform::ViewController *from, ImportTrackViewControllerDelegate *delegate,
+                                        KorvaMapViewController *mapScreen)
+{
+    if (!from)
+        return;
+    auto *list = new ImportTrackViewController;
+    list->setDelegate(delegate);
+    list->setKorvaMapViewContorller(mapScreen);
+    from->presentViewController(navigationWithRoot(list), true);
+}
+
+void TrackListLinks::showTracksOnMainMap(const QList<KorvaTrackInfoPtr> &tracks, double delay)
+{
+    platform::Dispatch::after(delay, [tracks] {
+        if (AppNavigation *navigation = AppNavigation::current())
+            navigation->backToMainMapView();
+        platform::NotificationCenter::defaultCenter().post(kShowTracklineRegionNotification, nullptr,
+                                                           {{kTracksKey, QVariant::fromValue(tracks)}});
+    });
+}
+
+QRect TrackListLinks::contentRect(platform::ViewController *screen)
+{
+    const QRect bounds = screen->view()->rect();
+    platform::ViewController *parent = screen->parentViewController();
+    if (parent && !qobject_cast<platform::NavigationController *>(parent))
+        return bounds;
+    platform::NavigationController *navigation = screen->navigationController();
+    if (!navigation || navigation->isNavigationBarHidden() || !navigation->navigationBar()->isTranslucent())
+        return bounds;
+    return bounds.adjusted(0, platform::kStatusBarHeight + platform::kNavigationBarHeight, 0, 0);
+}
