@@ -5,6 +5,8 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
+#include "Map/OfflineViews/MapSourceViewController.h"
+#include "Map/TerrainViews/ContourColorSettingViewController.h"
 #include "Settings/ArrowSettingViewController.h"
 #include "Settings/MapFontSettingViewController.h"
 #include "Settings/SettingsNotes.h"
@@ -66,9 +68,11 @@ void MapSettingViewController::setupCellData()
         return std::static_pointer_cast<AKTableViewCellData>(row);
     };
 
-    // The tile source manager and the contour and road-network colours are screens of the
-    // map subsystems; their rows open them once those screens are part of the application.
     auto sources = opener("图源管理", QString());
+    sources->selectedBlock = [self](TableView *, const IndexPath &) {
+        if (self)
+            self->push(new MapSourceViewController, text("图源管理"));
+    };
     auto fontSize = opener("地图字体大小", QString());
     fontSize->selectedBlock = [self](TableView *, const IndexPath &) {
         if (self)
@@ -87,6 +91,17 @@ void MapSettingViewController::setupCellData()
     };
     auto contour = opener("等高线颜色", text("控制等高线叠加数据在不同地图上颜色显示"));
     auto roadNet = opener("路网颜色", text("控制路网叠加数据在不同地图上颜色显示"));
+    const auto colours = [self](qint64 mode, const char *title) {
+        return [self, mode, title](TableView *, const IndexPath &) {
+            if (!self)
+                return;
+            auto *list = new ContourColorSettingViewController;
+            list->setContourOrRoadNet(mode);
+            self->push(list, text(title));
+        };
+    };
+    contour->selectedBlock = colours(0, "等高线颜色");
+    roadNet->selectedBlock = colours(1, "路网颜色");
 
     cellDataArray = {
         {sources, fontSize},

@@ -1,5 +1,6 @@
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
 
+#include "Map/OfflineViews/OfflineMapTypeViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
@@ -54,8 +55,8 @@ platform::TableViewCell *MeSettingsEntryViewController::cellForRowAtIndexPath(pl
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, identifier);
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     }
-    cell->textLabel()->setText(indexPath.row == 0 ? KRLocalizedString(QStringLiteral("settings"))
-                                                  : KRLocalizedString(QStringLiteral("我的轨迹")));
+    static const char *const kTitles[] = {"settings", "我的轨迹", "离线地图"};
+    cell->textLabel()->setText(KRLocalizedString(QString::fromUtf8(kTitles[qBound(0, indexPath.row, 2)])));
     return cell;
 }
 
@@ -65,8 +66,10 @@ void MeSettingsEntryViewController::didSelectRowAtIndexPath(platform::TableView 
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row == 0)
         openSettings();
-    else
+    else if (indexPath.row == 1)
         openMyTracks();
+    else
+        openOfflineMaps();
 }
 
 void MeSettingsEntryViewController::openMyTracks()
@@ -84,4 +87,14 @@ void MeSettingsEntryViewController::openSettings()
     settings->setTitle(KRLocalizedString(QStringLiteral("settings")));
     settings->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(settings, true);
+}
+
+void MeSettingsEntryViewController::openOfflineMaps()
+{
+    platform::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *overview = new OfflineMapTypeViewController;
+    overview->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(overview, true);
 }

@@ -7,7 +7,7 @@
 #include <QPointer>
 
 // The "me" tab until the me page exists: the tab's placeholder with plain rows that open the
-// settings menu and the user's tracks.
+// settings menu, the user's tracks and the offline data overview.
 class MeSettingsEntryViewController : public MainTabPlaceholderViewController,
                                       public platform::TableViewDataSource,
                                       public platform::TableViewDelegate
@@ -20,8 +20,9 @@ public:
     platform::TableView *tableView() const { return m_table; }
     void openSettings();
     void openMyTracks();
+    void openOfflineMaps();
 
-    int numberOfRowsInSection(platform::TableView *tableView, int section) override { return 2; }
+    int numberOfRowsInSection(platform::TableView *tableView, int section) override { return 3; }
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *tableView,
                                                    const platform::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;

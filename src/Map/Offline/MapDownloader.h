@@ -45,6 +45,7 @@ public:
     MapDownloadTaskPtr currentTask() const;
     MapDownloadTaskProviderPtr currentProvider() const;
     void setDelegate(MapDownloaderDelegate *delegate) { m_delegate = delegate; }
+    MapDownloaderDelegate *delegate() const { return m_delegate; }
 
     void addDownloadTaskProvider(const MapDownloadTaskProviderPtr &provider);
     void start();

@@ -5,11 +5,6 @@
 #include <QCheckBox>
 #include <QLabel>
 
-namespace {
-constexpr double kMargin = 15;
-constexpr double kBoxSide = 22;
-} // namespace
-
 RoadContourRemindView::RoadContourRemindView(QWidget *parent)
     : QWidget(parent)
 {
@@ -19,16 +14,16 @@ RoadContourRemindView::RoadContourRemindView(QWidget *parent)
         QFont font = label->font();
         font.setPixelSize(14);
         label->setFont(font);
-        label->setStyleSheet(QStringLiteral("color: #333333;"));
+        label->setStyleSheet(QStringLiteral("color: grey;"));
         return label;
     };
     m_contourLabel = makeLabel();
     m_roadLabel = makeLabel();
     m_contourBox = new QCheckBox(this);
     m_roadBox = new QCheckBox(this);
-    // Both offered: both ticked until the user says otherwise.
-    m_contourBox->setChecked(true);
-    m_roadBox->setChecked(true);
+    // Both offered: the user ticks what is wanted; nothing is taken as a choice.
+    m_contourBox->setChecked(false);
+    m_roadBox->setChecked(false);
     setContourRemind(QString(), QString());
     setRemindType(Nothing);
 }
@@ -49,30 +44,29 @@ void RoadContourRemindView::setContourRemind(const QString &contourSize, const Q
 
 int RoadContourRemindView::type() const
 {
-    if (m_remindType != Both)
+    if (m_remindType == Contour || m_remindType == Road)
         return m_remindType;
+    if (m_remindType != Both)
+        return Nothing;
     return (m_contourBox->isChecked() ? Contour : 0) + (m_roadBox->isChecked() ? Road : 0);
 }
 
 void RoadContourRemindView::relayout()
 {
     const bool both = m_remindType == Both;
-    setFixedSize(int(kWidth), int(both ? kBothHeight : kSingleHeight));
+    if (both)
+        setFixedSize(int(kWidth), int(kBothHeight));
+    else if (m_remindType == Contour || m_remindType == Road)
+        setFixedSize(int(kWidth), int(kSingleHeight));
     m_contourBox->setVisible(both);
     m_roadBox->setVisible(both);
     m_contourLabel->setVisible(m_remindType == Contour || both);
     m_roadLabel->setVisible(m_remindType == Road || both);
-    if (!both) {
-        QLabel *line = m_remindType == Road ? m_roadLabel : m_contourLabel;
-        line->setGeometry(int(kMargin), 0, int(kWidth - 2 * kMargin), int(kSingleHeight));
-        return;
-    }
-    const double rowHeight = kBothHeight / 2;
-    const double textLeft = kMargin + kBoxSide + 8;
-    for (int row = 0; row < 2; ++row) {
-        QCheckBox *box = row == 0 ? m_contourBox : m_roadBox;
-        QLabel *label = row == 0 ? m_contourLabel : m_roadLabel;
-        box->setGeometry(int(kMargin), int(row * rowHeight + (rowHeight - kBoxSide) / 2), int(kBoxSide), int(kBoxSide));
-        label->setGeometry(int(textLeft), int(row * rowHeight), int(kWidth - textLeft - kMargin), int(rowHeight));
-    }
+    const int w = int(kWidth);
+    const int labelWidth = w - 60;
+    m_contourLabel->setGeometry(20, 5, labelWidth, 50);
+    m_contourBox->setGeometry(w - 40, 10, 30, 30);
+    const int roadTop = both ? m_contourLabel->geometry().bottom() + 1 + 5 : 5;
+    m_roadLabel->setGeometry(20, roadTop, labelWidth, 50);
+    m_roadBox->setGeometry(w - 40, roadTop + 5, 30, 30);
 }

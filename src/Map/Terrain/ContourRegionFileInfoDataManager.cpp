@@ -117,10 +117,34 @@ std::optional<ContourRegionFileInfo> ContourRegionFileInfoDataManager::regionFil
 
 std::optional<QList<ContourRegionFileInfo>> ContourRegionFileInfoDataManager::getContourRegionFileInfosWithRange(StoreRange range)
 {
+    return getContourRegionFileInfosWithRange(range, {});
+}
+
+qint64 ContourRegionFileInfoDataManager::countOfContourRegionFileInfoWithPredicate(const Predicate &predicate)
+{
+    if (!context())
+        return 0;
+    auto lock = lockStore();
+    platform::FetchRequest request(kEntity);
+    request.setPredicate(predicate);
+    return context()->countForFetchRequest(request).value_or(0);
+}
+
+Predicate ContourRegionFileInfoDataManager::searchPredicate(const QString &text)
+{
+    return Predicate::compare(QStringLiteral("address"), Predicate::Op::Contains, text)
+           || Predicate::compare(QStringLiteral("tifID"), Predicate::Op::Contains, text);
+}
+
+std::optional<QList<ContourRegionFileInfo>> ContourRegionFileInfoDataManager::getContourRegionFileInfosWithRange(
+    StoreRange range, const Predicate &predicate)
+{
     if (!context())
         return std::nullopt;
     auto lock = lockStore();
-    const auto records = resultWithFetchRequest(platform::FetchRequest(kEntity), range, QStringLiteral("updateDate"), false);
+    platform::FetchRequest request(kEntity);
+    request.setPredicate(predicate);
+    const auto records = resultWithFetchRequest(request, range, QStringLiteral("updateDate"), false);
     if (records.isEmpty())
         return std::nullopt;
     QList<ContourRegionFileInfo> infos;

@@ -27,6 +27,12 @@ public:
     std::optional<ContourRegionFileInfo> regionFileInfoWithTifID(qint64 tifID);
     // Newest first by the store's paging rule.
     std::optional<QList<ContourRegionFileInfo>> getContourRegionFileInfosWithRange(StoreRange range);
+    // The same for the records a filter matches; the empty filter matches every record.
+    qint64 countOfContourRegionFileInfoWithPredicate(const platform::Predicate &predicate);
+    std::optional<QList<ContourRegionFileInfo>> getContourRegionFileInfosWithRange(StoreRange range,
+                                                                                   const platform::Predicate &predicate);
+    // Place name or tile id containing the text, ignoring case.
+    static platform::Predicate searchPredicate(const QString &text);
     // The catalogue sizes of the recorded tiles.
     qint64 totalSize();
 

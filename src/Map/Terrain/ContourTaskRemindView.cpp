@@ -1,21 +1,24 @@
 #include "Map/Terrain/ContourTaskRemindView.h"
 
+#include "Map/Terrain/RoadNetworkDownloadManger.h"
+#include "Map/Terrain/ShapefileDataManager.h"
+#include "Map/Terrain/TifFileDownloadManager.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 
-#include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QResizeEvent>
 
 namespace {
 
-QString formatted(const QString &key, qint64 id, double progress)
+QString formatted(const QString &key, qint64 id, double fraction)
 {
     const QByteArray format = KRLocalizedString(key).toUtf8();
-    return QString::asprintf(format.constData(), static_cast<long long>(id), progress * 100);
+    return QString::asprintf(format.constData(), static_cast<long long>(id), fraction * 100);
 }
 
 QString formatted(const QString &key, qint64 id)
@@ -24,45 +27,66 @@ QString formatted(const QString &key, qint64 id)
     return QString::asprintf(format.constData(), static_cast<long long>(id));
 }
 
+QLabel *whiteLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    QFont font = label->font();
+    font.setPixelSize(12);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: white;"));
+    label->setTextFormat(Qt::RichText);
+    return label;
+}
+
+QString failureText(const QString &key, qint64 id)
+{
+    return formatted(key, id).toHtmlEscaped() + QStringLiteral("<span style=\"color: red;\">%1</span>")
+                                                     .arg(KRLocalizedString(QStringLiteral("下载失败")).toHtmlEscaped());
+}
+
 } // namespace
 
 ContourTaskRemindView::ContourTaskRemindView(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_contour = makeRow();
-    m_road = makeRow();
-    relayout();
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0, 0, 0, 128));
+    setPalette(palette);
+    m_contourBack = new QWidget(this);
+    m_label = whiteLabel(m_contourBack);
+    m_activityView = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::White, m_contourBack);
+    m_activityView->setHidesWhenStopped(true);
+    m_roadBack = new QWidget(this);
+    m_roadLab = whiteLabel(m_roadBack);
+    m_contourBack->hide();
+    m_roadBack->hide();
+
+    platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
+    QPointer<ContourTaskRemindView> self(this);
+    const auto onMain = [self](void (ContourTaskRemindView::*handler)(const QVariantMap &)) {
+        return [self, handler](const platform::Notification &note) {
+            const QVariantMap info = note.userInfo;
+            platform::Dispatch::runOnMain([self, handler, info] {
+                if (self)
+                    (self.data()->*handler)(info);
+            });
+        };
+    };
+    m_observers[0] = center.addObserver(this, kContourParseProgressNotification, nullptr,
+                                        onMain(&ContourTaskRemindView::receiveParseProgress));
+    m_observers[1] = center.addObserver(this, kDidFailedContourTaskNotification, nullptr,
+                                        onMain(&ContourTaskRemindView::contourDownloadFailedAction));
+    m_observers[2] = center.addObserver(this, kDidFailedRoadCacheNotification, nullptr,
+                                        onMain(&ContourTaskRemindView::roadDownloadFailedAction));
+    setSubViewFrame();
 }
 
 ContourTaskRemindView::~ContourTaskRemindView()
 {
     platform::Dispatch::cancel(m_hideContour);
     platform::Dispatch::cancel(m_hideRoad);
-}
-
-ContourTaskRemindView::Row ContourTaskRemindView::makeRow()
-{
-    Row row;
-    row.row = new QWidget(this);
-    row.row->setAutoFillBackground(true);
-    QPalette palette = row.row->palette();
-    palette.setColor(QPalette::Window, QColor(0, 0, 0, 150));
-    row.row->setPalette(palette);
-    auto *layout = new QHBoxLayout(row.row);
-    layout->setContentsMargins(8, 0, 8, 0);
-    layout->setSpacing(6);
-    row.spinner = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::White, row.row);
-    row.spinner->setHidesWhenStopped(true);
-    row.spinner->setFixedSize(14, 14);
-    layout->addWidget(row.spinner);
-    row.label = new QLabel(row.row);
-    QFont font = row.label->font();
-    font.setPointSizeF(11);
-    row.label->setFont(font);
-    row.label->setStyleSheet(QStringLiteral("color: white;"));
-    layout->addWidget(row.label, 1);
-    row.row->hide();
-    return row;
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 QString ContourTaskRemindView::contourText() const
@@ -71,7 +95,7 @@ QString ContourTaskRemindView::contourText() const
     case 1:
         return formatted(QStringLiteral("等高线区块%lld已下载%.1f%%"), m_tifId, m_contourProgress);
     case 2:
-        return formatted(QStringLiteral("等高线区块%lld已解析%.1f%%"), m_tifId, m_contourProgress);
+        return formatted(QStringLiteral("等高线区块%lld已解析%.1f%%"), m_tifId, m_parseProgress);
     case 3:
         return formatted(QStringLiteral("等高线区块%lld下载解析完成"), m_tifId);
     default:
@@ -88,105 +112,190 @@ QString ContourTaskRemindView::roadText() const
     return {};
 }
 
+void ContourTaskRemindView::hiddenContour(bool hidden)
+{
+    m_contouHidden = hidden;
+    m_contourBack->setVisible(!hidden);
+}
+
+void ContourTaskRemindView::hiddenRoad(bool hidden)
+{
+    m_roadHidden = hidden;
+    m_roadBack->setVisible(!hidden);
+}
+
 void ContourTaskRemindView::setContourDownloadStatus(int status)
 {
     m_contourStatus = status;
-    platform::Dispatch::cancel(m_hideContour);
-    m_hideContour = 0;
-    if (status < 1 || status > 3) {
-        hideRow(m_contour);
-        return;
+    switch (status) {
+    case 0:
+        platform::Dispatch::cancel(m_hideContour);
+        m_label->clear();
+        hiddenContour(true);
+        m_activityView->stopAnimating();
+        break;
+    case 1:
+        platform::Dispatch::cancel(m_hideContour);
+        hiddenContour(false);
+        if (m_contourProgress == 0)
+            postShowProgressNotification(false);
+        m_label->setText(contourText().toHtmlEscaped());
+        m_activityView->startAnimating();
+        break;
+    case 2:
+        platform::Dispatch::cancel(m_hideContour);
+        hiddenContour(false);
+        m_label->setText(contourText().toHtmlEscaped());
+        m_activityView->startAnimating();
+        break;
+    case 3:
+        hiddenContour(false);
+        m_label->setText(contourText().toHtmlEscaped());
+        m_activityView->stopAnimating();
+        hideContourLater(kFinishedRowDelay, false);
+        break;
+    default:
+        break;
     }
-    showRow(m_contour, contourText(), status == 1, m_contourProgress == 0, m_hideContour, m_contourStatus,
-            status == 3);
+    setSubViewFrame();
 }
 
 void ContourTaskRemindView::setRoadDownloadStatus(int status)
 {
     m_roadStatus = status;
-    platform::Dispatch::cancel(m_hideRoad);
-    m_hideRoad = 0;
-    if (status < 1 || status > 6) {
-        hideRow(m_road);
+    if (status == 0) {
+        platform::Dispatch::cancel(m_hideRoad);
+        hiddenRoad(true);
+    } else if (status >= 1 && status <= 5) {
+        platform::Dispatch::cancel(m_hideRoad);
+        hiddenRoad(false);
+        if (m_roadProgress == 0)
+            postShowProgressNotification(false);
+        m_roadLab->setText(roadText().toHtmlEscaped());
+    } else if (status == 6) {
+        m_roadLab->setText(roadText().toHtmlEscaped());
+        hiddenRoad(false);
+        hideRoadLater(kFinishedRowDelay, false);
+    }
+    setSubViewFrame();
+}
+
+void ContourTaskRemindView::receiveParseProgress(const QVariantMap &userInfo)
+{
+    if (userInfo.value(QStringLiteral("tifID")).toLongLong() != m_tifId)
         return;
-    }
-    showRow(m_road, roadText(), status < 6, m_roadProgress == 0, m_hideRoad, m_roadStatus, status == 6);
+    // The converter reports two passes; the figure never goes back.
+    m_parseProgress = std::max(m_parseProgress, userInfo.value(QStringLiteral("progress")).toDouble());
+    setContourDownloadStatus(2);
 }
 
-void ContourTaskRemindView::showRow(Row &row, const QString &text, bool spinning, bool announce,
-                                    quint64 &pendingHide, int &status, bool hideLater)
+void ContourTaskRemindView::contourDownloadFailedAction(const QVariantMap &userInfo)
 {
-    row.label->setText(text);
-    if (spinning)
-        row.spinner->startAnimating();
-    else
-        row.spinner->stopAnimating();
-    row.row->show();
-    relayout();
-    if (announce)
-        announceRows();
-    if (hideLater) {
-        Row *target = &row;
-        int *statusField = &status;
-        pendingHide = platform::Dispatch::after(
-            kFinishedRowDelay,
-            [this, target, statusField] {
-                *statusField = 0;
-                hideRow(*target);
-            },
-            this);
-    }
+    if (userInfo.value(QStringLiteral("tifID")).toLongLong() != m_tifId)
+        return;
+    hiddenContour(false);
+    m_label->setText(failureText(QStringLiteral("等高线区块%lld"), m_tifId));
+    m_activityView->stopAnimating();
+    setSubViewFrame();
+    hideContourLater(kFailedRowDelay, true);
 }
 
-void ContourTaskRemindView::hideRow(Row &row)
+void ContourTaskRemindView::roadDownloadFailedAction(const QVariantMap &userInfo)
 {
-    const bool wasShown = !row.row->isHidden();
-    row.spinner->stopAnimating();
-    row.row->hide();
-    relayout();
-    // The map's compass steps back up when a row goes.
-    if (wasShown)
-        platform::NotificationCenter::defaultCenter().post(tifOrRoadDownloadProgressViewShowNotification, nullptr,
-                                                           {{QStringLiteral("showNum"), visibleRowCount()}});
+    if (userInfo.value(QStringLiteral("roadID")).toLongLong() != m_roadId)
+        return;
+    hiddenRoad(false);
+    m_roadLab->setText(failureText(QStringLiteral("路网区块%lld"), m_roadId));
+    setSubViewFrame();
+    hideRoadLater(kFailedRowDelay, true);
+}
+
+void ContourTaskRemindView::hideContourLater(double seconds, bool failed)
+{
+    platform::Dispatch::cancel(m_hideContour);
+    m_hideContour = platform::Dispatch::after(
+        seconds,
+        [this, failed] {
+            m_hideContour = 0;
+            m_parseProgress = 0;
+            m_contourStatus = 0;
+            hiddenContour(true);
+            setSubViewFrame();
+            postShowProgressNotification(true);
+            if (failed)
+                platform::NotificationCenter::defaultCenter().post(kDidFailedContourTaskAndRemindViewHiddenNotification, nullptr,
+                                                                   {{QStringLiteral("tifID"), m_tifId}});
+        },
+        this);
+}
+
+void ContourTaskRemindView::hideRoadLater(double seconds, bool failed)
+{
+    platform::Dispatch::cancel(m_hideRoad);
+    m_hideRoad = platform::Dispatch::after(
+        seconds,
+        [this, failed] {
+            m_hideRoad = 0;
+            m_roadStatus = 0;
+            hiddenRoad(true);
+            setSubViewFrame();
+            postShowProgressNotification(true);
+            if (failed)
+                platform::NotificationCenter::defaultCenter().post(kDidFailedRoadDownloadAndRemindViewHiddenNotification, nullptr,
+                                                                   {{QStringLiteral("roadID"), m_roadId}});
+        },
+        this);
 }
 
 int ContourTaskRemindView::visibleRowCount() const
 {
-    return (m_contour.row->isHidden() ? 0 : 1) + (m_road.row->isHidden() ? 0 : 1);
+    return (m_contouHidden ? 0 : 1) + (m_roadHidden ? 0 : 1);
 }
 
-void ContourTaskRemindView::announceRows()
+void ContourTaskRemindView::postShowProgressNotification(bool now)
 {
-    QPointer<ContourTaskRemindView> self(this);
-    platform::Dispatch::asyncOnMain([self] {
-        if (self)
-            platform::NotificationCenter::defaultCenter().post(tifOrRoadDownloadProgressViewShowNotification, nullptr,
-                                                               {{QStringLiteral("showNum"), self->visibleRowCount()}});
-    });
+    const int count = visibleRowCount();
+    const auto post = [count] {
+        platform::NotificationCenter::defaultCenter().post(tifOrRoadDownloadProgressViewShowNotification, nullptr,
+                                                           {{QStringLiteral("showNum"), count}});
+    };
+    // A delayed hide already runs on the main queue; a first report may come inside a layout.
+    if (now)
+        post();
+    else
+        platform::Dispatch::asyncOnMain(post);
 }
 
-void ContourTaskRemindView::relayout()
+void ContourTaskRemindView::setSubViewFrame()
 {
-    const int rows = visibleRowCount();
-    int y = 0;
-    for (Row *row : {&m_contour, &m_road}) {
-        if (row->row->isHidden())
-            continue;
-        row->row->setGeometry(0, y, width(), int(kRowHeight));
-        y += int(kRowHeight);
+    const int w = parentWidget() ? parentWidget()->width() : width();
+    const int row = int(kRowHeight);
+    if (m_contouHidden && m_roadHidden) {
+        setFixedHeight(0);
+        hide();
+        return;
     }
-    setFixedHeight(std::max(0, rows) * int(kRowHeight));
-    setVisible(rows > 0);
+    show();
+    setFixedHeight(m_contouHidden || m_roadHidden ? row : 2 * row);
+    resize(w, height());
+    if (!m_contouHidden && !m_roadHidden) {
+        m_contourBack->setGeometry(0, 0, w, row);
+        m_roadBack->setGeometry(0, row, w, row);
+    } else if (!m_contouHidden) {
+        m_contourBack->setGeometry(0, 0, w, row);
+    } else {
+        m_roadBack->setGeometry(0, 0, w, row);
+    }
+    const int x = w / 5;
+    const int room = std::max(0, w - x - 40);
+    m_label->setGeometry(x, 0, std::min(m_label->sizeHint().width(), room), row);
+    m_activityView->setGeometry(m_label->geometry().right() + 10, 0, row, row);
+    m_roadLab->setGeometry(x, 0, std::min(m_roadLab->sizeHint().width(), room), row);
 }
 
 void ContourTaskRemindView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    int y = 0;
-    for (Row *row : {&m_contour, &m_road}) {
-        if (row->row->isHidden())
-            continue;
-        row->row->setGeometry(0, y, width(), int(kRowHeight));
-        y += int(kRowHeight);
-    }
+    if (event->size().width() != event->oldSize().width())
+        setSubViewFrame();
 }

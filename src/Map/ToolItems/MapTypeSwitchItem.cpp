@@ -2,7 +2,7 @@
 
 #include "Controls/Menus/CommonPopView.h"
 #include "Controls/Navigation/ViewControllerUtility.h"
-#include "Map/LayerPanels/MapSourceViewController.h"
+#include "Map/OfflineViews/MapSourceViewController.h"
 #include "Map/LayerPanels/SetMapLayerView.h"
 #include "Map/ToolItems/MapItemButton.h"
 #include "Map/View/KRMapView.h"

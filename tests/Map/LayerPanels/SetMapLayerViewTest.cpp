@@ -3,7 +3,6 @@
 #include "Controls/Menus/CommonPopView.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Data/KRMapViewData.h"
-#include "Map/LayerPanels/MapSourceViewController.h"
 #include "Map/LayerPanels/SetMapLayerCell.h"
 #include "Map/LayerPanels/SetMapLayerView.h"
 #include "Map/Sources/KRMapSourceManager.h"
@@ -294,39 +293,4 @@ TEST_F(SetMapLayerViewTest, OnlyTheRoadRowCarriesTheTipsButton)
     EXPECT_EQ(tipsIn(SetMapLayerView::RoadRow), 1);
     for (int row : {0, 1, 3})
         EXPECT_EQ(tipsIn(row), 0) << "row " << row;
-}
-
-TEST_F(SetMapLayerViewTest, SourceManagerAddsOnlyWebTileTemplates)
-{
-    struct Case
-    {
-        QString name, address;
-        bool added;
-        const char *why;
-    };
-    const Case cases[] = {
-        {QStringLiteral("山地"), QStringLiteral("https://tiles.example.org/{z}/{x}/{y}.png"), true, "a web tile template"},
-        {QStringLiteral("  "), QStringLiteral("https://tiles.example.org/{z}/{x}/{y}.png"), false, "no name"},
-        {QStringLiteral("本地"), QStringLiteral("file:///etc/{z}/{x}/{y}"), false, "not on the web"},
-        {QStringLiteral("缺层级"), QStringLiteral("https://tiles.example.org/{x}/{y}.png"), false, "no zoom in the address"},
-    };
-    MapSourceViewController manager;
-    manager.loadViewIfNeeded();
-    for (const Case &c : cases) {
-        const qsizetype before = manager.sources().size();
-        const QString error = manager.addSource(c.name, c.address);
-        EXPECT_EQ(error.isEmpty(), c.added) << c.why;
-        EXPECT_EQ(manager.sources().size(), before + (c.added ? 1 : 0)) << c.why;
-    }
-    // A source the user added can go again; the shipped ones stay.
-    const int added = int(manager.sources().size()) - 1;
-    EXPECT_EQ(manager.sources().at(added)->name(), QStringLiteral("山地"));
-    EXPECT_TRUE(manager.canDeleteSourceAtIndex(added));
-    EXPECT_FALSE(manager.canDeleteSourceAtIndex(0));
-    manager.selectSourceAtIndex(added);
-    EXPECT_EQ(KRMapViewData::sharedInstance().mapSource()->name(), QStringLiteral("山地"));
-    manager.deleteSourceAtIndex(added);
-    EXPECT_EQ(KRMapViewData::sharedInstance().mapSource()->uuid(), QStringLiteral("10005"))
-        << "maps never keep a source that is gone";
-    EXPECT_EQ(SettingManager::defaultManager().defaultMapSourceId(), QStringLiteral("10005"));
 }

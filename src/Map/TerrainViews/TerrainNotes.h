@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Posted by the terrain data screens after the user deleted stored data.
+inline const QString kDeleteContourNotification = QStringLiteral("DeleteContourNotification");
+inline const QString kDeleteContourCacheDataNotification = QStringLiteral("DeleteContourCacheDataNotification");
+inline const QString kDeleteRoadNetworkNotification = QStringLiteral("DeleteRoadNetworkNotification");
+inline const QString kDeleteRoadCacheDataNotification = QStringLiteral("DeleteRoadCacheDataNotification");
+// Posted by the colour picker after every change of a source's terrain colours.
+inline const QString kContourOrTrackNetColorDidChangeNotification =
+    QStringLiteral("ContourOrTrackNetColorDidChangeNotification");
