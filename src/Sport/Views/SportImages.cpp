@@ -67,6 +67,62 @@ QImage tipIcon(const QString &name)
     return image;
 }
 
+
+// The small line pictures of the sport screens' bars and lists, drawn in one stroke style.
+QImage linePicture(const QString &name)
+{
+    constexpr int kSide = 48;
+    QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool onBar = name == QLatin1String("icon_sport_trend") || name == QLatin1String("icon_input_sportData")
+                       || name == QLatin1String("sport_synic_hot") || name.startsWith(QLatin1String("arrow_"));
+    const QColor ink = onBar ? QColor(Qt::white) : QColor(54, 166, 108);
+    p.setPen(QPen(ink, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    if (name == QLatin1String("arrow_left_min") || name == QLatin1String("classic_left")) {
+        p.drawPolyline(QPolygonF({QPointF(30, 8), QPointF(16, 24), QPointF(30, 40)}));
+    } else if (name == QLatin1String("arrow_right_min") || name == QLatin1String("classic_right") || name == QLatin1String("arrow_right")) {
+        p.drawPolyline(QPolygonF({QPointF(18, 8), QPointF(32, 24), QPointF(18, 40)}));
+    } else if (name == QLatin1String("icon_sport_trend")) {
+        p.drawPolyline(QPolygonF({QPointF(6, 38), QPointF(18, 24), QPointF(28, 32), QPointF(42, 12)}));
+    } else if (name == QLatin1String("icon_input_sportData")) {
+        p.drawRoundedRect(QRectF(8, 8, 32, 32), 4, 4);
+        p.drawLine(QPointF(24, 16), QPointF(24, 32));
+        p.drawLine(QPointF(16, 24), QPointF(32, 24));
+    } else if (name == QLatin1String("sport_synic_hot")) {
+        p.drawArc(QRectF(8, 8, 32, 32), 30 * 16, 300 * 16);
+        p.drawPolyline(QPolygonF({QPointF(38, 6), QPointF(38, 16), QPointF(28, 16)}));
+    } else if (name == QLatin1String("sad")) {
+        p.setPen(QPen(QColor(180, 180, 180), 3));
+        p.drawEllipse(QRectF(4, 4, 40, 40));
+        p.drawPoint(QPointF(17, 19));
+        p.drawPoint(QPointF(31, 19));
+        p.drawArc(QRectF(14, 28, 20, 12), 20 * 16, 140 * 16);
+    } else if (name == QLatin1String("icon_total_time")) {
+        p.drawEllipse(QRectF(6, 6, 36, 36));
+        p.drawPolyline(QPolygonF({QPointF(24, 12), QPointF(24, 24), QPointF(32, 30)}));
+    } else if (name == QLatin1String("icon_total_step")) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawEllipse(QRectF(10, 8, 12, 20));
+        p.drawEllipse(QRectF(26, 20, 12, 20));
+    } else if (name == QLatin1String("sport_location_point")) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(150, 150, 150));
+        QPainterPath pin;
+        pin.addEllipse(QRectF(10, 4, 28, 28));
+        pin.moveTo(12, 24);
+        pin.lineTo(24, 46);
+        pin.lineTo(36, 24);
+        p.drawPath(pin.simplified());
+    } else {
+        return {};
+    }
+    return image;
+}
+
 } // namespace
 
 QImage SportImages::imageNamed(const QString &name, const QString &title)
@@ -75,6 +131,8 @@ QImage SportImages::imageNamed(const QString &name, const QString &title)
         return tapHint();
     if (name.startsWith(QLatin1String("icon_tip_")))
         return tipIcon(name);
+    if (const QImage line = linePicture(name); !line.isNull())
+        return line;
     if (!name.startsWith(QLatin1String("sport_")))
         return {};
     constexpr int kSide = 100; // drawn at twice the 50-point cell image

@@ -11,7 +11,9 @@
 #include "Sport/QXStepDataManager.h"
 #include "Sport/QXStepEngine.h"
 #include "Sport/SportBackupLink.h"
+#include "Sport/SportDeletedRecords.h"
 #include "Sport/SportDownloadManager.h"
+#include "Sport/SportRecordDeleter.h"
 #include "Sport/SportUploadManager.h"
 #include "Sport/StepAssistObject.h"
 #include "Tracks/Backup/BackupLogging.h"
@@ -509,11 +511,19 @@ void AutoBackupHelper::querySportIdList(SportAssistObject &, const QVariant &ids
         return;
     }
     const QVariantList list = ids.toList();
+    {
+        // Records deleted here that the server still lists are asked for again; the ones it
+        // no longer lists are done with.
+        QList<qint64> serverIds;
+        for (const QVariant &id : list)
+            serverIds.append(id.toLongLong());
+        SportRecordDeleter::shared().serverListedIds(serverIds);
+    }
     auto store = TrackDataManager::manager();
     QList<qint64> wanted;
     for (auto it = list.crbegin(); it != list.crend(); ++it) {
         const qint64 sportId = it->toLongLong();
-        if (sportId > 0 && store && !store->trackInfoByTrackOrSportID(sportId, KorvaTrackInfo::StoreMarkSport)
+        if (sportId > 0 && store && !SportDeletedRecords::contains(sportId) && !store->trackInfoByTrackOrSportID(sportId, KorvaTrackInfo::StoreMarkSport)
             && !wanted.contains(sportId))
             wanted.append(sportId);
     }

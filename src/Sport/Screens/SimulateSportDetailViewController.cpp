@@ -1,0 +1,301 @@
+#include "Sport/Screens/SimulateSportDetailViewController.h"
+
+#include "Base/Dates/DateUtility.h"
+#include "Base/Helpers/TextFormat.h"
+#include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Extensions/TextSizing.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/Paths.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ViewUtilities.h"
+#include "Sport/SportAccount.h"
+#include "Sport/SportHelper.h"
+#include "Sport/SportRecordDeleter.h"
+#include "Sport/Screens/SportFigures.h"
+#include "Sport/Screens/SportRichText.h"
+#include "Sport/Views/SportImages.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+const QColor kGold(167, 157, 109);
+const QColor kLightGold(214, 205, 102);
+
+QLabel *cardLabel(QWidget *parent, double size, const QColor &colour, bool bold = false)
+{
+    auto *l = new QLabel(parent);
+    QFont font = TextSizing::systemFontOfSize(size);
+    font.setBold(bold);
+    l->setFont(font);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+QPushButton *flatButton(QWidget *parent, const QString &image)
+{
+    auto *b = new QPushButton(parent);
+    b->setFlat(true);
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    const QImage icon = SportImages::imageNamed(image);
+    if (!icon.isNull()) {
+        b->setIcon(QPixmap::fromImage(icon));
+        b->setIconSize({22, 22});
+    }
+    return b;
+}
+
+// The card's own backdrop: a warm paper card on a dark green ground.
+class CardBackground : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QWidget *card = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient ground(0, 0, 0, height());
+        ground.setColorAt(0, QColor(40, 110, 80));
+        ground.setColorAt(1, QColor(20, 60, 45));
+        p.fillRect(rect(), ground);
+        if (card) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(255, 252, 240));
+            p.drawRoundedRect(card->geometry(), 8, 8);
+        }
+        p.setPen(QColor(255, 255, 255, 200));
+        QFont font = p.font();
+        font.setPointSizeF(11);
+        p.setFont(font);
+        if (card)
+            p.drawText(QRect(0, card->geometry().bottom() + 30, width(), 20), Qt::AlignCenter, QStringLiteral("Pendari"));
+    }
+};
+
+} // namespace
+
+SimulateSportDetailViewController::SimulateSportDetailViewController(QObject *parent) : KorvaViewController(parent) {}
+
+std::function<void(platform::ViewController *, qint64)> &SimulateSportDetailViewController::userPageOpener()
+{
+    static std::function<void(platform::ViewController *, qint64)> opener;
+    return opener;
+}
+
+std::function<void(const QString &, const QString &)> &SimulateSportDetailViewController::shareOpener()
+{
+    static std::function<void(const QString &, const QString &)> opener = [](const QString &path, const QString &) {
+        platform::Application::sharedApplication().openURL(QUrl::fromLocalFile(path));
+    };
+    return opener;
+}
+
+void SimulateSportDetailViewController::viewDidLoad()
+{
+    KorvaViewController::viewDidLoad();
+    setupContentView();
+    setupNavibar();
+    reloadData();
+}
+
+void SimulateSportDetailViewController::setupContentView()
+{
+    auto *background = new CardBackground(view());
+    background->setObjectName(QStringLiteral("cardBackground"));
+    background->setGeometry(view()->rect());
+    m_card = new QWidget(background);
+    background->card = m_card;
+    m_avatar = new platform::ImageView(m_card);
+    m_profileButton = new QPushButton(m_card);
+    m_profileButton->setFlat(true);
+    m_profileButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    connect(m_profileButton, &QPushButton::clicked, this, &SimulateSportDetailViewController::showUserInfo);
+    m_nameLabel = cardLabel(m_card, 15, kGold);
+    m_dateLabel = cardLabel(m_card, 11, kLightGold);
+    m_typeButton = flatButton(m_card, QString());
+    m_typeButton->setFont(TextSizing::systemFontOfSize(15));
+    m_typeButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(kGold.name()));
+    m_timeCaption = cardLabel(m_card, 13, kLightGold);
+    m_timeCaption->setText(KRLocalizedString(QStringLiteral("总耗时")));
+    m_kcalCaption = cardLabel(m_card, 13, kLightGold);
+    m_kcalCaption->setText(KRLocalizedString(QStringLiteral("热量(大卡)")));
+    m_totolTime = cardLabel(m_card, 30, kGold, true);
+    m_totolTime->setTextFormat(Qt::RichText);
+    m_calories = cardLabel(m_card, 30, kGold, true);
+    m_tipButton = flatButton(m_card, QString());
+    m_tipButton->setFont(TextSizing::systemFontOfSize(12));
+    m_tipButton->setStyleSheet(m_typeButton->styleSheet());
+}
+
+void SimulateSportDetailViewController::setupNavibar()
+{
+    m_naviBar = new QWidget(view());
+    m_backButton = flatButton(m_naviBar, QStringLiteral("button-Return"));
+    m_backButton->setText(QStringLiteral("‹"));
+    m_deleteButton = flatButton(m_naviBar, QStringLiteral("title_delete_nor"));
+    m_deleteButton->setText(KRLocalizedString(QStringLiteral("删除")));
+    m_shareButton = flatButton(m_naviBar, QStringLiteral("share_img"));
+    m_shareButton->setText(KRLocalizedString(QStringLiteral("分享")));
+    for (QPushButton *b : {m_backButton, m_deleteButton, m_shareButton})
+        b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: white; font-size: 14pt; }"));
+    connect(m_backButton, &QPushButton::clicked, this, &SimulateSportDetailViewController::backClick);
+    connect(m_deleteButton, &QPushButton::clicked, this, &SimulateSportDetailViewController::deleteMySportTrack);
+    connect(m_shareButton, &QPushButton::clicked, this, &SimulateSportDetailViewController::shareMySportTrack);
+    viewDidLayoutSubviews();
+}
+
+void SimulateSportDetailViewController::viewDidLayoutSubviews()
+{
+    if (!m_card)
+        return;
+    const int W = view()->width(), H = view()->height();
+    if (auto *background = view()->findChild<QWidget *>(QStringLiteral("cardBackground")))
+        background->setGeometry(view()->rect());
+    const int cardW = std::min(W - 40, 320), cardH = 400;
+    m_card->setGeometry((W - cardW) / 2, (H - cardH) / 2, cardW, cardH);
+    m_avatar->setGeometry(cardW / 2 - 30, 58, 60, 60);
+    m_profileButton->setGeometry(m_avatar->geometry());
+    m_nameLabel->setGeometry(cardW / 2 - 130, 118, 260, 30);
+    m_dateLabel->setGeometry(0, 148, cardW, 16);
+    m_typeButton->setGeometry(cardW / 2 - 100, 175, 200, 60);
+    const int dividerTop = 245;
+    m_timeCaption->setGeometry(50, dividerTop - 10, cardW / 2 - 50, 20);
+    m_kcalCaption->setGeometry(cardW / 2, dividerTop - 10, cardW / 2 - 50, 20);
+    m_totolTime->setGeometry(50, dividerTop + 10, cardW / 2 - 50, 50);
+    m_calories->setGeometry(cardW / 2, dividerTop + 10, cardW / 2 - 50, 50);
+    m_tipButton->setGeometry(50, dividerTop + 60, cardW - 100, 50);
+    if (m_naviBar) {
+        m_naviBar->setGeometry(0, 0, W, 66);
+        m_backButton->setGeometry(0, 22, 44, 44);
+        m_deleteButton->setGeometry(W - 54, 22, 54, 44);
+        m_shareButton->setGeometry(W - 108, 22, 54, 44);
+        m_naviBar->raise();
+    }
+}
+
+QString SimulateSportDetailViewController::getStartToEndTimeStringWith(const KorvaTrackInfo &record)
+{
+    const auto end = DateUtility::getDateComponentsWithDate(record.endTime());
+    const auto start = DateUtility::getDateComponentsWithDate(record.startTime());
+    return formatText(QStringLiteral("%d.%d.%d %02d:%02d-%02d:%02d"),
+                      {end.year, end.month, end.day, start.hour, start.minute, end.hour, end.minute});
+}
+
+void SimulateSportDetailViewController::reloadData()
+{
+    if (!m_trackInfo)
+        return;
+    const KorvaTrackInfo &record = *m_trackInfo;
+    QString name = record.createrName();
+    if (name.isEmpty())
+        if (const auto user = SportAccount::loggedInUserInfo(); user && user->uid == record.createrId())
+            name = user->nickName;
+    m_nameLabel->setText(name);
+    m_avatar->setImage(SportImages::imageNamed(QStringLiteral("sport_avatar"), name.isEmpty() ? QStringLiteral("?") : name));
+    m_dateLabel->setText(getStartToEndTimeStringWith(record));
+    QString typeTitle = record.trackTypeName();
+    QString typeImage;
+    if (const auto entry = SportHelper::getIconImageTitleWith(record.sportType())) {
+        typeTitle = entry->value(QStringLiteral("title")).toString();
+        typeImage = entry->value(QStringLiteral("image")).toString();
+    }
+    m_typeButton->setText(typeTitle);
+    m_typeButton->setIcon(QPixmap::fromImage(SportImages::imageNamed(typeImage, typeTitle)));
+    m_typeButton->setIconSize({36, 36});
+    QFont value = TextSizing::systemFontOfSize(30);
+    value.setBold(true);
+    m_totolTime->setText(sportRichText(StringTime::formatedHourMinStringFromTimeSeconds(
+                                           record.movingTime(), value, TextSizing::systemFontOfSize(14)),
+                                       kGold));
+    m_calories->setText(formatText(QStringLiteral("%.1f"), {record.caloriesExhausted()}));
+    // One bowl of rice counts as 100 kcal.
+    m_tipButton->setText(formatText(KRLocalizedString(QStringLiteral("相当于%.2f碗米饭的热量")),
+                                    {record.caloriesExhausted() / 100}));
+}
+
+void SimulateSportDetailViewController::backClick()
+{
+    if (platform::NavigationController *navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+QString SimulateSportDetailViewController::shareTextFor(const KorvaTrackInfo &record)
+{
+    // Each text names its own sport: the sport type decides, not the text's place in a list.
+    static const QHash<qint64, const char *> texts = {
+        {18, "我感觉这次徒步非常棒，速度快了很多，小伙伴们哪天我们一起走一段吧，哈哈~~我用#维克萨途岚宝 #完成徒步%0.1f公里，用时%lld分钟，速度%.1f公里/小时，消耗热量%0.1f千卡"},
+        {3, "我感觉这次爬山非常棒，速度快了很多，小伙伴们哪天我们一起爬一段吧，哈哈~~我用#维克萨途岚宝#完成爬山%0.1f公里，用时%lld分钟，速度%.1f公里/小时，消耗热量%0.1f千卡"},
+        {2, "我感觉这次骑车非常棒，速度快了很多，小伙伴们哪天我们一起骑一段吧，哈哈~~我用#维克萨途岚宝#完成骑车%0.1f公里，用时%lld分钟，速度%.1f公里/小时，消耗热量%0.1f千卡"},
+        {1, "我感觉这次跑步非常棒，速度快了很多，小伙伴们哪天我们一起跑一段吧，哈哈~~我用#维克萨途岚宝#完成跑步%0.1f公里，用时%lld分钟，速度%.1f公里/小时，消耗热量%0.1f千卡"},
+        {0, "我感觉这次散步非常棒，速度快了很多，小伙伴们哪天我们一起走一段吧，哈哈~~我用#维克萨途岚宝#完成散步%0.1f公里，用时%lld分钟，速度%.1f公里/小时，消耗热量%0.1f千卡"},
+        {4, "我感觉这次滑轮非常棒，速度快了很多，小伙伴们哪天我们一起滑一段吧，哈哈~~我用#维克萨途岚宝#完成滑轮%0.1f公里，用时%lld分钟，速度%.1f公里/小时，消耗热量%0.1f千卡"},
+        {5, "我感觉这次滑雪非常棒，速度快了很多，小伙伴们哪天我们一起滑一段吧，哈哈~~我用#维克萨途岚宝#完成滑雪%0.1f公里，用时%lld分钟，速度%.1f公里/小时，消耗热量%0.1f千卡"},
+        {6, "我感觉这次划船非常棒，速度快了很多，小伙伴们哪天我们一起划一段吧，哈哈~~我用#维克萨途岚宝#完成划船%0.1f公里，用时%lld分钟，速度%.1f公里/小时，消耗热量%0.1f千卡"},
+        {7, "我感觉这次游泳非常棒，速度快了很多，小伙伴们哪天我们一起游一段吧，哈哈~~我用#维克萨途岚宝#完成游泳%0.1f公里，用时%lld分钟，速度%.1f公里/小时，消耗热量%0.1f千卡"},
+    };
+    const auto found = texts.constFind(record.sportType());
+    if (found == texts.cend())
+        return {};
+    const qint64 active = qint64(SportFigures::activeSeconds(record));
+    return formatText(KRLocalizedString(QString::fromUtf8(*found)),
+                      {double(float(record.totalMileage() / 1000)), active / 60,
+                       SportFigures::speedKmPerHour(record.totalMileage(), double(active)), record.caloriesExhausted()});
+}
+
+void SimulateSportDetailViewController::shareMySportTrack()
+{
+    if (!m_trackInfo)
+        return;
+    // The picture holds the card but not the bar's buttons.
+    m_naviBar->hide();
+    m_lastShared = view()->grab().toImage();
+    m_naviBar->show();
+    const QString folder = platform::Paths::tmp();
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("sport-share.png"));
+    if (!m_lastShared.save(path, "PNG")) {
+        ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("分享失败")));
+        return;
+    }
+    if (shareOpener())
+        shareOpener()(path, shareTextFor(*m_trackInfo));
+}
+
+void SimulateSportDetailViewController::deleteMySportTrack()
+{
+    auto *alert = new QXAlertView(KRLocalizedString(QStringLiteral("提示")), KRLocalizedString(QStringLiteral("确定要删除该运动记录吗?")),
+                                  KRLocalizedString(QStringLiteral("取消")), KRLocalizedString(QStringLiteral("确定")));
+    QPointer<SimulateSportDetailViewController> self(this);
+    alert->setOtherButtonAction([self](AlertView *) {
+        if (!self || !self->m_trackInfo)
+            return;
+        const bool deleted = SportRecordDeleter::shared().deleteRecord(self->m_trackInfo);
+        if (self->delegate && deleted)
+            self->delegate->setIsDeleteData(true);
+        if (self->didDeleteTrackInfo && deleted)
+            self->didDeleteTrackInfo();
+        if (platform::NavigationController *navigation = self->navigationController())
+            navigation->popViewController(false);
+    });
+    alert->showInWindow(view()->window());
+}
+
+void SimulateSportDetailViewController::showUserInfo()
+{
+    if (m_trackInfo && userPageOpener())
+        userPageOpener()(this, m_trackInfo->createrId());
+}

@@ -1,0 +1,207 @@
+#include "Sport/Screens/SportChoiceView.h"
+
+#include "Controls/Buttons/TouchButton.h"
+#include "Controls/Images/ImageCategory.h"
+#include "Controls/Menus/MenuButton.h"
+#include "Controls/Extensions/TextSizing.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Window.h"
+#include "Sport/SportHelper.h"
+#include "Sport/Views/SportImages.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QParallelAnimationGroup>
+#include <QPixmap>
+#include <QPropertyAnimation>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kTagBase = 1000;
+constexpr int kSpacing = 15;
+
+void setOpacity(QWidget *widget, double opacity)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+}
+
+QImage closeImage()
+{
+    QImage image(60, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(54, 166, 108), 4));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(4, 4, 52, 52));
+    p.drawLine(QPointF(20, 20), QPointF(40, 40));
+    p.drawLine(QPointF(40, 20), QPointF(20, 40));
+    return image;
+}
+
+} // namespace
+
+SportChoiceView::SportChoiceView(const QRectF &frame, QWidget *parent) : QWidget(parent)
+{
+    setGeometry(frame.toRect());
+    m_backgroundView = new QLabel(this);
+    m_backgroundView->setScaledContents(true);
+    m_titleLabel = new QLabel(KRLocalizedString(QStringLiteral("选择运动类型")), this);
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    QPalette p = m_titleLabel->palette();
+    p.setColor(QPalette::WindowText, Qt::darkGray);
+    m_titleLabel->setPalette(p);
+    m_closeButton = new TouchButton(this);
+    m_closeButton->setImage(closeImage(), KRButton::Normal);
+    m_closeButton->setTouchInset({-15, -15, -15, -15});
+    connect(m_closeButton, &QAbstractButton::clicked, this, &SportChoiceView::closeButtonClick);
+    setOpacity(m_backgroundView, 0);
+    setOpacity(m_closeButton, 0);
+}
+
+QString &SportChoiceView::resourceName()
+{
+    static QString name = QStringLiteral("sport-choice.plist");
+    return name;
+}
+
+void SportChoiceView::showWithBlock(ActionBlock block, const QRectF &rect)
+{
+    platform::Window *window = platform::Window::keyWindow();
+    if (window)
+        showInView(window, rect, std::move(block));
+}
+
+void SportChoiceView::setupItems()
+{
+    m_items = SportHelper::sportTypeList(resourceName());
+    for (int i = 0; i < m_items.size(); ++i)
+        menuButtonAtIndex(i)->show();
+}
+
+MenuButton *SportChoiceView::menuButtonAtIndex(int index)
+{
+    if (auto *existing = findChild<MenuButton *>(QString::number(kTagBase + index), Qt::FindDirectChildrenOnly))
+        return existing;
+    const QVariantMap entry = m_items.value(index).toMap();
+    auto *button = new MenuButton(this);
+    button->setObjectName(QString::number(kTagBase + index));
+    const QString title = entry.value(QStringLiteral("title")).toString();
+    button->setImage(SportImages::imageNamed(entry.value(QStringLiteral("image")).toString(), title).scaled(100, 100), KRButton::Normal);
+    button->setTitle(title, KRButton::Normal);
+    button->setTitleColor(Qt::darkGray, KRButton::Normal);
+    button->setTitleFont(TextSizing::systemFontOfSize(14));
+    button->setPadding(5);
+    connect(button, &QAbstractButton::clicked, this, [this, button] { meueButtonClick(button); });
+    return button;
+}
+
+QSizeF SportChoiceView::itemSize()
+{
+    return m_items.isEmpty() ? QSizeF() : menuButtonAtIndex(0)->sizeOfButton();
+}
+
+int SportChoiceView::lines() const
+{
+    return int((m_items.size() + 2) / 3);
+}
+
+double SportChoiceView::contentHeight()
+{
+    const int rows = lines();
+    return rows == 0 ? 0 : itemSize().height() * rows + kSpacing * (rows - 1);
+}
+
+void SportChoiceView::layoutMenuButtonsShow()
+{
+    const QSizeF item = itemSize();
+    const QSize close = m_closeButton->sizeHint().isValid() ? QSize(60, 60) : QSize(60, 60);
+    const double y0 = m_frameRect.center().y() - close.height() / 2.0 - 20 - contentHeight();
+    m_titleLabel->setGeometry(0, int(y0 - 38), width(), 18);
+    const double column = width() / 3.0;
+    for (int i = 0; i < m_items.size(); ++i) {
+        MenuButton *button = menuButtonAtIndex(i);
+        const double x = column * (i % 3) + (column - item.width()) / 2;
+        const double y = y0 + (item.height() + kSpacing) * (i / 3);
+        button->setGeometry(QRectF(x, y, item.width(), item.height()).toRect());
+        setOpacity(button, 1);
+    }
+    m_closeButton->setGeometry(QRect(QPoint(0, 0), close).translated(m_frameRect.center().toPoint() - QPoint(close.width() / 2, close.height() / 2)));
+}
+
+void SportChoiceView::layoutMenuButtonsHide()
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        MenuButton *button = menuButtonAtIndex(i);
+        button->setGeometry(m_frameRect.toRect());
+        setOpacity(button, 0);
+    }
+    const QSize close(60, 60);
+    m_closeButton->setGeometry(QRect(QPoint(0, 0), close).translated(m_frameRect.center().toPoint() - QPoint(30, 30)));
+}
+
+void SportChoiceView::showInView(QWidget *host, const QRectF &rect, ActionBlock block)
+{
+    if (!host)
+        return;
+    m_actionBlock = std::move(block);
+    m_frameRect = rect;
+    setGeometry(host->rect());
+    QImage snapshot = ImageCategory::screenshot(host, host->rect());
+    snapshot = ImageCategory::boxblurImageWithBlur(snapshot, 0.5);
+    {
+        QPainter p(&snapshot);
+        p.fillRect(snapshot.rect(), QColor(255, 255, 255, int(0.8 * 0.92 * 255)));
+    }
+    m_backgroundView->setPixmap(QPixmap::fromImage(snapshot));
+    m_backgroundView->setGeometry(rect.isNull() ? host->rect() : host->rect());
+    setupItems();
+    layoutMenuButtonsHide();
+    setOpacity(m_titleLabel, 0);
+    setParent(host);
+    show();
+    raise();
+    layoutMenuButtonsShow();
+    setOpacity(m_backgroundView, 1);
+    setOpacity(m_closeButton, 1);
+    setOpacity(m_titleLabel, 1);
+}
+
+void SportChoiceView::hideWithAnimated(bool animated, std::function<void(bool)> completion)
+{
+    Q_UNUSED(animated) // the closing is immediate; the entries return into the start button
+    layoutMenuButtonsHide();
+    setOpacity(m_backgroundView, 0);
+    setOpacity(m_closeButton, 0);
+    setOpacity(m_titleLabel, 0);
+    hide();
+    setParent(nullptr);
+    if (completion)
+        completion(true);
+    deleteLater();
+}
+
+void SportChoiceView::closeButtonClick()
+{
+    hideWithAnimated(true);
+}
+
+void SportChoiceView::meueButtonClick(MenuButton *button)
+{
+    const int index = button->objectName().toInt() - kTagBase;
+    const QVariantMap entry = m_items.value(index).toMap();
+    ActionBlock action = m_actionBlock;
+    hideWithAnimated(true, [action, entry](bool) {
+        if (action)
+            action(entry);
+    });
+}

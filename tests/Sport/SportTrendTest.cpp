@@ -1,0 +1,150 @@
+#include "Sport/Screens/QXSportMainViewController.h"
+#include "Sport/Screens/SportChartView.h"
+#include "Sport/Screens/SportTrendViewController.h"
+#include "Sport/Screens/SportTrendViews.h"
+
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/SegmentedControl.h"
+#include "Sport/QXStepDataManager.h"
+#include "Sport/SportControlState.h"
+#include "Sport/Views/QXSportTableHeaderView.h"
+#include "SportScreenSupport.h"
+#include "Tracks/Store/TrackDataManager.h"
+#include "support/TestUtilities.h"
+
+#include <QLabel>
+
+using platform::Clock;
+using sport_test::at;
+using sport_test::piece;
+
+namespace {
+
+class SportTrendTest : public SportScreenTest
+{
+protected:
+    SportTrendTest() : SportScreenTest("Europe/Berlin") {}
+    void SetUp() override
+    {
+        SportScreenTest::SetUp();
+        Clock::setNow(at("2016-03-30 20:00"));
+        auto &defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.setObject(QStringLiteral("4"), QStringLiteral("targetMileage"));
+        defaults.setObject(QStringLiteral("300"), QStringLiteral("targetKcal"));
+        defaults.setObject(QStringLiteral("7000"), QStringLiteral("targetStep"));
+        SportChartView::lastSnapIndex() = 0;
+        SportControlState::shareSportControlState().setMileageOrKcal(0);
+    }
+    SportTrendViewController *openTrend(int period)
+    {
+        SportControlState::shareSportControlState().setCurrentType(period);
+        auto *screen = show(new SportTrendViewController);
+        platform::Dispatch::waitForGlobalQueues();
+        EXPECT_TRUE(testing_support::waitUntil([screen] { return screen->maximaApplied(); }));
+        return screen;
+    }
+};
+
+TEST_F(SportTrendTest, AMonthBarIsLabelledWithTheMonthItSums)
+{
+    storeRecord("2016-01-12 08:00", "2016-01-12 09:00", 1, 6000, 300);
+    storeRecord("2016-03-27 01:30", "2016-03-27 03:30", 2, 20000, 400); // across the clock change
+    auto *screen = openTrend(2);
+    SportChartView *chart = screen->chartView();
+    EXPECT_EQ(chart->getAllDataArray(), 3);
+    EXPECT_EQ(chart->whitchSelSwitch(), 2) << "the newest month is centred";
+    EXPECT_EQ(screen->currentDateLab()->text(), QStringLiteral("2016.03.01-2016.03.31"));
+    EXPECT_EQ(chart->getCurrentDataDictionaryWith(2)->value(QStringLiteral("totalMileage")).toDouble(), 20000);
+    testing_support::renderToPng(*window, QStringLiteral("Sport/SportTrendViewController-month"));
+
+    chart->setContentOffsetX((0 - 6) * chart->barWidth());
+    chart->scrollEnded();
+    EXPECT_EQ(chart->whitchSelSwitch(), 0);
+    EXPECT_EQ(screen->currentDateLab()->text(), QStringLiteral("2016.01.01-2016.01.31"));
+    EXPECT_EQ(screen->subInfoView()->valueLabel(1)->text().contains(QStringLiteral("6.00")), true);
+}
+
+TEST_F(SportTrendTest, DaysWithStepsAloneCountInTheMaxima)
+{
+    QXStepDataManager::manager()->saveMoreStepObjects({piece("2016-03-28 08:00", "2016-03-28 10:00", 15000)});
+    storeRecord("2016-03-29 08:00", "2016-03-29 09:00", 2, 5000, 200);
+    SportControlState::Maxima day, week, month;
+    SportTrendViewController::getMaxMileageAndKcalInDBdata(day, week, month);
+    EXPECT_EQ(day.step, 15000) << "a day of steps without a sport record";
+    EXPECT_EQ(day.mileage, 10200) << "the steps' day went further than the ride";
+    EXPECT_EQ(week.step, 15000);
+    EXPECT_EQ(month.kcal, 600 + 200) << "the month's sport and steps added";
+    EXPECT_EQ(month.mileage, 10200 + 5000);
+
+    auto *screen = openTrend(0);
+    EXPECT_EQ(SportControlState::shareSportControlState().maxStepInData(), 15000);
+    testing_support::renderToPng(*window, QStringLiteral("Sport/SportTrendViewController-day"));
+    screen->segView()->BtnClick(101);
+    EXPECT_EQ(SportControlState::shareSportControlState().currentType(), 1);
+    EXPECT_EQ(screen->chartView()->lastSel(), 1);
+}
+
+TEST_F(SportTrendTest, ScaleTargetLineAndBars)
+{
+    storeRecord("2016-03-29 08:00", "2016-03-29 09:00", 2, 4000, 200);
+    auto *screen = openTrend(0);
+    SportChartView *chart = screen->chartView();
+    // Distance: the daily target of 4 km is the scale when no day went further.
+    EXPECT_EQ(chart->scaleText(0), QStringLiteral("4"));
+    EXPECT_EQ(chart->scaleText(3), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(chart->targetLineY(), 10) << "the target equals the scale: top tick";
+    EXPECT_EQ(SportChartView::getValueWithKValue(12345), QStringLiteral("1.2w"));
+    EXPECT_EQ(SportChartView::getValueWithKValue(10000), QStringLiteral("1.0w"));
+    EXPECT_EQ(SportChartView::getValueWithKValue(9999.4), QStringLiteral("9999"));
+    EXPECT_DOUBLE_EQ(SportChartView::barHeight(1, 100, 110), 4);
+    EXPECT_DOUBLE_EQ(SportChartView::barHeight(0.5, 100, 110), 0) << "fractions below one draw nothing";
+    EXPECT_DOUBLE_EQ(SportChartView::barHeight(5, 0, 110), 3);
+}
+
+TEST_F(SportTrendTest, WithoutRecordsOnlyThePictureShows)
+{
+    auto *screen = show(new SportTrendViewController);
+    EXPECT_NE(screen->noDataView(), nullptr);
+    EXPECT_EQ(screen->chartView(), nullptr);
+}
+
+class SportMainPageTest : public SportScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        SportScreenTest::SetUp();
+        Clock::setNow(at("2016-03-05 20:00"));
+        sport_test::logOut();
+    }
+};
+
+TEST_F(SportMainPageTest, PeriodsRecordsAndTheSharedPeriod)
+{
+    storeRecord("2016-03-05 06:00", "2016-03-05 07:00", 2, 10000, 250);
+    storeRecord("2016-03-01 06:00", "2016-03-01 07:00", 1, 5000, 300);
+    auto *page = show(new QXSportMainViewController);
+    EXPECT_EQ(page->title(), QStringLiteral("运动计步"));
+    EXPECT_EQ(page->time_unit(), 2);
+    ASSERT_EQ(page->sportData().size(), 1) << "today's ride";
+    testing_support::renderToPng(*window, QStringLiteral("Sport/QXSportMainViewController"));
+
+    page->segmentControl()->setSelectedSegmentIndex(1);
+    page->timeSegmentValueChanged(1);
+    EXPECT_EQ(page->time_unit(), 0);
+    EXPECT_EQ(SportControlState::shareSportControlState().currentType(), 1);
+    EXPECT_EQ(page->sportData().size(), 2) << "the week holds both";
+
+    SportControlState::shareSportControlState().setCurrentType(2); // chosen on the trend screen
+    EXPECT_EQ(page->time_unit(), 3);
+    EXPECT_EQ(page->segmentControl()->selectedSegmentIndex(), 2);
+
+    page->setIndex(1); // February: nothing
+    EXPECT_TRUE(page->sportData().isEmpty());
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
+    testing_support::renderToPng(*window, QStringLiteral("Sport/QXSportMainViewController-empty"));
+}
+
+} // namespace
