@@ -3,6 +3,8 @@
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
 #include "Core/Account/Views/AccountScreens.h"
+#include "Messaging/Messages/MessageHandler.h"
+#include "Messaging/Users/FriendBusinessHandler.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/SportAccount.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
@@ -22,6 +24,14 @@ void installAccountStartup()
     // nothing more goes up under the old login.
     LoginManager::setLogInStep(LoginManager::LogInStep::TrackBusiness,
                                [] { TrackBusinessHandler::sharedInstance().prepareForHandle(); });
+    // Messages left half sent or half downloaded by an earlier run end in their final states;
+    // the friend flags follow the server's list of the user who logged in.
+    LoginManager::setLogInStep(LoginManager::LogInStep::LoadUnfinishedMessages,
+                               [] { MessageHandler::sharedInstance().loadAndHandleUnfinishedProcessingMessages(); });
+    LoginManager::setLogInStep(LoginManager::LogInStep::FriendBusiness,
+                               [] { FriendBusinessHandler::sharedInstance().prepareForHandle(); });
+    LoginManager::setLogOutStep(LoginManager::LogOutStep::ReleaseFriendBusiness,
+                                [] { FriendBusinessHandler::releaseSharedInstance(); });
     LoginManager::setLogOutStep(LoginManager::LogOutStep::StopTrackBusiness, [] { TrackBusinessHandler::stopHandler(); });
     LoginManager::setLogOutStep(LoginManager::LogOutStep::StopBackUps,
                                 [] { TrackBackUpManager::sharedInstance().stopAllBackUpTasks(); });

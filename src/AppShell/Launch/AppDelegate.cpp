@@ -35,8 +35,10 @@
 #include "Map/Offline/MapDownloader.h"
 #include "Map/Terrain/TerrainCatalogueImport.h"
 #include "Map/View/KRMapView.h"
+#include "Messaging/Messages/MessageHandler.h"
 #include "Messaging/Socket/KorvaneIMSocketHandle.h"
 #include "Messaging/Socket/KorvaneIMSocketLink.h"
+#include "Messaging/Users/FriendBusinessHandler.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/Geocoding/SearchServicesInstaller.h"
 #include "Platform/Device/AnalyticsClient.h"
@@ -388,6 +390,7 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     if (hasLoggedIn()) {
         AccountBusinessHandler::sharedInstance().prepareForHandle();
         TrackBusinessHandler::sharedInstance().prepareForHandle();
+        FriendBusinessHandler::sharedInstance().prepareForHandle();
         AccountManager::setInitialValueOfLevel();
     }
 
@@ -452,9 +455,12 @@ void AppDelegate::startServices()
     AutoUploadInterestPoint::sharedInstance();
     AutoBackupHelper::sharedInstance();
     TrackDownloadManager::sharedInstance();
+    MessageHandler::sharedInstance(); // owns an HTTP engine: made on the main thread
     // The long-lived services start off the main thread, in their fixed order.
     Dispatch::async(platform::QueuePriority::Default, [analyticsKey] {
         platform::AnalyticsClient::sharedClient().startWithAppKey(analyticsKey);
+        MessageHandler::sharedInstance().prepareForHandle();
+        MessageHandler::sharedInstance().loadAndHandleUnfinishedProcessingMessages();
         AutoBackupHelper::sharedInstance().start();
         TrackDownloadManager::sharedInstance().restoreUnfinishedTasks();
         TerrainCatalogueImport::restoreUnfinishedDownloads();

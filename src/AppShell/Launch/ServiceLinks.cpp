@@ -8,6 +8,8 @@
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Offline/MapDownloadTaskProvider.h"
+#include "Messaging/Messages/MessageHandler.h"
+#include "Messaging/Messages/MessageSubBodies.h"
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
 #include "Platform/Device/DeviceModel.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -113,6 +115,18 @@ void installServiceLinks()
             return std::nullopt;
         return int(static_cast<const MapDownloadTaskProvider *>(task)->state());
     });
+
+    // Notices of the push service join the message centre's system notices.
+    UserNotificationManager::services().storePushNotice = [](const UserNotificationManager::PushNotice &notice) {
+        auto body = std::make_shared<MessageSubUmengMsg>();
+        body->title = notice.title;
+        body->contentText = notice.contentText;
+        body->url = notice.url;
+        body->picId = notice.picId;
+        if (notice.time != 0)
+            body->time = QDateTime::fromSecsSinceEpoch(notice.time, Qt::UTC);
+        MessageHandler::saveUmengMessage(body);
+    };
 
     // Track pushes become notices; until the message list is built they show in the banner.
     TrackBusinessHandler::setMessageReceiver([](const TrackMessageNotice &notice) {

@@ -120,6 +120,15 @@ AlertController *UIAlertViewUtility::showYesOrNoWithMsg(const QString &msg, cons
     return alert;
 }
 
+AlertController *UIAlertViewUtility::showAlert(const QString &title, const QString &msg, const QString &cancelTitle,
+                                               const QString &otherTitle, SelectionBlock actionBlock)
+{
+    AlertController *alert =
+        present(title, msg, {{cancelTitle, AlertAction::Style::Cancel, {}}, {otherTitle, AlertAction::Style::Default, {}}});
+    setSelectionBlock(alert, std::move(actionBlock));
+    return alert;
+}
+
 void UIAlertViewUtility::setSelectionBlock(AlertController *alert, SelectionBlock block)
 {
     if (!alert)

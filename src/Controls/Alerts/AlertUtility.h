@@ -29,6 +29,10 @@ public:
     static platform::AlertController *showYesOrNoWithMsg(const QString &msg, const QString &detailText,
                                                          SelectionBlock actionBlock);
 
+    // A cancel button (index 0) and one other (index 1). Main thread only.
+    static platform::AlertController *showAlert(const QString &title, const QString &msg, const QString &cancelTitle,
+                                                const QString &otherTitle, SelectionBlock actionBlock);
+
     // Called with the button's index once the alert has gone.
     static void setSelectionBlock(platform::AlertController *alert, SelectionBlock block);
     static SelectionBlock selectionBlock(const platform::AlertController *alert);

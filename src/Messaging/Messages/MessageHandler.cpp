@@ -1,0 +1,747 @@
+#include "Messaging/Messages/MessageHandler.h"
+
+#include "Base/Notifications/AppMessageNotification.h"
+#include "Controls/Alerts/AlertUtility.h"
+#include "Core/Account/AccountManager.h"
+#include "Core/Network/HttpClientEngine.h"
+#include "Core/Setting/SettingManager.h"
+#include "Messaging/Messages/MessageSubBodies.h"
+#include "Messaging/Socket/KorvaneIMPackage.h"
+#include "Messaging/Socket/KorvaneIMPackageData.h"
+#include "Messaging/Socket/KorvaneIMSocketHandle.h"
+#include "Messaging/Store/ContactMananger.h"
+#include "Messaging/Store/LocalMessageManager.h"
+#include "Messaging/Teams/KorvaIMTeamInfo.h"
+#include "Messaging/Teams/TeamBusinessHandler.h"
+#include "Platform/Device/LocalNotification.h"
+#include "Platform/Device/Vibration.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Shared.h"
+#include "Platform/UI/Application.h"
+#include "Tools/File/LocalFileManager.h"
+#include "Tracks/FileFormats/RouteParser.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QMutex>
+
+Q_LOGGING_CATEGORY(lcMessages, "pendari.messaging.dispatcher")
+
+using platform::Dispatch;
+using platform::NotificationCenter;
+
+namespace {
+
+QMutex &openerMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+MessageHandler::ChatOpener &chatOpener()
+{
+    static MessageHandler::ChatOpener opener;
+    return opener;
+}
+
+qint64 myUid()
+{
+    const auto me = AccountManager::loggedInUserInfo();
+    return me ? me->uid : 0;
+}
+
+quint8 awakeTypeFromSettings()
+{
+    SettingManager &settings = SettingManager::defaultManager();
+    if (!settings.enableNewMessageAwake())
+        return 0;
+    quint8 type = 0;
+    if (settings.enableNewMessageRingAwake())
+        type |= 1;
+    if (settings.enableNewMessageVibrateAwake())
+        type |= 2;
+    return type;
+}
+
+QString fillFormat(const QString &key, const QStringList &values)
+{
+    QString text = KRLocalizedString(key);
+    for (const QString &value : values) {
+        const qsizetype at = text.indexOf(QStringLiteral("%@"));
+        const qsizetype atNumber = text.indexOf(QStringLiteral("%lld"));
+        if (at < 0 && atNumber < 0)
+            break;
+        if (at >= 0 && (atNumber < 0 || at < atNumber))
+            text.replace(at, 2, value);
+        else
+            text.replace(atNumber, 4, value);
+    }
+    return text;
+}
+
+} // namespace
+
+MessageHandler &MessageHandler::sharedInstance() { return platform::Shared<MessageHandler>::instance(); }
+
+MessageHandler::MessageHandler()
+    : m_httpLoader(std::make_unique<HttpClientEngine>()), m_messageAwakeType(awakeTypeFromSettings())
+{
+}
+
+MessageHandler::~MessageHandler()
+{
+    for (quint64 token : m_observerTokens)
+        NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+void MessageHandler::setChatOpener(ChatOpener opener)
+{
+    QMutexLocker lock(&openerMutex());
+    chatOpener() = std::move(opener);
+}
+
+void MessageHandler::prepareForHandle()
+{
+    auto &center = NotificationCenter::defaultCenter();
+    for (quint64 token : m_observerTokens)
+        center.removeObserver(token);
+    m_observerTokens.clear();
+    m_observerTokens.append(center.addObserver(kSeverDataPushNote, nullptr, [this](const platform::Notification &note) {
+        if (note.object)
+            revceiveMessageHandle(*static_cast<const KorvaneIMPackageSend *>(note.object));
+    }));
+    m_observerTokens.append(center.addObserver(kDidDeleteAllMessagesOfChatterNote, nullptr, [this](const platform::Notification &note) {
+        deleteChatterMessageHandler(note.userInfo.value(kChatterIDKey).toLongLong(),
+                                    quint8(note.userInfo.value(kChatterTypeKey).toUInt()));
+    }));
+    m_observerTokens.append(center.addObserver(kMessageAwakeSettingChangeNote, nullptr, [this](const platform::Notification &note) {
+        if (note.object)
+            setMessageAwakeType(*static_cast<const quint8 *>(note.object));
+    }));
+}
+
+quint8 MessageHandler::messageAwakeType() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_messageAwakeType;
+}
+
+void MessageHandler::setMessageAwakeType(quint8 type)
+{
+    QMutexLocker lock(&m_mutex);
+    m_messageAwakeType = type;
+}
+
+bool MessageHandler::filtered() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_filtered;
+}
+
+int MessageHandler::runningDownloadCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return int(m_downloadingTempMap.size());
+}
+
+int MessageHandler::waitingDownloadCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return int(m_downloadWaittingQueue.size());
+}
+
+qint64 MessageHandler::nextTransferNumber()
+{
+    QMutexLocker lock(&m_mutex);
+    return ++m_transferCounter;
+}
+
+// ---- observers
+
+void MessageHandler::addMessageObserver(const std::shared_ptr<MessageHandleDelegate> &observer)
+{
+    if (!observer)
+        return;
+    QMutexLocker lock(&m_mutex);
+    for (const auto &holder : m_observers) {
+        if (holder.lock() == observer)
+            return;
+    }
+    m_observers.append(observer);
+}
+
+void MessageHandler::removeMessageObserver(const std::shared_ptr<MessageHandleDelegate> &observer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_observers.removeIf([&](const std::weak_ptr<MessageHandleDelegate> &holder) {
+        const auto held = holder.lock();
+        return !held || held == observer;
+    });
+}
+
+QList<std::shared_ptr<MessageHandleDelegate>> MessageHandler::observers() const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<std::shared_ptr<MessageHandleDelegate>> alive;
+    for (const auto &holder : m_observers) {
+        if (auto held = holder.lock())
+            alive.append(held);
+    }
+    return alive;
+}
+
+void MessageHandler::tellObservers(const std::function<void(MessageHandleDelegate &)> &call)
+{
+    // Called outside the lock, so an observer may use the dispatcher; one removed meanwhile
+    // is skipped, one gone is dropped.
+    QList<std::weak_ptr<MessageHandleDelegate>> snapshot;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_observers.removeIf([](const std::weak_ptr<MessageHandleDelegate> &holder) { return holder.expired(); });
+        snapshot = m_observers;
+    }
+    for (const auto &holder : snapshot) {
+        const auto observer = holder.lock();
+        if (!observer)
+            continue;
+        bool stillRegistered = false;
+        {
+            QMutexLocker lock(&m_mutex);
+            for (const auto &current : m_observers)
+                stillRegistered = stillRegistered || current.lock() == observer;
+        }
+        if (stillRegistered)
+            call(*observer);
+    }
+}
+
+// ---- states and storing
+
+void MessageHandler::storeMessage(const KorvaIMMessagePtr &message)
+{
+    if (const auto store = LocalMessageManager::manager())
+        store->saveMessage(message);
+}
+
+void MessageHandler::rewriteIfStored(const KorvaIMMessagePtr &message)
+{
+    if (!message->storeID())
+        return;
+    if (const auto store = LocalMessageManager::manager())
+        store->updateMessages({message});
+}
+
+void MessageHandler::makeObserversPerformMessageChangeStateDelegateForMessage(const KorvaIMMessagePtr &message)
+{
+    rewriteIfStored(message);
+    tellObservers([&](MessageHandleDelegate &observer) { observer.didChangeStatusOfMessage(*this, message); });
+}
+
+void MessageHandler::setState(const KorvaIMMessagePtr &message, qint8 state)
+{
+    message->setGoingStatus(state);
+    makeObserversPerformMessageChangeStateDelegateForMessage(message);
+}
+
+// ---- sending
+
+void MessageHandler::sendMessage(const KorvaIMMessagePtr &message, bool saveToDataBase, Completion completion)
+{
+    if (!message)
+        return;
+    if (!message->messageHeader().time.isValid())
+        message->messageHeader().time = platform::Clock::now();
+    if (saveToDataBase)
+        storeMessage(message);
+    tellObservers([&](MessageHandleDelegate &observer) { observer.willSendMessage(*this, message); });
+    const auto file = message->file();
+    if (message->messageHeader().messageType == 4 && file && file->fileID() == 0) {
+        if (!file->localFilePath().isEmpty()) {
+            uploadFileForMessage(message);
+            return;
+        }
+        Dispatch::runOnMain([] { UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("错误")),
+                                                          KRLocalizedString(QStringLiteral("文件失效!"))); });
+        setState(message, KorvaIMMessage::SendFailed);
+        if (completion)
+            completion(false);
+        return;
+    }
+    directSendMessage(message, std::move(completion));
+}
+
+void MessageHandler::reSendAndUpdateMessage(const KorvaIMMessagePtr &message)
+{
+    if (!message)
+        return;
+    if (message->messageHeader().messageType == 4) {
+        // The earlier upload is cancelled, not only forgotten: left running it would finish
+        // and send the message a second time.
+        QList<qint64> cancelled;
+        {
+            QMutexLocker lock(&m_mutex);
+            for (auto it = m_uploadingTempMap.begin(); it != m_uploadingTempMap.end();) {
+                if (it.value() == message || it.value()->isTheSameToMessage(*message)) {
+                    cancelled.append(it.key());
+                    it = m_uploadingTempMap.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (qint64 number : cancelled)
+            m_httpLoader->cancelRequestWithTag(number);
+    }
+    sendMessage(message, true);
+    tellObservers([&](MessageHandleDelegate &observer) { observer.didChangeStatusOfMessage(*this, message); });
+}
+
+void MessageHandler::directSendMessage(const KorvaIMMessagePtr &message, Completion completion)
+{
+    if (!message)
+        return;
+    const auto file = message->file();
+    if (message->messageHeader().messageType == 4 && (!file || file->fileID() == 0)) {
+        message->setGoingStatus(KorvaIMMessage::SendFailed);
+        storeMessage(message);
+        if (completion)
+            completion(false);
+        return;
+    }
+    message->setGoingStatus(KorvaIMMessage::Sending);
+    rewriteIfStored(message);
+    const KorvaIMMessagePtr sent = message;
+    KorvaneIMSocketHandle::defaultHandler().sendData(
+        message->makeData(), kSendMessageCommand,
+        [this, sent, completion](qint32 code, const QString &text, const QByteArray &payload) {
+            finishSending(sent, code, text, payload, completion);
+        });
+}
+
+void MessageHandler::finishSending(const KorvaIMMessagePtr &message, qint32 code, const QString &text,
+                                   const QByteArray &payload, const Completion &completion)
+{
+    if (code == 0) {
+        message->setGoingStatus(KorvaIMMessage::Done);
+        // A reply without the server's time keeps the time the message was sent with.
+        if (payload.size() >= 8) {
+            KorvaneIMPackageData data(payload);
+            message->messageHeader().time = data.extractDate();
+        }
+    } else {
+        message->setGoingStatus(KorvaIMMessage::SendFailed);
+        if (code == kNotFriendCode) {
+            const QString errorText = text;
+            NotificationCenter::defaultCenter().post(kSendMessageFailForNotFriendNote, &errorText,
+                                                     {{QStringLiteral("userId"), message->messageHeader().receiverID},
+                                                      {QStringLiteral("errorText"), errorText}});
+        }
+    }
+    makeObserversPerformMessageChangeStateDelegateForMessage(message);
+    if (completion)
+        completion(code == 0);
+}
+
+void MessageHandler::uploadFileForMessage(const KorvaIMMessagePtr &message)
+{
+    const auto file = message->file();
+    if (!file)
+        return;
+    message->setGoingStatus(KorvaIMMessage::Sending);
+    const qint64 number = nextTransferNumber();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_uploadingTempMap.insert(number, message);
+    }
+    QFile source(file->localFilePath());
+    const QByteArray bytes = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    m_httpLoader->uploadFileData(
+        bytes, file->fileType, number,
+        [this, number](qint64 fileId) {
+            KorvaIMMessagePtr uploaded;
+            {
+                QMutexLocker lock(&m_mutex);
+                uploaded = m_uploadingTempMap.take(number);
+            }
+            if (!uploaded)
+                return; // resent or deleted meanwhile
+            if (fileId == 0) {
+                setState(uploaded, KorvaIMMessage::SendFailed);
+                return;
+            }
+            if (const auto uploadedFile = uploaded->file())
+                uploadedFile->setFileID(fileId);
+            directSendMessage(uploaded);
+        },
+        [this, number](qint64 done, qint64 total) { progressOfTransfer(number, true, done, total); });
+}
+
+void MessageHandler::progressOfTransfer(qint64 number, bool upload, qint64 done, qint64 total)
+{
+    KorvaIMMessagePtr message;
+    {
+        QMutexLocker lock(&m_mutex);
+        message = (upload ? m_uploadingTempMap : m_downloadingTempMap).value(number);
+    }
+    const auto file = message ? message->file() : nullptr;
+    if (!file)
+        return;
+    file->fileSize = quint32(total);
+    file->loadedByte = done;
+    rewriteIfStored(message);
+    tellObservers([&](MessageHandleDelegate &observer) { observer.didUpdateProgressOfMessage(*this, message); });
+}
+
+// ---- receiving
+
+void MessageHandler::revceiveMessageHandle(const KorvaneIMPackageSend &push)
+{
+    if (push.command.main != kModuleLetter)
+        return;
+    // A push names the user it is for; one for anyone else (a stale session, a mixed-up
+    // server) is not this user's to keep.
+    const qint64 me = myUid();
+    if (me == 0 || qint64(push.userID) != me) {
+        qCWarning(lcMessages) << "refused a message push that is not for the logged-in user";
+        return;
+    }
+    KorvaneIMPackageData data(push.userData);
+    if (push.command.sub == 3) {
+        const KorvaIMMessagePtr message = KorvaIMMessage::initByExtractingDataFromData(data);
+        if (!message)
+            return;
+        const KorvaIMMessageHeader &header = message->messageHeader();
+        if (header.receiverType == KorvaIMMessage::UserReceiver && header.receiverID != me) {
+            qCWarning(lcMessages) << "refused a chat message addressed to another user";
+            return;
+        }
+        const bool silent = header.receiverType == KorvaIMMessage::TeamReceiver
+                            && TeamBusinessHandler::sharedInstance().isMsgNoAwakeTeam(header.receiverID);
+        receiveMessage(message, !silent);
+    } else if (push.command.sub == 25) {
+        const auto notice = MessageSubUmengMsg::initByExtractingDataFromData(data);
+        auto message = KorvaIMMessage::create();
+        KorvaIMMessageHeader &header = message->messageHeader();
+        header.receiverID = -2;
+        header.senderID = -2;
+        header.receiverType = KorvaIMMessage::NoticeReceiver;
+        header.messageType = 444;
+        header.time = notice->time;
+        message->setBody(notice);
+        const auto store = LocalMessageManager::manager();
+        if (!store || !store->messageWithTime(notice->time, 444))
+            silenceReceiveMessage(message);
+    }
+}
+
+void MessageHandler::receiveMessage(const KorvaIMMessagePtr &message, bool enableAlert)
+{
+    if (!message)
+        return;
+    if (enableAlert) {
+        const quint8 type = messageAwakeType();
+        if (type == 1 || type == 3)
+            playWithFilename(QStringLiteral("newMessage"), QStringLiteral("mp3"));
+        if (type == 2 || type == 3)
+            platform::Vibration::vibrate();
+    }
+    if (!message->messageHeader().time.isValid())
+        message->messageHeader().time = platform::Clock::now();
+    message->setGoingStatus(message->messageHeader().messageType == 4 ? KorvaIMMessage::NotDownloaded : KorvaIMMessage::Done);
+    if (message->storeID()) {
+        tellObservers([&](MessageHandleDelegate &observer) { observer.didChangeStatusOfMessage(*this, message); });
+        return;
+    }
+    deliverAndSaveReceivedMessage(message, enableAlert);
+}
+
+bool MessageHandler::isFromTrustedSender(const KorvaIMMessage &message) const
+{
+    const auto contacts = ContactMananger::manager();
+    if (!contacts)
+        return false;
+    const KorvaIMMessageHeader &header = message.messageHeader();
+    if (header.receiverType == KorvaIMMessage::TeamReceiver)
+        return contacts->isTeamOfIdHasBennJoined(header.receiverID);
+    return header.senderID == myUid() || contacts->isUserOfIdMyFriend(header.senderID);
+}
+
+void MessageHandler::deliverAndSaveReceivedMessage(const KorvaIMMessagePtr &message, bool enableAlert)
+{
+    bool markRead = false;
+    for (const auto &observer : observers())
+        markRead = observer->shouldMarkMessageAsRead(message) || markRead;
+    if (markRead)
+        message->addStatusBits(KorvaIMMessage::kReadBit);
+    else
+        message->clearStatusBits(KorvaIMMessage::kReadBit);
+
+    if (message->messageHeader().messageType == 433) {
+        if (const auto help = std::dynamic_pointer_cast<AprsData>(message->body()))
+            help->setHasRead(markRead);
+    } else {
+        storeMessage(message);
+    }
+    tellObservers([&](MessageHandleDelegate &observer) { observer.didReceiveMessage(*this, message); });
+
+    // Small tracks come down by themselves, but only from people and teams the user chose:
+    // a stranger's file is fetched when the user asks for it.
+    const auto file = message->file();
+    if (file && file->fileType == MessageSubFile::kTrack && file->fileSize < kAutoDownloadTrackBytes
+        && isFromTrustedSender(*message))
+        addFileDownloadForMessage(message);
+
+    if (enableAlert && messageAwakeType() != 0)
+        alertForMessage(message, markRead);
+}
+
+QString MessageHandler::alertTextForMessage(const KorvaIMMessage &message)
+{
+    const QString shown = message.displayString();
+    const auto sender = message.sender();
+    const QString senderName = sender ? sender->displayName() : QString();
+    if (shown.isEmpty() || senderName.isEmpty())
+        return KRLocalizedString(QStringLiteral("您收到了一条新信息"));
+    const KorvaIMMessageHeader &header = message.messageHeader();
+    if (header.receiverType == KorvaIMMessage::TeamReceiver) {
+        const auto contacts = ContactMananger::manager();
+        const auto team = contacts ? contacts->teamInfoByteamId(header.receiverID) : nullptr;
+        if (team)
+            return fillFormat(QStringLiteral("%@(%@):%@"), {senderName, team->teamName, shown});
+        return fillFormat(QStringLiteral("%@(队伍id%lld):%@"), {senderName, QString::number(header.receiverID), shown});
+    }
+    if (header.receiverType == KorvaIMMessage::UserReceiver && header.messageType != 9)
+        return fillFormat(QStringLiteral("%@:%@"), {senderName, shown});
+    return shown;
+}
+
+void MessageHandler::alertForMessage(const KorvaIMMessagePtr &message, bool markedRead)
+{
+    const QString text = alertTextForMessage(*message);
+    Dispatch::runOnMain([message, markedRead, text] {
+        if (platform::Application::sharedApplication().applicationState() != platform::Application::State::Active) {
+            platform::LocalNotification::fire(text);
+            return;
+        }
+        if (markedRead)
+            return;
+        AppMessageNotification::showNotificationMessage(text, [message] {
+            ChatOpener opener;
+            {
+                QMutexLocker lock(&openerMutex());
+                opener = chatOpener();
+            }
+            if (opener && message->chatter())
+                opener(message);
+        });
+    });
+}
+
+void MessageHandler::playWithFilename(const QString &, const QString &)
+{
+    const double now = platform::Clock::currentTime();
+    {
+        QMutexLocker lock(&m_mutex);
+        if (now < m_soundAllowedAt)
+            return;
+        m_soundAllowedAt = now + kSoundInterval;
+    }
+    Dispatch::runOnMain([] { QApplication::beep(); });
+}
+
+void MessageHandler::deliverAprsHelpAsMessage(const std::shared_ptr<AprsData> &help)
+{
+    if (help)
+        receiveMessage(KorvaIMMessage::initWithSosData(help), true);
+}
+
+void MessageHandler::saveUmengMessage(const std::shared_ptr<MessageSubUmengMsg> &notice)
+{
+    if (!notice)
+        return;
+    const auto store = LocalMessageManager::manager();
+    if (!store)
+        return;
+    const QDateTime time = notice->time.isValid() && notice->time.toSecsSinceEpoch() != 0 ? notice->time : platform::Clock::now();
+    if (store->messageWithTime(time, 444))
+        return;
+    auto message = KorvaIMMessage::create();
+    KorvaIMMessageHeader &header = message->messageHeader();
+    header.receiverID = -2;
+    header.senderID = -2;
+    header.receiverType = KorvaIMMessage::NoticeReceiver;
+    header.messageType = 444;
+    header.time = time;
+    message->setBody(notice);
+    message->setStatus(1);
+    store->saveMessage(message);
+}
+
+// ---- downloads
+
+bool MessageHandler::addFileDownloadForMessage(const KorvaIMMessagePtr &message)
+{
+    const auto file = message ? message->file() : nullptr;
+    if (file && !file->localFilePath().isEmpty()) {
+        setState(message, KorvaIMMessage::Done);
+        return true;
+    }
+    if (!file)
+        return false;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_downloadingTempMap.size() >= kMaxRunningDownloads) {
+            m_downloadWaittingQueue.append(message);
+            message->setGoingStatus(KorvaIMMessage::WaitingDownload);
+        }
+    }
+    if (message->goingStatus() == KorvaIMMessage::WaitingDownload) {
+        makeObserversPerformMessageChangeStateDelegateForMessage(message);
+        return true;
+    }
+    downloadFileForMessage(message);
+    return true;
+}
+
+void MessageHandler::downloadFileForMessage(const KorvaIMMessagePtr &message)
+{
+    message->setGoingStatus(KorvaIMMessage::Downloading);
+    const auto file = message->file();
+    if (file) {
+        const qint64 number = nextTransferNumber();
+        const qint64 fileId = file->fileID();
+        {
+            QMutexLocker lock(&m_mutex);
+            m_downloadingTempMap.insert(number, message);
+        }
+        const HttpOperationPtr operation = m_httpLoader->downloadFileOfID(
+            fileId, kDownloadSpec,
+            [this, number](qint64, int, qint64 done, qint64 total) { progressOfTransfer(number, false, done, total); },
+            [this, number, message, fileId](qint64 id, int, const QVariant &response) {
+                if (id != fileId && id != 0)
+                    return;
+                downloadFinished(number, message, response.toByteArray(), response.isValid() && !response.isNull());
+            });
+        if (operation)
+            operation->setTag(number);
+    }
+    makeObserversPerformMessageChangeStateDelegateForMessage(message);
+}
+
+void MessageHandler::downloadFinished(qint64 number, const KorvaIMMessagePtr &message, const QByteArray &bytes, bool received)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_downloadingTempMap.remove(number))
+            return; // the conversation was deleted meanwhile
+    }
+    const auto file = message->file();
+    if (!file || !received || bytes.isEmpty()) {
+        setState(message, KorvaIMMessage::DownloadFailed);
+        startWaitingDownloads();
+        return;
+    }
+    if (file->isImageFile()) {
+        QImage image;
+        if (!image.loadFromData(bytes)) {
+            setState(message, KorvaIMMessage::DownloadFailed);
+            startWaitingDownloads();
+            return;
+        }
+        file->imageWidth = quint32(image.width());
+        file->imageHeight = quint32(image.height());
+    }
+    if (file->fileType == MessageSubFile::kPicture)
+        LocalFileManager::saveImageData(bytes, file->fileID(), kDownloadSpec);
+    else
+        LocalFileManager::saveData(bytes, file->fileID(), file->fileType);
+    if (file->fileType != MessageSubFile::kTrack) {
+        setState(message, KorvaIMMessage::Done);
+        startWaitingDownloads();
+        return;
+    }
+    setState(message, KorvaIMMessage::Downloading);
+    Dispatch::async(platform::QueuePriority::Default, [this, message, file] {
+        // The track reader's caps on size, nesting and element lengths apply here as to
+        // every track file from outside.
+        const KorvaTrackDataPtr track = RouteParser::loadRouteFromFilePath(file->localFilePath());
+        if (track && track->trackInfo()) {
+            message->setUpTrackMessageWithTrackData(*track);
+            setState(message, KorvaIMMessage::Done);
+        } else {
+            setState(message, KorvaIMMessage::DownloadFailed);
+        }
+    });
+    startWaitingDownloads();
+}
+
+void MessageHandler::startWaitingDownloads()
+{
+    // A freed slot goes to the oldest waiting message, so nothing waits until the next start.
+    while (true) {
+        KorvaIMMessagePtr next;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_downloadWaittingQueue.isEmpty() || m_downloadingTempMap.size() >= kMaxRunningDownloads)
+                return;
+            next = m_downloadWaittingQueue.takeFirst();
+        }
+        downloadFileForMessage(next);
+    }
+}
+
+void MessageHandler::deleteChatterMessageHandler(qint64 chatter, quint8 type)
+{
+    QList<qint64> cancelled;
+    {
+        QMutexLocker lock(&m_mutex);
+        auto drop = [&](QHash<qint64, KorvaIMMessagePtr> &map) {
+            for (auto it = map.begin(); it != map.end();) {
+                if (it.value()->chatterID() == chatter && it.value()->messageHeader().receiverType == type) {
+                    cancelled.append(it.key());
+                    it = map.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        };
+        drop(m_downloadingTempMap);
+        drop(m_uploadingTempMap);
+        m_downloadWaittingQueue.removeIf([&](const KorvaIMMessagePtr &waiting) {
+            return waiting->chatterID() == chatter && waiting->messageHeader().receiverType == type;
+        });
+    }
+    for (qint64 number : cancelled)
+        m_httpLoader->cancelRequestWithTag(number);
+}
+
+// ---- start-up fix-up
+
+void MessageHandler::loadAndHandleUnfinishedProcessingMessages()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_filtered)
+            return;
+        m_filtered = true;
+    }
+    m_httpLoader->cancelAllRequest();
+    Dispatch::async(platform::QueuePriority::Default, [] {
+        const auto store = LocalMessageManager::manager();
+        if (!store)
+            return;
+        auto finish = [&store](QList<KorvaIMMessagePtr> messages, qint8 state) {
+            for (const KorvaIMMessagePtr &message : messages)
+                message->setGoingStatus(state);
+            store->updateMessages(messages);
+        };
+        finish(store->unfinishedSendingProcessMessages(), KorvaIMMessage::SendFailed);
+        finish(store->unfinishedLoadingProcessMessages(), KorvaIMMessage::DownloadFailed);
+        finish(store->unfinishedWaittingProcessMessages(), KorvaIMMessage::NotDownloaded);
+    });
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "Messaging/Messages/KorvaIMMessage.h"
+#include "Settings/SettingsNotes.h"
+
+#include <QHash>
+#include <QList>
+#include <QRecursiveMutex>
+
+#include <functional>
+#include <memory>
+
+class HttpClientEngine;
+class KorvaneIMPackageSend;
+class MessageHandler;
+class MessageSubUmengMsg;
+class AprsData;
+
+inline const QString kSendMessageFailForNotFriendNote = QStringLiteral("SendMessageFailForNotFriendNotification");
+
+// What a chat, conversation-list or message-centre screen hears of the dispatcher. Every call
+// may come from a worker thread of the socket session; screens move to the main thread.
+class MessageHandleDelegate
+{
+public:
+    virtual ~MessageHandleDelegate() = default;
+    // True when the observer shows the message's conversation now.
+    virtual bool shouldMarkMessageAsRead(const KorvaIMMessagePtr &) { return false; }
+    virtual void willSendMessage(MessageHandler &, const KorvaIMMessagePtr &) {}
+    virtual void didReceiveMessage(MessageHandler &, const KorvaIMMessagePtr &) {}
+    virtual void didChangeStatusOfMessage(MessageHandler &, const KorvaIMMessagePtr &) {}
+    virtual void didUpdateProgressOfMessage(MessageHandler &, const KorvaIMMessagePtr &) {}
+};
+
+// The one road of chat messages: sends them over the message socket (uploading an
+// attachment first), turns module M pushes into received messages, stores every message,
+// moves it through its delivery states, downloads attachments, gives the new-message alert
+// and tells the registered observers of every step. Replies and pushes arrive on the socket
+// session's worker threads; the transfer maps, the waiting list and the observers are kept
+// under one lock.
+class MessageHandler
+{
+public:
+    static constexpr quint16 kSendMessageCommand = 333;   // module M, operation 1
+    static constexpr quint16 kReceiveMessagePush = 845;   // module M, operation 3
+    static constexpr quint16 kPushServiceNoticePush = 6477; // module M, operation 25
+    static constexpr quint8 kModuleLetter = 'M';
+    static constexpr int kMaxRunningDownloads = 8;
+    static constexpr qint64 kAutoDownloadTrackBytes = 2097152; // 2 MiB
+    static constexpr int kDownloadSpec = 91;
+    static constexpr double kSoundInterval = 2.0;
+    static constexpr qint32 kNotFriendCode = 720;
+
+    // What the dispatcher asks of the screens: opening the chat of a tapped banner.
+    using ChatOpener = std::function<void(const KorvaIMMessagePtr &message)>;
+    using Completion = std::function<void(bool success)>;
+
+    static MessageHandler &sharedInstance();
+    MessageHandler();
+    ~MessageHandler();
+
+    void prepareForHandle();
+    void loadAndHandleUnfinishedProcessingMessages();
+    void addMessageObserver(const std::shared_ptr<MessageHandleDelegate> &observer);
+    void removeMessageObserver(const std::shared_ptr<MessageHandleDelegate> &observer);
+
+    void sendMessage(const KorvaIMMessagePtr &message, bool saveToDataBase, Completion completion = {});
+    void reSendAndUpdateMessage(const KorvaIMMessagePtr &message);
+    void directSendMessage(const KorvaIMMessagePtr &message, Completion completion = {});
+
+    void receiveMessage(const KorvaIMMessagePtr &message) { receiveMessage(message, true); }
+    void silenceReceiveMessage(const KorvaIMMessagePtr &message) { receiveMessage(message, false); }
+    void receiveMessage(const KorvaIMMessagePtr &message, bool enableAlert);
+    void deliverAndSaveReceivedMessage(const KorvaIMMessagePtr &message, bool enableAlert);
+    void deliverAprsHelpAsMessage(const std::shared_ptr<AprsData> &help);
+    static void saveUmengMessage(const std::shared_ptr<MessageSubUmengMsg> &notice);
+
+    bool addFileDownloadForMessage(const KorvaIMMessagePtr &message);
+    void downloadFileForMessage(const KorvaIMMessagePtr &message);
+    void uploadFileForMessage(const KorvaIMMessagePtr &message);
+
+    quint8 messageAwakeType() const;
+    void setMessageAwakeType(quint8 type);
+    QList<std::shared_ptr<MessageHandleDelegate>> observers() const;
+    bool filtered() const;
+    int runningDownloadCount() const;
+    int waitingDownloadCount() const;
+
+    static void setChatOpener(ChatOpener opener);
+    // The alert text of a received message (empty display string or sender: the generic text).
+    static QString alertTextForMessage(const KorvaIMMessage &message);
+
+    // The push handler; public for the notification observer.
+    void revceiveMessageHandle(const KorvaneIMPackageSend &push);
+
+private:
+    void setState(const KorvaIMMessagePtr &message, qint8 state);
+    void makeObserversPerformMessageChangeStateDelegateForMessage(const KorvaIMMessagePtr &message);
+    void tellObservers(const std::function<void(MessageHandleDelegate &)> &call);
+    void storeMessage(const KorvaIMMessagePtr &message);
+    void rewriteIfStored(const KorvaIMMessagePtr &message);
+    void finishSending(const KorvaIMMessagePtr &message, qint32 code, const QString &text, const QByteArray &payload,
+                       const Completion &completion);
+    void progressOfTransfer(qint64 number, bool upload, qint64 done, qint64 total);
+    void downloadFinished(qint64 number, const KorvaIMMessagePtr &message, const QByteArray &bytes, bool received);
+    void startWaitingDownloads();
+    void alertForMessage(const KorvaIMMessagePtr &message, bool markedRead);
+    void playWithFilename(const QString &name, const QString &type);
+    bool isFromTrustedSender(const KorvaIMMessage &message) const;
+    void deleteChatterMessageHandler(qint64 chatter, quint8 type);
+    qint64 nextTransferNumber();
+
+    std::unique_ptr<HttpClientEngine> m_httpLoader;
+    mutable QRecursiveMutex m_mutex;
+    QHash<qint64, KorvaIMMessagePtr> m_downloadingTempMap;
+    QHash<qint64, KorvaIMMessagePtr> m_uploadingTempMap;
+    QList<KorvaIMMessagePtr> m_downloadWaittingQueue;
+    bool m_filtered = false;
+    quint8 m_messageAwakeType = 0;
+    QList<std::weak_ptr<MessageHandleDelegate>> m_observers;
+    qint64 m_transferCounter = 0;
+    double m_soundAllowedAt = 0;
+    QList<quint64> m_observerTokens;
+};

@@ -1,0 +1,270 @@
+#include "MessagingFixture.h"
+
+#include "Messaging/Messages/MessageSubBodies.h"
+#include "Messaging/Socket/KorvaneIMPackageData.h"
+#include "Messaging/Store/ContactMananger.h"
+#include "Messaging/Store/LocalMessageManager.h"
+#include "Messaging/Users/FriendBusinessHandler.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/NotificationCenter.h"
+
+#include "support/TestUtilities.h"
+
+#include <QDir>
+#include <QFile>
+
+using testing_support::HttpResponse;
+using testing_support::waitUntil;
+
+namespace {
+
+const QByteArray kTrackKml =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><name>Ridge</name>"
+    "<Placemark><name>Ridge</name><LineString><coordinates>120,30,1 120.1,30.1,2</coordinates></LineString></Placemark>"
+    "</Document></kml>";
+
+QByteArray textBody(const QString &text)
+{
+    KorvaneIMPackageData data;
+    data.addStringData(text);
+    return data.data();
+}
+
+QByteArray fileBody(qint32 type, qint64 id, quint32 size, quint32 duration = 0)
+{
+    MessageSubFile file;
+    file.fileType = type;
+    file.setFileID(id);
+    file.fileSize = size;
+    file.duration = duration;
+    return *file.makeData();
+}
+
+QString writeFile(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+} // namespace
+
+// Text, voice and a track go both ways between the app's user and the peer.
+TEST_F(MessagingTest, TwoUsersExchangeTextVoiceAndTrack)
+{
+    ASSERT_TRUE(connectSession());
+    makePeerAFriend();
+    MessageHandler &dispatcher = MessageHandler::sharedInstance();
+
+    // Out: a text, acknowledged with the server's time.
+    auto text = KorvaIMMessage::initTextMessageTo(kPeer, 0);
+    text->setTextBody(QStringLiteral("on the ridge"));
+    std::atomic<int> textDone{-1};
+    dispatcher.sendMessage(text, true, [&](bool ok) { textDone = ok ? 1 : 0; });
+    ASSERT_TRUE(waitUntil([&] { return textDone >= 0; }));
+    EXPECT_EQ(textDone, 1);
+    EXPECT_EQ(text->goingStatus(), KorvaIMMessage::Done);
+    EXPECT_EQ(text->messageHeader().time.toMSecsSinceEpoch(), kServerTimeMs + 1);
+
+    // Out: a voice recording, uploaded first, then sent with its file id.
+    auto voice = KorvaIMMessage::initFileMessageTo(kPeer, 0);
+    voice->setUpVoiceMessageWithFileAtPath(writeFile(home(), QStringLiteral("v.amr"), QByteArray(3000, 'a')), 4000);
+    dispatcher.sendMessage(voice, true);
+    ASSERT_TRUE(waitUntil([&] { return voice->goingStatus() == KorvaIMMessage::Done; }));
+    ASSERT_EQ(sentChats().size(), 2);
+    KorvaneIMPackageData sentVoice(sentChats().at(1).payload);
+    KorvaIMMessageHeader::initByExtractingDataFromData(sentVoice);
+    const auto sentFile = MessageSubFile::initByExtractingDataFromData(sentVoice);
+    EXPECT_NE(sentFile->fileID(), 0);
+    EXPECT_EQ(sentFile->fileType, MessageSubFile::kVoice);
+    EXPECT_EQ(sentFile->duration, 4000u);
+    EXPECT_EQ(http().file(sentFile->fileID()), QByteArray(3000, 'a'));
+
+    // In: a text, a voice and a small track from the peer (a friend, so the track comes down).
+    const qint64 trackId = http().addFile(kTrackKml, "application/vnd.google-earth.kml+xml");
+    peerSends(incoming(kMe, 0, kPeer, 0, kServerTimeMs + 10, textBody(QStringLiteral("see you"))));
+    peerSends(incoming(kMe, 0, kPeer, 4, kServerTimeMs + 11, fileBody(MessageSubFile::kVoice, 77, 2000, 1500)));
+    peerSends(incoming(kMe, 0, kPeer, 4, kServerTimeMs + 12, fileBody(MessageSubFile::kTrack, trackId, quint32(kTrackKml.size()))));
+    ASSERT_TRUE(waitUntil([&] { return observer()->received().size() == 3; }));
+
+    const QList<KorvaIMMessagePtr> stored = conversationWithPeer();
+    ASSERT_EQ(stored.size(), 5);
+    EXPECT_EQ(stored.at(2)->displayString(), QStringLiteral("see you"));
+    EXPECT_EQ(stored.at(3)->goingStatus(), KorvaIMMessage::NotDownloaded) << "voice waits for the user";
+    const KorvaIMMessagePtr track = stored.at(4);
+    ASSERT_TRUE(waitUntil([&] { return track->goingStatus() == KorvaIMMessage::Done; }));
+    ASSERT_TRUE(track->file()->trackMsgInfo.has_value());
+    EXPECT_EQ(track->file()->trackMsgInfo->tilte, QStringLiteral("Ridge"));
+    EXPECT_FALSE(track->file()->localFilePath().isEmpty());
+    EXPECT_EQ(stored.at(2)->sender()->displayName(), QStringLiteral("Ann"));
+}
+
+// While the app is offline the server keeps the peer's messages; they arrive in order once
+// the app says it is ready for them.
+TEST_F(MessagingTest, OfflineUserReceivesKeptMessagesInOrder)
+{
+    for (int i = 0; i < 5; ++i)
+        peerSends(incoming(kMe, 0, kPeer, 0, kServerTimeMs + 100 + i, textBody(QStringLiteral("m%1").arg(i))));
+    EXPECT_TRUE(conversationWithPeer().isEmpty());
+
+    ASSERT_TRUE(connectSession());
+    session().sendData(QByteArray(), kReadyForOfflineData);
+    ASSERT_TRUE(waitUntil([&] { return conversationWithPeer().size() == 5; }));
+    QStringList texts;
+    for (const KorvaIMMessagePtr &message : conversationWithPeer())
+        texts.append(message->displayString());
+    EXPECT_EQ(texts, (QStringList{"m0", "m1", "m2", "m3", "m4"}));
+    EXPECT_EQ(LocalMessageManager::manager()->countOfUnreadMessageOfChatter(kPeer, 0), 5);
+}
+
+// A message that failed while the socket was closed goes out once on a resend and keeps
+// its one row.
+TEST_F(MessagingTest, ResentMessageGoesOutOnceAndKeepsItsRow)
+{
+    auto text = KorvaIMMessage::initTextMessageTo(kPeer, 0);
+    text->setTextBody(QStringLiteral("hello?"));
+    std::atomic<int> first{-1};
+    MessageHandler::sharedInstance().sendMessage(text, true, [&](bool ok) { first = ok ? 1 : 0; });
+    ASSERT_TRUE(waitUntil([&] { return first >= 0; }));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(text->goingStatus(), KorvaIMMessage::SendFailed);
+    EXPECT_TRUE(sentChats().isEmpty());
+
+    ASSERT_TRUE(connectSession());
+    MessageHandler::sharedInstance().reSendAndUpdateMessage(text);
+    ASSERT_TRUE(waitUntil([&] { return text->goingStatus() == KorvaIMMessage::Done; }));
+    EXPECT_EQ(sentChats().size(), 1);
+    const auto stored = conversationWithPeer();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().get(), text.get()) << "the store hands out the same object";
+}
+
+// A resent file message cancels the upload still running for it, so it is not sent twice.
+TEST_F(MessagingTest, ResendCancelsTheEarlierUpload)
+{
+    ASSERT_TRUE(connectSession());
+    http().route("POST", QStringLiteral("/f/upfile"), [](const testing_support::HttpRequestRecord &) {
+        return HttpResponse::text("5").held();
+    });
+    auto picture = KorvaIMMessage::initFileMessageTo(kPeer, 0);
+    picture->setUpImageMessageWithFileAtPath(writeFile(home(), QStringLiteral("p.jpg"), QByteArray(100, 'p')));
+    MessageHandler::sharedInstance().sendMessage(picture, true);
+    ASSERT_TRUE(waitUntil([&] { return http().heldCount() == 1; }));
+    MessageHandler::sharedInstance().reSendAndUpdateMessage(picture);
+    ASSERT_TRUE(waitUntil([&] { return http().heldCount() >= 1 && http().requestsTo(QStringLiteral("/f/upfile")).size() == 2; }));
+    http().releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return picture->goingStatus() == KorvaIMMessage::Done; }));
+    // The cancelled upload's answer, had it come, would have sent a second copy by now.
+    platform::Dispatch::waitForGlobalQueues(5000);
+    EXPECT_EQ(sentChats().size(), 1);
+    EXPECT_EQ(picture->file()->fileID(), 5);
+}
+
+// A push names its user: one for anybody else is refused, one for the user is kept.
+TEST_F(MessagingTest, PushForAnotherUidIsRefused)
+{
+    ASSERT_TRUE(connectSession());
+    server().push(MessageHandler::kReceiveMessagePush, incoming(kMe, 0, kPeer, 0, kServerTimeMs, textBody("stray")), 1, 9999);
+    server().push(MessageHandler::kReceiveMessagePush, incoming(9999, 0, kPeer, 0, kServerTimeMs + 1, textBody("misaddressed")), 1, kMe);
+    server().push(MessageHandler::kReceiveMessagePush, incoming(kMe, 0, kPeer, 0, kServerTimeMs + 2, textBody("mine")), 1, kMe);
+    ASSERT_TRUE(waitUntil([&] { return observer()->received().size() >= 1; }));
+    platform::Dispatch::waitForGlobalQueues(5000);
+    const auto stored = conversationWithPeer();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first()->displayString(), QStringLiteral("mine"));
+}
+
+// A stranger's track is not fetched by itself; a friend's small one is.
+TEST_F(MessagingTest, OnlyTracksOfFriendsComeDownByThemselves)
+{
+    ASSERT_TRUE(connectSession());
+    const qint64 trackId = http().addFile(kTrackKml, "application/vnd.google-earth.kml+xml");
+    peerSends(incoming(kMe, 0, kPeer, 4, kServerTimeMs, fileBody(MessageSubFile::kTrack, trackId, 100)));
+    ASSERT_TRUE(waitUntil([&] { return observer()->received().size() == 1; }));
+    platform::Dispatch::waitForGlobalQueues(5000);
+    EXPECT_EQ(observer()->received().first()->goingStatus(), KorvaIMMessage::NotDownloaded);
+    EXPECT_TRUE(http().requestsTo(QStringLiteral("/f/dn1")).isEmpty());
+}
+
+// An error reply to the friend list is no list: the local friends keep their flags and the
+// load is tried again later, each time later, until it gives up.
+TEST_F(MessagingTest, FriendSyncErrorReplyKeepsLocalFriends)
+{
+    makePeerAFriend();
+    http().routeJson("GET", QStringLiteral("/friend/queryFriendInfos"),
+                     QVariantMap{{QStringLiteral("errCode"), 8801}, {QStringLiteral("errMsg"), QStringLiteral("busy")}});
+    FriendBusinessHandler &friends = FriendBusinessHandler::sharedInstance();
+    friends.prepareForHandle();
+    ASSERT_TRUE(waitUntil([&] { return friends.loadAttempts() == 1; }));
+    EXPECT_TRUE(ContactMananger::manager()->isUserOfIdMyFriend(kPeer));
+    EXPECT_DOUBLE_EQ(friends.nextRetryDelay(), FriendBusinessHandler::kFirstRetrySeconds);
+
+    // The next replies fail too: the wait doubles and never passes its ceiling.
+    for (int attempt = 2; attempt < FriendBusinessHandler::kMaxLoadAttempts; ++attempt) {
+        friends.loadFriends();
+        ASSERT_TRUE(waitUntil([&] { return friends.loadAttempts() == attempt; }));
+    }
+    EXPECT_DOUBLE_EQ(friends.nextRetryDelay(), std::min(5.0 * 64, FriendBusinessHandler::kLongestRetrySeconds));
+
+    // A good reply: the server's friend is stored, the local one not in it loses the flag.
+    http().routeJson("GET", QStringLiteral("/friend/queryFriendInfos"),
+                     QVariantMap{{QStringLiteral("errCode"), 0},
+                                 {QStringLiteral("FriendSimpleInfo"),
+                                  QVariantList{QVariantMap{{QStringLiteral("friendId"), 3003}, {QStringLiteral("remarkName"), "Bo"}}}}});
+    bool finished = false;
+    platform::NotificationCenter::defaultCenter().addObserver(kDidFinishLoadFriendNote, nullptr,
+                                                              [&](const platform::Notification &) { finished = true; });
+    friends.prepareForHandle();
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_TRUE(ContactMananger::manager()->isUserOfIdMyFriend(3003));
+    EXPECT_FALSE(ContactMananger::manager()->isUserOfIdMyFriend(kPeer));
+    EXPECT_EQ(ContactMananger::manager()->userInfoByUserId(3003)->displayName(), QStringLiteral("Bo"));
+}
+
+// The remark broadcast follows the server's consent, never its refusal.
+TEST_F(MessagingTest, RemarkBroadcastOnlyAfterTheServerAgreed)
+{
+    int broadcasts = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(kChangeFriendRemarkNameNote, nullptr,
+                                                              [&](const platform::Notification &) { ++broadcasts; });
+    http().routeJson("GET", QStringLiteral("/friend/customerRemark"), QVariantMap{{QStringLiteral("errCode"), 3}});
+    std::optional<qint32> refused;
+    FriendBusinessHandler::friendCustomerRemarkWithFriendId(kPeer, QStringLiteral("Annie"), [&](qint32 code, const QString &) { refused = code; });
+    ASSERT_TRUE(waitUntil([&] { return refused.has_value(); }));
+    EXPECT_EQ(*refused, 3);
+    EXPECT_EQ(broadcasts, 0);
+
+    http().routeJson("GET", QStringLiteral("/friend/customerRemark"), QVariantMap{{QStringLiteral("errCode"), 0}});
+    std::optional<qint32> agreed;
+    FriendBusinessHandler::friendCustomerRemarkWithFriendId(kPeer, QStringLiteral("Annie"), [&](qint32 code, const QString &) { agreed = code; });
+    ASSERT_TRUE(waitUntil([&] { return agreed.has_value(); }));
+    EXPECT_EQ(broadcasts, 1);
+}
+
+// A reply with code 720 tells who refused; the store keeps the message as failed.
+TEST_F(MessagingTest, NotAFriendReplyFailsTheMessageAndNamesTheReceiver)
+{
+    server().route(MessageHandler::kSendMessageCommand, [](const testing_support::SocketPacketRecord &) {
+        return testing_support::SocketReply{MessageHandler::kNotFriendCode, QStringLiteral("not friends"), {}};
+    });
+    ASSERT_TRUE(connectSession());
+    QList<QVariantMap> notes;
+    QMutex mutex;
+    platform::NotificationCenter::defaultCenter().addObserver(kSendMessageFailForNotFriendNote, nullptr,
+                                                              [&](const platform::Notification &note) {
+                                                                  QMutexLocker lock(&mutex);
+                                                                  notes.append(note.userInfo);
+                                                              });
+    auto text = KorvaIMMessage::initTextMessageTo(kPeer, 0);
+    text->setTextBody(QStringLiteral("hi"));
+    std::atomic<int> done{-1};
+    MessageHandler::sharedInstance().sendMessage(text, true, [&](bool ok) { done = ok ? 1 : 0; });
+    ASSERT_TRUE(waitUntil([&] { return done >= 0; }));
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(text->goingStatus(), KorvaIMMessage::SendFailed);
+    QMutexLocker lock(&mutex);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.first().value(QStringLiteral("userId")).toLongLong(), kPeer);
+}

@@ -1,0 +1,159 @@
+#include "MessagingFixture.h"
+
+#include "Messaging/Messages/KorvaIMMessage.h"
+#include "Messaging/Messages/MessageSubBodies.h"
+#include "Messaging/Socket/KorvaIMUserPosInfo.h"
+#include "Messaging/Store/ContactMananger.h"
+#include "Messaging/Store/LocalMessageManager.h"
+#include "Messaging/Teams/KorvaIMTeamInfo.h"
+#include "Messaging/Teams/TeamLeaderCommandData.h"
+#include "Messaging/Users/KorvaIMMemberInfo.h"
+
+#include <QTimeZone>
+
+namespace {
+
+constexpr qint64 kMe = 1001;
+constexpr qint64 kPeer = 2002;
+
+// A text the peer sent the user at the given second.
+KorvaIMMessagePtr textFromPeer(const QString &text, qint64 seconds)
+{
+    auto message = KorvaIMMessage::create();
+    KorvaIMMessageHeader header;
+    header.receiverID = kMe;
+    header.receiverType = KorvaIMMessage::UserReceiver;
+    header.senderID = kPeer;
+    header.messageType = 0;
+    header.time = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+    message->setMessageHeader(header);
+    message->setTextBody(text);
+    message->setGoingStatus(KorvaIMMessage::Done);
+    return message;
+}
+
+QStringList texts(const QList<KorvaIMMessagePtr> &messages)
+{
+    QStringList result;
+    for (const KorvaIMMessagePtr &message : messages)
+        result.append(message->textBody().value_or(QString()));
+    return result;
+}
+
+} // namespace
+
+class StoresTest : public SocketSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SocketSessionTest::SetUp();
+        openUserStores(kMe);
+    }
+};
+
+// Windows counted from the newest message come back oldest first.
+TEST_F(StoresTest, BackwardWindowsOfAConversation)
+{
+    auto store = LocalMessageManager::manager();
+    for (int i = 0; i < 10; ++i)
+        store->saveMessage(textFromPeer(QString::number(i), 1700000000 + i));
+
+    EXPECT_EQ(texts(store->loadMessageWithChatter(kPeer, 0, {0, 3}, true)), (QStringList{"7", "8", "9"}));
+    EXPECT_EQ(texts(store->loadMessageWithChatter(kPeer, 0, {3, 3}, true)), (QStringList{"4", "5", "6"}));
+    EXPECT_EQ(texts(store->loadMessageWithChatter(kPeer, 0, {8, 5}, true)), (QStringList{"0", "1"}));
+    EXPECT_TRUE(store->loadMessageWithChatter(kPeer, 0, {10, 5}, true).isEmpty());
+    EXPECT_EQ(store->loadMessageWithChatter(kPeer, 0, {0, LocalMessageManager::kToTheEnd}).size(), 10);
+    EXPECT_EQ(store->countOfMessageOfChatter(kPeer, 0), 10);
+}
+
+// Messages of the same second keep the order they were stored in, and the recent list shows
+// the one stored last.
+TEST_F(StoresTest, EqualTimesKeepStoredOrder)
+{
+    auto store = LocalMessageManager::manager();
+    store->saveMessage(textFromPeer(QStringLiteral("first"), 1700000000));
+    store->saveMessage(textFromPeer(QStringLiteral("second"), 1700000000));
+    store->saveMessage(textFromPeer(QStringLiteral("third"), 1700000000));
+
+    EXPECT_EQ(texts(store->loadMessageWithChatter(kPeer, 0, {0, LocalMessageManager::kToTheEnd})),
+              (QStringList{"first", "second", "third"}));
+    const auto recent = store->recentMessages();
+    ASSERT_TRUE(recent);
+    ASSERT_EQ(recent->size(), 1);
+    EXPECT_EQ(recent->first()->textBody().value_or(QString()), QStringLiteral("third"));
+}
+
+// Saving a file message whose body was dropped clears the stored body.
+TEST_F(StoresTest, SavingWithoutBodyClearsTheStoredBody)
+{
+    auto store = LocalMessageManager::manager();
+    auto message = textFromPeer(QString(), 1700000100);
+    message->messageHeader().messageType = 4;
+    auto file = std::make_shared<MessageSubFile>();
+    file->fileType = MessageSubFile::kVoice;
+    file->setFileID(55);
+    file->fileSize = 10;
+    message->setBody(file);
+    store->saveMessage(message);
+    ASSERT_TRUE(message->storeID());
+
+    message->setBody(nullptr);
+    store->saveMessage(message);
+
+    const auto fresh = LocalMessageManager::message(store->dataBaseStoreInContext(*message));
+    ASSERT_TRUE(fresh);
+    EXPECT_FALSE(fresh->file());
+}
+
+// Unlocking a member's map is stored like locking it.
+TEST_F(StoresTest, MemberMapUnlockIsStored)
+{
+    auto contacts = ContactMananger::manager();
+    auto member = std::make_shared<KorvaIMMemberInfo>();
+    member->uid = kPeer;
+    member->nickName = QStringLiteral("Ann");
+    member->mapLock = 1;
+    contacts->saveMember(member, 77, 1);
+    ASSERT_TRUE(contacts->memberInfoOfID(kPeer, 77, 1));
+    EXPECT_EQ(contacts->memberInfoOfID(kPeer, 77, 1)->mapLock.value_or(9), 1);
+
+    member->mapLock = 0;
+    contacts->saveMember(member, 77, 1);
+    EXPECT_EQ(contacts->memberInfoOfID(kPeer, 77, 1)->mapLock.value_or(9), 0);
+    const auto locked = contacts->mapLockedMembersForParentId(77, 1);
+    EXPECT_TRUE(!locked || locked->isEmpty());
+}
+
+// A stored position keeps its fractional speed.
+TEST_F(StoresTest, PositionSpeedKeepsFraction)
+{
+    auto contacts = ContactMananger::manager();
+    KorvaIMUserPosInfo position;
+    position.userID = kPeer;
+    position.setSpeed(3.9f);
+    ASSERT_TRUE(contacts->saveUserPosInfo(position));
+    const auto stored = contacts->userPosInfoWithUserId(kPeer);
+    ASSERT_TRUE(stored);
+    EXPECT_FLOAT_EQ(stored->speed, 3.9f);
+}
+
+// A leader command item published again replaces the stored equal item.
+TEST_F(StoresTest, LeaderCommandItemIsNotDuplicated)
+{
+    auto contacts = ContactMananger::manager();
+    auto team = std::make_shared<KorvaIMTeamInfo>();
+    team->teamID = 88;
+    team->teamName = QStringLiteral("Ridge walkers");
+    ASSERT_TRUE(contacts->saveTeamInfo(team, true));
+
+    TeamLeaderCommandData item = TeamLeaderCommandData::initWithTrackId(
+        9, QDateTime::fromSecsSinceEpoch(1800000000, QTimeZone::utc()));
+    contacts->saveTeamCommandDatas({item}, team);
+    contacts->saveTeamCommandDatas({item}, team);
+
+    const auto stored = contacts->teamInfoByteamId(88);
+    ASSERT_TRUE(stored);
+    ASSERT_TRUE(stored->leaderCommandData);
+    EXPECT_EQ(stored->leaderCommandData->size(), 1);
+}
