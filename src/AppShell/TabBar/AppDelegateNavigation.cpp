@@ -13,31 +13,13 @@
 using platform::NavigationController;
 using platform::ViewController;
 
-namespace {
-
-// The one sport page of the application; it keeps its period while the user comes and goes.
-QPointer<QXSportMainViewController> &sportMainPage()
-{
-    static QPointer<QXSportMainViewController> page;
-    return page;
-}
-
-QXSportMainViewController *makeSportMainPage()
-{
-    if (!sportMainPage())
-        sportMainPage() = new QXSportMainViewController;
-    return sportMainPage();
-}
-
-} // namespace
-
 void AppDelegate::setupUI()
 {
     if (!m_window)
         return;
     QMap<unsigned, HomeMainViewController::RootScreen> roots;
     roots.insert(HomeMainViewController::Sport,
-                 {[] { return makeSportMainPage(); },
+                 {[] { return new QXSportMainViewController; },
                   [](const ViewController *screen) { return dynamic_cast<const QXSportMainViewController *>(screen) != nullptr; }});
     m_window->setRootViewController(new HomeMainViewController(roots));
     if (!m_window->isKeyWindow())
@@ -118,21 +100,4 @@ void AppDelegate::presentTrackInfoEditViewControllerWithTrackData(const KorvaTra
     if (!editor)
         editor = new MainTabPlaceholderViewController(-1, KRLocalizedString(QStringLiteral("编辑轨迹信息")));
     top->presentViewController(NavigationBarConfit::initWithRootViewController(editor, true), true);
-}
-
-void AppDelegate::showSportMainViewController()
-{
-    HomeMainViewController *tabs = homeTabBarViewController();
-    NavigationController *navigation = tabs ? tabs->selectedMainNavigationController() : nullptr;
-    if (!navigation)
-        return;
-    QXSportMainViewController *page = makeSportMainPage();
-    if (navigation->viewControllers().contains(page)) {
-        navigation->popToViewController(page, true);
-        return;
-    }
-    if (NavigationController *other = page->navigationController())
-        other->popToRootViewController(false); // a page is on one stack at a time
-    page->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(page, true);
 }
