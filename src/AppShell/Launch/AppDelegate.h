@@ -110,8 +110,6 @@ public:
     HomeMainViewController *homeTabBarViewController() const override;
     platform::ViewController *backToMainMapView() override;
     void showMyTracklistViewController() override;
-    // Pushes the one sport page (made on first use) on the selected tab's stack.
-    void showSportMainViewController();
     void showViewController(platform::ViewController *controller) override;
     void presentTrackInfoEditViewControllerWithTrackData(const KorvaTrackDataPtr &trackData,
                                                          TrackInfoEditCompletion completion) override;

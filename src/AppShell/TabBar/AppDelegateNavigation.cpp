@@ -14,24 +14,6 @@
 using platform::NavigationController;
 using platform::ViewController;
 
-namespace {
-
-// The one sport page of the application; it keeps its period while the user comes and goes.
-QPointer<QXSportMainViewController> &sportMainPage()
-{
-    static QPointer<QXSportMainViewController> page;
-    return page;
-}
-
-QXSportMainViewController *makeSportMainPage()
-{
-    if (!sportMainPage())
-        sportMainPage() = new QXSportMainViewController;
-    return sportMainPage();
-}
-
-} // namespace
-
 void AppDelegate::setupUI()
 {
     if (!m_window)
@@ -41,7 +23,7 @@ void AppDelegate::setupUI()
                  {[] { return new TrackMainViewController; },
                   [](const ViewController *screen) { return dynamic_cast<const TrackMainViewController *>(screen) != nullptr; }});
     roots.insert(HomeMainViewController::Sport,
-                 {[] { return makeSportMainPage(); },
+                 {[] { return new QXSportMainViewController; },
                   [](const ViewController *screen) { return dynamic_cast<const QXSportMainViewController *>(screen) != nullptr; }});
     installMainMapLinks(roots);
     m_window->setRootViewController(new HomeMainViewController(roots));
@@ -137,21 +119,4 @@ void AppDelegate::presentTrackInfoEditViewControllerWithTrackData(const KorvaTra
     if (!editor)
         editor = new MainTabPlaceholderViewController(-1, KRLocalizedString(QStringLiteral("编辑轨迹信息")));
     top->presentViewController(NavigationBarConfit::initWithRootViewController(editor, true), true);
-}
-
-void AppDelegate::showSportMainViewController()
-{
-    HomeMainViewController *tabs = homeTabBarViewController();
-    NavigationController *navigation = tabs ? tabs->selectedMainNavigationController() : nullptr;
-    if (!navigation)
-        return;
-    QXSportMainViewController *page = makeSportMainPage();
-    if (navigation->viewControllers().contains(page)) {
-        navigation->popToViewController(page, true);
-        return;
-    }
-    if (NavigationController *other = page->navigationController())
-        other->popToRootViewController(false); // a page is on one stack at a time
-    page->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(page, true);
 }
