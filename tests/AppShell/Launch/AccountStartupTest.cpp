@@ -175,16 +175,14 @@ TEST_F(AccountStartupTest, EveryStepWithoutAServiceIsNamedOnceAndInstalledOnesNe
 
     using In = LoginManager::LogInStep;
     using Out = LoginManager::LogOutStep;
-    for (In step : {In::DeleteUnsyncedSteps, In::TrackBusiness})
+    for (In step : {In::DeleteUnsyncedSteps, In::TrackBusiness, In::LoadUnfinishedMessages, In::FriendBusiness})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 0) << LoginManager::nameOfStep(step).toStdString();
-    for (Out step : {Out::RemoveBackedUpSteps, Out::StopTrackBusiness, Out::StopBackUps})
+    for (Out step : {Out::RemoveBackedUpSteps, Out::StopTrackBusiness, Out::StopBackUps, Out::ReleaseFriendBusiness})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 0) << LoginManager::nameOfStep(step).toStdString();
-    for (In step : {In::LoadUnfinishedMessages, In::TeamBusiness, In::OutdoorActivities,
-                    In::FriendBusiness, In::DynamicBusiness, In::ActivityBusiness, In::FeedbackBusiness,
+    for (In step : {In::TeamBusiness, In::OutdoorActivities, In::DynamicBusiness, In::ActivityBusiness, In::FeedbackBusiness,
                     In::LevelAchievement, In::FetchCloudSteps})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 1) << LoginManager::nameOfStep(step).toStdString();
-    for (Out step : {Out::StopDynamicBusiness, Out::ResetLoadingTeam,
-                     Out::ReleaseFriendBusiness, Out::ReleaseActivityBusiness, Out::ReleaseFeedbackBusiness,
+    for (Out step : {Out::StopDynamicBusiness, Out::ResetLoadingTeam, Out::ReleaseActivityBusiness, Out::ReleaseFeedbackBusiness,
                      Out::ReleaseLevelAchievement})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 1) << LoginManager::nameOfStep(step).toStdString();
 }

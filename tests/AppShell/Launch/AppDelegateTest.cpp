@@ -148,7 +148,7 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInTheFixedOrder)
         {"configUmeng", nullptr},
         {"configUmengPushWithOptions", [] { return platform::PushClient::sharedClient().isRegisteredForRemoteNotifications(); }},
         {"setupNetworkReachability", [&] { return m_delegate->internetReach() != nullptr; }},
-        {"checkAndRegisterDevice", [] { return HttpClientEngine::shareClientEngine().apiOperationCount() == 1; }},
+        {"checkAndRegisterDevice", [] { return HttpClientEngine::shareClientEngine().apiOperationCount() >= 1; }},
         {"updateUserDirectory", [] { return !gUserDirectory().isEmpty(); }},
         {"startUserInterface", [] { return !SettingManager::defaultManager().defaultMapSourceId().isNull(); }},
         {"intiKeepScreenWake", [] { return Application::sharedApplication().isIdleTimerDisabled(); }},
@@ -200,7 +200,10 @@ TEST_F(AppDelegateTest, StoredValuesSurviveTheLaunch)
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("targetStep")), QStringLiteral("12000"));
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("targetKcal")), QStringLiteral("300"));
     EXPECT_EQ(SettingManager::defaultManager().defaultMapSourceId(), QStringLiteral("10020"));
-    EXPECT_EQ(HttpClientEngine::shareClientEngine().apiOperationCount(), 0) << "a registered device registers no more";
+    // The logged-in start loads the friend list; a registered device registers no more.
+    ASSERT_TRUE(testing_support::waitUntil([] { return HttpClientEngine::shareClientEngine().apiOperationCount() == 0; }));
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/friend/queryFriendInfos")).size(), 1);
+    EXPECT_TRUE(server().requestsTo(QStringLiteral("/device")).isEmpty());
 }
 
 TEST_F(AppDelegateTest, HeartbeatTicksEverySecondAndPausesWhileTracking)

@@ -13,6 +13,9 @@ bool serveLaunch(testing_support::LoopbackHttpServer &server)
     if (!server.listen())
         return false;
     server.routeJson("GET", QStringLiteral("/device"), QVariantMap{{QStringLiteral("errCode"), 0}});
+    // A logged-in start loads the friend list.
+    server.routeJson("GET", QStringLiteral("/friend/queryFriendInfos"),
+                     QVariantMap{{QStringLiteral("errCode"), 0}, {QStringLiteral("FriendSimpleInfo"), QVariantList{}}});
     auto &defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setObject(server.url(QStringLiteral("/")), kBaseUrlSetting);
     defaults.setObject(server.url(QStringLiteral("/f/")), kUploadBaseUrlSetting);

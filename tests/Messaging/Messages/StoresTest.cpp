@@ -8,6 +8,9 @@
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Teams/TeamLeaderCommandData.h"
 #include "Messaging/Users/KorvaIMMemberInfo.h"
+#include "Tools/File/LocalFileManager.h"
+
+#include <QFile>
 
 #include <QTimeZone>
 
@@ -156,4 +159,40 @@ TEST_F(StoresTest, LeaderCommandItemIsNotDuplicated)
     ASSERT_TRUE(stored);
     ASSERT_TRUE(stored->leaderCommandData);
     EXPECT_EQ(stored->leaderCommandData->size(), 1);
+}
+
+// A mention shows the name stored for its user where one is known, else the name it carries.
+TEST_F(StoresTest, MentionShowsTheStoredName)
+{
+    auto peer = std::make_shared<KorvaIMBaseUserInfo>();
+    peer->uid = kPeer;
+    peer->nickName = QStringLiteral("Ann");
+    ASSERT_TRUE(ContactMananger::manager()->saveUserInfo(peer, true));
+
+    EXPECT_EQ(textFromPeer(QStringLiteral("<@>2002_Mallory</@>see you"), 1)->displayString(), QStringLiteral("@Ann see you"));
+    EXPECT_EQ(textFromPeer(QStringLiteral("<@>4004_Cy</@>see you"), 1)->displayString(), QStringLiteral("@Cy see you"));
+    EXPECT_EQ(textFromPeer(QStringLiteral("see you"), 1)->displayString(), QStringLiteral("see you"));
+}
+
+// Deleting every message also deletes the files the file messages kept.
+TEST_F(StoresTest, DeletingAllMessagesDeletesTheirFiles)
+{
+    auto store = LocalMessageManager::manager();
+    auto message = textFromPeer(QString(), 1700000200);
+    message->messageHeader().messageType = 4;
+    auto file = std::make_shared<MessageSubFile>();
+    file->fileType = MessageSubFile::kVoice;
+    file->setFileID(66);
+    message->setBody(file);
+    const QString path = LocalFileManager::pathForFile(66, MessageSubFile::kVoice, 0);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write("voice");
+    written.close();
+    store->saveMessage(message);
+    store->saveMessage(textFromPeer(QStringLiteral("kept?"), 1700000201));
+
+    store->deleteAllLocalMessages();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(store->countOfMessageOfChatter(kPeer, 0), 0);
 }
