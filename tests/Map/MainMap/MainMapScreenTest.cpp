@@ -209,8 +209,12 @@ TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
 {
     openMainMap();
     const QPoint barAt = screen->trackRecordingControlView()->pos();
+    const QRect toolboxAt = screen->toolBoxBtn()->geometry();
+    const QRect searchAt = screen->locationSearchBtn()->geometry();
     screen->toggleDistanceMeasuringMode();
     ASSERT_TRUE(screen->isDistanceMeasuring());
+    EXPECT_GE(screen->toolBoxBtn()->x(), screen->view()->width());
+    EXPECT_GE(screen->locationSearchBtn()->x(), screen->view()->width());
     EXPECT_TRUE(screen->mapView()->igoreAnnotationTouchEvent());
     screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(0));
     screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(850));
@@ -233,6 +237,8 @@ TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
     EXPECT_FALSE(screen->mapView()->igoreAnnotationTouchEvent());
     EXPECT_EQ(screen->trackRecordingControlView()->pos(), barAt);
     EXPECT_EQ(screen->mapStatusView()->y(), 0);
+    EXPECT_EQ(screen->toolBoxBtn()->geometry(), toolboxAt);
+    EXPECT_EQ(screen->locationSearchBtn()->geometry(), searchAt);
 }
 
 TEST_F(MainMapTest, TypeMenuUnfoldsMoreAndTheCloseButtonStartsNothing)
