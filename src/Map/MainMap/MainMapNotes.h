@@ -21,6 +21,8 @@ inline const QString kTrackDataKey = QStringLiteral("kTrackDataKey");
 inline const QString kIsShowMileStoneKey = QStringLiteral("kIsShowMileStone");
 // Fit the map to loaded tracks ("tracks": their summaries).
 inline const QString kShowTracklineRegionNote = QStringLiteral("showTracklineRegionNotification");
+// Object: the list of an outing's points (platform::Location or LocationCoordinate2D, GPS).
+inline const QString kDidAddActivityNote = QStringLiteral("didAddActivityNotification");
 // The user tapped a teammate ("location": a Location).
 inline const QString kTeammateDataCellClickNote = QStringLiteral("teammateDataCellClickNotification");
 

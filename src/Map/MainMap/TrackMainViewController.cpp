@@ -392,6 +392,9 @@ void TrackMainViewController::observeScreenNotifications()
     });
     center.addObserver(this, kShowTracklineRegionNote, nullptr,
                        [this](const platform::Notification &note) { showTracklineRegion(note.userInfo); });
+    center.addObserver(this, kDidAddActivityNote, nullptr, [this](const platform::Notification &note) {
+        showActivityRegion(note.userInfo.value(QStringLiteral("object")));
+    });
     for (const QString &name : {QStringLiteral("DisplayContoursSettingChanged"), QStringLiteral("DisplayRoadNetworkSettingChanged")})
         center.addObserver(this, name, nullptr, [this](const platform::Notification &) { hideLocationInfo(); });
     // The step setting also reaches the map when it is switched from the settings store.

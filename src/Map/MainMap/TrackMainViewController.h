@@ -222,6 +222,7 @@ public:
     void receiveUpdateMileStoneNotification(const QVariantMap &userInfo);
     void deleteRecordingMarkPointHandler(const platform::Notification &notification);
     void showTracklineRegion(const QVariantMap &userInfo);
+    void showActivityRegion(const QVariant &points);
     void restoreMilestoneOfLoadedTrack();
 
     // ---- sport entry ----------------------------------------------------------------------

@@ -102,9 +102,9 @@ void TrackMainViewController::adjustMainMapViewByOrientation(int, bool fullScree
     // The tools column at the right edge: toolbox, search 10 below it, the step ring 10 below that.
     const QRect toolbox(root->width() - 50, fullScreen ? (downloadBar ? 32 : 10) : (downloadBar ? 66 : 54), 40, 40);
     const QRect search(toolbox.left(), toolbox.bottom() + 1 + 10, 40, 40);
-    if (m_toolBoxBtn)
+    if (m_toolBoxBtn && !isDistanceMeasuring())
         targets.append({m_toolBoxBtn.data(), toolbox});
-    if (m_locationSearchBtn)
+    if (m_locationSearchBtn && !isDistanceMeasuring())
         targets.append({m_locationSearchBtn.data(), search});
     if (m_sportActivity && !isDistanceMeasuring())
         targets.append({m_sportActivity.data(), QRect(QPoint(root->width() - m_sportActivity->width(), search.bottom() + 1 + 10),

@@ -285,6 +285,9 @@ void TrackMainViewController::toggleDistanceMeasuringMode()
             slide(m_trackRecordingControlView, QPoint(m_trackRecordingControlView->x(), root->height()));
         if (m_movingStatusView)
             slide(m_movingStatusView, QPoint(m_movingStatusView->x(), -m_movingStatusView->height()));
+        for (QWidget *tool : {static_cast<QWidget *>(m_toolBoxBtn), static_cast<QWidget *>(m_locationSearchBtn)})
+            if (tool)
+                slide(tool, QPoint(root->width(), tool->y()));
         if (m_sportActivity)
             slide(m_sportActivity, QPoint(root->width(), m_sportActivity->y()));
         updateDrawRouteControlView();
@@ -309,6 +312,9 @@ void TrackMainViewController::toggleDistanceMeasuringMode()
         slide(m_trackRecordingControlView, QPoint(m_trackRecordingControlView->x(), root->height() - 70));
     if (m_movingStatusView)
         slide(m_movingStatusView, QPoint(m_movingStatusView->x(), m_mapFullScreen ? 5 : 49));
+    for (QWidget *tool : {static_cast<QWidget *>(m_toolBoxBtn), static_cast<QWidget *>(m_locationSearchBtn)})
+        if (tool)
+            slide(tool, QPoint(root->width() - 50, tool->y()));
     if (m_sportActivity)
         slide(m_sportActivity, QPoint(root->width() - m_sportActivity->width(), locationSearchButtonFrame().bottom() + 1 + 10));
 }

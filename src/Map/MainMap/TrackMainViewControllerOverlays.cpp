@@ -18,10 +18,13 @@
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/ToolItems/MapStatusView.h"
 #include "Navigation/Engine/NavigationManager.h"
+#include "Platform/Device/Location.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Map/MapGeometry.h"
 #include "Platform/Map/PolylineRenderer.h"
 #include "Tracks/Store/TrackDataManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -181,6 +184,44 @@ void TrackMainViewController::showTracklineRegion(const QVariantMap &userInfo)
     const double dx = united.size.width / 10;
     const double dy = united.size.height / 10;
     mapView()->setVisibleMapRect(platform::MapRectMake(united.minX() - dx, united.minY() - dy, united.width() + 2 * dx, united.height() + 2 * dy), false);
+}
+
+void TrackMainViewController::showActivityRegion(const QVariant &points)
+{
+    if (points.typeId() != QMetaType::QVariantList)
+        return;
+    QList<platform::MapPoint> mapPoints;
+    for (const QVariant &value : points.toList()) {
+        std::optional<platform::LocationCoordinate2D> gps;
+        if (value.metaType() == QMetaType::fromType<platform::Location>())
+            gps = value.value<platform::Location>().coordinate();
+        else if (value.metaType() == QMetaType::fromType<platform::LocationCoordinate2D>())
+            gps = value.value<platform::LocationCoordinate2D>();
+        if (gps)
+            mapPoints.append(mapPointOfGps(gps->latitude, gps->longitude));
+    }
+    if (mapPoints.isEmpty())
+        return;
+    if (mapPoints.size() == 1) {
+        mapView()->setCenterCoordinate(platform::CoordinateForMapPoint(mapPoints.first()), false);
+        return;
+    }
+    double minX = mapPoints.first().x, maxX = minX, minY = mapPoints.first().y, maxY = minY;
+    for (const platform::MapPoint &p : std::as_const(mapPoints)) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    double dx = (maxX - minX) / 10;
+    double dy = (maxY - minY) / 10;
+    // Points close together still get a view of their surroundings.
+    constexpr double kMinimumSpan = 10000;
+    if (maxX - minX + 2 * dx < kMinimumSpan || maxY - minY + 2 * dy < kMinimumSpan) {
+        dx += kMinimumSpan;
+        dy += kMinimumSpan;
+    }
+    mapView()->setVisibleMapRect(platform::MapRectMake(minX - dx, minY - dy, maxX - minX + 2 * dx, maxY - minY + 2 * dy), false);
 }
 
 void TrackMainViewController::deleteRecordingMarkPointHandler(const platform::Notification &notification)

@@ -3,6 +3,9 @@
 #include "Controls/Menus/MenuButton.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/AnnotationViews/NorthCornorAnnotation.h"
+#include "Map/Location/KRLocationConverter.h"
+#include "Platform/Map/MapGeometry.h"
+#include "Platform/Device/Location.h"
 #include "Map/MainMap/MainMapImages.h"
 #include "Map/MainMap/MainMapLocationInfoView.h"
 #include "Map/MainMap/MovingStatusView.h"
@@ -206,8 +209,12 @@ TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
 {
     openMainMap();
     const QPoint barAt = screen->trackRecordingControlView()->pos();
+    const QRect toolboxAt = screen->toolBoxBtn()->geometry();
+    const QRect searchAt = screen->locationSearchBtn()->geometry();
     screen->toggleDistanceMeasuringMode();
     ASSERT_TRUE(screen->isDistanceMeasuring());
+    EXPECT_GE(screen->toolBoxBtn()->x(), screen->view()->width());
+    EXPECT_GE(screen->locationSearchBtn()->x(), screen->view()->width());
     EXPECT_TRUE(screen->mapView()->igoreAnnotationTouchEvent());
     screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(0));
     screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(850));
@@ -230,6 +237,8 @@ TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
     EXPECT_FALSE(screen->mapView()->igoreAnnotationTouchEvent());
     EXPECT_EQ(screen->trackRecordingControlView()->pos(), barAt);
     EXPECT_EQ(screen->mapStatusView()->y(), 0);
+    EXPECT_EQ(screen->toolBoxBtn()->geometry(), toolboxAt);
+    EXPECT_EQ(screen->locationSearchBtn()->geometry(), searchAt);
 }
 
 TEST_F(MainMapTest, TypeMenuUnfoldsMoreAndTheCloseButtonStartsNothing)
@@ -282,6 +291,45 @@ TEST_F(MainMapTest, StepRingFollowsItsSettingAndOpensTheSportScreen)
     EXPECT_EQ(screen->navigationController()->viewControllers().size(), 2);
     SettingManager::defaultManager().setAutoRecordingStep(false);
     EXPECT_FALSE(ring->isVisibleTo(screen->view()));
+}
+
+TEST_F(MainMapTest, AnOutingAddedFitsTheMapToItsPoints)
+{
+    openMainMap();
+    platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
+    const quint32 system = screen->mapView()->mapSource() ? screen->mapView()->mapSource()->coordinateSystem() : 0;
+    auto mapPoint = [system](const platform::LocationCoordinate2D &gps) {
+        const KRLocationConverter::Coordinate c = KRLocationConverter::mapCoordinateFromGpsCoordinate({gps.latitude, gps.longitude}, system);
+        return platform::MapPointForCoordinate({c.latitude, c.longitude});
+    };
+    auto post = [&center](const QVariant &object) {
+        center.post(QStringLiteral("didAddActivityNotification"), nullptr, {{QStringLiteral("object"), object}});
+    };
+    const platform::LocationCoordinate2D far = map_screen_testing::originPlus(5000);
+    post(QVariantList{QVariant::fromValue(far)});
+    const platform::MapPoint centre = platform::MapPointForCoordinate(screen->mapView()->centerCoordinate());
+    EXPECT_NEAR(centre.x, mapPoint(far).x, 1.0);
+    EXPECT_NEAR(centre.y, mapPoint(far).y, 1.0);
+
+    // Nothing to fit: the map stays where it is.
+    const platform::MapRect before = screen->mapView()->visibleMapRect();
+    for (const QVariant &ignored : {QVariant(), QVariant(QVariantList()), QVariant(QStringLiteral("x")),
+                                    QVariant(QVariantList{QStringLiteral("x")})}) {
+        post(ignored);
+        EXPECT_EQ(screen->mapView()->visibleMapRect().origin.x, before.origin.x);
+    }
+
+    // Two points 100 m apart show with a wide margin around them.
+    const platform::LocationCoordinate2D a = map_screen_testing::originPlus(0);
+    const platform::LocationCoordinate2D b = map_screen_testing::originPlus(100);
+    post(QVariantList{QVariant::fromValue(platform::Location(a.latitude, a.longitude)), QVariant::fromValue(b)});
+    const platform::MapRect shown = screen->mapView()->visibleMapRect();
+    for (const platform::MapPoint &p : {mapPoint(a), mapPoint(b)}) {
+        EXPECT_LE(shown.minX(), p.x - 10000);
+        EXPECT_GE(shown.maxX(), p.x + 10000);
+        EXPECT_LE(shown.minY(), p.y - 10000);
+        EXPECT_GE(shown.maxY(), p.y + 10000);
+    }
 }
 
 TEST_F(MainMapTest, DraggingTheStepRingPullsInTheSportPage)
