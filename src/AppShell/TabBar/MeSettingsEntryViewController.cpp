@@ -6,6 +6,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Settings/SettingViewController.h"
+#include "Sport/Screens/QXSportHistoryViewController.h"
 #include "Tracks/List/TrackListLinks.h"
 
 #include <QLabel>
@@ -55,8 +56,8 @@ platform::TableViewCell *MeSettingsEntryViewController::cellForRowAtIndexPath(pl
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, identifier);
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     }
-    static const char *const kTitles[] = {"settings", "我的轨迹", "离线地图"};
-    cell->textLabel()->setText(KRLocalizedString(QString::fromUtf8(kTitles[qBound(0, indexPath.row, 2)])));
+    static const char *const kTitles[] = {"settings", "我的轨迹", "离线地图", "运动记录"};
+    cell->textLabel()->setText(KRLocalizedString(QString::fromUtf8(kTitles[qBound(0, indexPath.row, 3)])));
     return cell;
 }
 
@@ -68,8 +69,10 @@ void MeSettingsEntryViewController::didSelectRowAtIndexPath(platform::TableView 
         openSettings();
     else if (indexPath.row == 1)
         openMyTracks();
-    else
+    else if (indexPath.row == 2)
         openOfflineMaps();
+    else
+        openSportHistory();
 }
 
 void MeSettingsEntryViewController::openMyTracks()
@@ -97,4 +100,14 @@ void MeSettingsEntryViewController::openOfflineMaps()
     auto *overview = new OfflineMapTypeViewController;
     overview->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(overview, true);
+}
+
+void MeSettingsEntryViewController::openSportHistory()
+{
+    platform::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *history = new QXSportHistoryViewController;
+    history->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(history, true);
 }

@@ -7,7 +7,7 @@
 #include <QPointer>
 
 // The "me" tab until the me page exists: the tab's placeholder with plain rows that open the
-// settings menu, the user's tracks and the offline data overview.
+// settings menu, the user's tracks, the offline data overview and the sport history.
 class MeSettingsEntryViewController : public MainTabPlaceholderViewController,
                                       public platform::TableViewDataSource,
                                       public platform::TableViewDelegate
@@ -21,8 +21,9 @@ public:
     void openSettings();
     void openMyTracks();
     void openOfflineMaps();
+    void openSportHistory();
 
-    int numberOfRowsInSection(platform::TableView *tableView, int section) override { return 3; }
+    int numberOfRowsInSection(platform::TableView *tableView, int section) override { return 4; }
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *tableView,
                                                    const platform::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;

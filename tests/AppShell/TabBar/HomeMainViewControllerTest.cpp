@@ -16,11 +16,15 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/Window.h"
+#include "Map/OfflineViews/OfflineMapTypeViewController.h"
 #include "Settings/SettingViewController.h"
+#include "Sport/Screens/QXSportHistoryViewController.h"
+#include "Tracks/List/NewMyTrackViewController.h"
 
 #include <QApplication>
 #include <QLabel>
 
+#include <functional>
 #include <memory>
 
 using platform::Application;
@@ -215,22 +219,39 @@ TEST_F(HomeTabBarTest, MeBadgeIsADotForACountOrAnAchievement)
     EXPECT_FALSE(dot()) << "and a missing one is not added";
 }
 
-TEST_F(HomeTabBarTest, MeTabRowOpensTheSettingsMenuWithoutTheTabBar)
+TEST_F(HomeTabBarTest, MeTabRowsOpenTheirScreensWithoutTheTabBar)
 {
     m_tabs->setSelectedIndex(m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me));
     NavigationController *me = tab(HomeMainViewController::Me);
     auto *entry = dynamic_cast<MeSettingsEntryViewController *>(me->viewControllers().first());
     ASSERT_NE(entry, nullptr);
     QApplication::processEvents();
-    platform::TableViewCell *row = entry->tableView()->cellForRowAtIndexPath({0, 0});
-    ASSERT_NE(row, nullptr);
     platform::Clock::advance(1); // taps count once the launch has settled
     QApplication::processEvents();
     ASSERT_TRUE(m_delegate->appMainViewsLaunchFinished());
-    ui_testing::tap(window(), ui_testing::centreInWindow(row->textLabel()));
-    QApplication::processEvents();
-    EXPECT_NE(dynamic_cast<SettingViewController *>(me->topViewController()), nullptr);
-    EXPECT_TRUE(me->topViewController()->hidesBottomBarWhenPushed());
+
+    const struct
+    {
+        int row;
+        std::function<bool(ViewController *)> opened;
+        const char *what;
+    } rows[] = {
+        {0, [](ViewController *top) { return dynamic_cast<SettingViewController *>(top) != nullptr; }, "settings"},
+        {1, [](ViewController *top) { return dynamic_cast<NewMyTrackViewController *>(top) != nullptr; }, "my tracks"},
+        {2, [](ViewController *top) { return dynamic_cast<OfflineMapTypeViewController *>(top) != nullptr; }, "offline maps"},
+        {3, [](ViewController *top) { return dynamic_cast<QXSportHistoryViewController *>(top) != nullptr; }, "sport history"},
+    };
+    for (const auto &row : rows) {
+        platform::TableViewCell *cell = entry->tableView()->cellForRowAtIndexPath({0, row.row});
+        ASSERT_NE(cell, nullptr) << row.what;
+        ui_testing::tap(window(), ui_testing::centreInWindow(cell->textLabel()));
+        QApplication::processEvents();
+        EXPECT_TRUE(row.opened(me->topViewController())) << row.what;
+        EXPECT_TRUE(me->topViewController()->hidesBottomBarWhenPushed()) << row.what;
+        me->popToRootViewController(false);
+        QApplication::processEvents();
+        platform::Clock::advance(1);
+    }
 }
 
 TEST_F(UiTest, SwitchingByClassNeedsTheExactClassAndCommentCheckWaitsFiveSeconds)
