@@ -1,5 +1,6 @@
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
 
+#include "Core/Account/Views/BindThirdPartiesViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
@@ -45,7 +46,7 @@ void MeSettingsEntryViewController::viewDidLayoutSubviews()
 }
 
 platform::TableViewCell *MeSettingsEntryViewController::cellForRowAtIndexPath(platform::TableView *tableView,
-                                                                              const platform::IndexPath &)
+                                                                              const platform::IndexPath &indexPath)
 {
     static const QString identifier = QStringLiteral("settingsEntry");
     platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(identifier);
@@ -53,7 +54,7 @@ platform::TableViewCell *MeSettingsEntryViewController::cellForRowAtIndexPath(pl
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, identifier);
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     }
-    cell->textLabel()->setText(KRLocalizedString(QStringLiteral("settings")));
+    cell->textLabel()->setText(KRLocalizedString(indexPath.row == 0 ? QStringLiteral("settings") : QStringLiteral("账号绑定")));
     return cell;
 }
 
@@ -61,7 +62,20 @@ void MeSettingsEntryViewController::didSelectRowAtIndexPath(platform::TableView 
                                                             const platform::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    openSettings();
+    if (indexPath.row == 0)
+        openSettings();
+    else
+        openAccountBinding();
+}
+
+void MeSettingsEntryViewController::openAccountBinding()
+{
+    platform::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *binding = new BindThirdPartiesViewController;
+    binding->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(binding, true);
 }
 
 void MeSettingsEntryViewController::openSettings()

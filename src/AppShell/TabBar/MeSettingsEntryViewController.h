@@ -6,8 +6,8 @@
 
 #include <QPointer>
 
-// The "me" tab until the me page exists: the tab's placeholder with one plain row that opens
-// the settings menu.
+// The "me" tab until the me page exists: the tab's placeholder with plain rows that open the
+// settings menu and the account binding list.
 class MeSettingsEntryViewController : public MainTabPlaceholderViewController,
                                       public platform::TableViewDataSource,
                                       public platform::TableViewDelegate
@@ -19,8 +19,9 @@ public:
 
     platform::TableView *tableView() const { return m_table; }
     void openSettings();
+    void openAccountBinding();
 
-    int numberOfRowsInSection(platform::TableView *tableView, int section) override { return 1; }
+    int numberOfRowsInSection(platform::TableView *tableView, int section) override { return 2; }
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *tableView,
                                                    const platform::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
