@@ -1,5 +1,6 @@
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
 
+#include "Core/Account/Views/BindThirdPartiesViewController.h"
 #include "Map/OfflineViews/OfflineMapTypeViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationBar.h"
@@ -56,8 +57,8 @@ platform::TableViewCell *MeSettingsEntryViewController::cellForRowAtIndexPath(pl
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, identifier);
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     }
-    static const char *const kTitles[] = {"settings", "我的轨迹", "离线地图", "运动记录"};
-    cell->textLabel()->setText(KRLocalizedString(QString::fromUtf8(kTitles[qBound(0, indexPath.row, 3)])));
+    static const char *const kTitles[] = {"settings", "我的轨迹", "离线地图", "运动记录", "账号绑定"};
+    cell->textLabel()->setText(KRLocalizedString(QString::fromUtf8(kTitles[qBound(0, indexPath.row, 4)])));
     return cell;
 }
 
@@ -71,43 +72,52 @@ void MeSettingsEntryViewController::didSelectRowAtIndexPath(platform::TableView 
         openMyTracks();
     else if (indexPath.row == 2)
         openOfflineMaps();
-    else
+    else if (indexPath.row == 3)
         openSportHistory();
+    else
+        openAccountBinding();
+}
+
+void MeSettingsEntryViewController::pushHidingTheTabBar(platform::ViewController *screen)
+{
+    platform::NavigationController *navigation = navigationController();
+    if (!navigation) {
+        delete screen;
+        return;
+    }
+    screen->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, true);
 }
 
 void MeSettingsEntryViewController::openMyTracks()
 {
-    if (platform::NavigationController *navigation = navigationController())
-        navigation->pushViewController(TrackListLinks::makeMyTrackList(), true);
+    if (navigationController())
+        pushHidingTheTabBar(TrackListLinks::makeMyTrackList());
+}
+
+void MeSettingsEntryViewController::openAccountBinding()
+{
+    if (navigationController())
+        pushHidingTheTabBar(new BindThirdPartiesViewController);
 }
 
 void MeSettingsEntryViewController::openSettings()
 {
-    platform::NavigationController *navigation = navigationController();
-    if (!navigation)
+    if (!navigationController())
         return;
     auto *settings = new SettingViewController;
     settings->setTitle(KRLocalizedString(QStringLiteral("settings")));
-    settings->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(settings, true);
+    pushHidingTheTabBar(settings);
 }
 
 void MeSettingsEntryViewController::openOfflineMaps()
 {
-    platform::NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    auto *overview = new OfflineMapTypeViewController;
-    overview->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(overview, true);
+    if (navigationController())
+        pushHidingTheTabBar(new OfflineMapTypeViewController);
 }
 
 void MeSettingsEntryViewController::openSportHistory()
 {
-    platform::NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    auto *history = new QXSportHistoryViewController;
-    history->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(history, true);
+    if (navigationController())
+        pushHidingTheTabBar(new QXSportHistoryViewController);
 }

@@ -7,7 +7,8 @@
 #include <QPointer>
 
 // The "me" tab until the me page exists: the tab's placeholder with plain rows that open the
-// settings menu, the user's tracks, the offline data overview and the sport history.
+// settings menu, the user's tracks, the offline data overview, the sport history and the
+// account binding list.
 class MeSettingsEntryViewController : public MainTabPlaceholderViewController,
                                       public platform::TableViewDataSource,
                                       public platform::TableViewDelegate
@@ -22,8 +23,9 @@ public:
     void openMyTracks();
     void openOfflineMaps();
     void openSportHistory();
+    void openAccountBinding();
 
-    int numberOfRowsInSection(platform::TableView *tableView, int section) override { return 4; }
+    int numberOfRowsInSection(platform::TableView *tableView, int section) override { return 5; }
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *tableView,
                                                    const platform::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
@@ -33,5 +35,6 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
+    void pushHidingTheTabBar(platform::ViewController *screen);
     QPointer<platform::TableView> m_table;
 };

@@ -7,6 +7,7 @@
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
+#include "Core/Account/Views/BindThirdPartiesViewController.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Map/MainMap/TrackMainViewController.h"
 #include "Platform/Foundation/Clock.h"
@@ -240,6 +241,7 @@ TEST_F(HomeTabBarTest, MeTabRowsOpenTheirScreensWithoutTheTabBar)
         {1, [](ViewController *top) { return dynamic_cast<NewMyTrackViewController *>(top) != nullptr; }, "my tracks"},
         {2, [](ViewController *top) { return dynamic_cast<OfflineMapTypeViewController *>(top) != nullptr; }, "offline maps"},
         {3, [](ViewController *top) { return dynamic_cast<QXSportHistoryViewController *>(top) != nullptr; }, "sport history"},
+        {4, [](ViewController *top) { return dynamic_cast<BindThirdPartiesViewController *>(top) != nullptr; }, "account binding"},
     };
     for (const auto &row : rows) {
         platform::TableViewCell *cell = entry->tableView()->cellForRowAtIndexPath({0, row.row});

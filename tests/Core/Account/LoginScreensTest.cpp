@@ -151,6 +151,9 @@ TEST_F(LoginScreensTest, TheLaunchOffersTheEntryScreenUntilAContainerWasShownAnd
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->logoView()->y(), QXMainLoginViewController::metricsForHeight(667).top);
     png(QStringLiteral("QXMainLoginViewController"));
+    EXPECT_TRUE(entry->directlyEnterButton()->isVisible());
+    EXPECT_FALSE(entry->directlyEnterButton()->currentTitle().isEmpty());
+    EXPECT_GT(entry->directlyEnterButton()->width(), 0);
     click(entry->loginButton());
     ASSERT_NE(topAs<LoginViewController>(), nullptr);
     EXPECT_EQ(topAs<LoginViewController>()->navigationItem()->leftBarButtonItem(), nullptr)

@@ -233,11 +233,11 @@ QImage bindingIcon(const QString &name)
     if (name == QStringLiteral("bind_phone"))
         return badge(30, kGreen, QStringLiteral("☎"));
     if (name == QStringLiteral("bind_qq"))
-        return badge(50, QColor(18, 150, 219), QStringLiteral("QQ"));
+        return badge(40, QColor(18, 150, 219), QStringLiteral("QQ"));
     if (name == QStringLiteral("bind_wechat"))
-        return badge(50, QColor(26, 173, 25), QStringLiteral("微"));
+        return badge(40, QColor(26, 173, 25), QStringLiteral("微"));
     if (name == QStringLiteral("bind_sina"))
-        return badge(50, QColor(230, 22, 45), QStringLiteral("博"));
+        return badge(40, QColor(230, 22, 45), QStringLiteral("博"));
     if (name == QStringLiteral("bind_quelbo"))
         return badge(30, QColor(232, 120, 40), QStringLiteral("枫"));
     return {};
@@ -255,9 +255,9 @@ QImage drawnNamed(const QString &name)
         {QStringLiteral("message-logo"), [] { return envelope(kGrey); }},
         {QStringLiteral("phone-login"), [] { return handset(kGreen, 16); }},
         {QStringLiteral("password-login"), [] { return padlock(kGreen); }},
-        {QStringLiteral("qq.png"), [] { return badge(44, QColor(18, 150, 219), QStringLiteral("QQ")); }},
-        {QStringLiteral("wechat.png"), [] { return badge(44, QColor(26, 173, 25), QStringLiteral("微")); }},
-        {QStringLiteral("sina.png"), [] { return badge(44, QColor(230, 22, 45), QStringLiteral("博")); }},
+        {QStringLiteral("qq.png"), [] { return badge(38, QColor(18, 150, 219), QStringLiteral("QQ")); }},
+        {QStringLiteral("wechat.png"), [] { return badge(38, QColor(26, 173, 25), QStringLiteral("微")); }},
+        {QStringLiteral("sina.png"), [] { return badge(38, QColor(230, 22, 45), QStringLiteral("博")); }},
         {QStringLiteral("platform_left_line.png"), [] {
              return drawn(60, 1, [](QPainter &p, const QRectF &r) { p.fillRect(r, QColor(200, 200, 200)); });
          }},

@@ -99,6 +99,7 @@ BindThirdPartiesViewControllerDelegate *BindThirdPartiesViewController::delegate
 void BindThirdPartiesViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
+    setTitle(KRLocalizedString(QStringLiteral("账号绑定")));
     insetBelowTranslucentNavigationBar();
     platform::setBackgroundColor(tableView(), QColor(239, 239, 244));
     // The rows the environment offers: the phone, the partner community, and each social

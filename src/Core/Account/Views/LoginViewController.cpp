@@ -8,6 +8,7 @@
 #include "Core/Account/Views/LoginControls.h"
 #include "Core/Account/Views/QXLoginViews.h"
 #include "Messaging/Socket/KorvaneIMSocketHandle.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
@@ -274,6 +275,7 @@ void QXMainLoginViewController::loadView()
     m_directlyEnterButton->setTouchOffset(20);
     const double buttonW = text.width() + arrow.width();
     scroll->addSubviewInContent(m_directlyEnterButton, QRectF(w - 5 - buttonW, 44, buttonW, text.height()));
+    m_directlyEnterButton->layoutIfNeeded();
     setView(root);
 }
 
@@ -291,9 +293,33 @@ void QXMainLoginViewController::viewDidLoad()
     QPointer<QXMainLoginViewController> self(this);
     platform::NotificationCenter::defaultCenter().addObserver(this, kUserLogExpiredNoteName, nullptr,
                                                               [self](const platform::Notification &) {
-                                                                  if (self)
-                                                                      self->dismissView();
-                                                              });
+        // The note may come from the socket's thread; the screen goes on the main one, once,
+        // though the server may send several expiries in a row.
+        platform::Dispatch::runOnMain([self] {
+            if (!self)
+                return;
+            platform::NavigationController *navigation = self->navigationController();
+            if (navigation && (navigation->isBeingDismissed() || !navigation->presentingViewController()))
+                return;
+            self->dismissView();
+        });
+    });
+}
+
+void QXMainLoginViewController::viewWillAppear(bool animated)
+{
+    KorvaViewController::viewWillAppear(animated);
+    // Full screen: the bar goes while the welcome page shows and comes back for what it pushes.
+    if (platform::NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(true, animated);
+}
+
+void QXMainLoginViewController::viewWillDisappear(bool animated)
+{
+    KorvaViewController::viewWillDisappear(animated);
+    platform::NavigationController *navigation = navigationController();
+    if (navigation && !navigation->isBeingDismissed())
+        navigation->setNavigationBarHidden(false, animated);
 }
 
 void QXMainLoginViewController::loginButtonClick()

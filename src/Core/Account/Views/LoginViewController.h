@@ -100,6 +100,8 @@ public:
 
     void didLoginFinished(LoginViewController *container) override;
     void bindPhoneViewController(BindPhoneViewController *screen, bool finished, const QString &phoneNumber) override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 protected:
     void loadView() override;

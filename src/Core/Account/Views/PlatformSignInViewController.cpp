@@ -81,7 +81,8 @@ void PlatformSignInViewController::buildForm()
     m_secretButton->setIconSize(QSize(39, 39));
     m_secretButton->setIcon(QPixmap::fromImage(AccountImages::imageNamed(QStringLiteral("icon_secret_entry"))));
     m_secretButton->setGeometry(int(w - 20 - 39), password->geometry().center().y() - 19, 39, 39);
-    password->setGeometry(password->x(), password->y(), qMax(0, password->width() - 39), password->height());
+    m_secretButton->show();
+    m_secretButton->raise();
 
     m_signInButton = AccountScreenKit::greenButton(KRLocalizedString(QStringLiteral("确定")));
     m_signInButton->setProperty("tag", kSignInButtonTag);
