@@ -349,9 +349,14 @@ void UITrackAssistObject::showFilterTableView()
         for (const NSTypeModelPtr &model : *models)
             items.append({KRLocalizedString(model->title()), model->imageName(), QVariant::fromValue(quint64(model->menuId()))});
     }
+    // The track types file only lists real types; the filter adds its own "every type" choice.
+    items.append({KRLocalizedString(QStringLiteral("全部")), QStringLiteral("track_type_all"),
+                  QVariant::fromValue(quint64(kAllTypesMenuId))});
     table->setItems(items);
     table->setDelegate(this);
-    const qsizetype index = TypeModelsManager::shareTypeModelsManager().indexWithType(m_curFiltMenuId, kTrackConfig);
+    const qsizetype index = m_curFiltMenuId == kAllTypesMenuId
+                                ? items.size() - 1
+                                : TypeModelsManager::shareTypeModelsManager().indexWithType(m_curFiltMenuId, kTrackConfig);
     if (index >= 0)
         table->setCurrentSelectedIndex(quint64(index));
     m_choiceTableView = table;
