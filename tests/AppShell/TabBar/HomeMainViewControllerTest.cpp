@@ -230,6 +230,10 @@ TEST_F(HomeTabBarTest, MeTabRowsOpenTheirScreensWithoutTheTabBar)
     platform::Clock::advance(1); // taps count once the launch has settled
     QApplication::processEvents();
     ASSERT_TRUE(m_delegate->appMainViewsLaunchFinished());
+    // Nobody is logged in, so the launch shows the welcome page first; the user goes on without.
+    ASSERT_NE(m_tabs->presentedViewController(), nullptr);
+    m_tabs->dismissViewController(false);
+    QApplication::processEvents();
 
     const struct
     {
