@@ -1,6 +1,8 @@
 #include "Core/Account/AccountManager.h"
 
 #include "Core/Network/NetworkSession.h"
+#include "Messaging/Store/ContactMananger.h"
+#include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Platform/Device/SecureStore.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Shared.h"
@@ -211,6 +213,9 @@ void AccountManager::saveLoggedUserInfo(const KorvaIMPositionUserInfoPtr &user)
     if (keeps) {
         writeUserArchive(*user);
         storeOpenApiToken(*user);
+        // Chats and lists look the user up in the contacts store like anyone else.
+        if (auto contacts = ContactMananger::manager())
+            contacts->saveUserInfo(KorvaIMUserInfo::fromPositionUserInfo(*user));
         return;
     }
     setHasLoggedIn(false);

@@ -1,6 +1,7 @@
 #include "Core/Account/AccountManager.h"
 
 #include "Core/Network/NetworkSession.h"
+#include "Messaging/Store/ContactMananger.h"
 #include "Platform/Device/SecureStore.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Shared.h"
@@ -109,6 +110,7 @@ TEST_F(AccountManagerTest, FlagWithoutAUsableStoredUserIsLoggedOut)
 
 TEST_F(AccountManagerTest, SavingUsersKeepsOneSharedObjectAndDropsAnotherUsersPassword)
 {
+    LocalFileManager::createUserDirectoryForUser(42); // where the contacts store lives
     logIn(42, QStringLiteral("00ff"), QStringLiteral("pw"));
     const KorvaIMPositionUserInfoPtr held = AccountManager::loggedInUserInfo();
     auto changed = user(42);
@@ -117,6 +119,13 @@ TEST_F(AccountManagerTest, SavingUsersKeepsOneSharedObjectAndDropsAnotherUsersPa
     EXPECT_EQ(held->nickName, QStringLiteral("Ridge")) << "earlier holders see the new fields";
     EXPECT_EQ(AccountManager::accountPassword(), QStringLiteral("pw"));
     EXPECT_TRUE(AccountManager::isMyUserId(42));
+    {
+        auto contacts = ContactMananger::manager();
+        ASSERT_NE(contacts, nullptr);
+        const auto stored = contacts->userInfoByUserId(42);
+        ASSERT_NE(stored, nullptr) << "the logged user is a contact too";
+        EXPECT_EQ(stored->nickName, QStringLiteral("Ridge"));
+    }
 
     AccountManager::saveLoggedUserInfo(user(7));
     EXPECT_FALSE(AccountManager::accountPassword().has_value()) << "another uid removes the password";
