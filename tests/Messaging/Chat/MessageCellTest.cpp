@@ -8,8 +8,12 @@
 #include "Messaging/Chat/Cells/TextMessageCell.h"
 #include "Messaging/Messages/MessageSubBodies.h"
 #include "Messaging/Messages/TextMessageFormat.h"
+#include "Messaging/Users/KorvaIMUserInfo.h"
+#include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/ActivityIndicatorView.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
 #include "Tools/File/LocalFileManager.h"
 
@@ -312,6 +316,58 @@ TEST_F(MessageCellTest, TextColourIsKeptAndAppliedToTheTextShown)
     EXPECT_GT(white, 10) << "the words are drawn in white";
 }
 
+TEST_F(MessageCellTest, UnknownSenderIsLoadedAndALateAnswerForAnEarlierSenderIsIgnored)
+{
+    testing_support::LoopbackHttpServer http;
+    ASSERT_TRUE(http.listen());
+    platform::UserDefaults::standardUserDefaults().setObject(http.url(QStringLiteral("/")), kBaseUrlSetting);
+    http.route("*", QStringLiteral("/queryUserInfo"), [](const testing_support::HttpRequestRecord &request) {
+        const qint64 uid = request.parameter(QStringLiteral("userId")).value_or(QString()).toLongLong();
+        const QVariantMap user{{QStringLiteral("userId"), uid},
+                               {QStringLiteral("nickName"), QStringLiteral("Bob%1").arg(uid)},
+                               {QStringLiteral("gender"), 1}};
+        return testing_support::HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0},
+                                                               {QStringLiteral("userInfo"), user}})
+            .held();
+    });
+
+    // Notices from the system have nobody to look up: no stand-in, no request.
+    auto systemNotice = message(-1, QStringLiteral("notice"), 9, 1);
+    systemNotice->setSender(nullptr);
+    TextMessageCell *notice = textRow(systemNotice);
+    EXPECT_EQ(notice->headBtn()->profileInfo(), nullptr);
+
+    auto unknown = message(3003, QStringLiteral("hi"), 0, 1);
+    unknown->setSender(nullptr);
+    TextMessageCell *cell = textRow(unknown);
+    cell->setDisplaySenderName(true);
+    ASSERT_NE(cell->headBtn()->profileInfo(), nullptr) << "a stand-in shows at once";
+    EXPECT_EQ(cell->headBtn()->profileInfo()->ID(), 3003);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return http.heldCount() == 1; }));
+    http.releaseHeld();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return cell->nameLabel()->text() == QStringLiteral("Bob3003"); }));
+    EXPECT_EQ(cell->headBtn()->gender(), 1);
+
+    // The row is reused for someone else before the answer for the next sender comes back.
+    auto later = message(5005, QStringLiteral("hi"), 0, 1);
+    later->setSender(nullptr);
+    cell->setMessage(later);
+    bool answered = false;
+    KorvaIMUserInfo::TempUserInfoWithID(5005, [&](const KorvaIMUserInfoPtr &) { answered = true; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return http.heldCount() == 1; }));
+    cell->setMessage(message(kPeer, QStringLiteral("hello"), 0, 1));
+    cell->setDisplaySenderName(true);
+    http.releaseHeld();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return answered; }));
+    EXPECT_EQ(cell->headBtn()->profileInfo()->ID(), kPeer);
+    EXPECT_EQ(cell->nameLabel()->text(), QStringLiteral("Ann"));
+
+    QStringList asked;
+    for (const auto &request : http.requests())
+        asked << request.parameter(QStringLiteral("userId")).value_or(QString());
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("3003"), QStringLiteral("5005")}));
+}
+
 TEST_F(MessageCellTest, ProfileButtonStaysSquareAndMarksTheGender)
 {
     KorvaIMProfileButton zero;
@@ -361,6 +417,21 @@ TEST_F(MessageCellTest, ProfileButtonShowsTheCachedPictureOfTheProfile)
 
     button.setImageID(0);
     EXPECT_EQ(button.shownImage().cacheKey(), user->placeHolderImage().cacheKey());
+
+    // Round by default; any other style is a square with corners rounded to a ninth of the side.
+    button.setImageID(77);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return button.shownImage().pixelColor(40, 40) == QColor(200, 30, 30); }));
+    auto isRed = [](const QImage &image, int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.alpha() > 200 && c.red() > 150 && c.green() < 90;
+    };
+    const QImage round = button.grab().toImage();
+    EXPECT_FALSE(isRed(round, 6, 3)) << "outside the circle";
+    EXPECT_TRUE(isRed(round, 20, 20));
+    button.setStyle(1);
+    const QImage square = button.grab().toImage();
+    EXPECT_TRUE(isRed(square, 6, 3)) << "inside the rounded square";
+    EXPECT_FALSE(isRed(square, 0, 0)) << "its corner is cut";
 }
 
 } // namespace

@@ -203,6 +203,11 @@ TEST_F(NotificationMessageCellTest, RenderedNoticeShowsThePanelAmongChatRows)
     const QRect inRow(notice->bubbleView()->pos(), notice->bubbleView()->size());
     EXPECT_GT(pixelsNear(row.copy(inRow), grey), inRow.width() * inRow.height() / 2);
     EXPECT_GT(pixelsNear(row.copy(inRow), Qt::white), 10) << "white letters on the panel";
+    // A speech bubble points at its sender: its pointer sticks out left of the body.
+    const QImage said = window().grab(QRect(received->mapTo(&window(), QPoint(0, 0)), received->size())).toImage();
+    const QPoint bubbleAt = received->bubbleView()->pos();
+    EXPECT_GT(said.pixelColor(bubbleAt + QPoint(4, 12)).lightness(), 245) << "the pointer";
+    EXPECT_NEAR(said.pixelColor(bubbleAt + QPoint(4, 30)).lightness(), 235, 3) << "beside the body, below the pointer";
     EXPECT_EQ(lightBlue->textColor(), QColor::fromRgbF(0.125f, 0.73f, 1.0f, 1.0f));
 }
 

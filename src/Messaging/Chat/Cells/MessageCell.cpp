@@ -470,9 +470,11 @@ void MessageCell::routeTouches(QWidget *view)
 
 QWidget *MessageCell::hitTest(const QPointF &point) const
 {
+    if (!rect().contains(point.toPoint()))
+        return nullptr;
     QWidget *hit = childAt(point.toPoint());
     if (!hit)
-        return nullptr;
+        return const_cast<MessageCell *>(this);
     if (isInside(hit, m_bubble) || isInside(hit, m_contentView))
         return m_bubble;
     return hit;
