@@ -288,6 +288,11 @@ TEST_F(MessageCellTest, TouchesOnATextGoToTheTextAndTheAvatarReportsItsUser)
     delegate.calls.clear();
     ui_testing::tap(&window(), centreOf(other->headBtn(), &window()));
     EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("head %1").arg(kPeer)});
+    delegate.calls.clear();
+    ui_testing::press(&window(), centreOf(other->headBtn(), &window()));
+    Clock::advance(0.6);
+    ui_testing::release(&window(), centreOf(other->headBtn(), &window()));
+    EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("long head %1").arg(kPeer)}) << "held, the avatar is not tapped";
 
     // Holding the bubble for half a second asks for the message menu, even over the text.
     delegate.calls.clear();
