@@ -19,6 +19,7 @@ const QHash<QString, Glyph> &glyphs()
     const QColor green(54, 166, 108), grey(150, 150, 150), orange(245, 166, 35), red(220, 70, 60);
     static const QHash<QString, Glyph> table = {
         {QStringLiteral("new_navigation"), {"➤", green, false}},
+        {QStringLiteral("nav_more"), {"⋯", grey, false}},
         {QStringLiteral("new_jiazaiMap"), {"＋", green, false}},
         {QStringLiteral("new_trackCancelAddToMap"), {"－", green, false}},
         {QStringLiteral("new_trackDetailUpload"), {"↑", green, false}},
