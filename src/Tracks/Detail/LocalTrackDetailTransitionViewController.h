@@ -3,26 +3,24 @@
 #include "Controls/Menus/FloatingMenuView.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/TableView.h"
 #include "Tracks/Detail/NewLocalTrackDetailViewController.h"
 #include "Tracks/Detail/QXAnalysisChartView.h"
 #include "Tracks/Detail/QXTrackPointMessageView.h"
 #include "Tracks/Model/KorvaTrackData.h"
 
+#include <QLabel>
 #include <QPointer>
 
 #include <functional>
 
-class QLabel;
 
 class LocalTrackInfoViewController;
 class TrackContinueRecordHelper;
 class TrackExportImageHelper;
 class TrackMergeHelper;
 class TrackShareHelper;
-namespace platform {
-class SegmentedControl;
-}
 
 // The "标注点" page: the track's mark points in order, with their times; a tap shows the mark on
 // the map page.
@@ -59,8 +57,8 @@ protected:
 private:
     KorvaTrackDataPtr m_trackData;
     TrackPointDataList m_marks;
-    platform::TableView *m_tableView = nullptr;
-    QLabel *m_emptyLabel = nullptr;
+    QPointer<platform::TableView> m_tableView;
+    QPointer<QLabel> m_emptyLabel;
 };
 
 // The detail of one local track: the map page, the info page and the mark list side by side
@@ -138,8 +136,8 @@ private:
     TrackMarkListViewController *m_markVC = nullptr;
     bool m_isOpenKmlOrGpx = false;
     KorvaTrackDataPtr m_trackData;
-    platform::SegmentedControl *m_segmentControl = nullptr;
-    platform::ScrollView *m_contentView = nullptr;
+    QPointer<platform::SegmentedControl> m_segmentControl;
+    QPointer<platform::ScrollView> m_contentView;
     int m_currentPage = 0;
     QPointer<FloatingMenuView> m_menuView;
     TrackShareHelper *m_shareHelper = nullptr;

@@ -37,6 +37,7 @@ void LocalTrackInfoViewController::viewDidLoad()
     platform::setBackgroundColor(view(), QColor(239, 239, 244));
     auto *table = new platform::TableView(platform::TableView::Style::Grouped, view());
     table->setDataSource(this);
+    table->setTableDelegate(this);
     table->setDelegate(this);
     setTableView(table);
     if (trackData() && trackData()->trackInfo())
