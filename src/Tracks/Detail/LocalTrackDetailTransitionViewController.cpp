@@ -46,7 +46,7 @@ namespace {
 
 constexpr int kPageCount = 3;
 
-QString tr(const char *key)
+QString localized(const char *key)
 {
     return KRLocalizedString(QString::fromUtf8(key));
 }
@@ -75,7 +75,7 @@ public:
     {
         if (!response.isSuccess()) {
             if (QWidget *window = platform::Window::keyWindow())
-                ViewProgress::showMessageWithStatus(window, tr("云端轨迹删除失败"), 3);
+                ViewProgress::showMessageWithStatus(window, localized("云端轨迹删除失败"), 3);
         }
         deleteLater();
     }
@@ -114,7 +114,7 @@ void TrackMarkListViewController::viewDidLoad()
     m_tableView = new platform::TableView(platform::TableView::Style::Plain, view());
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
-    m_emptyLabel = new QLabel(tr("该轨迹没有标注点"), view());
+    m_emptyLabel = new QLabel(localized("该轨迹没有标注点"), view());
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     m_emptyLabel->setStyleSheet(QStringLiteral("color: rgb(150,150,150); font-size: 15px; background: transparent;"));
     reloadView();
@@ -172,7 +172,7 @@ platform::TableViewCell *TrackMarkListViewController::cellForRowAtIndexPath(plat
     const TrackPointDataPtr mark = m_marks.value(indexPath.row);
     if (!mark)
         return cell;
-    const QString name = mark->name().isEmpty() ? tr("标注点") : mark->name();
+    const QString name = mark->name().isEmpty() ? localized("标注点") : mark->name();
     cell->textLabel()->setText(QStringLiteral("%1. %2").arg(indexPath.row + 1).arg(name));
     cell->detailTextLabel()->setText(detailTextForMark(*mark));
     return cell;
@@ -270,7 +270,7 @@ void LocalTrackDetailTransitionViewController::viewDidLoad()
 
 void LocalTrackDetailTransitionViewController::setupNav()
 {
-    m_segmentControl = new platform::SegmentedControl({tr("地图"), tr("详情"), tr("标注点")});
+    m_segmentControl = new platform::SegmentedControl({localized("地图"), localized("详情"), localized("标注点")});
     m_segmentControl->resize(180, 29);
     m_segmentControl->setSelectedSegmentIndex(0);
     navigationItem()->setTitleView(m_segmentControl);
@@ -376,7 +376,7 @@ QList<FloatingMenuItem> LocalTrackDetailTransitionViewController::menuItems()
                             "合并", "调整起终点", "导出照片", "存为兴趣点", "轨迹修复", "删除"};
     QList<FloatingMenuItem> items;
     for (int i = 0; i <= MenuDelete; ++i) {
-        FloatingMenuItem item(tr(titles[i]), QString());
+        FloatingMenuItem item(localized(titles[i]), QString());
         item.menuId = i;
         // Their editors belong to screens not in this program yet.
         item.enabled = i != MenuAddMarks && i != MenuAltitude && i != MenuTrim && i != MenuSaveAsInterest;
@@ -445,7 +445,7 @@ bool LocalTrackDetailTransitionViewController::canEditTrack()
     if (!info)
         return false;
     if (LocalTrackStoreActions::isBusy(info)) {
-        ViewProgress::showMessage(view(), tr("轨迹正在记录或备份，请稍后再操作"));
+        ViewProgress::showMessage(view(), localized("轨迹正在记录或备份，请稍后再操作"));
         return false;
     }
     if (m_trackDetailVC)
@@ -460,7 +460,7 @@ void LocalTrackDetailTransitionViewController::shareMyTrack()
         return;
     if (!m_shareHelper)
         m_shareHelper = new TrackShareHelper(this, data, this);
-    auto *sheet = new LYTActionSheet(QString(), tr("取消"), QStringList{tr("分享KML文件"), tr("分享GPX文件"), tr("分享KMZ文件")});
+    auto *sheet = new LYTActionSheet(QString(), localized("取消"), QStringList{localized("分享KML文件"), localized("分享GPX文件"), localized("分享KMZ文件")});
     QPointer<LocalTrackDetailTransitionViewController> self(this);
     QWidget *host = navigationController() ? navigationController()->view() : view();
     sheet->showInView(host, [self](qint64 index) {
@@ -499,11 +499,11 @@ void LocalTrackDetailTransitionViewController::continueTrack()
     if (!data || !canEditTrack())
         return;
     if (data->trackSegments().size() > 1) {
-        ViewProgress::showMessage(view(), tr("多段轨迹无法续航"));
+        ViewProgress::showMessage(view(), localized("多段轨迹无法续航"));
         return;
     }
     if (!data->trackInfo()->startTime().isValid()) {
-        ViewProgress::showMessage(view(), tr("该轨迹没有时间，暂不支持续航"));
+        ViewProgress::showMessage(view(), localized("该轨迹没有时间，暂不支持续航"));
         return;
     }
     delete m_trackContinueHelper;
@@ -533,7 +533,7 @@ void LocalTrackDetailTransitionViewController::splitMultipleSegmentTrack()
     if (!data)
         return;
     const qsizetype count = data->trackSegments().size();
-    auto *alert = new QXAlertView(tr("提示"), tr("该轨迹为多段轨迹，将按段拆分为%1条轨迹，是否继续？").arg(count), tr("取消"), tr("确定"));
+    auto *alert = new QXAlertView(localized("提示"), localized("该轨迹为多段轨迹，将按段拆分为%1条轨迹，是否继续？").arg(count), localized("取消"), localized("确定"));
     QPointer<LocalTrackDetailTransitionViewController> self(this);
     alert->setOtherButtonAction([self, data](AlertView *) {
         if (!self)
@@ -541,7 +541,7 @@ void LocalTrackDetailTransitionViewController::splitMultipleSegmentTrack()
         const QList<KorvaTrackDataPtr> parts = TrackDerivation::splitBySegments(*data);
         const auto manager = TrackDataManager::manager();
         if (parts.isEmpty() || !manager) {
-            ViewProgress::showMessageWithStatus(self->view(), tr("拆分失败"), 3);
+            ViewProgress::showMessageWithStatus(self->view(), localized("拆分失败"), 3);
             return;
         }
         const KRDirectoryPtr parent = manager->parentDirectoryForTrack(data->trackInfo());
@@ -557,7 +557,7 @@ void LocalTrackDetailTransitionViewController::splitMultipleSegmentTrack()
             }
             BatchAddressParseHelper::shareBatchAddressParseHelper().batchParseWithTrackInfo(part->trackInfo(), {});
         }
-        ViewProgress::showMessageWithStatus(self->view(), saved ? tr("拆分成功！") : tr("拆分失败"), saved ? 1 : 3);
+        ViewProgress::showMessageWithStatus(self->view(), saved ? localized("拆分成功！") : localized("拆分失败"), saved ? 1 : 3);
     });
     alert->showInWindow(view()->window());
 }
@@ -591,7 +591,7 @@ void LocalTrackDetailTransitionViewController::repairTrack()
     // Repaired on a copy in the background; the pages take the copy once it is stored.
     const KorvaTrackDataPtr copy = KorvaTrackData::create(data->trackSegments(), data->placeMarks(),
                                                           data->trackInfo()->copy());
-    ViewProgress::startLoadingWithText(view(), tr("正在修复轨迹"));
+    ViewProgress::startLoadingWithText(view(), localized("正在修复轨迹"));
     QPointer<LocalTrackDetailTransitionViewController> self(this);
     platform::Dispatch::async(platform::QueuePriority::Default, [self, copy] {
         copy->reSortSegPointsByTime();
@@ -605,14 +605,14 @@ void LocalTrackDetailTransitionViewController::repairTrack()
             self->m_repairing = false;
             ViewProgress::stopLoading(self->view());
             if (!saved) {
-                ViewProgress::showMessageWithStatus(self->view(), tr("轨迹修复失败"), 3);
+                ViewProgress::showMessageWithStatus(self->view(), localized("轨迹修复失败"), 3);
                 return;
             }
             self->applyTrackData(copy);
             platform::NotificationCenter::defaultCenter().post(
                 kTrackDataHasBeenChangeNotification, nullptr,
                 {{kTrackInfoKey, QVariant::fromValue(copy->trackInfo())}});
-            ViewProgress::showMessageWithStatus(self->view(), tr("轨迹修复完成"), 1);
+            ViewProgress::showMessageWithStatus(self->view(), localized("轨迹修复完成"), 1);
         });
     });
 }
@@ -637,13 +637,13 @@ void LocalTrackDetailTransitionViewController::deleteTheTrack()
     if (!info || !canEditTrack())
         return;
     auto *content = new CheckBoxAlert;
-    content->messageLabel()->setText(tr("确定要删除此轨迹吗?"));
-    content->checkBoxButton()->setText(tr("同时删除在云端的轨迹"));
+    content->messageLabel()->setText(localized("确定要删除此轨迹吗?"));
+    content->checkBoxButton()->setText(localized("同时删除在云端的轨迹"));
     const auto user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
     const bool mayDeleteCloud = info->trackId() != 0 && user && user->uid != 0 && info->createrId() == user->uid;
     content->checkBoxButton()->setVisible(mayDeleteCloud);
     content->checkBoxButton()->setChecked(false);
-    auto *alert = new QXAlertView(tr("删除轨迹"), QString(), tr("取消"), tr("删除"));
+    auto *alert = new QXAlertView(localized("删除轨迹"), QString(), localized("取消"), localized("删除"));
     alert->setContentView(content);
     QPointer<LocalTrackDetailTransitionViewController> self(this);
     QPointer<QPushButton> box(content->checkBoxButton());

@@ -1,6 +1,7 @@
 #include "../TrackStoreFixture.h"
 
 #include "Platform/Foundation/UserDefaults.h"
+#include "Tracks/Detail/AltitudeCorrectView.h"
 #include "Tracks/Detail/ChartLine.h"
 #include "Tracks/Detail/QXAnalysisChartView.h"
 #include "Tracks/Detail/QXLineChartView.h"
@@ -193,4 +194,60 @@ TEST_F(TrackChartTest, TheSummaryPanelShowsTheMileage)
     for (int cell = 0; cell < 4; ++cell)
         EXPECT_FALSE(panel.captionLabel(cell)->text().isEmpty()) << cell;
     testing_support::renderToPng(panel, QStringLiteral("Tracks/TrackDetailSubInfoView-state"));
+}
+
+namespace {
+
+TrackSegmentList profile(double lowest, double highest, int count = 50)
+{
+    QList<TrackPointRecord> points;
+    for (int i = 0; i < count; ++i)
+        points.append(fixtures::point(20.0 * i, lowest + (highest - lowest) * i / (count - 1), fixtures::kT0 + i));
+    return {fixtures::segment(points)};
+}
+
+} // namespace
+
+TEST_F(TrackChartTest, TheCorrectionProfilesAreScaledApartAndReadOutTogether)
+{
+    const TrackSegmentList before = profile(512, 1834);
+    QList<ChartLinePtr> touched;
+    AltitudeCorrectView view(160, before, [&touched](const ChartLinePtr &line) { touched.append(line); });
+    view.resize(375, 160);
+    ASSERT_TRUE(view.beforeLine());
+    EXPECT_EQ(view.chartView()->lines().size(), 1);
+    view.addCorrectAltitudeWithTrackSegments(profile(612, 1934));
+    ASSERT_TRUE(view.afterLine());
+    EXPECT_EQ(view.chartView()->lines().size(), 2);
+    view.chartView()->layoutPass();
+    testing_support::renderToPng(view, QStringLiteral("Tracks/AltitudeCorrectView-state"));
+
+    QXLineChartView *chart = view.chartView();
+    chart->handleTouches(chart->width() - chart->chartContentInset().right() + 10, QXLineChartView::TouchMoved);
+    EXPECT_EQ(view.beforeLabel()->text(), QStringLiteral("1834.0m"));
+    EXPECT_EQ(view.afterLabel()->text(), QStringLiteral("1934.0m"));
+    ASSERT_EQ(touched.size(), 2);
+    EXPECT_EQ(touched.at(0), view.beforeLine());
+
+    touched.clear();
+    chart->handleTouches(100, QXLineChartView::TouchEnded);
+    EXPECT_TRUE(view.beforeLabel()->text().isEmpty());
+    EXPECT_TRUE(view.afterLabel()->text().isEmpty());
+    ASSERT_EQ(touched.size(), 2);
+    EXPECT_EQ(touched.at(1)->selectIndex(), -1);
+}
+
+TEST_F(TrackChartTest, TheSameSegmentsKeepBothProfilesAndNewOnesDropTheCorrection)
+{
+    const TrackSegmentList before = profile(100, 200);
+    AltitudeCorrectView view(160, before, {});
+    view.addCorrectAltitudeWithTrackSegments(profile(150, 250));
+    view.setTrackData(before);
+    EXPECT_EQ(view.chartView()->lines().size(), 2);
+    // The same points in new segments: the before profile is built again, alone.
+    view.setTrackData(profile(100, 200));
+    EXPECT_EQ(view.chartView()->lines().size(), 1);
+    AltitudeCorrectView tooShort(160, profile(1, 2, 1), {});
+    EXPECT_FALSE(tooShort.beforeLine());
+    EXPECT_TRUE(tooShort.chartView()->lines().isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Tools/File/LocalFileManager.h"
+#include "Tracks/Detail/BasicTrackDetailViewController.h"
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
 #include "Tracks/Detail/LocalTrackInfoViewController.h"
 #include "Tracks/Detail/NewLocalTrackDetailViewController.h"
@@ -182,4 +183,50 @@ TEST_F(TrackDetailScreensTest, ImportsAreConfinedAndCleaned)
     EXPECT_EQ(cleaned->trackInfo()->trackId(), 0);
     EXPECT_TRUE(cleaned->trackInfo()->storeID().isEmpty());
     EXPECT_EQ(cleaned->trackInfo()->trackBackUpMarkStatus(), 0);
+}
+
+TEST_F(TrackDetailScreensTest, TheBasicTableListsFiguresDetailsAndTexts)
+{
+    KorvaTrackInfoPtr info = KorvaTrackInfo::create();
+    info->setTrackName(QStringLiteral("ridge"));
+    info->setTotalMileage(1200);
+    info->setMaxElevation(1234);
+    info->setMinElevation(850);
+    info->setTotalClimbUp(850);
+    info->setTrackTag({QStringLiteral("a"), QStringLiteral("b")});
+    info->setTrackPs(QStringLiteral("windy"));
+    setTimes(*info, 3600, 3000);
+    BasicTrackDetailViewController screen;
+    screen.setTrackData(info);
+    screen.reloadTrackData();
+    const auto main = screen.trackMainInfo();
+    EXPECT_EQ(detailOf(main, QStringLiteral("名       称:")), QStringLiteral("ridge"));
+    EXPECT_EQ(detailOf(main, QStringLiteral("总  里 程:")), QStringLiteral("1.2km"));
+    // Heights read as heights.
+    EXPECT_EQ(detailOf(main, QStringLiteral("最高海拔:")), QStringLiteral("1234m"));
+    EXPECT_EQ(detailOf(main, QStringLiteral("最低海拔:")), QStringLiteral("850m"));
+    EXPECT_TRUE(rowTitles(main).contains(QStringLiteral("总  耗 时:")));
+    EXPECT_EQ(detailOf(screen.trackDetailArray(), QStringLiteral("累积爬升:")), QStringLiteral("850m"));
+    EXPECT_TRUE(rowTitles(screen.trackDetailArray()).contains(QStringLiteral("开始时间:")));
+    ASSERT_EQ(screen.trackAdditionalInfoArray().size(), 2);
+    EXPECT_EQ(screen.trackAdditionalInfoArray().at(0)->detailText, QStringLiteral("a, b"));
+    EXPECT_EQ(screen.trackAdditionalInfoArray().at(0)->style, 3);
+    EXPECT_EQ(screen.numberOfSectionsInTableView(nullptr), 0);
+
+    info->setSourceType(1);
+    info->setEndTime(QDateTime());
+    screen.reloadTrackData();
+    EXPECT_FALSE(rowTitles(screen.trackMainInfo()).contains(QStringLiteral("总  耗 时:")));
+    EXPECT_FALSE(rowTitles(screen.trackDetailArray()).contains(QStringLiteral("开始时间:")));
+    EXPECT_FALSE(rowTitles(screen.trackDetailArray()).contains(QStringLiteral("结束时间:")));
+
+    info->setActivityInfo(QVariantMap{{QStringLiteral("displayName"), QStringLiteral("spring walk")},
+                                      {QStringLiteral("startTime"), fixtures::kT0},
+                                      {QStringLiteral("endTime"), fixtures::kT0 + 3600}});
+    setTimes(*info, 3600, 3000);
+    screen.reloadTrackData();
+    EXPECT_EQ(detailOf(screen.trackMainInfo(), QStringLiteral("名       称:")), QStringLiteral("spring walk 的轨迹"));
+    EXPECT_TRUE(rowTitles(screen.trackMainInfo()).contains(QStringLiteral("活动开始时间:")));
+    EXPECT_FALSE(rowTitles(screen.trackMainInfo()).contains(QStringLiteral("平均速度:")));
+    EXPECT_FALSE(rowTitles(screen.trackDetailArray()).contains(QStringLiteral("开始时间:")));
 }
