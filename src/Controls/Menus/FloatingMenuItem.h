@@ -22,4 +22,6 @@ struct FloatingMenuItem
     QString title;
     QString icon; // an image name; empty for none
     qint64 menuId = 0;
+    // A disabled row shows greyed out and ignores taps.
+    bool enabled = true;
 };

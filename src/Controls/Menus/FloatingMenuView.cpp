@@ -252,7 +252,8 @@ platform::TableViewCell *FloatingMenuView::cellForRowAtIndexPath(TableView *tabl
     auto *cell = qobject_cast<FloatingMenuCell *>(tableView->dequeueReusableCellWithIdentifier(kCellIdentifier));
     if (!cell)
         cell = new FloatingMenuCell(kCellIdentifier);
-    cell->setTextColor(m_textColor);
+    const bool enabled = m_menuItems.value(indexPath.row).enabled;
+    cell->setTextColor(enabled ? m_textColor : QColor(170, 170, 170));
     cell->setTextFont(m_textFont);
     cell->setSeparatorColor(m_separatorColor);
     cell->setMenuItem(m_menuItems.value(indexPath.row));
@@ -263,8 +264,10 @@ void FloatingMenuView::didSelectRowAtIndexPath(TableView *tableView, const Index
 {
     if (m_hiding)
         return;
-    hideAnimated(true);
     tableView->deselectRowAtIndexPath(indexPath, true);
+    if (!m_menuItems.value(indexPath.row).enabled)
+        return;
+    hideAnimated(true);
     if (m_delegate)
         m_delegate->didSelecteIndex(this, indexPath.row);
 }

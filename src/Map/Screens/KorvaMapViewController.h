@@ -86,8 +86,8 @@ public:
     void regionDidChangeAnimated(KRMapView *mapView, bool animated) override;
 
     // --- Taps of the annotation views (the argument is the tapped view) --------------------
-    void attachClicked(platform::AnnotationView *view);
-    void markPointClusterClicked(platform::AnnotationView *view);
+    virtual void attachClicked(platform::AnnotationView *view);
+    virtual void markPointClusterClicked(platform::AnnotationView *view);
     void alarmPointClusterClicked(platform::AnnotationView *view);
     void lookTheInterestPointDetail(platform::AnnotationView *view);
     void lookTheClockPointDetail(platform::AnnotationView *view);

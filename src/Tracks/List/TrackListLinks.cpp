@@ -11,42 +11,27 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
 #include "Tracks/List/ImportTrackViewController.h"
 #include "Tracks/List/NewMyTrackViewController.h"
 #include "Tracks/List/NewTrackCell.h"
 #include "Tracks/List/TrackListNotifications.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 
-// The summary of a stored track: its name, distance, duration, marks and times.
-platform::ViewController *makeSummary(const KorvaTrackDataPtr &data)
+// The detail of a stored track: its map, information and mark pages.
+platform::ViewController *makeDetail(const KorvaTrackDataPtr &data)
 {
     const KorvaTrackInfoPtr info = data ? data->trackInfo() : nullptr;
     if (!info)
         return nullptr;
-    auto *screen = new platform::ViewController;
-    screen->setTitle(info->trackName());
+    auto *page = new NewLocalTrackDetailViewController;
+    page->setTrackData(data);
+    auto *screen = new LocalTrackDetailTransitionViewController;
+    screen->setTrackDetailVC(page);
     screen->setHidesBottomBarWhenPushed(true);
-    QWidget *view = screen->view();
-    view->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
-    auto *layout = new QVBoxLayout(view);
-    layout->setContentsMargins(16, 80, 16, 16);
-    auto add = [&](const QString &text) {
-        auto *label = new QLabel(text, view);
-        label->setWordWrap(true);
-        label->setStyleSheet(QStringLiteral("color: rgb(50,50,50); font-size: 15px; background: transparent;"));
-        layout->addWidget(label);
-    };
-    add(info->trackName());
-    add(NewTrackCell::infoLineForTrack(info));
-    if (info->startTime().isValid())
-        add(info->startTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    if (!info->trackPs().isEmpty())
-        add(info->trackPs());
-    layout->addStretch(1);
     return screen;
 }
 
@@ -54,7 +39,7 @@ platform::ViewController *makeSummary(const KorvaTrackDataPtr &data)
 
 TrackListLinks::DetailMaker &TrackListLinks::makeTrackDetail()
 {
-    static DetailMaker maker = makeSummary;
+    static DetailMaker maker = makeDetail;
     return maker;
 }
 

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Tracks/Detail/ChartLine.h"
+#include "Tracks/Model/TrackSegment.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QXLineChartView;
+namespace platform {
+class SegmentedControl;
+}
+
+// A track's altitude profile before and after an altitude correction: two altitude series in
+// one chart, each scaled to its own range, under a legend that also reads out the touched
+// point's altitude on each profile.
+class AltitudeCorrectView : public QWidget
+{
+    Q_OBJECT
+public:
+    using TouchBlock = std::function<void(const ChartLinePtr &)>;
+    static inline const QColor kBeforeColor{245, 196, 18};
+    static inline const QColor kAfterColor{123, 201, 65};
+
+    explicit AltitudeCorrectView(QWidget *parent = nullptr);
+    AltitudeCorrectView(double height, const TrackSegmentList &segments, TouchBlock touchBlock, QWidget *parent = nullptr);
+    ~AltitudeCorrectView() override;
+
+    QXLineChartView *chartView() const { return m_chartView; }
+    QPushButton *beforeButton() const { return m_beforeButton; }
+    QPushButton *afterButton() const { return m_afterButton; }
+    QLabel *beforeLabel() const { return m_beforeLabel; }
+    QLabel *afterLabel() const { return m_afterLabel; }
+    ChartLinePtr beforeLine() const { return m_beforeLine; }
+    ChartLinePtr afterLine() const { return m_afterLine; }
+
+    const TrackSegmentList &trackData() const { return m_trackData; }
+    void setTrackData(const TrackSegmentList &segments);
+    void addCorrectAltitudeWithTrackSegments(const TrackSegmentList &segments);
+    ChartLinePtr drawAltituleLineWithTrackSegments(const TrackSegmentList &segments, const QColor &lineColor);
+    void handleTouchLine(const ChartLinePtr &line);
+    void setTouchBlock(TouchBlock block) { m_touchBlock = std::move(block); }
+
+    bool isShowing() const { return m_isShowing; }
+    bool ignoreOrientationChange() const { return m_ignoreOrientationChange; }
+    void setIgnoreOrientationChange(bool ignore) { m_ignoreOrientationChange = ignore; }
+    qint64 orientation() const { return m_orientation; }
+    void setOrientation(qint64 orientation) { m_orientation = orientation; }
+    double panelHeight() const { return m_height; }
+    void setPanelHeight(double height) { m_height = height; }
+    QWidget *maskView();
+
+    void showInView(QWidget *parent, bool animate, std::function<void()> completion);
+    void showInView(QWidget *parent, bool mask, bool animate, std::function<void()> completion);
+    void hideWithAnimate(bool animate, std::function<void()> completion);
+    void timeControlValueChanged(int index);
+    void reloadSubView();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setup();
+    static bool sameSegments(const TrackSegmentList &a, const TrackSegmentList &b);
+
+    QXLineChartView *m_chartView = nullptr;
+    QPushButton *m_beforeButton = nullptr;
+    QPushButton *m_afterButton = nullptr;
+    QLabel *m_beforeLabel = nullptr;
+    QLabel *m_afterLabel = nullptr;
+    ChartLinePtr m_beforeLine;
+    ChartLinePtr m_afterLine;
+    TrackSegmentList m_trackData;
+    bool m_isShowing = false;
+    bool m_ignoreOrientationChange = false;
+    qint64 m_orientation = 0;
+    QPointer<QWidget> m_parentView;
+    double m_height = 0;
+    QPointer<QWidget> m_maskView;
+    TouchBlock m_touchBlock;
+};

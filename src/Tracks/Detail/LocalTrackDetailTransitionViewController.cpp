@@ -1,0 +1,692 @@
+#include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
+
+#include "Base/Dates/DateUtility.h"
+#include "Controls/Alerts/ConfirmViews.h"
+#include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Menus/LYTActionSheet.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Core/Account/AccountManager.h"
+#include "Map/Data/KRMapViewData.h"
+#include "Map/OfflineViews/OfflineTrackDownload.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Navigation/Engine/NavigationManager.h"
+#include "Navigation/Geocoding/BatchAddressParseHelper.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/SegmentedControl.h"
+#include "Platform/UI/TableViewCell.h"
+#include "Platform/UI/ViewUtilities.h"
+#include "Platform/UI/Window.h"
+#include "Tracks/Cloud/TrackAssistObject.h"
+#include "Tracks/Detail/LocalTrackInfoViewController.h"
+#include "Tracks/Detail/SplitTrackViewController.h"
+#include "Tracks/Detail/TrackDerivation.h"
+#include "Tracks/Detail/TrackDetailImages.h"
+#include "Tracks/Detail/TrackDetailNotifications.h"
+#include "Tracks/Detail/TrackMergeHelper.h"
+#include "Tracks/Export/ShareTrackFileViewController.h"
+#include "Tracks/Export/TrackExportImageHelper.h"
+#include "Tracks/Export/TrackShareHelper.h"
+#include "Tracks/List/LocalTrackStoreActions.h"
+#include "Tracks/Recording/TrackContinueRecordHelper.h"
+#include "Tracks/Store/TrackDataManager.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kPageCount = 3;
+
+QString localized(const char *key)
+{
+    return KRLocalizedString(QString::fromUtf8(key));
+}
+
+int topInset(platform::ViewController *screen)
+{
+    platform::NavigationController *navigation = screen->navigationController();
+    if (!navigation || navigation->isNavigationBarHidden() || !navigation->navigationBar()->isTranslucent())
+        return 0;
+    return int(platform::kStatusBarHeight + platform::kNavigationBarHeight);
+}
+
+// Removes the cloud copy of a deleted track. It outlives the screen that asked (the screen
+// pops right away) and says when the server refused.
+class CloudTrackDeleter : public QObject, public TrackAssistObjectDelegate
+{
+public:
+    explicit CloudTrackDeleter(qint64 trackId)
+        : QObject(QCoreApplication::instance())
+        , m_assist(std::make_unique<TrackAssistObject>(this))
+    {
+        m_assist->deleteTracks({trackId});
+    }
+
+    void deleteTracksResponse(TrackAssistObject &, const NetworkAssistResponse &response) override
+    {
+        if (!response.isSuccess()) {
+            if (QWidget *window = platform::Window::keyWindow())
+                ViewProgress::showMessageWithStatus(window, localized("云端轨迹删除失败"), 3);
+        }
+        deleteLater();
+    }
+
+private:
+    std::unique_ptr<TrackAssistObject> m_assist;
+};
+
+} // namespace
+
+// ---- mark list ------------------------------------------------------------------------------
+
+TrackMarkListViewController::TrackMarkListViewController(QObject *parent)
+    : KorvaViewController(parent)
+{
+}
+
+TrackMarkListViewController::~TrackMarkListViewController()
+{
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setTableDelegate(nullptr);
+    }
+}
+
+void TrackMarkListViewController::setTrackData(const KorvaTrackDataPtr &data)
+{
+    m_trackData = data;
+    reloadView();
+}
+
+void TrackMarkListViewController::viewDidLoad()
+{
+    KorvaViewController::viewDidLoad();
+    view()->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
+    m_tableView = new platform::TableView(platform::TableView::Style::Plain, view());
+    m_tableView->setDataSource(this);
+    m_tableView->setTableDelegate(this);
+    m_emptyLabel = new QLabel(localized("该轨迹没有标注点"), view());
+    m_emptyLabel->setAlignment(Qt::AlignCenter);
+    m_emptyLabel->setStyleSheet(QStringLiteral("color: rgb(150,150,150); font-size: 15px; background: transparent;"));
+    reloadView();
+    viewDidLayoutSubviews();
+}
+
+void TrackMarkListViewController::viewWillAppear(bool animated)
+{
+    KorvaViewController::viewWillAppear(animated);
+    reloadView();
+}
+
+void TrackMarkListViewController::viewDidLayoutSubviews()
+{
+    if (m_tableView)
+        m_tableView->setGeometry(view()->rect());
+    if (m_emptyLabel)
+        m_emptyLabel->setGeometry(0, 0, view()->width(), 120);
+}
+
+void TrackMarkListViewController::reloadView()
+{
+    m_marks = m_trackData ? m_trackData->placeMarks() : TrackPointDataList();
+    if (!m_tableView)
+        return;
+    m_emptyLabel->setVisible(m_marks.isEmpty());
+    m_emptyLabel->raise();
+    m_tableView->reloadData();
+}
+
+QString TrackMarkListViewController::detailTextForMark(const TrackPointData &mark)
+{
+    QStringList parts;
+    if (mark.timestamp().isValid())
+        parts << DateUtility::dateStringWithFormat(mark.timestamp(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!mark.address().isEmpty())
+        parts << mark.address();
+    else if (mark.coordinate().isValid())
+        parts << QStringLiteral("%1, %2").arg(mark.coordinate().latitude(), 0, 'f', 6).arg(mark.coordinate().longitude(), 0, 'f', 6);
+    return parts.join(QStringLiteral("  "));
+}
+
+int TrackMarkListViewController::numberOfRowsInSection(platform::TableView *, int)
+{
+    return int(m_marks.size());
+}
+
+platform::TableViewCell *TrackMarkListViewController::cellForRowAtIndexPath(platform::TableView *tableView,
+                                                                             const platform::IndexPath &indexPath)
+{
+    static const QString identifier = QStringLiteral("TrackMarkListCell");
+    platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(identifier);
+    if (!cell)
+        cell = new platform::TableViewCell(platform::TableViewCell::Style::Subtitle, identifier);
+    const TrackPointDataPtr mark = m_marks.value(indexPath.row);
+    if (!mark)
+        return cell;
+    const QString name = mark->name().isEmpty() ? localized("标注点") : mark->name();
+    cell->textLabel()->setText(QStringLiteral("%1. %2").arg(indexPath.row + 1).arg(name));
+    cell->detailTextLabel()->setText(detailTextForMark(*mark));
+    return cell;
+}
+
+double TrackMarkListViewController::heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &)
+{
+    return 60;
+}
+
+void TrackMarkListViewController::didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    const TrackPointDataPtr mark = m_marks.value(indexPath.row);
+    if (mark && onSelectMark)
+        onSelectMark(mark);
+}
+
+// ---- container ------------------------------------------------------------------------------
+
+LocalTrackDetailTransitionViewController::LocalTrackDetailTransitionViewController(QObject *parent)
+    : KorvaViewController(parent)
+{
+    setHidesBottomBarWhenPushed(true);
+}
+
+LocalTrackDetailTransitionViewController::~LocalTrackDetailTransitionViewController()
+{
+    if (m_contentView)
+        m_contentView->setDelegate(nullptr);
+    if (m_menuView)
+        m_menuView->setDelegate(nullptr);
+    if (m_trackDetailVC && m_trackDetailVC->delegate() == this)
+        m_trackDetailVC->setDelegate(nullptr);
+}
+
+void LocalTrackDetailTransitionViewController::setTrackDetailVC(NewLocalTrackDetailViewController *page)
+{
+    m_trackDetailVC = page;
+    if (page) {
+        page->setDelegate(this);
+        m_trackData = page->trackData();
+        if (m_trackData && m_trackData->trackInfo())
+            setTitle(m_trackData->trackInfo()->trackName());
+    }
+}
+
+KorvaTrackDataPtr LocalTrackDetailTransitionViewController::trackData()
+{
+    if (m_trackDetailVC && m_trackDetailVC->trackData())
+        m_trackData = m_trackDetailVC->trackData();
+    return m_trackData;
+}
+
+platform::ViewController *LocalTrackDetailTransitionViewController::childAt(int index) const
+{
+    switch (index) {
+    case 0:
+        return m_trackDetailVC;
+    case 1:
+        return m_infoVC;
+    case 2:
+        return m_markVC;
+    default:
+        return nullptr;
+    }
+}
+
+void LocalTrackDetailTransitionViewController::viewDidLoad()
+{
+    KorvaViewController::viewDidLoad();
+    view()->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
+    if (!m_trackDetailVC)
+        setTrackDetailVC(new NewLocalTrackDetailViewController);
+    m_infoVC = new LocalTrackInfoViewController;
+    m_infoVC->setIsOpenKmlOrGpx(m_isOpenKmlOrGpx);
+    m_infoVC->setTrackData(trackData());
+    m_markVC = new TrackMarkListViewController;
+    m_markVC->setTrackData(trackData());
+    QPointer<LocalTrackDetailTransitionViewController> self(this);
+    m_markVC->onSelectMark = [self](const TrackPointDataPtr &mark) {
+        if (!self || !self->m_trackDetailVC)
+            return;
+        self->showPage(0);
+        self->m_trackDetailVC->selectMark(mark, self->trackData());
+    };
+    addChildViewController(m_trackDetailVC);
+    addChildViewController(m_infoVC);
+    addChildViewController(m_markVC);
+    for (int i = 0; i < kPageCount; ++i)
+        childAt(i)->didMoveToParentViewController(this);
+    setupContentView();
+    setupNav();
+}
+
+void LocalTrackDetailTransitionViewController::setupNav()
+{
+    m_segmentControl = new platform::SegmentedControl({localized("地图"), localized("详情"), localized("标注点")});
+    m_segmentControl->resize(180, 29);
+    m_segmentControl->setSelectedSegmentIndex(0);
+    navigationItem()->setTitleView(m_segmentControl);
+    QPointer<LocalTrackDetailTransitionViewController> self(this);
+    connect(m_segmentControl, &platform::SegmentedControl::valueChanged, this, [self](int index) {
+        if (self)
+            self->segmentControlValueChange(index);
+    });
+    if (!m_isOpenKmlOrGpx) {
+        auto *more = new platform::BarButtonItem(TrackDetailImages::imageNamed(QStringLiteral("nav_more")),
+                                                 platform::BarButtonItem::Style::Plain,
+                                                 [self](platform::BarButtonItem *) {
+                                                     if (self)
+                                                         self->moreActionBtnClick();
+                                                 });
+        navigationItem()->setRightBarButtonItem(more);
+    }
+}
+
+void LocalTrackDetailTransitionViewController::setupContentView()
+{
+    m_contentView = new platform::ScrollView(view());
+    m_contentView->setPagingEnabled(true);
+    m_contentView->setBounces(false);
+    m_contentView->setShowsHorizontalScrollIndicator(false);
+    m_contentView->setShowsVerticalScrollIndicator(false);
+    m_contentView->setDelegate(this);
+    // The map is dragged by the finger; pages change through the switch in the bar.
+    m_contentView->setScrollEnabled(false);
+    for (int i = 0; i < kPageCount; ++i)
+        m_contentView->addSubviewInContent(childAt(i)->view(), QRectF());
+    viewDidLayoutSubviews();
+}
+
+void LocalTrackDetailTransitionViewController::viewDidLayoutSubviews()
+{
+    if (!m_contentView)
+        return;
+    const QRect bounds = view()->rect();
+    m_contentView->setGeometry(bounds);
+    const int W = bounds.width(), H = bounds.height();
+    const int inset = topInset(this);
+    m_contentView->setContentSize(QSizeF(W * kPageCount, H));
+    for (int i = 0; i < kPageCount; ++i) {
+        // The map page lays itself out under the bar; the lists start below it.
+        const int top = i == 0 ? 0 : inset;
+        m_contentView->setFrameInContent(childAt(i)->view(), QRectF(W * i, top, W, H - top));
+    }
+    m_contentView->setContentOffset(QPointF(W * m_currentPage, 0), false);
+}
+
+void LocalTrackDetailTransitionViewController::segmentControlValueChange(int index)
+{
+    showPage(index);
+}
+
+void LocalTrackDetailTransitionViewController::showPage(int index)
+{
+    if (index < 0 || index >= kPageCount)
+        return;
+    if (m_segmentControl && m_segmentControl->selectedSegmentIndex() != index)
+        m_segmentControl->setSelectedSegmentIndex(index);
+    if (index == m_currentPage)
+        return;
+    platform::ViewController *previous = childAt(m_currentPage);
+    platform::ViewController *next = childAt(index);
+    if (previous) {
+        previous->beginAppearanceTransition(false, false);
+        previous->endAppearanceTransition();
+    }
+    m_currentPage = index;
+    if (m_contentView)
+        m_contentView->setContentOffset(QPointF(m_contentView->width() * index, 0), false);
+    if (next) {
+        next->beginAppearanceTransition(true, false);
+        next->endAppearanceTransition();
+    }
+}
+
+void LocalTrackDetailTransitionViewController::pageReached(int index)
+{
+    if (m_segmentControl)
+        m_segmentControl->setSelectedSegmentIndex(index);
+    m_currentPage = index;
+}
+
+void LocalTrackDetailTransitionViewController::scrollViewDidEndDecelerating(platform::ScrollView *scrollView)
+{
+    if (scrollView->width() > 0)
+        pageReached(int(std::lround(scrollView->contentOffset().x() / scrollView->width())));
+}
+
+void LocalTrackDetailTransitionViewController::scrollViewDidEndScrollingAnimation(platform::ScrollView *scrollView)
+{
+    scrollViewDidEndDecelerating(scrollView);
+}
+
+// ---- menu -----------------------------------------------------------------------------------
+
+QList<FloatingMenuItem> LocalTrackDetailTransitionViewController::menuItems()
+{
+    const char *titles[] = {"分享", "导出轨迹文件", "添加标注点", "离线地图", "续航", "海拔纠偏", "拆分",
+                            "合并", "调整起终点", "导出照片", "存为兴趣点", "轨迹修复", "删除"};
+    QList<FloatingMenuItem> items;
+    for (int i = 0; i <= MenuDelete; ++i) {
+        FloatingMenuItem item(localized(titles[i]), QString());
+        item.menuId = i;
+        // Their editors belong to screens not in this program yet.
+        item.enabled = i != MenuAddMarks && i != MenuAltitude && i != MenuTrim && i != MenuSaveAsInterest;
+        items.append(item);
+    }
+    return items;
+}
+
+void LocalTrackDetailTransitionViewController::moreActionBtnClick()
+{
+    if (m_menuView)
+        return;
+    auto *menu = new FloatingMenuView;
+    menu->setMenuWidth(150);
+    menu->setMaxDisplayCount(8);
+    menu->setMenuItems(menuItems());
+    menu->setDelegate(this);
+    m_menuView = menu;
+    QWidget *host = navigationController() ? navigationController()->view() : view();
+    const double x = host->width() - 150 - 8;
+    menu->showInView(host, QPointF(x, topInset(this)));
+}
+
+void LocalTrackDetailTransitionViewController::didSelecteIndex(FloatingMenuView *, qint64 index)
+{
+    const QList<FloatingMenuItem> items = menuItems();
+    if (index < 0 || index >= items.size() || !items.at(index).enabled)
+        return;
+    switch (index) {
+    case MenuShare:
+        shareMyTrack();
+        break;
+    case MenuExportFile:
+        exportTrackFile();
+        break;
+    case MenuOffline:
+        offlineButtonTapped();
+        break;
+    case MenuContinue:
+        continueTrack();
+        break;
+    case MenuSplit:
+        splitTrack();
+        break;
+    case MenuMerge:
+        mergeTrack();
+        break;
+    case MenuExportImages:
+        exportImages();
+        break;
+    case MenuRepair:
+        repairTrack();
+        break;
+    case MenuDelete:
+        deleteTheTrack();
+        break;
+    default:
+        break;
+    }
+}
+
+bool LocalTrackDetailTransitionViewController::canEditTrack()
+{
+    const KorvaTrackDataPtr data = trackData();
+    const KorvaTrackInfoPtr info = data ? data->trackInfo() : nullptr;
+    if (!info)
+        return false;
+    if (LocalTrackStoreActions::isBusy(info)) {
+        ViewProgress::showMessage(view(), localized("轨迹正在记录或备份，请稍后再操作"));
+        return false;
+    }
+    if (m_trackDetailVC)
+        return m_trackDetailVC->canEditTrackWithTrackData(data);
+    return true;
+}
+
+void LocalTrackDetailTransitionViewController::shareMyTrack()
+{
+    const KorvaTrackDataPtr data = trackData();
+    if (!data)
+        return;
+    if (!m_shareHelper)
+        m_shareHelper = new TrackShareHelper(this, data, this);
+    auto *sheet = new LYTActionSheet(QString(), localized("取消"), QStringList{localized("分享KML文件"), localized("分享GPX文件"), localized("分享KMZ文件")});
+    QPointer<LocalTrackDetailTransitionViewController> self(this);
+    QWidget *host = navigationController() ? navigationController()->view() : view();
+    sheet->showInView(host, [self](qint64 index) {
+        if (!self || !self->m_shareHelper)
+            return;
+        if (index == 0)
+            self->m_shareHelper->shareTrackKML();
+        else if (index == 1)
+            self->m_shareHelper->shareTrackGPX();
+        else if (index == 2)
+            self->m_shareHelper->shareTrackKMZ();
+    });
+}
+
+void LocalTrackDetailTransitionViewController::exportTrackFile()
+{
+    const KorvaTrackDataPtr data = trackData();
+    if (!data || !navigationController())
+        return;
+    auto *screen = new ShareTrackFileViewController;
+    screen->setTrackData(data);
+    navigationController()->pushViewController(screen, true);
+}
+
+void LocalTrackDetailTransitionViewController::offlineButtonTapped()
+{
+    const KorvaTrackDataPtr data = trackData();
+    if (!data)
+        return;
+    OfflineTrackDownload::offerDownload(this, data, KRMapViewData::sharedInstance().mapSource());
+}
+
+void LocalTrackDetailTransitionViewController::continueTrack()
+{
+    const KorvaTrackDataPtr data = trackData();
+    if (!data || !canEditTrack())
+        return;
+    if (data->trackSegments().size() > 1) {
+        ViewProgress::showMessage(view(), localized("多段轨迹无法续航"));
+        return;
+    }
+    if (!data->trackInfo()->startTime().isValid()) {
+        ViewProgress::showMessage(view(), localized("该轨迹没有时间，暂不支持续航"));
+        return;
+    }
+    delete m_trackContinueHelper;
+    m_trackContinueHelper = new TrackContinueRecordHelper(this, data, this);
+    m_trackContinueHelper->continueTrack();
+}
+
+void LocalTrackDetailTransitionViewController::splitTrack()
+{
+    const KorvaTrackDataPtr data = trackData();
+    if (!data || !canEditTrack())
+        return;
+    if (data->trackSegments().size() > 1) {
+        splitMultipleSegmentTrack();
+        return;
+    }
+    if (!navigationController())
+        return;
+    auto *screen = new SplitTrackViewController;
+    screen->setTrackData(data);
+    navigationController()->pushViewController(screen, true);
+}
+
+void LocalTrackDetailTransitionViewController::splitMultipleSegmentTrack()
+{
+    const KorvaTrackDataPtr data = trackData();
+    if (!data)
+        return;
+    const qsizetype count = data->trackSegments().size();
+    auto *alert = new QXAlertView(localized("提示"), localized("该轨迹为多段轨迹，将按段拆分为%1条轨迹，是否继续？").arg(count), localized("取消"), localized("确定"));
+    QPointer<LocalTrackDetailTransitionViewController> self(this);
+    alert->setOtherButtonAction([self, data](AlertView *) {
+        if (!self)
+            return;
+        const QList<KorvaTrackDataPtr> parts = TrackDerivation::splitBySegments(*data);
+        const auto manager = TrackDataManager::manager();
+        if (parts.isEmpty() || !manager) {
+            ViewProgress::showMessageWithStatus(self->view(), localized("拆分失败"), 3);
+            return;
+        }
+        const KRDirectoryPtr parent = manager->parentDirectoryForTrack(data->trackInfo());
+        KRDirectoryPtr folder = manager->createDirectoryWithName(data->trackInfo()->trackName(),
+                                                                 parent ? parent : manager->trackTopDirectory(), false);
+        if (!folder)
+            folder = parent;
+        bool saved = true;
+        for (const KorvaTrackDataPtr &part : parts) {
+            if (!(folder ? manager->saveTrackData(part, folder) : manager->saveTrackData(part))) {
+                saved = false;
+                break;
+            }
+            BatchAddressParseHelper::shareBatchAddressParseHelper().batchParseWithTrackInfo(part->trackInfo(), {});
+        }
+        ViewProgress::showMessageWithStatus(self->view(), saved ? localized("拆分成功！") : localized("拆分失败"), saved ? 1 : 3);
+    });
+    alert->showInWindow(view()->window());
+}
+
+void LocalTrackDetailTransitionViewController::mergeTrack()
+{
+    const KorvaTrackDataPtr data = trackData();
+    if (!data || !canEditTrack())
+        return;
+    delete m_trackMergeHelper;
+    m_trackMergeHelper = new TrackMergeHelper(this, data, this);
+    m_trackMergeHelper->mergeTrack();
+}
+
+void LocalTrackDetailTransitionViewController::exportImages()
+{
+    const KorvaTrackDataPtr data = trackData();
+    if (!data)
+        return;
+    delete m_exportImgHelper;
+    m_exportImgHelper = new TrackExportImageHelper(this, data, this);
+    m_exportImgHelper->exportAllImageToCamera();
+}
+
+void LocalTrackDetailTransitionViewController::repairTrack()
+{
+    const KorvaTrackDataPtr data = trackData();
+    if (!data || m_repairing || !canEditTrack())
+        return;
+    m_repairing = true;
+    // Repaired on a copy in the background; the pages take the copy once it is stored.
+    const KorvaTrackDataPtr copy = KorvaTrackData::create(data->trackSegments(), data->placeMarks(),
+                                                          data->trackInfo()->copy());
+    ViewProgress::startLoadingWithText(view(), localized("正在修复轨迹"));
+    QPointer<LocalTrackDetailTransitionViewController> self(this);
+    platform::Dispatch::async(platform::QueuePriority::Default, [self, copy] {
+        copy->reSortSegPointsByTime();
+        copy->updateTrackInfoWithDataStatistics();
+        copy->trackInfo()->setTrackBackUpMarkStatus(0);
+        const auto manager = TrackDataManager::manager();
+        const bool saved = manager && manager->saveTrackData(copy);
+        platform::Dispatch::asyncOnMain([self, copy, saved] {
+            if (!self)
+                return;
+            self->m_repairing = false;
+            ViewProgress::stopLoading(self->view());
+            if (!saved) {
+                ViewProgress::showMessageWithStatus(self->view(), localized("轨迹修复失败"), 3);
+                return;
+            }
+            self->applyTrackData(copy);
+            platform::NotificationCenter::defaultCenter().post(
+                kTrackDataHasBeenChangeNotification, nullptr,
+                {{kTrackInfoKey, QVariant::fromValue(copy->trackInfo())}});
+            ViewProgress::showMessageWithStatus(self->view(), localized("轨迹修复完成"), 1);
+        });
+    });
+}
+
+void LocalTrackDetailTransitionViewController::applyTrackData(const KorvaTrackDataPtr &data)
+{
+    m_trackData = data;
+    if (m_trackDetailVC)
+        m_trackDetailVC->setTrackData(data);
+    if (m_infoVC)
+        m_infoVC->setTrackData(data);
+    if (m_markVC)
+        m_markVC->setTrackData(data);
+    if (m_infoVC && m_infoVC->isViewLoaded())
+        m_infoVC->reloadView();
+}
+
+void LocalTrackDetailTransitionViewController::deleteTheTrack()
+{
+    const KorvaTrackDataPtr data = trackData();
+    const KorvaTrackInfoPtr info = data ? data->trackInfo() : nullptr;
+    if (!info || !canEditTrack())
+        return;
+    auto *content = new CheckBoxAlert;
+    content->messageLabel()->setText(localized("确定要删除此轨迹吗?"));
+    content->checkBoxButton()->setText(localized("同时删除在云端的轨迹"));
+    const auto user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
+    const bool mayDeleteCloud = info->trackId() != 0 && user && user->uid != 0 && info->createrId() == user->uid;
+    content->checkBoxButton()->setVisible(mayDeleteCloud);
+    content->checkBoxButton()->setChecked(false);
+    auto *alert = new QXAlertView(localized("删除轨迹"), QString(), localized("取消"), localized("删除"));
+    alert->setContentView(content);
+    QPointer<LocalTrackDetailTransitionViewController> self(this);
+    QPointer<QPushButton> box(content->checkBoxButton());
+    alert->setOtherButtonAction([self, box, mayDeleteCloud](AlertView *) {
+        if (!self)
+            return;
+        const bool alsoCloud = mayDeleteCloud && box && box->isChecked();
+        if (!self->deleteTrack(alsoCloud))
+            return;
+        if (platform::NavigationController *navigation = self->navigationController())
+            navigation->popViewController(true);
+    });
+    alert->showInWindow(view()->window());
+}
+
+bool LocalTrackDetailTransitionViewController::deleteTrack(bool alsoCloud)
+{
+    const KorvaTrackDataPtr data = trackData();
+    const KorvaTrackInfoPtr info = data ? data->trackInfo() : nullptr;
+    const auto manager = TrackDataManager::manager();
+    if (!info || !manager)
+        return false;
+    const qint64 cloudId = info->trackId();
+    testRemoveMileStoneForTrackData(data);
+    KRMapViewData::removeTracksFromCommonOverlaysByCreateId({info->storeID()});
+    LocalTrackStoreActions::deleteTrack(*manager, info);
+    if (alsoCloud && cloudId != 0)
+        new CloudTrackDeleter(cloudId);
+    detailViewControllerDidDeleteTrack(this, info);
+    return true;
+}
+
+void LocalTrackDetailTransitionViewController::testRemoveMileStoneForTrackData(const KorvaTrackDataPtr &data)
+{
+    if (data && data->trackInfo())
+        LocalTrackStoreActions::testRemoveMileStoneForTrack(data->trackInfo(), data);
+}
+
+void LocalTrackDetailTransitionViewController::detailViewControllerDidDeleteTrack(platform::ViewController *,
+                                                                                  const KorvaTrackInfoPtr &track)
+{
+    if (!track)
+        return;
+    platform::NotificationCenter::defaultCenter().post(kTrackDataHasBeenChangeNotification, nullptr,
+                                                       {{kTrackInfoKey, QVariant::fromValue(track)}});
+}

@@ -1,0 +1,194 @@
+#include "Tracks/Detail/LocalTrackInfoViewController.h"
+
+#include "Controls/Extensions/TextSizing.h"
+#include "Controls/Extensions/ValueFormatting.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/ViewUtilities.h"
+#include "Tracks/Detail/TrackDetailImages.h"
+#include "Tracks/Detail/TrackDetailNotifications.h"
+#include "Tracks/Store/TrackDataManager.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QFont pixelFont(int size)
+{
+    QFont font = TextSizing::systemFontOfSize(size);
+    font.setPixelSize(size);
+    return font;
+}
+
+} // namespace
+
+LocalTrackInfoViewController::LocalTrackInfoViewController(QObject *parent) : BaseTrackInfoDetailViewController(parent) {}
+
+LocalTrackInfoViewController::~LocalTrackInfoViewController()
+{
+    if (m_changeObserver)
+        platform::NotificationCenter::defaultCenter().removeObserver(m_changeObserver);
+}
+
+void LocalTrackInfoViewController::viewDidLoad()
+{
+    BaseTrackInfoDetailViewController::viewDidLoad();
+    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    auto *table = new platform::TableView(platform::TableView::Style::Grouped, view());
+    table->setDataSource(this);
+    table->setTableDelegate(this);
+    table->setDelegate(this);
+    setTableView(table);
+    if (trackData() && trackData()->trackInfo())
+        setTitle(trackData()->trackInfo()->trackName());
+    QPointer<LocalTrackInfoViewController> self(this);
+    m_changeObserver = platform::NotificationCenter::defaultCenter().addObserver(
+        kTrackDataHasBeenChangeNotification, nullptr, [self](const platform::Notification &note) {
+            if (self)
+                self->refreshTrackDataAndRefreshView(note);
+        });
+    viewDidLayoutSubviews();
+}
+
+void LocalTrackInfoViewController::viewDidLayoutSubviews()
+{
+    if (tableView())
+        tableView()->setGeometry(view()->rect());
+}
+
+void LocalTrackInfoViewController::viewWillAppear(bool animated)
+{
+    BaseTrackInfoDetailViewController::viewWillAppear(animated);
+    reloadView();
+}
+
+void LocalTrackInfoViewController::reloadView()
+{
+    if (!isViewLoaded() || !tableView())
+        return;
+    tableView()->setTableHeaderView(getHeaderView());
+    auto *footer = new QWidget;
+    footer->resize(tableView()->width(), 10);
+    tableView()->setTableFooterView(footer);
+    if (trackData() && trackData()->trackInfo())
+        setTitle(trackData()->trackInfo()->trackName());
+    reloadTrackData();
+    tableView()->reloadData();
+}
+
+void LocalTrackInfoViewController::refreshTrackDataAndRefreshView(const platform::Notification &notification)
+{
+    const KorvaTrackInfoPtr changed = notification.userInfo.value(kTrackInfoKey).value<KorvaTrackInfoPtr>();
+    const KorvaTrackInfoPtr own = trackData() ? trackData()->trackInfo() : nullptr;
+    if (!changed || !own || changed->storeID().isEmpty() || changed->storeID() != own->storeID())
+        return;
+    if (KorvaTrackDataPtr reloaded = TrackDataManager::manager()->trackDataForTrack(changed))
+        setTrackData(reloaded);
+    reloadView();
+}
+
+QLabel *LocalTrackInfoViewController::tagViewWithTag(const QString &tag, QWidget *parent)
+{
+    auto *chip = new QLabel(tag, parent);
+    chip->setFont(pixelFont(10));
+    chip->setStyleSheet(QStringLiteral("QLabel { color: rgb(123,183,227); background: white; border: 1px solid rgb(123,183,227);"
+                                       " border-radius: 3px; padding: 1px 3px; }"));
+    chip->adjustSize();
+    return chip;
+}
+
+QWidget *LocalTrackInfoViewController::getHeaderView()
+{
+    const int S = platform::kDefaultWindowSize.width();
+    auto *header = new QWidget;
+    platform::setBackgroundColor(header, Qt::white);
+    const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;
+    if (!info) {
+        header->resize(S, 8);
+        return header;
+    }
+    m_nameLabel = new QLabel(info->trackName(), header);
+    m_nameLabel->setFont(pixelFont(20));
+    m_nameLabel->setWordWrap(true);
+    const double nameWidth = std::min(TextSizing::widthWithFont(info->trackName(), m_nameLabel->font()) + 1, double(S - 20));
+    const double nameHeight = TextSizing::heightWithFont(info->trackName(), m_nameLabel->font(), nameWidth);
+    m_nameLabel->setGeometry(10, 10, int(std::ceil(nameWidth)), int(std::ceil(nameHeight)));
+    double G = m_nameLabel->geometry().bottom() + 1;
+    double nameBadgeBottom = G;
+    m_sourceBadge = nullptr;
+    if (!m_isOpenKmlOrGpx) {
+        m_sourceBadge = new QLabel(QStringLiteral(" %1 ").arg(info->sourceName()), header);
+        m_sourceBadge->setFont(pixelFont(12));
+        m_sourceBadge->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgb(54,166,108); border-radius: 3px;"
+                                                    " border: 0.5px solid rgb(54,166,108); }"));
+        m_sourceBadge->adjustSize();
+        const int badgeWidth = m_sourceBadge->width();
+        if (nameWidth + badgeWidth + 10 > S - 20)
+            m_sourceBadge->move(10, int(G) + 5);
+        else
+            m_sourceBadge->move(S - badgeWidth - 10, 15);
+        G = m_sourceBadge->geometry().bottom() + 1;
+        nameBadgeBottom = std::max(nameBadgeBottom, G);
+    }
+    double H = nameBadgeBottom;
+    m_timeLabel = nullptr;
+    if (info->startTime().isValid() || info->endTime().isValid()) {
+        m_timeLabel = new QLabel(StringTimeDisplay::getTimeStringWithStartDate(info->startTime(), info->endTime()), header);
+        m_timeLabel->setFont(pixelFont(14));
+        m_timeLabel->setStyleSheet(QStringLiteral("color: rgb(170,170,170);"));
+        m_timeLabel->adjustSize();
+        const int side = std::max(0, m_timeLabel->height() - 5);
+        auto *clock = new platform::ImageView(TrackDetailImages::imageNamed(QStringLiteral("new_sportUsedTime")), header);
+        clock->setGeometry(10, int(G + 12.5), side, side);
+        m_timeLabel->move(10 + side + 3, int(G + 10));
+        H = m_timeLabel->geometry().bottom() + 1;
+    }
+    double K = m_timeLabel ? H : G;
+    m_tagChips.clear();
+    QStringList tags;
+    for (const QString &tag : info->trackTag())
+        if (!tag.isEmpty())
+            tags.append(tag);
+    if (!info->trackTag().isEmpty()) {
+        // Chips flow in lines within the width, wrapping when the next one does not fit.
+        const double left = 10, right = S - 5;
+        double x = left, y = H + 3, lineHeight = 0;
+        for (const QString &tag : tags) {
+            QLabel *chip = tagViewWithTag(tag, header);
+            if (x > left && x + chip->width() > right) {
+                x = left;
+                y += lineHeight + 4;
+                lineHeight = 0;
+            }
+            chip->move(int(x), int(y));
+            x += chip->width() + 5;
+            lineHeight = std::max(lineHeight, double(chip->height()));
+            m_tagChips.append(chip);
+        }
+        K = y + lineHeight;
+    }
+    const QString unknown = KRLocalizedString(QStringLiteral("未知"));
+    QString placesText = KRLocalizedString(QStringLiteral("从“%@”到“%@”"));
+    placesText.replace(placesText.indexOf(QStringLiteral("%@")), 2,
+                       info->startPosName().isEmpty() ? unknown : info->startPosName());
+    placesText.replace(placesText.indexOf(QStringLiteral("%@")), 2, info->endPosName().isEmpty() ? unknown : info->endPosName());
+    m_placesLabel = new QLabel(placesText, header);
+    m_placesLabel->setFont(pixelFont(14));
+    m_placesLabel->setWordWrap(true);
+    m_placesLabel->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
+    const double placesHeight = TextSizing::heightWithFont(placesText, m_placesLabel->font(), S - 20);
+    m_placesLabel->setGeometry(10, int(K + 5), S - 20, int(std::ceil(placesHeight)));
+
+    // The creator: a round avatar with the name's first character, and the name beside it.
+    const int avatarTop = m_placesLabel->geometry().bottom() + 1 + 5;
+    auto *avatar = new QPushButton(info->createrName().left(1), header);
+    avatar->setGeometry(10, avatarTop, 32, 32);
+    avatar->setStyleSheet(QStringLiteral("QPushButton { border-radius: 16px; background: rgb(200,200,200); color: white; }"));
+    m_createrLabel = new QLabel(info->createrName().isEmpty() ? unknown : info->createrName(), header);
+    m_createrLabel->setFont(pixelFont(14));
+    m_createrLabel->setStyleSheet(QStringLiteral("color: rgb(54,166,108);"));
+    m_createrLabel->setGeometry(52, avatarTop, S - 10 - 52, 32);
+    header->resize(S, avatarTop + 32 + 8);
+    return header;
+}

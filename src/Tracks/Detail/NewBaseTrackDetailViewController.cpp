@@ -1,0 +1,490 @@
+#include "Tracks/Detail/NewBaseTrackDetailViewController.h"
+
+#include "Controls/Extensions/TextSizing.h"
+#include "Controls/WebPage/QWebViewController.h"
+#include "Core/Files/KorvaFileInfo.h"
+#include "Map/AnnotationViews/MarkPointAnnotationView.h"
+#include "Map/Data/KRPointAnnotation.h"
+#include "Map/Location/KRLocationConverter.h"
+#include "Map/Overlays/TrackPolyline.h"
+#include "Map/Screens/FileListViewController.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Map/AnnotationClustering.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ViewUtilities.h"
+#include "Tracks/Detail/QXAnalysisChartView.h"
+#include "Tracks/Detail/TrackDetailImages.h"
+#include "Tracks/Detail/TrackDetailNotifications.h"
+#include "Tracks/Detail/TrackDetailSubInfoView.h"
+#include "Tracks/List/TrackListImages.h"
+#include "Tracks/Types/TypeModelsManager.h"
+
+#include <QLabel>
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTrackDetail, "pendari.tracks.detail")
+
+const QString kSelAnnotationIdentifier = QStringLiteral("TrackSelAnnotationIdentifier");
+
+std::shared_ptr<TrackPolyline> overlayFromData(const TrackPolylineData &data)
+{
+    std::vector<platform::MapPoint> points;
+    points.reserve(size_t(data.mapPoints.size()));
+    for (const QPointF &point : data.mapPoints)
+        points.push_back({point.x(), point.y()});
+    std::shared_ptr<TrackPolyline> line;
+    if (data.values)
+        line.reset(ValueAddedTrackPolyLine::polylineWithPoints(points, std::vector<float>(data.values->begin(), data.values->end())));
+    else
+        line.reset(TrackPolyline::polylineWithPoints(points));
+    line->setTrackIdentifier(data.trackIdentifier);
+    if (data.lineColor)
+        line->setLineColor(data.lineColor);
+    return line;
+}
+
+} // namespace
+
+NewBaseTrackDetailViewController::NewBaseTrackDetailViewController(quint64 type, QObject *parent)
+    : KorvaMapViewController(parent), m_type(type)
+{
+}
+
+NewBaseTrackDetailViewController::~NewBaseTrackDetailViewController()
+{
+    for (platform::ObserverToken token : m_observers)
+        platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+void NewBaseTrackDetailViewController::setTrackData(const KorvaTrackDataPtr &data)
+{
+    m_trackData = data;
+    QPointer<NewBaseTrackDetailViewController> self(this);
+    platform::Dispatch::runOnMain([self] {
+        if (self)
+            self->refreshTypeView();
+    });
+}
+
+quint32 NewBaseTrackDetailViewController::mapCoordinateSystem() const
+{
+    return mapView() && mapView()->mapSource() ? mapView()->mapSource()->coordinateSystem() : 0;
+}
+
+void NewBaseTrackDetailViewController::viewDidLoad()
+{
+    KorvaMapViewController::viewDidLoad();
+    platform::setBackgroundColor(view(), Qt::white);
+    if (m_trackData && m_trackData->trackInfo())
+        setTitle(m_trackData->trackInfo()->trackName());
+    m_trackLineDrawValueType = trackPolylinePointSecondValueTypeWithTrackLineWithMode(QXAnalysisChartView::defaultLineRenderMode());
+
+    auto *map = new QXMapView(view());
+    map->setIgnoreCommonAnnotation(false);
+    map->setIgnoreCommonOverlay(false);
+    map->setDelegate(this);
+    map->setShowsUserLocation(true);
+    map->setLeftToolItems(defaultLeftItems());
+    map->setShowsCompass(false);
+    map->setMapToolsMargin({10, 10, 10, 10});
+    setMapView(map);
+
+    m_subView = new QWidget(view());
+    platform::setBackgroundColor(m_subView, Qt::white);
+    m_subInfoView = new TrackDetailSubInfoView(QRect(0, 0, platform::kDefaultWindowSize.width(), kSummaryHeight), m_subView);
+    m_subInfoView->refreshTrackData(m_trackData ? m_trackData->trackInfo() : nullptr, true);
+
+    m_typeView = new QWidget(view());
+    m_typeLabel = new QLabel(m_typeView);
+    QFont font = TextSizing::systemFontOfSize(12);
+    font.setPixelSize(12);
+    m_typeLabel->setFont(font);
+    m_typeLabel->setStyleSheet(QStringLiteral("QLabel { background: rgba(0,0,0,128); color: white; border-radius: 9px; }"));
+    m_typeIcon = new platform::ImageView(m_typeView);
+    m_typeIcon->setGeometry(0, 0, 36, 36);
+    refreshTypeView();
+
+    QPointer<NewBaseTrackDetailViewController> self(this);
+    for (const QString &name : {kDisplayContoursSettingChangedNote, kDisplayRoadNetworkSettingChangedNote})
+        m_observers.push_back(platform::NotificationCenter::defaultCenter().addObserver(name, nullptr, [self](const platform::Notification &) {
+            if (self)
+                self->hideLocationInfo();
+        }));
+    viewDidLayoutSubviews();
+}
+
+void NewBaseTrackDetailViewController::viewDidLayoutSubviews()
+{
+    if (!mapView())
+        return;
+    const int W = view()->width(), H = view()->height();
+    if (!m_subView->isHidden() || !locationInfoView())
+        mapView()->setGeometry(0, kTopBar, W, std::max(0, H - kTopBar - kBottomHeight));
+    m_subView->setGeometry(0, H - kBottomHeight, W, kBottomHeight);
+    m_typeView->setGeometry(20, m_typeView->y() > 0 ? m_typeView->y() : 90, 100, 36);
+    m_typeView->raise();
+}
+
+void NewBaseTrackDetailViewController::refreshTrackSubViewWith(const KorvaTrackInfoPtr &info)
+{
+    if (m_subInfoView)
+        m_subInfoView->refreshTrackData(info, true);
+}
+
+void NewBaseTrackDetailViewController::refreshTypeView()
+{
+    const KorvaTrackInfoPtr info = m_trackData ? m_trackData->trackInfo() : nullptr;
+    if (!info || !m_typeLabel)
+        return;
+    const quint64 type = info->trackType() == 0 ? 7 : quint64(info->trackType());
+    m_typeIconName = TypeModelsManager::shareTypeModelsManager().imageNameWithType(type, QStringLiteral("TrackConfig"));
+    m_typeIcon->setImage(TrackListImages::imageNamed(m_typeIconName));
+    const QString text = QStringLiteral("   %1  ").arg(KorvaTrackInfo::nameOfTrackType(info->trackType()));
+    m_typeLabel->setText(text);
+    m_typeLabel->setGeometry(30, 9, int(TextSizing::widthWithFont(text, m_typeLabel->font())) + 1, 18);
+    m_typeIcon->raise();
+}
+
+// ---- track line -----------------------------------------------------------------------------
+
+qint32 NewBaseTrackDetailViewController::trackPolylinePointSecondValueTypeWithTrackLineWithMode(quint64 mode)
+{
+    return mode <= 2 ? qint32(mode) : 0;
+}
+
+void NewBaseTrackDetailViewController::setTrackLineDrawValueType(qint32 type)
+{
+    if (type == m_trackLineDrawValueType)
+        return;
+    m_trackLineDrawValueType = type;
+    if (!m_lines.isEmpty())
+        refreshTrackLinesWithCompletionBlock({});
+}
+
+void NewBaseTrackDetailViewController::reDrawTrackLineWithMode(quint64 mode)
+{
+    if (mode > 2)
+        return;
+    setTrackLineDrawValueType(qint32(mode));
+}
+
+void NewBaseTrackDetailViewController::refreshTrackLinesWithCompletionBlock(std::function<void(std::optional<TrackMapRegion>)> completion)
+{
+    QPointer<NewBaseTrackDetailViewController> self(this);
+    // The build reads a snapshot: the segments are immutable values, so a repair or an edit
+    // elsewhere never changes what this thread reads.
+    KorvaTrackDataPtr snapshot;
+    if (m_trackData)
+        snapshot = KorvaTrackData::create(m_trackData->trackSegments(), m_trackData->placeMarks(), m_trackData->trackInfo());
+    const qint32 valueType = m_trackLineDrawValueType;
+    const quint32 system = mapCoordinateSystem();
+    const double midSpeed = m_trackData && m_trackData->trackInfo() ? m_trackData->trackInfo()->avgSpeed() : 0;
+    std::shared_ptr<std::mutex> lock = m_buildLock;
+    ++m_pendingBuilds;
+    platform::Dispatch::async(platform::QueuePriority::High, [self, snapshot, valueType, system, midSpeed, lock, completion] {
+        std::lock_guard<std::mutex> guard(*lock);
+        TrackMapRegion region;
+        QList<TrackPolylinePtr> data;
+        if (snapshot)
+            data = TrackHelper::getTrackPolylinesFromTrack(snapshot, valueType, system, &region, {});
+        platform::Dispatch::asyncOnMain([self, data, region, valueType, midSpeed, completion] {
+            KROverlayList built;
+            for (const TrackPolylinePtr &line : data) {
+                std::shared_ptr<TrackPolyline> overlay = overlayFromData(*line);
+                if (valueType == 1)
+                    if (auto *valued = dynamic_cast<ValueAddedTrackPolyLine *>(overlay.get()))
+                        valued->setMidRefValue(float(midSpeed));
+                built.append(overlay);
+            }
+            if (self) {
+                --self->m_pendingBuilds;
+                if (self->mapView()) {
+                    self->mapView()->removeOverlays(self->m_lines);
+                    self->m_lines = built;
+                    self->mapView()->addOverlays(built);
+                }
+            }
+            if (completion)
+                completion(data.isEmpty() ? std::nullopt : std::optional<TrackMapRegion>(region));
+        });
+    });
+}
+
+// ---- marks ----------------------------------------------------------------------------------
+
+TrackPointDataPtr NewBaseTrackDetailViewController::originalMarkForMapPoint(const TrackPointDataPtr &shown) const
+{
+    if (!shown)
+        return nullptr;
+    const KorvaTrackDataPtr owner = shown->trackData() ? shown->trackData() : m_trackData;
+    const TrackPointDataList marks = owner ? owner->placeMarks() : TrackPointDataList();
+    if (marks.contains(shown))
+        return shown;
+    // A copy made for another map: the mark of the same name nearest to it.
+    TrackPointDataPtr best;
+    double bestDistance = 0;
+    for (const TrackPointDataPtr &mark : marks) {
+        if (mark->name() != shown->name())
+            continue;
+        const double d = mark->coordinate().distanceTo(shown->coordinate());
+        if (!best || d < bestDistance) {
+            best = mark;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+void NewBaseTrackDetailViewController::attachClicked(platform::AnnotationView *view)
+{
+    const auto *annotation = view ? qobject_cast<const KRPointAnnotation *>(view->annotation().get()) : nullptr;
+    const TrackPointDataPtr shown = annotation ? annotation->trackPoint() : nullptr;
+    if (!shown)
+        return;
+    const TrackPointDataPtr mark = originalMarkForMapPoint(shown);
+    if (!mark)
+        return;
+    selectMark(mark, shown->trackData() ? shown->trackData() : m_trackData);
+}
+
+void NewBaseTrackDetailViewController::markPointClusterClicked(platform::AnnotationView *view)
+{
+    const auto cluster = view ? std::dynamic_pointer_cast<platform::ClusterAnnotation>(view->annotation()) : nullptr;
+    if (!cluster || cluster->members().empty())
+        return;
+    const auto *annotation = qobject_cast<const KRPointAnnotation *>(cluster->members().front().get());
+    const TrackPointDataPtr shown = annotation ? annotation->trackPoint() : nullptr;
+    if (const TrackPointDataPtr mark = originalMarkForMapPoint(shown))
+        selectMark(mark, shown->trackData() ? shown->trackData() : m_trackData);
+}
+
+void NewBaseTrackDetailViewController::selectMark(const TrackPointDataPtr &mark, const KorvaTrackDataPtr &owner)
+{
+    if (!mark)
+        return;
+    QPointer<NewBaseTrackDetailViewController> self(this);
+    auto select = [self, mark, owner] {
+        if (!self)
+            return;
+        self->m_selectedMark = mark;
+        self->m_currentSelTrackData = owner ? owner : self->m_trackData;
+        self->addOrRefreshSelAnnotation();
+        self->actionAfterClickAnnotation();
+    };
+    if (QWidget *panel = locationInfoView(); panel && panel->parentWidget()) {
+        m_subView->show();
+        hideLocationInfo();
+        platform::Dispatch::after(0.3, select, this);
+    } else {
+        select();
+    }
+}
+
+void NewBaseTrackDetailViewController::addOrRefreshSelAnnotation()
+{
+    if (!m_selectedMark || !mapView())
+        return;
+    // The selection is a copy in the map's coordinate system over the mark itself.
+    TrackPointDataPtr shown = m_selectedMark->copy();
+    const QGeoCoordinate gps = m_selectedMark->coordinate();
+    const auto converted = KRLocationConverter::mapCoordinateFromGpsCoordinate({gps.latitude(), gps.longitude()}, mapCoordinateSystem());
+    shown->setCoordinate(converted.latitude, converted.longitude);
+    removeSelectedAnnotation();
+    m_selectedAnnotation = KRPointAnnotation::annotationWithPoint(shown);
+    mapView()->addAnnotation(m_selectedAnnotation);
+}
+
+void NewBaseTrackDetailViewController::removeSelectedAnnotation()
+{
+    if (m_selectedAnnotation && mapView())
+        mapView()->removeAnnotation(m_selectedAnnotation);
+    m_selectedAnnotation.reset();
+}
+
+std::optional<qsizetype> NewBaseTrackDetailViewController::selectedMarkIndex() const
+{
+    const KorvaTrackDataPtr owner = currentSelTrackData();
+    if (!owner || !m_selectedMark)
+        return std::nullopt;
+    const qsizetype index = owner->placeMarks().indexOf(m_selectedMark);
+    if (index < 0)
+        return std::nullopt;
+    return index;
+}
+
+void NewBaseTrackDetailViewController::actionAfterClickAnnotation()
+{
+    if (!m_collectionView) {
+        platform::CollectionViewFlowLayout layout;
+        layout.minimumLineSpacing = 0;
+        layout.minimumInteritemSpacing = 0;
+        layout.itemSize = QSizeF(platform::kDefaultWindowSize.width(), kSummaryHeight);
+        layout.scrollDirection = platform::CollectionViewFlowLayout::ScrollDirection::Horizontal;
+        m_collectionView = new platform::CollectionView(layout, m_subView);
+        m_collectionView->setGeometry(0, 0, platform::kDefaultWindowSize.width(), kSummaryHeight);
+        m_collectionView->setPagingEnabled(true);
+        m_collectionView->setShowsHorizontalScrollIndicator(false);
+        platform::setBackgroundColor(m_collectionView, Qt::white);
+        m_collectionView->registerClass(TrackMarkDetailCell::kReuseIdentifier, [] { return new TrackMarkDetailCell; });
+        m_collectionView->setDataSource(this);
+        m_collectionView->setCollectionDelegate(this);
+    }
+    m_collectionView->reloadData();
+    if (const auto index = selectedMarkIndex())
+        m_collectionView->setContentOffset(QPointF(double(*index) * platform::kDefaultWindowSize.width(), 0), false);
+    m_subInfoView->hide();
+    m_collectionView->show();
+    m_collectionView->raise();
+}
+
+int NewBaseTrackDetailViewController::numberOfSectionsInCollectionView(platform::CollectionView *)
+{
+    // One page per mark of the list itself, so a page never points past the marks.
+    const KorvaTrackDataPtr owner = currentSelTrackData();
+    return owner ? int(owner->placeMarks().size()) : 0;
+}
+
+int NewBaseTrackDetailViewController::numberOfItemsInSection(platform::CollectionView *, int)
+{
+    return 1;
+}
+
+platform::CollectionViewCell *NewBaseTrackDetailViewController::cellForItemAtIndexPath(platform::CollectionView *collectionView,
+                                                                                      const platform::IndexPath &indexPath)
+{
+    auto *cell = static_cast<TrackMarkDetailCell *>(
+        collectionView->dequeueReusableCellWithReuseIdentifier(TrackMarkDetailCell::kReuseIdentifier, indexPath));
+    const KorvaTrackDataPtr owner = currentSelTrackData();
+    cell->refreshMarkSubViewWithPointData(owner ? owner->placeMarks().value(indexPath.section) : nullptr);
+    cell->setDelegate(this);
+    return cell;
+}
+
+QSizeF NewBaseTrackDetailViewController::sizeForItemAtIndexPath(platform::CollectionView *, const platform::IndexPath &)
+{
+    return QSizeF(platform::kDefaultWindowSize.width(), kSummaryHeight);
+}
+
+void NewBaseTrackDetailViewController::didSelectItemAtIndexPath(platform::CollectionView *, const platform::IndexPath &)
+{
+    collectionViewClickAction();
+}
+
+void NewBaseTrackDetailViewController::collectionViewClickAction()
+{
+    const auto index = selectedMarkIndex();
+    platform::NavigationController *navigation = navigationController();
+    if (!index || !navigation)
+        return;
+    auto *browser = new FileListViewController;
+    browser->setTrackData(currentSelTrackData());
+    browser->setCurrentIndex(*index);
+    browser->setIsCloudTrack(m_type == 1);
+    navigation->pushViewController(browser, true);
+}
+
+void NewBaseTrackDetailViewController::scrollViewDidEndDragging(platform::ScrollView *, bool willDecelerate)
+{
+    if (!willDecelerate)
+        pageDidSettle();
+}
+
+void NewBaseTrackDetailViewController::scrollViewDidEndDecelerating(platform::ScrollView *)
+{
+    pageDidSettle();
+}
+
+void NewBaseTrackDetailViewController::pageDidSettle()
+{
+    if (!m_collectionView)
+        return;
+    if (!selectedMarkIndex()) {
+        qCWarning(lcTrackDetail) << "error 不包含当前标注点";
+        return;
+    }
+    showPage(qsizetype(m_collectionView->contentOffset().x() / platform::kDefaultWindowSize.width()));
+}
+
+void NewBaseTrackDetailViewController::showPage(qsizetype page)
+{
+    const KorvaTrackDataPtr owner = currentSelTrackData();
+    const TrackPointDataList marks = owner ? owner->placeMarks() : TrackPointDataList();
+    if (page < 0 || page >= marks.size())
+        return;
+    m_selectedMark = marks.at(page);
+    addOrRefreshSelAnnotation();
+}
+
+void NewBaseTrackDetailViewController::trackMarkDetailCellDidClickLink(TrackMarkDetailCell *, const QString &link)
+{
+    platform::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    // The user's credentials go only to the maker's own https pages, never to a foreign link.
+    navigation->pushViewController(QWebViewController::initWithUrl(link, QWebViewController::isUrlKorvageWeb(link)), true);
+}
+
+platform::AnnotationView *NewBaseTrackDetailViewController::viewForAnnotation(KRMapView *map, const platform::AnnotationPtr &annotation)
+{
+    if (m_selectedAnnotation && annotation == m_selectedAnnotation) {
+        auto *view = qobject_cast<MarkPointAnnotationView *>(map->dequeueReusableAnnotationViewWithIdentifier(kSelAnnotationIdentifier));
+        if (view) {
+            view->reset();
+            view->setAnnotation(annotation);
+        } else {
+            view = new MarkPointAnnotationView(annotation, kSelAnnotationIdentifier);
+        }
+        view->setGeometry(0, 0, 34, 31);
+        view->setCenterOffset(QPointF(0, -15));
+        const TrackPointDataPtr point = m_selectedAnnotation->trackPoint();
+        if (point && point->pointType() == TrackPointData::kMarkPointType) {
+            view->setTitle(point->name(), MarkPointAnnotationView::Normal);
+            const std::optional<QVariantMap> archive = point->fileInfo();
+            const KorvaFileInfoPtr file = archive ? KorvaFileInfo::fromArchive(*archive) : nullptr;
+            QString image;
+            if (!file)
+                image = QStringLiteral("trackAnnotation_Text_IconSel");
+            else if (file->fileType() == 0)
+                image = QStringLiteral("trackAnnotation_pic_IconSel");
+            else if (file->fileType() == 1)
+                image = QStringLiteral("trackAnnotation_voice_IconSel");
+            else if (file->fileType() == 2)
+                image = QStringLiteral("trackAnnotation_vedio_IconSel");
+            if (!image.isEmpty())
+                view->setImage(TrackDetailImages::imageNamed(image), MarkPointAnnotationView::Normal);
+            view->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        }
+        return view;
+    }
+    return KorvaMapViewController::viewForAnnotation(map, annotation);
+}
+
+void NewBaseTrackDetailViewController::hiddenOtherViewsExceptMap(bool hidden)
+{
+    if (platform::NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(hidden, false);
+    if (!locationInfoView())
+        m_subView->setVisible(!hidden);
+}
+
+void NewBaseTrackDetailViewController::mapFullScreenChanged(bool fullScreen)
+{
+    if (!mapView())
+        return;
+    const int H = view()->height();
+    QWidget *panel = locationInfoView();
+    const int panelHeight = panel && panel->parentWidget() ? panel->height() : 0;
+    QRect frame = mapView()->geometry();
+    if (fullScreen) {
+        frame.setTop(0);
+        frame.setHeight(H - panelHeight);
+    } else {
+        frame.setTop(kTopBar);
+        frame.setHeight(H - (panelHeight ? panelHeight : m_subView->height()) - kTopBar);
+    }
+    mapView()->setGeometry(frame);
+}

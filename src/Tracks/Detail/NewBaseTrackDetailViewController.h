@@ -1,0 +1,138 @@
+#pragma once
+
+#include "Map/Data/KRMapViewData.h"
+#include "Map/Screens/KorvaMapViewController.h"
+#include "Platform/UI/CollectionView.h"
+#include "Tools/Track/TrackHelper.h"
+#include "Tracks/Detail/TrackMarkDetailCell.h"
+#include "Tracks/Model/KorvaTrackData.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <mutex>
+#include <optional>
+
+class KRPointAnnotation;
+class QLabel;
+class QXAnalysisChartView;
+class TrackDetailSubInfoView;
+namespace platform {
+class ImageView;
+}
+
+// The common base of the track detail map screens: one track on its own map with its line
+// plain or coloured by speed or altitude, a type badge, a bottom panel with the summary, and
+// a pager of the track's marks that a tap on a mark opens. Subclasses give it the track and
+// draw the start, end and mark annotations.
+class NewBaseTrackDetailViewController : public KorvaMapViewController,
+                                         public platform::CollectionViewDataSource,
+                                         public platform::CollectionViewDelegate,
+                                         public TrackMarkDetailCellDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int kBottomHeight = 160;
+    static constexpr int kSummaryHeight = 120;
+    static constexpr int kTopBar = 64;
+
+    explicit NewBaseTrackDetailViewController(quint64 type = 0, QObject *parent = nullptr);
+    ~NewBaseTrackDetailViewController() override;
+
+    quint64 type() const { return m_type; }
+    KorvaTrackDataPtr trackData() const { return m_trackData; }
+    virtual void setTrackData(const KorvaTrackDataPtr &data);
+    bool isOpenKmlOrGpx() const { return m_isOpenKmlOrGpx; }
+    void setIsOpenKmlOrGpx(bool open) { m_isOpenKmlOrGpx = open; }
+    quint64 trackFileType() const { return m_trackFileType; }
+    void setTrackFileType(quint64 type) { m_trackFileType = type; }
+
+    QWidget *subView() const { return m_subView; }
+    TrackDetailSubInfoView *subInfoView() const { return m_subInfoView; }
+    QWidget *typeView() const { return m_typeView; }
+    QLabel *typeLabel() const { return m_typeLabel; }
+    QString typeIconName() const { return m_typeIconName; }
+    platform::CollectionView *collectionView() const { return m_collectionView; }
+    QXAnalysisChartView *analysisChartView() const { return m_analysisChartView; }
+    void setAnalysisChartView(QXAnalysisChartView *chart) { m_analysisChartView = chart; }
+
+    void refreshTrackSubViewWith(const KorvaTrackInfoPtr &info);
+    virtual void refreshTypeView();
+
+    qint32 trackLineDrawValueType() const { return m_trackLineDrawValueType; }
+    void setTrackLineDrawValueType(qint32 type);
+    void reDrawTrackLineWithMode(quint64 mode);
+    static qint32 trackPolylinePointSecondValueTypeWithTrackLineWithMode(quint64 mode);
+    // Builds the track's lines off the main thread and swaps them in; the completion gets
+    // the lines' region, or none when the track has no line.
+    void refreshTrackLinesWithCompletionBlock(std::function<void(std::optional<TrackMapRegion>)> completion);
+    const KROverlayList &lines() const { return m_lines; }
+    // Lines whose build has not come back yet.
+    int pendingLineBuilds() const { return m_pendingBuilds; }
+
+    // --- marks -------------------------------------------------------------------------------
+    void attachClicked(platform::AnnotationView *view) override;
+    void markPointClusterClicked(platform::AnnotationView *view) override;
+    // Selects the given mark of the track (the stored one, not a map copy).
+    void selectMark(const TrackPointDataPtr &mark, const KorvaTrackDataPtr &owner);
+    TrackPointDataPtr selectedMark() const { return m_selectedMark; }
+    std::shared_ptr<KRPointAnnotation> selectedAnnotation() const { return m_selectedAnnotation; }
+    KorvaTrackDataPtr currentSelTrackData() const { return m_currentSelTrackData.lock(); }
+    void addOrRefreshSelAnnotation();
+    void removeSelectedAnnotation();
+    void actionAfterClickAnnotation();
+    // The pager's page of the selected mark, by identity; none when it is not among the marks.
+    std::optional<qsizetype> selectedMarkIndex() const;
+    void showPage(qsizetype page);
+    void collectionViewClickAction();
+
+    // The mark of the track that a map copy stands for.
+    virtual TrackPointDataPtr originalMarkForMapPoint(const TrackPointDataPtr &shown) const;
+
+    int numberOfSectionsInCollectionView(platform::CollectionView *collectionView) override;
+    int numberOfItemsInSection(platform::CollectionView *collectionView, int section) override;
+    platform::CollectionViewCell *cellForItemAtIndexPath(platform::CollectionView *collectionView,
+                                                        const platform::IndexPath &indexPath) override;
+    QSizeF sizeForItemAtIndexPath(platform::CollectionView *collectionView, const platform::IndexPath &indexPath) override;
+    void didSelectItemAtIndexPath(platform::CollectionView *collectionView, const platform::IndexPath &indexPath) override;
+    void scrollViewDidEndDragging(platform::ScrollView *scrollView, bool willDecelerate) override;
+    void scrollViewDidEndDecelerating(platform::ScrollView *scrollView) override;
+    void trackMarkDetailCellDidClickLink(TrackMarkDetailCell *cell, const QString &link) override;
+
+    // --- map ---------------------------------------------------------------------------------
+    platform::AnnotationView *viewForAnnotation(KRMapView *mapView, const platform::AnnotationPtr &annotation) override;
+    virtual void hiddenOtherViewsExceptMap(bool hidden);
+    void mapFullScreenChanged(bool fullScreen);
+    // The location panel of the long-press tools; none here.
+    virtual QWidget *locationInfoView() const { return nullptr; }
+    virtual void hideLocationInfo() {}
+
+protected:
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    quint32 mapCoordinateSystem() const;
+    // The base's own mark pager paging handler.
+    void pageDidSettle();
+
+private:
+    quint64 m_type = 0;
+    KorvaTrackDataPtr m_trackData;
+    bool m_isOpenKmlOrGpx = false;
+    quint64 m_trackFileType = 0;
+    QWidget *m_subView = nullptr;
+    TrackDetailSubInfoView *m_subInfoView = nullptr;
+    QWidget *m_typeView = nullptr;
+    QLabel *m_typeLabel = nullptr;
+    platform::ImageView *m_typeIcon = nullptr;
+    QString m_typeIconName;
+    platform::CollectionView *m_collectionView = nullptr;
+    QPointer<QXAnalysisChartView> m_analysisChartView;
+    qint32 m_trackLineDrawValueType = 1;
+    KROverlayList m_lines;
+    TrackPointDataPtr m_selectedMark;
+    std::shared_ptr<KRPointAnnotation> m_selectedAnnotation;
+    std::weak_ptr<KorvaTrackData> m_currentSelTrackData;
+    std::shared_ptr<std::mutex> m_buildLock = std::make_shared<std::mutex>();
+    int m_pendingBuilds = 0;
+    std::vector<platform::ObserverToken> m_observers;
+};

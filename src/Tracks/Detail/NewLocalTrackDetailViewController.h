@@ -1,0 +1,142 @@
+#pragma once
+
+#include "Controls/Views/BottomClickView.h"
+#include "Tracks/Detail/ChartLine.h"
+#include "Tracks/Detail/NewBaseTrackDetailViewController.h"
+
+#include <QPointer>
+#include <QUrl>
+
+class AnalysisItem;
+class FullScreenToggleItem;
+class KorvaIMMessage;
+class LocationAnnotation;
+class MilepostItem;
+class QXTrackPointMessageView;
+class TrackAddToMapHelper;
+class TrackUploadHelper;
+
+class LocalTrackDetailDelegate
+{
+public:
+    virtual ~LocalTrackDetailDelegate() = default;
+    virtual void detailViewControllerDidDeleteTrack(platform::ViewController *page, const KorvaTrackInfoPtr &track) = 0;
+};
+
+// The map page of a track's detail. For a stored track its bottom bar offers navigation,
+// loading on the main map, backup and editing, and a selected mark gets its own bar; for a
+// track file that is not stored (import mode) the only action is importing it.
+class NewLocalTrackDetailViewController : public NewBaseTrackDetailViewController, public BottomClickViewDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr double kBarHeight = 39.5;
+    static inline const QString kImportFolderName = QStringLiteral("导入的轨迹");
+
+    explicit NewLocalTrackDetailViewController(QObject *parent = nullptr);
+    // Import mode: the track file of a chat message, read from the device.
+    explicit NewLocalTrackDetailViewController(const std::shared_ptr<KorvaIMMessage> &message, QObject *parent = nullptr);
+    // Import mode: a track file already read.
+    explicit NewLocalTrackDetailViewController(const KorvaTrackDataPtr &trackData, QObject *parent = nullptr);
+    ~NewLocalTrackDetailViewController() override;
+
+    void setTrackData(const KorvaTrackDataPtr &data) override;
+    QUrl kmlOrGpxUrl() const { return m_kmlOrGpxUrl; }
+    void setKmlOrGpxUrl(const QUrl &url) { m_kmlOrGpxUrl = url; }
+    LocalTrackDetailDelegate *delegate() const { return m_delegate; }
+    void setDelegate(LocalTrackDetailDelegate *delegate) { m_delegate = delegate; }
+
+    BottomClickView *trackBottomView() const { return m_trackBottomView; }
+    BottomClickView *importBottomView() const { return m_importBottomView; }
+    BottomClickView *markBottomView() const { return m_markBottomView; }
+    AnalysisItem *analysisItem() const { return m_analysisItem; }
+    MilepostItem *milepostItem() const { return m_milepostItem; }
+    FullScreenToggleItem *fullScreenItem() const { return m_fullScreenItem; }
+    QXTrackPointMessageView *pointDetailView() const { return m_pointDetailView; }
+    std::shared_ptr<LocationAnnotation> locationAnnotation() const { return m_locationAnnotation; }
+    const KRAnnotationList &markAnnotations() const { return m_markAnnotations; }
+    const TrackPointDataList &markPointArray() const { return m_markPointArray; }
+
+    void updateFrame();
+    void bottomClickView(BottomClickView *view, int index) override;
+    bool canEditTrackWithTrackData(const KorvaTrackDataPtr &data);
+
+    void reloadViewNeedReSetRegion(bool reset);
+    void reloadView() { reloadViewNeedReSetRegion(false); }
+    void refreshMarkPointOnMap();
+    void refreshAddToMapButtonItem();
+    void refreshUploadButtonItem();
+    void refreshAddOnMapStatus();
+
+    void rightBtnClick();
+    void trackNavigationItemTapped();
+    void addToMapTapped();
+    void uploadTrackTapped();
+    void markPointDeleteItemTapped();
+    void deleteSelectedMark();
+    void createrChange();
+    void becomeUnUpload();
+    void actionUnSelectPoint();
+
+    void localTrackAnalysisItemClick();
+    void analysisItemTapped();
+    void hideAnalysisView();
+    void outAnalysis();
+    void handleChartTouch(const ChartLinePtr &line);
+    void localTrackMilepostItemClick();
+    void localTrackFullScreenToggleItemClick();
+    void outFullScreen();
+
+    // Import mode.
+    void loadTrackFileAtPath(const QString &path);
+    void importButtonTapped();
+    // A track read from a file that is fit to store: points present, outside data dropped.
+    static KorvaTrackDataPtr sanitizedImport(const KorvaTrackDataPtr &parsed);
+    // The file path inside the application's home, or empty when it lies outside.
+    static QString confinedPath(const QString &path);
+
+    TrackPointDataPtr originalMarkForMapPoint(const TrackPointDataPtr &shown) const override;
+    void attachClicked(platform::AnnotationView *view) override;
+    void markPointClusterClicked(platform::AnnotationView *view) override;
+    void onClickedMapBlank(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate) override;
+    void mapSourceDidChanged(KRMapView *mapView, const KRMapSourcePtr &source) override;
+    platform::AnnotationView *viewForAnnotation(KRMapView *mapView, const platform::AnnotationPtr &annotation) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    void drawRouteOnMap(bool reset);
+    void removeMarkAnnotations();
+    void loadMarkPoints();
+    void afterMarkSelected();
+    void setMapRightItemsIsFullScreen(bool fullScreen);
+    void setTypeBadgeY(int y);
+    void saveTrackToLocalFinished(const KorvaTrackInfoPtr &info, bool stored);
+    void observeNotifications();
+    void setupBars();
+    BottomClickView *makeBar(const QList<QVariantMap> &items, double y, double height);
+
+    std::shared_ptr<KorvaIMMessage> m_trackMessage;
+    QUrl m_kmlOrGpxUrl;
+    LocalTrackDetailDelegate *m_delegate = nullptr;
+    TrackPointDataList m_markPointArray;
+    KRAnnotationList m_markAnnotations;
+    platform::AnnotationPtr m_startAnnotation, m_endAnnotation;
+    TrackUploadHelper *m_trackUploadHelper = nullptr;
+    TrackAddToMapHelper *m_addToMapHelper = nullptr;
+    BottomClickView *m_trackBottomView = nullptr;
+    BottomClickView *m_importBottomView = nullptr;
+    BottomClickView *m_markBottomView = nullptr;
+    AnalysisItem *m_analysisItem = nullptr;
+    MilepostItem *m_milepostItem = nullptr;
+    FullScreenToggleItem *m_fullScreenItem = nullptr;
+    std::shared_ptr<LocationAnnotation> m_locationAnnotation;
+    QPointer<QXTrackPointMessageView> m_pointDetailView;
+    std::vector<platform::ObserverToken> m_observers;
+    bool m_importDone = false;
+    bool m_importing = false;
+};

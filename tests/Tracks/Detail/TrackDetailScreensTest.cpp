@@ -1,0 +1,232 @@
+#include "../List/TrackListFixture.h"
+
+#include "Controls/Cells/AKTableViewCellData.h"
+#include "Controls/Menus/FloatingMenuView.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/SegmentedControl.h"
+#include "Tools/File/LocalFileManager.h"
+#include "Tracks/Detail/BasicTrackDetailViewController.h"
+#include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
+#include "Tracks/Detail/LocalTrackInfoViewController.h"
+#include "Tracks/Detail/NewLocalTrackDetailViewController.h"
+#include "Tracks/Detail/TrackMarkDetailCell.h"
+#include "Tracks/List/TrackListLinks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+namespace {
+
+inline void setTimes(KorvaTrackInfo &info, double total, double moving = -1)
+{
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(qint64(fixtures::kT0), Qt::UTC);
+    info.setStartTime(start);
+    info.setEndTime(start.addMSecs(qint64(total * 1000)));
+    info.setPausedTime(moving < 0 ? 0 : total - moving);
+}
+
+QStringList rowTitles(const QList<AKTableViewCellDataPtr> &rows)
+{
+    QStringList titles;
+    for (const AKTableViewCellDataPtr &row : rows)
+        titles << row->titleText;
+    return titles;
+}
+
+QString detailOf(const QList<AKTableViewCellDataPtr> &rows, const QString &title)
+{
+    for (const AKTableViewCellDataPtr &row : rows)
+        if (row->titleText == title)
+            return row->detailText;
+    return {};
+}
+
+} // namespace
+
+class TrackDetailScreensTest : public TrackListTest
+{
+protected:
+    LocalTrackDetailTransitionViewController *openDetail(const KorvaTrackDataPtr &data)
+    {
+        platform::ViewController *screen = TrackListLinks::makeTrackDetail()(data);
+        auto *detail = qobject_cast<LocalTrackDetailTransitionViewController *>(screen);
+        EXPECT_TRUE(detail);
+        auto *root = new platform::ViewController;
+        platform::NavigationController *navigation = show(root);
+        navigation->pushViewController(detail, false);
+        settle();
+        return detail;
+    }
+};
+
+TEST_F(TrackDetailScreensTest, TheListOpensTheMapInfoAndMarkPages)
+{
+    const KorvaTrackDataPtr data = storedTrack(QStringLiteral("hill walk"));
+    LocalTrackDetailTransitionViewController *detail = openDetail(data);
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(detail->trackDetailVC());
+    EXPECT_EQ(detail->trackData(), data);
+    ASSERT_TRUE(detail->segmentControl());
+    EXPECT_EQ(detail->segmentControl()->numberOfSegments(), 3);
+    EXPECT_EQ(detail->currentPage(), 0);
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/LocalTrackDetailTransitionViewController-map"));
+
+    detail->segmentControlValueChange(1);
+    settle();
+    EXPECT_EQ(detail->currentPage(), 1);
+    EXPECT_EQ(detail->contentView()->contentOffset().x(), detail->contentView()->width());
+    ASSERT_TRUE(detail->infoVC());
+    EXPECT_EQ(detail->infoVC()->nameLabel()->text(), QStringLiteral("hill walk"));
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/LocalTrackInfoViewController-state"));
+
+    detail->showPage(2);
+    settle();
+    TrackMarkListViewController *marks = detail->markVC();
+    ASSERT_TRUE(marks);
+    EXPECT_EQ(marks->numberOfRowsInSection(marks->tableView(), 0), 1);
+    EXPECT_TRUE(marks->emptyLabel()->isHidden());
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/TrackMarkListViewController-state"));
+    // A tap on a mark shows it on the map page.
+    marks->didSelectRowAtIndexPath(marks->tableView(), {0, 0});
+    settle();
+    EXPECT_EQ(detail->currentPage(), 0);
+    EXPECT_EQ(detail->segmentControl()->selectedSegmentIndex(), 0);
+}
+
+TEST_F(TrackDetailScreensTest, TheMenuGreysTheEditorsThatAreNotThereYet)
+{
+    const QList<FloatingMenuItem> items = LocalTrackDetailTransitionViewController::menuItems();
+    ASSERT_EQ(items.size(), 13);
+    QList<int> disabled;
+    for (int i = 0; i < items.size(); ++i)
+        if (!items.at(i).enabled)
+            disabled << i;
+    EXPECT_EQ(disabled, (QList<int>{LocalTrackDetailTransitionViewController::MenuAddMarks,
+                                    LocalTrackDetailTransitionViewController::MenuAltitude,
+                                    LocalTrackDetailTransitionViewController::MenuTrim,
+                                    LocalTrackDetailTransitionViewController::MenuSaveAsInterest}));
+
+    LocalTrackDetailTransitionViewController *detail = openDetail(storedTrack(QStringLiteral("t")));
+    detail->moreActionBtnClick();
+    settle();
+    ASSERT_TRUE(detail->menuView());
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/LocalTrackDetailTransitionViewController-menu"));
+    // A greyed row does nothing.
+    detail->didSelecteIndex(detail->menuView(), LocalTrackDetailTransitionViewController::MenuAltitude);
+    settle();
+    EXPECT_EQ(detail->navigationController()->viewControllers().last(), detail);
+}
+
+TEST_F(TrackDetailScreensTest, DeletingRemovesTheTrackFromTheStore)
+{
+    const KorvaTrackDataPtr data = storedTrack(QStringLiteral("gone"));
+    const QString id = data->trackInfo()->storeID();
+    LocalTrackDetailTransitionViewController *detail = openDetail(data);
+    ASSERT_TRUE(detail->deleteTrack(false));
+    bool still = false;
+    for (const TrackDirectoryItem &item :
+         m_manager->itemsInTrackDirectory(m_manager->trackTopDirectory(), StoreRange{0, 2147483647}).value_or(QList<TrackDirectoryItem>()))
+        still = still || (item.track && item.track->storeID() == id);
+    EXPECT_FALSE(still);
+}
+
+TEST_F(TrackDetailScreensTest, InfoRowsShowPaceAndLeaveHandDrawnTracksWithoutTimes)
+{
+    KorvaTrackDataPtr data = storedTrack(QStringLiteral("run"));
+    KorvaTrackInfoPtr info = data->trackInfo();
+    info->setTotalMileage(12000);
+    setTimes(*info, 4000, 3600);
+    LocalTrackInfoViewController page;
+    page.setTrackData(data);
+    page.view()->resize(375, 667);
+    page.reloadTrackData();
+    EXPECT_EQ(detailOf(page.trackAltitudeArr(), KRLocalizedString(QStringLiteral("平均配速:"))),
+              KRLocalizedString(QStringLiteral("5.00分钟/公里")));
+    EXPECT_TRUE(rowTitles(page.trackAltitudeArr()).contains(KRLocalizedString(QStringLiteral("全程耗时:"))));
+
+    info->setSourceType(1);
+    page.reloadTrackData();
+    EXPECT_FALSE(rowTitles(page.trackAltitudeArr()).contains(KRLocalizedString(QStringLiteral("全程耗时:"))));
+    EXPECT_FALSE(rowTitles(page.trackAltitudeArr()).contains(KRLocalizedString(QStringLiteral("休息时间:"))));
+}
+
+TEST_F(TrackDetailScreensTest, MarkNamesLinkOnlyWebAddresses)
+{
+    EXPECT_EQ(TrackMarkDetailCell::htmlForName(QStringLiteral("see www.example.org now")),
+              QStringLiteral("see <a href=\"http://www.example.org\">www.example.org</a> now"));
+    EXPECT_EQ(TrackMarkDetailCell::htmlForName(QStringLiteral("call 13800000000 <b>")),
+              QStringLiteral("call 13800000000 &lt;b&gt;"));
+}
+
+TEST_F(TrackDetailScreensTest, ImportsAreConfinedAndCleaned)
+{
+    const QString inside = LocalFileManager::homeDirectory() + QStringLiteral("/inbox.gpx");
+    QFile file(inside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<gpx/>");
+    file.close();
+    EXPECT_FALSE(NewLocalTrackDetailViewController::confinedPath(inside).isEmpty());
+    EXPECT_TRUE(NewLocalTrackDetailViewController::confinedPath(QStringLiteral("/etc/hostname")).isEmpty());
+    EXPECT_TRUE(NewLocalTrackDetailViewController::confinedPath(LocalFileManager::homeDirectory() + QStringLiteral("/../x.gpx")).isEmpty());
+
+    KorvaTrackInfoPtr empty = KorvaTrackInfo::create();
+    EXPECT_FALSE(NewLocalTrackDetailViewController::sanitizedImport(KorvaTrackData::create({}, TrackPointDataList(), empty)));
+
+    KorvaTrackInfoPtr info = KorvaTrackInfo::create();
+    info->setTrackId(99);
+    info->setStoreID(QStringLiteral("x-coredata://foreign"));
+    info->setTrackBackUpMarkStatus(2);
+    const KorvaTrackDataPtr cleaned = NewLocalTrackDetailViewController::sanitizedImport(
+        KorvaTrackData::create({fixtures::segment({fixtures::point(0), fixtures::point(10)})}, TrackPointDataList(), info));
+    ASSERT_TRUE(cleaned);
+    EXPECT_EQ(cleaned->trackInfo()->trackId(), 0);
+    EXPECT_TRUE(cleaned->trackInfo()->storeID().isEmpty());
+    EXPECT_EQ(cleaned->trackInfo()->trackBackUpMarkStatus(), 0);
+}
+
+TEST_F(TrackDetailScreensTest, TheBasicTableListsFiguresDetailsAndTexts)
+{
+    KorvaTrackInfoPtr info = KorvaTrackInfo::create();
+    info->setTrackName(QStringLiteral("ridge"));
+    info->setTotalMileage(1200);
+    info->setMaxElevation(1234);
+    info->setMinElevation(850);
+    info->setTotalClimbUp(850);
+    info->setTrackTag({QStringLiteral("a"), QStringLiteral("b")});
+    info->setTrackPs(QStringLiteral("windy"));
+    setTimes(*info, 3600, 3000);
+    BasicTrackDetailViewController screen;
+    screen.setTrackData(info);
+    screen.reloadTrackData();
+    const auto main = screen.trackMainInfo();
+    EXPECT_EQ(detailOf(main, QStringLiteral("名       称:")), QStringLiteral("ridge"));
+    EXPECT_EQ(detailOf(main, QStringLiteral("总  里 程:")), QStringLiteral("1.2km"));
+    // Heights read as heights.
+    EXPECT_EQ(detailOf(main, QStringLiteral("最高海拔:")), QStringLiteral("1234m"));
+    EXPECT_EQ(detailOf(main, QStringLiteral("最低海拔:")), QStringLiteral("850m"));
+    EXPECT_TRUE(rowTitles(main).contains(QStringLiteral("总  耗 时:")));
+    EXPECT_EQ(detailOf(screen.trackDetailArray(), QStringLiteral("累积爬升:")), QStringLiteral("850m"));
+    EXPECT_TRUE(rowTitles(screen.trackDetailArray()).contains(QStringLiteral("开始时间:")));
+    ASSERT_EQ(screen.trackAdditionalInfoArray().size(), 2);
+    EXPECT_EQ(screen.trackAdditionalInfoArray().at(0)->detailText, QStringLiteral("a, b"));
+    EXPECT_EQ(screen.trackAdditionalInfoArray().at(0)->style, 3);
+    EXPECT_EQ(screen.numberOfSectionsInTableView(nullptr), 0);
+
+    info->setSourceType(1);
+    info->setEndTime(QDateTime());
+    screen.reloadTrackData();
+    EXPECT_FALSE(rowTitles(screen.trackMainInfo()).contains(QStringLiteral("总  耗 时:")));
+    EXPECT_FALSE(rowTitles(screen.trackDetailArray()).contains(QStringLiteral("开始时间:")));
+    EXPECT_FALSE(rowTitles(screen.trackDetailArray()).contains(QStringLiteral("结束时间:")));
+
+    info->setActivityInfo(QVariantMap{{QStringLiteral("displayName"), QStringLiteral("spring walk")},
+                                      {QStringLiteral("startTime"), fixtures::kT0},
+                                      {QStringLiteral("endTime"), fixtures::kT0 + 3600}});
+    setTimes(*info, 3600, 3000);
+    screen.reloadTrackData();
+    EXPECT_EQ(detailOf(screen.trackMainInfo(), QStringLiteral("名       称:")), QStringLiteral("spring walk 的轨迹"));
+    EXPECT_TRUE(rowTitles(screen.trackMainInfo()).contains(QStringLiteral("活动开始时间:")));
+    EXPECT_FALSE(rowTitles(screen.trackMainInfo()).contains(QStringLiteral("平均速度:")));
+    EXPECT_FALSE(rowTitles(screen.trackDetailArray()).contains(QStringLiteral("开始时间:")));
+}
