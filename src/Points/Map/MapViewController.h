@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Map/Screens/KorvaMapViewController.h"
+#include "Points/Model/InterestPointData.h"
+
+#include <QPointer>
+
+// One interest point on a map with everything loaded on every map; its bubble offers to
+// navigate there. The point comes in WGS-84 and is shown converted to the map's system.
+class MapViewController : public KorvaMapViewController
+{
+    Q_OBJECT
+public:
+    static inline const QString kPosInfoAnnotationIdentifier = QStringLiteral("PosInfoAnnotationIdentifier");
+
+    explicit MapViewController(QObject *parent = nullptr);
+
+    InterestPointDataPtr pointData() const { return m_pointData; }
+    void setPointData(const InterestPointDataPtr &point) { m_pointData = point; }
+    InterestPointDataPtr mapPoint() const { return m_mapPoint; }
+    platform::AnnotationPtr pointAnnotation() const { return m_annotation; }
+
+    void gotoSetDestancePoint();
+    void goBack();
+    void updateMap();
+
+    platform::AnnotationView *viewForAnnotation(KRMapView *mapView, const platform::AnnotationPtr &annotation) override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    InterestPointDataPtr m_pointData;
+    InterestPointDataPtr m_mapPoint;
+    platform::AnnotationPtr m_annotation;
+};
