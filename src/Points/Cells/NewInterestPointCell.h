@@ -16,6 +16,8 @@ class NewInterestPointCell : public MenuCell
 {
     Q_OBJECT
 public:
+    static constexpr double kRowHeight = 70;
+
     explicit NewInterestPointCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
     ~NewInterestPointCell() override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls/Choices/TypeChoiceTableView.h"
+#include "Controls/Menus/ChoicePopupView.h"
 #include "Tracks/List/TrackAssistTabBar.h"
 
 #include <QObject>
