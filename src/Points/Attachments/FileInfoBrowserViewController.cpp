@@ -100,7 +100,13 @@ void FileInfoBrowserViewController::layoutPages()
     const int h = m_pagingView->height();
     m_pagingView->setContentSize(QSizeF(double(w) * double(count), h));
     if (count == 0) {
-        reloadPages();
+        for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {
+            if (it.value()) {
+                it.value()->hide();
+                m_reusable.append(it.value());
+            }
+        }
+        m_pages.clear();
         return;
     }
     const quint64 current = quint64(qBound<qint64>(0, pagingCurrentItem(), qint64(count) - 1));

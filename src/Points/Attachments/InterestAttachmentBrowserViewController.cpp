@@ -31,6 +31,7 @@ QString text(const char *key)
 InterestAttachmentBrowserViewController::InterestAttachmentBrowserViewController(QObject *parent)
     : FileInfoBrowserViewController(parent)
 {
+    setDelegate(this);
 }
 
 void InterestAttachmentBrowserViewController::viewDidLoad()

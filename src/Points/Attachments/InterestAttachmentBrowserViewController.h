@@ -7,9 +7,11 @@
 inline const QString kAttachmentDidChangedNotification = QStringLiteral("attachmentDidChangedNotification");
 
 // The attachment browser of one interest point: a strip of three thumbnails (previous,
-// current, next) to step with and, for a point of the local store, a button that saves the
+// current, next) to step with (it pages over its own list of files) and, for a point of the local store, a button that saves the
 // current picture to the album or deletes the current attachment from the point.
-class InterestAttachmentBrowserViewController : public FileInfoBrowserViewController, public BottomViewDelegate
+class InterestAttachmentBrowserViewController : public FileInfoBrowserViewController,
+                                                public FileInfoBrowserViewControllerDelegate,
+                                                public BottomViewDelegate
 {
     Q_OBJECT
 public:
@@ -24,6 +26,9 @@ public:
     bool isLocalInterest() const { return m_isLocalInterest; }
     void setIsLocalInterest(bool local) { m_isLocalInterest = local; }
     BottomView *bottomView() const { return m_bottomView; }
+
+    quint64 numberOfFileInfo() override { return quint64(m_fileInfoArray.size()); }
+    KorvaFileInfoPtr fileInfoAtIndex(quint64 index) override { return m_fileInfoArray.value(qsizetype(index)); }
 
     void actionItemClick();
     void buttonClickWith(KRWebImageButton *button) override;

@@ -25,6 +25,11 @@ QList<InterestPointDirectoryItem> listed(KDInterestedPointManager &store, const 
 
 } // namespace
 
+std::shared_ptr<KDInterestedPointManager> LocalPointStoreActions::sharedStore()
+{
+    return std::shared_ptr<KDInterestedPointManager>(&KDInterestedPointManager::sharedManager(), [](KDInterestedPointManager *) {});
+}
+
 qint64 LocalPointStoreActions::currentUserId()
 {
     return AutoUploadInterestPoint::loggedInUserId();

@@ -17,6 +17,8 @@ class LocalPointStoreActions
 public:
     enum class MoveCheck { Ok, NothingToMove, IntoItself, SameFolder };
 
+    // The one store every screen shares, so a point is the same object everywhere.
+    static std::shared_ptr<KDInterestedPointManager> sharedStore();
     // The user logged in now, 0 when nobody is.
     static qint64 currentUserId();
     // Points made while nobody was logged in belong to everybody; the others only to their maker.

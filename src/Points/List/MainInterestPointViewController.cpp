@@ -1,10 +1,10 @@
 #include "Points/List/MainInterestPointViewController.h"
 
-#include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Points/List/NewCloudInterestPointViewController.h"
 #include "Points/List/NewLocalInterestPointViewController.h"
+#include "Points/List/LocalPointStoreActions.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Tracks/List/TrackListLinks.h"
 
@@ -18,7 +18,7 @@ void MainInterestPointViewController::viewDidLoad()
     setTitle(KRLocalizedString(QStringLiteral("兴趣点")));
     view()->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
     m_local = new NewLocalInterestPointViewController;
-    if (auto store = KDInterestedPointManager::manager())
+    if (auto store = LocalPointStoreActions::sharedStore())
         m_local->setCurrentDirectory(store->interestPointTopDirectory());
     addChildViewController(m_local);
     m_local->didMoveToParentViewController(this);
@@ -50,7 +50,7 @@ void MainInterestPointViewController::segmentControlValueChange(platform::Segmen
 
 void MainInterestPointViewController::showPage(int index)
 {
-    if (index == 1 && !AccountManager::hasLoggedIn()) {
+    if (index == 1 && LocalPointStoreActions::currentUserId() == 0) {
         LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
             if (yes)
                 LoginManager::presentLoginScreen();

@@ -2,12 +2,11 @@
 
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/ViewController.h"
+#include "Points/List/NewCloudInterestPointViewController.h"
+#include "Points/List/NewLocalInterestPointViewController.h"
 #include "Points/List/UIInterestPointAssistObject.h"
 
 #include <QPointer>
-
-class NewCloudInterestPointViewController;
-class NewLocalInterestPointViewController;
 
 // The interest points of the me page: the local list and, for a logged-in user, the cloud
 // list, switched by the segmented control in the navigation bar that the lists put there.

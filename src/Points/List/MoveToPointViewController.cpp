@@ -5,6 +5,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Cells/NewInterestPointCell.h"
+#include "Points/List/LocalPointStoreActions.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Tracks/List/NewFolderCell.h"
 #include "Tracks/List/PreView.h"
@@ -20,7 +21,7 @@ const QString kPointCellId = QStringLiteral("cellIdentifier-point");
 
 MoveToPointViewController::MoveToPointViewController(QObject *parent) : platform::ViewController(parent)
 {
-    m_store = KDInterestedPointManager::manager();
+    m_store = LocalPointStoreActions::sharedStore();
 }
 
 MoveToPointViewController::~MoveToPointViewController()

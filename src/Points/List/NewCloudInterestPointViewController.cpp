@@ -9,6 +9,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Points/Cells/NewInterestPointCell.h"
 #include "Points/Common/PointScreenImages.h"
+#include "Points/List/LocalPointStoreActions.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Tracks/List/TrackListLinks.h"
 
@@ -128,7 +129,7 @@ void NewCloudInterestPointViewController::searchMyInterestPoints(InterestPointAs
 
 void NewCloudInterestPointViewController::updateDataForAsyn()
 {
-    auto store = KDInterestedPointManager::manager();
+    auto store = LocalPointStoreActions::sharedStore();
     for (const InterestPointDataPtr &point : std::as_const(m_items)) {
         const InterestPointDataPtr local = store ? store->getInterestPointWithRemoteId(point->upLoadId()) : nullptr;
         point->setIsSynced(local != nullptr);

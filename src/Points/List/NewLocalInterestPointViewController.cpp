@@ -61,7 +61,7 @@ NewLocalInterestPointViewController::~NewLocalInterestPointViewController()
 std::shared_ptr<KDInterestedPointManager> NewLocalInterestPointViewController::store()
 {
     if (!m_store)
-        m_store = KDInterestedPointManager::manager();
+        m_store = LocalPointStoreActions::sharedStore();
     return m_store;
 }
 

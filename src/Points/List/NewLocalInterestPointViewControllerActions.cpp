@@ -8,7 +8,6 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
 #include "Map/MainMap/MainMapNotes.h"
 #include "Platform/Foundation/Clock.h"
@@ -137,7 +136,7 @@ void NewLocalInterestPointViewController::uploadItemClick(UIInterestPointAssistO
         showMessage(text("网络错误，请检查网络设置"));
         return;
     }
-    if (!AccountManager::hasLoggedIn()) {
+    if (LocalPointStoreActions::currentUserId() == 0) {
         LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
             if (yes)
                 LoginManager::presentLoginScreen();

@@ -68,7 +68,7 @@ const InterestPointList &SearchLocalInterestPointViewController::allInterestPoin
     if (m_gathered)
         return m_all;
     m_gathered = true;
-    auto store = KDInterestedPointManager::manager();
+    auto store = LocalPointStoreActions::sharedStore();
     if (!store)
         return m_all;
     QSet<QString> seen;
