@@ -21,6 +21,10 @@
 #include "Points/List/NewCloudInterestPointViewController.h"
 #include "Points/List/NewLocalInterestPointViewController.h"
 #include "Points/List/SearchLocalInterestPointViewController.h"
+#include "Points/Map/MapViewController.h"
+#include "Map/Data/KRMapViewData.h"
+#include "Map/Data/KRPointAnnotation.h"
+#include "Map/Screens/QXMapView.h"
 #include "Points/Upload/InterestPointUploader.h"
 #include "Tracks/FileFormats/RouteCreateKml.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
@@ -440,4 +444,37 @@ TEST_F(PointScreens, CloudListFailureKeepsTheListAndEndsTheOverlay)
     ASSERT_TRUE(waitUntil([&] { return !server().requestsTo("/myipoint").isEmpty() && !ViewProgress::isLoading(cloud->view()); }))
         << "the failed reply removes the overlay";
     EXPECT_TRUE(cloud->items().isEmpty());
+}
+
+TEST_F(PointScreens, PointMapShowsAPointLoadedOnEveryMapOnceAndNavigatesToItsOwnPosition)
+{
+    const InterestPointDataPtr p = stored(QStringLiteral("on every map"));
+    KRMapViewData::addInterestPointsToCommonAnnotations({p});
+    const KRAnnotationList common = KRMapViewData::sharedInstance().annotations();
+    ASSERT_TRUE(std::any_of(common.begin(), common.end(), [&](const platform::AnnotationPtr &a) {
+        auto *point = qobject_cast<KRPointAnnotation *>(a.get());
+        return point && point->interestPoint() && point->interestPoint()->interestPointID() == p->interestPointID();
+    })) << "the point is loaded on every map";
+    std::optional<platform::LocationCoordinate2D> asked;
+    auto previous = MapViewController::navigator();
+    MapViewController::navigator() = [&](const platform::LocationCoordinate2D &target) { asked = target; };
+
+    auto *map = new MapViewController;
+    map->setPointData(p);
+    show(map);
+    ASSERT_TRUE(map->pointAnnotation());
+    int shown = 0;
+    for (const platform::AnnotationPtr &annotation : map->mapView()->annotations()) {
+        auto *point = qobject_cast<KRPointAnnotation *>(annotation.get());
+        if (point && point->interestPoint() && point->interestPoint()->interestPointID() == p->interestPointID())
+            ++shown;
+    }
+    EXPECT_EQ(shown, 1) << "the bubble only, not also the common annotation";
+
+    map->gotoSetDestancePoint();
+    ASSERT_TRUE(asked);
+    EXPECT_DOUBLE_EQ(asked->latitude, 30.25);
+    EXPECT_DOUBLE_EQ(asked->longitude, 120.125);
+    MapViewController::navigator() = previous;
+    KRMapViewData::removeInterestPointFromCommonAnnotationsById(p->interestPointID());
 }

@@ -5,6 +5,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Points/Attachments/InterestAttachmentBrowserViewController.h"
 #include "Points/Editor/PoiEditorViewController.h"
+#include "Points/Map/MapViewController.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -37,11 +38,19 @@ void LocalPointDetailViewController::viewDidLoad()
     m_attachments->setFlat(true);
     m_attachments->setStyleSheet(QStringLiteral("color: rgb(54,166,108); text-align: left;"));
     layout->addWidget(m_attachments);
+    m_map = new QPushButton(KRLocalizedString(QStringLiteral("地图")), view());
+    m_map->setFlat(true);
+    m_map->setStyleSheet(QStringLiteral("color: rgb(54,166,108); text-align: left;"));
+    layout->addWidget(m_map);
     layout->addStretch(1);
     QPointer<LocalPointDetailViewController> self(this);
     connect(m_attachments, &QPushButton::clicked, this, [self] {
         if (self)
             self->openAttachments();
+    });
+    connect(m_map, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->openMap();
     });
     // Only a stored point can be changed here.
     if (m_pointData && m_pointData->interestPointID() != 0) {
@@ -92,4 +101,15 @@ void LocalPointDetailViewController::openAttachments()
     browser->setFileInfoArrray(m_pointData->allAttachments());
     browser->setIsLocalInterest(m_pointData->interestPointID() != 0);
     navigation->pushViewController(browser, true);
+}
+
+void LocalPointDetailViewController::openMap()
+{
+    platform::NavigationController *navigation = navigationController();
+    if (!navigation || !m_pointData)
+        return;
+    auto *map = new MapViewController;
+    map->setTitle(m_pointData->title());
+    map->setPointData(m_pointData);
+    navigation->pushViewController(map, true);
 }

@@ -21,6 +21,8 @@ public:
     // Pushes the editor for the point (edit mode) or its attachment browser.
     void openEditor();
     void openAttachments();
+    void openMap();
+    QPushButton *mapButton() const { return m_map; }
     void viewWillAppear(bool animated) override;
 
 protected:
@@ -33,4 +35,5 @@ private:
     QLabel *m_name = nullptr;
     QLabel *m_detail = nullptr;
     QPushButton *m_attachments = nullptr;
+    QPushButton *m_map = nullptr;
 };
