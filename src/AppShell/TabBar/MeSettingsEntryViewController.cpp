@@ -6,6 +6,7 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Points/List/MainInterestPointViewController.h"
 #include "Settings/SettingViewController.h"
 #include "Sport/Screens/QXSportHistoryViewController.h"
 #include "Tracks/List/TrackListLinks.h"
@@ -57,8 +58,8 @@ platform::TableViewCell *MeSettingsEntryViewController::cellForRowAtIndexPath(pl
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, identifier);
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     }
-    static const char *const kTitles[] = {"settings", "我的轨迹", "离线地图", "运动记录", "账号绑定"};
-    cell->textLabel()->setText(KRLocalizedString(QString::fromUtf8(kTitles[qBound(0, indexPath.row, 4)])));
+    static const char *const kTitles[] = {"settings", "我的轨迹", "离线地图", "运动记录", "账号绑定", "兴趣点"};
+    cell->textLabel()->setText(KRLocalizedString(QString::fromUtf8(kTitles[qBound(0, indexPath.row, 5)])));
     return cell;
 }
 
@@ -74,8 +75,10 @@ void MeSettingsEntryViewController::didSelectRowAtIndexPath(platform::TableView 
         openOfflineMaps();
     else if (indexPath.row == 3)
         openSportHistory();
-    else
+    else if (indexPath.row == 4)
         openAccountBinding();
+    else
+        openInterestPoints();
 }
 
 void MeSettingsEntryViewController::pushHidingTheTabBar(platform::ViewController *screen)
@@ -120,4 +123,10 @@ void MeSettingsEntryViewController::openSportHistory()
 {
     if (navigationController())
         pushHidingTheTabBar(new QXSportHistoryViewController);
+}
+
+void MeSettingsEntryViewController::openInterestPoints()
+{
+    if (navigationController())
+        pushHidingTheTabBar(new MainInterestPointViewController);
 }

@@ -24,8 +24,9 @@ public:
     void openOfflineMaps();
     void openSportHistory();
     void openAccountBinding();
+    void openInterestPoints();
 
-    int numberOfRowsInSection(platform::TableView *tableView, int section) override { return 5; }
+    int numberOfRowsInSection(platform::TableView *tableView, int section) override { return 6; }
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *tableView,
                                                    const platform::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;

@@ -72,7 +72,7 @@ platform::TableViewCell *TypeChoiceTableView::cellForRowAtIndexPath(TableView *t
         cell->setTintColor(QColor(54, 166, 108));
     }
     const TypeChoiceItem item = m_items.value(indexPath.row);
-    cell->imageView()->setImage(ControlImages::imageNamed(item.imageName));
+    cell->imageView()->setImage(item.image.isNull() ? ControlImages::imageNamed(item.imageName) : item.image);
     cell->textLabel()->setText(item.title);
     cell->setAccessoryType(quint64(indexPath.row) == m_currentSelectedIndex
                                ? platform::TableViewCell::AccessoryType::Checkmark

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+
 #include "Platform/UI/TableView.h"
 
 #include <QList>
@@ -15,6 +17,8 @@ struct TypeChoiceItem
     QString title;
     QString imageName;
     QVariant value;
+    // Drawn instead of the named image when set (lists with their own icon sets).
+    QImage image;
 };
 
 class TypeChoiceTableViewDelegate

@@ -7,6 +7,7 @@
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
+#include "Points/List/MainInterestPointViewController.h"
 #include "Core/Account/Views/BindThirdPartiesViewController.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Map/MainMap/TrackMainViewController.h"
@@ -246,6 +247,7 @@ TEST_F(HomeTabBarTest, MeTabRowsOpenTheirScreensWithoutTheTabBar)
         {2, [](ViewController *top) { return dynamic_cast<OfflineMapTypeViewController *>(top) != nullptr; }, "offline maps"},
         {3, [](ViewController *top) { return dynamic_cast<QXSportHistoryViewController *>(top) != nullptr; }, "sport history"},
         {4, [](ViewController *top) { return dynamic_cast<BindThirdPartiesViewController *>(top) != nullptr; }, "account binding"},
+        {5, [](ViewController *top) { return dynamic_cast<MainInterestPointViewController *>(top) != nullptr; }, "interest points"},
     };
     for (const auto &row : rows) {
         platform::TableViewCell *cell = entry->tableView()->cellForRowAtIndexPath({0, row.row});

@@ -1,0 +1,418 @@
+#include "Points/Attachments/FileInfoBrowserViewController.h"
+
+#include "Controls/Images/VideoPreview.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Core/Network/HttpClientEngine.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationController.h"
+#include "Points/Attachments/PointMediaPlayback.h"
+#include "Points/Common/PointScreenImages.h"
+#include "Tools/File/LocalFileManager.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QThreadPool>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcFileBrowser, "pendari.points.browser")
+
+FileInfoBrowserViewController::FileInfoBrowserViewController(QObject *parent) : KorvaViewController(parent) {}
+
+FileInfoBrowserViewController::~FileInfoBrowserViewController()
+{
+    if (m_imageloadQueue) {
+        m_imageloadQueue->clear();
+        m_imageloadQueue->waitForDone();
+    }
+    if (m_isAudioPlaying)
+        PointMediaPlayback::stop();
+}
+
+QThreadPool *FileInfoBrowserViewController::imageloadQueue()
+{
+    if (!m_imageloadQueue) {
+        m_imageloadQueue = new QThreadPool(this);
+        m_imageloadQueue->setMaxThreadCount(1);
+    }
+    return m_imageloadQueue;
+}
+
+quint64 FileInfoBrowserViewController::numberOfFileInfos() const
+{
+    return m_delegate ? m_delegate->numberOfFileInfo() : 0;
+}
+
+void FileInfoBrowserViewController::viewDidLoad()
+{
+    KorvaViewController::viewDidLoad();
+    view()->setAutoFillBackground(true);
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    view()->setPalette(palette);
+    m_pagingView = new platform::ScrollView(view());
+    m_pagingView->setPagingEnabled(true);
+    m_pagingView->setShowsHorizontalScrollIndicator(false);
+    m_pagingView->setShowsVerticalScrollIndicator(false);
+    m_pagingView->setDelegate(this);
+    m_pagingView->setGeometry(view()->rect());
+    reloadPages();
+    gotoItemAtIndex(m_currentIndex);
+    updateTitle();
+}
+
+void FileInfoBrowserViewController::viewDidLayoutSubviews()
+{
+    if (!m_pagingView)
+        return;
+    m_pagingView->setGeometry(view()->rect());
+    layoutPages();
+}
+
+qint64 FileInfoBrowserViewController::pagingCurrentItem() const
+{
+    if (!m_pagingView || m_pagingView->width() <= 0)
+        return qint64(m_currentIndex);
+    return qRound64(m_pagingView->contentOffset().x() / m_pagingView->width());
+}
+
+void FileInfoBrowserViewController::reloadPages()
+{
+    for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {
+        if (it.value()) {
+            it.value()->hide();
+            m_reusable.append(it.value());
+        }
+    }
+    m_pages.clear();
+    layoutPages();
+}
+
+void FileInfoBrowserViewController::layoutPages()
+{
+    if (!m_pagingView)
+        return;
+    const quint64 count = numberOfFileInfos();
+    const int w = qMax(1, m_pagingView->width());
+    const int h = m_pagingView->height();
+    m_pagingView->setContentSize(QSizeF(double(w) * double(count), h));
+    if (count == 0) {
+        for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {
+            if (it.value()) {
+                it.value()->hide();
+                m_reusable.append(it.value());
+            }
+        }
+        m_pages.clear();
+        return;
+    }
+    const quint64 current = quint64(qBound<qint64>(0, pagingCurrentItem(), qint64(count) - 1));
+    // The page shown and one on either side are kept; the others go back for reuse.
+    QSet<quint64> wanted{current};
+    if (current > 0)
+        wanted.insert(current - 1);
+    if (current + 1 < count)
+        wanted.insert(current + 1);
+    for (auto it = m_pages.begin(); it != m_pages.end();) {
+        if (!wanted.contains(it.key()) || !it.value()) {
+            if (it.value()) {
+                it.value()->hide();
+                m_reusable.append(it.value());
+            }
+            it = m_pages.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (quint64 index : wanted) {
+        const QRectF frame(double(w) * double(index), 0, w, h);
+        if (FileInfoDetailView *page = m_pages.value(index)) {
+            m_pagingView->setFrameInContent(page, frame);
+            continue;
+        }
+        FileInfoDetailView *page = nullptr;
+        while (!page && !m_reusable.isEmpty())
+            page = m_reusable.takeLast();
+        if (!page) {
+            page = new FileInfoDetailView(QRect(0, 0, w, h));
+            page->setDelegate(this);
+            connect(page->downloadButton(), &QPushButton::clicked, this, [this] { downLoadFileFromCloud(); });
+            connect(page->audioButton(), &QPushButton::clicked, this, [this] { playTheSound(); });
+            connect(page->vedioButton(), &QPushButton::clicked, this, [this] { playTheVedio(); });
+            m_pagingView->addSubviewInContent(page, frame);
+        } else {
+            m_pagingView->setFrameInContent(page, frame);
+        }
+        page->show();
+        m_pages.insert(index, page);
+        buildPage(page, index);
+    }
+}
+
+FileInfoDetailView *FileInfoBrowserViewController::visiblePageForIndex(quint64 index) const
+{
+    return m_pages.value(index);
+}
+
+void FileInfoBrowserViewController::reloadItemAtIndex(quint64 index)
+{
+    if (FileInfoDetailView *page = visiblePageForIndex(index))
+        buildPage(page, index);
+}
+
+void FileInfoBrowserViewController::buildPage(FileInfoDetailView *page, quint64 index)
+{
+    page->setProperty("tag", qint64(index) + 100);
+    page->setStyleSheet(QString());
+    const KorvaFileInfoPtr record = m_delegate ? m_delegate->fileInfoAtIndex(index) : nullptr;
+    const QString local = record ? record->localExistFilePath() : QString();
+    // The record reaches the page through the one-at-a-time queue, like the pictures it reads.
+    QPointer<FileInfoDetailView> guardPage(page);
+    std::weak_ptr<int> alive = m_alive;
+    imageloadQueue()->start([guardPage, record, alive] {
+        platform::Dispatch::runOnMain([guardPage, record, alive] {
+            if (!alive.expired() && guardPage)
+                guardPage->setFileInfo(record);
+        });
+    });
+    if (!record || (local.isEmpty() && record->fileID() <= 0)) {
+        const std::optional<QString> text = m_delegate ? m_delegate->textForFileInfo(record, index) : std::nullopt;
+        page->textLabel()->setText(text.value_or(QString()));
+        page->displayTextDetailView();
+        return;
+    }
+    if (m_failedFileIdList.contains(record->fileID())) {
+        page->downloadButton()->setText(KRLocalizedString(QStringLiteral("重新下载")));
+        page->displayDownloadView();
+        return;
+    }
+    if (record->fileType() == 0 && !local.isEmpty()) {
+        page->displayLoadingView();
+        imageloadQueue()->start([guardPage, local, alive] {
+            const QImage image(local);
+            if (image.isNull())
+                return; // an unreadable picture stays on the loading page
+            platform::Dispatch::runOnMain([guardPage, image, alive] {
+                if (!alive.expired() && guardPage)
+                    guardPage->displayImage(image);
+            });
+        });
+        return;
+    }
+    if (record->fileType() == 1 && !local.isEmpty()) {
+        m_audioplayingView = page->audioThumbnailImageView();
+        page->audioThumbnailImageView()->setStyleSheet(QStringLiteral("background: rgb(54,166,108);"));
+        page->displayAudioDetailView();
+        return;
+    }
+    if (record->fileType() == 2 && !local.isEmpty()) {
+        page->vedioThumbnailImageView()->setImage(VideoPreview::imageFromLocalVideoPath(local));
+        page->displayVedioDetailView();
+        return;
+    }
+    page->displayLoadingView();
+    if (!m_downloading.contains(record->fileID()))
+        downloadFileAtIndex(index);
+}
+
+void FileInfoBrowserViewController::downloadFileAtIndex(quint64 index)
+{
+    const KorvaFileInfoPtr record = m_delegate ? m_delegate->fileInfoAtIndex(index) : nullptr;
+    if (!record || record->fileID() <= 0)
+        return;
+    m_failedFileIdList.removeAll(record->fileID());
+    const QString local = record->localExistFilePath();
+    if ((local.isEmpty() || !QFile::exists(local)) && !isDownloadingFileOfId(record->fileID()) && !m_downloading.contains(record->fileID()))
+        downloadWithFileInfo(record);
+    if (visiblePageForIndex(index))
+        reloadItemAtIndex(index);
+}
+
+void FileInfoBrowserViewController::downloadWithFileInfo(const KorvaFileInfoPtr &fileInfo)
+{
+    const qint64 id = fileInfo->fileID();
+    const qint32 type = fileInfo->fileType();
+    m_downloading.insert(id);
+    if (!m_fileDownloadRequest)
+        m_fileDownloadRequest = std::make_unique<HttpClientEngine>();
+    QPointer<FileInfoBrowserViewController> self(this);
+    // Whole files only: a voice or video is useless at a reduced spec, and a picture kept under
+    // the file's own path must be the full-size one.
+    m_fileDownloadRequest->downloadFileOfID(id, kPictureSpec, {}, [self, id, type](qint64, int, const QVariant &response) {
+        if (self)
+            self->m_downloading.remove(id);
+        const QByteArray bytes = response.toByteArray();
+        platform::Dispatch::async(platform::QueuePriority::Default, [self, id, type, bytes] {
+            if (!bytes.isEmpty())
+                LocalFileManager::saveData(bytes, id, type);
+            platform::Dispatch::runOnMain([self, id, ok = !bytes.isEmpty()] {
+                if (!self)
+                    return;
+                if (!ok) {
+                    self->markFailed(id);
+                    return;
+                }
+                for (auto it = self->m_pages.cbegin(); it != self->m_pages.cend(); ++it) {
+                    if (it.value() && it.value()->fileInfo() && it.value()->fileInfo()->fileID() == id)
+                        self->reloadItemAtIndex(it.key());
+                    else if (self->m_delegate) {
+                        const KorvaFileInfoPtr record = self->m_delegate->fileInfoAtIndex(it.key());
+                        if (record && record->fileID() == id)
+                            self->reloadItemAtIndex(it.key());
+                    }
+                }
+            });
+        });
+    });
+}
+
+void FileInfoBrowserViewController::markFailed(qint64 fileId)
+{
+    qCInfo(lcFileBrowser, "fileDownloadFailed:%lld", static_cast<long long>(fileId));
+    m_failedFileIdList.append(fileId);
+    for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it) {
+        const KorvaFileInfoPtr record = m_delegate ? m_delegate->fileInfoAtIndex(it.key()) : nullptr;
+        if (it.value() && record && record->fileID() == fileId) {
+            it.value()->downloadButton()->setText(KRLocalizedString(QStringLiteral("重新下载")));
+            it.value()->displayDownloadView();
+        }
+    }
+}
+
+void FileInfoBrowserViewController::downLoadFileFromCloud()
+{
+    downloadFileAtIndex(m_currentIndex);
+}
+
+void FileInfoBrowserViewController::gotoItemAtIndex(quint64 index)
+{
+    if (index >= numberOfFileInfos() || !m_pagingView)
+        return;
+    m_pagingView->setContentOffset(QPointF(double(m_pagingView->width()) * double(index), 0), false);
+    m_currentIndex = index;
+    layoutPages();
+    updateTitle();
+}
+
+void FileInfoBrowserViewController::scrollViewDidEndDecelerating(platform::ScrollView *)
+{
+    currentItemDidChange();
+}
+
+void FileInfoBrowserViewController::currentItemDidChange()
+{
+    const qint64 item = pagingCurrentItem();
+    if (item >= 0)
+        m_currentIndex = quint64(item);
+    layoutPages();
+    updateTitle();
+}
+
+void FileInfoBrowserViewController::updateTitle()
+{
+    const qint64 item = m_pagingView ? pagingCurrentItem() : qint64(m_currentIndex);
+    const quint64 count = numberOfFileInfos();
+    if (item < 0 || quint64(item) >= count)
+        return;
+    const KorvaFileInfoPtr record = m_delegate->fileInfoAtIndex(quint64(item));
+    const std::optional<QString> title = m_delegate->titleForFileInfo(record, quint64(item));
+    setTitle(title.value_or(QStringLiteral("%1/%2").arg(item + 1).arg(count)));
+}
+
+void FileInfoBrowserViewController::setFullScreenMode(bool fullScreen)
+{
+    m_fullScreenMode = fullScreen;
+    if (platform::NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(fullScreen, true);
+}
+
+void FileInfoBrowserViewController::fileInfoDetailViewSingleTap(FileInfoDetailView *)
+{
+    setFullScreenMode(!m_fullScreenMode);
+}
+
+void FileInfoBrowserViewController::playTheSound()
+{
+    const KorvaFileInfoPtr record = m_delegate ? m_delegate->fileInfoAtIndex(m_currentIndex) : nullptr;
+    const QString local = record ? record->localExistFilePath() : QString();
+    if (local.isEmpty())
+        return;
+    const double duration = PointMediaPlayback::getAudioDurationAtPath(local);
+    m_isAudioPlaying = true;
+    platform::NotificationCenter::defaultCenter().post(kAudioStartOrStopNotification, nullptr, {{kIsAudioPlayingKey, true}});
+    if (!m_animation) {
+        m_animation = new QTimer(this);
+        m_animation->setInterval(300);
+        connect(m_animation, &QTimer::timeout, this, [this] {
+            m_animationFrame = (m_animationFrame + 1) % 3;
+            if (m_audioplayingView)
+                m_audioplayingView->setImage(PointScreenImages::voicePlayingFrame(m_animationFrame));
+        });
+    }
+    if (m_audioplayingView)
+        m_audioplayingView->setImage(PointScreenImages::voicePlayingFrame(0));
+    m_animation->start();
+    platform::Dispatch::cancel(m_stopPerform);
+    QPointer<FileInfoBrowserViewController> self(this);
+    m_stopPerform = platform::Dispatch::after(duration, [self] {
+        if (self)
+            self->stopShowDynamicPicture();
+    }, this);
+    PointMediaPlayback::playSoundAtPath(local);
+}
+
+void FileInfoBrowserViewController::stopShowDynamicPicture()
+{
+    if (m_animation)
+        m_animation->stop();
+    if (!m_isAudioPlaying)
+        return;
+    m_isAudioPlaying = false;
+    platform::NotificationCenter::defaultCenter().post(kAudioStartOrStopNotification, nullptr, {{kIsAudioPlayingKey, false}});
+    if (m_audioplayingView)
+        m_audioplayingView->setImage(PointScreenImages::imageNamed(QStringLiteral("interest_poi_sound_nor")));
+}
+
+void FileInfoBrowserViewController::stopAudioPlay()
+{
+    PointMediaPlayback::stop();
+    platform::Dispatch::cancel(m_stopPerform);
+    m_stopPerform = 0;
+    if (m_animation)
+        m_animation->stop();
+    const bool wasPlaying = m_isAudioPlaying;
+    m_isAudioPlaying = false;
+    if (wasPlaying)
+        platform::NotificationCenter::defaultCenter().post(kAudioStartOrStopNotification, nullptr, {{kIsAudioPlayingKey, false}});
+    if (m_audioplayingView)
+        m_audioplayingView->setImage(PointScreenImages::imageNamed(QStringLiteral("interest_poi_sound_nor")));
+}
+
+void FileInfoBrowserViewController::playTheVedio()
+{
+    const KorvaFileInfoPtr record = m_delegate ? m_delegate->fileInfoAtIndex(m_currentIndex) : nullptr;
+    if (record && record->fileType() == 2) {
+        const QString local = record->localExistFilePath();
+        if (!local.isEmpty() && QFile::exists(local))
+            PointMediaPlayback::playVideo(QUrl::fromLocalFile(local));
+        else
+            ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("文件还未下载完成")));
+    }
+    stopAudioPlay();
+}
+
+void FileInfoBrowserViewController::viewWillDisappear(bool animated)
+{
+    KorvaViewController::viewWillDisappear(animated);
+    if (platform::NavigationController *navigation = navigationController(); navigation && m_fullScreenMode)
+        navigation->setNavigationBarHidden(false, false);
+}
+
+void FileInfoBrowserViewController::willMoveToParentViewController(platform::ViewController *parent)
+{
+    KorvaViewController::willMoveToParentViewController(parent);
+    stopAudioPlay();
+}

@@ -1,0 +1,74 @@
+#include "Points/Cells/InterestPointCell.h"
+
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/TableView.h"
+#include "Points/Common/PointScreenImages.h"
+
+#include <QLabel>
+
+InterestPointCell::InterestPointCell(const QString &reuseIdentifier, QWidget *parent)
+    : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
+{
+    m_typeLabel = new QLabel(contentView());
+    m_typeLabel->setAlignment(Qt::AlignCenter);
+    m_typeLabel->setStyleSheet(QStringLiteral("color: white; background: rgb(54,166,108); border-radius: 3px; font-size: 11px;"));
+    m_titleLabel = new QLabel(contentView());
+    m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(50,50,50); font-size: 15px; background: transparent;"));
+    m_unsyncedLabel = new QLabel(KRLocalizedString(QStringLiteral("未同步")), contentView());
+    m_unsyncedLabel->setAlignment(Qt::AlignCenter);
+    m_unsyncedLabel->setFixedHeight(18);
+    // Fully rounded ends: the radius is half the height.
+    m_unsyncedLabel->setStyleSheet(QStringLiteral("color: white; background: rgb(244,175,97); border-radius: 9px;"
+                                                  " font-size: 11px; padding: 0 6px;"));
+    m_commonPointImage = new platform::ImageView(PointScreenImages::imageNamed(QStringLiteral("point_interest")), contentView());
+    m_checkImage = new platform::ImageView(PointScreenImages::imageNamed(QStringLiteral("checkmark_off")), contentView());
+    m_checkImage->hide();
+}
+
+void InterestPointCell::setInterestPoint(const InterestPointDataPtr &point)
+{
+    m_point = point;
+    if (!point)
+        return;
+    m_typeLabel->setText(InterestPointData::nameOfPointType(point->pointType()).value_or(QString()));
+    m_titleLabel->setText(point->name());
+    m_unsyncedLabel->setVisible(!point->isSynced());
+    m_commonPointImage->setVisible(point->showType() == 1);
+    layoutSubviews();
+}
+
+void InterestPointCell::setSelectingMode(bool selecting)
+{
+    m_selecting = selecting;
+    m_checkImage->setVisible(selecting);
+    layoutSubviews();
+}
+
+void InterestPointCell::setChecked(bool checked)
+{
+    m_checked = checked;
+    m_checkImage->setImage(PointScreenImages::imageNamed(checked ? QStringLiteral("checkmark_on") : QStringLiteral("checkmark_off")));
+}
+
+void InterestPointCell::layoutSubviews()
+{
+    platform::TableViewCell::layoutSubviews();
+    if (!m_titleLabel)
+        return;
+    const int h = contentView()->height();
+    m_typeLabel->setGeometry(10, (h - 20) / 2, 40, 20);
+    m_unsyncedLabel->adjustSize();
+    m_unsyncedLabel->move(60, (h - 18) / 2);
+    // Right to left: the check image, then the common point image, without a gap.
+    int right = contentView()->width() - (accessoryType() != AccessoryType::None ? 30 : 10);
+    for (platform::ImageView *image : {m_checkImage, m_commonPointImage}) {
+        if (image->isHidden())
+            continue;
+        const QSize size(22, 22);
+        right -= size.width();
+        image->setGeometry(right, (h - size.height()) / 2, size.width(), size.height());
+    }
+    const int left = m_unsyncedLabel->isVisible() ? 60 + m_unsyncedLabel->width() + 6 : 60;
+    m_titleLabel->setGeometry(left, 0, qMax(0, right - 10 - left), h);
+}

@@ -1,0 +1,480 @@
+// The interest point screens end to end: a point made in the editor with a photo, a voice
+// note and a video, changed, moved, searched, exported, backed up to the loopback server and
+// browsed; folder moves that would put a folder inside itself; the cloud list past its first
+// page; and the me-page entry that opens it all.
+
+#include "PointsTestFixture.h"
+
+#include "Base/Network/InternetReachability.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+#include "Points/Attachments/InterestAttachmentBrowserViewController.h"
+#include "Points/Editor/PoiEditorViewController.h"
+#include "Points/Editor/PoiMediaSource.h"
+#include "Points/List/LocalPointStoreActions.h"
+#include "Points/List/MainInterestPointViewController.h"
+#include "Points/List/MoveToPointViewController.h"
+#include "Points/List/NewCloudInterestPointViewController.h"
+#include "Points/List/NewLocalInterestPointViewController.h"
+#include "Points/List/SearchLocalInterestPointViewController.h"
+#include "Points/Map/MapViewController.h"
+#include "Map/Data/KRMapViewData.h"
+#include "Map/Data/KRPointAnnotation.h"
+#include "Map/Screens/QXMapView.h"
+#include "Points/Upload/InterestPointUploader.h"
+#include "Tracks/FileFormats/RouteCreateKml.h"
+#include "Tracks/Model/KorvaTrackInfo.h"
+#include "support/TestUtilities.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+using testing_support::HttpRequestRecord;
+using testing_support::HttpResponse;
+using testing_support::renderToPng;
+using testing_support::waitUntil;
+
+namespace {
+
+// Hands the editor what a camera, a microphone and a video camera would.
+class ScriptedMediaSource : public PoiMediaSource
+{
+public:
+    explicit ScriptedMediaSource(QString folder) : m_folder(std::move(folder)) {}
+
+    void pickPhotos(int, platform::ViewController *, PhotosPicked picked) override
+    {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor(30, 120, 200));
+        const QString path = m_folder + QStringLiteral("/picked-%1.jpg").arg(++m_photos);
+        image.save(path, "JPG");
+        picked({path});
+    }
+    void recordVoice(platform::ViewController *, VoiceRecorded recorded, VoiceFailed) override
+    {
+        const QString path = m_folder + QStringLiteral("/recorder.caf");
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("raw-pcm");
+        file.close();
+        recorded(QByteArray("#!AMR\n") + QByteArray(64, '\x3c'), path);
+    }
+    void recordVideo(platform::ViewController *, VideoRecorded recorded) override
+    {
+        const QString path = LocalFileManager::saveLocalGeneratedData("mp4-bytes", LocalFileManager::Video);
+        recorded(KorvaFileInfo::initWithFileAtPath(path, LocalFileManager::Video));
+    }
+
+private:
+    QString m_folder;
+    int m_photos = 0;
+};
+
+QVariantMap serverPoint(qint64 id)
+{
+    return QVariantMap{{"id", id}, {"name", QStringLiteral("cloud %1").arg(id)}, {"type", 1},
+                       {"lat", 30.5}, {"lng", 120.5}};
+}
+
+} // namespace
+
+class PointScreens : public PointsTest
+{
+protected:
+    void SetUp() override
+    {
+        PointsTest::SetUp();
+        platform::Animation::setEnabled(false);
+        platform::Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC));
+        InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
+        m_media.emplace();
+        PoiMediaSource::setCurrent(std::make_unique<ScriptedMediaSource>(m_media->path()));
+        m_window = std::make_unique<platform::Window>();
+        m_window->resize(375, 667);
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        QApplication::processEvents();
+        PoiMediaSource::setCurrent(nullptr);
+        InternetReachability::setStatusOverride({});
+        InterestPointUploader::sharedUploader().setDelegate(nullptr);
+        platform::Clock::resume();
+        platform::Animation::setEnabled(true);
+        PointsTest::TearDown();
+    }
+
+    platform::NavigationController *show(platform::ViewController *root)
+    {
+        auto *navigation = new platform::NavigationController(root);
+        m_window->setRootViewController(navigation);
+        m_window->makeKeyAndVisible();
+        QApplication::processEvents();
+        return navigation;
+    }
+
+    KRDirectoryPtr folder(const QString &name, const KRDirectoryPtr &parent = {})
+    {
+        return store().createDirectoryWithName(name, parent ? parent : store().interestPointTopDirectory(), false);
+    }
+
+    InterestPointDataPtr stored(const QString &name, qint64 creator = 0, const KRDirectoryPtr &in = {})
+    {
+        auto p = point(name);
+        store().addInterestPoint(p);
+        if (creator != 0)
+            store().assignCreater({p}, creator);
+        if (in)
+            store().movePointsToDirectory({p}, in);
+        return p;
+    }
+
+    platform::ViewController *topPresented() const
+    {
+        platform::ViewController *top = m_window->rootViewController();
+        while (top && top->presentedViewController())
+            top = top->presentedViewController();
+        return top;
+    }
+
+    std::optional<QTemporaryDir> m_media;
+    std::unique_ptr<platform::Window> m_window;
+};
+
+TEST_F(PointScreens, EditorStoresANewPointWithAPhotoAVoiceNoteAndAVideo)
+{
+    auto *editor = new PoiEditorViewController;
+    auto p = point(QStringLiteral("Old bridge"));
+    editor->setPointData(p);
+    show(editor);
+
+    editor->photoItemTapped();
+    editor->recordItemTapped();
+    editor->movieItemTapped();
+    QApplication::processEvents();
+    ASSERT_EQ(p->pictures().size(), 1);
+    ASSERT_TRUE(p->voiceFileInfo());
+    ASSERT_TRUE(p->vedioFileInfo());
+    EXPECT_EQ(editor->attachmentTiles().size(), 4) << "one tile per attachment and the add tile";
+    renderToPng(*m_window, QStringLiteral("Points/PoiEditorViewController-three-attachments"));
+
+    editor->saveData();
+    QApplication::processEvents();
+    ASSERT_NE(p->interestPointID(), 0) << "the point reached the store";
+    const InterestPointDataPtr again = store().getPointWithId(p->interestPointID());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->allAttachments().size(), 3);
+    for (const KorvaFileInfoPtr &file : again->allAttachments())
+        EXPECT_TRUE(QFile::exists(file->localExistFilePath())) << file->fileType();
+}
+
+TEST_F(PointScreens, EditingAStoredPointRemovesAReplacedVoiceNoteOnSave)
+{
+    auto p = point(QStringLiteral("Spring"));
+    p->setVoiceFileInfo(localFile(LocalFileManager::Voice, "first-voice"));
+    store().addInterestPoint(p);
+    const QString firstVoice = p->voiceFileInfo()->localExistFilePath();
+    ASSERT_TRUE(QFile::exists(firstVoice));
+
+    auto *editor = new PoiEditorViewController;
+    editor->setPointData(p);
+    editor->setIsEdit(true);
+    show(editor);
+    editor->recordItemTapped();
+    QApplication::processEvents();
+    ASSERT_TRUE(p->voiceFileInfo());
+    EXPECT_NE(p->voiceFileInfo()->localExistFilePath(), firstVoice);
+    editor->savePoint();
+    EXPECT_FALSE(QFile::exists(firstVoice)) << "the replaced recording leaves the device";
+    EXPECT_TRUE(QFile::exists(p->voiceFileInfo()->localExistFilePath()));
+}
+
+TEST_F(PointScreens, LocalListShowsOnlyPointsOfTheUserLoggedInOrOfNobody)
+{
+    // Made while nobody was logged in, then given to their makers.
+    stored(QStringLiteral("anyone's"));
+    stored(QStringLiteral("mine"), 42);
+    stored(QStringLiteral("someone else's"), 7);
+    folder(QStringLiteral("Lakes"));
+    logIn(42);
+
+    auto *main = new MainInterestPointViewController;
+    show(main);
+    NewLocalInterestPointViewController *local = main->localPage();
+    ASSERT_NE(local, nullptr);
+    QStringList names;
+    int folders = 0;
+    for (const LocalPointListEntry &entry : local->items()) {
+        if (entry.isPoint())
+            names.append(entry.point->name());
+        folders += entry.isFolder() ? 1 : 0;
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("anyone's"), QStringLiteral("mine")}));
+    EXPECT_EQ(folders, 1);
+    renderToPng(*m_window, QStringLiteral("Points/NewLocalInterestPointViewController-top"));
+
+    logOut();
+    local->updateData();
+    names.clear();
+    for (const LocalPointListEntry &entry : local->items())
+        if (entry.isPoint())
+            names.append(entry.point->name());
+    EXPECT_EQ(names, QStringList{QStringLiteral("anyone's")});
+}
+
+TEST_F(PointScreens, AFolderNeverMovesIntoItselfOrBelowItself)
+{
+    const KRDirectoryPtr a = folder(QStringLiteral("A"));
+    const KRDirectoryPtr b = folder(QStringLiteral("B"), a);
+    const KRDirectoryPtr elsewhere = folder(QStringLiteral("C"));
+    // A folder elsewhere named like the moved one is a different folder.
+    const KRDirectoryPtr twin = folder(QStringLiteral("A"), elsewhere);
+    const QList<MyFolderPtr> moving{MyFolder::initWithItemDirectory(a)};
+    using Check = LocalPointStoreActions::MoveCheck;
+
+    const struct
+    {
+        KRDirectoryPtr target;
+        Check expected;
+        const char *what;
+    } cases[] = {
+        {a, Check::IntoItself, "into itself"},
+        {b, Check::IntoItself, "into its own sub-folder"},
+        {twin, Check::Ok, "into a folder that only shares its name"},
+        {store().interestPointTopDirectory(), Check::SameFolder, "into the folder it is in"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LocalPointStoreActions::checkMove(store(), moving, {}, c.target, store().interestPointTopDirectory()),
+                  c.expected)
+            << c.what;
+
+    auto *move = new MoveToPointViewController;
+    move->setCurrentDirectory(store().interestPointTopDirectory());
+    move->setFromDirectory(store().interestPointTopDirectory());
+    move->setMoveItems(moving, {});
+    bool reported = false;
+    move->setDidMoveItems([&](MoveToPointViewController *, const InterestPointList &) { reported = true; });
+    show(move);
+    move->walkDown(MyFolder::initWithItemDirectory(a));
+    move->walkDown(MyFolder::initWithItemDirectory(b));
+    EXPECT_FALSE(move->move());
+    EXPECT_FALSE(reported);
+    EXPECT_EQ(move->lastCheck(), Check::IntoItself);
+    renderToPng(*m_window, QStringLiteral("Points/MoveToPointViewController-refused"));
+    const KRDirectoryPtr parentOfA = store().parentDirectoryForItem(std::static_pointer_cast<DatabaseDirectoryItemProtocol>(a));
+    ASSERT_TRUE(parentOfA);
+    EXPECT_EQ(parentOfA->representUrl(), store().interestPointTopDirectory()->representUrl()) << "nothing moved";
+
+    move->preButtonClick();
+    move->preButtonClick();
+    move->walkDown(MyFolder::initWithItemDirectory(elsewhere));
+    EXPECT_TRUE(move->move());
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(store().parentDirectoryForItem(std::static_pointer_cast<DatabaseDirectoryItemProtocol>(a))->representUrl(),
+              elsewhere->representUrl());
+}
+
+TEST_F(PointScreens, ChosenPointsMoveToAnotherFolder)
+{
+    const KRDirectoryPtr target = folder(QStringLiteral("Target"));
+    const InterestPointDataPtr p = stored(QStringLiteral("moving"));
+    auto *move = new MoveToPointViewController;
+    move->setCurrentDirectory(store().interestPointTopDirectory());
+    move->setFromDirectory(store().interestPointTopDirectory());
+    move->setMoveItems({}, {p});
+    show(move);
+    move->walkDown(MyFolder::initWithItemDirectory(target));
+    ASSERT_TRUE(move->move());
+    const InterestPointList inTarget = LocalPointStoreActions::pointsDirectlyIn(store(), target);
+    ASSERT_EQ(inTarget.size(), 1);
+    EXPECT_EQ(inTarget.first()->interestPointID(), p->interestPointID());
+}
+
+TEST_F(PointScreens, SearchMatchesNameOrDescriptionInEveryFolder)
+{
+    const KRDirectoryPtr deep = folder(QStringLiteral("Deep"), folder(QStringLiteral("Outer")));
+    stored(QStringLiteral("Blue Lake"));
+    const InterestPointDataPtr described = stored(QStringLiteral("Hut"), 0, deep);
+    described->setDescriptionStr(QStringLiteral("near the lake shore"));
+    store().updateInterestPointData(described);
+    stored(QStringLiteral("100%_done"));
+
+    auto *search = new SearchLocalInterestPointViewController;
+    show(search);
+    const struct
+    {
+        QString key;
+        int found;
+    } cases[] = {{QStringLiteral("LAKE"), 2}, {QStringLiteral("%_"), 1}, {QStringLiteral("nothing"), 0}, {QString(), 0}};
+    for (const auto &c : cases) {
+        search->searchKey(c.key);
+        EXPECT_EQ(search->items().size(), c.found) << c.key.toStdString();
+        EXPECT_EQ(search->resultInfoLabel() != nullptr, c.found == 0) << c.key.toStdString();
+    }
+    search->searchKey(QStringLiteral("lake"));
+    renderToPng(*m_window, QStringLiteral("Points/SearchLocalInterestPointViewController-results"));
+}
+
+TEST_F(PointScreens, ExportsInTheSameSecondGetDifferentNames)
+{
+    const InterestPointDataPtr withPhoto = point(QStringLiteral("photo point"));
+    withPhoto->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{localFile(LocalFileManager::Picture, "jpeg")});
+    const InterestPointDataPtr plain = point(QStringLiteral("plain"));
+    const QDateTime now = platform::Clock::now();
+
+    const KorvaTrackDataPtr first = LocalPointStoreActions::exportDocument({withPhoto, plain}, now);
+    const KorvaTrackDataPtr second = LocalPointStoreActions::exportDocument({plain}, now);
+    EXPECT_NE(first->trackInfo()->trackName(), second->trackInfo()->trackName());
+    EXPECT_TRUE(first->trackInfo()->trackName().startsWith(now.toLocalTime().toString(QStringLiteral("yyyyMMdd_HHmmss"))));
+    EXPECT_EQ(first->trackInfo()->attachedValue(RouteCreateKml::kDocumentIdKey).toString(),
+              RouteCreateKml::kDocumentIdInterestPoints);
+    ASSERT_EQ(first->placeMarks().size(), 2);
+    EXPECT_EQ(first->placeMarks().at(0)->name(), QStringLiteral("photo point"));
+    EXPECT_TRUE(first->placeMarks().at(0)->fileInfo().has_value());
+    EXPECT_FALSE(first->placeMarks().at(1)->fileInfo().has_value());
+    EXPECT_EQ(first->placeMarks().at(1)->pointType(), TrackPointData::kMarkPointType);
+}
+
+TEST_F(PointScreens, BackupFromTheListSendsTheChosenPointsToTheServer)
+{
+    logIn(42);
+    server().routeJson("POST", "/upipoint", QVariantMap{{"errCode", 0}, {"id", 9001}});
+    server().routeJson("GET", "/addipointattch", QVariantMap{{"errCode", 0}, {"errMsg", ""}});
+    const InterestPointDataPtr p = stored(QStringLiteral("to back up"), 42);
+
+    auto *main = new MainInterestPointViewController;
+    show(main);
+    NewLocalInterestPointViewController *local = main->localPage();
+    ASSERT_NE(local, nullptr);
+    local->managerItemClick(local->assistObject(), nullptr);
+    const qsizetype row = local->indexOfInterestId(p->interestPointID());
+    ASSERT_GT(row, 0);
+    local->toggleRow(int(row));
+    EXPECT_EQ(local->selectedRows(), 1u);
+    local->uploadItemClick(local->assistObject(), nullptr);
+    EXPECT_EQ(local->pendingUploads(), 1);
+    ASSERT_TRUE(waitUntil([&] { return local->pendingUploads() == 0; }));
+    EXPECT_TRUE(p->isSynced());
+    EXPECT_EQ(p->upLoadId(), 9001);
+    EXPECT_EQ(server().requestsTo("/upipoint").size(), 1);
+}
+
+TEST_F(PointScreens, DeletingAnAttachmentTellsTheServerThePointAndTheFile)
+{
+    logIn(42);
+    server().routeJson("GET", "/delipointattch", QVariantMap{{"errCode", 0}, {"errMsg", ""}});
+    auto p = point(QStringLiteral("backed up"));
+    // A photo already on the server: it has its file id and lies at the managed path of it.
+    const QString photoPath = LocalFileManager::pathForFileId(501, LocalFileManager::Picture);
+    QDir().mkpath(QFileInfo(photoPath).path());
+    {
+        QFile file(photoPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("photo");
+    }
+    KorvaFileInfoPtr photo = KorvaFileInfo::initWithFileId(501, LocalFileManager::Picture);
+    p->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{photo});
+    p->setVoiceFileInfo(localFile(LocalFileManager::Voice, "voice"));
+    p->setUpLoadId(77);
+    store().addInterestPoint(p);
+    p->setIsSynced(true);
+    store().updateInterestPointData(p);
+
+    auto *browser = new InterestAttachmentBrowserViewController;
+    browser->setPointData(p);
+    browser->setFileInfoArrray(p->allAttachments());
+    browser->setIsLocalInterest(true);
+    show(browser);
+    renderToPng(*m_window, QStringLiteral("Points/InterestAttachmentBrowserViewController-photo"));
+    browser->deleteNow();
+    QApplication::processEvents();
+
+    ASSERT_TRUE(waitUntil([&] { return server().requestsTo("/delipointattch").size() == 1; }));
+    const HttpRequestRecord request = server().requestsTo("/delipointattch").first();
+    EXPECT_EQ(request.queryValue("id"), QStringLiteral("77"));
+    EXPECT_EQ(request.queryValue("fileid"), QStringLiteral("501"));
+    EXPECT_FALSE(p->isSynced()) << "the server copy must be sent again";
+    EXPECT_TRUE(p->pictures().isEmpty());
+    EXPECT_TRUE(p->voiceFileInfo()) << "the other attachment stays";
+    EXPECT_FALSE(QFile::exists(photoPath));
+    const InterestPointDataPtr reread = store().getPointWithId(p->interestPointID());
+    ASSERT_TRUE(reread);
+    EXPECT_TRUE(reread->pictures().isEmpty());
+}
+
+TEST_F(PointScreens, CloudListLoadsPagesPastTheFirstTwenty)
+{
+    logIn(42);
+    server().route("GET", "/myipoint", [](const HttpRequestRecord &request) {
+        const int page = request.queryValue("currPageIndex").value_or(QString()).toInt();
+        QVariantList points;
+        const int count = page <= 1 ? 20 : 5;
+        for (int i = 0; i < count; ++i)
+            points.append(serverPoint(1000 + (page - 1) * 20 + i));
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"ipoints", points}});
+    });
+    auto *cloud = new NewCloudInterestPointViewController;
+    show(cloud);
+    ASSERT_TRUE(waitUntil([&] { return cloud->items().size() == 20; }));
+    EXPECT_FALSE(cloud->allLoaded());
+    renderToPng(*m_window, QStringLiteral("Points/NewCloudInterestPointViewController-first-page"));
+
+    cloud->loadDataMore();
+    ASSERT_TRUE(waitUntil([&] { return cloud->items().size() == 25; }));
+    EXPECT_TRUE(cloud->allLoaded()) << "a short page is the last";
+    EXPECT_EQ(cloud->items().last()->upLoadId(), 1024);
+    EXPECT_EQ(server().requestsTo("/myipoint").last().queryValue("currPageIndex"), QStringLiteral("2"));
+}
+
+TEST_F(PointScreens, CloudListFailureKeepsTheListAndEndsTheOverlay)
+{
+    logIn(42);
+    server().routeJson("GET", "/myipoint", QVariantMap{{"errCode", 3}, {"errMsg", QStringLiteral("busy")}});
+    auto *cloud = new NewCloudInterestPointViewController;
+    show(cloud);
+    ASSERT_TRUE(waitUntil([&] { return !server().requestsTo("/myipoint").isEmpty() && !ViewProgress::isLoading(cloud->view()); }))
+        << "the failed reply removes the overlay";
+    EXPECT_TRUE(cloud->items().isEmpty());
+}
+
+TEST_F(PointScreens, PointMapShowsAPointLoadedOnEveryMapOnceAndNavigatesToItsOwnPosition)
+{
+    const InterestPointDataPtr p = stored(QStringLiteral("on every map"));
+    KRMapViewData::addInterestPointsToCommonAnnotations({p});
+    const KRAnnotationList common = KRMapViewData::sharedInstance().annotations();
+    ASSERT_TRUE(std::any_of(common.begin(), common.end(), [&](const platform::AnnotationPtr &a) {
+        auto *point = qobject_cast<KRPointAnnotation *>(a.get());
+        return point && point->interestPoint() && point->interestPoint()->interestPointID() == p->interestPointID();
+    })) << "the point is loaded on every map";
+    std::optional<platform::LocationCoordinate2D> asked;
+    auto previous = MapViewController::navigator();
+    MapViewController::navigator() = [&](const platform::LocationCoordinate2D &target) { asked = target; };
+
+    auto *map = new MapViewController;
+    map->setPointData(p);
+    show(map);
+    ASSERT_TRUE(map->pointAnnotation());
+    int shown = 0;
+    for (const platform::AnnotationPtr &annotation : map->mapView()->annotations()) {
+        auto *point = qobject_cast<KRPointAnnotation *>(annotation.get());
+        if (point && point->interestPoint() && point->interestPoint()->interestPointID() == p->interestPointID())
+            ++shown;
+    }
+    EXPECT_EQ(shown, 1) << "the bubble only, not also the common annotation";
+
+    map->gotoSetDestancePoint();
+    ASSERT_TRUE(asked);
+    EXPECT_DOUBLE_EQ(asked->latitude, 30.25);
+    EXPECT_DOUBLE_EQ(asked->longitude, 120.125);
+    MapViewController::navigator() = previous;
+    KRMapViewData::removeInterestPointFromCommonAnnotationsById(p->interestPointID());
+}
