@@ -15,6 +15,7 @@
 #include "Points/Attachments/InterestAttachmentBrowserViewController.h"
 #include "Points/Editor/PoiEditorViewController.h"
 #include "Points/Editor/PoiMediaSource.h"
+#include "Points/List/InterestPointChoiceViewController.h"
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/List/MainInterestPointViewController.h"
 #include "Points/List/MoveToPointViewController.h"
@@ -477,4 +478,43 @@ TEST_F(PointScreens, PointMapShowsAPointLoadedOnEveryMapOnceAndNavigatesToItsOwn
     EXPECT_DOUBLE_EQ(asked->longitude, 120.125);
     MapViewController::navigator() = previous;
     KRMapViewData::removeInterestPointFromCommonAnnotationsById(p->interestPointID());
+}
+
+TEST_F(PointScreens, ChoiceScreenKeepsToItsLimitAndReportsTheCheckedListedPoints)
+{
+    InterestPointList points;
+    for (int i = 0; i < 5; ++i)
+        points.append(stored(QStringLiteral("p%1").arg(i)));
+    points[4]->setDescriptionStr(QStringLiteral("by the xabcx road"));
+    store().updateInterestPointData(points[4]);
+
+    auto *choice = new InterestPointChoiceViewController;
+    choice->setSelectionMode(InterestPointChoiceViewController::Multiple);
+    choice->setLimitCount(3);
+    choice->setSelectionExcludedIds({points[3]->interestPointID()});
+    std::optional<InterestPointList> reported;
+    choice->setDidSelectPointsBlock([&](InterestPointChoiceViewController *, const std::optional<InterestPointList> &chosen) {
+        reported = chosen.value_or(InterestPointList());
+    });
+    show(choice);
+    ASSERT_EQ(choice->items().size(), 5);
+    auto rowOf = [&](const InterestPointDataPtr &p) { return int(choice->items().indexOf(p)); };
+
+    choice->toggleRow(rowOf(points[3]));
+    EXPECT_FALSE(points[3]->isChecked()) << "an excluded point cannot be checked";
+    for (int i = 0; i < 3; ++i)
+        choice->toggleRow(rowOf(points[i]));
+    choice->toggleRow(rowOf(points[4]));
+    EXPECT_FALSE(points[4]->isChecked()) << "the fourth goes over the limit";
+    EXPECT_EQ(choice->checkedCount(), 3);
+    choice->toggleRow(rowOf(points[0]));
+    choice->toggleRow(rowOf(points[4]));
+    EXPECT_TRUE(points[4]->isChecked());
+    renderToPng(*m_window, QStringLiteral("Points/InterestPointChoiceViewController-multiple"));
+
+    choice->searchKey(QStringLiteral("ABC"));
+    ASSERT_EQ(choice->items().size(), 1) << "found by its description";
+    choice->confirm();
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(*reported, InterestPointList{points[4]}) << "only the listed checked points";
 }
