@@ -16,6 +16,7 @@
 #include "Points/Editor/PoiEditorViewController.h"
 #include "Points/Editor/PoiMediaSource.h"
 #include "Points/List/InterestPointChoiceViewController.h"
+#include "Points/Location/LocationBottomView.h"
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/List/MainInterestPointViewController.h"
 #include "Points/List/MoveToPointViewController.h"
@@ -517,4 +518,45 @@ TEST_F(PointScreens, ChoiceScreenKeepsToItsLimitAndReportsTheCheckedListedPoints
     choice->confirm();
     ASSERT_TRUE(reported);
     EXPECT_EQ(*reported, InterestPointList{points[4]}) << "only the listed checked points";
+}
+
+TEST_F(PointScreens, LocationPanelShowsDistanceAltitudeAndAsksTheServerOnlyWithoutAltitude)
+{
+    auto *host = new platform::ViewController;
+    show(host);
+    std::optional<platform::Location> user = platform::Location(30.0, 120.0);
+    int requests = 0;
+    std::function<void(qint32, const QString &, const QVariant &)> pending;
+    auto previousUser = LocationBottomView::userPosition();
+    auto previousRequest = LocationBottomView::altitudeRequest();
+    LocationBottomView::userPosition() = [&] { return user; };
+    LocationBottomView::altitudeRequest() = [&](const platform::LocationCoordinate2D &, auto done) {
+        ++requests;
+        pending = done;
+    };
+
+    LocationBottomView *panel = LocationBottomView::createViewFromNibWithFatherViewController(host);
+    panel->show();
+    EXPECT_EQ(panel->geometry(), QRect(0, host->view()->height() - 135, host->view()->width(), 135));
+    EXPECT_TRUE(panel->sharedButton()->isHidden());
+
+    platform::Location high(platform::LocationCoordinate2D{30.01, 120.0}, 12.34, 0, 0, 0, 0, platform::Clock::now());
+    panel->setTargetPoint(high);
+    EXPECT_EQ(requests, 0) << "a location with an altitude needs no request";
+    EXPECT_TRUE(panel->lengthLabel()->text().startsWith(QStringLiteral("距我")));
+    EXPECT_TRUE(panel->lengthLabel()->text().endsWith(QStringLiteral("，海拔12.3m"))) << panel->lengthLabel()->text().toStdString();
+    renderToPng(*m_window, QStringLiteral("Points/LocationBottomView-with-altitude"));
+
+    user.reset();
+    panel->setTargetPoint(platform::Location(-33.5, -70.25));
+    EXPECT_EQ(requests, 1) << "altitude 0 is asked from the server";
+    EXPECT_TRUE(panel->locationLabel()->text().contains(QStringLiteral("S")));
+    EXPECT_TRUE(panel->locationLabel()->text().contains(QStringLiteral("W")));
+    EXPECT_FALSE(panel->locationLabel()->text().contains(QStringLiteral("-")));
+    ASSERT_TRUE(pending);
+    pending(0, QString(), QVariantList{100.0});
+    EXPECT_EQ(panel->lengthLabel()->text(), QStringLiteral("海拔100.0m")) << "no distance, so no comma";
+
+    LocationBottomView::userPosition() = previousUser;
+    LocationBottomView::altitudeRequest() = previousRequest;
 }
