@@ -23,6 +23,7 @@
 #include "Points/List/NewCloudInterestPointViewController.h"
 #include "Points/List/NewLocalInterestPointViewController.h"
 #include "Points/List/SearchLocalInterestPointViewController.h"
+#include "Points/List/SearchLocalPointsViewController.h"
 #include "Points/Map/MapViewController.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Data/KRPointAnnotation.h"
@@ -559,4 +560,40 @@ TEST_F(PointScreens, LocationPanelShowsDistanceAltitudeAndAsksTheServerOnlyWitho
 
     LocationBottomView::userPosition() = previousUser;
     LocationBottomView::altitudeRequest() = previousRequest;
+}
+
+TEST_F(PointScreens, StoreSearchNarrowsByTypeAndSearchesAgainWhenTheTypeChanges)
+{
+    auto lake = point(QStringLiteral("Lake view"), 2);
+    store().addInterestPoint(lake);
+    auto hut = point(QStringLiteral("Lake hut"), 5);
+    store().addInterestPoint(hut);
+    auto *search = new SearchLocalPointsViewController;
+    show(search);
+    search->searchField()->setText(QStringLiteral("lake"));
+    search->searchBarSearchButtonClicked();
+    EXPECT_EQ(search->points().size(), 2);
+    search->didSelectPointType(nullptr, 5);
+    ASSERT_EQ(search->points().size(), 1) << "the new type searches again";
+    EXPECT_EQ(search->points().first()->name(), QStringLiteral("Lake hut"));
+    renderToPng(*m_window, QStringLiteral("Points/SearchLocalPointsViewController-typed"));
+    search->searchField()->clear();
+    search->searchBarSearchButtonClicked();
+    EXPECT_EQ(search->keyword(), QStringLiteral("lake")) << "an empty text searches nothing";
+}
+
+TEST_F(PointScreens, CloudSegmentNeedsALogin)
+{
+    auto *main = new MainInterestPointViewController;
+    show(main);
+    main->showPage(1);
+    EXPECT_EQ(main->currentViewController(), main->localPage()) << "logged out: the local list stays";
+    EXPECT_EQ(main->cloudPage(), nullptr);
+    logIn(42);
+    server().routeJson("GET", "/myipoint", QVariantMap{{"errCode", 0}, {"ipoints", QVariantList{}}});
+    main->showPage(1);
+    ASSERT_NE(main->cloudPage(), nullptr);
+    EXPECT_EQ(main->currentViewController(), main->cloudPage());
+    main->showPage(0);
+    EXPECT_EQ(main->currentViewController(), main->localPage());
 }
