@@ -597,3 +597,26 @@ TEST_F(PointScreens, CloudSegmentNeedsALogin)
     main->showPage(0);
     EXPECT_EQ(main->currentViewController(), main->localPage());
 }
+
+TEST_F(PointScreens, BrowsingAVoiceNoteOnlyOnTheServerFetchesTheWholeFileToItsOwnPath)
+{
+    const QByteArray voice = QByteArray("#!AMR\n") + QByteArray(200, '\x11');
+    const qint64 fileId = server().addFile(voice, "audio/amr");
+    auto p = point(QStringLiteral("cloud voice"));
+    p->setVoiceFileInfo(KorvaFileInfo::initWithFileId(fileId, LocalFileManager::Voice));
+    p->setUpLoadId(88);
+    const QString path = LocalFileManager::pathForFileId(fileId, LocalFileManager::Voice);
+    ASSERT_FALSE(QFile::exists(path));
+
+    auto *browser = new InterestAttachmentBrowserViewController;
+    browser->setPointData(p);
+    browser->setFileInfoArrray(p->allAttachments());
+    show(browser);
+    ASSERT_TRUE(waitUntil([&] { return readAll(path) == voice; })) << "the whole recording lands at the path of its id";
+    const auto downloads = server().requestsTo("/f/dn1");
+    ASSERT_FALSE(downloads.isEmpty());
+    for (const HttpRequestRecord &request : downloads) {
+        EXPECT_EQ(fileOfDownload(request).first, fileId);
+        EXPECT_EQ(fileOfDownload(request).second, 0) << "a recording is never asked in a reduced form";
+    }
+}
