@@ -158,6 +158,7 @@ TEST_F(PointScreens, EditorStoresANewPointWithAPhotoAVoiceNoteAndAVideo)
     auto p = point(QStringLiteral("Old bridge"));
     editor->setPointData(p);
     show(editor);
+    ASSERT_NE(editor->hintLabel(), nullptr) << "a point without attachments shows the hint";
 
     editor->photoItemTapped();
     editor->recordItemTapped();
@@ -167,6 +168,7 @@ TEST_F(PointScreens, EditorStoresANewPointWithAPhotoAVoiceNoteAndAVideo)
     ASSERT_TRUE(p->voiceFileInfo());
     ASSERT_TRUE(p->vedioFileInfo());
     EXPECT_EQ(editor->attachmentTiles().size(), 4) << "one tile per attachment and the add tile";
+    EXPECT_EQ(editor->hintLabel(), nullptr);
     renderToPng(*m_window, QStringLiteral("Points/PoiEditorViewController-three-attachments"));
 
     editor->saveData();
