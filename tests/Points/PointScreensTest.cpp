@@ -622,3 +622,51 @@ TEST_F(PointScreens, BrowsingAVoiceNoteOnlyOnTheServerFetchesTheWholeFileToItsOw
         EXPECT_EQ(fileOfDownload(request).second, 0) << "a recording is never asked in a reduced form";
     }
 }
+
+TEST_F(PointScreens, LocalListChoosesFoldersByTheirDirectPointsAndDeletesRows)
+{
+    const KRDirectoryPtr three = folder(QStringLiteral("Three"));
+    for (int i = 0; i < 3; ++i)
+        stored(QStringLiteral("in three %1").arg(i), 0, three);
+    const KRDirectoryPtr outer = folder(QStringLiteral("Outer"));
+    stored(QStringLiteral("deep"), 0, folder(QStringLiteral("Inner"), outer));
+    const InterestPointDataPtr loose = stored(QStringLiteral("loose"));
+
+    auto *main = new MainInterestPointViewController;
+    show(main);
+    NewLocalInterestPointViewController *local = main->localPage();
+    ASSERT_NE(local, nullptr);
+    local->managerItemClick(local->assistObject(), nullptr);
+    auto rowOfFolder = [&](const QString &name) { return int(local->indexOfDictoryWithTitle(name)); };
+
+    local->toggleRow(rowOfFolder(QStringLiteral("Outer")));
+    EXPECT_FALSE(local->checkSelectedInterestPoints()) << "its only point lies in a sub-folder";
+    auto *alert = qobject_cast<platform::AlertController *>(topPresented());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), QStringLiteral("所选的文件夹\"Outer\"中无任何兴趣点"));
+    alert->presentingViewController()->dismissViewController(false);
+    QApplication::processEvents();
+    local->toggleRow(rowOfFolder(QStringLiteral("Outer")));
+    local->toggleRow(rowOfFolder(QStringLiteral("Three")));
+    EXPECT_EQ(local->selectedRows(), 1u);
+    EXPECT_EQ(local->selectedInterestPoints().size(), 3);
+    renderToPng(*m_window, QStringLiteral("Points/NewLocalInterestPointViewController-editing"));
+
+    local->addToMapItemClick(local->assistObject(), nullptr);
+    for (const InterestPointDataPtr &p : LocalPointStoreActions::pointsDirectlyIn(store(), three))
+        EXPECT_EQ(p->showType(), 1);
+
+    local->cancelEditing();
+    local->resetAllSelected();
+    local->didSelectMenuAtIndex(local->tableView(), 0, {0, int(local->indexOfInterestId(loose->interestPointID()))});
+    ASSERT_TRUE(local->singleRow());
+    local->sureDelete(local->assistObject(), true);
+    EXPECT_EQ(local->indexOfInterestId(loose->interestPointID()), -1);
+    EXPECT_FALSE(store().getPointWithId(loose->interestPointID())) << "the record is gone";
+
+    SettingTitleViewController editor;
+    EXPECT_FALSE(local->isValidText(&editor, QStringLiteral("Three"))) << "a folder of that name is listed";
+    EXPECT_TRUE(local->isValidText(&editor, QStringLiteral("Four")));
+    local->didSaveWithText(&editor, QStringLiteral("Four"), std::nullopt);
+    EXPECT_GE(local->indexOfDictoryWithTitle(QStringLiteral("Four")), 1);
+}
