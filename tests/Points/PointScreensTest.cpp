@@ -670,3 +670,24 @@ TEST_F(PointScreens, LocalListChoosesFoldersByTheirDirectPointsAndDeletesRows)
     local->didSaveWithText(&editor, QStringLiteral("Four"), std::nullopt);
     EXPECT_GE(local->indexOfDictoryWithTitle(QStringLiteral("Four")), 1);
 }
+
+TEST_F(PointScreens, CloudSyncEndsItsOverlayWhenTheDetailRequestFails)
+{
+    logIn(42);
+    server().routeJson("GET", "/myipoint",
+                       QVariantMap{{"errCode", 0}, {"ipoints", QVariantList{serverPoint(31), serverPoint(32)}}});
+    server().routeJson("*", "/ipointdetail", QVariantMap{{"errCode", 5}, {"errMsg", QStringLiteral("gone")}});
+    auto *cloud = new NewCloudInterestPointViewController;
+    show(cloud);
+    ASSERT_TRUE(waitUntil([&] { return cloud->items().size() == 2 && !ViewProgress::isLoading(cloud->view()); }));
+    cloud->managerItemClick(cloud->assistObject(), nullptr);
+    cloud->toggleRow(0);
+    cloud->toggleRow(1);
+    cloud->downloadItemClick(cloud->assistObject(), nullptr);
+    EXPECT_EQ(cloud->syncCount(), 2u);
+    EXPECT_TRUE(ViewProgress::isLoading(cloud->view()));
+    ASSERT_TRUE(waitUntil([&] { return cloud->syncCount() == 0; })) << "every point of the run is reported";
+    EXPECT_FALSE(ViewProgress::isLoading(cloud->view())) << "the overlay does not stay";
+    EXPECT_FALSE(cloud->assistObject()->isEditting());
+    EXPECT_FALSE(store().getInterestPointWithRemoteId(31));
+}
