@@ -691,3 +691,25 @@ TEST_F(PointScreens, CloudSyncEndsItsOverlayWhenTheDetailRequestFails)
     EXPECT_FALSE(cloud->assistObject()->isEditting());
     EXPECT_FALSE(store().getInterestPointWithRemoteId(31));
 }
+
+TEST_F(PointScreens, TwoExportsInOneSecondWriteTwoFiles)
+{
+    const InterestPointDataPtr a = stored(QStringLiteral("first"));
+    QStringList written;
+    auto previous = TrackShareHelper::fileOpener();
+    TrackShareHelper::fileOpener() = [&](const QString &path, const QString &) { written.append(path); };
+    auto *main = new MainInterestPointViewController;
+    show(main);
+    NewLocalInterestPointViewController *local = main->localPage();
+    local->exportPoints({a}, 1);
+    ASSERT_TRUE(waitUntil([&] { return written.size() == 1; }));
+    local->exportPoints({a}, 2);
+    ASSERT_TRUE(waitUntil([&] { return written.size() == 2; }));
+    EXPECT_NE(QFileInfo(written.at(0)).completeBaseName(), QFileInfo(written.at(1)).completeBaseName());
+    local->exportPoints({a}, 1);
+    ASSERT_TRUE(waitUntil([&] { return written.size() == 3; }));
+    EXPECT_NE(written.at(2), written.at(0)) << "a second KML of the same second does not replace the first";
+    EXPECT_TRUE(QFile::exists(written.at(0)));
+    EXPECT_TRUE(QFile::exists(written.at(2)));
+    TrackShareHelper::fileOpener() = previous;
+}
