@@ -16,6 +16,8 @@
 #include "Points/Editor/PoiEditorViewController.h"
 #include "Points/Editor/PoiMediaSource.h"
 #include "Points/List/InterestPointChoiceViewController.h"
+#include "Points/Types/PointTypeSelectViewController.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Points/Location/LocationBottomView.h"
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/List/MainInterestPointViewController.h"
@@ -712,4 +714,27 @@ TEST_F(PointScreens, TwoExportsInOneSecondWriteTwoFiles)
     EXPECT_TRUE(QFile::exists(written.at(0)));
     EXPECT_TRUE(QFile::exists(written.at(2)));
     TrackShareHelper::fileOpener() = previous;
+}
+
+TEST_F(PointScreens, TypeListPostsTheChosenTypeAndLeaves)
+{
+    auto *root = new platform::ViewController;
+    platform::NavigationController *navigation = show(root);
+    auto p = point(QStringLiteral("typed"), 0);
+    auto *types = new PointTypeSelectViewController;
+    types->setPointData(p);
+    navigation->pushViewController(types, false);
+    QApplication::processEvents();
+    ASSERT_GE(types->items().size(), 2);
+    renderToPng(*m_window, QStringLiteral("Points/PointTypeSelectViewController-list"));
+    std::optional<qint64> posted;
+    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        nullptr, kHasSelectTypeNotification, nullptr,
+        [&](const platform::Notification &note) { posted = note.userInfo.value(kPointTypeKey).toLongLong(); });
+    types->didSelectRowAtIndexPath(types->tableView(), {0, 1});
+    QApplication::processEvents();
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(*posted, qint64(types->items().at(1).menuId));
+    EXPECT_EQ(navigation->topViewController(), root);
 }
