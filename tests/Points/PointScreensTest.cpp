@@ -15,12 +15,17 @@
 #include "Points/Attachments/InterestAttachmentBrowserViewController.h"
 #include "Points/Editor/PoiEditorViewController.h"
 #include "Points/Editor/PoiMediaSource.h"
+#include "Points/List/InterestPointChoiceViewController.h"
+#include "Points/Types/PointTypeSelectViewController.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Points/Location/LocationBottomView.h"
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/List/MainInterestPointViewController.h"
 #include "Points/List/MoveToPointViewController.h"
 #include "Points/List/NewCloudInterestPointViewController.h"
 #include "Points/List/NewLocalInterestPointViewController.h"
 #include "Points/List/SearchLocalInterestPointViewController.h"
+#include "Points/List/SearchLocalPointsViewController.h"
 #include "Points/Map/MapViewController.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Data/KRPointAnnotation.h"
@@ -155,6 +160,7 @@ TEST_F(PointScreens, EditorStoresANewPointWithAPhotoAVoiceNoteAndAVideo)
     auto p = point(QStringLiteral("Old bridge"));
     editor->setPointData(p);
     show(editor);
+    ASSERT_NE(editor->hintLabel(), nullptr) << "a point without attachments shows the hint";
 
     editor->photoItemTapped();
     editor->recordItemTapped();
@@ -164,6 +170,7 @@ TEST_F(PointScreens, EditorStoresANewPointWithAPhotoAVoiceNoteAndAVideo)
     ASSERT_TRUE(p->voiceFileInfo());
     ASSERT_TRUE(p->vedioFileInfo());
     EXPECT_EQ(editor->attachmentTiles().size(), 4) << "one tile per attachment and the add tile";
+    EXPECT_EQ(editor->hintLabel(), nullptr);
     renderToPng(*m_window, QStringLiteral("Points/PoiEditorViewController-three-attachments"));
 
     editor->saveData();
@@ -477,4 +484,257 @@ TEST_F(PointScreens, PointMapShowsAPointLoadedOnEveryMapOnceAndNavigatesToItsOwn
     EXPECT_DOUBLE_EQ(asked->longitude, 120.125);
     MapViewController::navigator() = previous;
     KRMapViewData::removeInterestPointFromCommonAnnotationsById(p->interestPointID());
+}
+
+TEST_F(PointScreens, ChoiceScreenKeepsToItsLimitAndReportsTheCheckedListedPoints)
+{
+    InterestPointList points;
+    for (int i = 0; i < 5; ++i)
+        points.append(stored(QStringLiteral("p%1").arg(i)));
+    points[4]->setDescriptionStr(QStringLiteral("by the xabcx road"));
+    store().updateInterestPointData(points[4]);
+
+    auto *choice = new InterestPointChoiceViewController;
+    choice->setSelectionMode(InterestPointChoiceViewController::Multiple);
+    choice->setLimitCount(3);
+    choice->setSelectionExcludedIds({points[3]->interestPointID()});
+    std::optional<InterestPointList> reported;
+    choice->setDidSelectPointsBlock([&](InterestPointChoiceViewController *, const std::optional<InterestPointList> &chosen) {
+        reported = chosen.value_or(InterestPointList());
+    });
+    show(choice);
+    ASSERT_EQ(choice->items().size(), 5);
+    auto rowOf = [&](const InterestPointDataPtr &p) { return int(choice->items().indexOf(p)); };
+
+    choice->toggleRow(rowOf(points[3]));
+    EXPECT_FALSE(points[3]->isChecked()) << "an excluded point cannot be checked";
+    for (int i = 0; i < 3; ++i)
+        choice->toggleRow(rowOf(points[i]));
+    choice->toggleRow(rowOf(points[4]));
+    EXPECT_FALSE(points[4]->isChecked()) << "the fourth goes over the limit";
+    EXPECT_EQ(choice->checkedCount(), 3);
+    choice->toggleRow(rowOf(points[0]));
+    choice->toggleRow(rowOf(points[4]));
+    EXPECT_TRUE(points[4]->isChecked());
+    renderToPng(*m_window, QStringLiteral("Points/InterestPointChoiceViewController-multiple"));
+
+    choice->searchKey(QStringLiteral("ABC"));
+    ASSERT_EQ(choice->items().size(), 1) << "found by its description";
+    choice->confirm();
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(*reported, InterestPointList{points[4]}) << "only the listed checked points";
+}
+
+TEST_F(PointScreens, LocationPanelShowsDistanceAltitudeAndAsksTheServerOnlyWithoutAltitude)
+{
+    auto *host = new platform::ViewController;
+    show(host);
+    std::optional<platform::Location> user = platform::Location(30.0, 120.0);
+    int requests = 0;
+    std::function<void(qint32, const QString &, const QVariant &)> pending;
+    auto previousUser = LocationBottomView::userPosition();
+    auto previousRequest = LocationBottomView::altitudeRequest();
+    LocationBottomView::userPosition() = [&] { return user; };
+    LocationBottomView::altitudeRequest() = [&](const platform::LocationCoordinate2D &, auto done) {
+        ++requests;
+        pending = done;
+    };
+
+    LocationBottomView *panel = LocationBottomView::createViewFromNibWithFatherViewController(host);
+    panel->show();
+    EXPECT_EQ(panel->geometry(), QRect(0, host->view()->height() - 135, host->view()->width(), 135));
+    EXPECT_TRUE(panel->sharedButton()->isHidden());
+
+    platform::Location high(platform::LocationCoordinate2D{30.01, 120.0}, 12.34, 0, 0, 0, 0, platform::Clock::now());
+    panel->setTargetPoint(high);
+    EXPECT_EQ(requests, 0) << "a location with an altitude needs no request";
+    EXPECT_TRUE(panel->lengthLabel()->text().startsWith(QStringLiteral("距我")));
+    EXPECT_TRUE(panel->lengthLabel()->text().endsWith(QStringLiteral("，海拔12.3m"))) << panel->lengthLabel()->text().toStdString();
+    renderToPng(*m_window, QStringLiteral("Points/LocationBottomView-with-altitude"));
+
+    user.reset();
+    panel->setTargetPoint(platform::Location(-33.5, -70.25));
+    EXPECT_EQ(requests, 1) << "altitude 0 is asked from the server";
+    EXPECT_TRUE(panel->locationLabel()->text().contains(QStringLiteral("S")));
+    EXPECT_TRUE(panel->locationLabel()->text().contains(QStringLiteral("W")));
+    EXPECT_FALSE(panel->locationLabel()->text().contains(QStringLiteral("-")));
+    ASSERT_TRUE(pending);
+    pending(0, QString(), QVariantList{100.0});
+    EXPECT_EQ(panel->lengthLabel()->text(), QStringLiteral("海拔100.0m")) << "no distance, so no comma";
+
+    LocationBottomView::userPosition() = previousUser;
+    LocationBottomView::altitudeRequest() = previousRequest;
+}
+
+TEST_F(PointScreens, StoreSearchNarrowsByTypeAndSearchesAgainWhenTheTypeChanges)
+{
+    auto lake = point(QStringLiteral("Lake view"), 2);
+    store().addInterestPoint(lake);
+    auto hut = point(QStringLiteral("Lake hut"), 5);
+    store().addInterestPoint(hut);
+    auto *search = new SearchLocalPointsViewController;
+    show(search);
+    search->searchField()->setText(QStringLiteral("lake"));
+    search->searchBarSearchButtonClicked();
+    EXPECT_EQ(search->points().size(), 2);
+    search->didSelectPointType(nullptr, 5);
+    ASSERT_EQ(search->points().size(), 1) << "the new type searches again";
+    EXPECT_EQ(search->points().first()->name(), QStringLiteral("Lake hut"));
+    renderToPng(*m_window, QStringLiteral("Points/SearchLocalPointsViewController-typed"));
+    search->searchField()->clear();
+    search->searchBarSearchButtonClicked();
+    EXPECT_EQ(search->keyword(), QStringLiteral("lake")) << "an empty text searches nothing";
+}
+
+TEST_F(PointScreens, CloudSegmentNeedsALogin)
+{
+    auto *main = new MainInterestPointViewController;
+    show(main);
+    main->showPage(1);
+    EXPECT_EQ(main->currentViewController(), main->localPage()) << "logged out: the local list stays";
+    EXPECT_EQ(main->cloudPage(), nullptr);
+    logIn(42);
+    server().routeJson("GET", "/myipoint", QVariantMap{{"errCode", 0}, {"ipoints", QVariantList{}}});
+    main->showPage(1);
+    ASSERT_NE(main->cloudPage(), nullptr);
+    EXPECT_EQ(main->currentViewController(), main->cloudPage());
+    main->showPage(0);
+    EXPECT_EQ(main->currentViewController(), main->localPage());
+}
+
+TEST_F(PointScreens, BrowsingAVoiceNoteOnlyOnTheServerFetchesTheWholeFileToItsOwnPath)
+{
+    const QByteArray voice = QByteArray("#!AMR\n") + QByteArray(200, '\x11');
+    const qint64 fileId = server().addFile(voice, "audio/amr");
+    auto p = point(QStringLiteral("cloud voice"));
+    p->setVoiceFileInfo(KorvaFileInfo::initWithFileId(fileId, LocalFileManager::Voice));
+    p->setUpLoadId(88);
+    const QString path = LocalFileManager::pathForFileId(fileId, LocalFileManager::Voice);
+    ASSERT_FALSE(QFile::exists(path));
+
+    auto *browser = new InterestAttachmentBrowserViewController;
+    browser->setPointData(p);
+    browser->setFileInfoArrray(p->allAttachments());
+    show(browser);
+    ASSERT_TRUE(waitUntil([&] { return readAll(path) == voice; })) << "the whole recording lands at the path of its id";
+    const auto downloads = server().requestsTo("/f/dn1");
+    ASSERT_FALSE(downloads.isEmpty());
+    for (const HttpRequestRecord &request : downloads) {
+        EXPECT_EQ(fileOfDownload(request).first, fileId);
+        EXPECT_EQ(fileOfDownload(request).second, 0) << "a recording is never asked in a reduced form";
+    }
+}
+
+TEST_F(PointScreens, LocalListChoosesFoldersByTheirDirectPointsAndDeletesRows)
+{
+    const KRDirectoryPtr three = folder(QStringLiteral("Three"));
+    for (int i = 0; i < 3; ++i)
+        stored(QStringLiteral("in three %1").arg(i), 0, three);
+    const KRDirectoryPtr outer = folder(QStringLiteral("Outer"));
+    stored(QStringLiteral("deep"), 0, folder(QStringLiteral("Inner"), outer));
+    const InterestPointDataPtr loose = stored(QStringLiteral("loose"));
+
+    auto *main = new MainInterestPointViewController;
+    show(main);
+    NewLocalInterestPointViewController *local = main->localPage();
+    ASSERT_NE(local, nullptr);
+    local->managerItemClick(local->assistObject(), nullptr);
+    auto rowOfFolder = [&](const QString &name) { return int(local->indexOfDictoryWithTitle(name)); };
+
+    local->toggleRow(rowOfFolder(QStringLiteral("Outer")));
+    EXPECT_FALSE(local->checkSelectedInterestPoints()) << "its only point lies in a sub-folder";
+    auto *alert = qobject_cast<platform::AlertController *>(topPresented());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), QStringLiteral("所选的文件夹\"Outer\"中无任何兴趣点"));
+    alert->presentingViewController()->dismissViewController(false);
+    QApplication::processEvents();
+    local->toggleRow(rowOfFolder(QStringLiteral("Outer")));
+    local->toggleRow(rowOfFolder(QStringLiteral("Three")));
+    EXPECT_EQ(local->selectedRows(), 1u);
+    EXPECT_EQ(local->selectedInterestPoints().size(), 3);
+    renderToPng(*m_window, QStringLiteral("Points/NewLocalInterestPointViewController-editing"));
+
+    local->addToMapItemClick(local->assistObject(), nullptr);
+    for (const InterestPointDataPtr &p : LocalPointStoreActions::pointsDirectlyIn(store(), three))
+        EXPECT_EQ(p->showType(), 1);
+
+    local->cancelEditing();
+    local->resetAllSelected();
+    local->didSelectMenuAtIndex(local->tableView(), 0, {0, int(local->indexOfInterestId(loose->interestPointID()))});
+    ASSERT_TRUE(local->singleRow());
+    local->sureDelete(local->assistObject(), true);
+    EXPECT_EQ(local->indexOfInterestId(loose->interestPointID()), -1);
+    EXPECT_FALSE(store().getPointWithId(loose->interestPointID())) << "the record is gone";
+
+    SettingTitleViewController editor;
+    EXPECT_FALSE(local->isValidText(&editor, QStringLiteral("Three"))) << "a folder of that name is listed";
+    EXPECT_TRUE(local->isValidText(&editor, QStringLiteral("Four")));
+    local->didSaveWithText(&editor, QStringLiteral("Four"), std::nullopt);
+    EXPECT_GE(local->indexOfDictoryWithTitle(QStringLiteral("Four")), 1);
+}
+
+TEST_F(PointScreens, CloudSyncEndsItsOverlayWhenTheDetailRequestFails)
+{
+    logIn(42);
+    server().routeJson("GET", "/myipoint",
+                       QVariantMap{{"errCode", 0}, {"ipoints", QVariantList{serverPoint(31), serverPoint(32)}}});
+    server().routeJson("*", "/ipointdetail", QVariantMap{{"errCode", 5}, {"errMsg", QStringLiteral("gone")}});
+    auto *cloud = new NewCloudInterestPointViewController;
+    show(cloud);
+    ASSERT_TRUE(waitUntil([&] { return cloud->items().size() == 2 && !ViewProgress::isLoading(cloud->view()); }));
+    cloud->managerItemClick(cloud->assistObject(), nullptr);
+    cloud->toggleRow(0);
+    cloud->toggleRow(1);
+    cloud->downloadItemClick(cloud->assistObject(), nullptr);
+    EXPECT_EQ(cloud->syncCount(), 2u);
+    EXPECT_TRUE(ViewProgress::isLoading(cloud->view()));
+    ASSERT_TRUE(waitUntil([&] { return cloud->syncCount() == 0; })) << "every point of the run is reported";
+    EXPECT_FALSE(ViewProgress::isLoading(cloud->view())) << "the overlay does not stay";
+    EXPECT_FALSE(cloud->assistObject()->isEditting());
+    EXPECT_FALSE(store().getInterestPointWithRemoteId(31));
+}
+
+TEST_F(PointScreens, TwoExportsInOneSecondWriteTwoFiles)
+{
+    const InterestPointDataPtr a = stored(QStringLiteral("first"));
+    QStringList written;
+    auto previous = TrackShareHelper::fileOpener();
+    TrackShareHelper::fileOpener() = [&](const QString &path, const QString &) { written.append(path); };
+    auto *main = new MainInterestPointViewController;
+    show(main);
+    NewLocalInterestPointViewController *local = main->localPage();
+    local->exportPoints({a}, 1);
+    ASSERT_TRUE(waitUntil([&] { return written.size() == 1; }));
+    local->exportPoints({a}, 2);
+    ASSERT_TRUE(waitUntil([&] { return written.size() == 2; }));
+    EXPECT_NE(QFileInfo(written.at(0)).completeBaseName(), QFileInfo(written.at(1)).completeBaseName());
+    local->exportPoints({a}, 1);
+    ASSERT_TRUE(waitUntil([&] { return written.size() == 3; }));
+    EXPECT_NE(written.at(2), written.at(0)) << "a second KML of the same second does not replace the first";
+    EXPECT_TRUE(QFile::exists(written.at(0)));
+    EXPECT_TRUE(QFile::exists(written.at(2)));
+    TrackShareHelper::fileOpener() = previous;
+}
+
+TEST_F(PointScreens, TypeListPostsTheChosenTypeAndLeaves)
+{
+    auto *root = new platform::ViewController;
+    platform::NavigationController *navigation = show(root);
+    auto p = point(QStringLiteral("typed"), 0);
+    auto *types = new PointTypeSelectViewController;
+    types->setPointData(p);
+    navigation->pushViewController(types, false);
+    QApplication::processEvents();
+    ASSERT_GE(types->items().size(), 2);
+    renderToPng(*m_window, QStringLiteral("Points/PointTypeSelectViewController-list"));
+    std::optional<qint64> posted;
+    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        nullptr, kHasSelectTypeNotification, nullptr,
+        [&](const platform::Notification &note) { posted = note.userInfo.value(kPointTypeKey).toLongLong(); });
+    types->didSelectRowAtIndexPath(types->tableView(), {0, 1});
+    QApplication::processEvents();
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(*posted, qint64(types->items().at(1).menuId));
+    EXPECT_EQ(navigation->topViewController(), root);
 }

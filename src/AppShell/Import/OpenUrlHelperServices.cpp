@@ -1,10 +1,14 @@
-// The screens an import ends on, until the subsystems that bring them are built: the shell's
-// placeholder screen, titled with what it stands for, shown wherever the user is.
+// The screens an import ends on, shown wherever the user is: the local interest point list of
+// the folder an import filled, and, until the track detail is built, the shell's placeholder
+// screen titled with the track.
 #include "AppShell/Import/OpenUrlHelper.h"
 
 #include "AppShell/AppShellLogging.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
 #include "Base/Navigation/AppNavigation.h"
+#include "Points/List/LocalPointStoreActions.h"
+#include "Points/List/NewLocalInterestPointViewController.h"
+#include "Points/Store/KDInterestedPointManager.h"
 
 namespace {
 
@@ -32,7 +36,11 @@ OpenUrlHelper::Services OpenUrlHelper::defaultServices()
         show(screen);
     };
     services.showInterestPointList = [](const QString &folder) {
-        auto *screen = new MainTabPlaceholderViewController(-1, folder);
+        // The list of the folder the import has just filled.
+        auto store = LocalPointStoreActions::sharedStore();
+        const KRDirectoryPtr directory = store->directoryForName(folder, store->interestPointTopDirectory());
+        auto *screen = new NewLocalInterestPointViewController;
+        screen->setCurrentDirectory(directory ? directory : store->interestPointTopDirectory());
         screen->setHidesBottomBarWhenPushed(true);
         show(screen);
     };

@@ -9,7 +9,7 @@
 #include "Core/Setting/UserDefaultsHelper.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/TerrainViews/ContourLIstViewController.h"
-#include "Map/LayerPanels/InterestPointChoiceViewController.h"
+#include "Points/List/InterestPointChoiceViewController.h"
 #include "Map/LayerPanels/LayerPanelAlerts.h"
 #include "Map/TerrainViews/RoadViewController.h"
 #include "Map/LayerPanels/SetMapLayerCell.h"
@@ -364,8 +364,8 @@ void SetMapLayerView::openInterestPointChooser()
     if (!m_belongVc)
         return;
     auto *chooser = new InterestPointChoiceViewController;
-    chooser->setSelectionMode(2);
-    chooser->setStyle(1);
+    chooser->setSelectionMode(InterestPointChoiceViewController::Multiple);
+    chooser->setStyle(platform::TableView::Style::Grouped);
     chooser->setDefaultSelectedIds(selectedIds());
     chooser->setPointSel(true);
     m_belongVc->presentViewController(NavigationBarConfit::initWithRootViewController(chooser, true), true);

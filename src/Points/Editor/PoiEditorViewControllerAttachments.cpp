@@ -91,8 +91,10 @@ void PoiEditorViewController::reloadScrollerAndScrollToEnd(bool)
     }
     qDeleteAll(m_tiles);
     m_tiles.clear();
-    if (m_hintLabel)
+    if (m_hintLabel) {
+        m_hintLabel->hide();
         m_hintLabel->deleteLater();
+    }
     m_hintLabel = nullptr;
     const double side = (view()->width() - 50) / 4.0;
     auto frameAt = [side](int k) {
@@ -122,9 +124,9 @@ void PoiEditorViewController::reloadScrollerAndScrollToEnd(bool)
         button->setObjectName(QStringLiteral("voiceTile"));
         button->setGeometry(tile->rect());
         button->setIcon(QIcon(QPixmap::fromImage(PointScreenImages::imageNamed(QStringLiteral("btn_bg_sound5")))));
-        button->setIconSize(QSize(40, 40));
+        button->setIconSize(QSize(24, 24));
         button->setText(durationText(PointMediaPlayback::getAudioDurationAtPath(voice->localExistFilePath())));
-        button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(170,170,170); font-size: 14px; border: 1px solid rgb(230,230,230); background: white; }"));
+        button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(170,170,170); font-size: 12px; border: 1px solid rgb(230,230,230); background: white; }"));
         connect(button, &QPushButton::clicked, this, [this] { audioButtonTapped(); });
         button->show();
         deleteBadge(tile, 0, [this] { clickToDeleteSoundFile(); });

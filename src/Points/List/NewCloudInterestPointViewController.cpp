@@ -463,9 +463,12 @@ void NewCloudInterestPointViewController::didSelectRowAtIndexPath(platform::Tabl
     platform::NavigationController *navigation = assistObject()->currentNaviController()->navigationController();
     if (!point || !navigation)
         return;
-    // The server's copy is shown read-only; it is never written to the local store from here.
+    // The server's copy is shown read-only: without a local id it cannot be edited or saved
+    // over the device's copy from here.
+    InterestPointDataPtr shown = point->copy();
+    shown->setInterestPointID(0);
     auto *detail = new LocalPointDetailViewController;
-    detail->setPointData(point);
+    detail->setPointData(shown);
     navigation->pushViewController(detail, true);
 }
 

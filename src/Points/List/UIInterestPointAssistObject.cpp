@@ -10,12 +10,30 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 #include "Points/Common/PointScreenImages.h"
+#include "Tracks/List/TrackListImages.h"
 #include "Tracks/List/UITrackAssistObject.h"
 #include "Tracks/Types/TypeModelsManager.h"
 
 #include <QToolButton>
 
 namespace {
+
+// The bar's items with the pictures of the point screens (the track bar knows only its own).
+void setPointItems(TrackAssistTabBar *bar, const QList<TrackAssistTabBar::Item> &items)
+{
+    bar->setItems(items);
+    for (QToolButton *button : bar->buttons()) {
+        const QImage normal = PointScreenImages::imageNamed(button->property("imageName").toString());
+        if (normal.isNull())
+            continue;
+        QIcon icon;
+        icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal, QIcon::Off);
+        const QPixmap active = QPixmap::fromImage(TrackListImages::tinted(normal, TrackListImages::kThemeGreen));
+        icon.addPixmap(active, QIcon::Active, QIcon::On);
+        icon.addPixmap(active, QIcon::Selected);
+        button->setIcon(icon);
+    }
+}
 
 const QString kInterestConfig = QStringLiteral("InterestConfig");
 
@@ -62,7 +80,7 @@ void UIInterestPointAssistObject::setupLocalTabBar()
     m_tabBarContentView = new QWidget(m_baseViewController->view());
     updateFrame();
     m_normalTabBar = makeBar();
-    m_normalTabBar->setItems({
+    setPointItems(m_normalTabBar, {
         {tr_("管理"), QStringLiteral("manager"), send(&UIInterestPointAssistObjectDelegate::managerItemClick)},
         {tr_("新建文件夹"), QStringLiteral("create-folder"), send(&UIInterestPointAssistObjectDelegate::createFolderItemClick)},
         {tr_("添加兴趣点"), QStringLiteral("addPoint"), send(&UIInterestPointAssistObjectDelegate::addPointItemClick)},
@@ -77,7 +95,7 @@ void UIInterestPointAssistObject::setupCloudTabBar()
     m_tabBarContentView = new QWidget(m_baseViewController->view());
     updateFrame();
     m_normalTabBar = makeBar();
-    m_normalTabBar->setItems({{tr_("管理"), QStringLiteral("manager"), send(&UIInterestPointAssistObjectDelegate::managerItemClick)}});
+    setPointItems(m_normalTabBar, {{tr_("管理"), QStringLiteral("manager"), send(&UIInterestPointAssistObjectDelegate::managerItemClick)}});
     m_tabBarContentView->show();
 }
 
@@ -225,12 +243,12 @@ void UIInterestPointAssistObject::changeTabBarForEditing()
             return;
         m_editingTabBar = makeBar();
         if (m_isCloud) {
-            m_editingTabBar->setItems({
+            setPointItems(m_editingTabBar, {
                 {tr_("同步"), QStringLiteral("downLoad_img"), send(&UIInterestPointAssistObjectDelegate::downloadItemClick)},
                 {tr_("删除"), QStringLiteral("interest_detail_delete"), send(&UIInterestPointAssistObjectDelegate::deleteItemClick)},
             });
         } else {
-            m_editingTabBar->setItems({
+            setPointItems(m_editingTabBar, {
                 {tr_("加载到地图"), QStringLiteral("icon_add_to_map_nor"), send(&UIInterestPointAssistObjectDelegate::addToMapItemClick)},
                 {tr_("移动"), QStringLiteral("icon_move_to_folder_nor"), send(&UIInterestPointAssistObjectDelegate::moveItemClick)},
                 {tr_("备份"), QStringLiteral("interest_detail_saveTo_cloud"), send(&UIInterestPointAssistObjectDelegate::uploadItemClick)},
@@ -269,7 +287,7 @@ void UIInterestPointAssistObject::addToMapItemToAdd(bool add)
         items[0] = {tr_("从地图取消"), QStringLiteral("unload"), send(&UIInterestPointAssistObjectDelegate::cancelAddToMapItemClick)};
     if (m_editingTabBar->buttonAt(0) && m_editingTabBar->buttonAt(0)->text() == items[0].title)
         return;
-    m_editingTabBar->setItems(items);
+    setPointItems(m_editingTabBar, items);
 }
 
 void UIInterestPointAssistObject::showFilterTableView()

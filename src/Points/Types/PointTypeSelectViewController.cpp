@@ -73,7 +73,9 @@ platform::TableViewCell *PointTypeSelectViewController::cellForRowAtIndexPath(pl
     if (!cell)
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, kCellId);
     const Item &item = m_items.at(indexPath.row);
-    cell->imageView()->setImage(PointScreenImages::imageNamed(item.imageName));
+    // The type pictures are drawn large; the row shows them at 36 points.
+    cell->imageView()->setImage(
+        PointScreenImages::imageNamed(item.imageName).scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     cell->textLabel()->setText(item.title);
     cell->setAccessoryType(quint64(indexPath.row) == m_currentSelectedIndex ? platform::TableViewCell::AccessoryType::Checkmark
                                                                            : platform::TableViewCell::AccessoryType::None);
