@@ -575,8 +575,9 @@ void NewLocalTrackDetailViewController::actionUnSelectPoint()
         m_markBottomView->hide();
 }
 
-void NewLocalTrackDetailViewController::onClickedMapBlank(KRMapView *, const platform::LocationCoordinate2D &)
+void NewLocalTrackDetailViewController::onClickedMapBlank(KRMapView *map, const platform::LocationCoordinate2D &coordinate)
 {
+    NewBaseTrackDetailViewController::onClickedMapBlank(map, coordinate);
     removeSelectedAnnotation();
     actionUnSelectPoint();
 }
@@ -776,7 +777,7 @@ void NewLocalTrackDetailViewController::outFullScreen()
     if (!m_fullScreenItem || !mapView())
         return;
     m_fullScreenItem->setIsEnlarge(false);
-    mapView()->setGeometry(0, kTopBar, platform::kDefaultWindowSize.width(), view()->height() - kTopBar - kBottomHeight);
+    mapFullScreenChanged(false);
     setMapRightItemsIsFullScreen(false);
     setTypeBadgeY(84);
     hiddenOtherViewsExceptMap(false);

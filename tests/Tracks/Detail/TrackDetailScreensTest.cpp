@@ -2,6 +2,8 @@
 
 #include "Controls/Cells/AKTableViewCellData.h"
 #include "Controls/Menus/FloatingMenuView.h"
+#include "Core/Setting/SettingManager.h"
+#include "Map/MainMap/TrackMainViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Tools/File/LocalFileManager.h"
@@ -229,4 +231,44 @@ TEST_F(TrackDetailScreensTest, TheBasicTableListsFiguresDetailsAndTexts)
     EXPECT_TRUE(rowTitles(screen.trackMainInfo()).contains(QStringLiteral("活动开始时间:")));
     EXPECT_FALSE(rowTitles(screen.trackMainInfo()).contains(QStringLiteral("平均速度:")));
     EXPECT_FALSE(rowTitles(screen.trackDetailArray()).contains(QStringLiteral("开始时间:")));
+}
+
+TEST_F(TrackDetailScreensTest, ALongPressDropsAPointWithItsPanelAndABlankTapClosesIt)
+{
+    LocalTrackDetailTransitionViewController *detail = openDetail(storedTrack(QStringLiteral("press")));
+    NewLocalTrackDetailViewController *page = detail->trackDetailVC();
+    ASSERT_TRUE(page && page->mapView());
+    const platform::LocationCoordinate2D first{30.0005, 120.0005}, second{30.0008, 120.0002};
+    page->onLongClick(page->mapView(), first);
+    ASSERT_TRUE(page->locationPanel());
+    SettingManager &settings = SettingManager::defaultManager();
+    EXPECT_EQ(page->locationPanel()->height(),
+              MainMapLocationInfoView::heightForLayers(settings.shouldDisplayContours(), settings.shouldDisplayRoadNetwork()));
+    settle(0.5);
+    EXPECT_TRUE(page->hasShowAnypoint());
+    EXPECT_TRUE(page->distanceLines());
+    EXPECT_TRUE(page->cornerAnnotation());
+    EXPECT_TRUE(page->subView()->isHidden());
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/NewBaseTrackDetailViewController-longpress"));
+
+    MainMapLocationInfoView *panel = page->locationPanel();
+    const platform::AnnotationPtr before = page->anyPoint();
+    page->onLongClick(page->mapView(), second);
+    settle(0.5);
+    EXPECT_EQ(page->locationPanel(), panel);
+    EXPECT_NE(page->anyPoint(), before);
+    EXPECT_FALSE(page->mapView()->annotations().contains(before));
+
+    page->onClickedMapBlank(page->mapView(), first);
+    settle(0.5);
+    EXPECT_FALSE(page->locationInfoView());
+    EXPECT_FALSE(page->hasShowAnypoint());
+    EXPECT_FALSE(page->subView()->isHidden());
+}
+
+TEST_F(TrackDetailScreensTest, TheBearingSectorIsMeasuredClockwiseFromUp)
+{
+    EXPECT_DOUBLE_EQ(TrackMainViewController::cornerAngle({0, 0}, {10, 0}), M_PI / 2);
+    EXPECT_DOUBLE_EQ(TrackMainViewController::cornerAngle({0, 0}, {-10, 0}), 3 * M_PI / 2);
+    EXPECT_DOUBLE_EQ(TrackMainViewController::cornerAngle({0, 0}, {0, 10}), M_PI);
 }
