@@ -12,6 +12,7 @@
 #include "Tracks/Detail/LocalTrackInfoViewController.h"
 #include "Tracks/Detail/NewLocalTrackDetailViewController.h"
 #include "Tracks/Detail/TrackMarkDetailCell.h"
+#include "Tracks/Detail/TrackTagEditViewController.h"
 #include "Tracks/List/TrackListLinks.h"
 
 #include <QDir>
@@ -271,4 +272,53 @@ TEST_F(TrackDetailScreensTest, TheBearingSectorIsMeasuredClockwiseFromUp)
     EXPECT_DOUBLE_EQ(TrackMainViewController::cornerAngle({0, 0}, {10, 0}), M_PI / 2);
     EXPECT_DOUBLE_EQ(TrackMainViewController::cornerAngle({0, 0}, {-10, 0}), 3 * M_PI / 2);
     EXPECT_DOUBLE_EQ(TrackMainViewController::cornerAngle({0, 0}, {0, 10}), M_PI);
+}
+
+TEST_F(TrackDetailScreensTest, TagsAreChosenFromHotTagsAndTypedOnesAndSavedBack)
+{
+    KorvaTrackInfoPtr info = KorvaTrackInfo::create();
+    info->setTrackType(3);
+    info->setTrackTag({QStringLiteral("lake")});
+    EXPECT_EQ(TrackTagEditViewController::cacheKeyForTrackType(3), QStringLiteral("hottagCacheInfo_3"));
+    EXPECT_TRUE(TrackTagEditViewController::hotTagsFromCacheByTrackType(3).isEmpty());
+
+    auto *root = new platform::ViewController;
+    platform::NavigationController *navigation = show(root);
+    auto *screen = new TrackTagEditViewController;
+    screen->setTrackInfo(info);
+    bool saved = false;
+    screen->setDidSaveBlock([&saved] { saved = true; });
+    navigation->pushViewController(screen, false);
+    settle();
+    EXPECT_TRUE(screen->hotTags().isEmpty());
+
+    TrackAssistObject assist(nullptr);
+    screen->getRouteTags(assist, QStringList{QStringLiteral("forest"), QStringLiteral("ridge")}, NetworkAssistResponse());
+    settle();
+    EXPECT_EQ(screen->hotTags(), (QStringList{QStringLiteral("forest"), QStringLiteral("ridge")}));
+    EXPECT_EQ(TrackTagEditViewController::hotTagsFromCacheByTrackType(3), screen->hotTags());
+    // An empty reply keeps what is shown.
+    screen->getRouteTags(assist, QStringList(), NetworkAssistResponse());
+    EXPECT_EQ(screen->hotTags().size(), 2);
+
+    screen->didSelectItemAtIndexPath(screen->collectionView(), {1, 0});
+    screen->didSelectItemAtIndexPath(screen->collectionView(), {1, 0});
+    EXPECT_EQ(screen->selectedTags(), (QStringList{QStringLiteral("lake"), QStringLiteral("forest")}));
+    settle();
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/TrackTagEditViewController-state"));
+    // A tap on a chosen chip removes it.
+    screen->didSelectItemAtIndexPath(screen->collectionView(), {0, 0});
+    EXPECT_EQ(screen->selectedTags(), QStringList{QStringLiteral("forest")});
+
+    screen->textField()->setText(QStringLiteral("windy"));
+    screen->saveTheTrackInfo();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(info->trackTag(), (QStringList{QStringLiteral("forest"), QStringLiteral("windy")}));
+    EXPECT_EQ(screen->retuernSelectedTagArray(), info->trackTag());
+
+    // The next opening shows the remembered hot tags at once.
+    TrackTagEditViewController again;
+    again.setTrackInfo(info);
+    again.view();
+    EXPECT_EQ(again.hotTags().size(), 2);
 }
