@@ -14,7 +14,6 @@
 
 namespace {
 
-const QColor kGreen(54, 166, 108);
 constexpr int kFieldHeight = 44;
 
 QFont tagFont()
@@ -36,19 +35,24 @@ TrackTagCollectionViewCell::TrackTagCollectionViewCell(QWidget *parent)
     m_tagLabel->setAlignment(Qt::AlignCenter);
     m_deleteMark = new QLabel(QStringLiteral("✕"), contentView());
     m_deleteMark->setAlignment(Qt::AlignCenter);
-    m_deleteMark->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    setTag(QString(), 0);
+    m_deleteMark->setStyleSheet(QStringLiteral("color: rgb(43,154,88); background: transparent;"));
+    m_tagLabel->setStyleSheet(
+        QStringLiteral("QLabel { background: white; color: rgb(43,154,88); border: 1px solid rgb(43,154,88); border-radius: 15px; }"));
+    setStyle(0);
 }
 
-void TrackTagCollectionViewCell::setTag(const QString &tag, int style)
+void TrackTagCollectionViewCell::setTrackTag(const QString &tag)
+{
+    if (tag == m_trackTag && !m_tagLabel->text().isEmpty())
+        return;
+    m_trackTag = tag;
+    m_tagLabel->setText(tag);
+}
+
+void TrackTagCollectionViewCell::setStyle(int style)
 {
     m_style = style;
-    m_tagLabel->setText(tag);
     m_deleteMark->setVisible(style == 1);
-    const QString fill = style == 1 ? kGreen.name() : QStringLiteral("white");
-    const QString text = style == 1 ? QStringLiteral("white") : kGreen.name();
-    m_tagLabel->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; border-radius: 15px; }")
-                                  .arg(fill, text, kGreen.name()));
 }
 
 void TrackTagCollectionViewCell::resizeEvent(QResizeEvent *event)
@@ -241,7 +245,8 @@ platform::CollectionViewCell *TrackTagEditViewController::cellForItemAtIndexPath
     auto *cell = static_cast<TrackTagCollectionViewCell *>(
         collectionView->dequeueReusableCellWithReuseIdentifier(TrackTagCollectionViewCell::kReuseIdentifier, indexPath));
     const QStringList &list = indexPath.section == 0 ? m_selectedTags : m_hotTags;
-    cell->setTag(list.value(indexPath.row), indexPath.section == 0 ? 1 : 0);
+    cell->setTrackTag(list.value(indexPath.row));
+    cell->setStyle(indexPath.section == 0 ? 1 : 0);
     return cell;
 }
 

@@ -322,3 +322,34 @@ TEST_F(TrackDetailScreensTest, TagsAreChosenFromHotTagsAndTypedOnesAndSavedBack)
     again.view();
     EXPECT_EQ(again.hotTags().size(), 2);
 }
+
+TEST_F(TrackDetailScreensTest, ATagChipShowsItsDeleteMarkOnlyForChosenTags)
+{
+    TrackTagCollectionViewCell cell;
+    cell.resize(80, 30);
+    cell.setTrackTag(QStringLiteral("lake"));
+    cell.setStyle(1);
+    EXPECT_EQ(cell.tagLabel()->text(), QStringLiteral("lake"));
+    EXPECT_FALSE(cell.deleteMark()->isHidden());
+    cell.setStyle(0);
+    EXPECT_TRUE(cell.deleteMark()->isHidden());
+}
+
+TEST_F(TrackDetailScreensTest, TheFirstCreatorIsShownOnlyWhenSomeoneElse)
+{
+    KorvaTrackDataPtr data = storedTrack(QStringLiteral("shared"));
+    KorvaTrackInfoPtr info = data->trackInfo();
+    info->setCreaterId(5);
+    info->setOriginCreaterId(5);
+    LocalTrackInfoViewController page;
+    page.setTrackData(data);
+    page.reloadTrackData();
+    EXPECT_FALSE(page.isNeedDisplayOriginCreater());
+    EXPECT_EQ(page.cellDataArr().size(), 2);
+    info->setOriginCreaterId(9);
+    info->setOriginCreaterName(QStringLiteral("nine"));
+    info->setOriginCreaterNickname(QStringLiteral("nina"));
+    page.reloadTrackData();
+    ASSERT_EQ(page.cellDataArr().size(), 3);
+    EXPECT_EQ(page.cellDataArr().at(0).at(0)->detailText, QStringLiteral("nine(nina)"));
+}
