@@ -11,6 +11,7 @@
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
 #include "Tracks/Detail/LocalTrackInfoViewController.h"
 #include "Tracks/Detail/NewLocalTrackDetailViewController.h"
+#include "Tracks/Detail/TagEditorView.h"
 #include "Tracks/Detail/TrackMarkDetailCell.h"
 #include "Tracks/Detail/TrackTagEditViewController.h"
 #include "Tracks/List/TrackListLinks.h"
@@ -352,4 +353,72 @@ TEST_F(TrackDetailScreensTest, TheFirstCreatorIsShownOnlyWhenSomeoneElse)
     page.reloadTrackData();
     ASSERT_EQ(page.cellDataArr().size(), 3);
     EXPECT_EQ(page.cellDataArr().at(0).at(0)->detailText, QStringLiteral("nine(nina)"));
+}
+
+namespace {
+
+// The rules of the track information editor: at most eight characters, no symbols, no
+// duplicates (silently).
+class TagRules : public TagEditorViewDelegate
+{
+public:
+    bool tagEditorViewShouldAddTag(TagEditorView *view, const QString &tag) override
+    {
+        if (tag.size() > 8) {
+            messages << QStringLiteral("不能超过八个字");
+            return false;
+        }
+        return !view->tags().contains(tag);
+    }
+    void tagEditorViewDidAddTag(TagEditorView *, const QString &tag) override { added << tag; }
+    void tagEditorViewDidRemoveTag(TagEditorView *, const QString &tag) override { removed << tag; }
+    QStringList messages, added, removed;
+};
+
+} // namespace
+
+TEST_F(TrackDetailScreensTest, TheTagEditorAddsTypedAndSuggestedTagsAsItsDelegateAllows)
+{
+    TagRules rules;
+    TagEditorView editor(QRect(0, 0, 300, 100));
+    editor.setDelegate(&rules);
+    editor.setTags({QStringLiteral("lake")});
+    editor.setSuggestedTags({QStringLiteral("lake"), QStringLiteral("forest")});
+    editor.sizeToFit();
+    const int firstHeight = editor.height();
+    EXPECT_EQ(editor.inputView()->y(), editor.tagListView()->geometry().bottom() + 1 + 3);
+
+    editor.tagField()->setText(QStringLiteral("ninechars"));
+    EXPECT_TRUE(editor.textFieldShouldReturn());
+    EXPECT_EQ(rules.messages, QStringList{QStringLiteral("不能超过八个字")});
+    EXPECT_EQ(editor.tags(), QStringList{QStringLiteral("lake")});
+    editor.tagField()->clear();
+    EXPECT_FALSE(editor.textFieldShouldReturn());
+
+    // An already chosen suggestion adds nothing and says nothing.
+    editor.suggestTagListView()->chips().at(0)->click();
+    EXPECT_EQ(editor.tags(), QStringList{QStringLiteral("lake")});
+    EXPECT_EQ(rules.messages.size(), 1);
+    editor.suggestTagListView()->chips().at(1)->click();
+    EXPECT_EQ(editor.tags(), (QStringList{QStringLiteral("lake"), QStringLiteral("forest")}));
+
+    for (const char *tag : {"river", "valley", "summit", "meadow", "glacier"}) {
+        editor.tagField()->setText(QString::fromLatin1(tag));
+        editor.addTagButtonTapped();
+    }
+    EXPECT_EQ(rules.added.size(), 6);
+    editor.sizeToFit();
+    // The chosen list wrapped: the input row and the suggestions moved down.
+    EXPECT_GT(editor.height(), firstHeight);
+    EXPECT_EQ(editor.suggestTagListView()->y(), editor.inputView()->geometry().bottom() + 1);
+    testing_support::renderToPng(editor, QStringLiteral("Tracks/TagEditorView-state"));
+
+    // A tap asks, a second tap on the chip deletes it.
+    QPushButton *chip = editor.tagListView()->chips().at(0);
+    chip->click();
+    EXPECT_EQ(editor.tagListView()->confirmingChip(), chip);
+    EXPECT_EQ(editor.tags().size(), 7);
+    chip->click();
+    EXPECT_EQ(rules.removed, QStringList{QStringLiteral("lake")});
+    EXPECT_FALSE(editor.tags().contains(QStringLiteral("lake")));
 }
