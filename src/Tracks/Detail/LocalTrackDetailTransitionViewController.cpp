@@ -33,6 +33,7 @@
 #include "Tracks/Export/TrackShareHelper.h"
 #include "Tracks/List/LocalTrackStoreActions.h"
 #include "Tracks/Recording/TrackContinueRecordHelper.h"
+#include "Tools/File/LocalFileManager.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QCoreApplication>
@@ -458,21 +459,32 @@ void LocalTrackDetailTransitionViewController::shareMyTrack()
     const KorvaTrackDataPtr data = trackData();
     if (!data)
         return;
-    if (!m_shareHelper)
-        m_shareHelper = new TrackShareHelper(this, data, this);
-    auto *sheet = new LYTActionSheet(QString(), localized("取消"), QStringList{localized("分享KML文件"), localized("分享GPX文件"), localized("分享KMZ文件")});
+    auto *sheet = new LYTActionSheet(QString(), localized("取消"), QStringList{localized("分享轨迹截图"), localized("分享轨迹文件")});
     QPointer<LocalTrackDetailTransitionViewController> self(this);
     QWidget *host = navigationController() ? navigationController()->view() : view();
     sheet->showInView(host, [self](qint64 index) {
-        if (!self || !self->m_shareHelper)
+        if (!self)
             return;
         if (index == 0)
-            self->m_shareHelper->shareTrackKML();
+            self->shareTrackPicture();
         else if (index == 1)
-            self->m_shareHelper->shareTrackGPX();
-        else if (index == 2)
-            self->m_shareHelper->shareTrackKMZ();
+            self->exportTrackFile();
     });
+}
+
+QString LocalTrackDetailTransitionViewController::shareTrackPicture()
+{
+    const KorvaTrackDataPtr data = trackData();
+    if (!data || !m_trackDetailVC || !m_trackDetailVC->isViewLoaded())
+        return {};
+    // The map page as it is shown, written as a picture and offered to other applications.
+    const QString path = LocalFileManager::newTemporaryFileUrlWithPrefix(QStringLiteral("trackShot")) + QStringLiteral(".png");
+    if (!m_trackDetailVC->view()->grab().save(path, "PNG")) {
+        ViewProgress::showMessageWithStatus(view(), localized("轨迹截图保存失败"), 3);
+        return {};
+    }
+    TrackShareHelper::fileOpener()(path, data->trackInfo() ? data->trackInfo()->trackName() : QString());
+    return path;
 }
 
 void LocalTrackDetailTransitionViewController::exportTrackFile()

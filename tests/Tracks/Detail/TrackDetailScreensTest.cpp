@@ -14,10 +14,12 @@
 #include "Tracks/Detail/TagEditorView.h"
 #include "Tracks/Detail/TrackMarkDetailCell.h"
 #include "Tracks/Detail/TrackTagEditViewController.h"
+#include "Tracks/Export/TrackShareHelper.h"
 #include "Tracks/List/TrackListLinks.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 
 namespace {
@@ -120,6 +122,19 @@ TEST_F(TrackDetailScreensTest, TheMenuGreysTheEditorsThatAreNotThereYet)
     detail->didSelecteIndex(detail->menuView(), LocalTrackDetailTransitionViewController::MenuAltitude);
     settle();
     EXPECT_EQ(detail->navigationController()->viewControllers().last(), detail);
+}
+
+TEST_F(TrackDetailScreensTest, TheSharedPictureIsTheMapPageAsShown)
+{
+    LocalTrackDetailTransitionViewController *detail = openDetail(storedTrack(QStringLiteral("pic")));
+    QString opened;
+    auto saved = TrackShareHelper::fileOpener();
+    TrackShareHelper::fileOpener() = [&opened](const QString &path, const QString &) { opened = path; };
+    const QString path = detail->shareTrackPicture();
+    TrackShareHelper::fileOpener() = saved;
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(opened, path);
+    EXPECT_FALSE(QImage(path).isNull());
 }
 
 TEST_F(TrackDetailScreensTest, DeletingRemovesTheTrackFromTheStore)
