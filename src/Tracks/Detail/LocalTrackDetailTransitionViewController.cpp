@@ -325,6 +325,12 @@ void LocalTrackDetailTransitionViewController::viewDidLayoutSubviews()
 
 void LocalTrackDetailTransitionViewController::segmentControlValueChange(int index)
 {
+    // Without the track's data there is nothing to show on the other pages yet.
+    if (index != 0 && !trackData()) {
+        if (m_segmentControl)
+            m_segmentControl->setSelectedSegmentIndex(0);
+        return;
+    }
     showPage(index);
 }
 
@@ -388,17 +394,22 @@ QList<FloatingMenuItem> LocalTrackDetailTransitionViewController::menuItems()
 
 void LocalTrackDetailTransitionViewController::moreActionBtnClick()
 {
-    if (m_menuView)
+    // The button toggles the menu.
+    if (m_menuView && m_menuView->isVisible()) {
+        m_menuView->hideAnimated(true);
         return;
+    }
     auto *menu = new FloatingMenuView;
-    menu->setMenuWidth(150);
-    menu->setMaxDisplayCount(8);
     menu->setMenuItems(menuItems());
+    menu->setMaxDisplayCount(view()->height() < 500 ? 6 : 10);
+    menu->setPercentOfTriangle(0.83f);
+    menu->setMenuWidth(190);
+    QFont font = menu->textFont();
+    font.setPixelSize(16);
+    menu->setTextFont(font);
     menu->setDelegate(this);
     m_menuView = menu;
-    QWidget *host = navigationController() ? navigationController()->view() : view();
-    const double x = host->width() - 150 - 8;
-    menu->showInView(host, QPointF(x, topInset(this)));
+    menu->showInView(view(), QPointF(view()->width() - 195, 69));
 }
 
 void LocalTrackDetailTransitionViewController::didSelecteIndex(FloatingMenuView *, qint64 index)

@@ -122,6 +122,29 @@ TEST_F(TrackDetailScreensTest, TheMenuGreysTheEditorsThatAreNotThereYet)
     detail->didSelecteIndex(detail->menuView(), LocalTrackDetailTransitionViewController::MenuAltitude);
     settle();
     EXPECT_EQ(detail->navigationController()->viewControllers().last(), detail);
+    // The button toggles the menu.
+    detail->menuView()->hideAnimated(false);
+    detail->moreActionBtnClick();
+    ASSERT_TRUE(detail->menuView());
+    EXPECT_TRUE(detail->menuView()->isVisible());
+    detail->moreActionBtnClick();
+    EXPECT_TRUE(testing_support::waitUntil([detail] { return !detail->menuView() || !detail->menuView()->isVisible(); }));
+    detail->moreActionBtnClick();
+    ASSERT_TRUE(detail->menuView());
+    EXPECT_TRUE(detail->menuView()->isVisible());
+}
+
+TEST_F(TrackDetailScreensTest, WithoutTrackDataTheSwitchStaysOnTheMap)
+{
+    auto *root = new platform::ViewController;
+    platform::NavigationController *navigation = show(root);
+    auto *detail = new LocalTrackDetailTransitionViewController;
+    navigation->pushViewController(detail, false);
+    settle();
+    detail->segmentControl()->setSelectedSegmentIndex(1);
+    detail->segmentControlValueChange(1);
+    EXPECT_EQ(detail->currentPage(), 0);
+    EXPECT_EQ(detail->segmentControl()->selectedSegmentIndex(), 0);
 }
 
 TEST_F(TrackDetailScreensTest, TheSharedPictureIsTheMapPageAsShown)
