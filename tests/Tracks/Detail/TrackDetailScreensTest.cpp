@@ -460,3 +460,53 @@ TEST_F(TrackDetailScreensTest, TheTagEditorAddsTypedAndSuggestedTagsAsItsDelegat
     EXPECT_EQ(rules.removed, QStringList{QStringLiteral("lake")});
     EXPECT_FALSE(editor.tags().contains(QStringLiteral("lake")));
 }
+
+TEST_F(TrackDetailScreensTest, ATrackOfSeveralSegmentsWithPausesAndRepeatedMarkNumbers)
+{
+    QList<TrackPointRecord> one, two;
+    for (int i = 0; i < 30; ++i)
+        one.append(fixtures::point(20.0 * i, 100 + i, fixtures::kT0 + 5 * i, 4));
+    // The second run starts after a pause of ten minutes.
+    for (int i = 0; i < 20; ++i)
+        two.append(fixtures::point(700 + 20.0 * i, 130 - i, fixtures::kT0 + 750 + 5 * i, 4));
+    TrackPointDataList marks;
+    for (int i = 0; i < 3; ++i) {
+        auto mark = std::make_shared<TrackPointData>();
+        mark->setName(QStringLiteral("mark %1").arg(i));
+        mark->setCoordinate(fixtures::kLat0 + fixtures::degreesForMetres(300.0 * i), fixtures::kLon0);
+        mark->setPointNum(0); // the same number for every mark
+        marks.append(mark);
+    }
+    KorvaTrackInfoPtr info = summary(QStringLiteral("two runs"), KorvaTrackInfo::StoreMarkTrack);
+    KorvaTrackDataPtr data = KorvaTrackData::create({fixtures::segment(one), fixtures::segment(two)}, marks, info);
+    data->updateTrackInfoWithDataStatistics();
+    info->setPausedTime(600);
+    ASSERT_TRUE(m_manager->saveTrackData(data));
+
+    LocalTrackDetailTransitionViewController *detail = openDetail(data);
+    NewLocalTrackDetailViewController *page = detail->trackDetailVC();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->markPointArray().size(), 3);
+    // Marks are found by identity, whatever their numbers say.
+    page->selectMark(marks.at(2), data);
+    settle();
+    ASSERT_TRUE(page->selectedMarkIndex());
+    EXPECT_EQ(*page->selectedMarkIndex(), 2);
+    EXPECT_EQ(page->selectedMark(), marks.at(2));
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/NewLocalTrackDetailViewController-mark"));
+
+    page->analysisItemTapped();
+    settle();
+    QXAnalysisChartView *chart = page->analysisChartView();
+    ASSERT_TRUE(chart);
+    ASSERT_FALSE(chart->chartView()->lines().isEmpty());
+    // Both runs are charted, the gap between them included in the distance.
+    EXPECT_EQ(chart->chartView()->lines().first()->count(), 50);
+    EXPECT_NEAR(chart->chartView()->lines().first()->lastPoint().distance, 1080, 5);
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/NewLocalTrackDetailViewController-chart"));
+
+    detail->showPage(1);
+    settle();
+    const QString rest = detailOf(detail->infoVC()->trackAltitudeArr(), KRLocalizedString(QStringLiteral("休息时间:")));
+    EXPECT_FALSE(rest.isEmpty());
+}
