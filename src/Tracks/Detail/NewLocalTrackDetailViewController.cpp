@@ -121,6 +121,7 @@ BottomClickView *NewLocalTrackDetailViewController::makeBar(const QList<QVariant
     for (int i = 0; i < items.size(); ++i)
         if (KRButton *button = bar->buttontAtIndex(i))
             button->setImage(TrackDetailImages::imageNamed(items.at(i).value(QStringLiteral("image")).toString()), KRButton::Normal);
+    bar->refitButtons();
     bar->show();
     return bar;
 }
@@ -471,6 +472,7 @@ void NewLocalTrackDetailViewController::refreshAddToMapButtonItem()
     if (KRButton *button = m_trackBottomView->buttontAtIndex(1))
         button->setImage(TrackDetailImages::imageNamed(loaded ? QStringLiteral("new_trackCancelAddToMap") : QStringLiteral("new_jiazaiMap")),
                          KRButton::Normal);
+    m_trackBottomView->refitButtons();
 }
 
 void NewLocalTrackDetailViewController::refreshAddOnMapStatus()
@@ -520,6 +522,7 @@ void NewLocalTrackDetailViewController::refreshUploadButtonItem()
     if (KRButton *button = m_trackBottomView->buttontAtIndex(2))
         button->setImage(TrackDetailImages::imageNamed(image), KRButton::Normal);
     m_trackBottomView->setItemEnabled(reacts, 2);
+    m_trackBottomView->refitButtons();
 }
 
 // ---- marks ----------------------------------------------------------------------------------
