@@ -379,8 +379,8 @@ void LocalTrackDetailTransitionViewController::scrollViewDidEndScrollingAnimatio
 
 QList<FloatingMenuItem> LocalTrackDetailTransitionViewController::menuItems()
 {
-    const char *titles[] = {"分享", "导出轨迹文件", "添加标注点", "离线地图", "续航", "海拔纠偏", "拆分",
-                            "合并", "调整起终点", "导出照片", "存为兴趣点", "轨迹修复", "删除"};
+    const char *titles[] = {"分享", "导出轨迹文件", "添加标注点", "离线地图", "续航", "海拔纠偏", "轨迹拆分",
+                            "轨迹合并", "调整起终点", "导出全部图片", "存为兴趣点", "修复轨迹", "删除"};
     QList<FloatingMenuItem> items;
     for (int i = 0; i <= MenuDelete; ++i) {
         FloatingMenuItem item(localized(titles[i]), QString());
@@ -555,8 +555,8 @@ void LocalTrackDetailTransitionViewController::splitMultipleSegmentTrack()
     const KorvaTrackDataPtr data = trackData();
     if (!data)
         return;
-    const qsizetype count = data->trackSegments().size();
-    auto *alert = new QXAlertView(localized("提示"), localized("该轨迹为多段轨迹，将按段拆分为%1条轨迹，是否继续？").arg(count), localized("取消"), localized("确定"));
+    auto *alert = new QXAlertView(localized("轨迹拆分"), localized("该轨迹为多段轨迹，将自动拆分为多条不同的轨迹，确定继续？"),
+                                  localized("取消"), localized("确定"));
     QPointer<LocalTrackDetailTransitionViewController> self(this);
     alert->setOtherButtonAction([self, data](AlertView *) {
         if (!self)
@@ -580,7 +580,16 @@ void LocalTrackDetailTransitionViewController::splitMultipleSegmentTrack()
             }
             BatchAddressParseHelper::shareBatchAddressParseHelper().batchParseWithTrackInfo(part->trackInfo(), {});
         }
-        ViewProgress::showMessageWithStatus(self->view(), saved ? localized("拆分成功！") : localized("拆分失败"), saved ? 1 : 3);
+        if (!saved) {
+            ViewProgress::showMessageWithStatus(self->view(), localized("拆分失败"), 3);
+            return;
+        }
+        platform::NavigationController *navigation = self->navigationController();
+        if (!navigation)
+            return;
+        // Shown on the navigation's view so it stays in sight after the pop.
+        ViewProgress::showMessage(navigation->view(), localized("拆分成功！"));
+        navigation->popViewController(true);
     });
     alert->showInWindow(view()->window());
 }
@@ -614,7 +623,7 @@ void LocalTrackDetailTransitionViewController::repairTrack()
     // Repaired on a copy in the background; the pages take the copy once it is stored.
     const KorvaTrackDataPtr copy = KorvaTrackData::create(data->trackSegments(), data->placeMarks(),
                                                           data->trackInfo()->copy());
-    ViewProgress::startLoadingWithText(view(), localized("正在修复轨迹"));
+    ViewProgress::startLoadingWithText(view(), localized("正在修复轨迹..."));
     QPointer<LocalTrackDetailTransitionViewController> self(this);
     platform::Dispatch::async(platform::QueuePriority::Default, [self, copy] {
         copy->reSortSegPointsByTime();

@@ -510,3 +510,30 @@ TEST_F(TrackDetailScreensTest, ATrackOfSeveralSegmentsWithPausesAndRepeatedMarkN
     const QString rest = detailOf(detail->infoVC()->trackAltitudeArr(), KRLocalizedString(QStringLiteral("休息时间:")));
     EXPECT_FALSE(rest.isEmpty());
 }
+
+TEST_F(TrackDetailScreensTest, SplittingATwoRunTrackFilesEachRunInAFolderOfItsName)
+{
+    KorvaTrackInfoPtr info = summary(QStringLiteral("A"), KorvaTrackInfo::StoreMarkTrack);
+    KorvaTrackDataPtr data = KorvaTrackData::create(
+        {fixtures::segment({fixtures::point(0, 0, fixtures::kT0), fixtures::point(50, 0, fixtures::kT0 + 10)}),
+         fixtures::segment({fixtures::point(500, 0, fixtures::kT0 + 100), fixtures::point(550, 0, fixtures::kT0 + 110)})},
+        TrackPointDataList(), info);
+    ASSERT_TRUE(m_manager->saveTrackData(data));
+    LocalTrackDetailTransitionViewController *detail = openDetail(data);
+    platform::NavigationController *navigation = detail->navigationController();
+    detail->splitTrack();
+    settle();
+    QXAlertView *alert = QXAlertView::currentAlert();
+    ASSERT_TRUE(alert);
+    alert->otherButton()->click();
+    settle();
+    KRDirectoryPtr folder;
+    for (const TrackDirectoryItem &item :
+         m_manager->itemsInTrackDirectory(m_manager->trackTopDirectory(), StoreRange{0, 2147483647}).value_or(QList<TrackDirectoryItem>()))
+        if (item.directory && item.directory->name() == QStringLiteral("A"))
+            folder = item.directory;
+    ASSERT_TRUE(folder);
+    const auto inside = m_manager->itemsInTrackDirectory(folder, StoreRange{0, 2147483647}).value_or(QList<TrackDirectoryItem>());
+    EXPECT_EQ(inside.size(), 2);
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+}
