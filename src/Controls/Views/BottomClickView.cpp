@@ -103,6 +103,18 @@ void BottomClickView::setItems(const QList<QVariantMap> &items)
     placeButtons();
 }
 
+void BottomClickView::refitButtons()
+{
+    double sum = 0;
+    for (BottomItem &record : m_itemRecords) {
+        record.contentSize = record.itemBtn->sizeThatFits(QSizeF(kMaxItemWidth, 0));
+        sum += record.contentSize.width();
+    }
+    const double screen = mainScreenWidth();
+    m_gap = sum < screen && !m_itemRecords.isEmpty() ? (screen - sum) / (m_itemRecords.size() + 1) : 0;
+    placeButtons();
+}
+
 void BottomClickView::placeButtons()
 {
     double x = m_gap;

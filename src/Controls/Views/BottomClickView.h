@@ -43,6 +43,8 @@ public:
     void setItemEnabled(bool enabled, int index);
     void setItemTextColor(const QColor &color, int index);
     KRButton *buttontAtIndex(int index);
+    // Sizes and spreads the buttons again after their images or titles were changed directly.
+    void refitButtons();
 
     BottomClickViewDelegate *delegate() const { return m_delegate; }
     void setDelegate(BottomClickViewDelegate *delegate) { m_delegate = delegate; }

@@ -65,6 +65,11 @@ MapAreaSelectionViewController *OfflineTrackDownload::presentAreaTask(platform::
     return drawing;
 }
 
+QString OfflineTrackDownload::countKey(const KRMapSourcePtr &source, int level)
+{
+    return QStringLiteral("%1:%2").arg(source ? source->uuid() : QString()).arg(level);
+}
+
 std::optional<qint64> OfflineTrackDownload::numberOfTilesForZoomLevels(CreatedProviderViewController *,
                                                                        const QList<int> &zoomLevels,
                                                                        const KRMapSourcePtr &mapType)
@@ -73,7 +78,7 @@ std::optional<qint64> OfflineTrackDownload::numberOfTilesForZoomLevels(CreatedPr
     for (int level : zoomLevels) {
         {
             QMutexLocker lock(&m_mutex);
-            if (const auto known = m_countPerLevel.constFind(level); known != m_countPerLevel.cend()) {
+            if (const auto known = m_countPerLevel.constFind(countKey(mapType, level)); known != m_countPerLevel.cend()) {
                 total += qint64(*known);
                 continue;
             }
@@ -81,7 +86,8 @@ std::optional<qint64> OfflineTrackDownload::numberOfTilesForZoomLevels(CreatedPr
         // Counted outside the lock: a level of a long track takes a while.
         const quint64 count = MapTracklineDownloadTaskProvider::countOfTilesForPoints(m_points, level, mapType.get());
         QMutexLocker lock(&m_mutex);
-        m_countPerLevel.insert(level, count);
+        ++m_countComputations;
+        m_countPerLevel.insert(countKey(mapType, level), count);
         total += qint64(count);
     }
     return total;

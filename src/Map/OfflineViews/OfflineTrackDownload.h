@@ -35,6 +35,8 @@ public:
     static MapAreaSelectionViewController *presentAreaTask(platform::ViewController *trackScreen,
                                                            const KorvaTrackDataPtr &track, const KRMapSourcePtr &source);
 
+    // Computations of a level's count so far (a cached count is not computed again).
+    int countComputations() const { return m_countComputations; }
     std::optional<qint64> numberOfTilesForZoomLevels(CreatedProviderViewController *screen, const QList<int> &zoomLevels,
                                                      const KRMapSourcePtr &mapType) override;
     bool answersAreaSelection() const override { return true; }
@@ -45,13 +47,17 @@ public:
                                    const QString &name, const KRMapSourcePtr &mapType,
                                    const QList<int> &zoomLevels) override;
 
-private:
     OfflineTrackDownload(platform::ViewController *trackScreen, const KorvaTrackDataPtr &track);
+    static QString countKey(const KRMapSourcePtr &source, int level);
+
+private:
     void pushTaskList(const KRMapSourcePtr &source);
 
     QPointer<platform::ViewController> m_screen;
     KorvaTrackDataPtr m_track;
     QList<Coordinate> m_points;
     QMutex m_mutex;
-    QHash<int, quint64> m_countPerLevel;
+    // Counts by map source and zoom level ("<source uuid>:<zoom>"): another source tiles differently.
+    QHash<QString, quint64> m_countPerLevel;
+    int m_countComputations = 0;
 };

@@ -33,6 +33,7 @@
 #include "Tracks/Export/TrackShareHelper.h"
 #include "Tracks/List/LocalTrackStoreActions.h"
 #include "Tracks/Recording/TrackContinueRecordHelper.h"
+#include "Tools/File/LocalFileManager.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QCoreApplication>
@@ -324,6 +325,12 @@ void LocalTrackDetailTransitionViewController::viewDidLayoutSubviews()
 
 void LocalTrackDetailTransitionViewController::segmentControlValueChange(int index)
 {
+    // Without the track's data there is nothing to show on the other pages yet.
+    if (index != 0 && !trackData()) {
+        if (m_segmentControl)
+            m_segmentControl->setSelectedSegmentIndex(0);
+        return;
+    }
     showPage(index);
 }
 
@@ -372,8 +379,8 @@ void LocalTrackDetailTransitionViewController::scrollViewDidEndScrollingAnimatio
 
 QList<FloatingMenuItem> LocalTrackDetailTransitionViewController::menuItems()
 {
-    const char *titles[] = {"分享", "导出轨迹文件", "添加标注点", "离线地图", "续航", "海拔纠偏", "拆分",
-                            "合并", "调整起终点", "导出照片", "存为兴趣点", "轨迹修复", "删除"};
+    const char *titles[] = {"分享", "导出轨迹文件", "添加标注点", "离线地图", "续航", "海拔纠偏", "轨迹拆分",
+                            "轨迹合并", "调整起终点", "导出全部图片", "存为兴趣点", "修复轨迹", "删除"};
     QList<FloatingMenuItem> items;
     for (int i = 0; i <= MenuDelete; ++i) {
         FloatingMenuItem item(localized(titles[i]), QString());
@@ -387,17 +394,22 @@ QList<FloatingMenuItem> LocalTrackDetailTransitionViewController::menuItems()
 
 void LocalTrackDetailTransitionViewController::moreActionBtnClick()
 {
-    if (m_menuView)
+    // The button toggles the menu.
+    if (m_menuView && m_menuView->isVisible()) {
+        m_menuView->hideAnimated(true);
         return;
+    }
     auto *menu = new FloatingMenuView;
-    menu->setMenuWidth(150);
-    menu->setMaxDisplayCount(8);
     menu->setMenuItems(menuItems());
+    menu->setMaxDisplayCount(view()->height() < 500 ? 6 : 10);
+    menu->setPercentOfTriangle(0.83f);
+    menu->setMenuWidth(190);
+    QFont font = menu->textFont();
+    font.setPixelSize(16);
+    menu->setTextFont(font);
     menu->setDelegate(this);
     m_menuView = menu;
-    QWidget *host = navigationController() ? navigationController()->view() : view();
-    const double x = host->width() - 150 - 8;
-    menu->showInView(host, QPointF(x, topInset(this)));
+    menu->showInView(view(), QPointF(view()->width() - 195, 69));
 }
 
 void LocalTrackDetailTransitionViewController::didSelecteIndex(FloatingMenuView *, qint64 index)
@@ -458,21 +470,32 @@ void LocalTrackDetailTransitionViewController::shareMyTrack()
     const KorvaTrackDataPtr data = trackData();
     if (!data)
         return;
-    if (!m_shareHelper)
-        m_shareHelper = new TrackShareHelper(this, data, this);
-    auto *sheet = new LYTActionSheet(QString(), localized("取消"), QStringList{localized("分享KML文件"), localized("分享GPX文件"), localized("分享KMZ文件")});
+    auto *sheet = new LYTActionSheet(QString(), localized("取消"), QStringList{localized("分享轨迹截图"), localized("分享轨迹文件")});
     QPointer<LocalTrackDetailTransitionViewController> self(this);
     QWidget *host = navigationController() ? navigationController()->view() : view();
     sheet->showInView(host, [self](qint64 index) {
-        if (!self || !self->m_shareHelper)
+        if (!self)
             return;
         if (index == 0)
-            self->m_shareHelper->shareTrackKML();
+            self->shareTrackPicture();
         else if (index == 1)
-            self->m_shareHelper->shareTrackGPX();
-        else if (index == 2)
-            self->m_shareHelper->shareTrackKMZ();
+            self->exportTrackFile();
     });
+}
+
+QString LocalTrackDetailTransitionViewController::shareTrackPicture()
+{
+    const KorvaTrackDataPtr data = trackData();
+    if (!data || !m_trackDetailVC || !m_trackDetailVC->isViewLoaded())
+        return {};
+    // The map page as it is shown, written as a picture and offered to other applications.
+    const QString path = LocalFileManager::newTemporaryFileUrlWithPrefix(QStringLiteral("trackShot")) + QStringLiteral(".png");
+    if (!m_trackDetailVC->view()->grab().save(path, "PNG")) {
+        ViewProgress::showMessageWithStatus(view(), localized("轨迹截图保存失败"), 3);
+        return {};
+    }
+    TrackShareHelper::fileOpener()(path, data->trackInfo() ? data->trackInfo()->trackName() : QString());
+    return path;
 }
 
 void LocalTrackDetailTransitionViewController::exportTrackFile()
@@ -532,8 +555,8 @@ void LocalTrackDetailTransitionViewController::splitMultipleSegmentTrack()
     const KorvaTrackDataPtr data = trackData();
     if (!data)
         return;
-    const qsizetype count = data->trackSegments().size();
-    auto *alert = new QXAlertView(localized("提示"), localized("该轨迹为多段轨迹，将按段拆分为%1条轨迹，是否继续？").arg(count), localized("取消"), localized("确定"));
+    auto *alert = new QXAlertView(localized("轨迹拆分"), localized("该轨迹为多段轨迹，将自动拆分为多条不同的轨迹，确定继续？"),
+                                  localized("取消"), localized("确定"));
     QPointer<LocalTrackDetailTransitionViewController> self(this);
     alert->setOtherButtonAction([self, data](AlertView *) {
         if (!self)
@@ -557,7 +580,16 @@ void LocalTrackDetailTransitionViewController::splitMultipleSegmentTrack()
             }
             BatchAddressParseHelper::shareBatchAddressParseHelper().batchParseWithTrackInfo(part->trackInfo(), {});
         }
-        ViewProgress::showMessageWithStatus(self->view(), saved ? localized("拆分成功！") : localized("拆分失败"), saved ? 1 : 3);
+        if (!saved) {
+            ViewProgress::showMessageWithStatus(self->view(), localized("拆分失败"), 3);
+            return;
+        }
+        platform::NavigationController *navigation = self->navigationController();
+        if (!navigation)
+            return;
+        // Shown on the navigation's view so it stays in sight after the pop.
+        ViewProgress::showMessage(navigation->view(), localized("拆分成功！"));
+        navigation->popViewController(true);
     });
     alert->showInWindow(view()->window());
 }
@@ -591,7 +623,7 @@ void LocalTrackDetailTransitionViewController::repairTrack()
     // Repaired on a copy in the background; the pages take the copy once it is stored.
     const KorvaTrackDataPtr copy = KorvaTrackData::create(data->trackSegments(), data->placeMarks(),
                                                           data->trackInfo()->copy());
-    ViewProgress::startLoadingWithText(view(), localized("正在修复轨迹"));
+    ViewProgress::startLoadingWithText(view(), localized("正在修复轨迹..."));
     QPointer<LocalTrackDetailTransitionViewController> self(this);
     platform::Dispatch::async(platform::QueuePriority::Default, [self, copy] {
         copy->reSortSegPointsByTime();

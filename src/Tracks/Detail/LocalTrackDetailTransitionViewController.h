@@ -20,7 +20,6 @@ class LocalTrackInfoViewController;
 class TrackContinueRecordHelper;
 class TrackExportImageHelper;
 class TrackMergeHelper;
-class TrackShareHelper;
 
 // The "标注点" page: the track's mark points in order, with their times; a tap shows the mark on
 // the map page.
@@ -101,6 +100,8 @@ public:
     bool canEditTrack();
 
     void shareMyTrack();
+    // The path of the picture written, or empty when none could be.
+    QString shareTrackPicture();
     void offlineButtonTapped();
     void continueTrack();
     void splitTrack();
@@ -140,7 +141,6 @@ private:
     QPointer<platform::ScrollView> m_contentView;
     int m_currentPage = 0;
     QPointer<FloatingMenuView> m_menuView;
-    TrackShareHelper *m_shareHelper = nullptr;
     TrackMergeHelper *m_trackMergeHelper = nullptr;
     TrackContinueRecordHelper *m_trackContinueHelper = nullptr;
     TrackExportImageHelper *m_exportImgHelper = nullptr;

@@ -1,11 +1,21 @@
 #include "Tracks/Detail/NewBaseTrackDetailViewController.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Map/AnnotationViews/MarkPointAnnotationView.h"
 #include "Map/Data/KRPointAnnotation.h"
 #include "Map/Location/KRLocationConverter.h"
+#include "Map/Location/KRLocationService.h"
+#include "Map/Location/KRUserLocation.h"
+#include "Map/MainMap/TrackMainViewController.h"
+#include "Map/Overlays/PolylineTag.h"
+#include "Navigation/Engine/NavigationManager.h"
+#include "Core/Setting/SettingManager.h"
+#include "Controls/Extensions/ValueFormatting.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/Animation.h"
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/Screens/FileListViewController.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -21,6 +31,8 @@
 #include "Tracks/List/TrackListImages.h"
 #include "Tracks/Types/TypeModelsManager.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLoggingCategory>
 
@@ -473,6 +485,7 @@ void NewBaseTrackDetailViewController::hiddenOtherViewsExceptMap(bool hidden)
 
 void NewBaseTrackDetailViewController::mapFullScreenChanged(bool fullScreen)
 {
+    m_mapFullScreen = fullScreen;
     if (!mapView())
         return;
     const int H = view()->height();
@@ -487,4 +500,176 @@ void NewBaseTrackDetailViewController::mapFullScreenChanged(bool fullScreen)
         frame.setHeight(H - (panelHeight ? panelHeight : m_subView->height()) - kTopBar);
     }
     mapView()->setGeometry(frame);
+}
+
+// ---- long-press point tools -----------------------------------------------------------------
+
+QWidget *NewBaseTrackDetailViewController::locationInfoView() const
+{
+    return m_locationInfoView;
+}
+
+bool NewBaseTrackDetailViewController::hasShowAnypoint() const
+{
+    return m_anyPoint && mapView() && mapView()->annotations().contains(m_anyPoint);
+}
+
+void NewBaseTrackDetailViewController::onLongClick(KRMapView *, const platform::LocationCoordinate2D &coordinate)
+{
+    if (!mapView())
+        return;
+    m_showAnyPoint = true;
+    if (m_anyPoint)
+        mapView()->removeAnnotation(m_anyPoint);
+    if (m_cornerAnnotation)
+        mapView()->removeAnnotation(m_cornerAnnotation);
+    if (m_distanceLines)
+        mapView()->removeOverlay(m_distanceLines);
+    if (!m_locationInfoView) {
+        auto *panel = new MainMapLocationInfoView(view());
+        QPointer<NewBaseTrackDetailViewController> self(this);
+        panel->setActionHandler([self](int type, const platform::LocationCoordinate2D &gps) {
+            if (self)
+                self->locationInfoViewDidClickButtonWithType(type, gps);
+        });
+        m_locationInfoView = panel;
+    }
+    m_locationInfoView->setupViewForCoordinate(coordinate, mapCoordinateSystem());
+    SettingManager &settings = SettingManager::defaultManager();
+    const int h = MainMapLocationInfoView::heightForLayers(settings.shouldDisplayContours(), settings.shouldDisplayRoadNetwork());
+    m_locationInfoView->setGeometry(0, view()->height() - h, view()->width(), h);
+    m_locationInfoView->show();
+    m_locationInfoView->raise();
+    QPointer<NewBaseTrackDetailViewController> self(this);
+    platform::RunLoop::main().schedule(0.2, [self, coordinate, h] {
+        if (!self || !self->mapView())
+            return;
+        QXMapView *map = self->mapView();
+        const int top = self->m_mapFullScreen ? 0 : kTopBar;
+        map->setGeometry(0, top, map->width(), std::max(0, self->view()->height() - h - top));
+        self->m_subView->hide();
+        if (self->m_showAnyPoint)
+            self->addLocationAnnotationForMapCoordinate(coordinate, false);
+    }, platform::RunLoopMode::Default, this);
+}
+
+void NewBaseTrackDetailViewController::addLocationAnnotationForMapCoordinate(const platform::LocationCoordinate2D &coordinate,
+                                                                             bool isUserLocation)
+{
+    QXMapView *map = mapView();
+    if (!map)
+        return;
+    if (m_anyPoint)
+        map->removeAnnotation(m_anyPoint);
+    if (m_cornerAnnotation)
+        map->removeAnnotation(m_cornerAnnotation);
+    if (m_distanceLines)
+        map->removeOverlay(m_distanceLines);
+    const platform::LocationCoordinate2D user = map->userLocationForCurrentMapType();
+    auto point = std::make_shared<platform::PointAnnotation>(coordinate);
+    map->addAnnotation(point);
+    if (isUserLocation)
+        return;
+    m_anyPoint = point;
+    m_distanceLines = std::make_shared<KRPolyline>(
+        std::vector<platform::MapPoint>{platform::MapPointForCoordinate(user), platform::MapPointForCoordinate(coordinate)});
+    setPolylineTag(*m_distanceLines, TrackMainViewController::LongPressLine);
+    map->addOverlay(m_distanceLines);
+    m_cornerAnnotation = std::make_shared<NorthCornorAnnotation>(user);
+    m_cornerAnnotation->setTitle(KRLocalizedString(QStringLiteral("夹角")));
+    m_cornerAnnotation->setBorderColor(QColor(209, 95, 246));
+    m_cornerAnnotation->setFillColor(QColor(209, 95, 246, 77));
+    m_cornerAnnotation->setRadius(50);
+    m_cornerAnnotation->setClockWise(true);
+    m_cornerAnnotation->setAngle(TrackMainViewController::cornerAngle(map->convertCoordinateToPointToView(user, map),
+                                                                      map->convertCoordinateToPointToView(coordinate, map)));
+    map->addAnnotation(m_cornerAnnotation);
+}
+
+void NewBaseTrackDetailViewController::hideLocationInfo()
+{
+    if (!m_locationInfoView || !mapView())
+        return;
+    QXMapView *map = mapView();
+    if (m_anyPoint)
+        map->removeAnnotation(m_anyPoint);
+    if (m_distanceLines)
+        map->removeOverlay(m_distanceLines);
+    if (!m_mapFullScreen)
+        m_subView->show();
+    const int top = m_mapFullScreen ? 0 : kTopBar;
+    const int bottom = m_mapFullScreen ? 0 : m_subView->height();
+    const QRect target(0, top, map->width(), std::max(0, view()->height() - bottom - top));
+    QPointer<MainMapLocationInfoView> panel = m_locationInfoView;
+    m_locationInfoView = nullptr;
+    QPointer<NewBaseTrackDetailViewController> self(this);
+    auto finish = [self, panel](bool) {
+        if (panel) {
+            panel->hide();
+            panel->deleteLater();
+        }
+        if (self && self->m_cornerAnnotation && self->mapView())
+            self->mapView()->removeAnnotation(self->m_cornerAnnotation);
+    };
+    if (platform::Animation::isEnabled()) {
+        platform::Animation::animate(map, "geometry", target, 0.3, platform::Animation::Curve::EaseInOut, finish);
+    } else {
+        map->setGeometry(target);
+        finish(true);
+    }
+}
+
+void NewBaseTrackDetailViewController::onClickedMapBlank(KRMapView *, const platform::LocationCoordinate2D &)
+{
+    m_showAnyPoint = false;
+    hideLocationInfo();
+}
+
+void NewBaseTrackDetailViewController::regionDidChangeAnimated(KRMapView *map, bool animated)
+{
+    KorvaMapViewController::regionDidChangeAnimated(map, animated);
+    // After a pan or zoom the panel describes the map's centre; the dropped point stays.
+    if (m_locationInfoView && mapView())
+        m_locationInfoView->setupViewForCoordinate(mapView()->centerCoordinate(), mapCoordinateSystem());
+}
+
+void NewBaseTrackDetailViewController::locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps)
+{
+    SettingManager &settings = SettingManager::defaultManager();
+    switch (type) {
+    case MainMapLocationInfoView::Share: {
+        const QString text = StringMap::formatedStringFromCoordinate(gps.latitude, gps.longitude, int(settings.jingweduFormat()))
+                                 .value_or(QString());
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(text);
+        ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("坐标已复制")));
+        break;
+    }
+    case MainMapLocationInfoView::Contours:
+        if (!settings.shouldDisplayContours())
+            ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("加载等高线开关未打开，请到“设置图层”界面打开加载等高线开关")));
+        else
+            checkToShouDongDownloadContourWithCoordinate(gps);
+        break;
+    case MainMapLocationInfoView::RoadNetwork:
+        if (!settings.shouldDisplayRoadNetwork())
+            ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("加载路网开关未打开，请到“设置图层”界面打开加载路网开关")));
+        else
+            checkToShouDongDownloadRoadNetworkWithCoordinate(gps);
+        break;
+    case MainMapLocationInfoView::GoHere: {
+        KRUserLocation *user = KRLocationService::sharedService().userLocation();
+        const std::optional<platform::Location> here = user ? user->location() : std::nullopt;
+        if (here && platform::MetersBetweenMapPoints(platform::MapPointForCoordinate(here->coordinate()),
+                                                     platform::MapPointForCoordinate(gps)) <= 50) {
+            ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("距离当前位置太近,设置目的地无效")));
+            break;
+        }
+        NavigationManager::sharedManager().startNavigationTo(platform::Location(gps.latitude, gps.longitude), nullptr, nullptr,
+                                                             nullptr);
+        break;
+    }
+    default:
+        break;
+    }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Map/AnnotationViews/NorthCornorAnnotation.h"
 #include "Map/Data/KRMapViewData.h"
+#include "Map/MainMap/MainMapLocationInfoView.h"
+#include "Map/Overlays/KRPolyline.h"
 #include "Map/Screens/KorvaMapViewController.h"
 #include "Platform/UI/CollectionView.h"
 #include "Tools/Track/TrackHelper.h"
@@ -103,9 +106,24 @@ public:
     platform::AnnotationView *viewForAnnotation(KRMapView *mapView, const platform::AnnotationPtr &annotation) override;
     virtual void hiddenOtherViewsExceptMap(bool hidden);
     void mapFullScreenChanged(bool fullScreen);
-    // The location panel of the long-press tools; none here.
-    virtual QWidget *locationInfoView() const { return nullptr; }
-    virtual void hideLocationInfo() {}
+    // --- long-press point tools ---------------------------------------------------------------
+    void onLongClick(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate) override;
+    void onClickedMapBlank(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate) override;
+    void regionDidChangeAnimated(KRMapView *mapView, bool animated) override;
+    // Drops the point (map coordinates), the line from the user and the bearing sector.
+    void addLocationAnnotationForMapCoordinate(const platform::LocationCoordinate2D &coordinate, bool isUserLocation);
+    bool hasShowAnypoint() const;
+    bool showAnyPoint() const { return m_showAnyPoint; }
+    platform::AnnotationPtr anyPoint() const { return m_anyPoint; }
+    std::shared_ptr<KRPolyline> distanceLines() const { return m_distanceLines; }
+    std::shared_ptr<NorthCornorAnnotation> cornerAnnotation() const { return m_cornerAnnotation; }
+    // The panel's actions: 0 share, 1 contours, 2 road network, 3 go here.
+    void locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps);
+    // The location panel of the long-press tools, while it is up.
+    virtual QWidget *locationInfoView() const;
+    MainMapLocationInfoView *locationPanel() const { return m_locationInfoView; }
+    virtual void hideLocationInfo();
+    bool isMapFullScreen() const { return m_mapFullScreen; }
 
 protected:
     void viewDidLoad() override;
@@ -135,4 +153,10 @@ private:
     std::shared_ptr<std::mutex> m_buildLock = std::make_shared<std::mutex>();
     int m_pendingBuilds = 0;
     std::vector<platform::ObserverToken> m_observers;
+    bool m_showAnyPoint = false;
+    bool m_mapFullScreen = false;
+    platform::AnnotationPtr m_anyPoint;
+    std::shared_ptr<KRPolyline> m_distanceLines;
+    std::shared_ptr<NorthCornorAnnotation> m_cornerAnnotation;
+    QPointer<MainMapLocationInfoView> m_locationInfoView;
 };

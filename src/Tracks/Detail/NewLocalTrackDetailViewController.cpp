@@ -121,6 +121,7 @@ BottomClickView *NewLocalTrackDetailViewController::makeBar(const QList<QVariant
     for (int i = 0; i < items.size(); ++i)
         if (KRButton *button = bar->buttontAtIndex(i))
             button->setImage(TrackDetailImages::imageNamed(items.at(i).value(QStringLiteral("image")).toString()), KRButton::Normal);
+    bar->refitButtons();
     bar->show();
     return bar;
 }
@@ -471,6 +472,7 @@ void NewLocalTrackDetailViewController::refreshAddToMapButtonItem()
     if (KRButton *button = m_trackBottomView->buttontAtIndex(1))
         button->setImage(TrackDetailImages::imageNamed(loaded ? QStringLiteral("new_trackCancelAddToMap") : QStringLiteral("new_jiazaiMap")),
                          KRButton::Normal);
+    m_trackBottomView->refitButtons();
 }
 
 void NewLocalTrackDetailViewController::refreshAddOnMapStatus()
@@ -520,6 +522,7 @@ void NewLocalTrackDetailViewController::refreshUploadButtonItem()
     if (KRButton *button = m_trackBottomView->buttontAtIndex(2))
         button->setImage(TrackDetailImages::imageNamed(image), KRButton::Normal);
     m_trackBottomView->setItemEnabled(reacts, 2);
+    m_trackBottomView->refitButtons();
 }
 
 // ---- marks ----------------------------------------------------------------------------------
@@ -575,8 +578,9 @@ void NewLocalTrackDetailViewController::actionUnSelectPoint()
         m_markBottomView->hide();
 }
 
-void NewLocalTrackDetailViewController::onClickedMapBlank(KRMapView *, const platform::LocationCoordinate2D &)
+void NewLocalTrackDetailViewController::onClickedMapBlank(KRMapView *map, const platform::LocationCoordinate2D &coordinate)
 {
+    NewBaseTrackDetailViewController::onClickedMapBlank(map, coordinate);
     removeSelectedAnnotation();
     actionUnSelectPoint();
 }
@@ -776,7 +780,7 @@ void NewLocalTrackDetailViewController::outFullScreen()
     if (!m_fullScreenItem || !mapView())
         return;
     m_fullScreenItem->setIsEnlarge(false);
-    mapView()->setGeometry(0, kTopBar, platform::kDefaultWindowSize.width(), view()->height() - kTopBar - kBottomHeight);
+    mapFullScreenChanged(false);
     setMapRightItemsIsFullScreen(false);
     setTypeBadgeY(84);
     hiddenOtherViewsExceptMap(false);

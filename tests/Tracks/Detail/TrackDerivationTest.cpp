@@ -1,6 +1,8 @@
 #include "../TrackStoreFixture.h"
 
 #include "Core/Account/AccountManager.h"
+#include "Map/OfflineViews/OfflineTrackDownload.h"
+#include "Map/Sources/KRMapSource.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Clock.h"
 #include "Tracks/Detail/AdmixTrackViewController.h"
@@ -208,4 +210,28 @@ TEST_F(TrackDerivationTest, TheSplitIsStoredBesideTheSource)
     ASSERT_EQ(saved.size(), 2);
     EXPECT_EQ(saved.at(0)->trackName(), QStringLiteral("T_1"));
     EXPECT_TRUE(SplitTrackViewController::saveSplit(whole, 0).isEmpty());
+}
+
+TEST_F(TrackDerivationTest, TrackTileCountsAreRememberedPerSourceAndZoom)
+{
+    KorvaTrackDataPtr data = track(QStringLiteral("T"), {line(20)});
+    OfflineTrackDownload counter(nullptr, data);
+    auto source = [](const QString &uuid) {
+        auto s = std::make_shared<KRMapSource>(uuid);
+        s->setTileUrlTemplate(QStringLiteral("http://127.0.0.1/{z}/{x}/{y}.png"));
+        s->setMinZoomScale(1);
+        s->setMaxZoomScale(18);
+        return s;
+    };
+    const KRMapSourcePtr a = source(QStringLiteral("source-a")), b = source(QStringLiteral("source-b"));
+    const std::optional<qint64> first = counter.numberOfTilesForZoomLevels(nullptr, {12, 13}, a);
+    ASSERT_TRUE(first);
+    EXPECT_GT(*first, 0);
+    EXPECT_EQ(counter.countComputations(), 2);
+    EXPECT_EQ(counter.numberOfTilesForZoomLevels(nullptr, {12, 13}, a), first);
+    EXPECT_EQ(counter.countComputations(), 2);
+    // Another source is counted on its own.
+    counter.numberOfTilesForZoomLevels(nullptr, {12}, b);
+    EXPECT_EQ(counter.countComputations(), 3);
+    EXPECT_EQ(OfflineTrackDownload::countKey(a, 12), QStringLiteral("source-a:12"));
 }

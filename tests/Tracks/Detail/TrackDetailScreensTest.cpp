@@ -2,6 +2,8 @@
 
 #include "Controls/Cells/AKTableViewCellData.h"
 #include "Controls/Menus/FloatingMenuView.h"
+#include "Core/Setting/SettingManager.h"
+#include "Map/MainMap/TrackMainViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Tools/File/LocalFileManager.h"
@@ -9,11 +11,15 @@
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
 #include "Tracks/Detail/LocalTrackInfoViewController.h"
 #include "Tracks/Detail/NewLocalTrackDetailViewController.h"
+#include "Tracks/Detail/TagEditorView.h"
 #include "Tracks/Detail/TrackMarkDetailCell.h"
+#include "Tracks/Detail/TrackTagEditViewController.h"
+#include "Tracks/Export/TrackShareHelper.h"
 #include "Tracks/List/TrackListLinks.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 
 namespace {
@@ -116,6 +122,42 @@ TEST_F(TrackDetailScreensTest, TheMenuGreysTheEditorsThatAreNotThereYet)
     detail->didSelecteIndex(detail->menuView(), LocalTrackDetailTransitionViewController::MenuAltitude);
     settle();
     EXPECT_EQ(detail->navigationController()->viewControllers().last(), detail);
+    // The button toggles the menu.
+    detail->menuView()->hideAnimated(false);
+    detail->moreActionBtnClick();
+    ASSERT_TRUE(detail->menuView());
+    EXPECT_TRUE(detail->menuView()->isVisible());
+    detail->moreActionBtnClick();
+    EXPECT_TRUE(testing_support::waitUntil([detail] { return !detail->menuView() || !detail->menuView()->isVisible(); }));
+    detail->moreActionBtnClick();
+    ASSERT_TRUE(detail->menuView());
+    EXPECT_TRUE(detail->menuView()->isVisible());
+}
+
+TEST_F(TrackDetailScreensTest, WithoutTrackDataTheSwitchStaysOnTheMap)
+{
+    auto *root = new platform::ViewController;
+    platform::NavigationController *navigation = show(root);
+    auto *detail = new LocalTrackDetailTransitionViewController;
+    navigation->pushViewController(detail, false);
+    settle();
+    detail->segmentControl()->setSelectedSegmentIndex(1);
+    detail->segmentControlValueChange(1);
+    EXPECT_EQ(detail->currentPage(), 0);
+    EXPECT_EQ(detail->segmentControl()->selectedSegmentIndex(), 0);
+}
+
+TEST_F(TrackDetailScreensTest, TheSharedPictureIsTheMapPageAsShown)
+{
+    LocalTrackDetailTransitionViewController *detail = openDetail(storedTrack(QStringLiteral("pic")));
+    QString opened;
+    auto saved = TrackShareHelper::fileOpener();
+    TrackShareHelper::fileOpener() = [&opened](const QString &path, const QString &) { opened = path; };
+    const QString path = detail->shareTrackPicture();
+    TrackShareHelper::fileOpener() = saved;
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(opened, path);
+    EXPECT_FALSE(QImage(path).isNull());
 }
 
 TEST_F(TrackDetailScreensTest, DeletingRemovesTheTrackFromTheStore)
@@ -229,4 +271,269 @@ TEST_F(TrackDetailScreensTest, TheBasicTableListsFiguresDetailsAndTexts)
     EXPECT_TRUE(rowTitles(screen.trackMainInfo()).contains(QStringLiteral("活动开始时间:")));
     EXPECT_FALSE(rowTitles(screen.trackMainInfo()).contains(QStringLiteral("平均速度:")));
     EXPECT_FALSE(rowTitles(screen.trackDetailArray()).contains(QStringLiteral("开始时间:")));
+}
+
+TEST_F(TrackDetailScreensTest, ALongPressDropsAPointWithItsPanelAndABlankTapClosesIt)
+{
+    LocalTrackDetailTransitionViewController *detail = openDetail(storedTrack(QStringLiteral("press")));
+    NewLocalTrackDetailViewController *page = detail->trackDetailVC();
+    ASSERT_TRUE(page && page->mapView());
+    const platform::LocationCoordinate2D first{30.0005, 120.0005}, second{30.0008, 120.0002};
+    page->onLongClick(page->mapView(), first);
+    ASSERT_TRUE(page->locationPanel());
+    SettingManager &settings = SettingManager::defaultManager();
+    EXPECT_EQ(page->locationPanel()->height(),
+              MainMapLocationInfoView::heightForLayers(settings.shouldDisplayContours(), settings.shouldDisplayRoadNetwork()));
+    settle(0.5);
+    EXPECT_TRUE(page->hasShowAnypoint());
+    EXPECT_TRUE(page->distanceLines());
+    EXPECT_TRUE(page->cornerAnnotation());
+    EXPECT_TRUE(page->subView()->isHidden());
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/NewBaseTrackDetailViewController-longpress"));
+
+    MainMapLocationInfoView *panel = page->locationPanel();
+    const platform::AnnotationPtr before = page->anyPoint();
+    page->onLongClick(page->mapView(), second);
+    settle(0.5);
+    EXPECT_EQ(page->locationPanel(), panel);
+    EXPECT_NE(page->anyPoint(), before);
+    EXPECT_FALSE(page->mapView()->annotations().contains(before));
+
+    page->onClickedMapBlank(page->mapView(), first);
+    settle(0.5);
+    EXPECT_FALSE(page->locationInfoView());
+    EXPECT_FALSE(page->hasShowAnypoint());
+    EXPECT_FALSE(page->subView()->isHidden());
+}
+
+TEST_F(TrackDetailScreensTest, TheBearingSectorIsMeasuredClockwiseFromUp)
+{
+    EXPECT_DOUBLE_EQ(TrackMainViewController::cornerAngle({0, 0}, {10, 0}), M_PI / 2);
+    EXPECT_DOUBLE_EQ(TrackMainViewController::cornerAngle({0, 0}, {-10, 0}), 3 * M_PI / 2);
+    EXPECT_DOUBLE_EQ(TrackMainViewController::cornerAngle({0, 0}, {0, 10}), M_PI);
+}
+
+TEST_F(TrackDetailScreensTest, TagsAreChosenFromHotTagsAndTypedOnesAndSavedBack)
+{
+    KorvaTrackInfoPtr info = KorvaTrackInfo::create();
+    info->setTrackType(3);
+    info->setTrackTag({QStringLiteral("lake")});
+    EXPECT_EQ(TrackTagEditViewController::cacheKeyForTrackType(3), QStringLiteral("hottagCacheInfo_3"));
+    EXPECT_TRUE(TrackTagEditViewController::hotTagsFromCacheByTrackType(3).isEmpty());
+
+    auto *root = new platform::ViewController;
+    platform::NavigationController *navigation = show(root);
+    auto *screen = new TrackTagEditViewController;
+    screen->setTrackInfo(info);
+    bool saved = false;
+    screen->setDidSaveBlock([&saved] { saved = true; });
+    navigation->pushViewController(screen, false);
+    settle();
+    EXPECT_TRUE(screen->hotTags().isEmpty());
+
+    TrackAssistObject assist(nullptr);
+    screen->getRouteTags(assist, QStringList{QStringLiteral("forest"), QStringLiteral("ridge")}, NetworkAssistResponse());
+    settle();
+    EXPECT_EQ(screen->hotTags(), (QStringList{QStringLiteral("forest"), QStringLiteral("ridge")}));
+    EXPECT_EQ(TrackTagEditViewController::hotTagsFromCacheByTrackType(3), screen->hotTags());
+    // An empty reply keeps what is shown.
+    screen->getRouteTags(assist, QStringList(), NetworkAssistResponse());
+    EXPECT_EQ(screen->hotTags().size(), 2);
+
+    screen->didSelectItemAtIndexPath(screen->collectionView(), {1, 0});
+    screen->didSelectItemAtIndexPath(screen->collectionView(), {1, 0});
+    EXPECT_EQ(screen->selectedTags(), (QStringList{QStringLiteral("lake"), QStringLiteral("forest")}));
+    settle();
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/TrackTagEditViewController-state"));
+    // A tap on a chosen chip removes it.
+    screen->didSelectItemAtIndexPath(screen->collectionView(), {0, 0});
+    EXPECT_EQ(screen->selectedTags(), QStringList{QStringLiteral("forest")});
+
+    screen->textField()->setText(QStringLiteral("windy"));
+    screen->saveTheTrackInfo();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(info->trackTag(), (QStringList{QStringLiteral("forest"), QStringLiteral("windy")}));
+    EXPECT_EQ(screen->retuernSelectedTagArray(), info->trackTag());
+
+    // The next opening shows the remembered hot tags at once.
+    TrackTagEditViewController again;
+    again.setTrackInfo(info);
+    again.view();
+    EXPECT_EQ(again.hotTags().size(), 2);
+}
+
+TEST_F(TrackDetailScreensTest, ATagChipShowsItsDeleteMarkOnlyForChosenTags)
+{
+    TrackTagCollectionViewCell cell;
+    cell.resize(80, 30);
+    cell.setTrackTag(QStringLiteral("lake"));
+    cell.setStyle(1);
+    EXPECT_EQ(cell.tagLabel()->text(), QStringLiteral("lake"));
+    EXPECT_FALSE(cell.deleteMark()->isHidden());
+    cell.setStyle(0);
+    EXPECT_TRUE(cell.deleteMark()->isHidden());
+}
+
+TEST_F(TrackDetailScreensTest, TheFirstCreatorIsShownOnlyWhenSomeoneElse)
+{
+    KorvaTrackDataPtr data = storedTrack(QStringLiteral("shared"));
+    KorvaTrackInfoPtr info = data->trackInfo();
+    info->setCreaterId(5);
+    info->setOriginCreaterId(5);
+    LocalTrackInfoViewController page;
+    page.setTrackData(data);
+    page.reloadTrackData();
+    EXPECT_FALSE(page.isNeedDisplayOriginCreater());
+    EXPECT_EQ(page.cellDataArr().size(), 2);
+    info->setOriginCreaterId(9);
+    info->setOriginCreaterName(QStringLiteral("nine"));
+    info->setOriginCreaterNickname(QStringLiteral("nina"));
+    page.reloadTrackData();
+    ASSERT_EQ(page.cellDataArr().size(), 3);
+    EXPECT_EQ(page.cellDataArr().at(0).at(0)->detailText, QStringLiteral("nine(nina)"));
+}
+
+namespace {
+
+// The rules of the track information editor: at most eight characters, no symbols, no
+// duplicates (silently).
+class TagRules : public TagEditorViewDelegate
+{
+public:
+    bool tagEditorViewShouldAddTag(TagEditorView *view, const QString &tag) override
+    {
+        if (tag.size() > 8) {
+            messages << QStringLiteral("不能超过八个字");
+            return false;
+        }
+        return !view->tags().contains(tag);
+    }
+    void tagEditorViewDidAddTag(TagEditorView *, const QString &tag) override { added << tag; }
+    void tagEditorViewDidRemoveTag(TagEditorView *, const QString &tag) override { removed << tag; }
+    QStringList messages, added, removed;
+};
+
+} // namespace
+
+TEST_F(TrackDetailScreensTest, TheTagEditorAddsTypedAndSuggestedTagsAsItsDelegateAllows)
+{
+    TagRules rules;
+    TagEditorView editor(QRect(0, 0, 300, 100));
+    editor.setDelegate(&rules);
+    editor.setTags({QStringLiteral("lake")});
+    editor.setSuggestedTags({QStringLiteral("lake"), QStringLiteral("forest")});
+    editor.sizeToFit();
+    const int firstHeight = editor.height();
+    EXPECT_EQ(editor.inputView()->y(), editor.tagListView()->geometry().bottom() + 1 + 3);
+
+    editor.tagField()->setText(QStringLiteral("ninechars"));
+    EXPECT_TRUE(editor.textFieldShouldReturn());
+    EXPECT_EQ(rules.messages, QStringList{QStringLiteral("不能超过八个字")});
+    EXPECT_EQ(editor.tags(), QStringList{QStringLiteral("lake")});
+    editor.tagField()->clear();
+    EXPECT_FALSE(editor.textFieldShouldReturn());
+
+    // An already chosen suggestion adds nothing and says nothing.
+    editor.suggestTagListView()->chips().at(0)->click();
+    EXPECT_EQ(editor.tags(), QStringList{QStringLiteral("lake")});
+    EXPECT_EQ(rules.messages.size(), 1);
+    editor.suggestTagListView()->chips().at(1)->click();
+    EXPECT_EQ(editor.tags(), (QStringList{QStringLiteral("lake"), QStringLiteral("forest")}));
+
+    for (const char *tag : {"river", "valley", "summit", "meadow", "glacier"}) {
+        editor.tagField()->setText(QString::fromLatin1(tag));
+        editor.addTagButtonTapped();
+    }
+    EXPECT_EQ(rules.added.size(), 6);
+    editor.sizeToFit();
+    // The chosen list wrapped: the input row and the suggestions moved down.
+    EXPECT_GT(editor.height(), firstHeight);
+    EXPECT_EQ(editor.suggestTagListView()->y(), editor.inputView()->geometry().bottom() + 1);
+    testing_support::renderToPng(editor, QStringLiteral("Tracks/TagEditorView-state"));
+
+    // A tap asks, a second tap on the chip deletes it.
+    QPushButton *chip = editor.tagListView()->chips().at(0);
+    chip->click();
+    EXPECT_EQ(editor.tagListView()->confirmingChip(), chip);
+    EXPECT_EQ(editor.tags().size(), 7);
+    chip->click();
+    EXPECT_EQ(rules.removed, QStringList{QStringLiteral("lake")});
+    EXPECT_FALSE(editor.tags().contains(QStringLiteral("lake")));
+}
+
+TEST_F(TrackDetailScreensTest, ATrackOfSeveralSegmentsWithPausesAndRepeatedMarkNumbers)
+{
+    QList<TrackPointRecord> one, two;
+    for (int i = 0; i < 30; ++i)
+        one.append(fixtures::point(20.0 * i, 100 + i, fixtures::kT0 + 5 * i, 4));
+    // The second run starts after a pause of ten minutes.
+    for (int i = 0; i < 20; ++i)
+        two.append(fixtures::point(700 + 20.0 * i, 130 - i, fixtures::kT0 + 750 + 5 * i, 4));
+    TrackPointDataList marks;
+    for (int i = 0; i < 3; ++i) {
+        auto mark = std::make_shared<TrackPointData>();
+        mark->setName(QStringLiteral("mark %1").arg(i));
+        mark->setCoordinate(fixtures::kLat0 + fixtures::degreesForMetres(300.0 * i), fixtures::kLon0);
+        mark->setPointNum(0); // the same number for every mark
+        marks.append(mark);
+    }
+    KorvaTrackInfoPtr info = summary(QStringLiteral("two runs"), KorvaTrackInfo::StoreMarkTrack);
+    KorvaTrackDataPtr data = KorvaTrackData::create({fixtures::segment(one), fixtures::segment(two)}, marks, info);
+    data->updateTrackInfoWithDataStatistics();
+    info->setPausedTime(600);
+    ASSERT_TRUE(m_manager->saveTrackData(data));
+
+    LocalTrackDetailTransitionViewController *detail = openDetail(data);
+    NewLocalTrackDetailViewController *page = detail->trackDetailVC();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->markPointArray().size(), 3);
+    // Marks are found by identity, whatever their numbers say.
+    page->selectMark(marks.at(2), data);
+    settle();
+    ASSERT_TRUE(page->selectedMarkIndex());
+    EXPECT_EQ(*page->selectedMarkIndex(), 2);
+    EXPECT_EQ(page->selectedMark(), marks.at(2));
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/NewLocalTrackDetailViewController-mark"));
+
+    page->analysisItemTapped();
+    settle();
+    QXAnalysisChartView *chart = page->analysisChartView();
+    ASSERT_TRUE(chart);
+    ASSERT_FALSE(chart->chartView()->lines().isEmpty());
+    // Both runs are charted, the gap between them included in the distance.
+    EXPECT_EQ(chart->chartView()->lines().first()->count(), 50);
+    EXPECT_NEAR(chart->chartView()->lines().first()->lastPoint().distance, 1080, 5);
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/NewLocalTrackDetailViewController-chart"));
+
+    detail->showPage(1);
+    settle();
+    const QString rest = detailOf(detail->infoVC()->trackAltitudeArr(), KRLocalizedString(QStringLiteral("休息时间:")));
+    EXPECT_FALSE(rest.isEmpty());
+}
+
+TEST_F(TrackDetailScreensTest, SplittingATwoRunTrackFilesEachRunInAFolderOfItsName)
+{
+    KorvaTrackInfoPtr info = summary(QStringLiteral("A"), KorvaTrackInfo::StoreMarkTrack);
+    KorvaTrackDataPtr data = KorvaTrackData::create(
+        {fixtures::segment({fixtures::point(0, 0, fixtures::kT0), fixtures::point(50, 0, fixtures::kT0 + 10)}),
+         fixtures::segment({fixtures::point(500, 0, fixtures::kT0 + 100), fixtures::point(550, 0, fixtures::kT0 + 110)})},
+        TrackPointDataList(), info);
+    ASSERT_TRUE(m_manager->saveTrackData(data));
+    LocalTrackDetailTransitionViewController *detail = openDetail(data);
+    platform::NavigationController *navigation = detail->navigationController();
+    detail->splitTrack();
+    settle();
+    QXAlertView *alert = QXAlertView::currentAlert();
+    ASSERT_TRUE(alert);
+    alert->otherButton()->click();
+    settle();
+    KRDirectoryPtr folder;
+    for (const TrackDirectoryItem &item :
+         m_manager->itemsInTrackDirectory(m_manager->trackTopDirectory(), StoreRange{0, 2147483647}).value_or(QList<TrackDirectoryItem>()))
+        if (item.directory && item.directory->name() == QStringLiteral("A"))
+            folder = item.directory;
+    ASSERT_TRUE(folder);
+    const auto inside = m_manager->itemsInTrackDirectory(folder, StoreRange{0, 2147483647}).value_or(QList<TrackDirectoryItem>());
+    EXPECT_EQ(inside.size(), 2);
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
 }

@@ -1,0 +1,290 @@
+#include "Tracks/Detail/TagEditorView.h"
+
+#include "Controls/Extensions/TextSizing.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/ImageView.h"
+#include "Tracks/Detail/TrackDetailImages.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+
+namespace {
+
+QFont chipFont()
+{
+    QFont font;
+    font.setPixelSize(14);
+    return font;
+}
+
+} // namespace
+
+// ---- tag list -------------------------------------------------------------------------------
+
+TagListView::TagListView(Look look, QWidget *parent) : QWidget(parent), m_look(look)
+{
+}
+
+QStringList TagListView::tags() const
+{
+    QStringList texts;
+    for (QPushButton *chip : m_chips)
+        texts << chip->property("tagText").toString();
+    return texts;
+}
+
+void TagListView::styleChip(QPushButton *chip, bool confirming) const
+{
+    if (m_look == Look::Chosen) {
+        chip->setText(chip->property("tagText").toString() + (confirming ? QStringLiteral("  ") + KRLocalizedString(QStringLiteral("删除"))
+                                                                         : QStringLiteral("  ✕")));
+        chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 3px solid %1; border-radius: 6px; padding: 0 7px; }")
+                                .arg(confirming ? QStringLiteral("rgb(220,70,60)") : QStringLiteral("rgb(54,166,108)")));
+    } else {
+        chip->setText(chip->property("tagText").toString());
+        chip->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: rgb(54,166,108); border: 1px solid transparent; padding: 0 7px; }"));
+    }
+}
+
+QPushButton *TagListView::addTag(const QString &text, bool layout)
+{
+    auto *chip = new QPushButton(this);
+    chip->setFont(chipFont());
+    chip->setProperty("tagText", text);
+    chip->setFocusPolicy(Qt::NoFocus);
+    styleChip(chip, false);
+    chip->show();
+    QPointer<QPushButton> weak(chip);
+    connect(chip, &QPushButton::clicked, this, [this, weak] {
+        if (weak)
+            chipTapped(weak);
+    });
+    m_chips.append(chip);
+    if (layout)
+        layoutChips();
+    return chip;
+}
+
+void TagListView::chipTapped(QPushButton *chip)
+{
+    if (chip == m_confirming) {
+        if (onConfirmDelete)
+            onConfirmDelete(chip);
+        return;
+    }
+    if (onTapChip)
+        onTapChip(chip);
+}
+
+void TagListView::showDeleteConfirmation(QPushButton *chip)
+{
+    if (m_confirming && m_confirming != chip)
+        styleChip(m_confirming, false);
+    m_confirming = chip;
+    if (chip)
+        styleChip(chip, true);
+    layoutChips();
+}
+
+void TagListView::removeChip(QPushButton *chip)
+{
+    if (!m_chips.removeOne(chip))
+        return;
+    chip->hide();
+    chip->deleteLater();
+    layoutChips();
+}
+
+void TagListView::removeAllTags()
+{
+    for (QPushButton *chip : m_chips) {
+        chip->hide();
+        chip->deleteLater();
+    }
+    m_chips.clear();
+    layoutChips();
+}
+
+void TagListView::layoutChips()
+{
+    const int W = std::max(1, width());
+    int x = 0, y = 0;
+    int bottom = 0;
+    for (QPushButton *chip : m_chips) {
+        const int w = std::min(W, int(TextSizing::widthWithFont(chip->text(), chipFont())) + 14 + 6);
+        if (x > 0 && x + w > W) {
+            x = 0;
+            y += kChipHeight + kSpacing;
+        }
+        chip->setGeometry(x, y, w, kChipHeight);
+        x += w + kSpacing;
+        bottom = y + kChipHeight;
+    }
+    m_contentHeight = bottom;
+}
+
+void TagListView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutChips();
+}
+
+// ---- editor ---------------------------------------------------------------------------------
+
+TagEditorView::TagEditorView(const QRect &frame, QWidget *parent) : QWidget(parent)
+{
+    setGeometry(frame);
+    const int W = frame.width();
+    m_tagListView = new TagListView(TagListView::Look::Chosen, this);
+    m_tagListView->setGeometry(0, 0, W, 0);
+    m_tagListView->onTapChip = [this](QPushButton *chip) { m_tagListView->showDeleteConfirmation(chip); };
+    m_tagListView->onConfirmDelete = [this](QPushButton *chip) {
+        const QString text = chip->property("tagText").toString();
+        m_tagListView->removeChip(chip);
+        expandTagListView(m_tagListView, false);
+        layoutEditor();
+        if (TagEditorViewDelegate *d = delegate())
+            d->tagEditorViewDidRemoveTag(this, text);
+    };
+
+    m_inputView = new QWidget(this);
+    m_inputView->setGeometry(0, 3, W, kInputHeight);
+    auto *icon = new platform::ImageView(m_inputView);
+    icon->setGeometry(0, 0, 40, 40);
+    icon->setImage(TrackDetailImages::imageNamed(QStringLiteral("new_trackDetailEdit")));
+    m_tagField = new QLineEdit(m_inputView);
+    m_tagField->setFont(chipFont());
+    m_tagField->setPlaceholderText(KRLocalizedString(QStringLiteral("输入标签")));
+    m_tagField->setGeometry(40, 0, std::max(0, W - 110), kInputHeight);
+    m_tagField->installEventFilter(this);
+    connect(m_tagField, &QLineEdit::returnPressed, this, [this] { textFieldShouldReturn(); });
+    m_addButton = new QPushButton(KRLocalizedString(QStringLiteral("添加")), m_inputView);
+    m_addButton->setFont(chipFont());
+    m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); background: transparent; border: none; }"));
+    m_addButton->setGeometry(m_tagField->geometry().right() + 1 + 5, 0, 65, kInputHeight);
+    connect(m_addButton, &QPushButton::clicked, this, [this] { addTagButtonTapped(); });
+
+    m_suggestTagListView = new TagListView(TagListView::Look::Suggested, this);
+    m_suggestTagListView->setGeometry(0, m_inputView->geometry().bottom() + 1, W, 0);
+    m_suggestTagListView->onTapChip = [this](QPushButton *chip) { addTagToList(chip->property("tagText").toString(), chip); };
+}
+
+TagEditorViewDelegate *TagEditorView::delegate() const
+{
+    if (m_delegateIsObject && !m_delegateObject)
+        return nullptr;
+    return m_delegate;
+}
+
+void TagEditorView::setDelegate(TagEditorViewDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+void TagEditorView::setTags(const QStringList &tags)
+{
+    m_tagListView->removeAllTags();
+    for (const QString &tag : tags)
+        m_tagListView->addTag(tag, false);
+    m_tagListView->layoutChips();
+    expandTagListView(m_tagListView, false);
+    layoutEditor();
+}
+
+void TagEditorView::setSuggestedTags(const QStringList &tags)
+{
+    m_suggestedTags = tags;
+    m_suggestTagListView->removeAllTags();
+    for (const QString &tag : tags)
+        m_suggestTagListView->addTag(tag, false);
+    m_suggestTagListView->layoutChips();
+    expandTagListView(m_suggestTagListView, false);
+    layoutEditor();
+}
+
+void TagEditorView::addTagToList(const QString &tag, QWidget *source)
+{
+    if (TagEditorViewDelegate *d = delegate(); d && !d->tagEditorViewShouldAddTag(this, tag))
+        return;
+    QPushButton *chip = m_tagListView->addTag(tag, true);
+    expandTagListView(m_tagListView, false);
+    layoutEditor();
+    // The chip flies in from where the tag came from.
+    const QRect place = chip->geometry();
+    QRect start = place;
+    if (source == m_tagField)
+        start.moveTo(40, place.y() + 40);
+    else if (source && source->parentWidget() == m_suggestTagListView)
+        start.moveTo(source->x(), place.y() + source->geometry().bottom() + 1 + 40);
+    if (platform::Animation::isEnabled() && start != place) {
+        auto *fade = new QGraphicsOpacityEffect(chip);
+        fade->setOpacity(0);
+        chip->setGraphicsEffect(fade);
+        chip->setGeometry(start);
+        platform::Animation::animate(chip, "geometry", place, 0.3, platform::Animation::Curve::EaseOut, {});
+        platform::Animation::animate(fade, "opacity", 1.0, 0.3, platform::Animation::Curve::EaseOut, {});
+    }
+    if (TagEditorViewDelegate *d = delegate())
+        d->tagEditorViewDidAddTag(this, tag);
+}
+
+void TagEditorView::addTagButtonTapped()
+{
+    textFieldShouldReturn();
+}
+
+bool TagEditorView::textFieldShouldReturn()
+{
+    const QString text = m_tagField->text();
+    if (text.isEmpty())
+        return false;
+    addTagToList(text, m_tagField);
+    m_tagField->clear();
+    return true;
+}
+
+void TagEditorView::expandTagListView(TagListView *list, bool animated)
+{
+    const QRect target(list->x(), list->y(), list->width(), list->contentHeight());
+    if (animated && platform::Animation::isEnabled())
+        platform::Animation::animate(list, "geometry", target, 0.3, platform::Animation::Curve::EaseInOut, {});
+    else
+        list->setGeometry(target);
+}
+
+void TagEditorView::layoutEditor()
+{
+    const int W = width();
+    m_tagListView->setGeometry(0, 0, W, m_tagListView->contentHeight());
+    m_inputView->setGeometry(0, m_tagListView->geometry().bottom() + 1 + 3, W, kInputHeight);
+    m_suggestTagListView->setGeometry(0, m_inputView->geometry().bottom() + 1, W, m_suggestTagListView->contentHeight());
+}
+
+void TagEditorView::sizeToFit()
+{
+    layoutEditor();
+    resize(width(), m_suggestTagListView->geometry().bottom() + 1);
+}
+
+void TagEditorView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutEditor();
+}
+
+bool TagEditorView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tagField) {
+        if (event->type() == QEvent::FocusIn) {
+            if (TagEditorViewDelegate *d = delegate())
+                d->tagEditorViewDidBeginEditing(this);
+        } else if (event->type() == QEvent::FocusOut) {
+            if (TagEditorViewDelegate *d = delegate())
+                d->tagEditorViewDidEndEditing(this);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
