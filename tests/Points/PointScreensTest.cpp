@@ -33,7 +33,11 @@
 #include "Points/Upload/InterestPointUploader.h"
 #include "Tracks/FileFormats/RouteCreateKml.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
+#include "Toolbox/Alarm/AlarmUtility.h"
+#include "Toolbox/Alarm/KDLocationAlarmManager.h"
 #include "support/TestUtilities.h"
+
+#include "../Controls/Overlays/ShownMessages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -373,6 +377,52 @@ TEST_F(PointScreens, BackupFromTheListSendsTheChosenPointsToTheServer)
     EXPECT_TRUE(p->isSynced());
     EXPECT_EQ(p->upLoadId(), 9001);
     EXPECT_EQ(server().requestsTo("/upipoint").size(), 1);
+}
+
+TEST_F(PointScreens, AlarmsAtChosenPointsAreSetOnceAndShownOnTheMaps)
+{
+    const InterestPointDataPtr hut = stored(QStringLiteral("Hut"));
+    hut->setLocationInfo(QStringLiteral("West ridge"));
+    store().updateInterestPointData(hut);
+    const InterestPointDataPtr spring = stored(QStringLiteral("Spring"));
+    spring->setCoordinate(30.5, 120.5);
+    store().updateInterestPointData(spring);
+
+    auto *main = new MainInterestPointViewController;
+    show(main);
+    NewLocalInterestPointViewController *local = main->localPage();
+    ASSERT_NE(local, nullptr);
+    const auto choose = [&](const QList<InterestPointDataPtr> &points) {
+        local->managerItemClick(local->assistObject(), nullptr);
+        for (const InterestPointDataPtr &p : points)
+            local->toggleRow(int(local->indexOfInterestId(p->interestPointID())));
+        ASSERT_EQ(local->selectedRows(), quint64(points.size()));
+        local->setAlarmsOnSelectedPoints();
+    };
+    choose({hut, spring});
+    const QList<AlarmClockDataPtr> alarms = KDLocationAlarmManager::sharedManager().allAlarms();
+    ASSERT_EQ(alarms.size(), 2);
+    const auto named = [&alarms](const QString &name) {
+        const auto found = std::find_if(alarms.cbegin(), alarms.cend(),
+                                        [&name](const AlarmClockDataPtr &a) { return a->pointName() == name; });
+        return found == alarms.cend() ? AlarmClockDataPtr() : *found;
+    };
+    const AlarmClockDataPtr atHut = named(QStringLiteral("Hut"));
+    ASSERT_NE(atHut, nullptr);
+    EXPECT_EQ(atHut->positionName(), QStringLiteral("West ridge"));
+    EXPECT_EQ(atHut->distanceNum(), 200);
+    EXPECT_TRUE(atHut->isOnlyOnce());
+    EXPECT_TRUE(atHut->isOpen());
+    ASSERT_NE(named(QStringLiteral("Spring")), nullptr);
+    EXPECT_DOUBLE_EQ(named(QStringLiteral("Spring"))->coordinate().latitude, 30.5);
+    EXPECT_EQ(testing_support::lastShownMessage(local->assistObject()->currentNaviController()->view()),
+              QStringLiteral("已设置为闹钟"));
+    const auto shown = KRMapViewData::sharedInstance().annotationsInGroup(AlarmUtility::kAlarmAnnotationGroup);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->size(), 2);
+
+    choose({hut});
+    EXPECT_EQ(KDLocationAlarmManager::sharedManager().allAlarms().size(), 2) << "a point keeps one alarm";
 }
 
 TEST_F(PointScreens, DeletingAnAttachmentTellsTheServerThePointAndTheFile)

@@ -38,6 +38,7 @@
 #include "Settings/SettingsNotes.h"
 #include "Sport/QXStepEngine.h"
 #include "Sport/Views/QXSportActivity.h"
+#include "Toolbox/Alarm/AlarmUtility.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -189,6 +190,7 @@ void TrackMainViewController::setupMapView()
     KRLocationService::sharedService().startUserLocationService();
     KRMapViewData::reloadAllCommonAnnotations();
     KRMapViewData::reloadAllCommonOverlays();
+    AlarmUtility::refreshAlarmAnnotations();
     map->setCompassType(int(settings.compassType()));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controls/Screens/KorvaViewController.h"
-#include "Map/Screens/AlarmClockData.h"
+#include "Toolbox/Alarm/AlarmClockData.h"
 
 class QLabel;
 

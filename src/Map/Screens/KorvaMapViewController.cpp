@@ -8,7 +8,7 @@
 #include "Map/Data/KRPointAnnotation.h"
 #include "Map/Screens/AddLocationClockViewController.h"
 #include "Map/Screens/AlarmClockAnnotationView.h"
-#include "Map/Screens/AlarmClockData.h"
+#include "Toolbox/Alarm/AlarmClockData.h"
 #include "Map/Screens/AnnotationUtility.h"
 #include "Map/Screens/FileListViewController.h"
 #include "Map/Screens/LocalPointDetailViewController.h"

@@ -272,3 +272,15 @@ KorvaTrackDataPtr LocalPointStoreActions::exportDocument(const InterestPointList
     }
     return KorvaTrackData::create({}, marks, info);
 }
+
+AlarmClockDataPtr LocalPointStoreActions::alarmForPoint(const InterestPointData &point, const QDateTime &now)
+{
+    auto alarm = std::make_shared<AlarmClockData>(
+        platform::LocationCoordinate2D{point.latitude(), point.longitude()}, point.name());
+    alarm->setDistanceNum(200);
+    alarm->setIsOnlyOnce(true);
+    alarm->setIsOpen(true);
+    alarm->setPositionName(point.locationInfo());
+    alarm->setCreateTime(now);
+    return alarm;
+}

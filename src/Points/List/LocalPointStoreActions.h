@@ -4,6 +4,7 @@
 #include "Points/Model/InterestPointData.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Points/Store/MyFolder.h"
+#include "Toolbox/Alarm/AlarmClockData.h"
 #include "Tracks/Model/KorvaTrackData.h"
 
 #include <QDateTime>
@@ -59,4 +60,6 @@ public:
     // Two exports within the same second get different names.
     static KorvaTrackDataPtr exportDocument(const InterestPointList &points, const QDateTime &now);
     static QString exportName(const QDateTime &now);
+    // A one-time alarm 200 m around the point, switched on, named and placed as the point.
+    static AlarmClockDataPtr alarmForPoint(const InterestPointData &point, const QDateTime &now);
 };

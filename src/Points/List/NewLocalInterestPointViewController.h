@@ -86,6 +86,8 @@ public:
     InterestPointList selectedInterestPoints();
     QList<MyFolderPtr> selectedFolders() const;
     bool checkSelectedInterestPoints();
+    // One alarm at each chosen point that has none yet; the maps show them at once.
+    void setAlarmsOnSelectedPoints();
     void resetAllSelected();
     void cancelEditing();
     void updateTitle();

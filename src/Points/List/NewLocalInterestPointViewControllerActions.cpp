@@ -20,9 +20,13 @@
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Tracks/Export/TrackShareHelper.h"
 #include "Tracks/List/TrackListLinks.h"
+#include "Toolbox/Alarm/AlarmUtility.h"
+#include "Toolbox/Alarm/KDLocationAlarmManager.h"
 #include "Tracks/List/UITrackAssistObject.h"
 
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -200,9 +204,7 @@ void NewLocalInterestPointViewController::interestPointUploadingFailed(InterestP
 
 void NewLocalInterestPointViewController::moreItemClick(UIInterestPointAssistObject *assist, QToolButton *)
 {
-    // Location alarms need the alarm store of the map, which this build does not have; the
-    // sheet offers what can be done.
-    auto *sheet = new LYTActionSheet(QString(), text("取消"), QStringList{text("导出"), text("删除")});
+    auto *sheet = new LYTActionSheet(QString(), text("取消"), QStringList{text("设为闹钟"), text("导出"), text("删除")});
     m_actionSheet = sheet;
     QPointer<NewLocalInterestPointViewController> self(this);
     QPointer<UIInterestPointAssistObject> bars(assist);
@@ -210,6 +212,9 @@ void NewLocalInterestPointViewController::moreItemClick(UIInterestPointAssistObj
         if (!self)
             return;
         if (index == 0) {
+            if (self->checkSelectedInterestPoints())
+                self->setAlarmsOnSelectedPoints();
+        } else if (index == 1) {
             if (!self->checkSelectedInterestPoints())
                 return;
             auto *formats = new LYTActionSheet(QString(), text("取消"), QStringList{text("导出为KML"), text("导出为GPX")});
@@ -219,10 +224,32 @@ void NewLocalInterestPointViewController::moreItemClick(UIInterestPointAssistObj
                 if (self && (choice == 0 || choice == 1))
                     self->chooseExport(int(choice) + 1);
             });
-        } else if (index == 1 && bars) {
+        } else if (index == 2 && bars) {
             self->deleteItemClick(bars, nullptr);
         }
     });
+}
+
+void NewLocalInterestPointViewController::setAlarmsOnSelectedPoints()
+{
+    KDLocationAlarmManager &alarms = KDLocationAlarmManager::sharedManager();
+    const QList<AlarmClockDataPtr> stored = alarms.allAlarms();
+    const auto alreadySet = [&stored](const AlarmClockData &alarm) {
+        return std::any_of(stored.cbegin(), stored.cend(), [&alarm](const AlarmClockDataPtr &other) {
+            return other->pointName() == alarm.pointName() && other->coordinate().latitude == alarm.coordinate().latitude
+                   && other->coordinate().longitude == alarm.coordinate().longitude;
+        });
+    };
+    for (const InterestPointDataPtr &point : selectedInterestPoints()) {
+        const AlarmClockDataPtr alarm = LocalPointStoreActions::alarmForPoint(*point, platform::Clock::now());
+        // Choosing a point twice would ring twice at one place.
+        if (alreadySet(*alarm))
+            continue;
+        alarms.addClockPoint(alarm);
+    }
+    AlarmUtility::refreshAlarmAnnotations();
+    cancelEditing();
+    ViewProgress::showMessageWithStatus(assistObject()->currentNaviController()->view(), text("已设置为闹钟"), 1);
 }
 
 void NewLocalInterestPointViewController::chooseExport(int fileType)

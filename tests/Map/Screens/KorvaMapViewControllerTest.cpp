@@ -6,7 +6,7 @@
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/Screens/AddLocationClockViewController.h"
 #include "Map/Screens/AlarmClockAnnotationView.h"
-#include "Map/Screens/AlarmClockData.h"
+#include "Toolbox/Alarm/AlarmClockData.h"
 #include "Map/Screens/FileListViewController.h"
 #include "Map/Screens/LocalPointDetailViewController.h"
 #include "Map/ToolItems/MapZoomItem.h"
