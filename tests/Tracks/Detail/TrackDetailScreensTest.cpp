@@ -2,6 +2,7 @@
 
 #include "Controls/Cells/AKTableViewCellData.h"
 #include "Controls/Menus/FloatingMenuView.h"
+#include "Controls/WebPage/QWebViewController.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/MainMap/TrackMainViewController.h"
 #include "Platform/Foundation/Localization.h"
@@ -565,4 +566,25 @@ TEST_F(TrackDetailScreensTest, RepairWorksOnACopyAndStoresTheSortedTrack)
     EXPECT_EQ(points[0].time, fixtures::kT0);
     EXPECT_EQ(points[2].time, fixtures::kT0 + 20);
     EXPECT_EQ(repaired->trackInfo()->trackBackUpMarkStatus(), 0);
+}
+
+TEST_F(TrackDetailScreensTest, AForeignLinkInAMarkNameOpensWithoutTheUsersCredentials)
+{
+    LocalTrackDetailTransitionViewController *detail = openDetail(storedTrack(QStringLiteral("links")));
+    platform::NavigationController *navigation = detail->navigationController();
+    detail->trackDetailVC()->trackMarkDetailCellDidClickLink(nullptr, QStringLiteral("https://elsewhere.example.org/page"));
+    settle();
+    auto *foreign = qobject_cast<QWebViewController *>(navigation->topViewController());
+    ASSERT_TRUE(foreign);
+    EXPECT_FALSE(foreign->auth());
+    navigation->popViewController(false);
+    settle();
+    const QString own = QStringLiteral("https://%1/help").arg(QWebViewController::makerWebHost());
+    detail->trackDetailVC()->trackMarkDetailCellDidClickLink(nullptr, own);
+    settle();
+    auto *ours = qobject_cast<QWebViewController *>(navigation->topViewController());
+    ASSERT_TRUE(ours);
+    EXPECT_EQ(ours->auth(), !QWebViewController::makerWebHost().isEmpty());
+    // Plain http to the same host gets no credentials either.
+    EXPECT_FALSE(QWebViewController::isUrlKorvageWeb(QStringLiteral("http://%1/help").arg(QWebViewController::makerWebHost())));
 }
