@@ -54,6 +54,7 @@ public:
     void setSelectIndex(qint64 index) { m_selectIndex = index; }
     const QList<qint64> &pointsIndexSet() const { return m_pointsIndexSet; }
     void setPointsIndexSet(const QList<qint64> &indices) { m_pointsIndexSet = indices; }
+    // The middle value of the gradient: a speed in m/s (as the points hold it) or a height in metres.
     float midValue() const { return m_midValue; }
     void setMidValue(float value) { m_midValue = value; }
 

@@ -525,7 +525,7 @@ void LocalTrackDetailTransitionViewController::continueTrack()
         ViewProgress::showMessage(view(), localized("多段轨迹无法续航"));
         return;
     }
-    if (!data->trackInfo()->startTime().isValid()) {
+    if (!data->trackInfo()->startTime().isValid() || !data->trackInfo()->endTime().isValid()) {
         ViewProgress::showMessage(view(), localized("该轨迹没有时间，暂不支持续航"));
         return;
     }
@@ -625,7 +625,7 @@ void LocalTrackDetailTransitionViewController::repairTrack()
                                                           data->trackInfo()->copy());
     ViewProgress::startLoadingWithText(view(), localized("正在修复轨迹..."));
     QPointer<LocalTrackDetailTransitionViewController> self(this);
-    platform::Dispatch::async(platform::QueuePriority::Default, [self, copy] {
+    platform::Dispatch::async(platform::QueuePriority::High, [self, copy] {
         copy->reSortSegPointsByTime();
         copy->updateTrackInfoWithDataStatistics();
         copy->trackInfo()->setTrackBackUpMarkStatus(0);
@@ -644,7 +644,7 @@ void LocalTrackDetailTransitionViewController::repairTrack()
             platform::NotificationCenter::defaultCenter().post(
                 kTrackDataHasBeenChangeNotification, nullptr,
                 {{kTrackInfoKey, QVariant::fromValue(copy->trackInfo())}});
-            ViewProgress::showMessageWithStatus(self->view(), localized("轨迹修复完成"), 1);
+            ViewProgress::showMessage(self->view(), localized("轨迹修复完成"), 2.0);
         });
     });
 }

@@ -196,7 +196,7 @@ void QXAnalysisChartView::setTrackData(const KorvaTrackDataPtr &data)
     if (run.size() > 1) {
         auto speed = std::make_shared<ChartLine>(run.data(), run.size());
         speed->setMode(ChartLine::ModeSpeed);
-        // Handed over as stored (m/s) while the chart compares it with km/h.
+        // In m/s like the points; the chart turns both into km/h before comparing.
         speed->setMidValue(data->trackInfo() ? float(data->trackInfo()->avgSpeed()) : 0.f);
         auto altitude = std::make_shared<ChartLine>(run.data(), run.size());
         altitude->setMode(ChartLine::ModeAltitude);

@@ -345,7 +345,8 @@ void QXLineChartView::drawChartViewInContext(QPainter *painter, const QRectF &re
         if (S.mode() == ChartLine::ModeSpeed) {
             layer.path = drawLineWithChartLine(S, r.speedLo, r.speedHi, E, R, true);
             speed = {&S, r.speedLo, r.speedHi, raw.speedHi,
-                     S.midValue() != 0 ? S.midValue() : (raw.speedLo + raw.speedHi) / 2};
+                     // The series' middle speed is stored like its points (m/s) and compared in km/h too.
+                     S.midValue() != 0 ? S.midValue() * kSpeedFactor : (raw.speedLo + raw.speedHi) / 2};
         } else if (S.mode() == ChartLine::ModeAltitude) {
             layer.path = drawLineWithChartLine(S, r.altLo, r.altHi, E, R, false);
             altitude = {&S, r.altLo, r.altHi, raw.altHi, S.midValue() != 0 ? S.midValue() : (raw.altLo + raw.altHi) / 2};

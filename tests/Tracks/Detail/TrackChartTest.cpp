@@ -251,3 +251,25 @@ TEST_F(TrackChartTest, TheSameSegmentsKeepBothProfilesAndNewOnesDropTheCorrectio
     EXPECT_FALSE(tooShort.beforeLine());
     EXPECT_TRUE(tooShort.chartView()->lines().isEmpty());
 }
+
+TEST_F(TrackChartTest, TheAverageSpeedMeetsTheSpeedsInOneUnit)
+{
+    QList<TrackPointRecord> points;
+    for (int i = 0; i < 7; ++i)
+        points.append(fixtures::point(10.0 * i, 100, fixtures::kT0 + i, 2 + i)); // 2 to 8 m/s
+    const std::vector<ChartPointRecord> run = chartPointsFromSegments({fixtures::segment(points)});
+    auto line = std::make_shared<ChartLine>(run.data(), run.size());
+    line->setMode(ChartLine::ModeSpeed);
+    line->setMidValue(5); // m/s, 18 km/h
+    QXLineChartView chart;
+    chart.resize(300, 150);
+    chart.addOneline(line);
+    chart.setMode(1);
+    chart.layoutPass();
+    ASSERT_FALSE(chart.isGradientHidden());
+    const QList<double> stops = chart.gradientLocations();
+    ASSERT_EQ(stops.size(), 4);
+    // 7.2 to 28.8 km/h round to 7 to 30: the top speed and the average sit at their places.
+    EXPECT_NEAR(stops.at(1), 1 - (28.8 - 7) / 23, 1e-6);
+    EXPECT_NEAR(stops.at(2), 1 - (18.0 - 7) / 23, 1e-6);
+}

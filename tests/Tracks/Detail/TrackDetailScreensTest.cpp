@@ -2,6 +2,7 @@
 
 #include "Controls/Cells/AKTableViewCellData.h"
 #include "Controls/Menus/FloatingMenuView.h"
+#include "Controls/WebPage/QWebViewController.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/MainMap/TrackMainViewController.h"
 #include "Platform/Foundation/Localization.h"
@@ -11,7 +12,9 @@
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
 #include "Tracks/Detail/LocalTrackInfoViewController.h"
 #include "Tracks/Detail/NewLocalTrackDetailViewController.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Tracks/Detail/TagEditorView.h"
+#include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/Detail/TrackMarkDetailCell.h"
 #include "Tracks/Detail/TrackTagEditViewController.h"
 #include "Tracks/Export/TrackShareHelper.h"
@@ -536,4 +539,52 @@ TEST_F(TrackDetailScreensTest, SplittingATwoRunTrackFilesEachRunInAFolderOfItsNa
     const auto inside = m_manager->itemsInTrackDirectory(folder, StoreRange{0, 2147483647}).value_or(QList<TrackDirectoryItem>());
     EXPECT_EQ(inside.size(), 2);
     EXPECT_EQ(navigation->viewControllers().size(), 1);
+}
+
+TEST_F(TrackDetailScreensTest, RepairWorksOnACopyAndStoresTheSortedTrack)
+{
+    KorvaTrackInfoPtr info = summary(QStringLiteral("mixed"), KorvaTrackInfo::StoreMarkTrack);
+    info->setTrackBackUpMarkStatus(2);
+    // Fixes out of time order.
+    KorvaTrackDataPtr data = KorvaTrackData::create(
+        {fixtures::segment({fixtures::point(0, 0, fixtures::kT0 + 20), fixtures::point(50, 0, fixtures::kT0),
+                            fixtures::point(100, 0, fixtures::kT0 + 10)})},
+        TrackPointDataList(), info);
+    ASSERT_TRUE(m_manager->saveTrackData(data));
+    LocalTrackDetailTransitionViewController *detail = openDetail(data);
+    int changes = 0;
+    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        kTrackDataHasBeenChangeNotification, nullptr, [&changes](const platform::Notification &) { ++changes; });
+    detail->repairTrack();
+    // The shown track is not touched off the main thread.
+    EXPECT_EQ(data->trackSegments().first().pointsSegment()[0].time, fixtures::kT0 + 20);
+    ASSERT_TRUE(testing_support::waitUntil([&] { QApplication::processEvents(); return changes > 0; }));
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    const KorvaTrackDataPtr repaired = detail->trackData();
+    ASSERT_TRUE(repaired);
+    const TrackPointsSegment points = repaired->trackSegments().first().pointsSegment();
+    EXPECT_EQ(points[0].time, fixtures::kT0);
+    EXPECT_EQ(points[2].time, fixtures::kT0 + 20);
+    EXPECT_EQ(repaired->trackInfo()->trackBackUpMarkStatus(), 0);
+}
+
+TEST_F(TrackDetailScreensTest, AForeignLinkInAMarkNameOpensWithoutTheUsersCredentials)
+{
+    LocalTrackDetailTransitionViewController *detail = openDetail(storedTrack(QStringLiteral("links")));
+    platform::NavigationController *navigation = detail->navigationController();
+    detail->trackDetailVC()->trackMarkDetailCellDidClickLink(nullptr, QStringLiteral("https://elsewhere.example.org/page"));
+    settle();
+    auto *foreign = qobject_cast<QWebViewController *>(navigation->topViewController());
+    ASSERT_TRUE(foreign);
+    EXPECT_FALSE(foreign->auth());
+    navigation->popViewController(false);
+    settle();
+    const QString own = QStringLiteral("https://%1/help").arg(QWebViewController::makerWebHost());
+    detail->trackDetailVC()->trackMarkDetailCellDidClickLink(nullptr, own);
+    settle();
+    auto *ours = qobject_cast<QWebViewController *>(navigation->topViewController());
+    ASSERT_TRUE(ours);
+    EXPECT_EQ(ours->auth(), !QWebViewController::makerWebHost().isEmpty());
+    // Plain http to the same host gets no credentials either.
+    EXPECT_FALSE(QWebViewController::isUrlKorvageWeb(QStringLiteral("http://%1/help").arg(QWebViewController::makerWebHost())));
 }
