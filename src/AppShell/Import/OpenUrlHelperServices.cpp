@@ -1,14 +1,16 @@
 // The screens an import ends on, shown wherever the user is: the local interest point list of
-// the folder an import filled, and, until the track detail is built, the shell's placeholder
-// screen titled with the track.
+// the folder an import filled, and the detail of a track file, from which it can be imported.
 #include "AppShell/Import/OpenUrlHelper.h"
 
 #include "AppShell/AppShellLogging.h"
-#include "AppShell/TabBar/MainTabPlaceholderViewController.h"
 #include "Base/Navigation/AppNavigation.h"
+#include "Platform/UI/NavigationController.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/List/NewLocalInterestPointViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
+#include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
+#include "Tracks/Detail/NewLocalTrackDetailViewController.h"
 
 namespace {
 
@@ -23,17 +25,44 @@ void show(platform::ViewController *screen)
     navigation->showViewController(screen);
 }
 
+// In a navigation container of its own over the top screen.
+void present(platform::ViewController *screen)
+{
+    AppNavigation *navigation = AppNavigation::current();
+    platform::ViewController *top = navigation ? navigation->currentTopPresentedViewController() : nullptr;
+    if (!top) {
+        qCWarning(lcAppShell) << "no screen to present an imported track over";
+        delete screen;
+        return;
+    }
+    top->presentViewController(NavigationBarConfit::initWithRootViewController(screen, true), true);
+}
+
 } // namespace
 
 OpenUrlHelper::Services OpenUrlHelper::defaultServices()
 {
     Services services;
     services.showTrackDetail = [](const KorvaTrackDataPtr &data, const ImportWorkFolderPtr &attachments) {
-        auto *screen = new MainTabPlaceholderViewController(-1, data->trackInfo()->trackName());
-        // Nothing can be kept from this screen, so the package's attachments go with it.
-        if (attachments)
-            QObject::connect(screen, &QObject::destroyed, [attachments] { attachments->discard(); });
-        show(screen);
+        auto *page = new NewLocalTrackDetailViewController(data);
+        if (attachments) {
+            // The package's attachments reach storage only with a confirmed import, and
+            // leave it again when the track could not be stored.
+            auto moved = std::make_shared<QStringList>();
+            page->setImportHooks({[attachments, moved](const KorvaTrackDataPtr &stored) {
+                                      *moved = attachments->moveAttachmentsIntoStorage(stored);
+                                  },
+                                  [moved](bool stored) {
+                                      if (!stored)
+                                          ImportWorkFolder::removeStoredAttachments(*moved);
+                                  }});
+            // Nothing kept when the screen goes without an import.
+            QObject::connect(page, &QObject::destroyed, [attachments] { attachments->discard(); });
+        }
+        auto *container = new LocalTrackDetailTransitionViewController;
+        container->setIsOpenKmlOrGpx(true);
+        container->setTrackDetailVC(page);
+        present(container);
     };
     services.showInterestPointList = [](const QString &folder) {
         // The list of the folder the import has just filled.

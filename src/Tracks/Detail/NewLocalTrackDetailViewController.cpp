@@ -875,9 +875,12 @@ void NewLocalTrackDetailViewController::importButtonTapped()
     // The store work runs on a copy: the page keeps drawing its own data meanwhile.
     const KorvaTrackDataPtr copy = KorvaTrackData::create(data->trackSegments(), data->placeMarks(), info->copy());
     QPointer<NewLocalTrackDetailViewController> self(this);
-    platform::Dispatch::async(platform::QueuePriority::Default, [self, copy] {
+    platform::Dispatch::async(platform::QueuePriority::Default, [self, copy, hooks = m_importHooks] {
+        if (hooks.prepare)
+            hooks.prepare(copy);
         const auto manager = TrackDataManager::manager();
-        bool stored = manager->saveTrackData(copy);
+        const bool saved = manager && manager->saveTrackData(copy);
+        bool stored = saved;
         if (stored) {
             KRDirectoryPtr folder = manager->directoryForName(kImportFolderName, manager->trackTopDirectory());
             if (!folder)
@@ -885,6 +888,9 @@ void NewLocalTrackDetailViewController::importButtonTapped()
             if (folder)
                 stored = manager->moveTrackInfo(copy->trackInfo(), folder);
         }
+        // A stored record keeps its files even when it could not be filed in its folder.
+        if (hooks.finished)
+            hooks.finished(saved);
         platform::Dispatch::asyncOnMain([self, copy, stored] {
             if (!self)
                 return;

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <functional>
+
 class AnalysisItem;
 class FullScreenToggleItem;
 class KorvaIMMessage;
@@ -41,6 +43,15 @@ public:
     ~NewLocalTrackDetailViewController() override;
 
     void setTrackData(const KorvaTrackDataPtr &data) override;
+    // Import mode: prepare runs off the main thread on the data about to be stored (a
+    // package's attachments move into storage there); finished, on the same thread, tells
+    // whether the store kept it.
+    struct ImportHooks
+    {
+        std::function<void(const KorvaTrackDataPtr &)> prepare;
+        std::function<void(bool stored)> finished;
+    };
+    void setImportHooks(ImportHooks hooks) { m_importHooks = std::move(hooks); }
     QUrl kmlOrGpxUrl() const { return m_kmlOrGpxUrl; }
     void setKmlOrGpxUrl(const QUrl &url) { m_kmlOrGpxUrl = url; }
     LocalTrackDetailDelegate *delegate() const { return m_delegate; }
@@ -139,4 +150,5 @@ private:
     std::vector<platform::ObserverToken> m_observers;
     bool m_importDone = false;
     bool m_importing = false;
+    ImportHooks m_importHooks;
 };

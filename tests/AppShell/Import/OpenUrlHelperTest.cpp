@@ -6,7 +6,6 @@
 #include "AppShell/Import/OpenUrlHelper.h"
 #include "AppShell/Launch/AppDelegate.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
-#include "AppShell/TabBar/MainTabPlaceholderViewController.h"
 #include "Base/Network/InternetReachability.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -17,6 +16,8 @@
 #include "Platform/UI/NavigationController.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Tools/File/LocalFileManager.h"
+#include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
+#include "Tracks/Detail/NewLocalTrackDetailViewController.h"
 #include "Tracks/FileFormats/RouteGPXParser.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -149,6 +150,23 @@ protected:
         return navigation ? navigation->topViewController() : nullptr;
     }
 
+    // The detail page of an opened track file, presented in its container over the tabs.
+    NewLocalTrackDetailViewController *shownDetail() const
+    {
+        auto *navigation = dynamic_cast<platform::NavigationController *>(
+            HomeMainViewController::topPresentedFrom(m_delegate->homeTabBarViewController()));
+        const auto *container = navigation ? dynamic_cast<LocalTrackDetailTransitionViewController *>(
+                                                 navigation->viewControllers().value(0))
+                                           : nullptr;
+        if (!container || !container->isOpenKmlOrGpx())
+            return nullptr;
+        return container->trackDetailVC();
+    }
+    static QString shownName(NewLocalTrackDetailViewController *page)
+    {
+        return page && page->trackData() ? page->trackData()->trackInfo()->trackName() : QString();
+    }
+
     AlertController *sheet() const
     {
         return dynamic_cast<AlertController *>(
@@ -215,9 +233,9 @@ TEST_F(OpenUrlHelperTest, ATrackFileOpensTheDetailScreenAndLeavesTheHandedFileAl
 {
     const QString path = file(QStringLiteral("Walk.gpx"), kGpxHead + waypoints(3) + trackPoints(12) + "</gpx>");
     open(path);
-    auto *shown = dynamic_cast<MainTabPlaceholderViewController *>(topScreen());
+    NewLocalTrackDetailViewController *shown = shownDetail();
     ASSERT_NE(shown, nullptr) << "more points than waypoints: the track is shown";
-    EXPECT_EQ(shown->title(), QStringLiteral("Walk"));
+    EXPECT_EQ(shownName(shown), QStringLiteral("Walk"));
     EXPECT_EQ(messages.last(), QString());
     EXPECT_TRUE(storedTracks().isEmpty()) << "looking at a track does not store it";
     EXPECT_TRUE(QFile::exists(path)) << "the user's own file is not removed";
@@ -395,16 +413,38 @@ TEST_F(OpenUrlHelperTest, AKmzTrackShownAndClosedLeavesNothingBehind)
     const QStringList storageBefore = filesBelow(picturesFolder());
     open(kmz(QStringLiteral("Trail.kmz"), kKmlHead + kmlLine(5) + photoMark("View", "files/view.jpg") + "</Document></kml>",
              {{QStringLiteral("files/view.jpg"), QByteArray("jpeg"), {}}}));
-    ViewController *shown = topScreen();
-    ASSERT_NE(dynamic_cast<MainTabPlaceholderViewController *>(shown), nullptr);
-    EXPECT_EQ(shown->title(), QStringLiteral("Trail"));
+    NewLocalTrackDetailViewController *shown = shownDetail();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shownName(shown), QStringLiteral("Trail"));
     EXPECT_FALSE(filesBelow(gTemporaryDirectory()).isEmpty()) << "the attachments wait while the track is shown";
 
-    shown->navigationController()->popViewController(false);
+    shown->navigationController()->dismissViewController(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(filesBelow(gTemporaryDirectory()).isEmpty()) << "closing the screen keeps nothing";
     EXPECT_EQ(filesBelow(picturesFolder()), storageBefore);
     EXPECT_TRUE(storedTracks().isEmpty());
+}
+
+TEST_F(OpenUrlHelperTest, AKmzTrackImportedFromItsDetailKeepsItsAttachments)
+{
+    LocalFileManager::initFileDirectories();
+    const qsizetype picturesBefore = filesBelow(picturesFolder()).size();
+    open(kmz(QStringLiteral("Ridge.kmz"), kKmlHead + kmlLine(5) + photoMark("View", "files/view.jpg") + "</Document></kml>",
+             {{QStringLiteral("files/view.jpg"), QByteArray("jpeg"), {}}}));
+    NewLocalTrackDetailViewController *shown = shownDetail();
+    ASSERT_NE(shown, nullptr);
+    shown->importButtonTapped();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !storedTracks().isEmpty(); }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return filesBelow(picturesFolder()).size() == picturesBefore + 1; }))
+        << "the photo moved into storage with the import";
+    const KorvaTrackDataPtr stored = TrackDataManager::manager()->trackDataForTrack(storedTracks().first());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->placeMarks().size(), 1);
+
+    shown->navigationController()->dismissViewController(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(filesBelow(picturesFolder()).size(), picturesBefore + 1) << "closing after the import keeps the photo";
+    EXPECT_TRUE(filesBelow(gTemporaryDirectory()).isEmpty());
 }
 
 TEST_F(OpenUrlHelperTest, AnImportThatCannotWriteItsPointsKeepsNothing)
@@ -440,9 +480,9 @@ TEST_F(OpenUrlHelperTest, APackagesDocumentHasACapOfItsOwn)
     const QByteArray document = kKmlHead + kmlLine(6000) + "</Document></kml>";
     ASSERT_GT(document.size(), limits.maxEntryBytes);
     open(kmz(QStringLiteral("Long.kmz"), document, {}));
-    auto *shown = dynamic_cast<MainTabPlaceholderViewController *>(topScreen());
+    NewLocalTrackDetailViewController *shown = shownDetail();
     ASSERT_NE(shown, nullptr) << "a long track is larger than an attachment may be";
-    EXPECT_EQ(shown->title(), QStringLiteral("Long"));
+    EXPECT_EQ(shownName(shown), QStringLiteral("Long"));
 
     limits.maxDocumentBytes = 64 << 10;
     OpenUrlHelper::sharedHelper().setPackageLimits(limits);
