@@ -19,13 +19,13 @@ QString colourStyle(const QColor &colour)
 
 } // namespace
 
-AltitudeCorrectView::AltitudeCorrectView(QWidget *parent) : QWidget(parent)
+AltitudeCorrectView::AltitudeCorrectView(QWidget *parent) : SlideUpChartPanel(0, parent)
 {
     setup();
 }
 
 AltitudeCorrectView::AltitudeCorrectView(double height, const TrackSegmentList &segments, TouchBlock touchBlock, QWidget *parent)
-    : QWidget(parent)
+    : SlideUpChartPanel(height, parent)
 {
     setup();
     m_height = height;
@@ -33,11 +33,7 @@ AltitudeCorrectView::AltitudeCorrectView(double height, const TrackSegmentList &
     m_touchBlock = std::move(touchBlock);
 }
 
-AltitudeCorrectView::~AltitudeCorrectView()
-{
-    if (m_maskView && m_maskView->parent() != this)
-        delete m_maskView.data();
-}
+AltitudeCorrectView::~AltitudeCorrectView() = default;
 
 void AltitudeCorrectView::setup()
 {
@@ -158,90 +154,3 @@ void AltitudeCorrectView::resizeEvent(QResizeEvent *event)
     m_chartView->setGeometry(0, 40, W, std::max(0, H - 40));
 }
 
-QWidget *AltitudeCorrectView::maskView()
-{
-    if (!m_maskView) {
-        auto *mask = new QWidget(parentWidget());
-        mask->setStyleSheet(QStringLiteral("background: black;"));
-        mask->installEventFilter(this);
-        m_maskView = mask;
-    }
-    return m_maskView;
-}
-
-bool AltitudeCorrectView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_maskView && event->type() == QEvent::MouseButtonRelease) {
-        const QPointF at = static_cast<QMouseEvent *>(event)->position();
-        if (!geometry().contains(at.toPoint()))
-            hideWithAnimate(true, {});
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void AltitudeCorrectView::showInView(QWidget *parent, bool animate, std::function<void()> completion)
-{
-    showInView(parent, false, animate, std::move(completion));
-}
-
-void AltitudeCorrectView::showInView(QWidget *parent, bool mask, bool animate, std::function<void()> completion)
-{
-    if (!parent)
-        return;
-    if (parentWidget() != parent)
-        setParent(parent);
-    if (mask) {
-        QWidget *backdrop = maskView();
-        backdrop->setParent(parent);
-        backdrop->setGeometry(parent->rect());
-        backdrop->show();
-        backdrop->raise();
-    } else if (m_maskView) {
-        m_maskView->hide();
-    }
-    m_parentView = parent;
-    const QRect bounds = parent->rect();
-    setGeometry(bounds.x(), bounds.height(), bounds.width(), int(m_height));
-    m_isShowing = true;
-    show();
-    raise();
-    const QRect target(bounds.x(), bounds.height() - int(m_height), bounds.width(), int(m_height));
-    if (animate && platform::Animation::isEnabled()) {
-        platform::Animation::animate(this, "geometry", target, 0.2, platform::Animation::Curve::EaseInOut,
-                                     [completion](bool) {
-                                         if (completion)
-                                             completion();
-                                     });
-    } else {
-        setGeometry(target);
-        if (completion)
-            completion();
-    }
-}
-
-void AltitudeCorrectView::hideWithAnimate(bool animate, std::function<void()> completion)
-{
-    QWidget *parent = m_parentView ? m_parentView.data() : parentWidget();
-    const int top = parent ? parent->height() : y() + height();
-    const QRect target(x(), top, width(), height());
-    QPointer<AltitudeCorrectView> self(this);
-    auto finish = [self, completion](bool removeFromParent) {
-        if (!self)
-            return;
-        if (removeFromParent)
-            self->hide();
-        self->m_isShowing = false;
-        if (self->m_maskView)
-            self->m_maskView->hide();
-        if (completion)
-            completion();
-    };
-    if (animate && platform::Animation::isEnabled()) {
-        platform::Animation::animate(this, "geometry", target, 0.2, platform::Animation::Curve::EaseInOut,
-                                     [finish](bool) { finish(true); });
-    } else {
-        setGeometry(target);
-        finish(false);
-    }
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tracks/Detail/ChartLine.h"
+#include "Tracks/Detail/SlideUpChartPanel.h"
 #include "Tracks/Model/TrackSegment.h"
 
 #include <QPointer>
@@ -18,7 +19,7 @@ class SegmentedControl;
 // A track's altitude profile before and after an altitude correction: two altitude series in
 // one chart, each scaled to its own range, under a legend that also reads out the touched
 // point's altitude on each profile.
-class AltitudeCorrectView : public QWidget
+class AltitudeCorrectView : public SlideUpChartPanel
 {
     Q_OBJECT
 public:
@@ -45,24 +46,14 @@ public:
     void handleTouchLine(const ChartLinePtr &line);
     void setTouchBlock(TouchBlock block) { m_touchBlock = std::move(block); }
 
-    bool isShowing() const { return m_isShowing; }
-    bool ignoreOrientationChange() const { return m_ignoreOrientationChange; }
-    void setIgnoreOrientationChange(bool ignore) { m_ignoreOrientationChange = ignore; }
     qint64 orientation() const { return m_orientation; }
     void setOrientation(qint64 orientation) { m_orientation = orientation; }
-    double panelHeight() const { return m_height; }
-    void setPanelHeight(double height) { m_height = height; }
-    QWidget *maskView();
 
-    void showInView(QWidget *parent, bool animate, std::function<void()> completion);
-    void showInView(QWidget *parent, bool mask, bool animate, std::function<void()> completion);
-    void hideWithAnimate(bool animate, std::function<void()> completion);
     void timeControlValueChanged(int index);
     void reloadSubView();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setup();
@@ -76,11 +67,6 @@ private:
     ChartLinePtr m_beforeLine;
     ChartLinePtr m_afterLine;
     TrackSegmentList m_trackData;
-    bool m_isShowing = false;
-    bool m_ignoreOrientationChange = false;
     qint64 m_orientation = 0;
-    QPointer<QWidget> m_parentView;
-    double m_height = 0;
-    QPointer<QWidget> m_maskView;
     TouchBlock m_touchBlock;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tracks/Detail/QXLineChartView.h"
+#include "Tracks/Detail/SlideUpChartPanel.h"
 #include "Tracks/Model/KorvaTrackData.h"
 
 #include <QPointer>
@@ -24,7 +25,7 @@ std::vector<ChartPointRecord> chartPointsFromSegments(const TrackSegmentList &se
 // The panel that slides up under a track map with the speed and altitude profiles, buttons to
 // show, hide and render each, and a landscape form with a dial, a distance/time switch and
 // readouts of the touched point. The rendering choice is remembered for the whole application.
-class QXAnalysisChartView : public QWidget
+class QXAnalysisChartView : public SlideUpChartPanel
 {
     Q_OBJECT
 public:
@@ -61,17 +62,8 @@ public:
     bool canSetDetailTimeStyle() const { return m_canSetDetailTimeStyle; }
     qint64 orientation() const { return m_orientation; }
     void setOrientation(qint64 orientation);
-    bool isShowing() const { return m_isShowing; }
-    bool ignoreOrientationChange() const { return m_ignoreOrientationChange; }
-    void setIgnoreOrientationChange(bool ignore) { m_ignoreOrientationChange = ignore; }
-    double panelHeight() const { return m_height; }
-    void setPanelHeight(double height) { m_height = height; }
     void setTouchBlock(TouchBlock block) { m_touchBlock = std::move(block); }
-    QWidget *maskView();
 
-    void showInView(QWidget *parent, bool animate, std::function<void()> completion);
-    void showInView(QWidget *parent, bool mask, bool animate, std::function<void()> completion);
-    void hideWithAnimate(bool animate, std::function<void()> completion);
 
     void reloadLine();
     void refreshLine();
@@ -85,7 +77,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPushButton *makeButton(const QString &title, const QColor &selectedColor);
@@ -101,14 +92,9 @@ private:
     QLabel *m_speedLabel = nullptr;
     QLabel *m_altitudeLabel = nullptr;
     platform::SegmentedControl *m_timeControl = nullptr;
-    QPointer<QWidget> m_maskView;
-    QPointer<QWidget> m_parentView;
     KorvaTrackDataPtr m_trackData;
     TouchBlock m_touchBlock;
     quint64 m_mode = 0;
     qint64 m_orientation = 1;
-    double m_height = 160;
-    bool m_isShowing = false;
-    bool m_ignoreOrientationChange = false;
     bool m_canSetDetailTimeStyle = true;
 };
