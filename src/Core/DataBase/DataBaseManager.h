@@ -117,6 +117,8 @@ public:
     KRDirectoryPtr directoryForName(const QString &name, const KRDirectoryPtr &parent);
     void renameDirectory(const KRDirectoryPtr &directory, const QString &newName);
     // A folder is never moved into itself or below itself: that would cut it off the tree.
+    // Whether candidate is folder itself or lies below it, by the stored parents.
+    bool directoryIsSameOrBelow(const KRDirectoryPtr &folder, const KRDirectoryPtr &candidate);
     void moveItems(const QList<DirectoryItem> &items, const KRDirectoryPtr &target);
     void removeDirectory(const KRDirectoryPtr &directory);
     void removeItemsInDirectory(const KRDirectoryPtr &directory);

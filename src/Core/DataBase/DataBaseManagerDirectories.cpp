@@ -207,6 +207,13 @@ bool DataBaseManager::isSameOrBelow(const QString &folderUrl, const QString &can
     return false;
 }
 
+bool DataBaseManager::directoryIsSameOrBelow(const KRDirectoryPtr &folder, const KRDirectoryPtr &candidate)
+{
+    if (!folder || !candidate || !context())
+        return false;
+    return isSameOrBelow(folder->representUrl(), candidate->representUrl());
+}
+
 void DataBaseManager::moveItems(const QList<DirectoryItem> &items, const KRDirectoryPtr &target)
 {
     if (!target || target->representUrl().isEmpty() || !context())

@@ -124,24 +124,6 @@ bool LocalPointStoreActions::hasSubFolderNamed(KDInterestedPointManager &store, 
     return false;
 }
 
-bool LocalPointStoreActions::isSameOrBelow(KDInterestedPointManager &store, const KRDirectoryPtr &folder,
-                                           const KRDirectoryPtr &candidate)
-{
-    if (!folder || !candidate)
-        return false;
-    QSet<QString> seen;
-    KRDirectoryPtr current = candidate;
-    while (current && !seen.contains(current->representUrl())) {
-        if (current->representUrl() == folder->representUrl())
-            return true;
-        if (current->isTopDirectory())
-            return false;
-        seen.insert(current->representUrl());
-        current = store.parentDirectoryForItem(std::static_pointer_cast<DatabaseDirectoryItemProtocol>(current));
-    }
-    return false;
-}
-
 LocalPointStoreActions::MoveCheck LocalPointStoreActions::checkMove(KDInterestedPointManager &store,
                                                                     const QList<MyFolderPtr> &folders,
                                                                     const InterestPointList &points,
@@ -151,7 +133,7 @@ LocalPointStoreActions::MoveCheck LocalPointStoreActions::checkMove(KDInterested
     if (!target || (folders.isEmpty() && points.isEmpty()))
         return MoveCheck::NothingToMove;
     for (const MyFolderPtr &folder : folders) {
-        if (folder && isSameOrBelow(store, folder->directory(), target))
+        if (folder && store.directoryIsSameOrBelow(folder->directory(), target))
             return MoveCheck::IntoItself;
     }
     if (fromDirectory && target->representUrl() == fromDirectory->representUrl())

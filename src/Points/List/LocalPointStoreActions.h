@@ -39,9 +39,7 @@ public:
     static QStringList breadcrumb(KDInterestedPointManager &store, const KRDirectoryPtr &folder);
     static bool hasSubFolderNamed(KDInterestedPointManager &store, const KRDirectoryPtr &parent, const QString &name);
 
-    // Whether candidate is folder itself or lies somewhere below it (folders are compared by
-    // their store reference, never by name).
-    static bool isSameOrBelow(KDInterestedPointManager &store, const KRDirectoryPtr &folder, const KRDirectoryPtr &candidate);
+    // Folders are compared by their store reference, never by name.
     static MoveCheck checkMove(KDInterestedPointManager &store, const QList<MyFolderPtr> &folders,
                                const InterestPointList &points, const KRDirectoryPtr &target,
                                const KRDirectoryPtr &fromDirectory);

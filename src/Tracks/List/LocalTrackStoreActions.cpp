@@ -164,24 +164,6 @@ void LocalTrackStoreActions::deleteDirectory(TrackDataManager &store, const KRDi
     store.removeDirectory(directory);
 }
 
-bool LocalTrackStoreActions::isSameOrBelow(TrackDataManager &store, const KRDirectoryPtr &folder,
-                                           const KRDirectoryPtr &candidate)
-{
-    if (!folder || !candidate)
-        return false;
-    QSet<QString> seen;
-    KRDirectoryPtr current = candidate;
-    while (current && !seen.contains(current->representUrl())) {
-        if (current->representUrl() == folder->representUrl())
-            return true;
-        if (current->isTopDirectory())
-            return false;
-        seen.insert(current->representUrl());
-        current = store.parentDirectoryForItem(std::static_pointer_cast<DatabaseDirectoryItemProtocol>(current));
-    }
-    return false;
-}
-
 bool LocalTrackStoreActions::hasSubDirectoryNamed(TrackDataManager &store, const KRDirectoryPtr &parent,
                                                   const QString &name, const KRDirectoryPtr &except)
 {
@@ -201,7 +183,7 @@ LocalTrackStoreActions::MoveCheck LocalTrackStoreActions::checkMove(TrackDataMan
     if (!target || (folders.isEmpty() && tracks.isEmpty()))
         return MoveCheck::NothingToMove;
     for (const MyFolderPtr &folder : folders) {
-        if (folder && isSameOrBelow(store, folder->directory(), target))
+        if (folder && store.directoryIsSameOrBelow(folder->directory(), target))
             return MoveCheck::IntoItself;
     }
     // Everything selected lies in the list's own folder: moving there changes nothing.

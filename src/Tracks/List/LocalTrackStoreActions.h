@@ -56,8 +56,6 @@ public:
     static MoveCheck moveItems(TrackDataManager &store, const QList<MyFolderPtr> &folders,
                                const QList<KorvaTrackInfoPtr> &tracks, const KRDirectoryPtr &target,
                                const KRDirectoryPtr &fromDirectory);
-    // Whether candidate is folder itself or lies below it.
-    static bool isSameOrBelow(TrackDataManager &store, const KRDirectoryPtr &folder, const KRDirectoryPtr &candidate);
     // A sibling folder of that name inside parent (other than except).
     static bool hasSubDirectoryNamed(TrackDataManager &store, const KRDirectoryPtr &parent, const QString &name,
                                      const KRDirectoryPtr &except = {});
