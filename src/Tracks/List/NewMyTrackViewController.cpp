@@ -12,6 +12,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
+#include "Tracks/CloudViews/NewCloudTrackViewController.h"
 #include "Tracks/List/NewLocalTrackViewController.h"
 #include "Tracks/List/TrackListImages.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -23,7 +24,7 @@ namespace {
 
 const QString kTurnOnAutoBackup = QStringLiteral("turnOnAutoBackup");
 
-// The cloud and album pages until the cloud track screens exist: their empty state.
+// The album page until the album screens exist: its empty state.
 class CloudTracksPendingPage : public platform::ViewController
 {
 public:
@@ -82,7 +83,9 @@ void NewMyTrackViewController::loadView()
     });
     auto *local = new NewLocalTrackViewController;
     addChildViewController(local);
-    addChildViewController(new CloudTracksPendingPage(KRLocalizedString(QStringLiteral("您的云端没有轨迹"))));
+    auto *cloud = new NewCloudTrackViewController;
+    cloud->setStyle(platform::TableView::Style::Grouped);
+    addChildViewController(cloud);
     addChildViewController(new CloudTracksPendingPage(KRLocalizedString(QStringLiteral("您还没有专辑"))));
     for (platform::ViewController *child : childViewControllers())
         child->didMoveToParentViewController(this);
@@ -148,6 +151,8 @@ void NewMyTrackViewController::updateFilterButton()
     }
     if (auto *local = qobject_cast<NewLocalTrackViewController *>(m_currentViewController.data()))
         local->showFilterButton();
+    else if (auto *cloud = qobject_cast<NewCloudTrackViewController *>(m_currentViewController.data()))
+        cloud->showFilterButton();
     else
         navigationItem()->setRightBarButtonItem(nullptr);
 }
@@ -156,6 +161,8 @@ void NewMyTrackViewController::filterButtonClick()
 {
     if (auto *local = qobject_cast<NewLocalTrackViewController *>(m_currentViewController.data()))
         local->filterButtonClick();
+    else if (auto *cloud = qobject_cast<NewCloudTrackViewController *>(m_currentViewController.data()))
+        cloud->filterButtonClick();
 }
 
 void NewMyTrackViewController::tryLogin()
