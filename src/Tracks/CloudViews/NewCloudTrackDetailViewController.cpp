@@ -225,8 +225,12 @@ void NewCloudTrackDetailViewController::actionAfterGetTrackData(const KorvaTrack
 {
     if (!data)
         return;
-    if (KorvaTrackInfoPtr info = data->trackInfo())
+    if (KorvaTrackInfoPtr info = data->trackInfo()) {
         info->setPrivacy(m_privacy);
+        // The document may leave the server id out; the track is the one asked for.
+        if (info->trackId() == 0)
+            info->setTrackId(m_trackId);
+    }
     setTrackData(data);
     refreshTrackSubViewWith(data->trackInfo());
     updateView();

@@ -319,6 +319,9 @@ void NewCloudTrackViewController::managerItemClick(UITrackAssistObject *, QToolB
 {
     if (!table())
         return;
+    // Editing starts with nothing ticked, whatever a late reset of the last round left.
+    for (const KorvaTrackInfoPtr &track : std::as_const(m_items))
+        track->trackLayout()->setIsChecked(false);
     table()->closeActions(false);
     table()->reloadData();
     table()->setEditing(true, true);
