@@ -509,26 +509,47 @@ void TrackAlbumDetailViewController::editCommentOfTrackAtRow(int row, const QStr
     const KorvaTrackInfoPtr track = m_trackArray.value(row);
     if (!track || !m_trackAlbum)
         return;
-    m_pendingComments.append({track->trackId(), CloudTrackInfo::slogan(*track)});
+    m_pendingComments.append({track->trackId(), CloudTrackInfo::slogan(*track), comment});
     CloudTrackInfo::setSlogan(*track, comment);
     tableView()->reloadData();
-    albumAssistObject()->editAlbumTrackDescription(m_trackAlbum->userId, m_trackAlbum->albumId, track->trackId(), comment);
+    // The replies name no track: one request at a time keeps each answer with its track.
+    if (m_pendingComments.size() == 1)
+        sendNextComment();
+}
+
+void TrackAlbumDetailViewController::sendNextComment()
+{
+    if (m_pendingComments.isEmpty() || !m_trackAlbum)
+        return;
+    const PendingComment &next = m_pendingComments.first();
+    albumAssistObject()->editAlbumTrackDescription(m_trackAlbum->userId, m_trackAlbum->albumId, next.trackId, next.comment);
 }
 
 void TrackAlbumDetailViewController::assistObjectEditAlbumTrackDescriptionFinished(AlbumAssistObject &)
 {
-    if (!m_pendingComments.isEmpty())
-        m_pendingComments.removeFirst();
+    if (m_pendingComments.isEmpty())
+        return;
+    m_pendingComments.removeFirst();
+    sendNextComment();
 }
 
 void TrackAlbumDetailViewController::removeTrackAtRow(int row)
 {
     const KorvaTrackInfoPtr track = m_trackArray.value(row);
-    if (!track || !m_trackAlbum)
+    if (!track || !m_trackAlbum || m_pendingRemovals.contains(track->trackId()))
         return;
-    // The row goes when the server has let the track go.
+    // The row goes when the server has let the track go; one request at a time, as the
+    // replies name no track.
     m_pendingRemovals.append(track->trackId());
-    albumAssistObject()->cancelCollectTrackFromAlbum(m_trackAlbum->albumId, {track->trackId()});
+    if (m_pendingRemovals.size() == 1)
+        sendNextRemoval();
+}
+
+void TrackAlbumDetailViewController::sendNextRemoval()
+{
+    if (m_pendingRemovals.isEmpty() || !m_trackAlbum)
+        return;
+    albumAssistObject()->cancelCollectTrackFromAlbum(m_trackAlbum->albumId, {m_pendingRemovals.first()});
 }
 
 void TrackAlbumDetailViewController::cancelCollectFromAlbumFinished(AlbumAssistObject &, bool)
@@ -536,6 +557,7 @@ void TrackAlbumDetailViewController::cancelCollectFromAlbumFinished(AlbumAssistO
     if (m_pendingRemovals.isEmpty())
         return;
     const qint64 trackId = m_pendingRemovals.takeFirst();
+    sendNextRemoval();
     dropTrackWithId(trackId);
     if (m_trackAlbum && m_trackAlbum->trackCount > 0)
         --m_trackAlbum->trackCount;
@@ -720,18 +742,29 @@ void TrackAlbumDetailViewController::responseWithErrorType(AlbumAssistObject &, 
     if (url == kEditDescPath) {
         // Put back the comment the server still has.
         if (!m_pendingComments.isEmpty()) {
-            const auto [trackId, previous] = m_pendingComments.takeFirst();
-            for (const KorvaTrackInfoPtr &track : std::as_const(m_trackArray))
-                if (track->trackId() == trackId)
-                    CloudTrackInfo::setSlogan(*track, previous);
+            const PendingComment failed = m_pendingComments.takeFirst();
+            // Later edits of the same track started from the refused text: they go back
+            // to what the server still has, too.
+            for (PendingComment &later : m_pendingComments)
+                if (later.trackId == failed.trackId && later.previous == failed.comment)
+                    later.previous = failed.previous;
+            const bool stillEdited = std::any_of(m_pendingComments.begin(), m_pendingComments.end(),
+                                                 [&](const PendingComment &c) { return c.trackId == failed.trackId; });
+            if (!stillEdited)
+                for (const KorvaTrackInfoPtr &track : std::as_const(m_trackArray))
+                    if (track->trackId() == failed.trackId)
+                        CloudTrackInfo::setSlogan(*track, failed.previous);
             tableView()->reloadData();
+            sendNextComment();
         }
         ViewProgress::showMessageWithStatus(messageView(), errMsg.isEmpty() ? text("评语修改失败") : errMsg, 3);
         return;
     }
     if (url == kRemovePath) {
-        if (!m_pendingRemovals.isEmpty())
+        if (!m_pendingRemovals.isEmpty()) {
             m_pendingRemovals.removeFirst();
+            sendNextRemoval();
+        }
         ViewProgress::showMessageWithStatus(messageView(), errMsg.isEmpty() ? text("移除失败") : errMsg, 3);
         return;
     }

@@ -155,9 +155,17 @@ private:
     QPointer<FloatingMenuView> m_menuView;
     std::unique_ptr<AlbumAssistObject> m_albumAssistObject;
     std::unique_ptr<TrackAssistObject> m_trackAssistObject;
-    // Requests whose outcome a row waits for, by track id: the comment before the edit, and
-    // the tracks being removed.
-    QList<QPair<qint64, QString>> m_pendingComments;
+    // Requests whose outcome a row waits for, sent one at a time in this order: comment
+    // edits with the comment before the edit, and the tracks being removed.
+    struct PendingComment
+    {
+        qint64 trackId = 0;
+        QString previous;
+        QString comment;
+    };
+    void sendNextComment();
+    void sendNextRemoval();
+    QList<PendingComment> m_pendingComments;
     QList<qint64> m_pendingRemovals;
     platform::ObserverToken m_updateObserver = 0;
 };

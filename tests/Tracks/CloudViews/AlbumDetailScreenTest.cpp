@@ -156,3 +156,36 @@ TEST_F(AlbumDetailScreenTest, AnEditedAlbumUpdatesTheOpenScreen)
     EXPECT_EQ(screen->title(), QStringLiteral("山里"));
     EXPECT_EQ(screen->headerView()->albumTitleLabel()->text(), QStringLiteral("山里"));
 }
+
+TEST_F(AlbumDetailScreenTest, RemovalsAskedTogetherGoOneAtATimeAndKeepTheirTracks)
+{
+    TrackAlbumDetailViewController *screen = openAlbum(kUserId, 3, 3);
+    // The first removal is refused, the second let through.
+    server().route("GET", "/delTrackFromAlbum", [](const HttpRequestRecord &request) {
+        const bool first = request.queryValue("trackIds").value_or(QString()) == QStringLiteral("[100]");
+        return HttpResponse::json(first ? QVariantMap{{"errCode", 4}, {"errMsg", QStringLiteral("拒绝")}}
+                                        : QVariantMap{{"errCode", 0}});
+    });
+    screen->removeTrackAtRow(0);
+    screen->removeTrackAtRow(2);
+    screen->removeTrackAtRow(0);
+    ASSERT_TRUE(waitUntil([&] { return screen->trackArray().size() == 2; }));
+    settle(0.3);
+    const auto sent = server().requestsTo("/delTrackFromAlbum");
+    ASSERT_EQ(sent.size(), 2) << "a track already waiting is not asked for twice";
+    EXPECT_EQ(sent.at(1).queryValue("trackIds").value_or(QString()), QStringLiteral("[102]"));
+    EXPECT_EQ(screen->trackArray().at(0)->trackId(), 100) << "the refused track stays";
+    EXPECT_EQ(screen->trackArray().at(1)->trackId(), 101);
+    EXPECT_EQ(screen->trackAlbum()->trackCount, 2);
+}
+
+TEST_F(AlbumDetailScreenTest, EditsOfOneCommentInARowFallBackToWhatTheServerHas)
+{
+    TrackAlbumDetailViewController *screen = openAlbum(kUserId, 1, 1);
+    server().routeJson("GET", "/editAlbumTrackDesc", QVariantMap{{"errCode", 3}, {"errMsg", QStringLiteral("不行")}});
+    screen->editCommentOfTrackAtRow(0, QStringLiteral("第一次"));
+    screen->editCommentOfTrackAtRow(0, QStringLiteral("第二次"));
+    ASSERT_TRUE(waitUntil([&] { return server().requestsTo("/editAlbumTrackDesc").size() == 2; }));
+    settle(0.3);
+    EXPECT_EQ(CloudTrackInfo::slogan(*screen->trackArray().at(0)), QStringLiteral("comment 100"));
+}
