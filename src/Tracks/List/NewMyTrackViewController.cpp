@@ -12,6 +12,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
+#include "Tracks/CloudViews/MyAlbumViewController.h"
 #include "Tracks/CloudViews/NewCloudTrackViewController.h"
 #include "Tracks/List/NewLocalTrackViewController.h"
 #include "Tracks/List/TrackListImages.h"
@@ -23,24 +24,6 @@
 namespace {
 
 const QString kTurnOnAutoBackup = QStringLiteral("turnOnAutoBackup");
-
-// The album page until the album screens exist: its empty state.
-class CloudTracksPendingPage : public platform::ViewController
-{
-public:
-    explicit CloudTracksPendingPage(const QString &emptyTitle) : m_emptyTitle(emptyTitle) {}
-
-protected:
-    void viewDidLoad() override
-    {
-        platform::ViewController::viewDidLoad();
-        view()->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
-        EmptyDataSetView::showInView(view(), TrackListImages::imageNamed(QStringLiteral("sad")), m_emptyTitle);
-    }
-
-private:
-    QString m_emptyTitle;
-};
 
 } // namespace
 
@@ -86,7 +69,7 @@ void NewMyTrackViewController::loadView()
     auto *cloud = new NewCloudTrackViewController;
     cloud->setStyle(platform::TableView::Style::Grouped);
     addChildViewController(cloud);
-    addChildViewController(new CloudTracksPendingPage(KRLocalizedString(QStringLiteral("您还没有专辑"))));
+    addChildViewController(new MyAlbumViewController);
     for (platform::ViewController *child : childViewControllers())
         child->didMoveToParentViewController(this);
     if (auto store = TrackDataManager::manager()) {
