@@ -12,6 +12,7 @@
 #include "Tracks/List/TrackListImages.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QPalette>
 
 namespace {
@@ -347,7 +348,42 @@ void MyAlbumViewController::viewDidLoad()
         if (const auto indexPath = self->tableView()->indexPathForRowAtPoint(point))
             self->askToDeleteRow(indexPath->row);
     });
+    m_createButton = new QPushButton(text("创建新专辑"), view());
+    m_createButton->setObjectName(QStringLiteral("createAlbumButton"));
+    m_createButton->setFlat(true);
+    m_createButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(244,244,244); color: rgb(54,166,108);"
+                                                 " font-size: 13px; border-top: 1px solid rgb(220,220,220); }"));
+    connect(m_createButton, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->addNewTrackAlbum();
+    });
+    setBottomOffset(kBottomBarHeight);
     ViewProgress::startLoadingWithText(messageView(), text("请稍候..."));
+    loadDataAtIndex(1);
+}
+
+void MyAlbumViewController::viewDidLayoutSubviews()
+{
+    AlbumListViewController::viewDidLayoutSubviews();
+    if (m_createButton) {
+        m_createButton->setGeometry(0, view()->height() - kBottomBarHeight, view()->width(), kBottomBarHeight);
+        m_createButton->raise();
+    }
+}
+
+void MyAlbumViewController::addNewTrackAlbum()
+{
+    if (!navigationController())
+        return;
+    auto *editor = new CreateAlbumViewController;
+    editor->setOperationType(1);
+    editor->setDelegate(this);
+    navigationController()->pushViewController(editor, true);
+}
+
+void MyAlbumViewController::createAlbumViewControllerDidUpdateAlbumWithParameters(CreateAlbumViewController *,
+                                                                                 const QVariantMap &)
+{
     loadDataAtIndex(1);
 }
 

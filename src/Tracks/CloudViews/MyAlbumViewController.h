@@ -3,12 +3,14 @@
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tracks/Cloud/AlbumAssistObject.h"
+#include "Tracks/CloudViews/CreateAlbumViewController.h"
 #include "Tracks/CloudViews/TrackAlbumDetailViewController.h"
 
 #include <memory>
 
 class KRImageView;
 class QLabel;
+class QPushButton;
 
 // One album as a row of the album lists: cover, name, track count and likes, the owner's
 // avatar when asked for.
@@ -109,11 +111,18 @@ protected:
 
 // The signed-in user's own albums: the entry to the liked albums first, a long press deletes
 // an album after asking.
-class MyAlbumViewController : public AlbumListViewController
+class MyAlbumViewController : public AlbumListViewController, public CreateAlbumViewControllerDelegate
 {
     Q_OBJECT
 public:
+    static constexpr int kBottomBarHeight = 49;
     explicit MyAlbumViewController(QObject *parent = nullptr);
+
+    QPushButton *createButton() const { return m_createButton; }
+    void addNewTrackAlbum();
+    void createAlbumViewControllerDidUpdateAlbumWithParameters(CreateAlbumViewController *screen,
+                                                               const QVariantMap &parameters) override;
+    void viewDidLayoutSubviews() override;
 
     // Asks, then deletes the album shown in that table row (row 0 is the liked-albums entry).
     void askToDeleteRow(int row);
@@ -131,4 +140,5 @@ protected:
 private:
     // The albums being deleted, by id: the reply is matched to the album, not to a row.
     QList<qint64> m_pendingDeletes;
+    QPointer<QPushButton> m_createButton;
 };

@@ -20,6 +20,7 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Tracks/Backup/TrackDownloadManager.h"
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
+#include "Tracks/CloudViews/CreateAlbumViewController.h"
 #include "Tracks/CloudViews/TrackCell.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
 #include "Tracks/Detail/TrackDetailImages.h"
@@ -619,8 +620,6 @@ void TrackAlbumDetailViewController::showOwnerMenu()
                                          FloatingMenuItem(text("下载"), QStringLiteral("album-download"))};
         for (int i = 0; i < items.size(); ++i)
             items[i].menuId = i;
-        // The album editor comes with the album screens; until then the item is greyed out.
-        items[0].enabled = false;
         menu->setMenuItems(items);
         menu->setMenuWidth(100);
         menu->setPercentOfTriangle(0.72f);
@@ -633,10 +632,22 @@ void TrackAlbumDetailViewController::showOwnerMenu()
 
 void TrackAlbumDetailViewController::didSelecteIndex(FloatingMenuView *, qint64 index)
 {
-    if (index == 1)
+    if (index == 0)
+        editAlbumTapped();
+    else if (index == 1)
         deleteAlbumTapped();
     else if (index == 2)
         downloadAllTracks();
+}
+
+void TrackAlbumDetailViewController::editAlbumTapped()
+{
+    if (!m_trackAlbum || !navigationController())
+        return;
+    auto *editor = new CreateAlbumViewController;
+    editor->setOperationType(2);
+    editor->setTrackAlbumData(m_trackAlbum);
+    navigationController()->pushViewController(editor, true);
 }
 
 void TrackAlbumDetailViewController::deleteAlbumTapped()

@@ -96,6 +96,7 @@ public:
     void refreshHeader();
     void likeButtonTapped();
     void showOwnerMenu();
+    void editAlbumTapped();
     void deleteAlbumTapped();
     void downloadAllTracks();
     void editCommentOfTrackAtRow(int row, const QString &text);
