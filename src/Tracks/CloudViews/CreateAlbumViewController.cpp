@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -157,9 +158,21 @@ void CreateAlbumViewController::setPickedCoverFile(const QString &path)
         tableView()->reloadData();
 }
 
+QString CreateAlbumViewController::cutName(const QString &value)
+{
+    if (value.size() <= kNameMaxLength)
+        return value;
+    // At most 30 UTF-16 units, ending at a character boundary: no half emoji or lone accent.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, value);
+    finder.setPosition(kNameMaxLength);
+    if (!finder.isAtBoundary())
+        finder.toPreviousBoundary();
+    return value.left(qMax<qsizetype>(0, finder.position()));
+}
+
 void CreateAlbumViewController::saveName(const QString &value)
 {
-    const QString name = value.size() > kNameMaxLength ? value.left(kNameMaxLength) : value;
+    const QString name = cutName(value);
     m_parameters.insert(QStringLiteral("name"), name);
     if (isViewLoaded())
         tableView()->reloadData();
@@ -231,13 +244,18 @@ void CreateAlbumViewController::uploadImage()
 
 void CreateAlbumViewController::uploadImageFinished(qint64 fileId, bool success)
 {
-    if (success) {
-        m_parameters.insert(QStringLiteral("cover"), fileId);
-        LocalFileManager::saveImageData(m_uploadImgData, fileId, 0);
-        LocalFileManager::saveImageData(m_uploadImgData, fileId, 92);
-        m_uploadImgData.clear();
+    if (!success) {
+        // Saving now would close the form and lose the cover the user picked: the form
+        // stays, with the image, for another "done".
+        ViewProgress::stopLoadingAnimated(messageView(), false);
+        updateCheck();
+        ViewProgress::showMessageWithStatus(messageView(), text("封面上传失败，请重试"), 3);
+        return;
     }
-    // Without a new cover the album is still saved; the picked image waits for the next "done".
+    m_parameters.insert(QStringLiteral("cover"), fileId);
+    LocalFileManager::saveImageData(m_uploadImgData, fileId, 0);
+    LocalFileManager::saveImageData(m_uploadImgData, fileId, 92);
+    m_uploadImgData.clear();
     sendUpdate();
 }
 

@@ -51,6 +51,8 @@ public:
     bool isValidForSave() const;
     bool hasPendingCover() const { return !m_uploadImgData.isEmpty(); }
     QString contentAtIndex(int row) const;
+    // The name as saved: at most 30 UTF-16 units, cut where a character ends.
+    static QString cutName(const QString &value);
     QPushButton *doneButton() const;
 
     // The cover picked by the user, as a JPEG or PNG file; uploaded only on "done".

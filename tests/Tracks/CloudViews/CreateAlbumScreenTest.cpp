@@ -127,27 +127,50 @@ TEST_F(CreateAlbumScreenTest, AnEditSendsTheAlbumAsItWasUnlessChangedAndBroadcas
     EXPECT_EQ(sent.queryValue("albumId").value_or(QString()), QStringLiteral("31"));
 }
 
-TEST_F(CreateAlbumScreenTest, ACoverIsUploadedFirstAndAFailedUploadStillSavesAndWaits)
+TEST_F(CreateAlbumScreenTest, AFailedCoverUploadKeepsTheFormAndThePickedImage)
 {
     CreateAlbumViewController *form = openForm(albumToEdit(0));
     form->setPickedCoverFile(writeCover());
     EXPECT_TRUE(form->hasPendingCover());
     server().route("POST", "/f/upfile", [](const HttpRequestRecord &) { return HttpResponse::text("error", "text/plain"); });
-    server().routeJson("GET", "/updateTrackAlbum", QVariantMap{{"errCode", 9}, {"errMsg", QStringLiteral("稍后再试")}});
+    server().routeJson("GET", "/updateTrackAlbum", QVariantMap{{"errCode", 0}});
     form->doneButtonClick();
-    ASSERT_TRUE(waitUntil([&] { return shownMessages(m_navigation->view()).contains(QStringLiteral("稍后再试")); }));
-    EXPECT_EQ(server().requestsTo("/updateTrackAlbum").last().queryValue("cover").value_or(QString()), QStringLiteral("900"))
-        << "saved without a new cover";
-    EXPECT_TRUE(form->hasPendingCover()) << "the picked image waits for the next done";
-    EXPECT_EQ(m_navigation->topViewController(), form) << "a refused save keeps the form";
+    ASSERT_TRUE(waitUntil([&] { return shownMessages(m_navigation->view()).contains(QStringLiteral("封面上传失败，请重试")); }));
+    EXPECT_TRUE(server().requestsTo("/updateTrackAlbum").isEmpty()) << "nothing saved without the picked cover";
+    EXPECT_TRUE(form->hasPendingCover());
+    EXPECT_EQ(m_navigation->topViewController(), form);
     EXPECT_TRUE(form->doneButton()->isEnabled());
 
     server().route("POST", "/f/upfile", [](const HttpRequestRecord &) { return HttpResponse::text("4321", "text/plain"); });
-    server().routeJson("GET", "/updateTrackAlbum", QVariantMap{{"errCode", 0}});
     form->doneButtonClick();
-    ASSERT_TRUE(waitUntil([&] { return server().requestsTo("/updateTrackAlbum").size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return server().requestsTo("/updateTrackAlbum").size() == 1; }));
     EXPECT_EQ(server().requestsTo("/f/upfile").size(), 2);
     EXPECT_EQ(server().requestsTo("/updateTrackAlbum").last().queryValue("cover").value_or(QString()), QStringLiteral("4321"));
+    EXPECT_FALSE(form->hasPendingCover());
+}
+
+TEST_F(CreateAlbumScreenTest, ARefusedSaveKeepsTheFormFilledIn)
+{
+    CreateAlbumViewController *form = openForm(albumToEdit(0));
+    server().routeJson("GET", "/updateTrackAlbum", QVariantMap{{"errCode", 9}, {"errMsg", QStringLiteral("稍后再试")}});
+    form->saveName(QStringLiteral("改过的"));
+    form->doneButtonClick();
+    ASSERT_TRUE(waitUntil([&] { return shownMessages(m_navigation->view()).contains(QStringLiteral("稍后再试")); }));
+    EXPECT_EQ(m_navigation->topViewController(), form);
+    EXPECT_EQ(form->uploadParameters().value("name").toString(), QStringLiteral("改过的"));
+    EXPECT_TRUE(form->doneButton()->isEnabled());
+}
+
+TEST_F(CreateAlbumScreenTest, ALongNameIsCutWhereACharacterEnds)
+{
+    // 29 units, then an emoji of two: cutting at 30 would leave half of it.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8F\x94");
+    const QString name = namedLength(29) + emoji + QStringLiteral("尾");
+    EXPECT_EQ(CreateAlbumViewController::cutName(name), namedLength(29));
+    // A letter with its combining accent stays together.
+    const QString accented = namedLength(29) + QStringLiteral("e\u0301") + QStringLiteral("x");
+    EXPECT_EQ(CreateAlbumViewController::cutName(accented), namedLength(29));
+    EXPECT_EQ(CreateAlbumViewController::cutName(namedLength(28) + emoji), namedLength(28) + emoji);
 }
 
 TEST_F(CreateAlbumScreenTest, TheAlbumMenuEditsTheAlbum)
