@@ -1,6 +1,7 @@
 #include "Tracks/CloudViews/NewCloudTrackDetailViewController.h"
 
 #include "Base/Dates/NSDateHelper.h"
+#include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
@@ -237,8 +238,7 @@ void NewCloudTrackDetailViewController::actionAfterGetTrackData(const KorvaTrack
     ViewProgress::stopLoadingAnimated(view(), false);
     if (m_autoDownloadTrack) {
         m_autoDownloadTrack = false;
-        TrackDownloadManager::sharedInstance().addDownloadTrackData(data, false);
-        ViewProgress::showMessage(messageView(), text("开始下载"));
+        askToDownloadLinkedTrack(data);
     }
     refreshDowmloadItemWithDownloadStatus(TrackDownloadHelper::checkDownloadState(data->trackInfo()));
 }
@@ -338,6 +338,24 @@ void NewCloudTrackDetailViewController::showPraised(bool praised)
     if (praised && trackData() && trackData()->trackInfo())
         platform::NotificationCenter::defaultCenter().post(kPraiseTrackNotification, nullptr,
                                                            {{QStringLiteral("trackId"), trackData()->trackInfo()->trackId()}});
+}
+
+void NewCloudTrackDetailViewController::askToDownloadLinkedTrack(const KorvaTrackDataPtr &data)
+{
+    // A link or a code from outside decides nothing by itself: the user signs in and says yes.
+    if (!checkLogin())
+        return;
+    const QString name = data && data->trackInfo() ? data->trackInfo()->trackName() : QString();
+    auto *alert = new QXAlertView(text("提示"), text("下载轨迹") + QStringLiteral(" \"%1\" ").arg(name) + text("到本地吗?"),
+                                  text("取消"), text("下载"));
+    QPointer<NewCloudTrackDetailViewController> self(this);
+    alert->setOtherButtonAction([self, data](AlertView *) {
+        if (!self || !data)
+            return;
+        TrackDownloadManager::sharedInstance().addDownloadTrackData(data, false);
+        ViewProgress::showMessage(self->messageView(), text("开始下载"));
+    });
+    alert->show();
 }
 
 bool NewCloudTrackDetailViewController::checkLogin()

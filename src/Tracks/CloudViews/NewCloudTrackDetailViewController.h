@@ -52,7 +52,9 @@ public:
     qint64 thumbnail() const { return m_thumbnail; }
     void setThumbnail(qint64 fileId) { m_thumbnail = fileId; }
     bool autoDownloadTrack() const { return m_autoDownloadTrack; }
+    // Opened from a link or a code: once loaded, the track is offered for download (signed in).
     void setAutoDownloadTrack(bool autoDownload) { m_autoDownloadTrack = autoDownload; }
+    void askToDownloadLinkedTrack(const KorvaTrackDataPtr &data);
     // Held weakly: a QObject implementing NewCloudTrackDetailViewControllerDelegate.
     void setDelegate(QObject *delegate) { m_delegate = delegate; }
     NewCloudTrackDetailViewControllerDelegate *delegate() const

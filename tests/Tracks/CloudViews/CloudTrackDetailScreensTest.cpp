@@ -224,7 +224,7 @@ TEST_F(CloudTrackDetailTest, DownloadAndPraiseFromTheBottomBar)
     TrackDownloadManager::sharedInstance().removeDownloadForTaskOfTrack(70);
 }
 
-TEST_F(CloudTrackDetailTest, ALinkQueuesItsDownloadOnceAfterTheFirstSuccessfulLoad)
+TEST_F(CloudTrackDetailTest, ALinkOffersItsDownloadOnceAfterTheFirstSuccessfulLoad)
 {
     server().route("GET", "/downtrack2", [](const HttpRequestRecord &) { return HttpResponse::text("602", "text/plain"); });
     auto *detail = new CloudTrackDetailTransitionViewController;
@@ -237,6 +237,9 @@ TEST_F(CloudTrackDetailTest, ALinkQueuesItsDownloadOnceAfterTheFirstSuccessfulLo
     serveTrack(QStringLiteral("linked"));
     map->errorView()->reloadButtonClick();
     ASSERT_TRUE(waitUntil([&] { return map->trackData() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return QXAlertView::currentAlert() != nullptr; })) << "a linked track is offered, not taken";
+    EXPECT_FALSE(TrackDownloadManager::taskForTrackOfID(80));
+    QXAlertView::currentAlert()->tapOtherButton();
     ASSERT_TRUE(waitUntil([&] { return TrackDataManager::manager()->trackInfoByTrackOrSportID(80, KorvaTrackInfo::StoreMarkTrack) != nullptr; }));
     EXPECT_FALSE(map->autoDownloadTrack()) << "asked once only";
     TrackDownloadManager::sharedInstance().removeDownloadForTaskOfTrack(80);
@@ -262,4 +265,25 @@ TEST_F(CloudTrackDetailTest, TheInfoHeaderPlacesWhatTheTrackHas)
     EXPECT_EQ(tab->placesLabel()->y(), tab->tagListView()->geometry().bottom() + 1 + 5);
     EXPECT_EQ(tab->createrLabel()->text(), QStringLiteral("未知"));
     EXPECT_EQ(tab->headerView()->height(), tab->createrButton()->geometry().bottom() + 1 + 8);
+}
+
+TEST_F(CloudTrackDetailTest, ALinkedDownloadNeedsASignedInUser)
+{
+    auto *detail = new CloudTrackDetailTransitionViewController;
+    detail->trackDetailVC()->setTrackId(81);
+    show(detail);
+    AccountManager::setHasLoggedIn(false);
+    KorvaTrackInfoPtr info = KorvaTrackInfo::create();
+    info->setTrackId(81);
+    info->setTrackName(QStringLiteral("linked"));
+    const KorvaTrackDataPtr data = KorvaTrackData::create(
+        {fixtures::segment({fixtures::point(0, 10, fixtures::kT0), fixtures::point(30, 12, fixtures::kT0 + 5)})},
+        TrackPointDataList{}, info);
+    detail->trackDetailVC()->askToDownloadLinkedTrack(data);
+    QApplication::processEvents();
+    EXPECT_FALSE(QXAlertView::currentAlert() && QXAlertView::currentAlert()->messageLabel()->text().contains(QStringLiteral("linked")))
+        << "no download question before signing in";
+    settle(0.3);
+    EXPECT_FALSE(TrackDownloadManager::taskForTrackOfID(81));
+    EXPECT_FALSE(TrackDataManager::manager()->trackInfoByTrackOrSportID(81, KorvaTrackInfo::StoreMarkTrack));
 }
