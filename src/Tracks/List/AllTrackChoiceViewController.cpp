@@ -1,4 +1,6 @@
 #include "Tracks/List/AllTrackChoiceViewController.h"
+
+#include <QSet>
 #include "Tracks/List/TrackListLinks.h"
 
 #include "Controls/Alerts/AlertUtility.h"
@@ -96,8 +98,12 @@ QList<platform::ViewController *> AllTrackChoiceViewController::switchViewContro
         m_localView = local;
         m_localPage = new ChoicePage(local);
         m_localPage->setTitle(KRLocalizedString(QStringLiteral("本地轨迹")));
-        // The cloud page comes with the cloud track screens; until then it lists nothing.
-        m_cloudPage = new ChoicePage(nullptr, KRLocalizedString(QStringLiteral("您的云端没有轨迹")));
+        auto *cloud = new CloudTrackChoiceView;
+        cloud->setChoiceDelegate(this);
+        if (!m_defaultSelectedTrackIds.isEmpty())
+            cloud->setDefaultSelectedIds(m_defaultSelectedTrackIds);
+        m_cloudView = cloud;
+        m_cloudPage = new ChoicePage(cloud);
         m_cloudPage->setTitle(KRLocalizedString(QStringLiteral("云端轨迹")));
     }
     updateSelectCount();
@@ -106,15 +112,18 @@ QList<platform::ViewController *> AllTrackChoiceViewController::switchViewContro
 
 qint64 AllTrackChoiceViewController::total() const
 {
-    return m_localView ? m_localView->localSelectedArray().size() : 0;
+    return (m_localView ? m_localView->localSelectedArray().size() : 0) + (m_cloudView ? m_cloudView->cloudSelectedArray().size() : 0);
 }
 
 void AllTrackChoiceViewController::updateSelectCount()
 {
     const qint64 count = total();
     updateTitleWith(count);
+    // The local page takes what is left; the cloud page counts its own ticks against its limit.
     if (m_selectionLimitCount > 0 && m_localView)
         m_localView->setSelectCountLimit(qMax<qint64>(0, m_selectionLimitCount - count));
+    if (m_selectionLimitCount > 0 && m_cloudView)
+        m_cloudView->setSelectCountLimit(qMax<qint64>(0, m_selectionLimitCount - count + m_cloudView->cloudSelectedArray().size()));
 }
 
 void AllTrackChoiceViewController::updateTitleWith(qint64 count)
@@ -140,10 +149,22 @@ bool AllTrackChoiceViewController::shouldSelectedTrack(LocalTrackChoiceView *pag
     return false;
 }
 
+bool AllTrackChoiceViewController::shouldSelectedTrack(CloudTrackChoiceView *page, const KorvaTrackInfoPtr &,
+                                                       std::function<void(bool)> response)
+{
+    if (m_selectionLimitCount == 1 && page && page->selectCountLimit() == 0) {
+        reSelectNewTrack(std::move(response));
+        return true;
+    }
+    return false;
+}
+
 void AllTrackChoiceViewController::reSelectNewTrack(std::function<void(bool)> response)
 {
     if (m_localView)
         m_localView->clearSelection();
+    if (m_cloudView)
+        m_cloudView->clearSelection();
     if (response)
         response(true);
     updateSelectCount();
@@ -214,11 +235,21 @@ void AllTrackChoiceViewController::updateTracks(const QList<KorvaTrackInfoPtr> &
 
 void AllTrackChoiceViewController::removeDuplicateTrack()
 {
-    // The cloud page's choices come first once that page exists; a local track also chosen
-    // in its cloud form is then listed once.
+    // The cloud page's choices come first; a local track also chosen in its cloud form is
+    // listed once.
     m_allSelectedArray.clear();
-    if (m_localView)
-        m_allSelectedArray = m_localView->localSelectedArray();
+    QSet<qint64> cloudIds;
+    if (m_cloudView) {
+        m_allSelectedArray = m_cloudView->cloudSelectedArray();
+        for (const KorvaTrackInfoPtr &track : m_allSelectedArray)
+            cloudIds.insert(track->trackId());
+    }
+    if (m_localView) {
+        for (const KorvaTrackInfoPtr &track : m_localView->localSelectedArray()) {
+            if (track->trackId() == 0 || !cloudIds.contains(track->trackId()))
+                m_allSelectedArray.append(track);
+        }
+    }
 }
 
 void AllTrackChoiceViewController::rightBarButtonItemClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tracks/CloudViews/CloudTrackChoiceView.h"
+
 #include "Controls/Containers/KorvaSwitchingViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tracks/List/LocalTrackChoiceView.h"
@@ -18,7 +20,9 @@ public:
 // Picks tracks from the local and the cloud page under one count and an optional limit; with
 // a limit of one, picking another track moves the choice. Chosen local tracks of the user can
 // be required to be backed up first (another user's track never is).
-class AllTrackChoiceViewController : public KorvaSwitchingViewController, public LocalTrackChoiceViewDeledate
+class AllTrackChoiceViewController : public KorvaSwitchingViewController,
+                                     public LocalTrackChoiceViewDeledate,
+                                     public CloudTrackChoiceViewDeledate
 {
     Q_OBJECT
 public:
@@ -38,6 +42,7 @@ public:
     void setOriginTracks(const QList<KorvaTrackInfoPtr> &tracks) { m_originTracks = tracks; }
     const QList<KorvaTrackInfoPtr> &allSelectedArray() const { return m_allSelectedArray; }
     LocalTrackChoiceView *localView() const { return m_localView; }
+    CloudTrackChoiceView *cloudView() const { return m_cloudView; }
 
     bool useChildNavigationItem() const override { return false; }
     QList<platform::ViewController *> switchViewControllers() override;
@@ -51,6 +56,8 @@ public:
     void reSelectNewTrack(std::function<void(bool)> response);
     void rightBarButtonItemClick();
     bool shouldSelectedTrack(LocalTrackChoiceView *page, const KorvaTrackInfoPtr &track,
+                             std::function<void(bool)> response) override;
+    bool shouldSelectedTrack(CloudTrackChoiceView *page, const KorvaTrackInfoPtr &track,
                              std::function<void(bool)> response) override;
 
 protected:
@@ -71,6 +78,7 @@ private:
     QPointer<platform::ViewController> m_localPage;
     QPointer<platform::ViewController> m_cloudPage;
     QPointer<LocalTrackChoiceView> m_localView;
+    QPointer<CloudTrackChoiceView> m_cloudView;
     platform::ObserverToken m_countObserver = 0;
     platform::ObserverToken m_limitObserver = 0;
     int m_pendingUploads = 0;

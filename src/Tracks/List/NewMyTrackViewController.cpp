@@ -12,6 +12,8 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
+#include "Tracks/CloudViews/MyAlbumViewController.h"
+#include "Tracks/CloudViews/NewCloudTrackViewController.h"
 #include "Tracks/List/NewLocalTrackViewController.h"
 #include "Tracks/List/TrackListImages.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -22,24 +24,6 @@
 namespace {
 
 const QString kTurnOnAutoBackup = QStringLiteral("turnOnAutoBackup");
-
-// The cloud and album pages until the cloud track screens exist: their empty state.
-class CloudTracksPendingPage : public platform::ViewController
-{
-public:
-    explicit CloudTracksPendingPage(const QString &emptyTitle) : m_emptyTitle(emptyTitle) {}
-
-protected:
-    void viewDidLoad() override
-    {
-        platform::ViewController::viewDidLoad();
-        view()->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
-        EmptyDataSetView::showInView(view(), TrackListImages::imageNamed(QStringLiteral("sad")), m_emptyTitle);
-    }
-
-private:
-    QString m_emptyTitle;
-};
 
 } // namespace
 
@@ -82,8 +66,10 @@ void NewMyTrackViewController::loadView()
     });
     auto *local = new NewLocalTrackViewController;
     addChildViewController(local);
-    addChildViewController(new CloudTracksPendingPage(KRLocalizedString(QStringLiteral("您的云端没有轨迹"))));
-    addChildViewController(new CloudTracksPendingPage(KRLocalizedString(QStringLiteral("您还没有专辑"))));
+    auto *cloud = new NewCloudTrackViewController;
+    cloud->setStyle(platform::TableView::Style::Grouped);
+    addChildViewController(cloud);
+    addChildViewController(new MyAlbumViewController);
     for (platform::ViewController *child : childViewControllers())
         child->didMoveToParentViewController(this);
     if (auto store = TrackDataManager::manager()) {
@@ -148,6 +134,8 @@ void NewMyTrackViewController::updateFilterButton()
     }
     if (auto *local = qobject_cast<NewLocalTrackViewController *>(m_currentViewController.data()))
         local->showFilterButton();
+    else if (auto *cloud = qobject_cast<NewCloudTrackViewController *>(m_currentViewController.data()))
+        cloud->showFilterButton();
     else
         navigationItem()->setRightBarButtonItem(nullptr);
 }
@@ -156,6 +144,8 @@ void NewMyTrackViewController::filterButtonClick()
 {
     if (auto *local = qobject_cast<NewLocalTrackViewController *>(m_currentViewController.data()))
         local->filterButtonClick();
+    else if (auto *cloud = qobject_cast<NewCloudTrackViewController *>(m_currentViewController.data()))
+        cloud->filterButtonClick();
 }
 
 void NewMyTrackViewController::tryLogin()

@@ -1,0 +1,314 @@
+#include "Tracks/CloudViews/AddTrackToAlbumView.h"
+
+#include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Views/KRImageView.h"
+#include "Core/Account/AccountManager.h"
+#include "Core/Network/KRError.h"
+#include "Core/Network/NSParameterHelper.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/ActivityIndicatorView.h"
+#include "Platform/UI/ImageView.h"
+#include "Tracks/List/TrackListImages.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+const QString kCellId = QStringLiteral("Cell");
+const QColor kGreen(54, 166, 108);
+
+QString text(const char *key)
+{
+    return KRLocalizedString(QString::fromUtf8(key));
+}
+
+QSize screenSize()
+{
+    const QScreen *screen = QApplication::primaryScreen();
+    return screen ? screen->size() : QSize(375, 667);
+}
+
+// The add request outlives the pop-up, which closes as soon as an album is tapped.
+class AlbumAddRequest : public QObject, public AlbumAssistObjectDelegate
+{
+public:
+    AlbumAddRequest(QObject *opener, TrackAlbumDataPtr album) : m_opener(opener), m_album(std::move(album))
+    {
+        m_object = std::make_unique<AlbumAssistObject>(this);
+    }
+
+    void send(const QList<qint64> &trackIds) { m_object->addTrackToAlbum(m_album ? m_album->albumId : 0, trackIds); }
+
+    void assistObjectAddTrackToAlbumFinished(AlbumAssistObject &) override { finish(true, std::nullopt); }
+    void responseWithErrorType(AlbumAssistObject &, qint32 errorType, const QString &errMsg, quint64, const QString &) override
+    {
+        finish(false, errorType == KRError::kNetworkErrorCode ? std::nullopt : std::optional<QString>(errMsg));
+    }
+
+private:
+    void finish(bool success, const std::optional<QString> &message)
+    {
+        if (auto *delegate = dynamic_cast<AddTrackToAlbumViewDelegate *>(m_opener.data()))
+            delegate->collectTrackSuccess(success, m_album, message);
+        deleteLater();
+    }
+
+    QPointer<QObject> m_opener;
+    TrackAlbumDataPtr m_album;
+    std::unique_ptr<AlbumAssistObject> m_object;
+};
+
+} // namespace
+
+// ---- row
+
+AddTrackCell::AddTrackCell(const QString &reuseIdentifier, QWidget *parent)
+    : AKTableViewCell(Style::Default, reuseIdentifier, parent)
+{
+    QWidget *content = contentView();
+    m_iconImgView = new KRImageView(content);
+    m_iconImgView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
+    m_iconImgView->setPlacehoderMode(platform::ImageView::ContentMode::ScaleAspectFit);
+    m_iconImgView->setStyleSheet(QStringLiteral("background: rgba(255,255,255,170);"));
+    m_trackIconImgView = new platform::ImageView(content);
+    m_trackIconImgView->setImage(TrackListImages::imageNamed(QStringLiteral("icon_trackImg.png")));
+    m_nameLab = new QLabel(content);
+    m_nameLab->setStyleSheet(QStringLiteral("color: rgb(54,166,108); font-size: 14px; background: transparent;"));
+    m_countLab = new QLabel(content);
+    m_countLab->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_countLab->setStyleSheet(QStringLiteral("color: rgb(80,80,80); font-size: 12px; background: transparent;"));
+}
+
+void AddTrackCell::setTrackAlbumData(const TrackAlbumDataPtr &album)
+{
+    m_trackAlbumData = album;
+    if (!album)
+        return;
+    m_iconImgView->setFileId(album->cover, 21);
+    m_nameLab->setText(album->name);
+    if (album->trackCount != 0)
+        m_countLab->setText(QStringLiteral("%1 %2").arg(album->trackCount).arg(text("条轨迹")));
+    else
+        m_countLab->setText(text("尚无轨迹"));
+    layoutSubviews();
+}
+
+void AddTrackCell::layoutSubviews()
+{
+    AKTableViewCell::layoutSubviews();
+    const int width = contentView()->width() > 0 ? contentView()->width() : 320;
+    m_iconImgView->setGeometry(16, 10, 60, 40);
+    const int nameX = m_iconImgView->geometry().right() + 1 + 5;
+    m_nameLab->setGeometry(nameX, 10, qMax(0, width - 30 - nameX), 20);
+    const QSize icon = m_trackIconImgView->sizeHint().isValid() ? m_trackIconImgView->sizeHint() : QSize(12, 12);
+    m_trackIconImgView->setGeometry(nameX, m_nameLab->geometry().bottom() + 1, icon.width(), icon.height());
+    const int countX = m_trackIconImgView->geometry().right() + 1 + 2;
+    const int centreY = m_trackIconImgView->geometry().center().y();
+    m_countLab->setGeometry(countX, centreY - 10, qMax(0, width - 30 - countX), 20);
+}
+
+// ---- pop-up
+
+AddTrackToAlbumView::AddTrackToAlbumView() : QXAlertView(text("收藏到专辑"), QString(), QString(), QString())
+{
+    stepContentView();
+    setDismissWhenTouchedBackground(true);
+    loadAlbums();
+}
+
+AddTrackToAlbumView::~AddTrackToAlbumView()
+{
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setTableDelegate(nullptr);
+    }
+    if (m_nameAlert)
+        m_nameAlert->dismiss();
+}
+
+void AddTrackToAlbumView::stepContentView()
+{
+    const QSize screen = screenSize();
+    const int width = qMin(int(0.8 * screen.width()), 480);
+    const int height = qMin(int(0.6 * screen.height()), 640);
+    m_contentView = new QWidget;
+    m_contentView->setFixedSize(width, height);
+    m_contentView->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_createButton = new QPushButton(text("创建轨迹专辑"), m_contentView);
+    m_createButton->setFlat(true);
+    m_createButton->setIcon(QIcon(QPixmap::fromImage(TrackListImages::imageNamed(QStringLiteral("addAlbum_btn_img.png")))));
+    m_createButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); font-size: 14px; text-align: left;"
+                                                 " border: none; background: transparent; }"));
+    m_createButton->setGeometry(5, 0, width, 40);
+    QPointer<AddTrackToAlbumView> self(this);
+    connect(m_createButton, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->addNewAlbum();
+    });
+    auto *line = new QWidget(m_contentView);
+    line->setStyleSheet(QStringLiteral("background: rgb(220,220,220);"));
+    line->setGeometry(2, 40, qMax(0, width - 4), 1);
+    m_tableView = new platform::TableView(platform::TableView::Style::Plain, m_contentView);
+    m_tableView->setBackgroundColor(Qt::transparent);
+    m_tableView->setGeometry(0, 41, width, qMax(0, height - 41));
+    m_tableView->setTableFooterView(new QWidget);
+    m_tableView->setDataSource(this);
+    m_tableView->setTableDelegate(this);
+    setContentView(m_contentView);
+}
+
+void AddTrackToAlbumView::loadAlbums()
+{
+    m_albumAssistObject = std::make_unique<AlbumAssistObject>(this);
+    if (m_indicatorView)
+        m_indicatorView->deleteLater();
+    m_indicatorView = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, m_tableView);
+    const QPoint centre = m_tableView->rect().center();
+    m_indicatorView->setGeometry(centre.x() - 15, centre.y() - 40 - 15, 30, 30);
+    m_indicatorView->show();
+    m_indicatorView->startAnimating();
+    m_albumsArray.clear();
+    requestPage(1);
+}
+
+void AddTrackToAlbumView::requestPage(quint64 page)
+{
+    const KorvaIMPositionUserInfoPtr user = AccountManager::loggedInUserInfo();
+    m_albumAssistObject->requestTrackAlbumList(user ? user->uid : 0, 1, PageInfo{qint16(page), qint16(kPageSize)});
+}
+
+void AddTrackToAlbumView::stopIndicator()
+{
+    if (m_indicatorView) {
+        m_indicatorView->stopAnimating();
+        m_indicatorView->deleteLater();
+        m_indicatorView = nullptr;
+    }
+}
+
+void AddTrackToAlbumView::requestTrackAlbumListFinished(AlbumAssistObject &, const std::optional<TrackAlbumList> &albums,
+                                                        quint64 currentPage)
+{
+    const TrackAlbumList page = albums.value_or(TrackAlbumList());
+    if (currentPage <= 1)
+        m_albumsArray.clear();
+    m_albumsArray.append(page);
+    if (m_tableView)
+        m_tableView->reloadData();
+    // A user may keep more albums than one page holds: the rest follow page by page.
+    if (page.size() >= kPageSize) {
+        requestPage(currentPage + 1);
+        return;
+    }
+    stopIndicator();
+}
+
+void AddTrackToAlbumView::addNewAlbum()
+{
+    if (m_nameAlert)
+        return;
+    auto *alert = new QXMultilineAlertView(text("创建轨迹专辑"), QString(), text("取消"), text("确定"));
+    alert->setLengthLimit(kNameLimit);
+    alert->setAllowMultipleLine(false);
+    alert->setDismissWhenTouchedButton(false);
+    QPointer<AddTrackToAlbumView> self(this);
+    alert->setCancelButtonAction([](AlertView *shown) { shown->dismiss(); });
+    alert->setOtherButtonAction([self](AlertView *shown) {
+        auto *nameAlert = static_cast<QXMultilineAlertView *>(shown);
+        const QString name = nameAlert->textView()->toPlainText();
+        if (name.isEmpty()) {
+            ViewProgress::showMessage(nameAlert, text("专辑名称不能为空"));
+            return;
+        }
+        if (name.size() > kNameLimit) {
+            ViewProgress::showMessage(nameAlert, text("专辑名称超过规定字数"));
+            return;
+        }
+        nameAlert->dismiss();
+        if (self)
+            self->createAlbumWithName(name);
+    });
+    m_nameAlert = alert;
+    alert->show();
+}
+
+void AddTrackToAlbumView::createAlbumWithName(const QString &name)
+{
+    m_newAlbum = std::make_shared<TrackAlbumData>();
+    m_newAlbum->name = name;
+    m_newAlbum->privacy = 0;
+    m_newAlbum->cover = 0;
+    m_newAlbum->desc = QString();
+    QVariantMap parameters = NSParameterHelper::basicParameterWithAuthInfo(true);
+    parameters.insert(QStringLiteral("name"), name);
+    parameters.insert(QStringLiteral("privacy"), 0);
+    m_albumAssistObject->updateTrackAlbumWithAlbumInfo(parameters);
+}
+
+void AddTrackToAlbumView::updateTrackAlbumFinishedAlbumId(AlbumAssistObject &, qint64 albumId)
+{
+    if (!m_newAlbum)
+        return;
+    m_newAlbum->albumId = albumId;
+    m_albumsArray.prepend(m_newAlbum);
+    m_newAlbum.reset();
+    if (m_tableView) {
+        m_tableView->insertRowsAtIndexPaths({platform::IndexPath{0, 0}});
+    }
+}
+
+void AddTrackToAlbumView::assistObjectAddTrackToAlbumFinished(AlbumAssistObject &)
+{
+    report(true, std::nullopt);
+}
+
+void AddTrackToAlbumView::responseWithErrorType(AlbumAssistObject &, qint32 errorType, const QString &errMsg, quint64,
+                                                const QString &)
+{
+    stopIndicator();
+    m_newAlbum.reset();
+    report(false, errorType == KRError::kNetworkErrorCode ? std::nullopt : std::optional<QString>(errMsg));
+}
+
+void AddTrackToAlbumView::report(bool success, const std::optional<QString> &message)
+{
+    if (AddTrackToAlbumViewDelegate *delegate = addTrackDelegate())
+        delegate->collectTrackSuccess(success, m_selectedAlbum, message);
+}
+
+void AddTrackToAlbumView::removeAddAlbumView()
+{
+    dismiss();
+}
+
+int AddTrackToAlbumView::numberOfRowsInSection(platform::TableView *, int)
+{
+    return int(m_albumsArray.size());
+}
+
+platform::TableViewCell *AddTrackToAlbumView::cellForRowAtIndexPath(platform::TableView *tableView,
+                                                                    const platform::IndexPath &indexPath)
+{
+    auto *cell = static_cast<AddTrackCell *>(tableView->dequeueReusableCellWithIdentifier(kCellId));
+    if (!cell) {
+        cell = new AddTrackCell(kCellId);
+        cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
+    }
+    cell->setTrackAlbumData(m_albumsArray.value(indexPath.row));
+    return cell;
+}
+
+void AddTrackToAlbumView::didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    const TrackAlbumDataPtr album = m_albumsArray.value(indexPath.row);
+    if (!album)
+        return;
+    m_selectedAlbum = album;
+    auto *request = new AlbumAddRequest(m_addTrackDelegate.data(), album);
+    request->send(m_trackIDs);
+    dismiss();
+}

@@ -1,0 +1,445 @@
+#include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
+
+#include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Menus/LYTActionSheet.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Core/Account/AccountManager.h"
+#include "Map/OfflineViews/OfflineTrackDownload.h"
+#include "Map/Screens/QXMapView.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ViewUtilities.h"
+#include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
+#include "Tracks/Detail/TrackDetailImages.h"
+#include "Tracks/Export/ShareTrackFileViewController.h"
+#include "Tracks/Export/TrackShareHelper.h"
+
+#include <cmath>
+
+namespace {
+
+enum MenuRow { RowShare = 0, RowExport = 1, RowOffline = 2, RowPrivacy = 3, RowDelete = 4 };
+
+QString text(const char *key)
+{
+    return KRLocalizedString(QString::fromUtf8(key));
+}
+
+int topInset(platform::ViewController *screen)
+{
+    platform::NavigationController *navigation = screen->navigationController();
+    if (!navigation || navigation->isNavigationBarHidden() || !navigation->navigationBar()->isTranslucent())
+        return 0;
+    return int(platform::kStatusBarHeight + platform::kNavigationBarHeight);
+}
+
+} // namespace
+
+CloudTrackDetailTransitionViewController::CloudTrackDetailTransitionViewController(QObject *parent)
+    : KorvaViewController(parent)
+    , m_trackDetailVC(new NewCloudTrackDetailViewController)
+{
+    setHidesBottomBarWhenPushed(true);
+    QPointer<CloudTrackDetailTransitionViewController> self(this);
+    connect(m_trackDetailVC, &NewCloudTrackDetailViewController::trackDataChanged, this, [self] {
+        if (self)
+            self->trackArrived();
+    });
+}
+
+CloudTrackDetailTransitionViewController::~CloudTrackDetailTransitionViewController()
+{
+    if (m_contentView)
+        m_contentView->setDelegate(nullptr);
+    if (m_menuView)
+        m_menuView->setDelegate(nullptr);
+    if (m_assistObject) {
+        m_assistObject->cancelAllRequest();
+        m_assistObject->setDelegate(nullptr);
+    }
+    // Until the view loads the map tab is not yet a child.
+    if (m_trackDetailVC && !m_trackDetailVC->parentViewController())
+        delete m_trackDetailVC;
+}
+
+KorvaTrackDataPtr CloudTrackDetailTransitionViewController::trackData()
+{
+    if (!m_trackData && m_trackDetailVC)
+        m_trackData = m_trackDetailVC->trackData();
+    return m_trackData;
+}
+
+TrackAssistObject *CloudTrackDetailTransitionViewController::assistObject()
+{
+    if (!m_assistObject)
+        m_assistObject = std::make_unique<TrackAssistObject>(this);
+    return m_assistObject.get();
+}
+
+QWidget *CloudTrackDetailTransitionViewController::messageView()
+{
+    return navigationController() ? navigationController()->view() : view();
+}
+
+platform::ViewController *CloudTrackDetailTransitionViewController::childAt(int index) const
+{
+    switch (index) {
+    case 0:
+        return m_trackDetailVC;
+    case 1:
+        return m_infoVC;
+    case 2:
+        return m_markVC;
+    default:
+        return nullptr;
+    }
+}
+
+// ---- set-up
+
+void CloudTrackDetailTransitionViewController::viewDidLoad()
+{
+    KorvaViewController::viewDidLoad();
+    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    setupNav();
+    m_infoVC = new CloudTrackInfoViewController;
+    m_markVC = new TrackMarkListViewController;
+    QPointer<CloudTrackDetailTransitionViewController> self(this);
+    m_markVC->onSelectMark = [self](const TrackPointDataPtr &mark) {
+        if (!self || !self->m_trackDetailVC)
+            return;
+        self->showPage(0);
+        self->m_trackDetailVC->selectMark(mark, self->trackData());
+    };
+    addChildViewController(m_trackDetailVC);
+    addChildViewController(m_infoVC);
+    addChildViewController(m_markVC);
+    for (int i = 0; i < kPageCount; ++i)
+        childAt(i)->didMoveToParentViewController(this);
+    setupContentView();
+    m_pagingEnabled = m_trackDetailVC->trackData() != nullptr;
+    if (m_pagingEnabled)
+        trackArrived();
+}
+
+void CloudTrackDetailTransitionViewController::setupNav()
+{
+    m_segmentControl = new platform::SegmentedControl({text("地图"), text("详情"), text("标注点")});
+    m_segmentControl->resize(70 * 3, 29);
+    m_segmentControl->setSelectedSegmentIndex(0);
+    navigationItem()->setTitleView(m_segmentControl);
+    QPointer<CloudTrackDetailTransitionViewController> self(this);
+    connect(m_segmentControl, &platform::SegmentedControl::valueChanged, this, [self](int index) {
+        if (self)
+            self->segmentControlValueChange(index);
+    });
+    auto *more = new platform::BarButtonItem(TrackDetailImages::imageNamed(QStringLiteral("nav_more")),
+                                             platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
+                                                 if (self)
+                                                     self->moreActionBtnClick();
+                                             });
+    navigationItem()->setRightBarButtonItem(more);
+}
+
+void CloudTrackDetailTransitionViewController::setupContentView()
+{
+    m_contentView = new platform::ScrollView(view());
+    m_contentView->setPagingEnabled(true);
+    m_contentView->setBounces(false);
+    m_contentView->setShowsHorizontalScrollIndicator(false);
+    m_contentView->setShowsVerticalScrollIndicator(false);
+    m_contentView->setDelegate(this);
+    m_contentView->lower();
+    // Only the map tab's view is laid now; the other tabs load when first reached.
+    m_contentView->addSubviewInContent(m_trackDetailVC->view(), QRectF());
+    m_placed[0] = true;
+    m_contentView->setScrollEnabled(false);
+    viewDidLayoutSubviews();
+}
+
+void CloudTrackDetailTransitionViewController::viewDidLayoutSubviews()
+{
+    if (!m_contentView)
+        return;
+    const QRect bounds = view()->rect();
+    m_contentView->setGeometry(bounds);
+    const int W = bounds.width(), H = bounds.height();
+    const int inset = topInset(this);
+    m_contentView->setContentSize(QSizeF(W * kPageCount, H));
+    for (int i = 0; i < kPageCount; ++i) {
+        platform::ViewController *child = childAt(i);
+        if (!child || !m_placed[i])
+            continue;
+        const int top = i == 0 ? 0 : inset;
+        m_contentView->setFrameInContent(child->view(), QRectF(W * i, top, W, H - top));
+    }
+    m_contentView->setContentOffset(QPointF(W * m_currentPage, 0), false);
+    if (m_trackDetailVC)
+        m_trackDetailVC->updateFrame();
+}
+
+void CloudTrackDetailTransitionViewController::trackArrived()
+{
+    m_pagingEnabled = true;
+    // The map tab keeps finger drags for its map; the lists page sideways.
+    if (m_contentView)
+        m_contentView->setScrollEnabled(m_currentPage != 0);
+    m_trackData = m_trackDetailVC->trackData();
+}
+
+// ---- tabs
+
+void CloudTrackDetailTransitionViewController::segmentControlValueChange(int index)
+{
+    if (!m_trackDetailVC->trackData()) {
+        if (m_segmentControl)
+            m_segmentControl->setSelectedSegmentIndex(0);
+        return;
+    }
+    if (index > 0)
+        m_trackDetailVC->hideAnalysisView();
+    showPage(index);
+}
+
+void CloudTrackDetailTransitionViewController::showPage(int index)
+{
+    if (index < 0 || index >= kPageCount || !m_contentView)
+        return;
+    if (m_segmentControl && m_segmentControl->selectedSegmentIndex() != index)
+        m_segmentControl->setSelectedSegmentIndex(index);
+    m_contentView->setContentOffset(QPointF(m_contentView->width() * index, 0), false);
+    pageReached(index);
+}
+
+void CloudTrackDetailTransitionViewController::pageReached(int index)
+{
+    if (!m_trackDetailVC->trackData() || index < 0 || index >= kPageCount)
+        return;
+    const KorvaTrackDataPtr data = trackData();
+    platform::ViewController *child = childAt(index);
+    if (index == 1)
+        m_infoVC->setTrackData(data);
+    else if (index == 2)
+        m_markVC->setTrackData(data);
+    const bool firstTime = child && !m_placed[index];
+    if (child && index != m_currentPage) {
+        if (platform::ViewController *previous = childAt(m_currentPage)) {
+            previous->beginAppearanceTransition(false, false);
+            previous->endAppearanceTransition();
+        }
+    }
+    if (child && firstTime) {
+        const int W = m_contentView->width();
+        const int top = index == 0 ? 0 : topInset(this);
+        m_contentView->addSubviewInContent(child->view(), QRectF(W * index, top, W, m_contentView->height() - top));
+        child->view()->show();
+        m_placed[index] = true;
+    }
+    if (child && index != m_currentPage) {
+        child->beginAppearanceTransition(true, false);
+        child->endAppearanceTransition();
+    }
+    m_currentPage = index;
+    if (m_segmentControl)
+        m_segmentControl->setSelectedSegmentIndex(index);
+    m_contentView->setScrollEnabled(m_pagingEnabled && index != 0);
+}
+
+void CloudTrackDetailTransitionViewController::scrollViewDidEndDecelerating(platform::ScrollView *scrollView)
+{
+    if (!m_trackDetailVC->trackData() || scrollView->width() <= 0)
+        return;
+    pageReached(int(scrollView->contentOffset().x() / scrollView->width()));
+}
+
+void CloudTrackDetailTransitionViewController::scrollViewDidEndScrollingAnimation(platform::ScrollView *scrollView)
+{
+    scrollViewDidEndDecelerating(scrollView);
+}
+
+// ---- menu
+
+bool CloudTrackDetailTransitionViewController::isOwner()
+{
+    const KorvaTrackDataPtr data = trackData();
+    const KorvaTrackInfoPtr info = data ? data->trackInfo() : nullptr;
+    const auto user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
+    return info && user && user->uid != 0 && info->createrId() == user->uid;
+}
+
+QList<FloatingMenuItem> CloudTrackDetailTransitionViewController::menuItems()
+{
+    QList<FloatingMenuItem> items = {FloatingMenuItem(text("分享"), QStringLiteral("shareIcon")),
+                                     FloatingMenuItem(text("导出轨迹文件"), QStringLiteral("markPointSaveAsInterest_mark")),
+                                     FloatingMenuItem(text("离线地图"), QStringLiteral("new_trackDownLoadOfflineMap"))};
+    if (isOwner()) {
+        const KorvaTrackInfoPtr info = trackData()->trackInfo();
+        if (info->privacy())
+            items.append(FloatingMenuItem(text("设为公开"), QStringLiteral("trackDetailPublic")));
+        else
+            items.append(FloatingMenuItem(text("设为私有"), QStringLiteral("trackDetailPrivate")));
+        items.append(FloatingMenuItem(text("删除"), QStringLiteral("delete")));
+    }
+    for (int i = 0; i < items.size(); ++i)
+        items[i].menuId = i;
+    return items;
+}
+
+void CloudTrackDetailTransitionViewController::moreActionBtnClick()
+{
+    if (!m_trackDetailVC->trackData())
+        return;
+    m_trackDetailVC->hideAnalysisView();
+    if (!m_menuView) {
+        auto *menu = new FloatingMenuView;
+        menu->setMenuItems(menuItems());
+        menu->setPercentOfTriangle(0.83f);
+        menu->setMenuWidth(190);
+        QFont font = menu->font();
+        font.setPixelSize(16);
+        menu->setTextFont(font);
+        menu->setDelegate(this);
+        m_menuView = menu;
+    }
+    if (m_menuView->isVisible() && m_menuView->parentWidget() == view()) {
+        m_menuView->hideAnimated(true);
+        return;
+    }
+    const int screenWidth = platform::kDefaultWindowSize.width();
+    m_menuView->showInView(view(), QPointF(screenWidth - 195, 69));
+}
+
+void CloudTrackDetailTransitionViewController::didSelecteIndex(FloatingMenuView *, qint64 index)
+{
+    const bool owner = isOwner();
+    switch (index) {
+    case RowShare:
+        shareMyTrack();
+        break;
+    case RowExport:
+        exportTrackFile();
+        break;
+    case RowOffline:
+        offlineButtonTapped();
+        break;
+    case RowPrivacy:
+        if (owner)
+            setTheTrackAsPrivate();
+        break;
+    case RowDelete:
+        if (owner)
+            deleteTheTrackTapped();
+        break;
+    default:
+        break;
+    }
+}
+
+void CloudTrackDetailTransitionViewController::shareMyTrack()
+{
+    const KorvaTrackDataPtr data = trackData();
+    if (!data || !data->trackInfo())
+        return;
+    if (data->trackInfo()->sourceType() == 1) {
+        ViewProgress::showMessage(messageView(), text("手绘轨迹不能分享"));
+        return;
+    }
+    if (!m_shareHelper)
+        m_shareHelper = new TrackShareHelper(this, data, this);
+    auto *sheet = new LYTActionSheet(QString(), text("取消"),
+                                     QStringList{text("分享KML文件"), text("分享GPX文件"), text("分享KMZ文件")});
+    QPointer<CloudTrackDetailTransitionViewController> self(this);
+    sheet->showInView(messageView(), [self](qint64 index) {
+        if (!self || !self->m_shareHelper)
+            return;
+        if (index == 0)
+            self->m_shareHelper->shareTrackKML();
+        else if (index == 1)
+            self->m_shareHelper->shareTrackGPX();
+        else if (index == 2)
+            self->m_shareHelper->shareTrackKMZ();
+    });
+}
+
+void CloudTrackDetailTransitionViewController::exportTrackFile()
+{
+    const KorvaTrackDataPtr data = trackData();
+    if (!data || !navigationController())
+        return;
+    auto *screen = new ShareTrackFileViewController;
+    screen->setTrackData(data);
+    navigationController()->pushViewController(screen, true);
+}
+
+void CloudTrackDetailTransitionViewController::offlineButtonTapped()
+{
+    const KorvaTrackDataPtr data = trackData();
+    if (!data)
+        return;
+    // The tab's own source: each task screen counts its tiles for that source only.
+    const KRMapSourcePtr source = m_trackDetailVC->mapView() ? m_trackDetailVC->mapView()->mapSource() : nullptr;
+    OfflineTrackDownload::offerDownload(this, data, source);
+}
+
+// ---- owner actions
+
+void CloudTrackDetailTransitionViewController::setTheTrackAsPrivate()
+{
+    const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;
+    if (!info)
+        return;
+    ViewProgress::startLoadingWithText(messageView(), text("正在更改..."));
+    assistObject()->setTheTrackAsPrivateWithTrackId(info->trackId(), !info->privacy());
+}
+
+void CloudTrackDetailTransitionViewController::setTheTrackAsPrivateResponse(TrackAssistObject &,
+                                                                            const std::optional<NetworkAssistResponse> &error)
+{
+    ViewProgress::stopLoading(messageView());
+    if (error) {
+        ViewProgress::showMessageWithStatus(messageView(), text("设置失败"), 3);
+        return;
+    }
+    const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;
+    if (!info)
+        return;
+    info->setPrivacy(!info->privacy());
+    if (m_menuView) {
+        m_menuView->setDelegate(nullptr);
+        m_menuView->deleteLater();
+        m_menuView = nullptr;
+    }
+    if (NewCloudTrackDetailViewControllerDelegate *delegate = m_trackDetailVC->delegate())
+        delegate->cloudTrackDetailViewControllerUpdateTrackData(m_trackDetailVC, info);
+}
+
+void CloudTrackDetailTransitionViewController::deleteTheTrackTapped()
+{
+    auto *alert = new QXAlertView(text("警告"), text("确定将此轨迹从云端删除吗"), text("否"), text("是"));
+    QPointer<CloudTrackDetailTransitionViewController> self(this);
+    alert->setOtherButtonAction([self](AlertView *) {
+        if (!self)
+            return;
+        const KorvaTrackInfoPtr info = self->trackData() ? self->trackData()->trackInfo() : nullptr;
+        if (!info)
+            return;
+        ViewProgress::startLoadingWithText(self->messageView(), text("正在删除..."));
+        self->assistObject()->deleteTracks({info->trackId()});
+    });
+    alert->show();
+}
+
+void CloudTrackDetailTransitionViewController::deleteTracksResponse(TrackAssistObject &, const NetworkAssistResponse &response)
+{
+    ViewProgress::stopLoadingAnimated(messageView(), false);
+    if (response.error()) {
+        ViewProgress::showMessageWithStatus(messageView(), text("删除失败"), 3);
+        return;
+    }
+    const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;
+    if (NewCloudTrackDetailViewControllerDelegate *delegate = m_trackDetailVC->delegate())
+        delegate->cloudTrackDetailViewControllerDidDeleteTrack(m_trackDetailVC, info);
+}

@@ -1,0 +1,716 @@
+#include "Tracks/CloudViews/NewCloudTrackDetailViewController.h"
+
+#include "Base/Dates/NSDateHelper.h"
+#include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Core/Account/AccountManager.h"
+#include "Core/Account/LoginManager.h"
+#include "Map/AnnotationViews/LocationAnnotation.h"
+#include "Map/AnnotationViews/LocationView.h"
+#include "Map/Data/KRPointAnnotation.h"
+#include "Map/Location/KRLocationConverter.h"
+#include "Map/ToolItems/AnalysisItem.h"
+#include "Map/ToolItems/FullScreenToggleItem.h"
+#include "Map/ToolItems/MilepostItem.h"
+#include "Messaging/Socket/KorvaneIMSocketHandle.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ProgressView.h"
+#include "Platform/UI/ViewUtilities.h"
+#include "Tracks/Backup/TrackDownloadManager.h"
+#include "Tracks/Detail/QXAnalysisChartView.h"
+#include "Tracks/Detail/QXTrackPointMessageView.h"
+#include "Tracks/Detail/TrackDetailImages.h"
+#include "Tracks/Detail/TrackDetailNotifications.h"
+#include "Tracks/Detail/TrackDetailSubInfoView.h"
+#include "Tracks/Store/TrackDataManager.h"
+
+#include <QtEndian>
+
+#include <cmath>
+
+namespace {
+
+const QString kLocationAnnotationIdentifier = QStringLiteral("locationAnnotation");
+
+QString text(const char *key)
+{
+    return KRLocalizedString(QString::fromUtf8(key));
+}
+
+QVariantMap item(const char *title, const QString &image)
+{
+    return {{QStringLiteral("title"), text(title)}, {QStringLiteral("image"), image}};
+}
+
+QByteArray longData(qint64 value)
+{
+    QByteArray bytes(8, '\0');
+    qToLittleEndian<qint64>(value, bytes.data());
+    return bytes;
+}
+
+} // namespace
+
+NewCloudTrackDetailViewController::NewCloudTrackDetailViewController(QObject *parent)
+    : NewBaseTrackDetailViewController(1, parent)
+{
+}
+
+NewCloudTrackDetailViewController::~NewCloudTrackDetailViewController()
+{
+    if (m_assistObject) {
+        m_assistObject->cancelAllRequest();
+        m_assistObject->setDelegate(nullptr);
+    }
+    if (QXAnalysisChartView *chart = analysisChartView()) {
+        chart->modeObserver = {};
+        chart->deleteLater();
+    }
+    if (m_albumView)
+        m_albumView->dismiss();
+    if (m_errorView)
+        m_errorView->deleteLater();
+}
+
+void NewCloudTrackDetailViewController::setTrackData(const KorvaTrackDataPtr &data)
+{
+    NewBaseTrackDetailViewController::setTrackData(data);
+    Q_EMIT trackDataChanged();
+}
+
+TrackAssistObject *NewCloudTrackDetailViewController::assistObject()
+{
+    if (!m_assistObject)
+        m_assistObject = std::make_unique<TrackAssistObject>(this);
+    return m_assistObject.get();
+}
+
+QWidget *NewCloudTrackDetailViewController::messageView()
+{
+    return navigationController() ? navigationController()->view() : view();
+}
+
+// ---- set-up
+
+void NewCloudTrackDetailViewController::viewDidLoad()
+{
+    NewBaseTrackDetailViewController::viewDidLoad();
+    m_progressView = new platform::ProgressView(platform::ProgressView::Style::Bar, view());
+    m_progressView->setGeometry(0, kTopBar, platform::kDefaultWindowSize.width(), 40);
+    m_progressView->show();
+    loadTrackData();
+    setMapRightItemsIsFullScreen(false);
+    const QList<QVariantMap> items = {item("赞", QStringLiteral("new_trackDetailZan")),
+                                      item("评论", QStringLiteral("new_trackDetailComment")),
+                                      item("下载", QStringLiteral("new_trackDetailDownload")),
+                                      item("收藏", QStringLiteral("new_trackDetailShoucang"))};
+    m_bottomView = new BottomClickView(QRect(0, int(kSummaryHeight + 0.5), platform::kDefaultWindowSize.width(),
+                                             int(std::ceil(kBarHeight))),
+                                       items, subView());
+    m_bottomView->setDelegate(this);
+    for (int i = 0; i < items.size(); ++i) {
+        if (KRButton *button = m_bottomView->buttontAtIndex(i))
+            button->setImage(TrackDetailImages::imageNamed(items.at(i).value(QStringLiteral("image")).toString()), KRButton::Normal);
+    }
+    m_bottomView->setItemEnabled(false, 1);
+    m_bottomView->setItemTextColor(QColor(190, 190, 190), 1);
+    m_bottomView->show();
+    updateFrame();
+}
+
+void NewCloudTrackDetailViewController::viewDidLayoutSubviews()
+{
+    NewBaseTrackDetailViewController::viewDidLayoutSubviews();
+    updateFrame();
+}
+
+void NewCloudTrackDetailViewController::updateFrame()
+{
+    if (!subView() || !m_bottomView)
+        return;
+    m_bottomView->setGeometry(0, int(subView()->height() - kBarHeight), platform::kDefaultWindowSize.width(),
+                              int(std::ceil(kBarHeight)));
+}
+
+void NewCloudTrackDetailViewController::viewWillAppear(bool animated)
+{
+    NewBaseTrackDetailViewController::viewWillAppear(animated);
+    if (mapView()) {
+        mapView()->viewWillAppear();
+        mapView()->setDelegate(this);
+    }
+    const bool enlarged = m_fullScreenItems.size() > 2 && m_fullScreenItems.at(2) == m_fullScreenItem && m_fullScreenItem
+                          && m_fullScreenItem->isEnlarge();
+    hiddenOtherViewsExceptMap(enlarged);
+}
+
+void NewCloudTrackDetailViewController::viewWillDisappear(bool animated)
+{
+    NewBaseTrackDetailViewController::viewWillDisappear(animated);
+    if (mapView())
+        mapView()->viewWillDisappear();
+    hideAnalysisView();
+}
+
+void NewCloudTrackDetailViewController::setMapRightItemsIsFullScreen(bool fullScreen)
+{
+    if (!mapView())
+        return;
+    if (!m_analysisItem) {
+        m_milepostItem = new MilepostItem;
+        m_analysisItem = new AnalysisItem;
+        m_analysisItem->setNeedDisplayRedDot(!platform::UserDefaults::standardUserDefaults().objectForKey(kAnalysisItemNewFunction).isValid());
+        m_fullScreenItem = new FullScreenToggleItem;
+        connect(m_milepostItem, &QAbstractButton::clicked, this, &NewCloudTrackDetailViewController::cloudTrackMilepostItemClick);
+        connect(m_analysisItem, &QAbstractButton::clicked, this, &NewCloudTrackDetailViewController::analysisItemTapped);
+        connect(m_fullScreenItem, &QAbstractButton::clicked, this,
+                &NewCloudTrackDetailViewController::cloudTrackFullScreenToggleItemClick);
+        m_normalItems = {m_analysisItem, m_milepostItem, m_fullScreenItem};
+        m_fullScreenItems = m_normalItems + defaultRightItems();
+    }
+    mapView()->setRightToolItems(fullScreen ? m_fullScreenItems : m_normalItems);
+}
+
+// ---- loading
+
+void NewCloudTrackDetailViewController::loadTrackData()
+{
+    ViewProgress::startLoadingWithText(view(), text("正在获取轨迹..."));
+    QPointer<NewCloudTrackDetailViewController> self(this);
+    TrackDownloadManager::loadTrackDataWithTrackID(
+        m_trackId,
+        [self](qint64 received, qint64 expected) {
+            platform::Dispatch::runOnMain([self, received, expected] {
+                if (!self || !self->m_progressView || expected <= 0)
+                    return;
+                const double progress = double(received) / double(expected);
+                self->m_progressView->setProgress(progress);
+                if (progress >= 1) {
+                    ViewProgress::stopLoadingAnimated(self->view(), false);
+                    ViewProgress::startLoadingWithText(self->view(), text("正在解析..."));
+                }
+            });
+        },
+        [self](const KorvaTrackDataPtr &data, const QString &message) {
+            if (!self)
+                return;
+            if (self->m_progressView)
+                self->m_progressView->deleteLater();
+            self->m_progressView = nullptr;
+            ViewProgress::stopLoadingAnimated(self->view(), false);
+            if (data && message.isEmpty()) {
+                self->actionAfterGetTrackData(data);
+                return;
+            }
+            const QString shown = message.isEmpty() ? text("加载轨迹失败,请检查网络连接设置") : message;
+            if (self->m_errorView)
+                self->m_errorView->deleteLater();
+            auto *error = new QXErrorInfoView(self->view()->rect(), self->view());
+            error->setErrMessage(shown);
+            error->setReloadTitle(text("重新加载"));
+            self->m_errorView = error;
+            error->showInView(self->view(), [self](int) {
+                if (self)
+                    self->loadTrackData();
+            });
+        });
+}
+
+void NewCloudTrackDetailViewController::actionAfterGetTrackData(const KorvaTrackDataPtr &data)
+{
+    if (!data)
+        return;
+    if (KorvaTrackInfoPtr info = data->trackInfo()) {
+        info->setPrivacy(m_privacy);
+        // The document may leave the server id out; the track is the one asked for.
+        if (info->trackId() == 0)
+            info->setTrackId(m_trackId);
+    }
+    setTrackData(data);
+    refreshTrackSubViewWith(data->trackInfo());
+    updateView();
+    ViewProgress::stopLoadingAnimated(view(), false);
+    if (m_autoDownloadTrack) {
+        m_autoDownloadTrack = false;
+        askToDownloadLinkedTrack(data);
+    }
+    refreshDowmloadItemWithDownloadStatus(TrackDownloadHelper::checkDownloadState(data->trackInfo()));
+}
+
+void NewCloudTrackDetailViewController::updateView()
+{
+    const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;
+    if (info)
+        setTitle(info->trackName());
+    drawRouteOnMap();
+    if (info && info->trackId() != 0)
+        assistObject()->getTrackStatisticInfoWithId(info->trackId());
+    if (info && mapView()) {
+        auto store = TrackDataManager::manager();
+        const KorvaTrackInfoPtr local = store ? store->trackInfoByTrackOrSportID(info->trackId(), KorvaTrackInfo::StoreMarkTrack) : nullptr;
+        if (local && !local->storeID().isEmpty()) {
+            mapView()->setPreventDisplayingCommonTrackIds({local->storeID()});
+            mapView()->removeCommonAnnotationsInPreventingList();
+            mapView()->removeCommonOverlaysInPreventingList();
+        }
+    }
+    refreshTrackSubViewWith(info);
+}
+
+void NewCloudTrackDetailViewController::drawRouteOnMap()
+{
+    if (!mapView())
+        return;
+    if (!m_markAnnotations.isEmpty())
+        mapView()->removeAnnotations(m_markAnnotations, true);
+    m_markAnnotations.clear();
+    if (m_startAnnotation)
+        mapView()->removeAnnotation(m_startAnnotation);
+    if (m_endAnnotation)
+        mapView()->removeAnnotation(m_endAnnotation);
+    m_startAnnotation.reset();
+    m_endAnnotation.reset();
+    const KorvaTrackDataPtr data = trackData();
+    const KorvaTrackInfoPtr info = data ? data->trackInfo() : nullptr;
+    if (!info)
+        return;
+    QPointer<NewCloudTrackDetailViewController> self(this);
+    refreshTrackLinesWithCompletionBlock([self](std::optional<TrackMapRegion> region) {
+        if (!self || !region || !self->mapView())
+            return;
+        self->mapView()->setRegion(self->mapView()->regionThatFits(
+            {{region->centerLatitude, region->centerLongitude}, {region->latitudeDelta, region->longitudeDelta}}));
+    });
+    TrackPointDataPtr start, end;
+    TrackHelper::endAnnotationForTrack(info, mapCoordinateSystem(), &start, &end);
+    if (start) {
+        m_startAnnotation = KRPointAnnotation::annotationWithPoint(start);
+        mapView()->addAnnotation(m_startAnnotation);
+    }
+    if (end) {
+        m_endAnnotation = KRPointAnnotation::annotationWithPoint(end);
+        mapView()->addAnnotation(m_endAnnotation);
+    }
+    QList<BasicPointDataPtr> marks;
+    for (const TrackPointDataPtr &mark : data->placeMarks())
+        marks.append(mark);
+    for (const BasicPointDataPtr &copy : TrackHelper::convertGpsAnnotations(marks, mapCoordinateSystem()))
+        m_markAnnotations.append(KRPointAnnotation::annotationWithPoint(copy));
+    if (!m_markAnnotations.isEmpty())
+        mapView()->addAnnotationsToGroup(m_markAnnotations, KRMapViewData::kTrackMarkPointsGroup);
+}
+
+void NewCloudTrackDetailViewController::mapSourceDidChanged(KRMapView *, const KRMapSourcePtr &)
+{
+    drawRouteOnMap();
+}
+
+// ---- counters and praise
+
+void NewCloudTrackDetailViewController::getTrackStatisticInfo(TrackAssistObject &, const std::optional<QVariantMap> &numbers,
+                                                              const NetworkAssistResponse &response)
+{
+    if (response.error() || !numbers)
+        return;
+    setHasPraised(numbers->value(kTrackStatisticHasPraisedKey).toLongLong());
+}
+
+void NewCloudTrackDetailViewController::setHasPraised(qint64 hasPraised)
+{
+    m_hasPraised = hasPraised == 2;
+    showPraised(m_hasPraised);
+}
+
+void NewCloudTrackDetailViewController::showPraised(bool praised)
+{
+    if (!m_bottomView)
+        return;
+    const QString image = praised ? QStringLiteral("new_trackHaveZan") : QStringLiteral("new_trackDetailZan");
+    m_bottomView->changeItemAtIndex(0, item("赞", image));
+    if (KRButton *button = m_bottomView->buttontAtIndex(0))
+        button->setImage(TrackDetailImages::imageNamed(image), KRButton::Normal);
+    if (praised && trackData() && trackData()->trackInfo())
+        platform::NotificationCenter::defaultCenter().post(kPraiseTrackNotification, nullptr,
+                                                           {{QStringLiteral("trackId"), trackData()->trackInfo()->trackId()}});
+}
+
+void NewCloudTrackDetailViewController::askToDownloadLinkedTrack(const KorvaTrackDataPtr &data)
+{
+    // A link or a code from outside decides nothing by itself: the user signs in and says yes.
+    if (!checkLogin())
+        return;
+    const QString name = data && data->trackInfo() ? data->trackInfo()->trackName() : QString();
+    auto *alert = new QXAlertView(text("提示"), text("下载轨迹") + QStringLiteral(" \"%1\" ").arg(name) + text("到本地吗?"),
+                                  text("取消"), text("下载"));
+    QPointer<NewCloudTrackDetailViewController> self(this);
+    alert->setOtherButtonAction([self, data](AlertView *) {
+        if (!self || !data)
+            return;
+        TrackDownloadManager::sharedInstance().addDownloadTrackData(data, false);
+        ViewProgress::showMessage(self->messageView(), text("开始下载"));
+    });
+    alert->show();
+}
+
+bool NewCloudTrackDetailViewController::checkLogin()
+{
+    if (AccountManager::hasLoggedIn())
+        return true;
+    LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
+        if (yes)
+            LoginManager::presentLoginScreen();
+    });
+    return false;
+}
+
+void NewCloudTrackDetailViewController::bottomClickView(BottomClickView *, int index)
+{
+    switch (index) {
+    case 0:
+        zanItemTapped();
+        break;
+    case 1:
+        commentItemTapped();
+        break;
+    case 2:
+        downloadItemTapped();
+        break;
+    case 3:
+        collectItemTapped();
+        break;
+    default:
+        break;
+    }
+}
+
+void NewCloudTrackDetailViewController::zanItemTapped()
+{
+    if (!checkLogin() || !trackData() || !trackData()->trackInfo())
+        return;
+    if (m_hasPraised) {
+        ViewProgress::showMessage(messageView(), text("您已赞过该轨迹"));
+        return;
+    }
+    std::weak_ptr<int> alive = m_alive;
+    QPointer<NewCloudTrackDetailViewController> self(this);
+    KorvaneIMSocketHandle::defaultHandler().sendData(
+        longData(trackData()->trackInfo()->trackId()), kPraiseTrackCommand,
+        [self, alive](qint32 code, const QString &message, const QByteArray &) {
+            platform::Dispatch::runOnMain([self, alive, code, message] {
+                if (alive.expired() || !self)
+                    return;
+                if (code == 0)
+                    self->showPraised(true);
+                else if (!message.isEmpty())
+                    ViewProgress::showMessage(self->messageView(), message, 2.0);
+            });
+        });
+}
+
+void NewCloudTrackDetailViewController::commentItemTapped()
+{
+    // The comment screen comes with the outing screens; until then the item stays greyed out.
+    if (m_bottomView && !m_bottomView->buttontAtIndex(1)->isEnabled())
+        return;
+    checkLogin();
+}
+
+// ---- download
+
+void NewCloudTrackDetailViewController::downloadItemTapped()
+{
+    if (!checkLogin() || !trackData())
+        return;
+    if (!m_downloadHelper) {
+        m_downloadHelper = new TrackDownloadHelper(this, trackData());
+        m_downloadHelper->setParent(this);
+        m_downloadHelper->setDelegate(this);
+    }
+    m_downloadHelper->setTrackData(trackData());
+    m_downloadHelper->downLoadTrack();
+}
+
+void NewCloudTrackDetailViewController::actionAfterStartDownload()
+{
+    refreshDowmloadItemWithDownloadStatus(TrackDownloadHelper::checkDownloadState(trackData() ? trackData()->trackInfo() : nullptr));
+}
+
+void NewCloudTrackDetailViewController::didFinishDownloadTrackData(TrackDownloadHelper &, const KorvaTrackDataPtr &data,
+                                                                   const QString &message)
+{
+    const KorvaTrackInfoPtr shown = trackData() ? trackData()->trackInfo() : nullptr;
+    const KorvaTrackInfoPtr finished = data ? data->trackInfo() : nullptr;
+    if (!shown || !finished || finished->trackId() != shown->trackId())
+        return;
+    if (!message.isEmpty())
+        ViewProgress::showMessage(messageView(), text("无法读取数据"));
+    else
+        setTrackData(data);
+    refreshDowmloadItemWithDownloadStatus(TrackDownloadHelper::checkDownloadState(trackData()->trackInfo()));
+}
+
+void NewCloudTrackDetailViewController::refreshDowmloadItemWithDownloadStatus(int status)
+{
+    if (!m_bottomView)
+        return;
+    QString image = QStringLiteral("new_trackDetailDownload");
+    QVariantMap shown;
+    if (status == 0)
+        shown = item("下载", image);
+    else if (status == 1)
+        shown = item("下载中", image);
+    else
+        shown = item("已下载", image = QStringLiteral("new_trackHaveDownload"));
+    m_bottomView->changeItemAtIndex(2, shown);
+    if (KRButton *button = m_bottomView->buttontAtIndex(2))
+        button->setImage(TrackDetailImages::imageNamed(image), KRButton::Normal);
+    m_bottomView->setItemEnabled(status == 0, 2);
+}
+
+// ---- collect
+
+void NewCloudTrackDetailViewController::collectItemTapped()
+{
+    if (!checkLogin() || !trackData() || !trackData()->trackInfo())
+        return;
+    if (m_albumView) {
+        m_albumView->dismiss();
+        m_albumView = nullptr;
+    }
+    auto *albumView = new AddTrackToAlbumView;
+    albumView->setTrackIDs({trackData()->trackInfo()->trackId()});
+    albumView->setAddTrackDelegate(this);
+    m_albumView = albumView;
+    albumView->show();
+}
+
+void NewCloudTrackDetailViewController::collectTrackSuccess(bool success, const TrackAlbumDataPtr &album,
+                                                            const std::optional<QString> &message)
+{
+    if (success) {
+        ViewProgress::showMessage(messageView(), KRLocalizedString(QStringLiteral("已成功收藏至专辑%@"))
+                                                     .replace(QStringLiteral("%@"), album ? album->name : QString()));
+        if (m_albumView)
+            m_albumView->dismiss();
+        m_albumView = nullptr;
+        return;
+    }
+    const QString shown = message.value_or(text("收藏失败"));
+    ViewProgress::showMessage(m_albumView && m_albumView->isVisibleAlert() ? static_cast<QWidget *>(m_albumView.data()) : messageView(),
+                              shown);
+}
+
+// ---- map tools
+
+void NewCloudTrackDetailViewController::cloudTrackMilepostItemClick()
+{
+    m_milepostItem->setSelected(!m_milepostItem->isSelected());
+    if (m_milepostItem->isSelected()) {
+        if (const std::optional<QString> refusal = showMilepostWithTrackData(trackData())) {
+            ViewProgress::showMessage(view(), *refusal);
+            m_milepostItem->setSelected(false);
+        }
+    } else {
+        hideAllMilepost();
+    }
+}
+
+void NewCloudTrackDetailViewController::setTypeBadgeY(int y)
+{
+    if (typeView())
+        typeView()->move(typeView()->x(), y);
+}
+
+void NewCloudTrackDetailViewController::cloudTrackFullScreenToggleItemClick()
+{
+    hideAnalysisView();
+    m_fullScreenItem->setIsEnlarge(!m_fullScreenItem->isEnlarge());
+    const bool enlarged = m_fullScreenItem->isEnlarge();
+    mapFullScreenChanged(enlarged);
+    setMapRightItemsIsFullScreen(enlarged);
+    setTypeBadgeY(enlarged ? 40 : 84);
+    if (enlarged) {
+        removeSelectedAnnotation();
+        actionUnSelectPoint();
+    }
+    hiddenOtherViewsExceptMap(enlarged);
+}
+
+void NewCloudTrackDetailViewController::outFullScreen()
+{
+    if (m_fullScreenItems.size() < 3 || m_fullScreenItems.at(2) != m_fullScreenItem || !mapView())
+        return;
+    m_fullScreenItem->setIsEnlarge(false);
+    mapView()->setGeometry(0, kTopBar, platform::kDefaultWindowSize.width(), view()->height() - kTopBar - kBottomHeight);
+    setMapRightItemsIsFullScreen(false);
+    setTypeBadgeY(84);
+    hiddenOtherViewsExceptMap(false);
+}
+
+void NewCloudTrackDetailViewController::analysisItemTapped()
+{
+    hideLocationInfo();
+    if (m_analysisItem->needDisplayRedDot()) {
+        m_analysisItem->setNeedDisplayRedDot(false);
+        platform::UserDefaults::standardUserDefaults().setBool(true, kAnalysisItemNewFunction);
+    }
+    QXAnalysisChartView *chart = analysisChartView();
+    QWidget *host = navigationController() ? navigationController()->view() : view();
+    if (chart && chart->isShowing()) {
+        chart->hideWithAnimate(true, {});
+        if (m_pointDetailView)
+            m_pointDetailView->hide();
+        if (m_locationAnnotation && mapView())
+            mapView()->removeAnnotation(m_locationAnnotation);
+        m_analysisItem->setSelected(false);
+    } else {
+        if (chart) {
+            chart->showInView(host, true, {});
+        } else {
+            QPointer<NewCloudTrackDetailViewController> self(this);
+            chart = QXAnalysisChartView::showAnalysisViewInView(host, 160, trackData(), true,
+                                                                [self](const ChartLinePtr &line) {
+                                                                    if (self)
+                                                                        self->handleChartTouch(line);
+                                                                },
+                                                                {});
+            chart->modeObserver = [self](quint64 mode) {
+                if (self)
+                    self->reDrawTrackLineWithMode(mode);
+            };
+            setAnalysisChartView(chart);
+        }
+        m_analysisItem->setSelected(true);
+    }
+    outFullScreen();
+}
+
+void NewCloudTrackDetailViewController::handleChartTouch(const ChartLinePtr &line)
+{
+    if (!mapView())
+        return;
+    if (!line || !line->hasSelection()) {
+        if (m_locationAnnotation)
+            mapView()->removeAnnotation(m_locationAnnotation);
+        return;
+    }
+    const ChartPointRecord point = line->pointAtIndex(quint64(line->selectIndex()));
+    const auto coordinate = KRLocationConverter::mapCoordinateFromGpsCoordinate({point.point.latitude, point.point.longitude},
+                                                                                mapCoordinateSystem());
+    if (!m_locationAnnotation)
+        m_locationAnnotation = std::make_shared<LocationAnnotation>();
+    m_locationAnnotation->setCoordinate(coordinate);
+    if (!mapView()->annotations().contains(m_locationAnnotation))
+        mapView()->addAnnotation(m_locationAnnotation);
+    m_locationAnnotation->setDistence(point.distance);
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(qint64(point.point.time * 1000), Qt::UTC);
+    m_locationAnnotation->setDate(NSDateHelper::isDateAfterThan2001_1_2WithDate(time) ? std::optional<QDateTime>(time) : std::nullopt);
+    if (!m_pointDetailView) {
+        m_pointDetailView = new QXTrackPointMessageView(view());
+        m_pointDetailView->setGeometry(0, kTopBar, platform::kDefaultWindowSize.width(), 80);
+    }
+    m_pointDetailView->setPoint(point);
+    m_pointDetailView->show();
+    m_pointDetailView->raise();
+}
+
+void NewCloudTrackDetailViewController::outAnalysis()
+{
+    if (m_analysisItem && m_analysisItem->isSelected())
+        analysisItemTapped();
+}
+
+void NewCloudTrackDetailViewController::hideAnalysisView()
+{
+    QXAnalysisChartView *chart = analysisChartView();
+    if (!chart || !chart->isShowing())
+        return;
+    chart->hideWithAnimate(true, {});
+    if (m_pointDetailView)
+        m_pointDetailView->hide();
+    if (m_analysisItem)
+        m_analysisItem->setSelected(false);
+}
+
+// ---- marks and map taps
+
+void NewCloudTrackDetailViewController::attachClicked(platform::AnnotationView *view)
+{
+    NewBaseTrackDetailViewController::attachClicked(view);
+    afterMarkSelected();
+}
+
+void NewCloudTrackDetailViewController::afterMarkSelected()
+{
+    if (!m_logoView) {
+        m_logoView = new platform::ImageView(subView());
+        const QImage logo = TrackDetailImages::imageNamed(QStringLiteral("track_detail_logo"));
+        m_logoView->setImage(logo);
+        const int height = int(qMin<double>(logo.height(), 39.5));
+        m_logoView->setGeometry(platform::kDefaultWindowSize.width() / 2 - logo.width() / 2, int(140.25 - height / 2.0),
+                                logo.width(), height);
+    }
+    if (m_bottomView)
+        m_bottomView->hide();
+    m_logoView->show();
+    outFullScreen();
+    outAnalysis();
+}
+
+void NewCloudTrackDetailViewController::markPointClusterClicked(platform::AnnotationView *view)
+{
+    NewBaseTrackDetailViewController::markPointClusterClicked(view);
+    afterMarkSelected();
+}
+
+void NewCloudTrackDetailViewController::actionUnSelectPoint()
+{
+    if (subInfoView())
+        subInfoView()->show();
+    if (collectionView())
+        collectionView()->hide();
+    if (m_bottomView)
+        m_bottomView->show();
+    if (m_logoView)
+        m_logoView->hide();
+}
+
+void NewCloudTrackDetailViewController::onClickedMapBlank(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate)
+{
+    NewBaseTrackDetailViewController::onClickedMapBlank(mapView, coordinate);
+    removeSelectedAnnotation();
+    actionUnSelectPoint();
+}
+
+void NewCloudTrackDetailViewController::onLongClick(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate)
+{
+    if (m_analysisItem && m_analysisItem->isSelected()) {
+        analysisItemTapped();
+        QPointer<NewCloudTrackDetailViewController> self(this);
+        QPointer<KRMapView> map(mapView);
+        platform::Dispatch::after(0.3, [self, map, coordinate] {
+            if (self && map)
+                self->NewBaseTrackDetailViewController::onLongClick(map, coordinate);
+        }, this);
+        return;
+    }
+    NewBaseTrackDetailViewController::onLongClick(mapView, coordinate);
+}
+
+platform::AnnotationView *NewCloudTrackDetailViewController::viewForAnnotation(KRMapView *map, const platform::AnnotationPtr &annotation)
+{
+    if (m_locationAnnotation && annotation == m_locationAnnotation) {
+        if (auto *reused = map->dequeueReusableAnnotationViewWithIdentifier(kLocationAnnotationIdentifier)) {
+            reused->setAnnotation(annotation);
+            return reused;
+        }
+        return new LocationView(annotation, kLocationAnnotationIdentifier);
+    }
+    return NewBaseTrackDetailViewController::viewForAnnotation(map, annotation);
+}
