@@ -18,6 +18,7 @@
 #include "Points/Editor/PoiAlbumPickerViewController.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Detail/TrackTagEditViewController.h"
+#include "Tracks/Edit/TrackAddPlaceMarkHelper.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
 #include "Tracks/List/TrackListImages.h"
 #include "Tracks/List/TrackListLinks.h"
@@ -435,54 +436,15 @@ void TrackInfoEditorViewController::addPhotoMarks()
         navigationController()->pushViewController(picker, true);
 }
 
-// A photo becomes a mark at the track point recorded nearest to the photo's time; photos
-// taken outside the track's time are left out, since no point of the track is theirs.
 void TrackInfoEditorViewController::didSelectPhotos(const QStringList &paths)
 {
     if (navigationController())
         navigationController()->popToViewController(this, true);
     if (paths.isEmpty() || !m_trackData)
         return;
-    const KorvaTrackInfoPtr info = changedTrackInfo();
-    TrackPointDataList marks;
-    for (const QString &path : paths) {
-        const QDateTime taken = QFileInfo(path).lastModified().toUTC();
-        if (!info->startTime().isValid() || !info->endTime().isValid() || taken < info->startTime()
-            || taken > info->endTime())
-            continue;
-        std::optional<QGeoPositionInfo> nearest;
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (const TrackSegment &segment : m_trackData->trackSegments()) {
-            for (quint64 i = 0; i < segment.pointCount(); ++i) {
-                const auto position = segment.positionAtIndex(i);
-                if (!position)
-                    continue;
-                const qint64 gap = qAbs(position->timestamp().secsTo(taken));
-                if (gap < best) {
-                    best = gap;
-                    nearest = position;
-                }
-            }
-        }
-        if (!nearest)
-            continue;
-        const QString target = LocalFileManager::createPathForLocalGeneratedDataOfType(0);
-        if (!QFile::copy(path, target))
-            continue;
-        auto mark = std::make_shared<TrackPointData>();
-        mark->setPointType(TrackPointData::kMarkPointType);
-        mark->setCoordinate(nearest->coordinate().latitude(), nearest->coordinate().longitude());
-        mark->setAltitude(nearest->coordinate().altitude());
-        mark->setCreateTime(taken);
-        mark->setName(QFileInfo(path).completeBaseName());
-        MarkAttachment file;
-        file.fileType = 0;
-        file.fileSize = QFileInfo(target).size();
-        file.storedName = QFileInfo(target).fileName();
-        file.storedPath = target;
-        mark->setFileInfo(file.toFileInfo());
-        marks.append(mark);
-    }
+    // The photos are matched on the working copy's times, which the track takes on saving.
+    KorvaTrackDataPtr working = KorvaTrackData::create(m_trackData->trackSegments(), std::nullopt, changedTrackInfo());
+    const TrackPointDataList marks = TrackAddPlaceMarkHelper::photoMarks(*working, paths);
     if (marks.isEmpty()) {
         ViewControllerProgress::showMessageWithStatus(this, text("所选照片不在轨迹时间内"), 4);
         return;
