@@ -29,6 +29,7 @@
 #include "Tracks/Detail/QXTrackPointMessageView.h"
 #include "Tracks/Detail/TrackDetailImages.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
+#include "Tracks/Edit/TrackDetailEditActions.h"
 #include "Tracks/Detail/TrackDetailSubInfoView.h"
 #include "Tracks/FileFormats/RouteGPXParser.h"
 #include "Tracks/FileFormats/RouteParser.h"
@@ -139,9 +140,6 @@ void NewLocalTrackDetailViewController::setupBars()
                                      item(QStringLiteral("备份"), QStringLiteral("new_trackDetailUpload")),
                                      item(QStringLiteral("编辑"), QStringLiteral("new_trackDetailEdit"))},
                                     y, kBarHeight);
-        // The track information editor comes with a later screen set; until then it is off.
-        m_trackBottomView->setItemEnabled(false, 3);
-        m_trackBottomView->setItemTextColor(QColor(190, 190, 190), 3);
         refreshAddToMapButtonItem();
     }
     updateFrame();
@@ -370,6 +368,8 @@ void NewLocalTrackDetailViewController::bottomClickView(BottomClickView *bar, in
             addToMapTapped();
         else if (index == 2)
             uploadTrackTapped();
+        else if (index == 3)
+            modifyItemTapped();
     } else if (bar == m_importBottomView) {
         importButtonTapped();
     } else if (bar == m_markBottomView) {
@@ -396,6 +396,14 @@ bool NewLocalTrackDetailViewController::canEditTrackWithTrackData(const KorvaTra
         return false;
     }
     return true;
+}
+
+void NewLocalTrackDetailViewController::modifyItemTapped()
+{
+    if (!canEditTrackWithTrackData(trackData()))
+        return;
+    if (TrackDetailEditActions *actions = TrackDetailEditActions::forScreen(this))
+        actions->editTrackInfo(this, trackData());
 }
 
 void NewLocalTrackDetailViewController::rightBtnClick()

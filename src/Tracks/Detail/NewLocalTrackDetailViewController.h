@@ -60,6 +60,8 @@ public:
     void updateFrame();
     void bottomClickView(BottomClickView *view, int index) override;
     bool canEditTrackWithTrackData(const KorvaTrackDataPtr &data);
+    // The information editor of this stored track.
+    void modifyItemTapped();
 
     void reloadViewNeedReSetRegion(bool reset);
     void reloadView() { reloadViewNeedReSetRegion(false); }
