@@ -9,6 +9,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Points/Editor/PointExperienceLedger.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
+#include "Tracks/Edit/TrackDetailEditActions.h"
 #include "Tracks/Edit/TrackInfoEditorViewController.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
 #include "Tracks/List/TrackListLinks.h"
@@ -327,4 +328,29 @@ TEST_F(TrackInfoEditorTest, ANewTrackEarnsExperienceForItsMarksAndLength)
     EXPECT_EQ(byKind.value(10021), 40);
     EXPECT_EQ(byKind.value(10022), 30);
     EXPECT_EQ(byKind.value(10010), 20) << "12,500 m: 10 + 5 x 2";
+}
+
+TEST_F(TrackInfoEditorTest, TheDetailsEditItemOpensTheEditorOnTheStoredTrack)
+{
+    const KorvaTrackDataPtr data = storedTrack(QStringLiteral("详情"));
+    data->trackInfo()->setStartPosName(QStringLiteral("a"));
+    data->trackInfo()->setEndPosName(QStringLiteral("b"));
+    auto *root = new platform::ViewController;
+    platform::NavigationController *navigation = show(root);
+    TrackDetailEditActions *actions = TrackDetailEditActions::forScreen(root);
+    ASSERT_EQ(TrackDetailEditActions::forScreen(root), actions) << "one per screen";
+    int changed = 0;
+    actions->onTrackChanged = [&changed](const KorvaTrackDataPtr &) { ++changed; };
+    actions->editTrackInfo(root, data);
+    settle();
+    auto *editor = qobject_cast<TrackInfoEditorViewController *>(navigation->topViewController());
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->editingTrack());
+    EXPECT_EQ(editor->title(), QStringLiteral("编辑轨迹"));
+    editor->applyEdit(QStringLiteral("trackName"), [](KorvaTrackInfo &info) { info.setTrackName(QStringLiteral("改名")); }, {0, 0});
+    editor->navigationControllerShouldPopBack();
+    settle();
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(navigation->topViewController(), root);
+    EXPECT_EQ(storedAgain(data->trackInfo())->trackName(), QStringLiteral("改名"));
 }
