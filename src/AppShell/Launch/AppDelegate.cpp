@@ -54,6 +54,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
+#include "Tracks/Edit/TrackInfoEditorViewController.h"
 #include "Tracks/List/TrackListLinks.h"
 #include "Tracks/Backup/AutoBackupHelper.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
@@ -152,6 +153,9 @@ AppDelegate::AppDelegate(QObject *parent)
         return OpenUrlHelper::sharedHelper().handleOpenUrl(url, sourceApplication);
     };
     m_links.makeMyTrackList = [] { return TrackListLinks::makeMyTrackList(); };
+    m_links.makeTrackInfoEditor = [this](const KorvaTrackDataPtr &data, TrackInfoEditCompletion completion) {
+        return TrackInfoEditorViewController::makeEditor(data, std::move(completion), m_presentingStoppedRecordingEditor);
+    };
     AppNavigation::install(this);
 }
 

@@ -113,6 +113,10 @@ public:
     void showViewController(platform::ViewController *controller) override;
     void presentTrackInfoEditViewControllerWithTrackData(const KorvaTrackDataPtr &trackData,
                                                          TrackInfoEditCompletion completion) override;
+    // The recorder's stop opens the editor through this one: only then may the saved track
+    // take the place of the stored track the recording continued.
+    void presentStoppedRecordingEditor(const KorvaTrackDataPtr &trackData, TrackInfoEditCompletion completion);
+    bool isPresentingStoppedRecordingEditor() const { return m_presentingStoppedRecordingEditor; }
 
     bool hasLoggedIn() const;
     bool appMainViewsLaunchFinished() const { return m_appMainViewsLaunchFinished; }
@@ -144,6 +148,7 @@ private:
 
     AppDelegateLinks m_links;
     bool m_appMainViewsLaunchFinished = false;
+    bool m_presentingStoppedRecordingEditor = false;
     bool m_ignoringInteractionEvents = false;
     QPointer<InternetReachability> m_internetReach;
     quint64 m_backgroundTask = 0; // 0: no background task

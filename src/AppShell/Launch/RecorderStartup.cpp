@@ -46,13 +46,13 @@ void showAlert(const QString &title, const QString &message, const QString &canc
     alert->show();
 }
 
-// Until the track information editor is built, the stop stores what that screen would store
-// untouched, and tells the user so: a recording never ends without a word.
+// Without a track information editor the stop stores what that screen would store untouched,
+// and tells the user so: a recording never ends without a word.
 void presentTrackEditor(const QPointer<AppDelegate> &delegate, const KorvaTrackDataPtr &data, std::function<void()> done)
 {
     if (delegate && delegate->links().makeTrackInfoEditor) {
         // Whatever the editor reports, the recording is over.
-        delegate->presentTrackInfoEditViewControllerWithTrackData(data, [done](const KorvaTrackDataPtr &, bool) {
+        delegate->presentStoppedRecordingEditor(data, [done](const KorvaTrackDataPtr &, bool) {
             if (done)
                 done();
         });

@@ -120,3 +120,10 @@ void AppDelegate::presentTrackInfoEditViewControllerWithTrackData(const KorvaTra
         editor = new MainTabPlaceholderViewController(-1, KRLocalizedString(QStringLiteral("编辑轨迹信息")));
     top->presentViewController(NavigationBarConfit::initWithRootViewController(editor, true), true);
 }
+
+void AppDelegate::presentStoppedRecordingEditor(const KorvaTrackDataPtr &trackData, TrackInfoEditCompletion completion)
+{
+    m_presentingStoppedRecordingEditor = true;
+    presentTrackInfoEditViewControllerWithTrackData(trackData, std::move(completion));
+    m_presentingStoppedRecordingEditor = false;
+}

@@ -27,6 +27,7 @@
 #include "Tracks/Detail/TrackDerivation.h"
 #include "Tracks/Detail/TrackDetailImages.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
+#include "Tracks/Edit/TrackDetailEditActions.h"
 #include "Tracks/Detail/TrackMergeHelper.h"
 #include "Tracks/Export/ShareTrackFileViewController.h"
 #include "Tracks/Export/TrackExportImageHelper.h"
@@ -385,8 +386,7 @@ QList<FloatingMenuItem> LocalTrackDetailTransitionViewController::menuItems()
     for (int i = 0; i <= MenuDelete; ++i) {
         FloatingMenuItem item(localized(titles[i]), QString());
         item.menuId = i;
-        // Their editors belong to screens not in this program yet.
-        item.enabled = i != MenuAddMarks && i != MenuAltitude && i != MenuTrim && i != MenuSaveAsInterest;
+        item.enabled = true;
         items.append(item);
     }
     return items;
@@ -441,6 +441,22 @@ void LocalTrackDetailTransitionViewController::didSelecteIndex(FloatingMenuView 
         break;
     case MenuRepair:
         repairTrack();
+        break;
+    case MenuAddMarks:
+    case MenuTrim:
+    case MenuAltitude:
+    case MenuSaveAsInterest:
+        // Correcting altitudes asks the user itself and keeps the track until confirmed.
+        if (index != MenuAltitude && !canEditTrack())
+            break;
+        if (TrackDetailEditActions *actions = TrackDetailEditActions::forScreen(this)) {
+            QPointer<LocalTrackDetailTransitionViewController> self(this);
+            actions->onTrackChanged = [self](const KorvaTrackDataPtr &data) {
+                if (self)
+                    self->applyTrackData(data);
+            };
+            actions->open(TrackDetailEditActions::Action(index), trackData());
+        }
         break;
     case MenuDelete:
         deleteTheTrack();

@@ -29,6 +29,8 @@
 #include "Tracks/Detail/QXTrackPointMessageView.h"
 #include "Tracks/Detail/TrackDetailImages.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
+#include "Points/Marks/MarkPointEditorViewController.h"
+#include "Tracks/Edit/TrackDetailEditActions.h"
 #include "Tracks/Detail/TrackDetailSubInfoView.h"
 #include "Tracks/FileFormats/RouteGPXParser.h"
 #include "Tracks/FileFormats/RouteParser.h"
@@ -139,9 +141,6 @@ void NewLocalTrackDetailViewController::setupBars()
                                      item(QStringLiteral("备份"), QStringLiteral("new_trackDetailUpload")),
                                      item(QStringLiteral("编辑"), QStringLiteral("new_trackDetailEdit"))},
                                     y, kBarHeight);
-        // The track information editor comes with a later screen set; until then it is off.
-        m_trackBottomView->setItemEnabled(false, 3);
-        m_trackBottomView->setItemTextColor(QColor(190, 190, 190), 3);
         refreshAddToMapButtonItem();
     }
     updateFrame();
@@ -370,12 +369,16 @@ void NewLocalTrackDetailViewController::bottomClickView(BottomClickView *bar, in
             addToMapTapped();
         else if (index == 2)
             uploadTrackTapped();
+        else if (index == 3)
+            modifyItemTapped();
     } else if (bar == m_importBottomView) {
         importButtonTapped();
     } else if (bar == m_markBottomView) {
         if (!canEditTrackWithTrackData(currentSelTrackData()))
             return;
-        if (index == 1)
+        if (index == 0)
+            markPointEditItemTapped();
+        else if (index == 1)
             markPointDeleteItemTapped();
     }
 }
@@ -396,6 +399,14 @@ bool NewLocalTrackDetailViewController::canEditTrackWithTrackData(const KorvaTra
         return false;
     }
     return true;
+}
+
+void NewLocalTrackDetailViewController::modifyItemTapped()
+{
+    if (!canEditTrackWithTrackData(trackData()))
+        return;
+    if (TrackDetailEditActions *actions = TrackDetailEditActions::forScreen(this))
+        actions->editTrackInfo(this, trackData());
 }
 
 void NewLocalTrackDetailViewController::rightBtnClick()
@@ -549,11 +560,9 @@ void NewLocalTrackDetailViewController::afterMarkSelected()
                                         item(QStringLiteral("删除"), QStringLiteral("new_trackDetailDelete")),
                                         item(QStringLiteral("存为兴趣点"), QStringLiteral("new_trackDetailSaveAsInterest"))},
                                        kSummaryHeight + 0.5, kBarHeight);
-            // The mark editor and the interest point editor belong to later screen sets.
-            for (int index : {0, 2}) {
-                m_markBottomView->setItemEnabled(false, index);
-                m_markBottomView->setItemTextColor(QColor(190, 190, 190), index);
-            }
+            // Saving one mark through the interest point editor belongs to a later screen set.
+            m_markBottomView->setItemEnabled(false, 2);
+            m_markBottomView->setItemTextColor(QColor(190, 190, 190), 2);
         }
         if (m_trackBottomView)
             m_trackBottomView->hide();
@@ -583,6 +592,20 @@ void NewLocalTrackDetailViewController::onClickedMapBlank(KRMapView *map, const 
     NewBaseTrackDetailViewController::onClickedMapBlank(map, coordinate);
     removeSelectedAnnotation();
     actionUnSelectPoint();
+}
+
+void NewLocalTrackDetailViewController::markPointEditItemTapped()
+{
+    const TrackPointDataPtr mark = selectedMark();
+    if (!mark || !navigationController())
+        return;
+    auto *editor = new MarkPointEditorViewController;
+    editor->setFlagStr(MarkPointEditorViewController::editFlag());
+    if (const auto first = trackData() ? trackData()->firstPoint() : std::nullopt)
+        editor->setFirstPoint(first->coordinate());
+    editor->setTrackData(trackData());
+    editor->setPointInfo(mark);
+    navigationController()->pushViewController(editor, true);
 }
 
 void NewLocalTrackDetailViewController::markPointDeleteItemTapped()

@@ -71,6 +71,10 @@ public:
     void updateFrame();
     void bottomClickView(BottomClickView *view, int index) override;
     bool canEditTrackWithTrackData(const KorvaTrackDataPtr &data);
+    // The information editor of this stored track.
+    void modifyItemTapped();
+    // The editor of the mark chosen on the map.
+    void markPointEditItemTapped();
 
     void reloadViewNeedReSetRegion(bool reset);
     void reloadView() { reloadViewNeedReSetRegion(false); }

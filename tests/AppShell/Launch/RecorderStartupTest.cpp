@@ -1,6 +1,9 @@
 #include "support/LoopbackHttpServer.h"
 #include "LaunchTestSupport.h"
 #include "support/PendariTest.h"
+#include "Navigation/Geocoding/WebServiceSettings.h"
+#include "Platform/UI/NavigationController.h"
+#include "Tracks/Edit/TrackInfoEditorViewController.h"
 #include "../../Controls/Overlays/ShownMessages.h"
 
 #include "AppShell/Launch/AppDelegate.h"
@@ -122,6 +125,14 @@ protected:
         return message;
     }
 
+    // The track information editor the stop presented, if any.
+    TrackInfoEditorViewController *shownEditor() const
+    {
+        platform::ViewController *top = m_delegate->currentTopPresentedViewController();
+        auto *navigation = qobject_cast<platform::NavigationController *>(top);
+        return navigation ? qobject_cast<TrackInfoEditorViewController *>(navigation->topViewController()) : nullptr;
+    }
+
     QStringList shownMessages() const
     {
         return testing_support::shownMessages(m_delegate->window());
@@ -200,6 +211,7 @@ TEST_F(RecorderStartupTest, StartUpInstallsEveryLinkOfTheRecorder)
 
 TEST_F(RecorderStartupTest, AContinuedTrackAndItsSavedRecordingBelongToTheLoggedInUser)
 {
+    WebServiceSettings::setWebGeocoderBaseUrl(m_server->url(QStringLiteral("/")));
     launch();
     logIn(2002, QStringLiteral("行者"), QStringLiteral("老王"));
     // A stored track of 111 m by another user, ending where the user stands.
@@ -227,6 +239,13 @@ TEST_F(RecorderStartupTest, AContinuedTrackAndItsSavedRecordingBelongToTheLogged
     recorder().stopCurrentTrackRecordingTaskBySaveType(TrackRecordingManager::SaveTrackOnly,
                                                        [&saved](const KorvaTrackDataPtr &data) { saved = data; });
     EXPECT_EQ(answerAlert(true), QStringLiteral("确认停止本次记录?"));
+    // The stop opens the track information editor; its confirm stores the track.
+    TrackInfoEditorViewController *editor = shownEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->title(), QStringLiteral("保存轨迹"));
+    EXPECT_FALSE(saved) << "nothing stored while the editor is open";
+    editor->saveTheTrackInfo();
+    settle();
     ASSERT_TRUE(saved);
     EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Idle);
     const KorvaTrackInfoList tracks = stored();
@@ -238,11 +257,11 @@ TEST_F(RecorderStartupTest, AContinuedTrackAndItsSavedRecordingBelongToTheLogged
     EXPECT_EQ(row->originCreaterName(), QStringLiteral("first author"));
     EXPECT_EQ(row->trackName(), QStringLiteral("山路")) << "a name it has is kept";
     EXPECT_FALSE(row->isRecording());
-    EXPECT_TRUE(shownMessages().contains(QStringLiteral("轨迹已按默认信息保存：山路")));
 }
 
-TEST_F(RecorderStartupTest, EndAndSaveOnTheResumePromptStoresTheTrackWithTheEditorsDefaults)
+TEST_F(RecorderStartupTest, WithoutAnEditorEndAndSaveStoresTheTrackWithTheEditorsDefaults)
 {
+    m_delegate->links().makeTrackInfoEditor = nullptr;
     leaveUnfinishedRecording(10);
     launch();
     EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Paused) << "resumed paused until the user chooses";

@@ -17,6 +17,8 @@
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/Detail/TrackMarkDetailCell.h"
 #include "Tracks/Detail/TrackTagEditViewController.h"
+#include "Tracks/Edit/AltitudeCorrectViewController.h"
+#include "Tracks/Edit/ChangeTrackViewController.h"
 #include "Tracks/Export/TrackShareHelper.h"
 #include "Tracks/List/TrackListLinks.h"
 
@@ -103,29 +105,40 @@ TEST_F(TrackDetailScreensTest, TheListOpensTheMapInfoAndMarkPages)
     EXPECT_EQ(detail->segmentControl()->selectedSegmentIndex(), 0);
 }
 
-TEST_F(TrackDetailScreensTest, TheMenuGreysTheEditorsThatAreNotThereYet)
+TEST_F(TrackDetailScreensTest, TheMenuOffersEveryEditor)
 {
     const QList<FloatingMenuItem> items = LocalTrackDetailTransitionViewController::menuItems();
     ASSERT_EQ(items.size(), 13);
-    QList<int> disabled;
-    for (int i = 0; i < items.size(); ++i)
-        if (!items.at(i).enabled)
-            disabled << i;
-    EXPECT_EQ(disabled, (QList<int>{LocalTrackDetailTransitionViewController::MenuAddMarks,
-                                    LocalTrackDetailTransitionViewController::MenuAltitude,
-                                    LocalTrackDetailTransitionViewController::MenuTrim,
-                                    LocalTrackDetailTransitionViewController::MenuSaveAsInterest}));
+    for (const FloatingMenuItem &item : items)
+        EXPECT_TRUE(item.enabled) << item.title.toStdString();
 
     LocalTrackDetailTransitionViewController *detail = openDetail(storedTrack(QStringLiteral("t")));
     detail->moreActionBtnClick();
     settle();
     ASSERT_TRUE(detail->menuView());
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/LocalTrackDetailTransitionViewController-menu"));
-    // A greyed row does nothing.
+    // Correcting altitudes opens its screen, which asks before anything is sent.
     detail->didSelecteIndex(detail->menuView(), LocalTrackDetailTransitionViewController::MenuAltitude);
     settle();
+    EXPECT_TRUE(qobject_cast<AltitudeCorrectViewController *>(detail->navigationController()->viewControllers().last()));
+    ASSERT_TRUE(QXAlertView::currentAlert());
+    QXAlertView::currentAlert()->tapCancelButton();
+    settle();
     EXPECT_EQ(detail->navigationController()->viewControllers().last(), detail);
+    // Trimming is presented over the detail.
+    detail->didSelecteIndex(detail->menuView(), LocalTrackDetailTransitionViewController::MenuTrim);
+    settle();
+    platform::ViewController *presented = detail->presentedViewController() ? detail->presentedViewController()
+                                                                            : detail->navigationController()->presentedViewController();
+    auto *trimming = qobject_cast<platform::NavigationController *>(presented);
+    ASSERT_TRUE(trimming);
+    EXPECT_TRUE(qobject_cast<ChangeTrackViewController *>(trimming->topViewController()));
+    trimming->dismissViewController(false);
+    settle();
     // The button toggles the menu.
+    if (!detail->menuView())
+        detail->moreActionBtnClick();
+    ASSERT_TRUE(detail->menuView());
     detail->menuView()->hideAnimated(false);
     detail->moreActionBtnClick();
     ASSERT_TRUE(detail->menuView());

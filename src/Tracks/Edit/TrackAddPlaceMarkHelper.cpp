@@ -1,0 +1,264 @@
+#include "Tracks/Edit/TrackAddPlaceMarkHelper.h"
+
+#include "Base/Helpers/SystemAuthorizationHelper.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Core/Account/AccountManager.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/NavigationController.h"
+#include "Points/Editor/PoiAlbumPickerViewController.h"
+#include "Tools/File/LocalFileManager.h"
+#include "Tracks/Detail/TrackDerivation.h"
+#include "Tracks/FileFormats/MarkAttachment.h"
+#include "Tracks/List/TrackListLinks.h"
+#include "Tracks/Store/TrackDataManager.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString text(const char *key)
+{
+    return KRLocalizedString(QString::fromUtf8(key));
+}
+
+QVariantMap attachmentOf(const QString &path, qint32 type)
+{
+    MarkAttachment file;
+    file.fileType = type;
+    file.fileSize = QFileInfo(path).size();
+    file.storedName = QFileInfo(path).fileName();
+    file.storedPath = path;
+    return file.toFileInfo();
+}
+
+} // namespace
+
+TrackAddPlaceMarkHelper::TrackAddPlaceMarkHelper(platform::ViewController *trackViewCTr, const KorvaTrackDataPtr &trackData,
+                                                 std::function<void()> actionAfterAddMark, QObject *parent)
+    : QObject(parent), m_trackViewCTr(trackViewCTr), m_trackData(trackData), m_actionBlock(std::move(actionAfterAddMark))
+{
+}
+
+void TrackAddPlaceMarkHelper::createrChange(KorvaTrackInfo &info)
+{
+    const KorvaIMPositionUserInfoPtr user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
+    if (info.createrId() == (user ? user->uid : 0))
+        return;
+    if (info.originCreaterId() == 0 && info.createrId() != 0) {
+        info.setOriginCreaterId(info.createrId());
+        info.setOriginCreaterName(info.createrName());
+    }
+    TrackDerivation::stampCreater(info);
+}
+
+void TrackAddPlaceMarkHelper::addAndSave(const TrackPointDataList &marks)
+{
+    if (!m_trackData)
+        return;
+    m_trackData->addPlaceMarks(marks);
+    const KorvaTrackInfoPtr &info = m_trackData->trackInfo();
+    info->setTrackBackUpMarkStatus(0);
+    createrChange(*info);
+    if (const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager())
+        store->saveTrackData(m_trackData);
+}
+
+void TrackAddPlaceMarkHelper::returnToTrackScreen()
+{
+    if (m_trackViewCTr && m_trackViewCTr->navigationController())
+        m_trackViewCTr->navigationController()->popToViewController(m_trackViewCTr, true);
+}
+
+// ---- photos
+
+void TrackAddPlaceMarkHelper::trackAddPicPlaceMarkPoint()
+{
+    if (!SystemAuthorizationHelper::hasAuthoredForPhotoLibrary()) {
+        SystemAuthorizationHelper::showAlertForPhotoLibrary();
+        return;
+    }
+    if (!m_trackViewCTr || !m_trackViewCTr->navigationController())
+        return;
+    auto *picker = new PoiAlbumPickerViewController;
+    picker->setTitle(text("导入图片"));
+    picker->setLimit(kPhotoPickLimit);
+    QPointer<TrackAddPlaceMarkHelper> self(this);
+    picker->setCompletion([self](const QStringList &paths) {
+        if (self)
+            self->didSelectPhotos(paths);
+    });
+    m_trackViewCTr->navigationController()->pushViewController(picker, true);
+}
+
+void TrackAddPlaceMarkHelper::didSelectPhotos(const QStringList &paths)
+{
+    returnToTrackScreen();
+    if (!m_trackData || paths.isEmpty())
+        return;
+    const TrackPointDataList marks = photoMarks(*m_trackData, paths);
+    if (marks.isEmpty()) {
+        if (m_trackViewCTr)
+            ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, text("所选照片不在轨迹时间内"), 4);
+        return;
+    }
+    addAndSave(marks);
+    if (m_trackViewCTr)
+        ViewControllerProgress::showMessageWithStatus(
+            m_trackViewCTr, text("已添加%lu张照片").replace(QStringLiteral("%lu"), QString::number(marks.size())), 1);
+    if (m_actionBlock)
+        m_actionBlock();
+}
+
+TrackPointDataList TrackAddPlaceMarkHelper::photoMarks(const KorvaTrackData &track, const QStringList &paths)
+{
+    TrackPointDataList marks;
+    const KorvaTrackInfoPtr &info = track.trackInfo();
+    if (!info || !info->startTime().isValid() || !info->endTime().isValid())
+        return marks;
+    for (const QString &path : paths) {
+        const QDateTime taken = QFileInfo(path).lastModified().toUTC();
+        if (taken < info->startTime() || taken > info->endTime())
+            continue;
+        std::optional<QGeoPositionInfo> nearest;
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (const TrackSegment &segment : track.trackSegments()) {
+            for (quint64 i = 0; i < segment.pointCount(); ++i) {
+                const auto position = segment.positionAtIndex(i);
+                if (!position || !position->timestamp().isValid())
+                    continue;
+                const qint64 gap = qAbs(position->timestamp().msecsTo(taken));
+                if (gap < best) {
+                    best = gap;
+                    nearest = position;
+                }
+            }
+        }
+        if (!nearest)
+            continue;
+        const QString target = LocalFileManager::createPathForLocalGeneratedDataOfType(0);
+        if (target.isEmpty() || !QFile::copy(path, target))
+            continue;
+        auto mark = std::make_shared<TrackPointData>();
+        mark->setPointType(TrackPointData::kMarkPointType);
+        mark->setCoordinate(nearest->coordinate().latitude(), nearest->coordinate().longitude());
+        mark->setAltitude(nearest->coordinate().altitude());
+        mark->setCreateTime(taken);
+        mark->setName(QFileInfo(path).completeBaseName());
+        mark->setFileInfo(attachmentOf(target, 0));
+        marks.append(mark);
+    }
+    return marks;
+}
+
+// ---- text marks
+
+void TrackAddPlaceMarkHelper::trackAddTextPlaceMarkPoint()
+{
+    if (!m_trackViewCTr || !m_trackViewCTr->navigationController())
+        return;
+    auto *picker = new SplitTrackViewController;
+    picker->setFlagStr(SplitTrackViewController::kAddTextMarkFlag);
+    picker->setTrackData(m_trackData);
+    picker->setAddMarkPointDelegate(this);
+    m_trackViewCTr->navigationController()->pushViewController(picker, true);
+}
+
+void TrackAddPlaceMarkHelper::addMarkPointViewControllerDidGeneratedNewPoint(SplitTrackViewController *,
+                                                                             const TrackPointDataPtr &mark)
+{
+    if (!mark)
+        return;
+    addAndSave({mark});
+    if (m_actionBlock)
+        m_actionBlock();
+}
+
+// ---- interest points
+
+void TrackAddPlaceMarkHelper::trackAddInterestPointAsPlaceMarkPoint()
+{
+    if (!m_trackViewCTr)
+        return;
+    auto *choice = new InterestPointChoiceViewController;
+    choice->setSelectionMode(InterestPointChoiceViewController::Multiple);
+    choice->setDelegate(this);
+    m_trackViewCTr->presentViewController(TrackListLinks::navigationWithRoot(choice), true);
+}
+
+std::optional<QVariantMap> TrackAddPlaceMarkHelper::resaveNewFileWithFileInfo(const KorvaFileInfoPtr &file)
+{
+    if (!file)
+        return std::nullopt;
+    MarkAttachment attachment;
+    attachment.fileId = file->fileID();
+    attachment.fileType = file->fileType();
+    attachment.fileSize = file->fileSize();
+    attachment.storedName = file->fileName();
+    attachment.storedPath = file->storedPath();
+    if (file->fileID() == 0) {
+        QFile source(file->filePath());
+        if (source.open(QIODevice::ReadOnly)) {
+            const QString copy = LocalFileManager::saveLocalGeneratedData(source.readAll(), file->fileType());
+            if (!copy.isEmpty())
+                return attachmentOf(copy, file->fileType());
+        }
+    }
+    return attachment.toFileInfo();
+}
+
+TrackPointDataList TrackAddPlaceMarkHelper::marksFromInterestPoint(const InterestPointData &point)
+{
+    auto base = std::make_shared<TrackPointData>();
+    base->setCoordinate(point.coordinate());
+    base->setAltitude(point.altitude());
+    base->setCreateTime(point.createTime());
+    base->setName(point.name());
+    base->setPointType(TrackPointData::kMarkPointType);
+    QList<KorvaFileInfoPtr> files;
+    if (point.vedioFileInfo())
+        files << point.vedioFileInfo();
+    files << point.pictures();
+    if (point.voiceFileInfo())
+        files << point.voiceFileInfo();
+    if (files.isEmpty())
+        return {base};
+    TrackPointDataList marks;
+    for (const KorvaFileInfoPtr &file : files) {
+        const std::optional<QVariantMap> attachment = resaveNewFileWithFileInfo(file);
+        if (!attachment)
+            continue;
+        TrackPointDataPtr mark = base->copy();
+        mark->setFileInfo(attachment);
+        marks.append(mark);
+    }
+    return marks;
+}
+
+void TrackAddPlaceMarkHelper::didSelectPoints(InterestPointChoiceViewController *, const std::optional<InterestPointList> &points)
+{
+    TrackPointDataList marks;
+    int added = 0;
+    for (const InterestPointDataPtr &point : points.value_or(InterestPointList())) {
+        if (!point)
+            continue;
+        const TrackPointDataList made = marksFromInterestPoint(*point);
+        if (made.isEmpty())
+            continue;
+        marks.append(made);
+        ++added;
+    }
+    if (marks.isEmpty()) {
+        if (m_trackViewCTr)
+            ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, text("没有可添加的兴趣点"), 0);
+    } else {
+        addAndSave(marks);
+        if (m_trackViewCTr)
+            ViewControllerProgress::showMessageWithStatus(
+                m_trackViewCTr, text("成功添加%lu个兴趣点到轨迹").replace(QStringLiteral("%lu"), QString::number(added)), 1);
+        if (m_actionBlock)
+            m_actionBlock();
+    }
+    returnToTrackScreen();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Points/List/InterestPointChoiceViewController.h"
+#include "Points/Model/InterestPointData.h"
+#include "Tracks/Detail/SplitTrackViewController.h"
+#include "Tracks/Model/KorvaTrackData.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+namespace platform {
+class ViewController;
+}
+
+// Adds marks to a stored track from album photos, from texts at picked track points and from
+// interest points; each addition is saved at once with the track set back to not backed up.
+class TrackAddPlaceMarkHelper : public QObject,
+                                public AddMarkpointDelegate,
+                                public InterestPointChoiceViewControllerDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int kPhotoPickLimit = 50;
+
+    TrackAddPlaceMarkHelper(platform::ViewController *trackViewCTr, const KorvaTrackDataPtr &trackData,
+                            std::function<void()> actionAfterAddMark, QObject *parent = nullptr);
+
+    KorvaTrackDataPtr trackData() const { return m_trackData; }
+
+    void trackAddPicPlaceMarkPoint();
+    void trackAddTextPlaceMarkPoint();
+    void trackAddInterestPointAsPlaceMarkPoint();
+
+    void didSelectPhotos(const QStringList &paths);
+    void addMarkPointViewControllerDidGeneratedNewPoint(SplitTrackViewController *screen,
+                                                        const TrackPointDataPtr &mark) override;
+    void didSelectPoints(InterestPointChoiceViewController *screen, const std::optional<InterestPointList> &points) override;
+
+    // One mark per photo taken while the track ran, at the point recorded nearest to the
+    // photo's time, each with its own copy of the photo. Photos outside the track's time are
+    // left out.
+    static TrackPointDataList photoMarks(const KorvaTrackData &track, const QStringList &paths);
+    // The marks an interest point becomes: itself without attachments, else one per file in
+    // the order video, pictures, voice, each with its own copy of a local file.
+    static TrackPointDataList marksFromInterestPoint(const InterestPointData &point);
+    // A file the mark owns: a local file is copied; a file on the server is shared by its id.
+    static std::optional<QVariantMap> resaveNewFileWithFileInfo(const KorvaFileInfoPtr &file);
+    // The logged-in user becomes the creator of a track made by someone else.
+    static void createrChange(KorvaTrackInfo &info);
+
+private:
+    void addAndSave(const TrackPointDataList &marks);
+    void returnToTrackScreen();
+
+    QPointer<platform::ViewController> m_trackViewCTr;
+    KorvaTrackDataPtr m_trackData;
+    std::function<void()> m_actionBlock;
+};

@@ -1,0 +1,190 @@
+// Saving of the track information editor: the working copy into the track, the save
+// sequence with backup and notifications, and the experience a new track earns.
+
+#include "Tracks/Edit/TrackInfoEditorViewController.h"
+
+#include "Base/Dates/DateUtility.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Core/Account/AccountManager.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Points/Editor/PointExperienceLedger.h"
+#include "Tracks/Backup/AutoBackupHelper.h"
+#include "Tracks/Detail/TrackDetailNotifications.h"
+#include "Tracks/FileFormats/MarkAttachment.h"
+#include "Sport/QXStepEngine.h"
+#include "Tracks/Recording/TrackRecordingManager.h"
+
+namespace {
+
+// Copies one named property of the editor's list from the working copy.
+void copyProperty(const QString &name, const KorvaTrackInfo &from, KorvaTrackInfo &to)
+{
+    if (name == QLatin1String("trackName"))
+        to.setTrackName(from.trackName());
+    else if (name == QLatin1String("trackType"))
+        to.setTrackType(from.trackType());
+    else if (name == QLatin1String("startPosName"))
+        to.setStartPosName(from.startPosName());
+    else if (name == QLatin1String("startDistrictId"))
+        to.setStartDistrictId(from.startDistrictId());
+    else if (name == QLatin1String("endPosName"))
+        to.setEndPosName(from.endPosName());
+    else if (name == QLatin1String("endDistrictId"))
+        to.setEndDistrictId(from.endDistrictId());
+    else if (name == QLatin1String("privacy"))
+        to.setPrivacy(from.privacy());
+    else if (name == QLatin1String("trackTag"))
+        to.setTrackTag(from.trackTag());
+    else if (name == QLatin1String("trackPs"))
+        to.setTrackPs(from.trackPs());
+}
+
+constexpr qint64 kNewTrackType = 1001;
+constexpr qint64 kTrackMarksType = 1002;
+
+} // namespace
+
+void TrackInfoEditorViewController::saveNewTrack()
+{
+    const KorvaTrackInfoPtr working = changedTrackInfo();
+    if (!working || !m_trackData)
+        return;
+    const KorvaTrackInfoPtr &info = m_trackData->trackInfo();
+    for (const QString &name : m_changedPropertyArray)
+        copyProperty(name, *working, *info);
+    info->setTrackBackUpMarkStatus(0);
+    info->setTrackTag(working->trackTag());
+    info->setTrackName(working->trackName());
+    info->setStartPosName(working->startPosName());
+    info->setEndPosName(working->endPosName());
+    info->setIsRecording(false);
+    if (info->originCreaterId() == 0 && info->createrId() != 0) {
+        info->setOriginCreaterId(info->createrId());
+        info->setOriginCreaterName(info->createrName());
+    }
+    const KorvaIMPositionUserInfoPtr user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
+    info->setCreaterId(user ? user->uid : 0);
+    info->setCreaterName(user ? user->nickName : QString());
+    if (!m_markPointsToAdd.isEmpty()) {
+        m_trackData->addPlaceMarks(m_markPointsToAdd);
+        m_markPointsToAdd.clear();
+    }
+    replaceContinuedRecordingTrack(*info);
+    if (!m_trackMnanger)
+        m_trackMnanger = TrackDataManager::manager();
+    if (m_trackMnanger && !m_trackMnanger->saveTrackData(m_trackData))
+        qWarning("the edited track could not be stored");
+}
+
+// Only the recording that has just stopped may take the row of the track it continued;
+// every other track keeps its own.
+void TrackInfoEditorViewController::replaceContinuedRecordingTrack(KorvaTrackInfo &info)
+{
+    if (!m_savesStoppedRecording || m_editingTrack)
+        return;
+    const std::optional<QUrl> continued = TrackRecordingManager::sharedManager().recordingTrackStoreIdUrl();
+    if (!continued || continued->isEmpty())
+        return;
+    if (!m_trackMnanger)
+        m_trackMnanger = TrackDataManager::manager();
+    if (!m_trackMnanger)
+        return;
+    const KorvaTrackInfoPtr stored = m_trackMnanger->trackFromURIRepresentation(continued->toString());
+    if (!stored)
+        return;
+    stored->setIsRecording(false);
+    m_trackMnanger->saveTrackRecord(stored);
+    info.setStoreID(stored->storeID());
+}
+
+void TrackInfoEditorViewController::saveTheTrackInfo()
+{
+    const KorvaTrackInfoPtr working = changedTrackInfo();
+    if (!working || !m_trackData)
+        return;
+    if (working->trackName().isEmpty()) {
+        ViewControllerProgress::showMessageWithStatus(this, KRLocalizedString(QStringLiteral("请输入名称")), 0);
+        return;
+    }
+    if (!m_editingTrack)
+        saveNewTrack();
+    const KorvaTrackInfoPtr info = m_trackData->trackInfo();
+    if (AccountManager::hasLoggedIn()) {
+        const KorvaIMPositionUserInfoPtr user = AccountManager::loggedInUserInfo();
+        const qint64 uid = user ? user->uid : 0;
+        if (info->trackId() == 0 || info->createrId() == uid) {
+            if (info->storeMark() & KorvaTrackInfo::StoreMarkTrack)
+                AutoBackupHelper::sharedInstance().tryBackupTrack(info);
+            if (info->storeMark() & KorvaTrackInfo::StoreMarkSport)
+                AutoBackupHelper::sharedInstance().tryBackupSportData(info);
+        }
+    }
+    platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
+    center.post(kTrackDataHasBeenChangeNotification, nullptr, {{kTrackInfoKey, QVariant::fromValue(info)}});
+    if (m_delegate)
+        m_delegate->didSaveTrack(this, info);
+    finishWithSaved(true);
+    center.post(isNeedRefreshSportViewsNotification, nullptr, {});
+    addExpForNewTrackAndMarkPoint();
+    dismissViewController();
+}
+
+// Runs before the screen closes: the records only need the track, which the editor holds.
+void TrackInfoEditorViewController::addExpForNewTrackAndMarkPoint()
+{
+    if (m_editingTrack || !AccountManager::hasLoggedIn() || !m_trackData)
+        return;
+    const KorvaIMPositionUserInfoPtr user = AccountManager::loggedInUserInfo();
+    if (!user)
+        return;
+    const qint64 uid = user->uid;
+    const QDateTime now = platform::Clock::now();
+    const QDateTime from = DateUtility::startTimeOfADay(now).value_or(now);
+    const QDateTime to = DateUtility::endTimeOfADay(now).value_or(now);
+
+    qint64 texts = 0, photosOrVoices = 0, videos = 0;
+    for (const TrackPointDataPtr &mark : m_trackData->placeMarks()) {
+        if (!mark)
+            continue;
+        if (!mark->fileInfo()) {
+            ++texts;
+            continue;
+        }
+        const std::optional<MarkAttachment> file = MarkAttachment::fromFileInfo(mark->fileInfo());
+        if (!file)
+            continue;
+        if (file->fileType == 0 || file->fileType == 1)
+            ++photosOrVoices;
+        else if (file->fileType == 2)
+            ++videos;
+    }
+    texts = qMin<qint64>(texts, 4);
+    photosOrVoices = qMin<qint64>(photosOrVoices, 5);
+    videos = qMin<qint64>(videos, 2);
+
+    auto award = [&](qint64 type, qint64 subType, qint64 value) {
+        // A day already past its limit earns nothing rather than a negative record.
+        if (value <= 0)
+            return;
+        PointExperienceLedger::saveExp({value, type, subType, now, false, uid});
+    };
+    auto sum = [&](qint64 type, qint64 subType) { return PointExperienceLedger::sumValueForType(type, subType, from, to, uid); };
+    award(kTrackMarksType, 0, qMin(20 - sum(kTrackMarksType, 0), 5 * texts));
+    award(kTrackMarksType, 1, qMin(40 - sum(kTrackMarksType, 1), 8 * photosOrVoices));
+    award(kTrackMarksType, 2, qMin(30 - sum(kTrackMarksType, 2), 15 * videos));
+
+    const double mileage = m_trackData->trackInfo()->totalMileage();
+    if (mileage < 1000)
+        return;
+    qint64 tracksToday = 0;
+    for (const PointExperienceLedger::Record &record : PointExperienceLedger::recordsOfUser(uid))
+        if (record.type == kNewTrackType && record.time > from && record.time <= to)
+            ++tracksToday;
+    if (tracksToday >= 2 || sum(kNewTrackType, 0) > 79)
+        return;
+    const qint64 above = qint64(mileage) - 1000;
+    award(kNewTrackType, 0, qMin<qint64>(40, 10 + 5 * (above / 5000)));
+}

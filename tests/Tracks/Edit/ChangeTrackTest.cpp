@@ -1,0 +1,223 @@
+#include "../List/TrackListFixture.h"
+#include "../../Controls/Overlays/ShownMessages.h"
+
+#include "Base/Dates/DateUtility.h"
+#include "Core/Account/AccountManager.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Tracks/Detail/TrackDerivation.h"
+#include "Tracks/Edit/ChangeTrackViewController.h"
+#include "Tracks/Edit/QXDoubleSlider.h"
+#include "Tracks/Edit/TrackTrimmer.h"
+#include "Tracks/List/TrackListLinks.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+using fixtures::kT0;
+
+// Two runs of five points 10 m apart, 10 s apart, with a pause between them.
+TrackSegmentList twoRuns(bool timed = true)
+{
+    QList<TrackPointRecord> a, b;
+    for (int i = 0; i < 5; ++i) {
+        a << fixtures::point(i * 10, 100 + i, timed ? kT0 + i * 10 : 0);
+        b << fixtures::point(100 + i * 10, 110 + i, timed ? kT0 + 100 + i * 10 : 0);
+    }
+    return {fixtures::segment(a), fixtures::segment(b)};
+}
+
+TrackPointDataPtr mark(const QString &name, double northMetres, double time, qint64 number)
+{
+    auto m = std::make_shared<TrackPointData>();
+    m->setName(name);
+    m->setPointType(TrackPointData::kMarkPointType);
+    m->setCoordinate(fixtures::kLat0 + fixtures::degreesForMetres(northMetres), fixtures::kLon0);
+    m->setCreateTime(QDateTime::fromSecsSinceEpoch(qint64(time), Qt::UTC));
+    m->setPointNum(number);
+    return m;
+}
+
+QStringList names(const TrackPointDataList &marks)
+{
+    QStringList out;
+    for (const TrackPointDataPtr &m : marks)
+        out << QStringLiteral("%1#%2").arg(m->name()).arg(m->pointNum());
+    return out;
+}
+
+QList<quint64> counts(const TrackSegmentList &segments)
+{
+    QList<quint64> out;
+    for (const TrackSegment &s : segments)
+        out << s.pointCount();
+    return out;
+}
+
+} // namespace
+
+TEST(TrackTrimmerTest, KeepsEveryRunBetweenTheNewEnds)
+{
+    struct Case { quint64 start, end; QList<quint64> want; double firstTime, lastTime; const char *why; };
+    const Case cases[] = {
+        {2, 7, {3, 3}, kT0 + 20, kT0 + 120, "a cut in each run keeps both runs"},
+        {0, 3, {4}, kT0, kT0 + 30, "only the end: the second run goes"},
+        {6, 9, {4}, kT0 + 110, kT0 + 140, "only the start: the first run goes"},
+        {4, 5, {1, 1}, kT0 + 40, kT0 + 100, "the last and first points of the two runs"},
+        {0, 9, {5, 5}, kT0, kT0 + 140, "the whole track"},
+    };
+    for (const Case &c : cases) {
+        const auto result = TrackTrimmer::trim(twoRuns(), {}, c.start, c.end);
+        ASSERT_TRUE(result) << c.why;
+        EXPECT_EQ(counts(result->segments), c.want) << c.why;
+        EXPECT_EQ(result->segments.first().pointAtIndex(0).time, c.firstTime) << c.why;
+        const TrackSegment &last = result->segments.last();
+        EXPECT_EQ(last.pointAtIndex(last.pointCount() - 1).time, c.lastTime) << c.why;
+    }
+    EXPECT_FALSE(TrackTrimmer::trim(twoRuns(), {}, 5, 4)) << "an empty range";
+    EXPECT_FALSE(TrackTrimmer::trim(twoRuns(), {}, 0, 10)) << "past the end";
+}
+
+TEST(TrackTrimmerTest, MarksStayByTimeOrByDistanceAndAreRenumbered)
+{
+    // Kept points 2..7: 20 s to 120 s after the start.
+    const TrackPointDataList timed{mark("before", 0, kT0 + 19, 1), mark("atStart", 20, kT0 + 20, 2),
+                                   mark("inside", 50, kT0 + 60, 3), mark("atEnd", 120, kT0 + 120, 4),
+                                   mark("after", 140, kT0 + 121, 5)};
+    const auto byTime = TrackTrimmer::trim(twoRuns(), timed, 2, 7);
+    ASSERT_TRUE(byTime);
+    EXPECT_EQ(names(byTime->marks), (QStringList{"atStart#1", "inside#2", "atEnd#3"}));
+    EXPECT_EQ(timed.at(1)->pointNum(), 2) << "the stored marks are not changed";
+
+    // Without times: within 100 m of a kept point (the last kept point is 120 m north).
+    const TrackPointDataList placed{mark("near", 220, 0, 1), mark("far", 220.1, 0, 2), mark("onLine", 30, 0, 3)};
+    const auto byDistance = TrackTrimmer::trim(twoRuns(false), placed, 2, 7);
+    ASSERT_TRUE(byDistance);
+    EXPECT_EQ(names(byDistance->marks), (QStringList{"near#1", "onLine#2"}));
+}
+
+class ChangeTrackTest : public TrackListTest, public ChangeTrackViewControllerDelegate
+{
+protected:
+    void TearDown() override
+    {
+        AccountManager::setHasLoggedIn(false);
+        TrackListTest::TearDown();
+    }
+
+    void didSavedTrack(ChangeTrackViewController *, const KorvaTrackInfoPtr &info) override { m_saved << info; }
+
+    static void logIn()
+    {
+        auto user = std::make_shared<KorvaIMPositionUserInfo>();
+        user->uid = 31;
+        user->nickName = QStringLiteral("行者");
+        AccountManager::saveLoggedUserInfo(user);
+        AccountManager::setHasLoggedIn(true);
+    }
+
+    KorvaTrackDataPtr storedRuns(const TrackPointDataList &marks)
+    {
+        KorvaTrackInfoPtr info = summary(QStringLiteral("两段"), KorvaTrackInfo::StoreMarkTrack);
+        info->setStartPosName(QStringLiteral("北门"));
+        info->setEndPosName(QStringLiteral("南门"));
+        info->setTrackBackUpMarkStatus(2);
+        info->setCreaterId(5);
+        info->setCreaterName(QStringLiteral("first"));
+        KorvaTrackDataPtr data = KorvaTrackData::create(twoRuns(), marks, info);
+        data->updateTrackInfoWithDataStatistics();
+        EXPECT_TRUE(m_manager->saveTrackData(data));
+        return data;
+    }
+
+    ChangeTrackViewController *open(const KorvaTrackDataPtr &data)
+    {
+        auto *root = new platform::ViewController;
+        show(root);
+        auto *screen = new ChangeTrackViewController;
+        screen->setTrackData(data);
+        screen->setDelegate(this);
+        root->presentViewController(TrackListLinks::navigationWithRoot(screen), false);
+        settle();
+        return screen;
+    }
+
+    QList<KorvaTrackInfoPtr> m_saved;
+};
+
+TEST_F(ChangeTrackTest, StepsStayOnTheTrackAndConfirmChecksTheRange)
+{
+    ChangeTrackViewController *screen = open(storedRuns({}));
+    EXPECT_EQ(screen->pointCount(), 10u) << "the slider spans every run";
+    EXPECT_EQ(screen->endIndex(), 9u);
+    EXPECT_EQ(screen->startTimeLab()->text(), DateUtility::timeDateFormatter(QDateTime::fromSecsSinceEpoch(qint64(kT0), Qt::UTC), 15));
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/ChangeTrackViewController-open"));
+
+    screen->buttonClickToChangeThePointLocation(ChangeTrackViewController::StartBack);
+    screen->buttonClickToChangeThePointLocation(ChangeTrackViewController::EndForward);
+    EXPECT_EQ(screen->startIndex(), 0u) << "no step before the first point";
+    EXPECT_EQ(screen->endIndex(), 9u) << "no step past the last point";
+    EXPECT_FALSE(screen->confirmToSaveData());
+    EXPECT_TRUE(testing_support::shownMessages(m_window.get()).contains(QStringLiteral("请调整新的起终点位置")));
+
+    screen->slider()->setLowerValue(7.6, 8.2);
+    EXPECT_EQ(screen->startIndex(), 7u) << "values are truncated";
+    EXPECT_EQ(screen->endIndex(), 8u);
+    screen->buttonClickToChangeThePointLocation(ChangeTrackViewController::StartForward);
+    EXPECT_TRUE(testing_support::shownMessages(m_window.get()).contains(QStringLiteral("起点位置不能超过终点位置")));
+    screen->buttonClickToChangeThePointLocation(ChangeTrackViewController::EndBack);
+    EXPECT_TRUE(testing_support::shownMessages(m_window.get()).contains(QStringLiteral("终点位置不能在起点位置之前")));
+    EXPECT_EQ(screen->startIndex(), 7u);
+    EXPECT_EQ(screen->endIndex(), 8u);
+    EXPECT_TRUE(m_saved.isEmpty());
+}
+
+TEST_F(ChangeTrackTest, ConfirmTrimsATimedTrackOfTwoRunsWithItsMarks)
+{
+    logIn();
+    const TrackPointDataList marks{mark("before", 0, kT0 + 5, 1), mark("kept", 30, kT0 + 30, 2),
+                                   mark("second run", 110, kT0 + 110, 3), mark("after", 140, kT0 + 140, 4)};
+    const KorvaTrackDataPtr data = storedRuns(marks);
+    ChangeTrackViewController *screen = open(data);
+    screen->slider()->setLowerValue(2, 9);
+    for (int i = 0; i < 2; ++i)
+        screen->buttonClickToChangeThePointLocation(ChangeTrackViewController::EndBack);
+    EXPECT_EQ(screen->endIndex(), 7u);
+    ASSERT_TRUE(screen->confirmToSaveData());
+    ASSERT_EQ(m_saved.size(), 1);
+
+    const KorvaTrackInfoPtr info = data->trackInfo();
+    EXPECT_EQ(m_saved.first(), info) << "the same stored track";
+    const KorvaTrackDataPtr stored = m_manager->trackDataForTrack(info);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(counts(stored->trackSegments()), (QList<quint64>{3, 3})) << "both runs kept, each cut";
+    EXPECT_EQ(names(stored->placeMarks()), (QStringList{"kept#1", "second run#2"}));
+    EXPECT_EQ(info->startTime(), QDateTime::fromSecsSinceEpoch(qint64(kT0 + 20), Qt::UTC));
+    EXPECT_EQ(info->endTime(), QDateTime::fromSecsSinceEpoch(qint64(kT0 + 120), Qt::UTC));
+    EXPECT_EQ(info->pointNum(), 6u);
+    EXPECT_TRUE(info->startPosName().isEmpty());
+    EXPECT_TRUE(info->endPosName().isEmpty());
+    EXPECT_EQ(info->trackBackUpMarkStatus(), 0);
+    EXPECT_EQ(info->createrId(), 31);
+    EXPECT_EQ(info->originCreaterId(), 5);
+    EXPECT_EQ(m_manager->allTrackRecordWithStoreMark(KorvaTrackInfo::StoreMarkTrack, StoreRange{0, 10})
+                  .value_or(KorvaTrackInfoList())
+                  .size(),
+              1);
+    EXPECT_EQ(screen->pointCount(), 6u) << "the screen now shows the trimmed track";
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/ChangeTrackViewController-trimmed"));
+}
+
+TEST_F(ChangeTrackTest, AShortTrackCannotBeTrimmed)
+{
+    KorvaTrackInfoPtr info = summary(QStringLiteral("短"), KorvaTrackInfo::StoreMarkTrack);
+    KorvaTrackDataPtr data = KorvaTrackData::create(
+        {fixtures::segment({fixtures::point(0, 0, kT0), fixtures::point(10, 0, kT0 + 10)})}, TrackPointDataList(), info);
+    ASSERT_TRUE(m_manager->saveTrackData(data));
+    ChangeTrackViewController *screen = open(data);
+    screen->buttonClickToChangeThePointLocation(ChangeTrackViewController::StartForward);
+    screen->slider()->setLowerValue(1, 1);
+    EXPECT_EQ(screen->startIndex(), 0u);
+    EXPECT_TRUE(testing_support::shownMessages(m_window.get()).contains(QStringLiteral("本条轨迹不能进行起终点调整")));
+}

@@ -1,0 +1,166 @@
+#include "../List/TrackListFixture.h"
+#include "../../Controls/Overlays/ShownMessages.h"
+
+#include "Core/Account/AccountManager.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Tools/File/LocalFileManager.h"
+#include "Tracks/Edit/TrackAddPlaceMarkHelper.h"
+#include "Tracks/FileFormats/MarkAttachment.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+MarkAttachment attachment(const TrackPointDataPtr &mark)
+{
+    return MarkAttachment::fromFileInfo(mark->fileInfo()).value_or(MarkAttachment{});
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TrackAddPlaceMarkTest : public TrackListTest
+{
+protected:
+    void TearDown() override
+    {
+        AccountManager::setHasLoggedIn(false);
+        TrackListTest::TearDown();
+    }
+
+    static void logIn(qint64 uid)
+    {
+        auto user = std::make_shared<KorvaIMPositionUserInfo>();
+        user->uid = uid;
+        user->nickName = QStringLiteral("行者");
+        AccountManager::saveLoggedUserInfo(user);
+        AccountManager::setHasLoggedIn(true);
+    }
+
+    TrackAddPlaceMarkHelper *helperFor(const KorvaTrackDataPtr &data)
+    {
+        auto *root = new platform::ViewController;
+        show(root);
+        m_root = root;
+        return new TrackAddPlaceMarkHelper(root, data, [this] { ++m_actions; }, root);
+    }
+
+    platform::ViewController *m_root = nullptr;
+    int m_actions = 0;
+};
+
+TEST_F(TrackAddPlaceMarkTest, AnInterestPointBecomesOneMarkPerFileWithItsOwnCopies)
+{
+    logIn(40);
+    const KorvaTrackDataPtr data = storedTrack(QStringLiteral("他人的"));
+    data->trackInfo()->setCreaterId(9);
+    data->trackInfo()->setCreaterName(QStringLiteral("first"));
+    data->trackInfo()->setTrackBackUpMarkStatus(2);
+    QTemporaryDir dir;
+    auto point = std::make_shared<InterestPointData>();
+    point->setName(QStringLiteral("瀑布"));
+    point->setCoordinate(30.002, 120.0);
+    point->setCreateTime(QDateTime::fromSecsSinceEpoch(qint64(fixtures::kT0 + 5), Qt::UTC));
+    point->setVedioFileInfo(KorvaFileInfo::initWithFileAtPath(writeFile(dir.filePath("v.mp4"), "video"), 2));
+    point->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{
+        KorvaFileInfo::initWithFileAtPath(writeFile(dir.filePath("p1.jpg"), "one"), 0),
+        KorvaFileInfo::initWithFileId(777, 0)});
+    point->setVoiceFileInfo(KorvaFileInfo::initWithFileAtPath(writeFile(dir.filePath("a.amr"), "voice"), 1));
+    auto plain = std::make_shared<InterestPointData>();
+    plain->setName(QStringLiteral("凉亭"));
+
+    TrackAddPlaceMarkHelper *helper = helperFor(data);
+    helper->didSelectPoints(nullptr, InterestPointList{point, plain});
+    settle();
+
+    const TrackPointDataList marks = m_manager->trackDataForTrack(data->trackInfo())->placeMarks();
+    ASSERT_EQ(marks.size(), 6) << "the stored mark, four of the waterfall and the pavilion";
+    QList<qint32> types;
+    for (const TrackPointDataPtr &mark : marks)
+        if (mark->name() == QStringLiteral("瀑布"))
+            types << attachment(mark).fileType;
+    EXPECT_EQ(types, (QList<qint32>{2, 0, 0, 1})) << "video, pictures, voice";
+    for (const TrackPointDataPtr &mark : marks) {
+        if (mark->name() != QStringLiteral("瀑布"))
+            continue;
+        const MarkAttachment file = attachment(mark);
+        if (file.fileId == 777) {
+            EXPECT_TRUE(file.storedPath.isEmpty()) << "a server file is shared by its id";
+            continue;
+        }
+        EXPECT_FALSE(file.storedPath.startsWith(dir.path())) << "never the point's own file";
+        EXPECT_FALSE(contents(file.storedPath).isEmpty());
+    }
+    EXPECT_TRUE(testing_support::shownMessages(m_root->view()).contains(QStringLiteral("成功添加2个兴趣点到轨迹")));
+    EXPECT_EQ(m_actions, 1);
+    const KorvaTrackInfoPtr info = data->trackInfo();
+    EXPECT_EQ(info->trackBackUpMarkStatus(), 0);
+    EXPECT_EQ(info->createrId(), 40);
+    EXPECT_EQ(info->originCreaterId(), 9);
+    EXPECT_EQ(info->originCreaterName(), QStringLiteral("first"));
+
+    helper->didSelectPoints(nullptr, InterestPointList{});
+    EXPECT_TRUE(testing_support::shownMessages(m_root->view()).contains(QStringLiteral("没有可添加的兴趣点")));
+    EXPECT_EQ(m_actions, 1);
+}
+
+TEST_F(TrackAddPlaceMarkTest, TextMarksAreSavedOneByOneAndOwnTracksKeepTheirCreator)
+{
+    logIn(40);
+    const KorvaTrackDataPtr data = storedTrack(QStringLiteral("自己的"));
+    data->trackInfo()->setCreaterId(40);
+    TrackAddPlaceMarkHelper *helper = helperFor(data);
+    qsizetype expected = 1;
+    for (const char *name : {"岔路", "水源"}) {
+        auto mark = std::make_shared<TrackPointData>();
+        mark->setName(QString::fromUtf8(name));
+        mark->setPointType(TrackPointData::kMarkPointType);
+        mark->setCoordinate(30.0, 120.0);
+        helper->addMarkPointViewControllerDidGeneratedNewPoint(nullptr, mark);
+        EXPECT_EQ(m_manager->trackDataForTrack(data->trackInfo())->placeMarks().size(), ++expected) << "stored at once";
+    }
+    EXPECT_EQ(m_manager->trackDataForTrack(data->trackInfo())->placeMarks().size(), 3);
+    EXPECT_EQ(m_actions, 2);
+    EXPECT_EQ(data->trackInfo()->originCreaterId(), 0) << "one's own track";
+}
+
+TEST_F(TrackAddPlaceMarkTest, PhotosTakenDuringTheTrackBecomeMarksAtTheNearestPoint)
+{
+    // The stored track's points are 10 s apart from kT0.
+    const KorvaTrackDataPtr data = storedTrack(QStringLiteral("照片"));
+    data->trackInfo()->setStartTime(QDateTime::fromSecsSinceEpoch(qint64(fixtures::kT0), Qt::UTC));
+    data->trackInfo()->setEndTime(QDateTime::fromSecsSinceEpoch(qint64(fixtures::kT0 + 20), Qt::UTC));
+    QTemporaryDir dir;
+    auto photo = [&](const char *name, double time) {
+        const QString path = writeFile(dir.filePath(QString::fromUtf8(name)), "jpeg");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::fromSecsSinceEpoch(qint64(time), Qt::UTC), QFileDevice::FileModificationTime);
+        return path;
+    };
+    const QStringList photos{photo("near-second.jpg", fixtures::kT0 + 12), photo("later.jpg", fixtures::kT0 + 600)};
+    TrackAddPlaceMarkHelper *helper = helperFor(data);
+    helper->didSelectPhotos(photos);
+    const TrackPointDataList marks = data->placeMarks();
+    ASSERT_EQ(marks.size(), 2) << "the stored mark and one photo; the later photo is not of this track";
+    const TrackPointDataPtr added = marks.last()->name() == QStringLiteral("near-second") ? marks.last() : marks.first();
+    EXPECT_EQ(added->name(), QStringLiteral("near-second"));
+    EXPECT_NEAR(added->coordinate().latitude(), fixtures::kLat0 + fixtures::degreesForMetres(50), 1e-9);
+    EXPECT_EQ(attachment(added).fileType, 0);
+    EXPECT_TRUE(QFile::exists(photos.first())) << "the album keeps its photo";
+    EXPECT_TRUE(testing_support::shownMessages(m_root->view()).contains(QStringLiteral("已添加1张照片")));
+}
