@@ -18,7 +18,7 @@ void show(platform::ViewController *screen)
 {
     AppNavigation *navigation = AppNavigation::current();
     if (!navigation) {
-        qCWarning(lcAppShell).noquote() << "no navigation to show" << screen->title() << "with";
+        qCWarning(lcAppShell) << "no navigation to show an import's screen with";
         delete screen;
         return;
     }
