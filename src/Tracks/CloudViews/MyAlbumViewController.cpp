@@ -35,62 +35,6 @@ qint64 loggedInUid()
 
 } // namespace
 
-// ---- row
-
-AlbumRowCell::AlbumRowCell(const QString &reuseIdentifier, QWidget *parent)
-    : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
-{
-    setSelectionStyle(SelectionStyle::None);
-    m_coverView = new KRImageView(contentView());
-    m_coverView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
-    m_coverView->setAutoFillBackground(true);
-    QPalette palette = m_coverView->palette();
-    palette.setColor(QPalette::Window, QColor(170, 170, 170));
-    m_coverView->setPalette(palette);
-    m_titleLabel = new QLabel(contentView());
-    m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(50,50,50); font-size: 15px;"));
-    m_trackCountLabel = new QLabel(contentView());
-    m_trackCountLabel->setStyleSheet(QStringLiteral("color: rgb(50,50,50); font-size: 15px;"));
-    m_trackCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_likeCountLabel = new QLabel(contentView());
-    m_likeCountLabel->setStyleSheet(QStringLiteral("color: white; font-size: 14px;"));
-    m_likeCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_ownerLabel = new QLabel(contentView());
-    m_ownerLabel->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
-    m_ownerLabel->hide();
-}
-
-void AlbumRowCell::setShowsOwner(bool shows)
-{
-    m_showsOwner = shows;
-    m_ownerLabel->setVisible(shows);
-}
-
-void AlbumRowCell::setTrackAlbum(const TrackAlbumDataPtr &album)
-{
-    m_album = album;
-    if (!album)
-        return;
-    m_coverView->setFileId(album->cover, 92);
-    m_titleLabel->setText(album->name);
-    m_trackCountLabel->setText(QStringLiteral("%1(%2)").arg(text("轨迹")).arg(album->trackCount));
-    m_likeCountLabel->setText(QStringLiteral("♥ %1").arg(album->likeCount));
-    m_ownerLabel->setText(album->nickname);
-    m_ownerLabel->setVisible(m_showsOwner);
-}
-
-void AlbumRowCell::resizeEvent(QResizeEvent *event)
-{
-    platform::TableViewCell::resizeEvent(event);
-    const int w = contentView()->width();
-    const int h = contentView()->height();
-    m_coverView->setGeometry(0, 0, w, qMax(0, h - 40));
-    m_likeCountLabel->setGeometry(w - 110, qMax(0, h - 80), 100, 30);
-    m_ownerLabel->setGeometry(10, qMax(0, h - 80), qMax(0, w - 130), 30);
-    m_trackCountLabel->setGeometry(w - 210, h - 40, 200, 40);
-    m_titleLabel->setGeometry(10, h - 40, qMax(0, w - 225), 40);
-}
-
 // ---- list
 
 AlbumListViewController::AlbumListViewController(qint32 listType, QObject *parent)
@@ -279,11 +223,12 @@ platform::TableViewCell *AlbumListViewController::cellForRowAtIndexPath(platform
 {
     if (indexPath.row < leadingRows())
         return leadingCell(tableView, indexPath.row);
-    auto *cell = static_cast<AlbumRowCell *>(tableView->dequeueReusableCellWithIdentifier(kAlbumCellId));
+    auto *cell = static_cast<AlbumCell2 *>(tableView->dequeueReusableCellWithIdentifier(kAlbumCellId));
     if (!cell)
-        cell = new AlbumRowCell(kAlbumCellId);
-    cell->setShowsOwner(listType() == TrackAlbumData::LikedByUser);
-    cell->setTrackAlbum(m_items.value(indexPath.row - leadingRows()));
+        cell = new AlbumCell2(kAlbumCellId);
+    // Own albums need no owner.
+    cell->setIsShowUserIcon(listType() == TrackAlbumData::LikedByUser);
+    cell->setTrackAlbumData(m_items.value(indexPath.row - leadingRows()));
     return cell;
 }
 
@@ -326,7 +271,7 @@ void LikedAlubmViewController::updateEmptyState()
         EmptyDataSetView::hideInView(tableView(), false);
         return;
     }
-    EmptyDataSetView::showInView(tableView(), TrackListImages::imageNamed(QStringLiteral("sad")), text("还没有喜欢的专辑"));
+    EmptyDataSetView::showInView(tableView(), TrackListImages::imageNamed(QStringLiteral("sad")), text("no_like_albums"));
 }
 
 // ---- my albums
@@ -395,7 +340,7 @@ platform::TableViewCell *MyAlbumViewController::leadingCell(platform::TableView 
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
         cell->textLabel()->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
     }
-    cell->textLabel()->setText(text("我喜欢的专辑"));
+    cell->textLabel()->setText(text("like_album"));
     return cell;
 }
 
@@ -404,7 +349,7 @@ void MyAlbumViewController::didSelectLeadingRow(int)
     if (!navigationController())
         return;
     auto *liked = new LikedAlubmViewController;
-    liked->setTitle(text("我喜欢的专辑"));
+    liked->setTitle(text("like_album"));
     navigationController()->pushViewController(liked, true);
 }
 
@@ -415,7 +360,7 @@ void MyAlbumViewController::updateEmptyState()
         return;
     }
     // The liked-albums row stays above the empty state.
-    EmptyDataSetView::showInView(tableView(), TrackListImages::imageNamed(QStringLiteral("sad")), text("您还没有专辑"), 22);
+    EmptyDataSetView::showInView(tableView(), TrackListImages::imageNamed(QStringLiteral("sad")), text("no_albums"), 22);
 }
 
 void MyAlbumViewController::askToDeleteRow(int row)

@@ -214,8 +214,45 @@ QImage sad()
 
 } // namespace
 
+static QImage heart()
+{
+    QImage image = canvas(16, 14);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    QPainterPath path(QPointF(8, 13));
+    path.cubicTo(-4, 4, 4, -3, 8, 3);
+    path.cubicTo(12, -3, 20, 4, 8, 13);
+    p.drawPath(path);
+    return image;
+}
+
+// A rounded tag: filled grey for a private album, outlined green for a public one.
+static QImage privacyTag(bool isPrivate)
+{
+    QImage image = canvas(14, 14);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor color = isPrivate ? QColor(153, 153, 153) : TrackListImages::kThemeGreen;
+    p.setPen(QPen(color, 1.5));
+    p.setBrush(isPrivate ? color : QColor(Qt::transparent));
+    p.drawRoundedRect(QRectF(1.5, 5.5, 11, 7.5), 1.5, 1.5);
+    p.setBrush(Qt::NoBrush);
+    QPainterPath shackle(QPointF(4, 5.5));
+    shackle.arcTo(QRectF(4, 1, 6, 8), 180, -180);
+    if (!isPrivate)
+        shackle = QPainterPath(QPointF(4, 5.5)), shackle.arcTo(QRectF(4, 1, 6, 8), 180, -150);
+    p.drawPath(shackle);
+    return image;
+}
+
 QImage TrackListImages::imageNamed(const QString &name)
 {
+    if (name == QLatin1String("icon-heart-normal"))
+        return heart();
+    if (name == QLatin1String("album-private") || name == QLatin1String("album-public"))
+        return privacyTag(name == QLatin1String("album-private"));
     if (name == QLatin1String("checkmark_on") || name == QLatin1String("checkmark_off"))
         return checkBox(name.endsWith(QLatin1String("_on")));
     if (name == QLatin1String("folder"))
