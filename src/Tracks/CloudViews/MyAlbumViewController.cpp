@@ -5,6 +5,9 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Account/AccountManager.h"
+#include "Core/Account/UserAccountHttpHelper.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/BarItems.h"
 #include "Core/Network/KRError.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/GestureRecognizer.h"
@@ -281,6 +284,12 @@ MyAlbumViewController::MyAlbumViewController(QObject *parent)
 {
 }
 
+MyAlbumViewController::~MyAlbumViewController()
+{
+    if (m_signOutObserver)
+        platform::NotificationCenter::defaultCenter().removeObserver(m_signOutObserver);
+}
+
 void MyAlbumViewController::viewDidLoad()
 {
     AlbumListViewController::viewDidLoad();
@@ -303,7 +312,12 @@ void MyAlbumViewController::viewDidLoad()
             self->addNewTrackAlbum();
     });
     setBottomOffset(kBottomBarHeight);
-    ViewProgress::startLoadingWithText(messageView(), text("请稍候..."));
+    m_signOutObserver = platform::NotificationCenter::defaultCenter().addObserver(
+        kSignOutTriggedNote, nullptr, [self](const platform::Notification &) {
+            if (self && self->navigationController())
+                self->navigationController()->popToRootViewController(true);
+        });
+    ViewProgress::startLoadingWithText(messageView(), text("waitting"));
     loadDataAtIndex(1);
 }
 
@@ -329,7 +343,10 @@ void MyAlbumViewController::addNewTrackAlbum()
 void MyAlbumViewController::createAlbumViewControllerDidUpdateAlbumWithParameters(CreateAlbumViewController *,
                                                                                  const QVariantMap &)
 {
-    loadDataAtIndex(1);
+    if (refreshControl() && tableView())
+        refreshControl()->refreshControlDidStartLoading(tableView());
+    else
+        loadDataAtIndex(1);
 }
 
 platform::TableViewCell *MyAlbumViewController::leadingCell(platform::TableView *tableView, int)
@@ -368,19 +385,47 @@ void MyAlbumViewController::askToDeleteRow(int row)
     const TrackAlbumDataPtr album = m_items.value(row - leadingRows());
     if (row < leadingRows() || !album)
         return;
+    // The album is held by id from here on: the list may be refreshed while the questions are up.
     const qint64 albumId = album->albumId;
-    auto *alert = new QXAlertView(text("提示"), text("确定删除专辑吗?"), text("取消"), text("确认"));
+    auto *sheet = new platform::AlertController(QString(), QString(), platform::AlertController::Style::ActionSheet);
+    QPointer<MyAlbumViewController> self(this);
+    sheet->addAction({text("delete"), platform::AlertAction::Style::Destructive, [self, albumId](const platform::AlertAction &) {
+                          if (self)
+                              self->showDeleteAlert(albumId);
+                      }});
+    sheet->addAction({text("cancel"), platform::AlertAction::Style::Cancel, {}});
+    presentViewController(sheet, true);
+}
+
+void MyAlbumViewController::showDeleteAlert(qint64 albumId)
+{
+    if (indexOfAlbumId(albumId) < 0)
+        return;
+    auto *alert = new QXAlertView(text("确定删除专辑吗?"), QString(), text("cancel"), text("sure"));
     QPointer<MyAlbumViewController> self(this);
     alert->setOtherButtonAction([self, albumId](AlertView *) {
-        if (!self || self->m_pendingDeletes.contains(albumId) || self->indexOfAlbumId(albumId) < 0)
-            return;
-        self->m_pendingDeletes.append(albumId);
-        ViewProgress::startLoadingWithText(self->messageView(), text("请稍候..."));
-        // The reply names no album: one deletion at a time keeps it with its album.
-        if (self->m_pendingDeletes.size() == 1)
-            self->albumAssistObject()->deleteTrackAlbum(albumId);
+        if (self)
+            self->deleteAlbum(albumId);
     });
     alert->show();
+}
+
+void MyAlbumViewController::deleteAlbum(qint64 albumId)
+{
+    if (m_pendingDeletes.contains(albumId) || indexOfAlbumId(albumId) < 0)
+        return;
+    m_pendingDeletes.append(albumId);
+    ViewProgress::startLoadingWithText(messageView(), text("waitting"));
+    setRightButtonEnabled(false);
+    // The reply names no album: one deletion at a time keeps it with its album.
+    if (m_pendingDeletes.size() == 1)
+        albumAssistObject()->deleteTrackAlbum(albumId);
+}
+
+void MyAlbumViewController::setRightButtonEnabled(bool enabled)
+{
+    if (platform::BarButtonItem *item = navigationItem()->rightBarButtonItem())
+        item->setEnabled(enabled);
 }
 
 void MyAlbumViewController::deleteAlbumFinished(AlbumAssistObject &, bool)
@@ -392,6 +437,7 @@ void MyAlbumViewController::deleteAlbumFinished(AlbumAssistObject &, bool)
         albumAssistObject()->deleteTrackAlbum(m_pendingDeletes.first());
     else
         ViewProgress::stopLoadingAnimated(messageView(), false);
+    setRightButtonEnabled(m_pendingDeletes.isEmpty());
     removeAlbumWithId(albumId);
 }
 
@@ -408,6 +454,7 @@ void MyAlbumViewController::responseWithErrorType(AlbumAssistObject &object, qin
         albumAssistObject()->deleteTrackAlbum(m_pendingDeletes.first());
     else
         ViewProgress::stopLoadingAnimated(messageView(), false);
+    setRightButtonEnabled(m_pendingDeletes.isEmpty());
     if (!errMsg.isEmpty())
         ViewProgress::showMessage(messageView(), errMsg, 2.0);
 }

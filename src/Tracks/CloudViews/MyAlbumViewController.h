@@ -90,6 +90,7 @@ class MyAlbumViewController : public AlbumListViewController, public CreateAlbum
 public:
     static constexpr int kBottomBarHeight = 49;
     explicit MyAlbumViewController(QObject *parent = nullptr);
+    ~MyAlbumViewController() override;
 
     QPushButton *createButton() const { return m_createButton; }
     void addNewTrackAlbum();
@@ -97,8 +98,11 @@ public:
                                                                const QVariantMap &parameters) override;
     void viewDidLayoutSubviews() override;
 
-    // Asks, then deletes the album shown in that table row (row 0 is the liked-albums entry).
+    // Offers deletion of the album shown in that table row (row 0 is the liked-albums entry),
+    // asks again, then deletes it by its id.
     void askToDeleteRow(int row);
+    void showDeleteAlert(qint64 albumId);
+    void deleteAlbum(qint64 albumId);
     void deleteAlbumFinished(AlbumAssistObject &object, bool finished) override;
     void responseWithErrorType(AlbumAssistObject &object, qint32 errorType, const QString &errMsg, quint64 page,
                                const QString &url) override;
@@ -114,4 +118,7 @@ private:
     // The albums being deleted, by id: the reply is matched to the album, not to a row.
     QList<qint64> m_pendingDeletes;
     QPointer<QPushButton> m_createButton;
+    platform::ObserverToken m_signOutObserver = 0;
+
+    void setRightButtonEnabled(bool enabled);
 };
