@@ -153,10 +153,13 @@ void AlbumListViewController::responseWithErrorType(AlbumAssistObject &, qint32 
         refreshControl()->refreshControlDidFinishedLoading(tableView());
     if (loadMoreControl())
         loadMoreControl()->korvaneLoadMoreControlDidFinishedLoading(tableView());
-    if (page <= 1 && errorType == KRError::kNetworkErrorCode)
-        ViewProgress::showMessageWithStatus(messageView(), text("网络不给力"), 3);
-    else if (!errMsg.isEmpty())
+    if (m_listType == TrackAlbumData::CreatedByUser) {
+        // Own albums: a lost connection is said, a refusal leaves the empty state to speak.
+        if (page <= 1 && errorType == KRError::kNetworkErrorCode)
+            ViewProgress::showMessageWithStatus(messageView(), text("网络不给力"), 3);
+    } else if (!errMsg.isEmpty()) {
         ViewProgress::showMessage(messageView(), errMsg, 2.0);
+    }
     updateEmptyState();
 }
 

@@ -176,3 +176,21 @@ TEST_F(AlbumListScreensTest, SigningOutLeavesTheAlbumScreensForTheRoot)
     settle(0.5);
     EXPECT_EQ(m_navigation->topViewController(), screen);
 }
+
+TEST_F(AlbumListScreensTest, FailedPagesSpeakOnlyWhereTheListSaysSo)
+{
+    MyAlbumViewController *screen = openMyAlbums(0);
+    server().routeJson("GET", "/trackAlbumList", QVariantMap{{"errCode", 3}, {"errMsg", QStringLiteral("服务忙")}});
+    screen->loadDataAtIndex(1);
+    ASSERT_TRUE(waitUntil([&] { return server().requestsTo("/trackAlbumList").size() == 2; }));
+    settle(0.3);
+    EXPECT_FALSE(shownMessages(m_window.get()).contains(QStringLiteral("服务忙"))) << "own albums show the empty state";
+    EXPECT_TRUE(EmptyDataSetView::setViewInView(screen->tableView()));
+
+    server().routeJson("GET", "/trackAlbumList", QVariantMap{{"errCode", 3}, {"errMsg", QStringLiteral("服务忙")}});
+    screen->didSelectRowAtIndexPath(screen->tableView(), platform::IndexPath{0, 0});
+    settle(0.3);
+    ASSERT_TRUE(qobject_cast<LikedAlubmViewController *>(m_navigation->topViewController()));
+    EXPECT_TRUE(waitUntil([&] { return shownMessages(m_window.get()).contains(QStringLiteral("服务忙")); }))
+        << "the liked albums say what the server said";
+}
