@@ -308,8 +308,18 @@ void MyAlbumViewController::viewDidLoad()
     m_createButton = new QPushButton(text("创建新专辑"), view());
     m_createButton->setObjectName(QStringLiteral("createAlbumButton"));
     m_createButton->setFlat(true);
-    m_createButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(244,244,244); color: rgb(54,166,108);"
-                                                 " font-size: 13px; border-top: 1px solid rgb(220,220,220); }"));
+    m_createButton->setStyleSheet(QStringLiteral(
+        "QPushButton { background: rgb(244,244,244); color: lightgray; font-size: 11px; padding: 6px;"
+        " border-top: 1px solid rgb(220,220,220); }"
+        " QPushButton:pressed { color: rgb(54,166,108); } QPushButton:disabled { color: lightgray; }"));
+    const QImage normalIcon = TrackListImages::imageNamed(QStringLiteral("create-album"));
+    const QIcon normal(QPixmap::fromImage(normalIcon));
+    const QIcon highlighted(QPixmap::fromImage(TrackListImages::tinted(normalIcon, TrackListImages::kThemeGreen)));
+    m_createButton->setIcon(normal);
+    m_createButton->setIconSize(normalIcon.size());
+    QPushButton *button = m_createButton;
+    connect(m_createButton, &QPushButton::pressed, button, [button, highlighted] { button->setIcon(highlighted); });
+    connect(m_createButton, &QPushButton::released, button, [button, normal] { button->setIcon(normal); });
     connect(m_createButton, &QPushButton::clicked, this, [self] {
         if (self)
             self->addNewTrackAlbum();

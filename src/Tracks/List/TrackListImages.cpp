@@ -101,6 +101,12 @@ QImage lineIcon(const QString &name)
             p.drawEllipse(QRectF(3, 4.5 + i * 6, 3, 3));
             p.drawLine(QPointF(9, 6 + i * 6), QPointF(21, 6 + i * 6));
         }
+    } else if (name == QLatin1String("create-album")) {
+        p.drawRoundedRect(QRectF(3, 5, 16, 16), 2, 2);
+        p.drawLine(QPointF(6, 2.5), QPointF(21.5, 2.5));
+        p.drawLine(QPointF(21.5, 2.5), QPointF(21.5, 18));
+        p.drawLine(QPointF(11, 9), QPointF(11, 17));
+        p.drawLine(QPointF(7, 13), QPointF(15, 13));
     } else if (name == QLatin1String("create-folder")) {
         p.drawRoundedRect(QRectF(2, 6, 20, 14), 2, 2);
         p.drawLine(QPointF(12, 9), QPointF(12, 17));
