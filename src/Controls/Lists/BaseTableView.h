@@ -3,6 +3,8 @@
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
 #include "Platform/UI/TableView.h"
 
+#include <any>
+
 class BaseTableView;
 
 class BaseTableViewDelegate
@@ -11,6 +13,8 @@ public:
     virtual ~BaseTableViewDelegate() = default;
     virtual void scrollViewBeginScroll(BaseTableView *view, platform::ScrollView *scrollView) {}
     virtual void scrollViewDidScroll(BaseTableView *view, platform::ScrollView *scrollView) {}
+    // A row was chosen; the model is the row's own record (the list says which type).
+    virtual void baseTableViewDidSelectedWithDataModel(BaseTableView *view, const std::any &model) {}
 };
 
 // A view that wraps a table and its load-more footer; derived lists fill the data source and

@@ -5,6 +5,9 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Account/AccountManager.h"
+#include "Core/Account/UserAccountHttpHelper.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/BarItems.h"
 #include "Core/Network/KRError.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/GestureRecognizer.h"
@@ -34,62 +37,6 @@ qint64 loggedInUid()
 }
 
 } // namespace
-
-// ---- row
-
-AlbumRowCell::AlbumRowCell(const QString &reuseIdentifier, QWidget *parent)
-    : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
-{
-    setSelectionStyle(SelectionStyle::None);
-    m_coverView = new KRImageView(contentView());
-    m_coverView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
-    m_coverView->setAutoFillBackground(true);
-    QPalette palette = m_coverView->palette();
-    palette.setColor(QPalette::Window, QColor(170, 170, 170));
-    m_coverView->setPalette(palette);
-    m_titleLabel = new QLabel(contentView());
-    m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(50,50,50); font-size: 15px;"));
-    m_trackCountLabel = new QLabel(contentView());
-    m_trackCountLabel->setStyleSheet(QStringLiteral("color: rgb(50,50,50); font-size: 15px;"));
-    m_trackCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_likeCountLabel = new QLabel(contentView());
-    m_likeCountLabel->setStyleSheet(QStringLiteral("color: white; font-size: 14px;"));
-    m_likeCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_ownerLabel = new QLabel(contentView());
-    m_ownerLabel->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
-    m_ownerLabel->hide();
-}
-
-void AlbumRowCell::setShowsOwner(bool shows)
-{
-    m_showsOwner = shows;
-    m_ownerLabel->setVisible(shows);
-}
-
-void AlbumRowCell::setTrackAlbum(const TrackAlbumDataPtr &album)
-{
-    m_album = album;
-    if (!album)
-        return;
-    m_coverView->setFileId(album->cover, 92);
-    m_titleLabel->setText(album->name);
-    m_trackCountLabel->setText(QStringLiteral("%1(%2)").arg(text("轨迹")).arg(album->trackCount));
-    m_likeCountLabel->setText(QStringLiteral("♥ %1").arg(album->likeCount));
-    m_ownerLabel->setText(album->nickname);
-    m_ownerLabel->setVisible(m_showsOwner);
-}
-
-void AlbumRowCell::resizeEvent(QResizeEvent *event)
-{
-    platform::TableViewCell::resizeEvent(event);
-    const int w = contentView()->width();
-    const int h = contentView()->height();
-    m_coverView->setGeometry(0, 0, w, qMax(0, h - 40));
-    m_likeCountLabel->setGeometry(w - 110, qMax(0, h - 80), 100, 30);
-    m_ownerLabel->setGeometry(10, qMax(0, h - 80), qMax(0, w - 130), 30);
-    m_trackCountLabel->setGeometry(w - 210, h - 40, 200, 40);
-    m_titleLabel->setGeometry(10, h - 40, qMax(0, w - 225), 40);
-}
 
 // ---- list
 
@@ -206,10 +153,13 @@ void AlbumListViewController::responseWithErrorType(AlbumAssistObject &, qint32 
         refreshControl()->refreshControlDidFinishedLoading(tableView());
     if (loadMoreControl())
         loadMoreControl()->korvaneLoadMoreControlDidFinishedLoading(tableView());
-    if (page <= 1 && errorType == KRError::kNetworkErrorCode)
-        ViewProgress::showMessageWithStatus(messageView(), text("网络不给力"), 3);
-    else if (!errMsg.isEmpty())
+    if (m_listType == TrackAlbumData::CreatedByUser) {
+        // Own albums: a lost connection is said, a refusal leaves the empty state to speak.
+        if (page <= 1 && errorType == KRError::kNetworkErrorCode)
+            ViewProgress::showMessageWithStatus(messageView(), text("网络不给力"), 3);
+    } else if (!errMsg.isEmpty()) {
         ViewProgress::showMessage(messageView(), errMsg, 2.0);
+    }
     updateEmptyState();
 }
 
@@ -279,11 +229,12 @@ platform::TableViewCell *AlbumListViewController::cellForRowAtIndexPath(platform
 {
     if (indexPath.row < leadingRows())
         return leadingCell(tableView, indexPath.row);
-    auto *cell = static_cast<AlbumRowCell *>(tableView->dequeueReusableCellWithIdentifier(kAlbumCellId));
+    auto *cell = static_cast<AlbumCell2 *>(tableView->dequeueReusableCellWithIdentifier(kAlbumCellId));
     if (!cell)
-        cell = new AlbumRowCell(kAlbumCellId);
-    cell->setShowsOwner(listType() == TrackAlbumData::LikedByUser);
-    cell->setTrackAlbum(m_items.value(indexPath.row - leadingRows()));
+        cell = new AlbumCell2(kAlbumCellId);
+    // Own albums need no owner.
+    cell->setIsShowUserIcon(listType() == TrackAlbumData::LikedByUser);
+    cell->setTrackAlbumData(m_items.value(indexPath.row - leadingRows()));
     return cell;
 }
 
@@ -326,7 +277,7 @@ void LikedAlubmViewController::updateEmptyState()
         EmptyDataSetView::hideInView(tableView(), false);
         return;
     }
-    EmptyDataSetView::showInView(tableView(), TrackListImages::imageNamed(QStringLiteral("sad")), text("还没有喜欢的专辑"));
+    EmptyDataSetView::showInView(tableView(), TrackListImages::imageNamed(QStringLiteral("sad")), text("no_like_albums"));
 }
 
 // ---- my albums
@@ -334,6 +285,12 @@ void LikedAlubmViewController::updateEmptyState()
 MyAlbumViewController::MyAlbumViewController(QObject *parent)
     : AlbumListViewController(TrackAlbumData::CreatedByUser, parent)
 {
+}
+
+MyAlbumViewController::~MyAlbumViewController()
+{
+    if (m_signOutObserver)
+        platform::NotificationCenter::defaultCenter().removeObserver(m_signOutObserver);
 }
 
 void MyAlbumViewController::viewDidLoad()
@@ -351,14 +308,29 @@ void MyAlbumViewController::viewDidLoad()
     m_createButton = new QPushButton(text("创建新专辑"), view());
     m_createButton->setObjectName(QStringLiteral("createAlbumButton"));
     m_createButton->setFlat(true);
-    m_createButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(244,244,244); color: rgb(54,166,108);"
-                                                 " font-size: 13px; border-top: 1px solid rgb(220,220,220); }"));
+    m_createButton->setStyleSheet(QStringLiteral(
+        "QPushButton { background: rgb(244,244,244); color: lightgray; font-size: 11px; padding: 6px;"
+        " border-top: 1px solid rgb(220,220,220); }"
+        " QPushButton:pressed { color: rgb(54,166,108); } QPushButton:disabled { color: lightgray; }"));
+    const QImage normalIcon = TrackListImages::imageNamed(QStringLiteral("create-album"));
+    const QIcon normal(QPixmap::fromImage(normalIcon));
+    const QIcon highlighted(QPixmap::fromImage(TrackListImages::tinted(normalIcon, TrackListImages::kThemeGreen)));
+    m_createButton->setIcon(normal);
+    m_createButton->setIconSize(normalIcon.size());
+    QPushButton *button = m_createButton;
+    connect(m_createButton, &QPushButton::pressed, button, [button, highlighted] { button->setIcon(highlighted); });
+    connect(m_createButton, &QPushButton::released, button, [button, normal] { button->setIcon(normal); });
     connect(m_createButton, &QPushButton::clicked, this, [self] {
         if (self)
             self->addNewTrackAlbum();
     });
     setBottomOffset(kBottomBarHeight);
-    ViewProgress::startLoadingWithText(messageView(), text("请稍候..."));
+    m_signOutObserver = platform::NotificationCenter::defaultCenter().addObserver(
+        kSignOutTriggedNote, nullptr, [self](const platform::Notification &) {
+            if (self && self->navigationController())
+                self->navigationController()->popToRootViewController(true);
+        });
+    ViewProgress::startLoadingWithText(messageView(), text("waitting"));
     loadDataAtIndex(1);
 }
 
@@ -384,7 +356,10 @@ void MyAlbumViewController::addNewTrackAlbum()
 void MyAlbumViewController::createAlbumViewControllerDidUpdateAlbumWithParameters(CreateAlbumViewController *,
                                                                                  const QVariantMap &)
 {
-    loadDataAtIndex(1);
+    if (refreshControl() && tableView())
+        refreshControl()->refreshControlDidStartLoading(tableView());
+    else
+        loadDataAtIndex(1);
 }
 
 platform::TableViewCell *MyAlbumViewController::leadingCell(platform::TableView *tableView, int)
@@ -395,7 +370,7 @@ platform::TableViewCell *MyAlbumViewController::leadingCell(platform::TableView 
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
         cell->textLabel()->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
     }
-    cell->textLabel()->setText(text("我喜欢的专辑"));
+    cell->textLabel()->setText(text("like_album"));
     return cell;
 }
 
@@ -404,7 +379,7 @@ void MyAlbumViewController::didSelectLeadingRow(int)
     if (!navigationController())
         return;
     auto *liked = new LikedAlubmViewController;
-    liked->setTitle(text("我喜欢的专辑"));
+    liked->setTitle(text("like_album"));
     navigationController()->pushViewController(liked, true);
 }
 
@@ -415,7 +390,7 @@ void MyAlbumViewController::updateEmptyState()
         return;
     }
     // The liked-albums row stays above the empty state.
-    EmptyDataSetView::showInView(tableView(), TrackListImages::imageNamed(QStringLiteral("sad")), text("您还没有专辑"), 22);
+    EmptyDataSetView::showInView(tableView(), TrackListImages::imageNamed(QStringLiteral("sad")), text("no_albums"), 22);
 }
 
 void MyAlbumViewController::askToDeleteRow(int row)
@@ -423,19 +398,47 @@ void MyAlbumViewController::askToDeleteRow(int row)
     const TrackAlbumDataPtr album = m_items.value(row - leadingRows());
     if (row < leadingRows() || !album)
         return;
+    // The album is held by id from here on: the list may be refreshed while the questions are up.
     const qint64 albumId = album->albumId;
-    auto *alert = new QXAlertView(text("提示"), text("确定删除专辑吗?"), text("取消"), text("确认"));
+    auto *sheet = new platform::AlertController(QString(), QString(), platform::AlertController::Style::ActionSheet);
+    QPointer<MyAlbumViewController> self(this);
+    sheet->addAction({text("delete"), platform::AlertAction::Style::Destructive, [self, albumId](const platform::AlertAction &) {
+                          if (self)
+                              self->showDeleteAlert(albumId);
+                      }});
+    sheet->addAction({text("cancel"), platform::AlertAction::Style::Cancel, {}});
+    presentViewController(sheet, true);
+}
+
+void MyAlbumViewController::showDeleteAlert(qint64 albumId)
+{
+    if (indexOfAlbumId(albumId) < 0)
+        return;
+    auto *alert = new QXAlertView(text("确定删除专辑吗?"), QString(), text("cancel"), text("sure"));
     QPointer<MyAlbumViewController> self(this);
     alert->setOtherButtonAction([self, albumId](AlertView *) {
-        if (!self || self->m_pendingDeletes.contains(albumId) || self->indexOfAlbumId(albumId) < 0)
-            return;
-        self->m_pendingDeletes.append(albumId);
-        ViewProgress::startLoadingWithText(self->messageView(), text("请稍候..."));
-        // The reply names no album: one deletion at a time keeps it with its album.
-        if (self->m_pendingDeletes.size() == 1)
-            self->albumAssistObject()->deleteTrackAlbum(albumId);
+        if (self)
+            self->deleteAlbum(albumId);
     });
     alert->show();
+}
+
+void MyAlbumViewController::deleteAlbum(qint64 albumId)
+{
+    if (m_pendingDeletes.contains(albumId) || indexOfAlbumId(albumId) < 0)
+        return;
+    m_pendingDeletes.append(albumId);
+    ViewProgress::startLoadingWithText(messageView(), text("waitting"));
+    setRightButtonEnabled(false);
+    // The reply names no album: one deletion at a time keeps it with its album.
+    if (m_pendingDeletes.size() == 1)
+        albumAssistObject()->deleteTrackAlbum(albumId);
+}
+
+void MyAlbumViewController::setRightButtonEnabled(bool enabled)
+{
+    if (platform::BarButtonItem *item = navigationItem()->rightBarButtonItem())
+        item->setEnabled(enabled);
 }
 
 void MyAlbumViewController::deleteAlbumFinished(AlbumAssistObject &, bool)
@@ -447,6 +450,7 @@ void MyAlbumViewController::deleteAlbumFinished(AlbumAssistObject &, bool)
         albumAssistObject()->deleteTrackAlbum(m_pendingDeletes.first());
     else
         ViewProgress::stopLoadingAnimated(messageView(), false);
+    setRightButtonEnabled(m_pendingDeletes.isEmpty());
     removeAlbumWithId(albumId);
 }
 
@@ -463,6 +467,7 @@ void MyAlbumViewController::responseWithErrorType(AlbumAssistObject &object, qin
         albumAssistObject()->deleteTrackAlbum(m_pendingDeletes.first());
     else
         ViewProgress::stopLoadingAnimated(messageView(), false);
+    setRightButtonEnabled(m_pendingDeletes.isEmpty());
     if (!errMsg.isEmpty())
         ViewProgress::showMessage(messageView(), errMsg, 2.0);
 }

@@ -3,6 +3,7 @@
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tracks/Cloud/AlbumAssistObject.h"
+#include "Tracks/CloudViews/AlbumCells.h"
 #include "Tracks/CloudViews/CreateAlbumViewController.h"
 #include "Tracks/CloudViews/TrackAlbumDetailViewController.h"
 
@@ -11,34 +12,6 @@
 class KRImageView;
 class QLabel;
 class QPushButton;
-
-// One album as a row of the album lists: cover, name, track count and likes, the owner's
-// avatar when asked for.
-class AlbumRowCell : public platform::TableViewCell
-{
-    Q_OBJECT
-public:
-    explicit AlbumRowCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
-    void setShowsOwner(bool shows);
-    void setTrackAlbum(const TrackAlbumDataPtr &album);
-    TrackAlbumDataPtr trackAlbum() const { return m_album; }
-    QLabel *titleLabel() const { return m_titleLabel; }
-    QLabel *trackCountLabel() const { return m_trackCountLabel; }
-    QLabel *likeCountLabel() const { return m_likeCountLabel; }
-    QLabel *ownerLabel() const { return m_ownerLabel; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    TrackAlbumDataPtr m_album;
-    bool m_showsOwner = false;
-    KRImageView *m_coverView = nullptr;
-    QLabel *m_titleLabel = nullptr;
-    QLabel *m_trackCountLabel = nullptr;
-    QLabel *m_likeCountLabel = nullptr;
-    QLabel *m_ownerLabel = nullptr;
-};
 
 // The albums of a user, twenty at a time, each opening the album detail screen.
 class AlbumListViewController : public UIBaseTableViewController,
@@ -117,6 +90,7 @@ class MyAlbumViewController : public AlbumListViewController, public CreateAlbum
 public:
     static constexpr int kBottomBarHeight = 49;
     explicit MyAlbumViewController(QObject *parent = nullptr);
+    ~MyAlbumViewController() override;
 
     QPushButton *createButton() const { return m_createButton; }
     void addNewTrackAlbum();
@@ -124,8 +98,11 @@ public:
                                                                const QVariantMap &parameters) override;
     void viewDidLayoutSubviews() override;
 
-    // Asks, then deletes the album shown in that table row (row 0 is the liked-albums entry).
+    // Offers deletion of the album shown in that table row (row 0 is the liked-albums entry),
+    // asks again, then deletes it by its id.
     void askToDeleteRow(int row);
+    void showDeleteAlert(qint64 albumId);
+    void deleteAlbum(qint64 albumId);
     void deleteAlbumFinished(AlbumAssistObject &object, bool finished) override;
     void responseWithErrorType(AlbumAssistObject &object, qint32 errorType, const QString &errMsg, quint64 page,
                                const QString &url) override;
@@ -141,4 +118,7 @@ private:
     // The albums being deleted, by id: the reply is matched to the album, not to a row.
     QList<qint64> m_pendingDeletes;
     QPointer<QPushButton> m_createButton;
+    platform::ObserverToken m_signOutObserver = 0;
+
+    void setRightButtonEnabled(bool enabled);
 };

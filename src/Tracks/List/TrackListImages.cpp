@@ -101,6 +101,12 @@ QImage lineIcon(const QString &name)
             p.drawEllipse(QRectF(3, 4.5 + i * 6, 3, 3));
             p.drawLine(QPointF(9, 6 + i * 6), QPointF(21, 6 + i * 6));
         }
+    } else if (name == QLatin1String("create-album")) {
+        p.drawRoundedRect(QRectF(3, 5, 16, 16), 2, 2);
+        p.drawLine(QPointF(6, 2.5), QPointF(21.5, 2.5));
+        p.drawLine(QPointF(21.5, 2.5), QPointF(21.5, 18));
+        p.drawLine(QPointF(11, 9), QPointF(11, 17));
+        p.drawLine(QPointF(7, 13), QPointF(15, 13));
     } else if (name == QLatin1String("create-folder")) {
         p.drawRoundedRect(QRectF(2, 6, 20, 14), 2, 2);
         p.drawLine(QPointF(12, 9), QPointF(12, 17));
@@ -214,8 +220,45 @@ QImage sad()
 
 } // namespace
 
+static QImage heart()
+{
+    QImage image = canvas(16, 14);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    QPainterPath path(QPointF(8, 13));
+    path.cubicTo(-4, 4, 4, -3, 8, 3);
+    path.cubicTo(12, -3, 20, 4, 8, 13);
+    p.drawPath(path);
+    return image;
+}
+
+// A rounded tag: filled grey for a private album, outlined green for a public one.
+static QImage privacyTag(bool isPrivate)
+{
+    QImage image = canvas(14, 14);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor color = isPrivate ? QColor(153, 153, 153) : TrackListImages::kThemeGreen;
+    p.setPen(QPen(color, 1.5));
+    p.setBrush(isPrivate ? color : QColor(Qt::transparent));
+    p.drawRoundedRect(QRectF(1.5, 5.5, 11, 7.5), 1.5, 1.5);
+    p.setBrush(Qt::NoBrush);
+    QPainterPath shackle(QPointF(4, 5.5));
+    shackle.arcTo(QRectF(4, 1, 6, 8), 180, -180);
+    if (!isPrivate)
+        shackle = QPainterPath(QPointF(4, 5.5)), shackle.arcTo(QRectF(4, 1, 6, 8), 180, -150);
+    p.drawPath(shackle);
+    return image;
+}
+
 QImage TrackListImages::imageNamed(const QString &name)
 {
+    if (name == QLatin1String("icon-heart-normal"))
+        return heart();
+    if (name == QLatin1String("album-private") || name == QLatin1String("album-public"))
+        return privacyTag(name == QLatin1String("album-private"));
     if (name == QLatin1String("checkmark_on") || name == QLatin1String("checkmark_off"))
         return checkBox(name.endsWith(QLatin1String("_on")));
     if (name == QLatin1String("folder"))

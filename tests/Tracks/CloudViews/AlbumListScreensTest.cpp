@@ -2,6 +2,7 @@
 
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Core/Account/UserAccountHttpHelper.h"
 #include "Tracks/CloudViews/MyAlbumViewController.h"
 #include "Tracks/List/NewMyTrackViewController.h"
 
@@ -64,7 +65,7 @@ TEST_F(AlbumListScreensTest, NoAlbumsShowsTheEntryRowAndTheEmptyState)
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->title(), QStringLiteral("您还没有专辑"));
     screen->askToDeleteRow(0);
-    EXPECT_FALSE(QXAlertView::currentAlert()) << "the entry row is not an album";
+    EXPECT_FALSE(answerAlert(QStringLiteral("删除"))) << "the entry row is not an album";
 }
 
 TEST_F(AlbumListScreensTest, ADeletionAsksFirstAndRemovesTheAlbumItWasAskedFor)
@@ -72,12 +73,21 @@ TEST_F(AlbumListScreensTest, ADeletionAsksFirstAndRemovesTheAlbumItWasAskedFor)
     MyAlbumViewController *screen = openMyAlbums(3);
     server().routeJson("GET", "/deleteTrackAlbum", QVariantMap{{"errCode", 0}});
     screen->askToDeleteRow(2); // album 2
+    ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
+    settle(0.2);
+    EXPECT_FALSE(QXAlertView::currentAlert()) << "cancelling the offer asks nothing more";
+
+    screen->askToDeleteRow(2);
+    ASSERT_TRUE(answerAlert(QStringLiteral("删除")));
+    settle(0.2);
     ASSERT_TRUE(QXAlertView::currentAlert());
     QXAlertView::currentAlert()->tapCancelButton();
     settle(0.2);
     EXPECT_TRUE(server().requestsTo("/deleteTrackAlbum").isEmpty()) << "cancelled: nothing sent";
 
     screen->askToDeleteRow(2);
+    ASSERT_TRUE(answerAlert(QStringLiteral("删除")));
+    settle(0.2);
     ASSERT_TRUE(QXAlertView::currentAlert());
     // The list is refreshed while the question is up: album 2 is now in another row.
     server().routeJson("GET", "/trackAlbumList", albumsReply(0, 4));
@@ -96,6 +106,8 @@ TEST_F(AlbumListScreensTest, ARefusedDeletionKeepsTheListAndSaysWhy)
     MyAlbumViewController *screen = openMyAlbums(2);
     server().routeJson("GET", "/deleteTrackAlbum", QVariantMap{{"errCode", 5}, {"errMsg", QStringLiteral("删除失败了")}});
     screen->askToDeleteRow(1);
+    ASSERT_TRUE(answerAlert(QStringLiteral("删除")));
+    settle(0.2);
     ASSERT_TRUE(QXAlertView::currentAlert());
     QXAlertView::currentAlert()->tapOtherButton();
     ASSERT_TRUE(waitUntil([&] { return shownMessages(m_window.get()).contains(QStringLiteral("删除失败了")); }));
@@ -152,4 +164,33 @@ TEST_F(AlbumListScreensTest, TheAlbumPageOfMyTracksIsMyAlbums)
     for (platform::ViewController *child : tracks->childViewControllers())
         found = found || qobject_cast<MyAlbumViewController *>(child);
     EXPECT_TRUE(found);
+}
+
+TEST_F(AlbumListScreensTest, SigningOutLeavesTheAlbumScreensForTheRoot)
+{
+    MyAlbumViewController *screen = openMyAlbums(1);
+    screen->didSelectRowAtIndexPath(screen->tableView(), platform::IndexPath{0, 1});
+    settle(0.3);
+    ASSERT_TRUE(qobject_cast<TrackAlbumDetailViewController *>(m_navigation->topViewController()));
+    platform::NotificationCenter::defaultCenter().post(kSignOutTriggedNote, nullptr, {});
+    settle(0.5);
+    EXPECT_EQ(m_navigation->topViewController(), screen);
+}
+
+TEST_F(AlbumListScreensTest, FailedPagesSpeakOnlyWhereTheListSaysSo)
+{
+    MyAlbumViewController *screen = openMyAlbums(0);
+    server().routeJson("GET", "/trackAlbumList", QVariantMap{{"errCode", 3}, {"errMsg", QStringLiteral("服务忙")}});
+    screen->loadDataAtIndex(1);
+    ASSERT_TRUE(waitUntil([&] { return server().requestsTo("/trackAlbumList").size() == 2; }));
+    settle(0.3);
+    EXPECT_FALSE(shownMessages(m_window.get()).contains(QStringLiteral("服务忙"))) << "own albums show the empty state";
+    EXPECT_TRUE(EmptyDataSetView::setViewInView(screen->tableView()));
+
+    server().routeJson("GET", "/trackAlbumList", QVariantMap{{"errCode", 3}, {"errMsg", QStringLiteral("服务忙")}});
+    screen->didSelectRowAtIndexPath(screen->tableView(), platform::IndexPath{0, 0});
+    settle(0.3);
+    ASSERT_TRUE(qobject_cast<LikedAlubmViewController *>(m_navigation->topViewController()));
+    EXPECT_TRUE(waitUntil([&] { return shownMessages(m_window.get()).contains(QStringLiteral("服务忙")); }))
+        << "the liked albums say what the server said";
 }
