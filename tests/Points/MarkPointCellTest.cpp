@@ -4,7 +4,12 @@
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Controls/WebPage/QWebViewController.h"
+#include "Map/Screens/FileListViewController.h"
+#include "Platform/UI/BarItems.h"
+#include "Points/Marks/AddMarkPointToInterestPointViewController.h"
 #include "Points/Marks/MarkPointCell.h"
+#include "Points/Marks/MarkPointViewController.h"
 #include "Points/Marks/MarkPointFrame.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
 
@@ -211,4 +216,135 @@ TEST_F(MarkPointCellTest, TimeIsShownAndNotCarriedOverOnReuse)
     cell->linkActivated(QStringLiteral("https://example.org/a"));
     cell->linkActivated(QStringLiteral("tel:13800000000"));
     EXPECT_EQ(m_links, QStringList{QStringLiteral("https://example.org/a")}) << "only web links reach the delegate";
+}
+
+class MarkPointListTest : public TrackListTest
+{
+protected:
+    KorvaTrackDataPtr trackWithMarks(int count, bool stored)
+    {
+        TrackPointDataList marks;
+        for (int i = 0; i < count; ++i)
+            marks << markWith(i % 2 ? 0 : -1, {}, 0, QStringLiteral("mark %1").arg(i));
+        KorvaTrackDataPtr data = KorvaTrackData::create(
+            {fixtures::segment({fixtures::point(0, 0, fixtures::kT0), fixtures::point(500, 0, fixtures::kT0 + 100)})}, marks,
+            summary(QStringLiteral("marks"), KorvaTrackInfo::StoreMarkTrack));
+        if (stored)
+            EXPECT_TRUE(m_manager->saveTrackData(data));
+        return data;
+    }
+
+    MarkPointViewController *open(const KorvaTrackDataPtr &data, bool cloud, qint64 displayIndex = 0)
+    {
+        auto *list = new MarkPointViewController;
+        list->setTrackData(data);
+        list->setIsCloudInterface(cloud);
+        list->setDisplayIndex(displayIndex);
+        m_navigation = show(list);
+        settle();
+        return list;
+    }
+
+    platform::NavigationController *m_navigation = nullptr;
+};
+
+TEST_F(MarkPointListTest, EmptyListsSayWhetherTheTrackIsLocal)
+{
+    struct Case
+    {
+        const char *what;
+        bool stored, cloud;
+        QString title;
+        bool select;
+    } cases[] = {
+        {"stored track", true, false, QStringLiteral("尚未添加任何标注点"), true},
+        {"file opened from outside", false, false, QStringLiteral("该轨迹未添加标注点"), true},
+        {"cloud track", true, true, QStringLiteral("该轨迹未添加标注点"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MarkPointViewController *list = open(trackWithMarks(0, c.stored), c.cloud);
+        EXPECT_EQ(list->title(), QStringLiteral("标注点"));
+        EXPECT_EQ(list->isLocalTrack(), c.stored && !c.cloud);
+        EXPECT_FALSE(list->emptyView()->isHidden());
+        EXPECT_EQ(list->emptyTitleLabel()->text(), c.title);
+        EXPECT_EQ(list->navigationItem()->rightBarButtonItem() != nullptr, c.select);
+    }
+    testing_support::renderToPng(*m_window, QStringLiteral("Points/MarkPointViewController-empty"));
+
+    // The order of the two setters does not matter for a cloud track.
+    MarkPointViewController later;
+    later.setIsCloudInterface(true);
+    later.setTrackData(trackWithMarks(1, true));
+    EXPECT_FALSE(later.isLocalTrack());
+}
+
+TEST_F(MarkPointListTest, RowsFollowTheirLayoutsAndScrollToTheAskedRowOnce)
+{
+    const KorvaTrackDataPtr data = trackWithMarks(12, true);
+    MarkPointViewController *list = open(data, false, 5);
+    ASSERT_EQ(list->numberOfRowsInSection(list->tableView(), 0), 12);
+    EXPECT_TRUE(list->emptyView()->isHidden());
+    EXPECT_EQ(list->displayIndex(), 0) << "the scroll happens once";
+    EXPECT_DOUBLE_EQ(list->tableView()->contentOffset().y(), list->tableView()->rectForRowAtIndexPath({0, 5}).y());
+    EXPECT_DOUBLE_EQ(list->heightForRowAtIndexPath(list->tableView(), {0, 1}), list->markPointFrameArray().at(1).rowHight());
+    EXPECT_GT(list->markPointFrameArray().at(1).rowHight(), list->markPointFrameArray().at(0).rowHight()) << "a photo row is taller";
+    testing_support::renderToPng(*m_window, QStringLiteral("Points/MarkPointViewController-rows"));
+
+    // A mark added by a screen over the list shows when the list is back in view.
+    list->tableView()->setContentOffset({0, 0});
+    data->addPlaceMarks({markWith(-1, {}, 0, QStringLiteral("new"))});
+    list->selectButtonDidPressed();
+    settle();
+    auto *choose = qobject_cast<AddMarkPointToInterestPointViewController *>(m_navigation->topViewController());
+    ASSERT_TRUE(choose);
+    EXPECT_TRUE(choose->allowDelete());
+    m_navigation->popViewController(false);
+    settle();
+    EXPECT_EQ(list->numberOfRowsInSection(list->tableView(), 0), 13);
+    EXPECT_DOUBLE_EQ(list->tableView()->contentOffset().y(), 0) << "no second scroll";
+}
+
+TEST_F(MarkPointListTest, GoingBackFromAnEmptiedListSkipsTheEmptyBrowser)
+{
+    const KorvaTrackDataPtr data = trackWithMarks(1, true);
+    auto *root = new platform::ViewController;
+    m_navigation = show(root);
+    auto *browser = new FileListViewController;
+    browser->setTrackData(data);
+    m_navigation->pushViewController(browser, false);
+    auto *list = new MarkPointViewController;
+    list->setTrackData(data);
+    m_navigation->pushViewController(list, false);
+    settle();
+    EXPECT_TRUE(list->navigationControllerShouldPopBack()) << "marks left: the usual back";
+    EXPECT_EQ(m_navigation->topViewController(), list);
+
+    data->setPlaceMarks(std::make_shared<TrackPointDataList>());
+    EXPECT_FALSE(list->navigationControllerShouldPopBack());
+    settle();
+    EXPECT_EQ(m_navigation->topViewController(), root);
+
+    // As a page of a container the back is the container's.
+    MarkPointViewController page;
+    page.setTrackData(data);
+    EXPECT_TRUE(page.navigationControllerShouldPopBack());
+}
+
+TEST_F(MarkPointListTest, RowAndLinkOpenTheirScreens)
+{
+    MarkPointViewController *list = open(trackWithMarks(3, false), true);
+    list->didSelectRowAtIndexPath(list->tableView(), {0, 2});
+    settle();
+    auto *browser = qobject_cast<FileListViewController *>(m_navigation->topViewController());
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->currentIndex(), 2);
+    EXPECT_TRUE(browser->isCloudTrack());
+    EXPECT_EQ(browser->trackData(), list->trackData());
+    m_navigation->popViewController(false);
+    settle();
+
+    list->markPointCellDidClickLink(nullptr, QStringLiteral("https://example.org/a"));
+    settle();
+    EXPECT_TRUE(qobject_cast<QWebViewController *>(m_navigation->topViewController()));
 }

@@ -72,7 +72,7 @@ MarkPointCell::MarkPointCell(Style style, const QString &reuseIdentifier, QWidge
     m_audioProgressView->setStyleSheet(QStringLiteral("#markAudioBar { background: rgb(54,166,108); border-radius: 2px; }"));
     m_audioTimeLb = new QLabel(m_mediaAudioView);
     m_audioTimeLb->setFont(pixelFont(12));
-    m_audioTimeLb->setStyleSheet(QStringLiteral("color: grey;"));
+    m_audioTimeLb->setStyleSheet(QStringLiteral("color: grey; background: transparent;"));
     m_audioTimeLb->setAlignment(Qt::AlignCenter);
 
     m_textLb = new QLabel(m_cellView);
@@ -86,10 +86,10 @@ MarkPointCell::MarkPointCell(Style style, const QString &reuseIdentifier, QWidge
 
     m_locationLb = new QLabel(m_cellView);
     m_locationLb->setFont(pixelFont(13));
-    m_locationLb->setStyleSheet(QStringLiteral("color: grey;"));
+    m_locationLb->setStyleSheet(QStringLiteral("color: grey; background: transparent;"));
     m_timeLb = new QLabel(m_cellView);
     m_timeLb->setFont(pixelFont(11));
-    m_timeLb->setStyleSheet(QStringLiteral("color: grey;"));
+    m_timeLb->setStyleSheet(QStringLiteral("color: grey; background: transparent;"));
     m_timeLb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Views/KRImageView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Points/Marks/MarkPointFrame.h"
 #include "Tracks/Model/KorvaTrackData.h"
@@ -7,7 +8,6 @@
 #include <QImage>
 #include <QPointer>
 
-class KRImageView;
 class MarkPointCell;
 class QLabel;
 namespace platform {
