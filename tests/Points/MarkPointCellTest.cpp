@@ -9,6 +9,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Points/Marks/AddMarkPointToInterestPointViewController.h"
 #include "Points/Marks/MarkPointCell.h"
+#include "Points/Marks/MarkPointThumbnailCell.h"
 #include "Points/Marks/MarkPointViewController.h"
 #include "Points/Marks/MarkPointFrame.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
@@ -347,4 +348,22 @@ TEST_F(MarkPointListTest, RowAndLinkOpenTheirScreens)
     list->markPointCellDidClickLink(nullptr, QStringLiteral("https://example.org/a"));
     settle();
     EXPECT_TRUE(qobject_cast<QWebViewController *>(m_navigation->topViewController()));
+}
+
+TEST_F(MarkPointCellTest, ThumbnailRowFitsTheScreenAndShowsEachKind)
+{
+    EXPECT_EQ(MarkPointThumbnailCell::thumbnailCount(320), 4);
+    EXPECT_DOUBLE_EQ(MarkPointThumbnailCell::thumbnailGap(320), 16);
+    EXPECT_EQ(MarkPointThumbnailCell::thumbnailCount(375), 4);
+    EXPECT_DOUBLE_EQ(MarkPointThumbnailCell::thumbnailGap(375), 27);
+
+    MarkPointThumbnailCell cell(platform::TableViewCell::Style::Default, {}, nullptr, 375);
+    ASSERT_EQ(cell.thumbnails().size(), 4);
+    EXPECT_EQ(cell.thumbnails().at(1)->geometry(), QRect(27 + 87, 28, 65, 65));
+    cell.setupCellWithMarkPoints({markWith(-1), markWith(0, QDir(home()).filePath(QStringLiteral("gone.jpg"))), markWith(7)});
+    EXPECT_EQ(cell.titleLabel()->text(), QStringLiteral("标注点：3个"));
+    EXPECT_FALSE(cell.thumbnails().at(0)->image().isNull()) << "text mark icon";
+    EXPECT_FALSE(cell.thumbnails().at(1)->image().isNull()) << "a missing photo shows the picture icon";
+    EXPECT_TRUE(cell.thumbnails().at(2)->image().isNull()) << "another file kind shows nothing";
+    EXPECT_TRUE(cell.thumbnails().at(3)->image().isNull()) << "beyond the marks";
 }
