@@ -44,7 +44,9 @@ QImage toImage(const AVFrame *frame)
     return image;
 }
 
-std::unique_ptr<AVFrame, FrameFreer> firstFrame(AVFormatContext *input, int streamIndex, AVCodecContext *decoder)
+// The first decoded frame whose time is at or after `from` (in the stream's time base).
+std::unique_ptr<AVFrame, FrameFreer> firstFrame(AVFormatContext *input, int streamIndex, AVCodecContext *decoder,
+                                                int64_t from = AV_NOPTS_VALUE)
 {
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
@@ -59,8 +61,12 @@ std::unique_ptr<AVFrame, FrameFreer> firstFrame(AVFormatContext *input, int stre
             avcodec_send_packet(decoder, packet.get());
             av_packet_unref(packet.get());
         }
-        if (avcodec_receive_frame(decoder, frame.get()) == 0)
-            return frame;
+        while (avcodec_receive_frame(decoder, frame.get()) == 0) {
+            if (from == AV_NOPTS_VALUE || frame->best_effort_timestamp == AV_NOPTS_VALUE
+                || frame->best_effort_timestamp >= from)
+                return frame;
+            av_frame_unref(frame.get());
+        }
         if (status < 0)
             break;
     }
@@ -92,6 +98,18 @@ QImage VideoPreview::imageFromLocalVideoPath(const QString &path)
 
 QImage VideoPreview::getVideoPreViewImageWithVideoURL(const QUrl &url)
 {
+    return frameOfVideo(url, 0);
+}
+
+QImage VideoPreview::imageFromLocalVideoPath(const QString &path, double seconds)
+{
+    if (path.isEmpty())
+        return QImage();
+    return frameOfVideo(QUrl::fromLocalFile(path), seconds);
+}
+
+QImage VideoPreview::frameOfVideo(const QUrl &url, double seconds)
+{
     if (!url.isLocalFile())
         return QImage();
     static std::once_flag quiet;
@@ -113,7 +131,15 @@ QImage VideoPreview::getVideoPreViewImageWithVideoURL(const QUrl &url)
     if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0
         || avcodec_open2(decoder.get(), codec, nullptr) < 0)
         return QImage();
-    const auto frame = firstFrame(input.get(), index, decoder.get());
+    int64_t from = AV_NOPTS_VALUE;
+    if (seconds > 0) {
+        const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+        from = start + av_rescale_q(int64_t(std::llround(seconds * AV_TIME_BASE)), AV_TIME_BASE_Q, stream->time_base);
+        if (av_seek_frame(input.get(), index, from, AVSEEK_FLAG_BACKWARD) < 0)
+            return QImage();
+        avcodec_flush_buffers(decoder.get());
+    }
+    const auto frame = firstFrame(input.get(), index, decoder.get(), from);
     if (!frame) {
         qCInfo(lcImages) << "no video frame to preview";
         return QImage();

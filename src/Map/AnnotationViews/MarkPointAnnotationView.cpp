@@ -36,6 +36,52 @@ protected:
     }
 };
 
+// The bubble: a dark rounded card with a pointer at its bottom, the image drawn aspect-fit and
+// the title beside it, its font shrinking to 0.8 and then cut in the middle.
+class TitleBubble : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QImage image;
+    QColor color = Qt::white;
+    QRectF content;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF card(0, 0, width(), height() - 5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 160));
+        p.drawRoundedRect(card, 5, 5);
+        const double cx = width() / 2.0;
+        p.drawPolygon(QPolygonF{QPointF(cx - 5, card.bottom()), QPointF(cx + 5, card.bottom()), QPointF(cx, height())});
+        QRectF room = content;
+        if (!image.isNull()) {
+            QSizeF size = image.size() / image.devicePixelRatio();
+            size.scale(text().isEmpty() ? room.size() : QSizeF(room.height(), room.height()), Qt::KeepAspectRatio);
+            const QRectF at(text().isEmpty() ? room.center().x() - size.width() / 2 : room.left(),
+                            room.center().y() - size.height() / 2, size.width(), size.height());
+            p.drawImage(at, image);
+            room.setLeft(at.right() + (text().isEmpty() ? 0 : 2));
+        }
+        if (text().isEmpty())
+            return;
+        QFont f = font();
+        const double full = f.pointSizeF();
+        for (double scale = 1.0; scale >= 0.8 - 1e-9; scale -= 0.05) {
+            f.setPointSizeF(full * scale);
+            if (QFontMetricsF(f).horizontalAdvance(text()) <= room.width())
+                break;
+        }
+        p.setFont(f);
+        p.setPen(color);
+        const QString shown = QFontMetricsF(f).elidedText(text(), Qt::ElideMiddle, room.width());
+        p.drawText(room, Qt::AlignCenter, shown);
+    }
+};
+
 } // namespace
 
 MarkPointAnnotationView::MarkPointAnnotationView(const platform::AnnotationPtr &annotation,
@@ -48,12 +94,9 @@ MarkPointAnnotationView::MarkPointAnnotationView(const platform::AnnotationPtr &
         if (m_action)
             m_action(this);
     });
-    m_bubble = new QLabel(this);
+    m_bubble = new TitleBubble(this);
     m_bubble->installEventFilter(this); // a tap on the title counts as one on the pin
-    m_bubble->setAlignment(Qt::AlignCenter);
     m_bubble->setFont(TextSizing::systemFontOfSize(kBubbleFontSize));
-    m_bubble->setStyleSheet(
-        QStringLiteral("background: rgba(0, 0, 0, 150); color: white; border-radius: 4px; padding: 0 5px;"));
     relayout();
 }
 
@@ -81,6 +124,10 @@ void MarkPointAnnotationView::reset()
     m_images.clear();
     static_cast<ImageButton *>(m_button)->images.clear();
     m_titles.clear();
+    m_titleColors.clear();
+    m_titleImages.clear();
+    m_maxTitleSize = kDefaultMaxTitleBubbleSize;
+    m_minTitleSize = kDefaultMinTitleBubbleSize;
     m_action = {};
     m_bubbleHidden = false;
     relayout();
@@ -116,6 +163,31 @@ QString MarkPointAnnotationView::titleForState(unsigned state) const
     return {};
 }
 
+void MarkPointAnnotationView::setTitleColor(const QColor &color, unsigned state)
+{
+    m_titleColors.insert(state, color);
+    relayout();
+}
+
+QColor MarkPointAnnotationView::titleColorForState(unsigned state) const
+{
+    return m_titleColors.value(state, state == Normal ? QColor(Qt::white) : QColor());
+}
+
+void MarkPointAnnotationView::setTitleImage(const QImage &image, unsigned state)
+{
+    if (image.isNull())
+        m_titleImages.remove(state);
+    else
+        m_titleImages.insert(state, image);
+    relayout();
+}
+
+QImage MarkPointAnnotationView::titleImageForState(unsigned state) const
+{
+    return m_titleImages.value(state);
+}
+
 void MarkPointAnnotationView::setTarget(std::function<void(MarkPointAnnotationView *)> action)
 {
     m_action = std::move(action);
@@ -138,12 +210,32 @@ QRectF MarkPointAnnotationView::imageFrame() const
 void MarkPointAnnotationView::layoutSubviews()
 {
     const QString title = titleForState(Normal);
-    const bool showBubble = !m_bubbleHidden && !title.isEmpty();
-    m_bubble->setText(title);
+    const QImage titleImage = titleImageForState(Normal);
+    const bool showBubble = !m_bubbleHidden && (!title.isEmpty() || !titleImage.isNull());
+    auto *bubble = static_cast<TitleBubble *>(m_bubble);
+    bubble->setText(title);
+    bubble->image = titleImage;
+    bubble->color = titleColorForState(Normal).isValid() ? titleColorForState(Normal) : QColor(Qt::white);
     m_bubble->setVisible(showBubble);
-    const int bubbleWidth =
-        showBubble ? int(std::ceil(TextSizing::adaptiveLabelSingleLineSizeWith(title, kBubbleFontSize).width())) + 10 : 0;
-    const int above = showBubble ? int(kBubbleHeight + kBubbleGap) : 0;
+    QSizeF bubbleSize(0, 0);
+    if (showBubble) {
+        // The content's own size, held between the bounds; the bottom margin comes off the height.
+        QSizeF fit = title.isEmpty() ? QSizeF(0, 0) : TextSizing::adaptiveLabelSingleLineSizeWith(title, kBubbleFontSize);
+        if (!titleImage.isNull()) {
+            const QSizeF image = titleImage.size() / titleImage.devicePixelRatio();
+            fit = QSizeF(fit.width() + image.width(), std::max(fit.height(), image.height()));
+        }
+        const double w = std::max(m_minTitleSize.width(), std::min(m_maxTitleSize.width(), fit.width()));
+        const double h = std::max(m_minTitleSize.height(), std::min(m_maxTitleSize.height(), fit.height())) - kTitleBottom;
+        m_titleFrame = QRectF(kTitleLeft, kTitleTop, w, h);
+        bubbleSize = QSizeF(w + kTitleLeft + kTitleRight, h + kTitleTop + kTitleBottom);
+    } else {
+        m_titleFrame = QRectF();
+    }
+    bubble->content = m_titleFrame;
+    const int bubbleWidth = int(std::ceil(bubbleSize.width()));
+    const int above = int(std::ceil(bubbleSize.height()));
+    // The view grows to hold the bubble, so a tap on it lands here and counts as one on the pin.
     const QSize whole(std::max(m_pinSize.width(), bubbleWidth), m_pinSize.height() + above);
     if (size() != whole) {
         // Grown about the pin, which stays where the map put it.
@@ -153,7 +245,8 @@ void MarkPointAnnotationView::layoutSubviews()
             move(pinBefore.topLeft() - placementRect().topLeft());
     }
     m_button->setGeometry(imageFrame().toRect());
-    m_bubble->setGeometry(QRectF((whole.width() - bubbleWidth) / 2.0, 0, bubbleWidth, kBubbleHeight).toRect());
+    m_bubble->setGeometry(QRectF((whole.width() - bubbleWidth) / 2.0, 0, bubbleWidth, above).toRect());
+    m_bubble->update();
 }
 
 void MarkPointAnnotationView::relayout()

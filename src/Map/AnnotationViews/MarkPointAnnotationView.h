@@ -3,7 +3,9 @@
 #include "Platform/Map/AnnotationView.h"
 
 #include <QHash>
+#include <QColor>
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -21,9 +23,11 @@ class MarkPointAnnotationView : public platform::AnnotationView
 public:
     static constexpr int kDefaultPinWidth = 34;
     static constexpr int kDefaultPinHeight = 31;
-    static constexpr double kBubbleHeight = 20;
-    static constexpr double kBubbleGap = 2;
-    static constexpr double kBubbleFontSize = 11;
+    static constexpr double kBubbleFontSize = 12;
+    // Room around the title inside the bubble; the bottom holds the bubble's pointer.
+    static constexpr double kTitleTop = 5, kTitleLeft = 5, kTitleBottom = 9, kTitleRight = 5;
+    static constexpr QSizeF kDefaultMaxTitleBubbleSize{100, 31.5};
+    static constexpr QSizeF kDefaultMinTitleBubbleSize{40, 31.5};
     enum State : unsigned { Normal = 0, Highlighted = 1, Selected = 4 };
 
     MarkPointAnnotationView(const platform::AnnotationPtr &annotation, const QString &reuseIdentifier,
@@ -41,6 +45,17 @@ public:
     // The bubble shows the normal title (the annotation's title until one is set).
     void setTitle(const QString &title, unsigned state);
     QString titleForState(unsigned state) const;
+    void setTitleColor(const QColor &color, unsigned state);
+    QColor titleColorForState(unsigned state) const;
+    void setTitleImage(const QImage &image, unsigned state);
+    QImage titleImageForState(unsigned state) const;
+    // Bounds of the title's measured size; call layoutSubviews after changing them.
+    QSizeF maxTitleBubbleSize() const { return m_maxTitleSize; }
+    void setMaxTitleBubbleSize(const QSizeF &size) { m_maxTitleSize = size; }
+    QSizeF minTitleBubbleSize() const { return m_minTitleSize; }
+    void setMinTitleBubbleSize(const QSizeF &size) { m_minTitleSize = size; }
+    // The title's place inside the bubble.
+    QRectF titleFrame() const { return m_titleFrame; }
     // The tap on the image, with this view.
     void setTarget(std::function<void(MarkPointAnnotationView *)> action);
     virtual void setTitleBubbleHidden(bool hidden);
@@ -67,6 +82,11 @@ private:
     QLabel *m_bubble = nullptr;
     QHash<unsigned, QImage> m_images;
     QHash<unsigned, QString> m_titles;
+    QHash<unsigned, QColor> m_titleColors;
+    QHash<unsigned, QImage> m_titleImages;
+    QSizeF m_maxTitleSize = kDefaultMaxTitleBubbleSize;
+    QSizeF m_minTitleSize = kDefaultMinTitleBubbleSize;
+    QRectF m_titleFrame;
     std::function<void(MarkPointAnnotationView *)> m_action;
     QSize m_pinSize{kDefaultPinWidth, kDefaultPinHeight};
     bool m_bubbleHidden = false;

@@ -307,6 +307,8 @@ QImage PointScreenImages::imageNamed(const QString &raw)
         image = sound(QColor(90, 90, 90), 40);
     else if (name == QLatin1String("src_video_play"))
         image = play(36, true);
+    else if (name == QLatin1String("markPoint_vedio_img"))
+        image = play(36, true);
     else if (name == QLatin1String("interest_poi_video_nor"))
         image = videoCamera(QColor(90, 90, 90), 40);
     else if (name == QLatin1String("interest_count_back"))

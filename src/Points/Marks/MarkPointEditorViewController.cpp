@@ -13,6 +13,8 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Points/Attachments/PointMediaPlayback.h"
 #include "Points/Editor/PoiMediaSource.h"
+#include "Points/Marks/QXNameSettingViewController.h"
+#include "Points/Marks/QXPointNameSettingView.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
@@ -96,6 +98,16 @@ void MarkPointEditorViewController::viewDidLoad()
     m_nameTextView->setText(m_pointInfo ? m_pointInfo->name() : QString());
     m_acceptedName = m_nameTextView->text();
     connect(m_nameTextView, &QLineEdit::textEdited, this, &MarkPointEditorViewController::nameEdited);
+    m_nameSettingView = new QXPointNameSettingView(view());
+    QPointer<MarkPointEditorViewController> editor(this);
+    m_nameSettingView->onSelectName = [editor](const QString &name) {
+        if (editor)
+            editor->insertCommonName(name);
+    };
+    m_nameSettingView->onSetting = [editor] {
+        if (editor && editor->navigationController())
+            editor->navigationController()->pushViewController(new QXNameSettingViewController, true);
+    };
     connect(m_nameTextView, &QLineEdit::returnPressed, m_nameTextView, &QWidget::clearFocus);
 
     m_distanceLab = new QLabel(view());
@@ -143,13 +155,24 @@ void MarkPointEditorViewController::viewDidLayoutSubviews()
     m_fileBackImgView->setGeometry(0, 0, 200, 134);
     m_soundTimeLab->setGeometry(0, 100, 200, 24);
     m_nameTextView->setGeometry(20, top + 170, W - 40, 36);
-    int y = top + 220;
+    const int namesHeight = m_nameSettingView->heightForWidth(W - 40);
+    m_nameSettingView->setGeometry(20, top + 214, W - 40, namesHeight);
+    int y = top + 222 + namesHeight;
     for (QLabel *label : {m_distanceLab, m_altiduteLab, m_timeLab, m_coordLab}) {
         label->setGeometry(20, y, W - 40, 22);
         y += 26;
     }
     m_addButton->setGeometry(20, y + 20, (W - 60) / 2, 36);
     m_deleteButton->setGeometry(40 + (W - 60) / 2, y + 20, (W - 60) / 2, 36);
+}
+
+void MarkPointEditorViewController::insertCommonName(const QString &name)
+{
+    if (m_nameTextView->text().isEmpty())
+        m_nameTextView->setText(name);
+    else
+        m_nameTextView->insert(name); // at the cursor, which ends up behind it
+    nameEdited(m_nameTextView->text());
 }
 
 // More than 30 characters is refused as a whole edit, and the keyboard closes.

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QLineEdit;
+class QXPointNameSettingView;
 class QPushButton;
 
 // Edits one mark of a track: its name and its one photo, voice note or video. Edits go to a
@@ -33,6 +34,9 @@ public:
     TrackPointDataPtr pointInfo() const { return m_pointInfo; }
 
     QLineEdit *nameTextView() const { return m_nameTextView; }
+    QXPointNameSettingView *nameSettingView() const { return m_nameSettingView; }
+    // A common name goes in at the cursor (or becomes the name when there is none yet).
+    void insertCommonName(const QString &name);
     QLabel *distanceLab() const { return m_distanceLab; }
     QLabel *altiduteLab() const { return m_altiduteLab; }
     QLabel *timeLab() const { return m_timeLab; }
@@ -74,6 +78,7 @@ private:
     // Files made on this screen; the ones not attached when it closes are removed.
     QStringList m_addedFiles;
     QLineEdit *m_nameTextView = nullptr;
+    QXPointNameSettingView *m_nameSettingView = nullptr;
     QLabel *m_distanceLab = nullptr;
     QLabel *m_altiduteLab = nullptr;
     QLabel *m_timeLab = nullptr;

@@ -1,5 +1,7 @@
 #include "Tools/File/ArchiverHelper.h"
 
+#include "Platform/Foundation/NotificationCenter.h"
+
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Shared.h"
@@ -110,4 +112,39 @@ void ArchiverHelper::resetCurrentUserParameters()
     ArchiveCacheState &s = state();
     QMutexLocker lock(&s.mutex);
     s.userDir.clear();
+}
+
+namespace {
+const QString kPointNamesKey = QStringLiteral("pointNames");
+} // namespace
+
+QStringList ArchiverHelper::defaultPointNames()
+{
+    return {QStringLiteral("左转"), QStringLiteral("右转"), QStringLiteral("直行"), QStringLiteral("路口"),
+            QStringLiteral("水源"), QStringLiteral("卫生间"), QStringLiteral("商店"), QStringLiteral("风景点"),
+            QStringLiteral("危险区"), QStringLiteral("休息区")};
+}
+
+QStringList ArchiverHelper::getPointNames()
+{
+    const QStringList stored = loadCachedDataWithKey(kPointNamesKey).toStringList();
+    if (!stored.isEmpty())
+        return stored;
+    const QStringList defaults = defaultPointNames();
+    savePointNames(defaults);
+    return defaults;
+}
+
+void ArchiverHelper::savePointNames(const std::optional<QStringList> &names)
+{
+    if (names)
+        savePointNames(*names);
+}
+
+void ArchiverHelper::savePointNames(const QStringList &names)
+{
+    // The write works on its own copy, so later edits cannot change it.
+    saveCacheData(QVariant(names), kPointNamesKey);
+    const QStringList sent = names;
+    platform::NotificationCenter::defaultCenter().post(kPointNamesDidChangedNotification, &sent);
 }

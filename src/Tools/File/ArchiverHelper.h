@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 // Small values kept as archive files under a key: Documents/myCache/<key>.cache for shared
 // values, <user folder>/myCache/<key>.cache for the current user's. Writes run in the
 // background, serialised per key; reads are immediate and do not wait for pending writes.
+inline const QString kPointNamesDidChangedNotification = QStringLiteral("pointNamesDidChangedNotification");
+
 class ArchiverHelper
 {
 public:
@@ -17,6 +22,15 @@ public:
     static QVariant loadCachedDataWithKey(const QString &key, bool forCurrentUser);
     static void saveCacheData(const QVariant &data, const QString &key);
     static void saveCacheData(const QVariant &data, const QString &key, bool forCurrentUser);
+
+    // The common mark names, newest first, shared by every account on the device; a missing
+    // or empty list brings the defaults back (and stores them).
+    static QStringList getPointNames();
+    static QStringList defaultPointNames();
+    // Stores the list and tells kPointNamesDidChangedNotification listeners at once, with a
+    // pointer to the list (a const QStringList) as the object.
+    static void savePointNames(const QStringList &names);
+    static void savePointNames(const std::optional<QStringList> &names);
 
     // Called at log-in and log-out: the next per-user call resolves the new user's folder.
     static void resetCurrentUserParameters();

@@ -8,6 +8,7 @@
 #include "Map/Screens/QXMapView.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
+#include "Points/Marks/MarkPointViewController.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
@@ -106,14 +107,8 @@ void CloudTrackDetailTransitionViewController::viewDidLoad()
     platform::setBackgroundColor(view(), QColor(239, 239, 244));
     setupNav();
     m_infoVC = new CloudTrackInfoViewController;
-    m_markVC = new TrackMarkListViewController;
-    QPointer<CloudTrackDetailTransitionViewController> self(this);
-    m_markVC->onSelectMark = [self](const TrackPointDataPtr &mark) {
-        if (!self || !self->m_trackDetailVC)
-            return;
-        self->showPage(0);
-        self->m_trackDetailVC->selectMark(mark, self->trackData());
-    };
+    m_markVC = new MarkPointViewController;
+    m_markVC->setIsCloudInterface(true);
     addChildViewController(m_trackDetailVC);
     addChildViewController(m_infoVC);
     addChildViewController(m_markVC);

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-class TrackMarkListViewController;
+class MarkPointViewController;
 class TrackShareHelper;
 
 // The one screen every cloud track opens in: the map tab (which loads the track), the info
@@ -32,7 +32,7 @@ public:
 
     NewCloudTrackDetailViewController *trackDetailVC() const { return m_trackDetailVC; }
     CloudTrackInfoViewController *infoVC() const { return m_infoVC; }
-    TrackMarkListViewController *markVC() const { return m_markVC; }
+    MarkPointViewController *markVC() const { return m_markVC; }
     KorvaTrackDataPtr trackData();
     void setTrackData(const KorvaTrackDataPtr &data) { m_trackData = data; }
     platform::SegmentedControl *segmentControl() const { return m_segmentControl; }
@@ -75,7 +75,7 @@ private:
 
     NewCloudTrackDetailViewController *m_trackDetailVC = nullptr;
     CloudTrackInfoViewController *m_infoVC = nullptr;
-    TrackMarkListViewController *m_markVC = nullptr;
+    MarkPointViewController *m_markVC = nullptr;
     KorvaTrackDataPtr m_trackData;
     QPointer<platform::SegmentedControl> m_segmentControl;
     QPointer<platform::ScrollView> m_contentView;

@@ -1,4 +1,5 @@
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
+#include "Points/Marks/MarkPointViewController.h"
 
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Alerts/ConfirmViews.h"
@@ -88,111 +89,6 @@ private:
 
 } // namespace
 
-// ---- mark list ------------------------------------------------------------------------------
-
-TrackMarkListViewController::TrackMarkListViewController(QObject *parent)
-    : KorvaViewController(parent)
-{
-}
-
-TrackMarkListViewController::~TrackMarkListViewController()
-{
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setTableDelegate(nullptr);
-    }
-}
-
-void TrackMarkListViewController::setTrackData(const KorvaTrackDataPtr &data)
-{
-    m_trackData = data;
-    reloadView();
-}
-
-void TrackMarkListViewController::viewDidLoad()
-{
-    KorvaViewController::viewDidLoad();
-    view()->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
-    m_tableView = new platform::TableView(platform::TableView::Style::Plain, view());
-    m_tableView->setDataSource(this);
-    m_tableView->setTableDelegate(this);
-    m_emptyLabel = new QLabel(localized("该轨迹没有标注点"), view());
-    m_emptyLabel->setAlignment(Qt::AlignCenter);
-    m_emptyLabel->setStyleSheet(QStringLiteral("color: rgb(150,150,150); font-size: 15px; background: transparent;"));
-    reloadView();
-    viewDidLayoutSubviews();
-}
-
-void TrackMarkListViewController::viewWillAppear(bool animated)
-{
-    KorvaViewController::viewWillAppear(animated);
-    reloadView();
-}
-
-void TrackMarkListViewController::viewDidLayoutSubviews()
-{
-    if (m_tableView)
-        m_tableView->setGeometry(view()->rect());
-    if (m_emptyLabel)
-        m_emptyLabel->setGeometry(0, 0, view()->width(), 120);
-}
-
-void TrackMarkListViewController::reloadView()
-{
-    m_marks = m_trackData ? m_trackData->placeMarks() : TrackPointDataList();
-    if (!m_tableView)
-        return;
-    m_emptyLabel->setVisible(m_marks.isEmpty());
-    m_emptyLabel->raise();
-    m_tableView->reloadData();
-}
-
-QString TrackMarkListViewController::detailTextForMark(const TrackPointData &mark)
-{
-    QStringList parts;
-    if (mark.timestamp().isValid())
-        parts << DateUtility::dateStringWithFormat(mark.timestamp(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!mark.address().isEmpty())
-        parts << mark.address();
-    else if (mark.coordinate().isValid())
-        parts << QStringLiteral("%1, %2").arg(mark.coordinate().latitude(), 0, 'f', 6).arg(mark.coordinate().longitude(), 0, 'f', 6);
-    return parts.join(QStringLiteral("  "));
-}
-
-int TrackMarkListViewController::numberOfRowsInSection(platform::TableView *, int)
-{
-    return int(m_marks.size());
-}
-
-platform::TableViewCell *TrackMarkListViewController::cellForRowAtIndexPath(platform::TableView *tableView,
-                                                                             const platform::IndexPath &indexPath)
-{
-    static const QString identifier = QStringLiteral("TrackMarkListCell");
-    platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(identifier);
-    if (!cell)
-        cell = new platform::TableViewCell(platform::TableViewCell::Style::Subtitle, identifier);
-    const TrackPointDataPtr mark = m_marks.value(indexPath.row);
-    if (!mark)
-        return cell;
-    const QString name = mark->name().isEmpty() ? localized("标注点") : mark->name();
-    cell->textLabel()->setText(QStringLiteral("%1. %2").arg(indexPath.row + 1).arg(name));
-    cell->detailTextLabel()->setText(detailTextForMark(*mark));
-    return cell;
-}
-
-double TrackMarkListViewController::heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &)
-{
-    return 60;
-}
-
-void TrackMarkListViewController::didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath)
-{
-    tableView->deselectRowAtIndexPath(indexPath, true);
-    const TrackPointDataPtr mark = m_marks.value(indexPath.row);
-    if (mark && onSelectMark)
-        onSelectMark(mark);
-}
-
 // ---- container ------------------------------------------------------------------------------
 
 LocalTrackDetailTransitionViewController::LocalTrackDetailTransitionViewController(QObject *parent)
@@ -252,15 +148,8 @@ void LocalTrackDetailTransitionViewController::viewDidLoad()
     m_infoVC = new LocalTrackInfoViewController;
     m_infoVC->setIsOpenKmlOrGpx(m_isOpenKmlOrGpx);
     m_infoVC->setTrackData(trackData());
-    m_markVC = new TrackMarkListViewController;
+    m_markVC = new MarkPointViewController;
     m_markVC->setTrackData(trackData());
-    QPointer<LocalTrackDetailTransitionViewController> self(this);
-    m_markVC->onSelectMark = [self](const TrackPointDataPtr &mark) {
-        if (!self || !self->m_trackDetailVC)
-            return;
-        self->showPage(0);
-        self->m_trackDetailVC->selectMark(mark, self->trackData());
-    };
     addChildViewController(m_trackDetailVC);
     addChildViewController(m_infoVC);
     addChildViewController(m_markVC);

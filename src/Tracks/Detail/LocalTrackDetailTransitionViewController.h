@@ -17,48 +17,10 @@
 
 
 class LocalTrackInfoViewController;
+class MarkPointViewController;
 class TrackContinueRecordHelper;
 class TrackExportImageHelper;
 class TrackMergeHelper;
-
-// The "标注点" page: the track's mark points in order, with their times; a tap shows the mark on
-// the map page.
-class TrackMarkListViewController : public KorvaViewController,
-                                    public platform::TableViewDataSource,
-                                    public platform::TableViewDelegate
-{
-    Q_OBJECT
-public:
-    explicit TrackMarkListViewController(QObject *parent = nullptr);
-    ~TrackMarkListViewController() override;
-
-    KorvaTrackDataPtr trackData() const { return m_trackData; }
-    void setTrackData(const KorvaTrackDataPtr &data);
-    platform::TableView *tableView() const { return m_tableView; }
-    QLabel *emptyLabel() const { return m_emptyLabel; }
-    // What a tap on a row does; the container shows the mark on its map page.
-    std::function<void(const TrackPointDataPtr &mark)> onSelectMark;
-
-    void reloadView();
-    static QString detailTextForMark(const TrackPointData &mark);
-
-    int numberOfRowsInSection(platform::TableView *tableView, int section) override;
-    platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *tableView,
-                                                   const platform::IndexPath &indexPath) override;
-    double heightForRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
-    void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
-
-protected:
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewDidLayoutSubviews() override;
-
-private:
-    KorvaTrackDataPtr m_trackData;
-    TrackPointDataList m_marks;
-    QPointer<platform::TableView> m_tableView;
-    QPointer<QLabel> m_emptyLabel;
-};
 
 // The detail of one local track: the map page, the info page and the mark list side by side
 // under a switch in the bar, and a menu of edit actions (share, export, offline tiles, continue
@@ -82,7 +44,7 @@ public:
     NewLocalTrackDetailViewController *trackDetailVC() const { return m_trackDetailVC; }
     void setTrackDetailVC(NewLocalTrackDetailViewController *page);
     LocalTrackInfoViewController *infoVC() const { return m_infoVC; }
-    TrackMarkListViewController *markVC() const { return m_markVC; }
+    MarkPointViewController *markVC() const { return m_markVC; }
     bool isOpenKmlOrGpx() const { return m_isOpenKmlOrGpx; }
     void setIsOpenKmlOrGpx(bool open) { m_isOpenKmlOrGpx = open; }
     KorvaTrackDataPtr trackData();
@@ -134,7 +96,7 @@ private:
 
     NewLocalTrackDetailViewController *m_trackDetailVC = nullptr;
     LocalTrackInfoViewController *m_infoVC = nullptr;
-    TrackMarkListViewController *m_markVC = nullptr;
+    MarkPointViewController *m_markVC = nullptr;
     bool m_isOpenKmlOrGpx = false;
     KorvaTrackDataPtr m_trackData;
     QPointer<platform::SegmentedControl> m_segmentControl;

@@ -2,6 +2,7 @@
 #include "Map/AnnotationViews/ClusterAnnotationView.h"
 #include "Map/AnnotationViews/LocationAnnotation.h"
 #include "Map/AnnotationViews/LocationView.h"
+#include "Map/AnnotationViews/MarkPointAnnotationView.h"
 #include "Map/AnnotationViews/MarkPointClusterAnnotationView.h"
 #include "Map/AnnotationViews/MilepostAnnotationView.h"
 #include "Map/AnnotationViews/NorthCornorAnnotation.h"
@@ -12,6 +13,7 @@
 #include "support/TestUtilities.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QTimeZone>
 #include <QRegularExpression>
 
@@ -184,4 +186,67 @@ TEST_F(AnnotationViewsTest, SelectedPinStandsOnThePoint)
     EXPECT_EQ(view.pinView()->geometry(), QRect(0, 0, 25, 35));
     // The point lies 32 points below the pin's top: the view's centre is 14.5 above it.
     EXPECT_EQ(view.centerOffset(), QPointF(0, -14.5));
+}
+
+TEST_F(AnnotationViewsTest, MarkPointTitleBubbleIsHeldBetweenItsBoundsAndTapsReachThePin)
+{
+    struct Case
+    {
+        const char *what;
+        QString title;
+        bool image;
+        double titleWidth;
+    } cases[] = {
+        {"one character", QStringLiteral("桥"), false, 40},
+        {"long title", QString(40, QChar(0x6865)), false, 100},
+        {"image only", QString(), true, 60},
+    };
+    QImage thumb(60, 60, QImage::Format_ARGB32);
+    thumb.fill(Qt::red);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MarkPointAnnotationView view(point(), QStringLiteral("mark"));
+        view.resize(34, 31);
+        view.setTitle(c.title, MarkPointAnnotationView::Normal);
+        if (c.image) {
+            view.setMaxTitleBubbleSize({140, 60});
+            view.setMinTitleBubbleSize({60, 31.5});
+            view.setTitleImage(thumb, MarkPointAnnotationView::Normal);
+        }
+        view.layoutSubviews();
+        ASSERT_FALSE(view.titleBubble()->isHidden());
+        EXPECT_DOUBLE_EQ(view.titleFrame().width(), c.titleWidth);
+        EXPECT_EQ(view.titleBubble()->width(), int(std::ceil(c.titleWidth + 10)));
+        EXPECT_EQ(view.titleBubble()->geometry().bottom() + 1, view.imageButton()->geometry().top()) << "it sits on the pin";
+        EXPECT_EQ(view.titleBubble()->geometry().center().x(), view.imageButton()->geometry().center().x());
+        if (!c.image) {
+            EXPECT_DOUBLE_EQ(view.titleFrame().height(), 22.5);
+            EXPECT_EQ(view.titleBubble()->height(), 37) << "36.5 points, whole pixels";
+        } else {
+            EXPECT_DOUBLE_EQ(view.titleFrame().height(), 51);
+        }
+    }
+
+    MarkPointAnnotationView view(point(), QStringLiteral("mark"));
+    view.resize(34, 31);
+    EXPECT_TRUE(view.titleBubble()->isHidden()) << "no title, no image: no bubble";
+    view.setTitle(QStringLiteral("水源"), MarkPointAnnotationView::Normal);
+    view.setTitleColor(Qt::yellow, MarkPointAnnotationView::Normal);
+    view.setTitleBubbleHidden(true);
+    EXPECT_TRUE(view.titleBubble()->isHidden());
+    view.setTitleBubbleHidden(false);
+    int taps = 0;
+    view.setTarget([&taps](MarkPointAnnotationView *) { ++taps; });
+    view.show();
+    QTest::mouseClick(view.titleBubble(), Qt::LeftButton, {}, view.titleBubble()->rect().center());
+    EXPECT_EQ(taps, 1) << "a tap on the bubble is one on the pin";
+
+    view.setMaxTitleBubbleSize({10, 10});
+    view.reset();
+    EXPECT_TRUE(view.titleBubble()->isHidden());
+    EXPECT_EQ(view.maxTitleBubbleSize(), QSizeF(100, 31.5));
+    EXPECT_EQ(view.titleColorForState(MarkPointAnnotationView::Normal), QColor(Qt::white));
+    view.setTitle(QStringLiteral("水源"), MarkPointAnnotationView::Normal);
+    QTest::mouseClick(view.titleBubble(), Qt::LeftButton, {}, view.titleBubble()->rect().center());
+    EXPECT_EQ(taps, 1) << "after a reset taps call nothing";
 }

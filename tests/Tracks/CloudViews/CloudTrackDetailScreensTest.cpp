@@ -1,3 +1,4 @@
+#include "Points/Marks/MarkPointViewController.h"
 #include "CloudScreensFixture.h"
 
 #include "Controls/Overlays/LoadingViewHUD.h"
@@ -102,6 +103,8 @@ TEST_F(CloudTrackDetailTest, ATrackIsFetchedAndUnlocksTheTabsAndTheMenu)
     detail->segmentControlValueChange(2);
     EXPECT_EQ(detail->currentPage(), 2);
     EXPECT_EQ(detail->markVC()->trackData(), map->trackData());
+    EXPECT_TRUE(detail->markVC()->isCloudInterface());
+    EXPECT_FALSE(detail->markVC()->isLocalTrack());
 }
 
 TEST_F(CloudTrackDetailTest, ADeletedOrUnreachableTrackShowsTheErrorPanelAndLocksTheTabs)

@@ -1,3 +1,5 @@
+#include "Map/Screens/FileListViewController.h"
+#include "Points/Marks/MarkPointViewController.h"
 #include "../List/TrackListFixture.h"
 
 #include "Controls/Cells/AKTableViewCellData.h"
@@ -93,16 +95,19 @@ TEST_F(TrackDetailScreensTest, TheListOpensTheMapInfoAndMarkPages)
 
     detail->showPage(2);
     settle();
-    TrackMarkListViewController *marks = detail->markVC();
+    MarkPointViewController *marks = detail->markVC();
     ASSERT_TRUE(marks);
+    EXPECT_TRUE(marks->isLocalTrack());
     EXPECT_EQ(marks->numberOfRowsInSection(marks->tableView(), 0), 1);
-    EXPECT_TRUE(marks->emptyLabel()->isHidden());
-    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/TrackMarkListViewController-state"));
-    // A tap on a mark shows it on the map page.
+    EXPECT_TRUE(marks->emptyView()->isHidden());
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/MarkPointViewController-state"));
+    // A tap on a mark opens the browser of the track's marks at it.
     marks->didSelectRowAtIndexPath(marks->tableView(), {0, 0});
     settle();
-    EXPECT_EQ(detail->currentPage(), 0);
-    EXPECT_EQ(detail->segmentControl()->selectedSegmentIndex(), 0);
+    auto *browser = qobject_cast<FileListViewController *>(detail->navigationController()->topViewController());
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->currentIndex(), 0);
+    EXPECT_FALSE(browser->isCloudTrack());
 }
 
 TEST_F(TrackDetailScreensTest, TheMenuOffersEveryEditor)

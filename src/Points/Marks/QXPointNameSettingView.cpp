@@ -1,0 +1,93 @@
+#include "Points/Marks/QXPointNameSettingView.h"
+
+#include "Controls/Extensions/TextSizing.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Tools/File/ArchiverHelper.h"
+
+#include <QPushButton>
+
+namespace {
+
+constexpr int kChipHeight = 30;
+constexpr int kGap = 8;
+
+QFont pixelFont(int size)
+{
+    QFont font = TextSizing::systemFontOfSize(size);
+    font.setPixelSize(size);
+    return font;
+}
+
+} // namespace
+
+QXPointNameSettingView::QXPointNameSettingView(QWidget *parent) : QWidget(parent)
+{
+    m_settingButton = new QPushButton(KRLocalizedString(QStringLiteral("设置")), this);
+    m_settingButton->setFont(pixelFont(13));
+    m_settingButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); background: transparent; border: none; }"));
+    connect(m_settingButton, &QPushButton::clicked, this, [this] {
+        if (onSetting)
+            onSetting();
+    });
+    QPointer<QXPointNameSettingView> self(this);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, kPointNamesDidChangedNotification, nullptr, [self](const platform::Notification &note) {
+            if (self && note.object)
+                self->setNames(*static_cast<const QStringList *>(note.object));
+        });
+    setNames(ArchiverHelper::getPointNames());
+}
+
+void QXPointNameSettingView::setNames(const QStringList &names)
+{
+    m_names = names;
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+    for (const QString &name : names) {
+        auto *button = new QPushButton(name, this);
+        button->setFont(pixelFont(14));
+        button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(51,51,51); background: white; "
+                                             "border: 1px solid rgb(54,166,108); border-radius: 15px; padding: 0 12px; }"));
+        connect(button, &QPushButton::clicked, this, [this, name] {
+            if (onSelectName)
+                onSelectName(name);
+        });
+        button->show();
+        m_buttons << button;
+    }
+    layoutChips(width(), true);
+    updateGeometry();
+}
+
+int QXPointNameSettingView::layoutChips(int width, bool place) const
+{
+    const QFont font = pixelFont(14);
+    const int settingWidth = 40;
+    int x = 0, y = 0;
+    for (QPushButton *button : m_buttons) {
+        const int w = int(std::ceil(TextSizing::widthWithFont(button->text(), font))) + 26;
+        const int room = (y == 0 ? width - settingWidth - kGap : width);
+        if (x > 0 && x + w > room) {
+            x = 0;
+            y += kChipHeight + kGap;
+        }
+        if (place)
+            button->setGeometry(x, y, w, kChipHeight);
+        x += w + kGap;
+    }
+    if (place)
+        m_settingButton->setGeometry(width - settingWidth, 0, settingWidth, kChipHeight);
+    return y + kChipHeight;
+}
+
+int QXPointNameSettingView::heightForWidth(int width) const
+{
+    return layoutChips(width, false);
+}
+
+void QXPointNameSettingView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutChips(width(), true);
+}
