@@ -68,3 +68,16 @@ TEST_F(ArchiverHelperTest, KeysNameOneFileInTheCacheFolder)
     ASSERT_EQ(back.size(), 2);
     EXPECT_EQ(back[1].toString().size(), 1000);
 }
+
+TEST_F(ArchiverHelperTest, TheNewestOfManyQuickSavesOfAKeyIsTheOneKept)
+{
+    LocalFileManager::initFileDirectories();
+    switchUser(0);
+    // The saves run side by side in the background; an older one must never land last.
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i <= 200; ++i)
+            ArchiverHelper::saveCacheData(QVariantList{round, i}, QStringLiteral("pointNames"));
+        platform::Dispatch::waitForGlobalQueues();
+        EXPECT_EQ(ArchiverHelper::loadCachedDataWithKey(QStringLiteral("pointNames")).toList(), (QVariantList{round, 200}));
+    }
+}

@@ -21,6 +21,25 @@ struct ArchiveCacheState
     QString publicDir;
     QString userDir;
     QHash<QString, std::shared_ptr<QMutex>> keyLocks;
+    // Per key: the number of the newest save asked for and of the newest one written.
+    QHash<QString, quint64> savesAsked;
+    QHash<QString, quint64> savesWritten;
+
+    quint64 askSave(const QString &key)
+    {
+        QMutexLocker lock(&mutex);
+        return ++savesAsked[key];
+    }
+    // Whether a save may write: not when a newer one of the key has already been written.
+    bool claimWrite(const QString &key, quint64 save)
+    {
+        QMutexLocker lock(&mutex);
+        quint64 &written = savesWritten[key];
+        if (save < written)
+            return false;
+        written = save;
+        return true;
+    }
 
     std::shared_ptr<QMutex> lockFor(const QString &key)
     {
@@ -53,10 +72,15 @@ QString resolve(QString ArchiveCacheState::*member, const QString &parent)
 
 void saveInBackground(const QVariant &data, const QString &key, bool forUser)
 {
-    platform::Dispatch::async(platform::QueuePriority::Low, [data, key, forUser] {
+    const QString slot = (forUser ? QStringLiteral("user/") : QStringLiteral("public/")) + key;
+    const quint64 save = state().askSave(slot);
+    platform::Dispatch::async(platform::QueuePriority::Low, [data, key, forUser, slot, save] {
         // Keyed by the key's text: two saves of one key never interleave.
         const std::shared_ptr<QMutex> keyLock = state().lockFor(key);
         QMutexLocker lock(keyLock.get());
+        // The queue runs saves side by side: an older save that gets here last keeps out.
+        if (!state().claimWrite(slot, save))
+            return;
         const QString path = ArchiverHelper::cachePathForKey(key, forUser);
         if (!path.isEmpty())
             platform::KeyedArchiver::archiveRootObject(data, path);
