@@ -233,9 +233,12 @@ TEST_F(UserNotificationManagerTest, TheTokenIsKeptAndUploadedForTheLoggedInUser)
     EXPECT_TRUE(request.queryValue("pushUserId").has_value());
 
     EXPECT_TRUE(UserNotificationManager::hasSharedInstance());
-    server.releaseHeld();
-    EXPECT_TRUE(waitUntil([] { return !UserNotificationManager::hasSharedInstance(); }))
-        << "a finished upload empties the shared slot";
+    // The cancelled first upload may or may not have reached the server before the second:
+    // whatever arrives is answered until the upload has finished.
+    EXPECT_TRUE(waitUntil([&server] {
+        server.releaseHeld();
+        return !UserNotificationManager::hasSharedInstance();
+    })) << "a finished upload empties the shared slot";
     EXPECT_NE(UserNotificationManager::shareRemoteNotificationManager(), sender) << "the next call makes a new one";
 }
 
