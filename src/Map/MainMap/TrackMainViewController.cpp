@@ -232,6 +232,9 @@ void TrackMainViewController::setupToolboxModule()
     m_locationSearchBtn->setIconSize(QSize(30, 30));
     m_locationSearchBtn->setStyleSheet(QStringLiteral("border: none; border-radius: 5px; background: rgba(0, 0, 0, 128);"));
     QObject::connect(m_locationSearchBtn, &QPushButton::clicked, this, [this] { locationSearchBtnClick(); });
+    // A button whose screen this build does not have would do nothing when tapped.
+    m_toolBoxBtn->setVisible(bool(links().showToolBox));
+    m_locationSearchBtn->setVisible(bool(links().makeLocationSearchViewController));
 }
 
 void TrackMainViewController::clickToSelectTheTools()
