@@ -11,7 +11,9 @@
 using platform::MapRect;
 
 KRContourRenderer::KRContourRenderer(CombinedPolyLine *combinedPolyLine, QObject *parent)
-    : platform::OverlayPathRenderer(combinedPolyLine, parent)
+    : platform::OverlayPathRenderer(combinedPolyLine, parent),
+      m_records(combinedPolyLine ? combinedPolyLine->records() : QList<QByteArray>()),
+      m_bounds(combinedPolyLine ? combinedPolyLine->boundingMapRect() : platform::MapRect())
 {
 }
 
@@ -22,14 +24,16 @@ CombinedPolyLine *KRContourRenderer::combinedPolyLine() const
     return qobject_cast<CombinedPolyLine *>(overlay());
 }
 
+CombinedPolyLine::Line KRContourRenderer::lineAt(qsizetype index) const
+{
+    return CombinedPolyLine::lineOfRecord(m_records.at(index));
+}
+
 QPainterPath KRContourRenderer::createPath() const
 {
     QPainterPath path;
-    const CombinedPolyLine *lines = combinedPolyLine();
-    if (!lines)
-        return path;
-    for (qsizetype i = 0; i < lines->lineCount(); ++i) {
-        const CombinedPolyLine::Line line = lines->singleLineAtIndex(i);
+    for (qsizetype i = 0; i < m_records.size(); ++i) {
+        const CombinedPolyLine::Line line = lineAt(i);
         if (line.count <= 0)
             continue;
         path.moveTo(pointForMapPoint(line.point(0)));
@@ -57,15 +61,13 @@ double KRContourRenderer::labelFontSize(double zoomScale)
 void KRContourRenderer::drawMapRect(const MapRect &mapRect, double zoomScale, QPainter &context)
 {
     platform::OverlayPathRenderer::drawMapRect(mapRect, zoomScale, context);
-    const CombinedPolyLine *lines = combinedPolyLine();
-    if (lines && zoomScale > 0 && lines->intersectsMapRect(mapRect))
+    if (zoomScale > 0 && platform::Overlay::boundsTouchMapRect(m_bounds, mapRect))
         drawLabels(mapRect, zoomScale, context);
 }
 
 void KRContourRenderer::drawLabels(const MapRect &mapRect, double zoomScale, QPainter &context) const
 {
-    const CombinedPolyLine *lines = combinedPolyLine();
-    const qsizetype step = labelLineStep(lines->lineCount());
+    const qsizetype step = labelLineStep(m_records.size());
     if (step <= 0)
         return;
     const double size = labelFontSize(zoomScale);
@@ -84,8 +86,8 @@ void KRContourRenderer::drawLabels(const MapRect &mapRect, double zoomScale, QPa
     context.resetTransform();
     context.setFont(font);
     context.setPen(strokeColor());
-    for (qsizetype i = 0; i < lines->lineCount(); i += step) {
-        const CombinedPolyLine::Line line = lines->singleLineAtIndex(i);
+    for (qsizetype i = 0; i < m_records.size(); i += step) {
+        const CombinedPolyLine::Line line = lineAt(i);
         for (qint32 p = 0; p < line.count; ++p) {
             const QPointF at = pointForMapPoint(line.point(p));
             if (!area.contains(at))

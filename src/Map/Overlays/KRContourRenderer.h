@@ -2,12 +2,13 @@
 
 #include "Platform/Map/OverlayPathRenderer.h"
 
-#include <QPointer>
+#include "Map/Terrain/CombinedPolyLine.h"
 
-class CombinedPolyLine;
+#include <QByteArrayList>
 
 // Draws the many lines of a combined line and writes each line's value (a contour's height)
-// on it, on one line in three or five where a tile holds many.
+// on it, on one line in three or five where a tile holds many. It keeps its own share of the
+// lines' records: tiles are drawn on workers while the screen may drop the overlay.
 class KRContourRenderer : public platform::OverlayPathRenderer
 {
     Q_OBJECT
@@ -28,5 +29,9 @@ protected:
     QPainterPath createPath() const override;
 
 private:
+    CombinedPolyLine::Line lineAt(qsizetype index) const;
     void drawLabels(const platform::MapRect &mapRect, double zoomScale, QPainter &context) const;
+
+    const QList<QByteArray> m_records;
+    const platform::MapRect m_bounds;
 };

@@ -62,7 +62,11 @@ CombinedPolyLine::Line CombinedPolyLine::singleLineAtIndex(qsizetype index) cons
 {
     if (index < 0 || index >= m_records.size())
         return {};
-    const QByteArray &record = m_records[index];
+    return lineOfRecord(m_records[index]);
+}
+
+CombinedPolyLine::Line CombinedPolyLine::lineOfRecord(const QByteArray &record)
+{
     Line line;
     if (record.size() >= 4)
         std::memcpy(&line.value, record.constData(), sizeof line.value);

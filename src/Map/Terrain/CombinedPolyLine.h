@@ -42,6 +42,8 @@ public:
     qsizetype lineCount() const { return m_records.size(); }
     // An empty line for an index beyond the records.
     Line singleLineAtIndex(qsizetype index) const;
+    // The line a record holds; it points into the record, which must outlive it.
+    static Line lineOfRecord(const QByteArray &record);
     QColor lineColor() const { return m_lineColor; }
     void setLineColor(const QColor &color) { m_lineColor = color; }
     double lineWitdh() const { return m_lineWidth; }

@@ -18,8 +18,12 @@ LocationCoordinate2D Overlay::coordinate() const
 
 bool Overlay::intersectsMapRect(const MapRect &rect) const
 {
+    return boundsTouchMapRect(boundingMapRect(), rect);
+}
+
+bool Overlay::boundsTouchMapRect(const MapRect &bounds, const MapRect &rect)
+{
     // Closed bounds: a level or upright line has a rect of no height or width yet crosses tiles.
-    const MapRect bounds = boundingMapRect();
     return !rect.isEmpty() && bounds.width() >= 0 && bounds.height() >= 0 && bounds.minX() <= rect.maxX()
         && rect.minX() <= bounds.maxX() && bounds.minY() <= rect.maxY() && rect.minY() <= bounds.maxY();
 }

@@ -23,6 +23,9 @@ public:
     virtual MapRect boundingMapRect() const = 0;
     virtual bool intersectsMapRect(const MapRect &rect) const;
     virtual bool canReplaceMapContent() const { return false; }
+
+    // Whether an overlay of these bounds touches rect, for renderers that keep the bounds.
+    static bool boundsTouchMapRect(const MapRect &bounds, const MapRect &rect);
 };
 
 // Points joined in order: the common base of lines and rings.

@@ -277,6 +277,29 @@ TEST_F(PolylineRenderers, ContourLabelsGoOnEveryFifthOrThirdLineWhenATileHoldsMa
     }
 }
 
+TEST_F(PolylineRenderers, AContourTileDrawsTheSameAfterTheScreenDroppedItsLines)
+{
+    // Tiles are drawn on workers while a finished download replaces the screen's contours.
+    QList<QByteArray> records;
+    for (int i = 0; i < 4; ++i) {
+        const double points[] = {kBase + 40, kBase + 100 + i * 200, kBase + 900, kBase + 180 + i * 200};
+        records.append(CombinedPolyLine::lineRecord(500 + 10 * i, points, 2));
+    }
+    auto lines = std::make_unique<CombinedPolyLine>(records);
+    lines->setLineColor(Qt::black);
+    const std::shared_ptr<OverlayRenderer> renderer = lines->renderer();
+    const MapRect tile = MapRectMake(kBase, kBase, 1024, 1024);
+    const QImage before = drawTile(*renderer, tile, 1.0 / 4);
+    lines.reset();
+    const QImage after = drawTile(*renderer, tile, 1.0 / 4);
+    int ink = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            ink += qAlpha(before.pixel(x, y)) > 128;
+    EXPECT_GT(ink, 100) << "the lines and their labels were drawn";
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(PolylineRenderers, ATwoColourTrackWithArrowsAndALabelLineRendersToAPicture)
 {
     // A curving track, red to green by point, with arrows; and a guide line to a target.
