@@ -1,6 +1,9 @@
 #include "Tracks/CloudViews/CreateAlbumViewController.h"
 
 #include "Controls/Extensions/StringValidators.h"
+#include "Controls/Forms/ImageSettingCell.h"
+#include "Controls/Forms/SettingCell.h"
+#include "Controls/Forms/SettingView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Views/KRImageView.h"
 #include "Controls/Views/LineViews.h"
@@ -11,12 +14,12 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Switch.h"
+#include "Points/Editor/PoiMediaSource.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/CloudViews/TrackAlbumDetailViewController.h"
 
 #include <QFile>
-#include <QFileDialog>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBoundaryFinder>
@@ -30,7 +33,8 @@ QString text(const char *key)
     return KRLocalizedString(QString::fromUtf8(key));
 }
 
-const char *const kRowTitles[] = {"封面", "名称", "描述", "公开"};
+constexpr int kRowCount = 4;
+constexpr int kPublicRow = 3;
 
 } // namespace
 
@@ -64,6 +68,13 @@ void CreateAlbumViewController::setTrackAlbumData(const TrackAlbumDataPtr &album
     m_parameters.insert(QStringLiteral("cover"), m_trackAlbumData->cover);
     m_parameters.insert(QStringLiteral("desc"), m_trackAlbumData->desc);
     m_parameters.insert(QStringLiteral("privacy"), m_privacy);
+    if (m_publicRow)
+        m_publicRow->accessoryValue = m_privacy == 0;
+}
+
+void CreateAlbumViewController::accessoryValueChanged(CommonSettingCell *, bool on)
+{
+    setPublic(on);
 }
 
 void CreateAlbumViewController::viewDidLoad()
@@ -72,12 +83,12 @@ void CreateAlbumViewController::viewDidLoad()
     UIBaseTableViewController::viewDidLoad();
     if (isCreating())
         m_privacy = 0;
-    setTitle(isCreating() ? text("创建专辑") : text("编辑专辑"));
+    setTitle(isCreating() ? text("create_album") : text("edit_album"));
     auto *footer = new QWidget;
     footer->resize(view()->width(), 88);
     m_footerView = new ButtonFootView(footer);
     m_footerView->setGeometry(0, 0, footer->width(), 50);
-    m_footerView->button()->setText(text("完成"));
+    m_footerView->button()->setText(text("done"));
     QPointer<CreateAlbumViewController> self(this);
     connect(m_footerView->button(), &QPushButton::clicked, this, [self] {
         if (self)
@@ -86,6 +97,51 @@ void CreateAlbumViewController::viewDidLoad()
     tableView()->setTableFooterView(footer);
     insetBelowTranslucentNavigationBar();
     updateCheck();
+    initDatas();
+    refreshRows();
+    tableView()->reloadData();
+}
+
+void CreateAlbumViewController::initDatas()
+{
+    QVariantList rows;
+    QFile file(QStringLiteral(":/plist/CreateAlbum.json"));
+    if (file.open(QIODevice::ReadOnly))
+        rows = QJsonDocument::fromJson(file.readAll()).toVariant().toList();
+    m_rows.clear();
+    for (int row = 0; row < kPublicRow; ++row) {
+        auto item = std::make_shared<NSSettingObject>(rows.value(row).toMap());
+        item->setTitle(text(item->title().toUtf8().constData()));
+        m_rows.append(std::move(item));
+    }
+    m_publicRow = std::make_shared<NSCommonSettingObject>(rows.value(kPublicRow).toMap());
+    m_publicRow->setTitle(text(m_publicRow->title().toUtf8().constData()));
+    m_publicRow->accessoryType = 2;
+}
+
+void CreateAlbumViewController::refreshRows()
+{
+    if (m_rows.size() != kPublicRow || !m_publicRow)
+        return;
+    if (!m_pickedImage.isNull())
+        m_rows[0]->content = m_pickedImage;
+    else
+        m_rows[0]->content = contentAtIndex(0);
+    for (int row = 1; row < kPublicRow; ++row)
+        m_rows[row]->content = contentAtIndex(row);
+    m_publicRow->accessoryValue = m_privacy == 0;
+}
+
+NSSettingObjectPtr CreateAlbumViewController::settingRow(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows[row] : nullptr;
+}
+
+void CreateAlbumViewController::reloadTable()
+{
+    if (!isViewLoaded())
+        return;
+    refreshRows();
     tableView()->reloadData();
 }
 
@@ -154,8 +210,7 @@ void CreateAlbumViewController::setPickedCoverFile(const QString &path)
         return;
     m_pickedImage = image;
     m_uploadImgData = bytes;
-    if (isViewLoaded())
-        tableView()->reloadData();
+    reloadTable();
 }
 
 QString CreateAlbumViewController::cutName(const QString &value)
@@ -174,16 +229,14 @@ void CreateAlbumViewController::saveName(const QString &value)
 {
     const QString name = cutName(value);
     m_parameters.insert(QStringLiteral("name"), name);
-    if (isViewLoaded())
-        tableView()->reloadData();
+    reloadTable();
     updateCheck();
 }
 
 void CreateAlbumViewController::saveDescription(const QString &value)
 {
     m_parameters.insert(QStringLiteral("desc"), value);
-    if (isViewLoaded())
-        tableView()->reloadData();
+    reloadTable();
 }
 
 void CreateAlbumViewController::setPublic(bool on)
@@ -213,7 +266,7 @@ void CreateAlbumViewController::doneButtonClick()
 {
     if (!isValidForSave())
         return;
-    ViewProgress::startLoadingWithText(messageView(), text("请稍候..."));
+    ViewProgress::startLoadingWithText(messageView(), text("waitting"));
     if (QPushButton *done = doneButton())
         done->setEnabled(false);
     m_parameters.insert(QStringLiteral("privacy"), m_privacy);
@@ -291,49 +344,48 @@ void CreateAlbumViewController::responseWithErrorType(AlbumAssistObject &, qint3
 
 int CreateAlbumViewController::numberOfRowsInSection(platform::TableView *, int)
 {
-    return 4;
+    return kRowCount;
 }
 
 platform::TableViewCell *CreateAlbumViewController::cellForRowAtIndexPath(platform::TableView *tableView,
                                                                           const platform::IndexPath &indexPath)
 {
-    const QString identifier = QStringLiteral("cellIdentifier%1").arg(indexPath.row);
-    platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(identifier);
-    if (!cell) {
-        cell = new platform::TableViewCell(platform::TableViewCell::Style::Value1, identifier);
-        cell->textLabel()->setText(text(kRowTitles[qBound(0, indexPath.row, 3)]));
-        if (indexPath.row == 3) {
-            auto *toggle = new platform::Switch;
-            QPointer<CreateAlbumViewController> self(this);
-            connect(toggle, &platform::Switch::valueChanged, this, [self](bool on) {
-                if (self)
-                    self->setPublic(on);
-            });
-            cell->setAccessoryView(toggle);
-            cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
-        } else {
-            cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
-        }
-    }
-    if (indexPath.row == 3) {
-        if (auto *toggle = cell->findChild<platform::Switch *>())
-            toggle->setOn(m_privacy == 0);
+    using Style = platform::TableViewCell::Style;
+    const int row = qBound(0, indexPath.row, kRowCount - 1);
+    const QString identifier = QStringLiteral("cellIdentifier%1").arg(row);
+    platform::TableViewCell *reused = tableView->dequeueReusableCellWithIdentifier(identifier);
+    if (row == kPublicRow) {
+        auto *cell = qobject_cast<CommonSettingCell *>(reused);
+        if (!cell)
+            cell = new CommonSettingCell(Style::Subtitle, identifier);
+        cell->setDelegate(this);
+        cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+        cell->setSettingObject(m_publicRow);
         return cell;
     }
-    if (indexPath.row == 0 && !m_pickedImage.isNull()) {
-        cell->detailTextLabel()->setText(QString());
-        cell->detailTextLabel()->setPixmap(QPixmap::fromImage(
-            m_pickedImage.scaled(60, 60, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation).copy(0, 0, 60, 60)));
+    const NSSettingObjectPtr item = settingRow(row);
+    if (row == 0) {
+        auto *cell = qobject_cast<ImageSettingCell *>(reused);
+        if (!cell)
+            cell = new ImageSettingCell(Style::Subtitle, identifier);
+        cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
+        cell->setSettingObject(item);
         return cell;
     }
-    cell->detailTextLabel()->setText(contentAtIndex(indexPath.row));
+    auto *cell = qobject_cast<SettingCell *>(reused);
+    if (!cell)
+        cell = new SettingCell(Style::Subtitle, identifier, item ? item->settingType : 1);
+    cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
+    cell->setSettingObject(item);
     return cell;
 }
 
 double CreateAlbumViewController::heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath)
 {
     if (indexPath.row == 0)
-        return contentAtIndex(0).isEmpty() ? 44 : 80;
+        return m_pickedImage.isNull() && contentAtIndex(0).isEmpty() ? 44 : 80;
+    if (const NSSettingObjectPtr item = settingRow(indexPath.row))
+        return item->cellHeight();
     return 44;
 }
 
@@ -343,17 +395,22 @@ void CreateAlbumViewController::didSelectRowAtIndexPath(platform::TableView *tab
     platform::NavigationController *navigation = navigationController();
     switch (indexPath.row) {
     case 0: {
-        const QString path = QFileDialog::getOpenFileName(view(), text("封面"), QString(),
-                                                          QStringLiteral("Images (*.jpg *.jpeg *.png)"));
-        if (!path.isEmpty())
-            setPickedCoverFile(path);
+        QPointer<CreateAlbumViewController> self(this);
+        PoiMediaSource::current().pickPhotos(1, this, [self](const QStringList &paths) {
+            if (paths.isEmpty())
+                return;
+            if (self)
+                self->setPickedCoverFile(paths.first());
+            for (const QString &path : paths)
+                QFile::remove(path); // the picker's temporary copies
+        });
         break;
     }
     case 1: {
         if (!navigation)
             return;
         auto *editor = new SettingTitleViewController;
-        editor->setTitle(text(kRowTitles[1]));
+        editor->setTitle(settingRow(1) ? settingRow(1)->title() : QString());
         const QString name = m_parameters.value(QStringLiteral("name")).toString();
         editor->setText(StringValidators::isValidString(name) ? name : QString());
         editor->setIndexPath(indexPath);
@@ -366,7 +423,7 @@ void CreateAlbumViewController::didSelectRowAtIndexPath(platform::TableView *tab
         if (!navigation)
             return;
         auto *editor = new SettingTextViewController;
-        editor->setTitle(text(kRowTitles[2]));
+        editor->setTitle(settingRow(2) ? settingRow(2)->title() : QString());
         editor->setMaxCount(kDescMaxLength);
         editor->setText(contentAtIndex(2));
         editor->setIndexPath(indexPath);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Controls/Editors/SettingTextViewController.h"
+#include "Controls/Forms/CommonSettingCell.h"
+#include "Controls/Forms/NSCommonSettingObject.h"
+#include "Controls/Forms/NSSettingObject.h"
 #include "Controls/Editors/SettingTitleViewController.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Tracks/Cloud/AlbumAssistObject.h"
@@ -28,7 +31,8 @@ public:
 class CreateAlbumViewController : public UIBaseTableViewController,
                                   public AlbumAssistObjectDelegate,
                                   public SettingTitleViewControllerDelegate,
-                                  public SettingTextViewControllerDelegate
+                                  public SettingTextViewControllerDelegate,
+                                  public CommonSettingCellDelegate
 {
     Q_OBJECT
 public:
@@ -70,6 +74,12 @@ public:
     void didSaveWithText(SettingTextViewController *screen, const QString &text,
                          const std::optional<platform::IndexPath> &indexPath) override;
 
+    void accessoryValueChanged(CommonSettingCell *cell, bool on) override;
+
+    // The form's rows as the "CreateAlbum" list gives them, their contents filled in.
+    NSSettingObjectPtr settingRow(int row) const;
+    NSCommonSettingObjectPtr publicRow() const { return m_publicRow; }
+
     int numberOfRowsInSection(platform::TableView *tableView, int section) override;
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *tableView,
                                                    const platform::IndexPath &indexPath) override;
@@ -83,6 +93,9 @@ protected:
 
 private:
     void updateCheck();
+    void initDatas();
+    void refreshRows();
+    void reloadTable();
     void sendUpdate();
     void uploadImage();
     void uploadImageFinished(qint64 fileId, bool success);
@@ -95,6 +108,8 @@ private:
     QVariantMap m_parameters;
     QByteArray m_uploadImgData;
     QImage m_pickedImage;
+    QList<NSSettingObjectPtr> m_rows; // cover, name, description
+    NSCommonSettingObjectPtr m_publicRow;
     QPointer<ButtonFootView> m_footerView;
     QPointer<QObject> m_delegate;
     std::unique_ptr<AlbumAssistObject> m_albumAssistObject;

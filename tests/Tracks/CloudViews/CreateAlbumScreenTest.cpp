@@ -1,6 +1,10 @@
 #include "CloudScreensFixture.h"
 
+#include "Controls/Forms/CommonSettingCell.h"
+#include "Controls/Forms/ImageSettingCell.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Switch.h"
+#include "Points/Editor/PoiMediaSource.h"
 #include "Tracks/CloudViews/CreateAlbumViewController.h"
 #include "Tracks/CloudViews/MyAlbumViewController.h"
 #include "Tracks/CloudViews/TrackAlbumDetailViewController.h"
@@ -31,6 +35,24 @@ TrackAlbumDataPtr albumToEdit(qint32 privacy)
     album->privacy = privacy;
     return album;
 }
+
+// Hands back one picture file, as the shared picker hands back its temporary copies.
+class OnePictureSource : public PoiMediaSource
+{
+public:
+    explicit OnePictureSource(QString path) : m_path(std::move(path)) {}
+    void pickPhotos(int limit, platform::ViewController *, PhotosPicked picked) override
+    {
+        limits.append(limit);
+        picked({m_path});
+    }
+    void recordVoice(platform::ViewController *, VoiceRecorded, VoiceFailed) override {}
+    void recordVideo(platform::ViewController *, VideoRecorded) override {}
+    QList<int> limits;
+
+private:
+    QString m_path;
+};
 
 } // namespace
 
@@ -186,4 +208,43 @@ TEST_F(CreateAlbumScreenTest, TheAlbumMenuEditsTheAlbum)
     ASSERT_TRUE(form);
     EXPECT_FALSE(form->isCreating());
     EXPECT_EQ(form->uploadParameters().value("albumId").toLongLong(), 31);
+}
+
+TEST_F(CreateAlbumScreenTest, TheRowsComeFromTheFormListAndTheCoverFromTheSharedPicker)
+{
+    CreateAlbumViewController *form = openForm(albumToEdit(0));
+    platform::TableView *table = form->tableView();
+    const QStringList titles{QStringLiteral("封面"), QStringLiteral("名称"), QStringLiteral("描述")};
+    for (int row = 0; row < 3; ++row) {
+        ASSERT_TRUE(form->settingRow(row));
+        EXPECT_EQ(form->settingRow(row)->title(), titles[row]);
+    }
+    ASSERT_TRUE(form->publicRow());
+    EXPECT_EQ(form->publicRow()->title(), QStringLiteral("公开"));
+    EXPECT_EQ(form->settingRow(1)->content.toString(), QStringLiteral("旧名字"));
+    EXPECT_EQ(form->settingRow(0)->content.toString(), QStringLiteral("900")) << "the album's cover by its file id";
+
+    // The public switch is a switch row; turning it off makes the album private.
+    auto *publicCell = qobject_cast<CommonSettingCell *>(table->cellForRowAtIndexPath({0, 3}));
+    ASSERT_TRUE(publicCell && publicCell->switchView());
+    EXPECT_TRUE(publicCell->switchView()->isOn());
+    publicCell->switchView()->setOn(false);
+    publicCell->switchViewChangedValue(publicCell->switchView());
+    EXPECT_EQ(form->privacy(), 1u);
+    EXPECT_EQ(form->uploadParameters().value("privacy").toULongLong(), 1u);
+
+    // A picked cover shows in an 80-point row and waits for "done"; the picker's copy goes.
+    const QString picked = writeCover();
+    auto source = std::make_unique<OnePictureSource>(picked);
+    OnePictureSource *scripted = source.get();
+    PoiMediaSource::setCurrent(std::move(source));
+    form->didSelectRowAtIndexPath(table, {0, 0});
+    EXPECT_EQ(scripted->limits, QList<int>{1});
+    PoiMediaSource::setCurrent(nullptr);
+    EXPECT_TRUE(form->hasPendingCover());
+    EXPECT_FALSE(QFile::exists(picked));
+    EXPECT_EQ(form->settingRow(0)->content.typeId(), QMetaType::QImage);
+    EXPECT_EQ(form->heightForRowAtIndexPath(table, {0, 0}), 80);
+    EXPECT_TRUE(qobject_cast<ImageSettingCell *>(table->cellForRowAtIndexPath({0, 0})));
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/CreateAlbumViewControllerEditing"));
 }
