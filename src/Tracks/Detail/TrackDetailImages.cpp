@@ -63,6 +63,12 @@ const QHash<QString, Glyph> &glyphs()
         {QStringLiteral("trackAnnotation_Text_IconSel"), {"T", orange, true}},
         {QStringLiteral("reset_end_point_img.png"), {"✂", red, true}},
         {QStringLiteral("point_add_new.png"), {"＋", orange, true}},
+        {QStringLiteral("new_trackDetailZan"), {"♡", grey, false}},
+        {QStringLiteral("new_trackHaveZan"), {"♥", red, false}},
+        {QStringLiteral("new_trackDetailComment"), {"✉", grey, false}},
+        {QStringLiteral("new_trackDetailDownload"), {"⇣", grey, false}},
+        {QStringLiteral("new_trackHaveDownload"), {"✓", green, false}},
+        {QStringLiteral("new_trackDetailShoucang"), {"☆", grey, false}},
     };
     return table;
 }

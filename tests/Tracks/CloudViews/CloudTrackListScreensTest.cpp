@@ -43,6 +43,7 @@ protected:
         show(container);
         if (container->guideView())
             container->guideView()->removeFromfatherView();
+        container->segmentControl()->setSelectedSegmentIndex(1); // as a tap on "云端" leaves it
         container->segmentControlValueChange(1);
         QApplication::processEvents();
         return qobject_cast<NewCloudTrackViewController *>(container->currentViewController());
