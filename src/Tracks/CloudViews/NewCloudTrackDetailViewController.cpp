@@ -110,17 +110,11 @@ void NewCloudTrackDetailViewController::viewDidLoad()
                                       item("评论", QStringLiteral("new_trackDetailComment")),
                                       item("下载", QStringLiteral("new_trackDetailDownload")),
                                       item("收藏", QStringLiteral("new_trackDetailShoucang"))};
-    m_bottomView = new BottomClickView(QRect(0, int(kSummaryHeight + 0.5), platform::kDefaultWindowSize.width(),
-                                             int(std::ceil(kBarHeight))),
-                                       items, subView());
-    m_bottomView->setDelegate(this);
-    for (int i = 0; i < items.size(); ++i) {
-        if (KRButton *button = m_bottomView->buttontAtIndex(i))
-            button->setImage(TrackDetailImages::imageNamed(items.at(i).value(QStringLiteral("image")).toString()), KRButton::Normal);
-    }
+    m_bottomView = makeDetailBar(items,
+                                 QRect(0, int(kSummaryHeight + 0.5), platform::kDefaultWindowSize.width(), int(std::ceil(kBarHeight))),
+                                 this);
     m_bottomView->setItemEnabled(false, 1);
     m_bottomView->setItemTextColor(QColor(190, 190, 190), 1);
-    m_bottomView->show();
     updateFrame();
 }
 
@@ -332,9 +326,7 @@ void NewCloudTrackDetailViewController::showPraised(bool praised)
     if (!m_bottomView)
         return;
     const QString image = praised ? QStringLiteral("new_trackHaveZan") : QStringLiteral("new_trackDetailZan");
-    m_bottomView->changeItemAtIndex(0, item("赞", image));
-    if (KRButton *button = m_bottomView->buttontAtIndex(0))
-        button->setImage(TrackDetailImages::imageNamed(image), KRButton::Normal);
+    changeDetailBarItem(m_bottomView, 0, item("赞", image));
     if (praised && trackData() && trackData()->trackInfo())
         platform::NotificationCenter::defaultCenter().post(kPraiseTrackNotification, nullptr,
                                                            {{QStringLiteral("trackId"), trackData()->trackInfo()->trackId()}});
@@ -459,17 +451,15 @@ void NewCloudTrackDetailViewController::refreshDowmloadItemWithDownloadStatus(in
 {
     if (!m_bottomView)
         return;
-    QString image = QStringLiteral("new_trackDetailDownload");
+    const QString image = QStringLiteral("new_trackDetailDownload");
     QVariantMap shown;
     if (status == 0)
         shown = item("下载", image);
     else if (status == 1)
         shown = item("下载中", image);
     else
-        shown = item("已下载", image = QStringLiteral("new_trackHaveDownload"));
-    m_bottomView->changeItemAtIndex(2, shown);
-    if (KRButton *button = m_bottomView->buttontAtIndex(2))
-        button->setImage(TrackDetailImages::imageNamed(image), KRButton::Normal);
+        shown = item("已下载", QStringLiteral("new_trackHaveDownload"));
+    changeDetailBarItem(m_bottomView, 2, shown);
     m_bottomView->setItemEnabled(status == 0, 2);
 }
 

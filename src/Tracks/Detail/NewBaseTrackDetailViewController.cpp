@@ -25,6 +25,8 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Tracks/Detail/QXAnalysisChartView.h"
+#include "Controls/Buttons/KRButton.h"
+#include "Controls/Views/BottomClickView.h"
 #include "Tracks/Detail/TrackDetailImages.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/Detail/TrackDetailSubInfoView.h"
@@ -672,4 +674,27 @@ void NewBaseTrackDetailViewController::locationInfoViewDidClickButtonWithType(in
     default:
         break;
     }
+}
+
+BottomClickView *NewBaseTrackDetailViewController::makeDetailBar(const QList<QVariantMap> &items, const QRect &frame,
+                                                                 BottomClickViewDelegate *delegate)
+{
+    auto *bar = new BottomClickView(frame, items, subView());
+    bar->setDelegate(delegate);
+    for (int i = 0; i < items.size(); ++i)
+        if (KRButton *button = bar->buttontAtIndex(i))
+            button->setImage(TrackDetailImages::imageNamed(items.at(i).value(QStringLiteral("image")).toString()), KRButton::Normal);
+    bar->refitButtons();
+    bar->show();
+    return bar;
+}
+
+void NewBaseTrackDetailViewController::changeDetailBarItem(BottomClickView *bar, int index, const QVariantMap &item)
+{
+    if (!bar)
+        return;
+    bar->changeItemAtIndex(index, item);
+    if (KRButton *button = bar->buttontAtIndex(index))
+        button->setImage(TrackDetailImages::imageNamed(item.value(QStringLiteral("image")).toString()), KRButton::Normal);
+    bar->refitButtons();
 }

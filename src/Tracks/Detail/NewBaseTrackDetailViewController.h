@@ -16,6 +16,8 @@
 #include <mutex>
 #include <optional>
 
+class BottomClickView;
+class BottomClickViewDelegate;
 class KRPointAnnotation;
 class QLabel;
 class QXAnalysisChartView;
@@ -129,6 +131,10 @@ protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     quint32 mapCoordinateSystem() const;
+    // A bar of titled buttons ("title", "image") drawn with the detail's own icons, in subView.
+    BottomClickView *makeDetailBar(const QList<QVariantMap> &items, const QRect &frame, BottomClickViewDelegate *delegate);
+    // Puts item in place of the bar's button at index and fits the bar to its new contents.
+    static void changeDetailBarItem(BottomClickView *bar, int index, const QVariantMap &item);
     // The base's own mark pager paging handler.
     void pageDidSettle();
 

@@ -118,14 +118,7 @@ void NewLocalTrackDetailViewController::viewDidLoad()
 
 BottomClickView *NewLocalTrackDetailViewController::makeBar(const QList<QVariantMap> &items, double y, double height)
 {
-    auto *bar = new BottomClickView(QRect(0, int(y), platform::kDefaultWindowSize.width(), int(std::ceil(height))), items, subView());
-    bar->setDelegate(this);
-    for (int i = 0; i < items.size(); ++i)
-        if (KRButton *button = bar->buttontAtIndex(i))
-            button->setImage(TrackDetailImages::imageNamed(items.at(i).value(QStringLiteral("image")).toString()), KRButton::Normal);
-    bar->refitButtons();
-    bar->show();
-    return bar;
+    return makeDetailBar(items, QRect(0, int(y), platform::kDefaultWindowSize.width(), int(std::ceil(height))), this);
 }
 
 void NewLocalTrackDetailViewController::setupBars()
@@ -478,12 +471,9 @@ void NewLocalTrackDetailViewController::refreshAddToMapButtonItem()
     if (!m_trackBottomView || !info)
         return;
     const bool loaded = info->trackLoadOnMapStatus() != 0;
-    m_trackBottomView->changeItemAtIndex(1, item(loaded ? QStringLiteral("取消加载") : QStringLiteral("加载到地图"),
-                                                 loaded ? QStringLiteral("new_trackCancelAddToMap") : QStringLiteral("new_jiazaiMap")));
-    if (KRButton *button = m_trackBottomView->buttontAtIndex(1))
-        button->setImage(TrackDetailImages::imageNamed(loaded ? QStringLiteral("new_trackCancelAddToMap") : QStringLiteral("new_jiazaiMap")),
-                         KRButton::Normal);
-    m_trackBottomView->refitButtons();
+    changeDetailBarItem(m_trackBottomView, 1,
+                        item(loaded ? QStringLiteral("取消加载") : QStringLiteral("加载到地图"),
+                             loaded ? QStringLiteral("new_trackCancelAddToMap") : QStringLiteral("new_jiazaiMap")));
 }
 
 void NewLocalTrackDetailViewController::refreshAddOnMapStatus()
@@ -529,11 +519,8 @@ void NewLocalTrackDetailViewController::refreshUploadButtonItem()
         title = QStringLiteral("备份中");
         reacts = false;
     }
-    m_trackBottomView->changeItemAtIndex(2, item(title, image));
-    if (KRButton *button = m_trackBottomView->buttontAtIndex(2))
-        button->setImage(TrackDetailImages::imageNamed(image), KRButton::Normal);
+    changeDetailBarItem(m_trackBottomView, 2, item(title, image));
     m_trackBottomView->setItemEnabled(reacts, 2);
-    m_trackBottomView->refitButtons();
 }
 
 // ---- marks ----------------------------------------------------------------------------------

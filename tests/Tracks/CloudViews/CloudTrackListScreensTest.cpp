@@ -2,6 +2,7 @@
 
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/SegmentedControl.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
 #include "Tracks/CloudViews/AddTrackToAlbumView.h"
 #include "Tracks/CloudViews/NewCloudTrackViewController.h"
