@@ -107,6 +107,9 @@ void MapTileCompositor::setLayers(const std::vector<Layer> &layers)
         for (const TileKey &key : cached)
             if (key.layer == gone.id)
                 m_cache.remove(key);
+        // A tile being drawn still reads the overlay; wait for it before the owner may drop it.
+        if (gone.layer.renderer)
+            QWriteLocker wait(&gone.layer.renderer->drawingLock());
     }
     m_layers = std::move(next);
 }
@@ -362,11 +365,14 @@ void MapTileCompositor::startDrawing(const LayerState &state, const TileKey &key
     const int pixels = plan.imagePixels;
     const double imageScale = pixels / (mapRect.width() * drawScale);
     m_pool.start([shared, key, job, renderer, mapRect, drawScale, pixels, imageScale] {
-        if (job->cancelled)
-            return;
-        QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
+        QImage image;
         {
+            // Checked under the lock: a removal cancels first, then waits for the lock.
+            QReadLocker drawing(&renderer->drawingLock());
+            if (job->cancelled)
+                return;
+            image = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
             OverlayRenderer::prepareContext(painter, *renderer, mapRect, drawScale, imageScale);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QReadWriteLock>
 #include <QRectF>
 
 class QPainter;
@@ -52,12 +53,17 @@ public:
     static void prepareContext(QPainter &context, const OverlayRenderer &renderer, const MapRect &mapRect,
                                double zoomScale, double imageScale);
 
+    // Held for reading while a map draws a tile with this renderer, for writing by a map that
+    // stops showing it: once removed, its owner may delete the overlay at once.
+    QReadWriteLock &drawingLock() const { return m_drawingLock; }
+
 signals:
     // An empty rect: the whole overlay.
     void needsDisplay(const platform::MapRect &mapRect);
 
 private:
     QPointer<Overlay> m_overlay;
+    mutable QReadWriteLock m_drawingLock;
     MapPoint m_origin;
     double m_alpha = 1;
     double m_contentScaleFactor = 1;

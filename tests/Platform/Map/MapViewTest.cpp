@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <thread>
 
 using namespace platform;
 using namespace map_testing;
@@ -319,6 +320,59 @@ TEST_F(MapViewTest, OverlayTileJobsOfAnOldZoomAreCancelledAndDuplicatesSkipped)
     EXPECT_DOUBLE_EQ(gate.scales[0], MapCamera::zoomScaleForLevel(3));
     for (size_t i = 1; i < gate.scales.size(); ++i)
         EXPECT_DOUBLE_EQ(gate.scales[i], MapCamera::zoomScaleForLevel(5));
+}
+
+TEST_F(MapViewTest, RemovingAnOverlayWaitsForTheTileBeingDrawnSoItsOwnerMayDeleteIt)
+{
+    struct Gate
+    {
+        QMutex mutex;
+        QWaitCondition open;
+        bool released = false;
+        std::atomic<bool> blocked{false};
+        std::atomic<bool> finished{false};
+        std::atomic<int> drawings{0};
+    } gate;
+    class GatedRenderer : public OverlayRenderer
+    {
+    public:
+        GatedRenderer(Overlay *overlay, Gate &gate) : OverlayRenderer(overlay), m_gate(gate) {}
+        void drawMapRect(const MapRect &, double, QPainter &) override
+        {
+            ++m_gate.drawings;
+            QMutexLocker lock(&m_gate.mutex);
+            m_gate.blocked = true;
+            while (!m_gate.released)
+                m_gate.open.wait(&m_gate.mutex);
+            m_gate.finished = true;
+        }
+        Gate &m_gate;
+    };
+    map->tileCompositor().threadPool()->setMaxThreadCount(1);
+    delegate.makeRenderer = [&](Overlay *overlay) -> std::shared_ptr<OverlayRenderer> {
+        return std::make_shared<GatedRenderer>(overlay, gate);
+    };
+    auto world = std::make_unique<Polygon>(
+        std::vector<MapPoint>{{0, 0}, {kMapWorldEdge, 0}, {kMapWorldEdge, kMapWorldEdge}, {0, kMapWorldEdge}});
+    prepareMap(*map, {0, 0}, 3);
+    map->addOverlay(world.get());
+    ASSERT_TRUE(waitUntil([&] { return gate.blocked.load(); }));
+
+    std::atomic<bool> removing{false};
+    std::thread opener([&] {
+        while (!removing)
+            std::this_thread::yield();
+        QMutexLocker lock(&gate.mutex);
+        gate.released = true;
+        gate.open.wakeAll();
+    });
+    removing = true;
+    map->removeOverlay(world.get());
+    EXPECT_TRUE(gate.finished) << "the removal came back while a worker still read the overlay";
+    world.reset();
+    opener.join();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(gate.drawings, 1) << "the tiles still queued were never drawn";
 }
 
 TEST_F(MapViewTest, AnnotationViewsAreReusedSelectedAndShowCallouts)
