@@ -139,8 +139,7 @@ void NewCloudTrackDetailViewController::viewWillAppear(bool animated)
         mapView()->viewWillAppear();
         mapView()->setDelegate(this);
     }
-    const bool enlarged = m_fullScreenItems.size() > 2 && m_fullScreenItems.at(2) == m_fullScreenItem && m_fullScreenItem
-                          && m_fullScreenItem->isEnlarge();
+    const bool enlarged = fullScreenItem() && fullScreenItem()->isEnlarge();
     hiddenOtherViewsExceptMap(enlarged);
 }
 
@@ -150,25 +149,6 @@ void NewCloudTrackDetailViewController::viewWillDisappear(bool animated)
     if (mapView())
         mapView()->viewWillDisappear();
     hideAnalysisView();
-}
-
-void NewCloudTrackDetailViewController::setMapRightItemsIsFullScreen(bool fullScreen)
-{
-    if (!mapView())
-        return;
-    if (!m_analysisItem) {
-        m_milepostItem = new MilepostItem;
-        m_analysisItem = new AnalysisItem;
-        m_analysisItem->setNeedDisplayRedDot(!platform::UserDefaults::standardUserDefaults().objectForKey(kAnalysisItemNewFunction).isValid());
-        m_fullScreenItem = new FullScreenToggleItem;
-        connect(m_milepostItem, &QAbstractButton::clicked, this, &NewCloudTrackDetailViewController::cloudTrackMilepostItemClick);
-        connect(m_analysisItem, &QAbstractButton::clicked, this, &NewCloudTrackDetailViewController::analysisItemTapped);
-        connect(m_fullScreenItem, &QAbstractButton::clicked, this,
-                &NewCloudTrackDetailViewController::cloudTrackFullScreenToggleItemClick);
-        m_normalItems = {m_analysisItem, m_milepostItem, m_fullScreenItem};
-        m_fullScreenItems = m_normalItems + defaultRightItems();
-    }
-    mapView()->setRightToolItems(fullScreen ? m_fullScreenItems : m_normalItems);
 }
 
 // ---- loading
@@ -498,136 +478,6 @@ void NewCloudTrackDetailViewController::collectTrackSuccess(bool success, const 
 
 // ---- map tools
 
-void NewCloudTrackDetailViewController::cloudTrackMilepostItemClick()
-{
-    m_milepostItem->setSelected(!m_milepostItem->isSelected());
-    if (m_milepostItem->isSelected()) {
-        if (const std::optional<QString> refusal = showMilepostWithTrackData(trackData())) {
-            ViewProgress::showMessage(view(), *refusal);
-            m_milepostItem->setSelected(false);
-        }
-    } else {
-        hideAllMilepost();
-    }
-}
-
-void NewCloudTrackDetailViewController::setTypeBadgeY(int y)
-{
-    if (typeView())
-        typeView()->move(typeView()->x(), y);
-}
-
-void NewCloudTrackDetailViewController::cloudTrackFullScreenToggleItemClick()
-{
-    hideAnalysisView();
-    m_fullScreenItem->setIsEnlarge(!m_fullScreenItem->isEnlarge());
-    const bool enlarged = m_fullScreenItem->isEnlarge();
-    mapFullScreenChanged(enlarged);
-    setMapRightItemsIsFullScreen(enlarged);
-    setTypeBadgeY(enlarged ? 40 : 84);
-    if (enlarged) {
-        removeSelectedAnnotation();
-        actionUnSelectPoint();
-    }
-    hiddenOtherViewsExceptMap(enlarged);
-}
-
-void NewCloudTrackDetailViewController::outFullScreen()
-{
-    if (m_fullScreenItems.size() < 3 || m_fullScreenItems.at(2) != m_fullScreenItem || !mapView())
-        return;
-    m_fullScreenItem->setIsEnlarge(false);
-    mapView()->setGeometry(0, kTopBar, platform::kDefaultWindowSize.width(), view()->height() - kTopBar - kBottomHeight);
-    setMapRightItemsIsFullScreen(false);
-    setTypeBadgeY(84);
-    hiddenOtherViewsExceptMap(false);
-}
-
-void NewCloudTrackDetailViewController::analysisItemTapped()
-{
-    hideLocationInfo();
-    if (m_analysisItem->needDisplayRedDot()) {
-        m_analysisItem->setNeedDisplayRedDot(false);
-        platform::UserDefaults::standardUserDefaults().setBool(true, kAnalysisItemNewFunction);
-    }
-    QXAnalysisChartView *chart = analysisChartView();
-    QWidget *host = navigationController() ? navigationController()->view() : view();
-    if (chart && chart->isShowing()) {
-        chart->hideWithAnimate(true, {});
-        if (m_pointDetailView)
-            m_pointDetailView->hide();
-        if (m_locationAnnotation && mapView())
-            mapView()->removeAnnotation(m_locationAnnotation);
-        m_analysisItem->setSelected(false);
-    } else {
-        if (chart) {
-            chart->showInView(host, true, {});
-        } else {
-            QPointer<NewCloudTrackDetailViewController> self(this);
-            chart = QXAnalysisChartView::showAnalysisViewInView(host, 160, trackData(), true,
-                                                                [self](const ChartLinePtr &line) {
-                                                                    if (self)
-                                                                        self->handleChartTouch(line);
-                                                                },
-                                                                {});
-            chart->modeObserver = [self](quint64 mode) {
-                if (self)
-                    self->reDrawTrackLineWithMode(mode);
-            };
-            setAnalysisChartView(chart);
-        }
-        m_analysisItem->setSelected(true);
-    }
-    outFullScreen();
-}
-
-void NewCloudTrackDetailViewController::handleChartTouch(const ChartLinePtr &line)
-{
-    if (!mapView())
-        return;
-    if (!line || !line->hasSelection()) {
-        if (m_locationAnnotation)
-            mapView()->removeAnnotation(m_locationAnnotation);
-        return;
-    }
-    const ChartPointRecord point = line->pointAtIndex(quint64(line->selectIndex()));
-    const auto coordinate = KRLocationConverter::mapCoordinateFromGpsCoordinate({point.point.latitude, point.point.longitude},
-                                                                                mapCoordinateSystem());
-    if (!m_locationAnnotation)
-        m_locationAnnotation = std::make_shared<LocationAnnotation>();
-    m_locationAnnotation->setCoordinate(coordinate);
-    if (!mapView()->annotations().contains(m_locationAnnotation))
-        mapView()->addAnnotation(m_locationAnnotation);
-    m_locationAnnotation->setDistence(point.distance);
-    const QDateTime time = QDateTime::fromMSecsSinceEpoch(qint64(point.point.time * 1000), Qt::UTC);
-    m_locationAnnotation->setDate(NSDateHelper::isDateAfterThan2001_1_2WithDate(time) ? std::optional<QDateTime>(time) : std::nullopt);
-    if (!m_pointDetailView) {
-        m_pointDetailView = new QXTrackPointMessageView(view());
-        m_pointDetailView->setGeometry(0, kTopBar, platform::kDefaultWindowSize.width(), 80);
-    }
-    m_pointDetailView->setPoint(point);
-    m_pointDetailView->show();
-    m_pointDetailView->raise();
-}
-
-void NewCloudTrackDetailViewController::outAnalysis()
-{
-    if (m_analysisItem && m_analysisItem->isSelected())
-        analysisItemTapped();
-}
-
-void NewCloudTrackDetailViewController::hideAnalysisView()
-{
-    QXAnalysisChartView *chart = analysisChartView();
-    if (!chart || !chart->isShowing())
-        return;
-    chart->hideWithAnimate(true, {});
-    if (m_pointDetailView)
-        m_pointDetailView->hide();
-    if (m_analysisItem)
-        m_analysisItem->setSelected(false);
-}
-
 // ---- marks and map taps
 
 void NewCloudTrackDetailViewController::attachClicked(platform::AnnotationView *view)
@@ -680,7 +530,7 @@ void NewCloudTrackDetailViewController::onClickedMapBlank(KRMapView *mapView, co
 
 void NewCloudTrackDetailViewController::onLongClick(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate)
 {
-    if (m_analysisItem && m_analysisItem->isSelected()) {
+    if (analysisItem() && analysisItem()->isSelected()) {
         analysisItemTapped();
         QPointer<NewCloudTrackDetailViewController> self(this);
         QPointer<KRMapView> map(mapView);
@@ -695,7 +545,7 @@ void NewCloudTrackDetailViewController::onLongClick(KRMapView *mapView, const pl
 
 platform::AnnotationView *NewCloudTrackDetailViewController::viewForAnnotation(KRMapView *map, const platform::AnnotationPtr &annotation)
 {
-    if (m_locationAnnotation && annotation == m_locationAnnotation) {
+    if (locationAnnotation() && annotation == locationAnnotation()) {
         if (auto *reused = map->dequeueReusableAnnotationViewWithIdentifier(kLocationAnnotationIdentifier)) {
             reused->setAnnotation(annotation);
             return reused;

@@ -67,19 +67,11 @@ public:
     BottomClickView *bottomView() const { return m_bottomView; }
     QXErrorInfoView *errorView() const { return m_errorView; }
     AddTrackToAlbumView *albumView() const { return m_albumView; }
-    AnalysisItem *analysisItem() const { return m_analysisItem; }
-    MilepostItem *milepostItem() const { return m_milepostItem; }
-    FullScreenToggleItem *fullScreenItem() const { return m_fullScreenItem; }
-    QList<QWidget *> normalRightItems() const { return m_normalItems; }
-    QList<QWidget *> fullScreenRightItems() const { return m_fullScreenItems; }
 
     void loadTrackData();
     void actionAfterGetTrackData(const KorvaTrackDataPtr &data);
     void updateView();
     void updateFrame();
-    void hideAnalysisView();
-    void outAnalysis();
-    void outFullScreen();
     void refreshDowmloadItemWithDownloadStatus(int status);
     // Applies the praised state the server reported: 2 praised, anything else not.
     void setHasPraised(qint64 hasPraised);
@@ -88,10 +80,9 @@ public:
     void commentItemTapped();
     void downloadItemTapped();
     void collectItemTapped();
-    void analysisItemTapped();
-    void cloudTrackMilepostItemClick();
-    void cloudTrackFullScreenToggleItemClick();
-    void actionUnSelectPoint();
+    void cloudTrackMilepostItemClick() { milepostItemClick(); }
+    void cloudTrackFullScreenToggleItemClick() { fullScreenToggleItemClick(); }
+    void actionUnSelectPoint() override;
 
     void bottomClickView(BottomClickView *view, int index) override;
     void getTrackStatisticInfo(TrackAssistObject &object, const std::optional<QVariantMap> &numbers,
@@ -121,10 +112,7 @@ private:
     bool checkLogin();
     void afterMarkSelected();
     void drawRouteOnMap();
-    void setMapRightItemsIsFullScreen(bool fullScreen);
-    void setTypeBadgeY(int y);
     void showPraised(bool praised);
-    void handleChartTouch(const ChartLinePtr &line);
     TrackAssistObject *assistObject();
     QWidget *messageView();
 
@@ -139,15 +127,8 @@ private:
     QPointer<QXErrorInfoView> m_errorView;
     BottomClickView *m_bottomView = nullptr;
     platform::ImageView *m_logoView = nullptr;
-    AnalysisItem *m_analysisItem = nullptr;
-    MilepostItem *m_milepostItem = nullptr;
-    FullScreenToggleItem *m_fullScreenItem = nullptr;
-    QList<QWidget *> m_normalItems;
-    QList<QWidget *> m_fullScreenItems;
     platform::AnnotationPtr m_startAnnotation, m_endAnnotation;
     KRAnnotationList m_markAnnotations;
-    std::shared_ptr<LocationAnnotation> m_locationAnnotation;
-    QPointer<QXTrackPointMessageView> m_pointDetailView;
     QPointer<TrackDownloadHelper> m_downloadHelper;
     QPointer<AddTrackToAlbumView> m_albumView;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -7,6 +7,8 @@
 #include "Map/Screens/KorvaMapViewController.h"
 #include "Platform/UI/CollectionView.h"
 #include "Tools/Track/TrackHelper.h"
+#include "Tracks/Detail/ChartLine.h"
+#include "Tracks/Detail/QXTrackPointMessageView.h"
 #include "Tracks/Detail/TrackMarkDetailCell.h"
 #include "Tracks/Model/KorvaTrackData.h"
 
@@ -16,9 +18,13 @@
 #include <mutex>
 #include <optional>
 
+class AnalysisItem;
 class BottomClickView;
 class BottomClickViewDelegate;
+class FullScreenToggleItem;
 class KRPointAnnotation;
+class LocationAnnotation;
+class MilepostItem;
 class QLabel;
 class QXAnalysisChartView;
 class TrackDetailSubInfoView;
@@ -127,6 +133,24 @@ public:
     virtual void hideLocationInfo();
     bool isMapFullScreen() const { return m_mapFullScreen; }
 
+    // --- the map's own tools: analysis chart, kilometre posts, full screen -------------------
+    AnalysisItem *analysisItem() const { return m_analysisItem; }
+    MilepostItem *milepostItem() const { return m_milepostItem; }
+    FullScreenToggleItem *fullScreenItem() const { return m_fullScreenItem; }
+    QList<QWidget *> normalRightItems() const;
+    // The map screen's own tools follow in full screen.
+    QList<QWidget *> fullScreenRightItems() const;
+    QXTrackPointMessageView *pointDetailView() const { return m_pointDetailView; }
+    std::shared_ptr<LocationAnnotation> locationAnnotation() const { return m_locationAnnotation; }
+    // Shows the analysis chart, or hides it when it is up.
+    void analysisItemTapped();
+    void hideAnalysisView();
+    void outAnalysis();
+    void handleChartTouch(const ChartLinePtr &line);
+    void outFullScreen();
+    // Back to the plain detail: the summary shows, a chosen mark's own views go.
+    virtual void actionUnSelectPoint() {}
+
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -135,6 +159,13 @@ protected:
     BottomClickView *makeDetailBar(const QList<QVariantMap> &items, const QRect &frame, BottomClickViewDelegate *delegate);
     // Puts item in place of the bar's button at index and fits the bar to its new contents.
     static void changeDetailBarItem(BottomClickView *bar, int index, const QVariantMap &item);
+    // Made on first use.
+    void setMapRightItemsIsFullScreen(bool fullScreen);
+    void setTypeBadgeY(int y);
+    // The analysis item's tap: the chart toggles and the map leaves full screen.
+    void analysisItemClick();
+    void milepostItemClick();
+    void fullScreenToggleItemClick();
     // The base's own mark pager paging handler.
     void pageDidSettle();
 
@@ -165,4 +196,10 @@ private:
     std::shared_ptr<KRPolyline> m_distanceLines;
     std::shared_ptr<NorthCornorAnnotation> m_cornerAnnotation;
     QPointer<MainMapLocationInfoView> m_locationInfoView;
+    AnalysisItem *m_analysisItem = nullptr;
+    MilepostItem *m_milepostItem = nullptr;
+    FullScreenToggleItem *m_fullScreenItem = nullptr;
+    QList<QWidget *> m_fullScreenRightItems;
+    std::shared_ptr<LocationAnnotation> m_locationAnnotation;
+    QPointer<QXTrackPointMessageView> m_pointDetailView;
 };

@@ -182,7 +182,7 @@ void NewLocalTrackDetailViewController::viewWillAppear(bool animated)
         mapView()->viewWillAppear();
         mapView()->setDelegate(this);
     }
-    hiddenOtherViewsExceptMap(m_fullScreenItem && m_fullScreenItem->isEnlarge());
+    hiddenOtherViewsExceptMap(fullScreenItem() && fullScreenItem()->isEnlarge());
 }
 
 void NewLocalTrackDetailViewController::viewWillDisappear(bool animated)
@@ -210,25 +210,6 @@ void NewLocalTrackDetailViewController::updateFrame()
         m_importBottomView->setGeometry(frame);
 }
 
-void NewLocalTrackDetailViewController::setMapRightItemsIsFullScreen(bool fullScreen)
-{
-    if (!mapView())
-        return;
-    if (!m_analysisItem) {
-        m_milepostItem = new MilepostItem;
-        m_analysisItem = new AnalysisItem;
-        m_analysisItem->setNeedDisplayRedDot(!platform::UserDefaults::standardUserDefaults().objectForKey(kAnalysisItemNewFunction).isValid());
-        m_fullScreenItem = new FullScreenToggleItem;
-        connect(m_milepostItem, &QAbstractButton::clicked, this, &NewLocalTrackDetailViewController::localTrackMilepostItemClick);
-        connect(m_analysisItem, &QAbstractButton::clicked, this, &NewLocalTrackDetailViewController::localTrackAnalysisItemClick);
-        connect(m_fullScreenItem, &QAbstractButton::clicked, this, &NewLocalTrackDetailViewController::localTrackFullScreenToggleItemClick);
-    }
-    QList<QWidget *> items = {m_analysisItem, m_milepostItem, m_fullScreenItem};
-    if (fullScreen)
-        items.append(defaultRightItems());
-    mapView()->setRightToolItems(items);
-}
-
 // ---- drawing --------------------------------------------------------------------------------
 
 void NewLocalTrackDetailViewController::reloadViewNeedReSetRegion(bool reset)
@@ -246,10 +227,10 @@ void NewLocalTrackDetailViewController::reloadViewNeedReSetRegion(bool reset)
         chart->hide();
         chart->deleteLater();
         setAnalysisChartView(nullptr);
-        if (m_pointDetailView)
-            m_pointDetailView->hide();
-        if (m_analysisItem)
-            m_analysisItem->setSelected(false);
+        if (pointDetailView())
+            pointDetailView()->hide();
+        if (analysisItem())
+            analysisItem()->setSelected(false);
     }
 }
 
@@ -341,7 +322,7 @@ void NewLocalTrackDetailViewController::mapSourceDidChanged(KRMapView *, const K
 
 platform::AnnotationView *NewLocalTrackDetailViewController::viewForAnnotation(KRMapView *map, const platform::AnnotationPtr &annotation)
 {
-    if (m_locationAnnotation && annotation == m_locationAnnotation) {
+    if (locationAnnotation() && annotation == locationAnnotation()) {
         if (auto *reused = map->dequeueReusableAnnotationViewWithIdentifier(kLocationAnnotationIdentifier)) {
             reused->setAnnotation(annotation);
             return reused;
@@ -656,145 +637,6 @@ void NewLocalTrackDetailViewController::becomeUnUpload()
 }
 
 // ---- chart ----------------------------------------------------------------------------------
-
-void NewLocalTrackDetailViewController::localTrackAnalysisItemClick()
-{
-    if (m_analysisItem && m_analysisItem->needDisplayRedDot()) {
-        m_analysisItem->setNeedDisplayRedDot(false);
-        platform::UserDefaults::standardUserDefaults().setBool(true, kAnalysisItemNewFunction);
-    }
-    analysisItemTapped();
-    outFullScreen();
-}
-
-void NewLocalTrackDetailViewController::analysisItemTapped()
-{
-    hideLocationInfo();
-    QXAnalysisChartView *chart = analysisChartView();
-    QWidget *host = navigationController() ? navigationController()->view() : view();
-    if (chart && chart->isShowing()) {
-        chart->hideWithAnimate(true, {});
-        if (m_pointDetailView)
-            m_pointDetailView->hide();
-        m_analysisItem->setSelected(false);
-        if (m_locationAnnotation && mapView())
-            mapView()->removeAnnotation(m_locationAnnotation);
-        return;
-    }
-    if (chart) {
-        chart->showInView(host, true, {});
-    } else {
-        QPointer<NewLocalTrackDetailViewController> self(this);
-        chart = QXAnalysisChartView::showAnalysisViewInView(host, 160, trackData(), true,
-                                                            [self](const ChartLinePtr &line) {
-                                                                if (self)
-                                                                    self->handleChartTouch(line);
-                                                            },
-                                                            {});
-        chart->modeObserver = [self](quint64 mode) {
-            if (self)
-                self->reDrawTrackLineWithMode(mode);
-        };
-        setAnalysisChartView(chart);
-    }
-    m_analysisItem->setSelected(true);
-}
-
-void NewLocalTrackDetailViewController::handleChartTouch(const ChartLinePtr &line)
-{
-    if (!mapView())
-        return;
-    if (!line || !line->hasSelection()) {
-        if (m_locationAnnotation)
-            mapView()->removeAnnotation(m_locationAnnotation);
-        return;
-    }
-    const ChartPointRecord point = line->pointAtIndex(quint64(line->selectIndex()));
-    const auto coordinate = KRLocationConverter::mapCoordinateFromGpsCoordinate({point.point.latitude, point.point.longitude},
-                                                                                mapCoordinateSystem());
-    if (!m_locationAnnotation) {
-        m_locationAnnotation = std::make_shared<LocationAnnotation>();
-        m_locationAnnotation->setCoordinate(coordinate);
-        mapView()->addAnnotation(m_locationAnnotation);
-    } else {
-        m_locationAnnotation->setCoordinate(coordinate);
-        if (!mapView()->annotations().contains(m_locationAnnotation))
-            mapView()->addAnnotation(m_locationAnnotation);
-    }
-    m_locationAnnotation->setDistence(point.distance);
-    const QDateTime time = QDateTime::fromMSecsSinceEpoch(qint64(point.point.time * 1000), Qt::UTC);
-    m_locationAnnotation->setDate(NSDateHelper::isDateAfterThan2001_1_2WithDate(time) ? std::optional<QDateTime>(time) : std::nullopt);
-    if (!m_pointDetailView) {
-        m_pointDetailView = new QXTrackPointMessageView(view());
-        m_pointDetailView->setGeometry(0, kTopBar, platform::kDefaultWindowSize.width(), 80);
-    }
-    m_pointDetailView->setPoint(point);
-    m_pointDetailView->show();
-    m_pointDetailView->raise();
-}
-
-void NewLocalTrackDetailViewController::outAnalysis()
-{
-    if (m_analysisItem && m_analysisItem->isSelected())
-        analysisItemTapped();
-}
-
-void NewLocalTrackDetailViewController::hideAnalysisView()
-{
-    QXAnalysisChartView *chart = analysisChartView();
-    if (!chart || !chart->isShowing())
-        return;
-    chart->hideWithAnimate(true, {});
-    if (m_pointDetailView)
-        m_pointDetailView->hide();
-    if (m_analysisItem)
-        m_analysisItem->setSelected(false);
-}
-
-void NewLocalTrackDetailViewController::localTrackMilepostItemClick()
-{
-    m_milepostItem->setSelected(!m_milepostItem->isSelected());
-    if (m_milepostItem->isSelected()) {
-        if (const std::optional<QString> refusal = showMilepostWithTrackData(trackData())) {
-            ViewProgress::showMessage(view(), *refusal);
-            m_milepostItem->setSelected(false);
-        }
-    } else {
-        hideAllMilepost();
-    }
-}
-
-void NewLocalTrackDetailViewController::setTypeBadgeY(int y)
-{
-    if (typeView())
-        typeView()->move(typeView()->x(), y);
-}
-
-void NewLocalTrackDetailViewController::localTrackFullScreenToggleItemClick()
-{
-    hideAnalysisView();
-    m_fullScreenItem->setIsEnlarge(!m_fullScreenItem->isEnlarge());
-    const bool enlarged = m_fullScreenItem->isEnlarge();
-    mapFullScreenChanged(enlarged);
-    setMapRightItemsIsFullScreen(enlarged);
-    setTypeBadgeY(enlarged ? 40 : 84);
-    if (enlarged) {
-        removeSelectedAnnotation();
-        actionUnSelectPoint();
-    }
-    hiddenOtherViewsExceptMap(enlarged);
-}
-
-void NewLocalTrackDetailViewController::outFullScreen()
-{
-    if (!m_fullScreenItem || !mapView())
-        return;
-    m_fullScreenItem->setIsEnlarge(false);
-    mapFullScreenChanged(false);
-    setMapRightItemsIsFullScreen(false);
-    setTypeBadgeY(84);
-    hiddenOtherViewsExceptMap(false);
-}
 
 // ---- import mode ----------------------------------------------------------------------------
 

@@ -60,11 +60,6 @@ public:
     BottomClickView *trackBottomView() const { return m_trackBottomView; }
     BottomClickView *importBottomView() const { return m_importBottomView; }
     BottomClickView *markBottomView() const { return m_markBottomView; }
-    AnalysisItem *analysisItem() const { return m_analysisItem; }
-    MilepostItem *milepostItem() const { return m_milepostItem; }
-    FullScreenToggleItem *fullScreenItem() const { return m_fullScreenItem; }
-    QXTrackPointMessageView *pointDetailView() const { return m_pointDetailView; }
-    std::shared_ptr<LocationAnnotation> locationAnnotation() const { return m_locationAnnotation; }
     const KRAnnotationList &markAnnotations() const { return m_markAnnotations; }
     const TrackPointDataList &markPointArray() const { return m_markPointArray; }
 
@@ -91,16 +86,11 @@ public:
     void deleteSelectedMark();
     void createrChange();
     void becomeUnUpload();
-    void actionUnSelectPoint();
+    void actionUnSelectPoint() override;
 
-    void localTrackAnalysisItemClick();
-    void analysisItemTapped();
-    void hideAnalysisView();
-    void outAnalysis();
-    void handleChartTouch(const ChartLinePtr &line);
-    void localTrackMilepostItemClick();
-    void localTrackFullScreenToggleItemClick();
-    void outFullScreen();
+    void localTrackAnalysisItemClick() { analysisItemClick(); }
+    void localTrackMilepostItemClick() { milepostItemClick(); }
+    void localTrackFullScreenToggleItemClick() { fullScreenToggleItemClick(); }
 
     // Import mode.
     void loadTrackFileAtPath(const QString &path);
@@ -128,8 +118,6 @@ private:
     void removeMarkAnnotations();
     void loadMarkPoints();
     void afterMarkSelected();
-    void setMapRightItemsIsFullScreen(bool fullScreen);
-    void setTypeBadgeY(int y);
     void saveTrackToLocalFinished(const KorvaTrackInfoPtr &info, bool stored);
     void observeNotifications();
     void setupBars();
@@ -146,11 +134,6 @@ private:
     BottomClickView *m_trackBottomView = nullptr;
     BottomClickView *m_importBottomView = nullptr;
     BottomClickView *m_markBottomView = nullptr;
-    AnalysisItem *m_analysisItem = nullptr;
-    MilepostItem *m_milepostItem = nullptr;
-    FullScreenToggleItem *m_fullScreenItem = nullptr;
-    std::shared_ptr<LocationAnnotation> m_locationAnnotation;
-    QPointer<QXTrackPointMessageView> m_pointDetailView;
     std::vector<platform::ObserverToken> m_observers;
     bool m_importDone = false;
     bool m_importing = false;
