@@ -152,7 +152,7 @@ TEST_F(SearchResultsMapTest, TappingAPlainMarkerPagesTheCardsAndTheMarkerItselfD
 {
     LocationSearchSowResultViewController *screen = open(kThree);
     platform::AnnotationView *plain = screen->viewForAnnotation(screen->mapView(), screen->annotationArray()[1]);
-    EXPECT_EQ(plain->image().deviceIndependentSize(), QSizeF(16, 21));
+    EXPECT_EQ(plain->image().size(), QSize(16, 21));
     EXPECT_EQ(plain->centerOffset(), QPointF(0, -10));
     screen->didSelectAnnotationView(screen->mapView(), plain);
     EXPECT_EQ(screen->selIndex(), 1);
@@ -161,7 +161,7 @@ TEST_F(SearchResultsMapTest, TappingAPlainMarkerPagesTheCardsAndTheMarkerItselfD
     EXPECT_TRUE(screen->mapView()->selectedAnnotations().isEmpty());
 
     platform::AnnotationView *marker = screen->viewForAnnotation(screen->mapView(), screen->selSearchAnn());
-    EXPECT_EQ(marker->image().deviceIndependentSize(), QSizeF(24, 31));
+    EXPECT_EQ(marker->image().size(), QSize(24, 31));
     EXPECT_EQ(marker->centerOffset(), QPointF(0, -15));
     screen->didSelectAnnotationView(screen->mapView(), marker);
     EXPECT_EQ(screen->selIndex(), 1);

@@ -171,6 +171,14 @@ void AddressSearchViewController::setupNaviSearchBar()
     navigationItem()->setTitleView(m_naviBar);
 }
 
+void AddressSearchViewController::viewDidLayoutSubviews()
+{
+    if (m_naviBar)
+        m_naviBar->setFixedSize(qMax(100, view()->width() - 100), 30);
+    if (m_addressSearchView)
+        m_addressSearchView->setGeometry(0, 64, view()->width(), qMax(0, view()->height() - 64));
+}
+
 bool AddressSearchViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_naviBar && event->type() == QEvent::FocusIn)

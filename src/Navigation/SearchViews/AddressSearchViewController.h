@@ -111,6 +111,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

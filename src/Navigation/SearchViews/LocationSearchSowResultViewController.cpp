@@ -178,8 +178,11 @@ void LocationSearchSowResultViewController::setupCollectionInfoView()
     m_collectionView = new platform::CollectionView(layout, view());
     m_collectionView->setPagingEnabled(true);
     m_collectionView->setShowsHorizontalScrollIndicator(false);
+    // A palette, not a style sheet: a sheet would override the cards' own text colours.
+    QPalette palette = m_collectionView->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    m_collectionView->setPalette(palette);
     m_collectionView->setAutoFillBackground(true);
-    m_collectionView->setStyleSheet(QStringLiteral("background: white;"));
     m_collectionView->registerClass(kCellIdentifier, [] { return new SearchLocationInfoCell; });
     m_collectionView->setDataSource(this);
     m_collectionView->setCollectionDelegate(this);
@@ -260,9 +263,7 @@ platform::AnnotationView *LocationSearchSowResultViewController::viewForAnnotati
         view->setImage(pin);
         view->setCenterOffset(QPointF(0, -15));
     } else {
-        QImage small = pin.scaled(32, 42, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        small.setDevicePixelRatio(2);
-        view->setImage(small);
+        view->setImage(pin.scaled(16, 21, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         view->setCenterOffset(QPointF(0, -10));
     }
     return view;

@@ -109,6 +109,9 @@ void LocationSearchViewController::viewDidLayoutSubviews()
 {
     if (m_tableView)
         m_tableView->setGeometry(TrackListLinks::contentRect(this));
+    // Room on the right for the cancel button.
+    if (m_searchBar)
+        m_searchBar->setFixedSize(qMax(120, view()->width() - 130), 30);
 }
 
 void LocationSearchViewController::viewWillAppear(bool animated)

@@ -107,8 +107,10 @@ void CustomSearchView::paintEvent(QPaintEvent *event)
 
 SearchLocationInfoCell::SearchLocationInfoCell(QWidget *parent) : platform::CollectionViewCell(QString(), parent)
 {
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("SearchLocationInfoCell { background: white; }"));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
     QWidget *content = contentView();
     m_titleLab = new QLabel(content);
     QFont bold(QStringLiteral("Helvetica"));
@@ -159,11 +161,19 @@ void SearchLocationInfoCell::refreshActions()
     delete m_bottomView;
     m_bottomView = new BottomClickView(QRect(0, 0, width() > 0 ? width() : 375, 40), bar, contentView());
     m_bottomView->setDelegate(this);
-    for (int i = 0; i < bar.size(); ++i) {
-        if (KRButton *button = m_bottomView->buttontAtIndex(i))
+    // The bar draws only the application's own images; ours go on its buttons afterwards.
+    const QList<BottomItem> &buttons = m_bottomView->bottomItems();
+    for (int i = 0; i < buttons.size() && i < bar.size(); ++i) {
+        if (KRButton *button = buttons[i].itemBtn) {
             button->setImage(SearchViewImages::imageNamed(bar[i].value(QStringLiteral("image")).toString()), KRButton::Normal);
+            button->setTitleColor(Qt::gray, KRButton::Normal);
+        }
     }
     m_bottomView->refitButtons();
+    for (const BottomItem &item : buttons) {
+        if (item.itemBtn)
+            item.itemBtn->layoutSubviews();
+    }
     m_shareBtn->setVisible(bool(m_shareBlock));
     layoutViews();
     m_bottomView->show();

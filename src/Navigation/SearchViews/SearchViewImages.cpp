@@ -12,10 +12,10 @@ namespace {
 const QColor kGreen(54, 166, 108);
 const QColor kGrey(120, 120, 120);
 
+// One pixel a point: the buttons and markers size themselves by the picture's pixels.
 QImage canvas(double w, double h)
 {
-    QImage image(int(w * 2), int(h * 2), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
+    QImage image(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }

@@ -1,0 +1,101 @@
+#include "support/LoopbackHttpServer.h"
+#include "support/PendariTest.h"
+#include "support/TestUtilities.h"
+
+#include "AppShell/Launch/AppDelegate.h"
+#include "AppShell/TabBar/HomeMainViewController.h"
+#include "Base/Network/InternetReachability.h"
+#include "Core/Account/AccountManager.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Map/MainMap/TrackMainViewController.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Navigation/SearchViews/LocationSearchViewController.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/NavigationController.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+
+namespace {
+
+// The message socket stays closed: this is about the screens start-up wires.
+class ClosedSocket : public AppSocketLink
+{
+public:
+    std::optional<QDateTime> lastCommunication() const override { return std::nullopt; }
+    void sendData(const QByteArray &, quint16) override {}
+    void socketConnect(std::function<void(bool)> completion) override { completion(false); }
+    void closeSocket() override {}
+};
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        platform::Dispatch::waitForGlobalQueues();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+// The real start-up, logged in, against a loopback server.
+class SearchScreensStartupTest : public PendariTest
+{
+protected:
+    void SetUp() override
+    {
+        PendariTest::SetUp();
+        ASSERT_TRUE(m_server.listen());
+        m_server.routeJson("GET", QStringLiteral("/device"), QVariantMap{{"errCode", 0}});
+        m_server.routeJson("GET", QStringLiteral("/friend/queryFriendInfos"),
+                           QVariantMap{{"errCode", 0}, {"FriendSimpleInfo", QVariantList{}}});
+        auto &defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.setObject(m_server.url(QStringLiteral("/")), kBaseUrlSetting);
+        defaults.setObject(m_server.url(QStringLiteral("/f/")), kUploadBaseUrlSetting);
+        defaults.setObject(m_server.url(QStringLiteral("/f/dn1")), kDownloadBaseUrlSetting);
+        InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
+        platform::Clock::setNow(QDateTime(QDate(2026, 5, 12), QTime(4, 0), Qt::UTC));
+        platform::Animation::setEnabled(false);
+        auto user = std::make_shared<KorvaIMPositionUserInfo>();
+        user->uid = 2002;
+        user->nickName = QStringLiteral("行者");
+        AccountManager::saveLoggedUserInfo(user);
+        AccountManager::setHasLoggedIn(true);
+        m_delegate = std::make_unique<AppDelegate>();
+        m_delegate->links().socket = std::make_shared<ClosedSocket>();
+    }
+    void TearDown() override
+    {
+        m_delegate.reset();
+        TrackMainViewController::links() = {};
+        platform::Animation::setEnabled(true);
+        platform::Clock::resume();
+        InternetReachability::setStatusOverride({});
+        PendariTest::TearDown();
+    }
+
+    testing_support::LoopbackHttpServer m_server;
+    std::unique_ptr<AppDelegate> m_delegate;
+};
+
+TEST_F(SearchScreensStartupTest, MainMapPlaceSearchOpensTheLocationSearch)
+{
+    platform::Application::sharedApplication().setDelegate(m_delegate.get());
+    ASSERT_TRUE(platform::Application::sharedApplication().launch({}));
+    settle();
+    ASSERT_TRUE(TrackMainViewController::links().makeLocationSearchViewController);
+    auto *map = dynamic_cast<TrackMainViewController *>(HomeMainViewController::mainMapViewController());
+    ASSERT_TRUE(map);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return map->locationSearchBtn() != nullptr; }));
+    EXPECT_FALSE(map->locationSearchBtn()->isHidden()) << "start-up installs the search, so the button shows";
+
+    map->locationSearchBtnClick();
+    settle();
+    auto *search = dynamic_cast<LocationSearchViewController *>(map->navigationController()->topViewController());
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->localSaveName(), QStringLiteral("TrackMainViewController"));
+}
