@@ -9,7 +9,11 @@
 #include "Core/Network/ServerEnvironment.h"
 #include "Map/MainMap/TrackMainViewController.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Navigation/Geocoding/WebServiceSettings.h"
+#include "Navigation/SearchViews/LocationSearchSowResultViewController.h"
 #include "Navigation/SearchViews/LocationSearchViewController.h"
+#include "Tracks/Cloud/SearchAssistObject.h"
+#include "../../Controls/Editors/Typing.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -18,6 +22,7 @@
 #include "Platform/UI/NavigationController.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -98,4 +103,25 @@ TEST_F(SearchScreensStartupTest, MainMapPlaceSearchOpensTheLocationSearch)
     auto *search = dynamic_cast<LocationSearchViewController *>(map->navigationController()->topViewController());
     ASSERT_TRUE(search);
     EXPECT_EQ(search->localSaveName(), QStringLiteral("TrackMainViewController"));
+
+    // A found place opens on its map, and the close button goes straight back to the main map.
+    WebServiceSettings::setWebGeocoderBaseUrl(m_server.url(QStringLiteral("/")));
+    SearchAssistObject::setPlaceSearchAccessKey(QStringLiteral("placeKey0123456789"));
+    m_server.routeJson("GET", QStringLiteral("/place/v2/suggestion"),
+                       QVariantMap{{"message", "ok"},
+                                   {"result", QVariantList{QVariantMap{{"name", "黄鹤楼"}, {"cityid", "218"},
+                                                                       {"location", QVariantMap{{"lat", 30.5497}, {"lng", 114.3114}}}}}}});
+    platform::Clock::advance(1.5); // start-up ignores input for its first second
+    settle();
+    typing::type(search->searchBar(), QStringLiteral("黄鹤楼"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return search->placeInfos() && !search->placeInfos()->isEmpty(); }))
+        << search->searchBar()->text().toStdString() << " " << m_server.requestsTo(QStringLiteral("/place/v2/suggestion")).size();
+    typing::key(search->searchBar(), Qt::Key_Return, QStringLiteral("\r"));
+    settle();
+    auto *results = dynamic_cast<LocationSearchSowResultViewController *>(map->navigationController()->topViewController());
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->title(), QStringLiteral("黄鹤楼"));
+    results->searchView()->rightBtn()->click();
+    settle();
+    EXPECT_EQ(map->navigationController()->topViewController(), map);
 }
