@@ -177,8 +177,9 @@ TEST_F(SearchResultsMapTest, MarkersStandOnTheSameGroundInEveryMapSystem)
         const auto want = KRLocationConverter::mapCoordinateFromGpsCoordinate({kThree[1].latitude, kThree[1].longitude}, system);
         expectNear(screen->annotationArray()[1]->coordinate(), want);
         expectNear(screen->mapCoordinateOfPlace(1), want);
-        if (system != 0)
+        if (system != 0) {
             EXPECT_GT(std::abs(want.longitude - kThree[1].longitude), 1e-4) << "the map's own system";
+        }
     }
 }
 
