@@ -291,6 +291,19 @@ TEST_F(LocationSearchScreenTest, NetworkReturnSearchesTheBarTextAgain)
     EXPECT_TRUE(showsResults(search, {"江汉路步行街"}));
 }
 
+TEST_F(LocationSearchScreenTest, PressOnTheListPutsTheKeyboardAway)
+{
+    LocationSearchViewController *search = open();
+    ASSERT_TRUE(search->searchBar()->hasFocus());
+    EXPECT_TRUE(search->watchesListTaps());
+    QTest::mousePress(search->tableView(), Qt::LeftButton, {}, QPoint(100, 300));
+    QTest::mouseRelease(search->tableView(), Qt::LeftButton, {}, QPoint(100, 300));
+    EXPECT_FALSE(search->searchBar()->hasFocus());
+    EXPECT_FALSE(search->watchesListTaps()) << "watched once per edit";
+    search->searchBar()->setFocus();
+    EXPECT_TRUE(search->watchesListTaps());
+}
+
 TEST_F(LocationSearchScreenTest, CancelLeavesTheScreen)
 {
     LocationSearchViewController *search = open();

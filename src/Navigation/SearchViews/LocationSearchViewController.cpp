@@ -12,6 +12,8 @@
 #include "Tools/File/ArchiverHelper.h"
 #include "Tracks/List/TrackListLinks.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +38,8 @@ LocationSearchViewController::LocationSearchViewController(QObject *parent) : Ko
 
 LocationSearchViewController::~LocationSearchViewController()
 {
+    if (m_watchingTaps)
+        qApp->removeEventFilter(this);
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     if (m_tableView) {
         m_tableView->setDataSource(nullptr);
@@ -102,6 +106,7 @@ void LocationSearchViewController::setupSearchBar()
                                               " padding: 0 6px; selection-background-color: rgb(0,122,255); }"));
     connect(m_searchBar, &QLineEdit::textEdited, this, [this](const QString &text) { searchBarTextDidChange(text); });
     connect(m_searchBar, &QLineEdit::returnPressed, this, [this] { searchBarSearchButtonClicked(); });
+    m_searchBar->installEventFilter(this);
     navigationItem()->setTitleView(m_searchBar);
 }
 
@@ -302,6 +307,24 @@ void LocationSearchViewController::searchBarSearchButtonClicked()
 void LocationSearchViewController::scrollViewWillBeginDragging(platform::ScrollView *)
 {
     closeKeyboard();
+}
+
+bool LocationSearchViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_searchBar && event->type() == QEvent::FocusIn && !m_watchingTaps) {
+        // While the bar is edited, the first press on the list puts the keyboard away; the
+        // press itself goes on to the row under it.
+        m_watchingTaps = true;
+        qApp->installEventFilter(this);
+    } else if (m_watchingTaps && event->type() == QEvent::MouseButtonPress) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && m_tableView && (widget == m_tableView || m_tableView->isAncestorOf(widget))) {
+            m_watchingTaps = false;
+            qApp->removeEventFilter(this);
+            closeKeyboard();
+        }
+    }
+    return KorvaViewController::eventFilter(watched, event);
 }
 
 void LocationSearchViewController::closeKeyboard()

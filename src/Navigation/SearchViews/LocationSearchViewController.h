@@ -84,9 +84,13 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
 
+    // Whether a tap on the list will put the keyboard away (set while the bar is edited).
+    bool watchesListTaps() const { return m_watchingTaps; }
+
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setupSearchBar();
@@ -107,4 +111,5 @@ private:
     // Every search carries the next number; only the answer to the newest one counts, so a
     // late reply to an older keystroke never replaces what the newest text found.
     quint64 m_searchSerial = 0;
+    bool m_watchingTaps = false;
 };
