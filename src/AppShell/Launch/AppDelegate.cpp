@@ -41,6 +41,7 @@
 #include "Messaging/Users/FriendBusinessHandler.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/Geocoding/SearchServicesInstaller.h"
+#include "Navigation/SearchViews/SearchScreensInstaller.h"
 #include "Platform/Device/AnalyticsClient.h"
 #include "Platform/Device/DeviceModel.h"
 #include "Platform/Device/LocalNotification.h"
@@ -119,6 +120,7 @@ void wireServiceSeams(AppDelegate *delegate)
     NavigationEnvironment &navigation = NavigationManager::sharedManager().environment();
     navigation.recordingStatus = [] { return int(TrackRecordingManager::sharedManager().recrodingStatus()); };
     SearchServicesInstaller::install();
+    SearchScreensInstaller::install();
 }
 
 // A recording the last run left unfinished is resumed paused, and the user chooses.
