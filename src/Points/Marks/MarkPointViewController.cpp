@@ -1,7 +1,7 @@
 #include "Points/Marks/MarkPointViewController.h"
 
 #include "Controls/WebPage/QWebViewController.h"
-#include "Map/Screens/FileListViewController.h"
+#include "Points/Marks/FileListViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
