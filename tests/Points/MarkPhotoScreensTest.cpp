@@ -2,12 +2,14 @@
 #include "../Controls/Overlays/ShownMessages.h"
 
 #include "Controls/Buttons/KRWebImageButton.h"
+#include "Controls/Images/PhotoAlbum.h"
 #include "Controls/Editors/ExtensionTextView.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Points/Marks/AddPhotosViewController.h"
 #include "Points/Marks/FileListViewController.h"
 #include "Points/Marks/MarkPointEditorViewController.h"
 #include "Points/Marks/MarkPointViewController.h"
@@ -20,6 +22,7 @@
 #include "support/TestUtilities.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QBuffer>
 #include <QFile>
 #include <QGeoCoordinate>
@@ -455,4 +458,113 @@ TEST_F(MarkPhotoScreensTest, ListViewReturnsToTheListItCameFromOrOpensOne)
     settle();
     EXPECT_EQ(m_navigation->topViewController(), list);
     EXPECT_EQ(m_navigation->viewControllers().size(), depth - 1) << "no second list on the stack";
+}
+
+TEST(AddPhotosPlacementTest, PhotosGoWhereTheyWereTakenElseWhenElseNowhere)
+{
+    using fixtures::kT0;
+    const TrackSegment three = fixtures::segment({fixtures::point(0, 10, kT0), fixtures::point(1000, 20, kT0 + 100),
+                                                  fixtures::point(2000, 30, kT0 + 200)});
+    const TrackSegment two = fixtures::segment({fixtures::point(0, 10, kT0), fixtures::point(1000, 20, kT0 + 100)});
+    const TrackSegment one = fixtures::segment({fixtures::point(0, 10, kT0)});
+    auto at = [](double seconds, std::optional<double> northMetres = std::nullopt) {
+        AlbumPhoto photo;
+        photo.date = QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC);
+        if (northMetres)
+            photo.location = QGeoCoordinate(fixtures::kLat0 + fixtures::degreesForMetres(*northMetres), fixtures::kLon0);
+        return photo;
+    };
+    struct Case { const char *what; AlbumPhoto photo; const TrackSegment *segment; bool handDrawn; std::optional<quint64> want; };
+    const Case cases[] = {
+        {"taken within 100 m of a point: that point, whatever its time", at(kT0 + 150, 1050), &three, false, 1},
+        {"near the only point of a short track", at(kT0 - 500, 30), &one, false, 0},
+        {"far, on a one-point track: nowhere", at(kT0, 5000), &one, false, std::nullopt},
+        {"hand-drawn: the first point", at(kT0 + 150), &three, true, 0},
+        {"before the start: the first point", at(kT0 - 60), &three, false, 0},
+        {"inside an interval: its earlier point", at(kT0 + 150), &three, false, 1},
+        {"on a point's time: that point", at(kT0 + 100), &three, false, 1},
+        {"on the last point's time", at(kT0 + 200), &three, false, 2},
+        {"after the end of three points: the last", at(kT0 + 900), &three, false, 2},
+        {"after the end of two points: nowhere", at(kT0 + 900), &two, false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(AddPhotosViewController::placeIndex(c.photo, *c.segment, c.handDrawn), c.want);
+    }
+}
+
+TEST_F(MarkPhotoScreensTest, ImportedAlbumPhotosBecomeMarksOfTheTrack)
+{
+    // Two album photos: one taken during the track with its place, one long before.
+    QDir().mkpath(PhotoAlbum::albumFolder());
+    auto albumPhoto = [](const QString &name, const QDateTime &taken, std::optional<double> northMetres) {
+        QVariantMap metadata;
+        metadata.insert(kImagePropertyExifDictionary, QVariantMap{{QStringLiteral("DateTimeOriginal"), taken.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss"))}});
+        if (northMetres)
+            metadata.insert(kImagePropertyGPSDictionary, QVariantMap{{kImagePropertyGPSLatitude, fixtures::kLat0 + fixtures::degreesForMetres(*northMetres)},
+                                                                     {kImagePropertyGPSLongitude, fixtures::kLon0}});
+        const std::optional<QByteArray> jpeg = PhotoAlbum::jpegWithMetadata(photo(), metadata);
+        const QString path = QDir(PhotoAlbum::albumFolder()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(jpeg && file.open(QIODevice::WriteOnly) && file.write(*jpeg) == jpeg->size());
+        return path;
+    };
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(qint64(fixtures::kT0), Qt::UTC).toLocalTime();
+    albumPhoto(QStringLiteral("during.jpg"), start.addSecs(100), 205);
+    albumPhoto(QStringLiteral("before.jpg"), start.addDays(-3), std::nullopt);
+
+    KorvaTrackInfoPtr info = summary(QStringLiteral("导入"), KorvaTrackInfo::StoreMarkTrack);
+    info->setStartTime(start);
+    info->setEndTime(start.addSecs(300));
+    KorvaTrackDataPtr data = KorvaTrackData::create(
+        {fixtures::segment({fixtures::point(0, 5, fixtures::kT0), fixtures::point(200, 8, fixtures::kT0 + 300)})},
+        TrackPointDataList(), info);
+    ASSERT_TRUE(m_manager->saveTrackData(data));
+
+    auto *root = new platform::ViewController;
+    m_navigation = show(root);
+    auto *list = new MarkPointViewController;
+    list->setTrackData(data);
+    m_navigation->pushViewController(list, false);
+    settle();
+    ASSERT_TRUE(list->isLocalTrack());
+    EXPECT_TRUE(list->emptyDescriptionLabel()->isVisibleTo(list->view()));
+    EXPECT_EQ(list->emptyDescriptionLabel()->text(), QStringLiteral("导入照片"));
+    list->selectToAddPhotosFromPhone();
+    settle();
+    auto *importer = qobject_cast<AddPhotosViewController *>(m_navigation->topViewController());
+    ASSERT_TRUE(importer);
+    ASSERT_EQ(importer->photos().size(), 2);
+
+    importer->confirm();
+    EXPECT_TRUE(testing_support::shownMessages(importer->view()).contains(QStringLiteral("请选择要导入的照片")));
+    importer->autoSelect();
+    EXPECT_TRUE(testing_support::shownMessages(importer->view()).contains(QStringLiteral("已选择该轨迹时间范围内的所有照片")));
+    QStringList chosen;
+    for (const AlbumPhoto &p : importer->photos())
+        if (p.chosen)
+            chosen << QFileInfo(p.path).fileName();
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("during.jpg")}) << "only the photo taken while the track ran";
+    testing_support::renderToPng(*m_window, QStringLiteral("Points/AddPhotosViewController"));
+
+    importer->confirm();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        platform::Dispatch::waitForGlobalQueues(100);
+        QApplication::processEvents();
+        return m_navigation->topViewController() == list;
+    }));
+    settle();
+    ASSERT_EQ(data->placeMarks().size(), 1);
+    const TrackPointDataPtr added = data->placeMarks().first();
+    EXPECT_NEAR(added->latitude(), fixtures::kLat0 + fixtures::degreesForMetres(200), 1e-9) << "placed at the point it was taken by";
+    EXPECT_DOUBLE_EQ(added->altitude(), 8);
+    EXPECT_EQ(added->createTime().toSecsSinceEpoch(), qint64(fixtures::kT0) + 300);
+    const std::optional<MarkAttachment> file = MarkAttachment::fromFileInfo(added->fileInfo());
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->fileType, 0);
+    EXPECT_FALSE(QImage(file->storedPath).isNull());
+    EXPECT_EQ(m_manager->placeMarksForTrack(info)->size(), 1) << "the track is saved";
+    EXPECT_EQ(info->trackBackUpMarkStatus(), 0);
+    EXPECT_TRUE(testing_support::shownMessages(m_navigation->view()).contains(QStringLiteral("已添加1张照片")));
+    EXPECT_FALSE(list->emptyView()->isVisible());
 }
