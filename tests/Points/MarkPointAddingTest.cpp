@@ -3,6 +3,7 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Map/MainMap/TrackAndSportChoiceView.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
+#include "Map/Screens/QXMapView.h"
 #include "Platform/Device/Permissions.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/NavigationController.h"
@@ -198,10 +199,16 @@ TEST_F(MarkPointAddingTest, APhotoMarkIsNamedDrawnOnAndKeepsOnlyTheDrawnPicture)
     editor->addStroke(QPolygonF{QPointF(10, 75), QPointF(190, 75)});
     editor->finishEditing();
     drain();
+    screen->mapView()->setMarkPointDisplayStyle(QXMapView::MarkPointHidden);
     picture->save();
     drain();
 
     EXPECT_NE(topPresented(), navigation) << "the photo screens close";
+    ASSERT_TRUE(screen->temporaryMarkPoint()) << "with marks hidden the new mark shows for a while";
+    EXPECT_EQ(screen->temporaryMarkPoint()->name(), QStringLiteral("观景台"));
+    platform::Clock::advance(3.1);
+    drain();
+    EXPECT_FALSE(screen->temporaryMarkPoint());
     const TrackPointDataList marks = recordedMarks();
     ASSERT_EQ(marks.size(), 1);
     EXPECT_EQ(marks.first()->name(), QStringLiteral("观景台"));

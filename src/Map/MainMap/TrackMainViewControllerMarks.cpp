@@ -165,10 +165,13 @@ void TrackMainViewController::handlePlaceMarkWithImageFile(const KorvaFileInfoPt
             MarkPointMedia::removeFile(fileInfo);
         return mark;
     });
-    // Left without a mark: the photo is dropped with it.
-    screen->setCancelHandler([photoPath] { QFile::remove(photoPath); });
     // The screen announces the mark just before it closes; the map animates it once.
     auto token = std::make_shared<platform::ObserverToken>(0);
+    // Left without a mark: the photo is dropped with it, and nothing is awaited.
+    screen->setCancelHandler([photoPath, token] {
+        QFile::remove(photoPath);
+        platform::NotificationCenter::defaultCenter().removeObserver(*token);
+    });
     *token = platform::NotificationCenter::defaultCenter().addObserver(
         this, kShowAddNewMarkPointAnimationNotification, screen, [self, token](const platform::Notification &note) {
             platform::NotificationCenter::defaultCenter().removeObserver(*token);
