@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QThreadPool>
 
 namespace {
 
@@ -269,6 +270,15 @@ TEST_F(MarkPhotoScreensTest, BrowserOpensAtTheRightPageAndShowsNeighboursWithDis
     }
 
     FileListViewController *browser = openBrowser(data, 1);
+    EXPECT_EQ(browser->pagingCurrentItem(), 1) << "the page shown is the mark's";
+    // Pictures read for pages that were reused since must not land on them.
+    ASSERT_TRUE(testing_support::waitUntil([] {
+        QApplication::processEvents();
+        return QThreadPool::globalInstance()->activeThreadCount() == 0;
+    }));
+    settle();
+    ASSERT_TRUE(browser->currentPage());
+    EXPECT_EQ(browser->currentPage()->mode(), FileInfoDetailView::Mode::Text);
     EXPECT_EQ(browser->currentLabel()->text(), QStringLiteral("2/3"));
     EXPECT_TRUE(browser->previousLabel()->isVisibleTo(browser->view()));
     auto metresBetween = [&data](int a, int b) {
@@ -281,6 +291,10 @@ TEST_F(MarkPhotoScreensTest, BrowserOpensAtTheRightPageAndShowsNeighboursWithDis
     EXPECT_EQ(browser->nameLabel()->text(), QString()) << "a mark without attachment shows its name on the page only";
     EXPECT_EQ(browser->navigationItem()->rightBarButtonItems().size(), 1);
     testing_support::renderToPng(*m_window, QStringLiteral("Points/FileListViewController-text"));
+    EXPECT_EQ(browser->pagingCurrentItem(), 1) << "still after drawing";
+    ASSERT_TRUE(browser->currentPage());
+    EXPECT_TRUE(browser->currentPage()->isVisible());
+    EXPECT_EQ(browser->currentPage()->textLabel()->text(), QStringLiteral("路口"));
 
     browser->selectTheLastOrNextFile(FileListViewController::kPreviousTag);
     EXPECT_EQ(browser->currentIndex(), 0u);
@@ -298,6 +312,10 @@ TEST_F(MarkPhotoScreensTest, BrowserOpensAtTheRightPageAndShowsNeighboursWithDis
     browser->setFullScreenMode(false);
     EXPECT_TRUE(browser->bottomView()->isVisible());
     EXPECT_EQ(browser->bottomView()->geometry(), QRect(0, browser->view()->height() - 120, browser->view()->width(), 120));
+    const double side = browser->view()->width() / 6.0;
+    EXPECT_NEAR(browser->bottomView()->centerButton()->geometry().center().x(), browser->view()->width() / 2.0, 1)
+        << "the thumbnails follow the screen's width";
+    EXPECT_NEAR(browser->bottomView()->rightButton()->geometry().right(), 9 * browser->view()->width() / 12.0 + side, 1.5);
 }
 
 TEST_F(MarkPhotoScreensTest, BrowserSheetDependsOnTheTrackAndThePhoto)
@@ -338,7 +356,6 @@ TEST_F(MarkPhotoScreensTest, BrowserThumbnailsFollowTheAttachment)
 {
     KRWebImageButton button;
     button.resize(60, 60);
-    auto iconImage = [&button] { return button.icon().pixmap(60, 60).toImage(); };
     struct Case { const char *what; TrackPointDataPtr mark; const char *image; };
     const Case cases[] = {
         {"no attachment", mark(QString(), -1), "his_point_index_text"},
@@ -349,12 +366,17 @@ TEST_F(MarkPhotoScreensTest, BrowserThumbnailsFollowTheAttachment)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         FileListViewController::configButton(&button, c.mark);
-        const QImage want = QIcon(QPixmap::fromImage(MarkScreenImages::imageNamed(QString::fromUtf8(c.image)))).pixmap(60, 60).toImage();
-        EXPECT_EQ(iconImage(), want);
+        EXPECT_EQ(button.imageForState(KRButton::Normal).convertToFormat(QImage::Format_ARGB32),
+                  MarkScreenImages::imageNamed(QString::fromUtf8(c.image)).convertToFormat(QImage::Format_ARGB32));
+        EXPECT_EQ(button.fileId(), 0);
     }
+    // A photo on the device shows itself.
+    FileListViewController::configButton(&button, mark(QString(), 0, photoFile(QColor(200, 40, 40))));
+    EXPECT_TRUE(isRedAt(button.imageForState(KRButton::Normal), 5, 5));
+
     FileListViewController::configButton(&button, mark(QString(), 0, {}, 4242));
-    EXPECT_TRUE(button.icon().isNull() || button.icon().pixmap(60, 60).toImage() == QIcon(QPixmap::fromImage(button.placeholderImage())).pixmap(60, 60).toImage()) << "a photo only on the server shows the placeholder until its small image arrives";
-    EXPECT_EQ(button.placeholderImage(), MarkScreenImages::imageNamed(QStringLiteral("his_point_index_pic")));
+    EXPECT_EQ(button.placeholderImage(), MarkScreenImages::imageNamed(QStringLiteral("his_point_index_pic")))
+        << "a photo only on the server shows the placeholder until its small image arrives";
     EXPECT_EQ(button.fileId(), 4242);
 }
 

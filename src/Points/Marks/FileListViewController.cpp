@@ -30,6 +30,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QGeoCoordinate>
+#include <QImageReader>
 #include <QLabel>
 
 namespace {
@@ -190,6 +191,13 @@ void FileListViewController::layoutBottomBar()
     const int W = view()->width();
     m_bottomView->setGeometry(0, view()->height() - kBottomHeight, W, kBottomHeight);
     const double side = W / 6.0;
+    // The bar places its thumbnails for the width it was made with; follow the view's.
+    const double top = (kBottomHeight - side) / 2;
+    m_bottomView->leftButton()->setFrame(QRectF(W / 12.0, top, side, side));
+    m_bottomView->centerButton()->setFrame(QRectF(5 * W / 12.0, top, side, side));
+    m_bottomView->rightButton()->setFrame(QRectF(9 * W / 12.0, top, side, side));
+    if (QWidget *backdrop = m_bottomView->backdrop())
+        backdrop->setGeometry(m_bottomView->rect());
     const double labelTop = (kBottomHeight + side) / 2 + 2;
     m_previousLabel->setGeometry(0, int(labelTop), W / 3, 16);
     m_currentLabel->setGeometry(W / 3, int(labelTop), W / 3, 16);
@@ -200,7 +208,11 @@ void FileListViewController::layoutBottomBar()
 
 void FileListViewController::viewDidLayoutSubviews()
 {
+    const quint64 keep = currentIndex();
     FileInfoBrowserViewController::viewDidLayoutSubviews();
+    // A new width moves the pages under the offset: stay on the same mark.
+    if (keep < numberOfFileInfo() && pagingCurrentItem() != qint64(keep))
+        gotoItemAtIndex(keep);
     if (!fullScreenMode())
         layoutBottomBar();
 }
@@ -220,8 +232,8 @@ void FileListViewController::viewWillAppear(bool animated)
     }
     if (!all.isEmpty() && currentIndex() >= quint64(all.size()))
         setCurrentIndex(quint64(all.size() - 1));
-    gotoItemAtIndex(currentIndex());
     reloadPages();
+    gotoItemAtIndex(currentIndex());
 }
 
 void FileListViewController::viewDidAppear(bool animated)
@@ -260,8 +272,8 @@ void FileListViewController::configButton(KRWebImageButton *button, const TrackP
         return;
     auto showImage = [button](const QImage &image) {
         button->setFileId(0);
-        button->setIcon(QIcon(QPixmap::fromImage(image)));
-        button->setIconSize(button->size());
+        button->setImage(image, KRButton::Normal);
+        button->imageView()->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
     };
     const std::optional<MarkAttachment> file = mark ? MarkAttachment::fromFileInfo(mark->fileInfo()) : std::nullopt;
     if (!file) {
@@ -283,7 +295,16 @@ void FileListViewController::configButton(KRWebImageButton *button, const TrackP
         }
         const QString local = file->localExistFilePath();
         if (!file->fileName().isEmpty() && !local.isEmpty()) {
-            const QImage thumbnail = LocalFileManager::thumbnailImageForFileAtPath(local);
+            QImage thumbnail = LocalFileManager::thumbnailImageForFileAtPath(local);
+            // A photo made here may have no thumbnail yet: a small copy of it serves.
+            if (thumbnail.isNull()) {
+                QImageReader reader(local);
+                reader.setAutoTransform(true);
+                const QSize size = reader.size();
+                if (size.isValid())
+                    reader.setScaledSize(size.scaled(160, 160, Qt::KeepAspectRatioByExpanding));
+                thumbnail = reader.read();
+            }
             if (!thumbnail.isNull()) {
                 showImage(thumbnail);
                 return;
@@ -294,14 +315,13 @@ void FileListViewController::configButton(KRWebImageButton *button, const TrackP
             showImage(cached);
             return;
         }
-        button->setIcon(QIcon());
         button->setPlaceholderImage(MarkScreenImages::imageNamed(QStringLiteral("his_point_index_pic.png")));
         button->setFileId(file->fileId, 21, 0);
         return;
     }
     default:
         button->setFileId(0);
-        button->setIcon(QIcon());
+        button->setImage(QImage(), KRButton::Normal);
         return;
     }
 }

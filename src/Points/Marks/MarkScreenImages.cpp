@@ -83,6 +83,8 @@ QImage MarkScreenImages::imageNamed(const QString &raw)
         image = entry(QColor(214, 76, 76), QStringLiteral("▶"));
     else if (name == QLatin1String("button-Return"))
         image = barGlyph(QStringLiteral("‹"));
+    else if (name == QLatin1String("icon_setting_white"))
+        image = barGlyph(QStringLiteral("⚙"));
     else if (name == QLatin1String("getmore_img"))
         image = barGlyph(QStringLiteral("⋯"));
     else if (name == QLatin1String("share_img"))

@@ -10,7 +10,6 @@
 #include "Points/Marks/QXImageEditMaskViewController.h"
 #include "Points/Marks/QXNameSettingViewController.h"
 #include "Points/Marks/QXPointNameSettingView.h"
-#include "Tools/File/ArchiverHelper.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -124,6 +123,7 @@ void QXAddImageMarkViewController::viewDidLoad()
     m_textInputView->setFont(font);
     m_textInputView->setStyleSheet(QStringLiteral("QPlainTextEdit { color: white; background: rgba(230, 230, 230, 51); border: none; border-radius: 6px; }"));
     m_nameSettingView = new QXPointNameSettingView(m_editView);
+    m_nameSettingView->setStyle(1);
     QPointer<QXAddImageMarkViewController> self(this);
     m_nameSettingView->onSelectName = [self](const QString &name) {
         if (self)
@@ -152,9 +152,12 @@ void QXAddImageMarkViewController::viewDidLoad()
 void QXAddImageMarkViewController::viewWillAppear(bool animated)
 {
     KorvaViewController::viewWillAppear(animated);
+    // The screen's own bar stands in for the navigation bar.
+    if (navigationController())
+        navigationController()->setNavigationBarHidden(true, animated);
     // Names changed on the settings screen show on return.
     if (m_nameSettingView)
-        m_nameSettingView->setNames(ArchiverHelper::getPointNames());
+        m_nameSettingView->reloadData();
 }
 
 void QXAddImageMarkViewController::viewDidLayoutSubviews()

@@ -93,6 +93,14 @@ void QXImageEditMaskViewController::viewDidLoad()
     }
 }
 
+void QXImageEditMaskViewController::viewWillAppear(bool animated)
+{
+    KorvaViewController::viewWillAppear(animated);
+    // Its "完成" lives on the navigation bar, which the photo screen under it hides.
+    if (navigationController())
+        navigationController()->setNavigationBarHidden(false, animated);
+}
+
 void QXImageEditMaskViewController::viewDidLayoutSubviews()
 {
     KorvaViewController::viewDidLayoutSubviews();
