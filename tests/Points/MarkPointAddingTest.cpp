@@ -1,6 +1,9 @@
 #include "../Map/MainMap/MainMapTestSupport.h"
 
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Images/PhotoAlbum.h"
+#include "Core/Setting/SettingManager.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Map/MainMap/TrackAndSportChoiceView.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
 #include "Map/Screens/QXMapView.h"
@@ -178,6 +181,7 @@ TEST_F(MarkPointAddingTest, MenuRestsItsEntriesAboveTheBottomAndReportsAChoiceOn
 
 TEST_F(MarkPointAddingTest, APhotoMarkIsNamedDrawnOnAndKeepsOnlyTheDrawnPicture)
 {
+    SettingManager::defaultManager().setEnableAutoSaveImage(true);
     startRecording();
     screen->addPhotosToTheTrack();
     auto *menu = qobject_cast<QXAddMarkPointMenuView *>(screen->markMenu());
@@ -219,6 +223,14 @@ TEST_F(MarkPointAddingTest, APhotoMarkIsNamedDrawnOnAndKeepsOnlyTheDrawnPicture)
     EXPECT_TRUE(isRedAt(QImage(file->storedPath), 100, 75)) << "the drawn picture is the mark's";
     EXPECT_EQ(filesOfType(0), QStringList{QFileInfo(file->storedPath).fileName()}) << "the undrawn photo is removed";
     EXPECT_EQ(screen->recordingTrackMarkPoints().size(), 1);
+
+    // The album keeps a copy of the photo as taken, as the setting asks.
+    ASSERT_TRUE(testing_support::waitUntil([] {
+        platform::Dispatch::waitForGlobalQueues(100);
+        QApplication::processEvents();
+        return QDir(PhotoAlbum::albumFolder()).entryList(QDir::Files).size() == 1;
+    }));
+    SettingManager::defaultManager().setEnableAutoSaveImage(false);
 }
 
 TEST_F(MarkPointAddingTest, AbandonedPhotoLeavesNoFile)
