@@ -3,6 +3,7 @@
 
 #include "Controls/Buttons/KRWebImageButton.h"
 #include "Controls/Images/PhotoAlbum.h"
+#include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Editors/ExtensionTextView.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -336,6 +337,17 @@ TEST_F(MarkPhotoScreensTest, BrowserSheetDependsOnTheTrackAndThePhoto)
     }
 
     FileListViewController *browser = openBrowser(data, 0);
+    // A long press on a photo offers saving it, once at a time; "取消" ends it.
+    browser->handleLongPress();
+    browser->handleLongPress();
+    EXPECT_TRUE(browser->longPressSheetOpen());
+    QList<LYTActionSheet *> sheets = browser->view()->findChildren<LYTActionSheet *>();
+    ASSERT_EQ(sheets.size(), 1);
+    sheets.first()->hideWithAnimated(false, -1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    EXPECT_FALSE(browser->longPressSheetOpen());
+
     data->trackInfo()->setTrackLoadOnMapStatus(1);
     browser->moreSheetChose(QStringLiteral("编辑"));
     browser->moreSheetChose(QStringLiteral("删除"));
