@@ -148,7 +148,9 @@ void TrackMainViewController::handlePlaceMarkWithImageFile(const KorvaFileInfoPt
     const std::optional<platform::Location> at = m_newMarkPointCoordinate;
     const QString photoPath = picture->filePath();
     const QVariantMap photoInfo = picture->encode();
-    screen->setEditCompletion([self, at, photoInfo, photoPath](const QString &name, const std::optional<QImage> &edited) -> TrackPointDataPtr {
+    // The screen announces the mark just before it closes; the map animates it once.
+    auto token = std::make_shared<platform::ObserverToken>(0);
+    screen->setEditCompletion([self, at, photoInfo, photoPath, token](const QString &name, const std::optional<QImage> &edited) -> TrackPointDataPtr {
         if (!self)
             return nullptr;
         QVariantMap fileInfo = photoInfo;
@@ -161,12 +163,12 @@ void TrackMainViewController::handlePlaceMarkWithImageFile(const KorvaFileInfoPt
             }
         }
         const TrackPointDataPtr mark = self->addMarkPointWithText(name, at, fileInfo, false);
-        if (!mark)
+        if (!mark) {
             MarkPointMedia::removeFile(fileInfo);
+            platform::NotificationCenter::defaultCenter().removeObserver(*token);
+        }
         return mark;
     });
-    // The screen announces the mark just before it closes; the map animates it once.
-    auto token = std::make_shared<platform::ObserverToken>(0);
     // Left without a mark: the photo is dropped with it, and nothing is awaited.
     screen->setCancelHandler([photoPath, token] {
         QFile::remove(photoPath);
