@@ -334,6 +334,7 @@ TEST_F(MarkPhotoScreensTest, BrowserSheetDependsOnTheTrackAndThePhoto)
         FileListViewController *browser = openBrowser(data, c.index, c.cloud);
         browser->setDisableListView(c.noList);
         EXPECT_EQ(browser->moreSheetTitles(), c.want);
+        EXPECT_EQ(browser->navigationButton()->isVisibleTo(browser->view()), !c.cloud) << "a stored local track has the bar's way back";
     }
 
     FileListViewController *browser = openBrowser(data, 0);

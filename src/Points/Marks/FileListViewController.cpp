@@ -32,6 +32,7 @@
 #include <QGeoCoordinate>
 #include <QImageReader>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -161,6 +162,12 @@ void FileListViewController::viewDidLoad()
     m_bottomView->centerButton()->setStyleSheet(QStringLiteral("border: 2px solid rgb(83, 215, 106);"));
     m_bottomView->centerButton()->setProperty("borderWidth", 2.0);
     m_bottomView->centerButton()->setProperty("borderColor", QColor(83, 215, 106));
+    // The current thumbnail's green edge, just outside the picture.
+    m_currentBorder = new QWidget(m_bottomView);
+    m_currentBorder->setObjectName(QStringLiteral("currentBorder"));
+    m_currentBorder->setStyleSheet(QStringLiteral("#currentBorder { border: 2px solid rgb(83, 215, 106); background: transparent; }"));
+    m_currentBorder->setAttribute(Qt::WA_StyledBackground);
+    m_currentBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_previousLabel = smallLabel(m_bottomView, Qt::AlignCenter);
     m_currentLabel = smallLabel(m_bottomView, Qt::AlignCenter);
     m_nextLabel = smallLabel(m_bottomView, Qt::AlignCenter);
@@ -169,6 +176,14 @@ void FileListViewController::viewDidLoad()
     m_bottomView->setTitleLab(m_nameLabel);
     m_bottomView->leftButton()->hide();
     m_previousLabel->hide();
+    auto *back = new QPushButton(m_bottomView);
+    back->setFlat(true);
+    back->setIcon(QIcon(QPixmap::fromImage(MarkScreenImages::imageNamed(QStringLiteral("button-Return")))));
+    back->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    connect(back, &QPushButton::clicked, this, &FileListViewController::goBack);
+    m_navigationButton = back;
+    const KorvaTrackInfoPtr info = m_trackData ? m_trackData->trackInfo() : nullptr;
+    m_navigationButton->setVisible(info && ((!m_isCloudTrack && !info->storeID().isEmpty()) || info->isRecording()));
     m_bottomView->show();
     layoutBottomBar();
     if (m_trackData && m_trackData->trackInfo())
@@ -196,13 +211,16 @@ void FileListViewController::layoutBottomBar()
     m_bottomView->leftButton()->setFrame(QRectF(W / 12.0, top, side, side));
     m_bottomView->centerButton()->setFrame(QRectF(5 * W / 12.0, top, side, side));
     m_bottomView->rightButton()->setFrame(QRectF(9 * W / 12.0, top, side, side));
+    m_currentBorder->setGeometry(QRectF(5 * W / 12.0, top, side, side).adjusted(-2, -2, 2, 2).toRect());
+    m_currentBorder->raise();
     if (QWidget *backdrop = m_bottomView->backdrop())
         backdrop->setGeometry(m_bottomView->rect());
     const double labelTop = (kBottomHeight + side) / 2 + 2;
     m_previousLabel->setGeometry(0, int(labelTop), W / 3, 16);
     m_currentLabel->setGeometry(W / 3, int(labelTop), W / 3, 16);
     m_nextLabel->setGeometry(2 * W / 3, int(labelTop), W / 3, 16);
-    m_nameLabel->setGeometry(10, 2, W - 20, 18);
+    m_nameLabel->setGeometry(10, 2, W - 60, 18);
+    m_navigationButton->setGeometry(W - 44, 0, 44, 24);
     m_bottomView->raise();
 }
 

@@ -55,6 +55,8 @@ public:
     QLabel *currentLabel() const { return m_currentLabel; }
     QLabel *nextLabel() const { return m_nextLabel; }
     QLabel *nameLabel() const { return m_nameLabel; }
+    // The bar's own way back, shown for a stored local track or a recording.
+    QWidget *navigationButton() const { return m_navigationButton; }
 
     quint64 numberOfFileInfo() override;
     KorvaFileInfoPtr fileInfoAtIndex(quint64 index) override;
@@ -116,5 +118,7 @@ private:
     QPointer<QLabel> m_currentLabel;
     QPointer<QLabel> m_nextLabel;
     QPointer<QLabel> m_nameLabel;
+    QPointer<QWidget> m_navigationButton;
+    QPointer<QWidget> m_currentBorder;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
