@@ -102,7 +102,7 @@ KorvaFileInfoPtr FileListViewController::fileInfoAtIndex(quint64 index)
 {
     const TrackPointDataList all = marks();
     if (index >= quint64(all.size()))
-        return KorvaFileInfo::initWithFileAtPath(QStringLiteral(":/images/icon-default@2x.png"), 0);
+        return nullptr;
     const TrackPointDataPtr mark = all.at(qsizetype(index));
     return mark && mark->fileInfo() ? KorvaFileInfo::fromArchive(*mark->fileInfo()) : nullptr;
 }
@@ -667,9 +667,4 @@ void FileListViewController::goBack()
 {
     if (platform::NavigationController *navigation = navigationController())
         navigation->popViewController(true);
-}
-
-bool FileListViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    return FileInfoBrowserViewController::eventFilter(watched, event);
 }

@@ -96,7 +96,6 @@ protected:
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
     void currentItemDidChange() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TrackPointDataList marks() const;
