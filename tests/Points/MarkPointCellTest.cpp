@@ -5,7 +5,7 @@
 #include "Controls/Views/KRImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Controls/WebPage/QWebViewController.h"
-#include "Map/Screens/FileListViewController.h"
+#include "Points/Marks/FileListViewController.h"
 #include "Platform/UI/BarItems.h"
 #include "Points/Marks/AddMarkPointToInterestPointViewController.h"
 #include "Points/Marks/MarkPointCell.h"

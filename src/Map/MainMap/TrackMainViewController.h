@@ -2,6 +2,7 @@
 
 #include "Base/Extensions/NotificationExt.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Core/Files/KorvaFileInfo.h"
 #include "Map/AnnotationViews/NorthCornorAnnotation.h"
 #include "Map/MainMap/MainMapLocationInfoView.h"
 #include "Map/MainMap/MovingStatusView.h"
@@ -157,6 +158,10 @@ public:
     // The second half of a voice mark: the recorder's data and the file it saved.
     void didRecorderFinished(const QByteArray &data, const QString &filePath);
     void didRecorderError(const QString &reason);
+    // A photo taken for a mark (a temporary JPEG), then its picture file, then its video file.
+    void photoTakenForMark(const QString &temporaryJpeg);
+    void handlePlaceMarkWithImageFile(const KorvaFileInfoPtr &picture, platform::ViewController *camera);
+    void handlePlaceMarkWithVideoFile(const KorvaFileInfoPtr &video);
     // Creates, stores and shows a mark; none without any location.
     TrackPointDataPtr addMarkPointWithText(const QString &name, const std::optional<platform::Location> &location,
                                            const std::optional<QVariantMap> &fileInfo, bool withAnimation);

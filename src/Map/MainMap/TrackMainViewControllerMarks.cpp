@@ -1,5 +1,5 @@
-// Mark points dropped during a recording: the kinds menu, the text, voice, photo and video
-// marks, and the short animation when the map hides mark points.
+// Mark points dropped during a recording: the kinds menu and alert, the text, voice, photo and
+// video marks, and the short animation when the map hides mark points.
 #include "Map/MainMap/TrackMainViewController.h"
 
 #include "Base/Helpers/SystemAuthorizationHelper.h"
@@ -11,15 +11,27 @@
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Map/MainMap/MainMapImages.h"
-#include "Map/MainMap/MainMapMarkMenu.h"
+#include "Controls/Images/PhotoAlbum.h"
+#include "Core/Setting/SettingManager.h"
+#include "Platform/Device/MediaCapture.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Points/Editor/PoiMediaSource.h"
+#include "Points/Marks/MarkPointMedia.h"
+#include "Points/Marks/NewMarkPointAlert.h"
+#include "Points/Marks/QXAddImageMarkViewController.h"
+#include "Points/Marks/QXAddMarkPointMenuView.h"
+#include "Tools/File/LocalFileManager.h"
+#include "Tracks/List/TrackListLinks.h"
 #include "Map/ToolItems/MarkPointToggleItem.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QPointer>
 
 #include <cmath>
@@ -51,10 +63,8 @@ void TrackMainViewController::captureMarkLocation()
 void TrackMainViewController::addPhotosToTheTrack()
 {
     m_customAlpha = 1.2;
-    const QStringList titles = {KRLocalizedString(QStringLiteral("拍照")), KRLocalizedString(QStringLiteral("文字")),
-                                KRLocalizedString(QStringLiteral("语音")), KRLocalizedString(QStringLiteral("视频"))};
     QPointer<TrackMainViewController> self(this);
-    m_markMenu = new MainMapMarkMenu(titles, menuHost(view()), [self](int index) {
+    m_markMenu = QXAddMarkPointMenuView::showInView(menuHost(view()), [self](int index) {
         if (!self)
             return;
         switch (index) {
@@ -69,26 +79,30 @@ void TrackMainViewController::addPhotosToTheTrack()
 
 void TrackMainViewController::showAddMarkPointAlertView()
 {
-    const QStringList titles = {KRLocalizedString(QStringLiteral("添加文字")), KRLocalizedString(QStringLiteral("添加语音")),
-                                KRLocalizedString(QStringLiteral("添加视频"))};
+    auto *alert = new NewMarkPointAlert;
     QPointer<TrackMainViewController> self(this);
-    m_markMenu = new MainMapMarkMenu(titles, menuHost(view()), [self](int index) {
-        if (!self)
-            return;
-        if (index == 0)
+    connect(alert->addTextAnnotationButton(), &QPushButton::clicked, this, [self] {
+        if (self)
             self->addTextAnnotationButtonTapped();
-        else if (index == 1)
+    });
+    connect(alert->addAuidoAnnotationButton(), &QPushButton::clicked, this, [self] {
+        if (self)
             self->addAuidoAnnotationButtonTapped();
-        else if (index == 2)
+    });
+    connect(alert->addVedioAnnotationButton(), &QPushButton::clicked, this, [self] {
+        if (self)
             self->addVedioAnnotationButtonTapped();
     });
+    m_markMenu = alert;
+    alert->show();
 }
 
-// Photo, voice and video need the camera and voice recorder screens of the media module; this
-// program has no capture device yet, so after the permission checks the user is told so.
+// The camera comes from the media source: the device's camera where there is one, else a
+// photo file the user chooses.
 void TrackMainViewController::addPhotosToTheTrackFromPanel()
 {
-    if (!SystemAuthorizationHelper::hasAuthoredForCamera()) {
+    // Without a camera there is nothing to authorise; the source offers a photo file.
+    if (platform::VideoRecorder::hasCamera() && !SystemAuthorizationHelper::hasAuthoredForCamera()) {
         QPointer<TrackMainViewController> self(this);
         SystemAuthorizationHelper::showAlertForCameraAuthoredHandler([self](bool granted) {
             if (granted && self)
@@ -97,12 +111,89 @@ void TrackMainViewController::addPhotosToTheTrackFromPanel()
         return;
     }
     captureMarkLocation();
-    ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("当前设备没有可用的相机")), 3);
+    QPointer<TrackMainViewController> self(this);
+    PoiMediaSource::current().pickPhotos(1, this, [self](const QStringList &paths) {
+        if (!paths.isEmpty() && self)
+            self->photoTakenForMark(paths.first());
+        else
+            for (const QString &path : paths)
+                QFile::remove(path);
+    });
+}
+
+void TrackMainViewController::photoTakenForMark(const QString &temporaryJpeg)
+{
+    QImageReader reader(temporaryJpeg);
+    reader.setAutoTransform(true);
+    const QImage photo = reader.read();
+    QFile::remove(temporaryJpeg);
+    const KorvaFileInfoPtr picture = MarkPointMedia::savePicture(photo, MarkPointMedia::photoQuality());
+    if (!picture) {
+        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("图片保存失败")), 3);
+        return;
+    }
+    // A photo taken here gets the current position in the album.
+    if (SettingManager::defaultManager().enableAutoSaveImage())
+        PhotoAlbum::saveToPhotoLibraryWithMetadata(photo, {}, PhotoAlbum::Origin::TakenInApp, {});
+    handlePlaceMarkWithImageFile(picture, nullptr);
+}
+
+void TrackMainViewController::handlePlaceMarkWithImageFile(const KorvaFileInfoPtr &picture, platform::ViewController *camera)
+{
+    if (!picture)
+        return;
+    const QImage image(picture->filePath());
+    auto *screen = new QXAddImageMarkViewController(image);
+    QPointer<TrackMainViewController> self(this);
+    const std::optional<platform::Location> at = m_newMarkPointCoordinate;
+    const QString photoPath = picture->filePath();
+    const QVariantMap photoInfo = picture->encode();
+    // The screen announces the mark just before it closes; the map animates it once.
+    auto token = std::make_shared<platform::ObserverToken>(0);
+    screen->setEditCompletion([self, at, photoInfo, photoPath, token](const QString &name, const std::optional<QImage> &edited) -> TrackPointDataPtr {
+        if (!self)
+            return nullptr;
+        QVariantMap fileInfo = photoInfo;
+        if (edited) {
+            const KorvaFileInfoPtr drawn = MarkPointMedia::savePicture(*edited, MarkPointMedia::kDoodleQuality);
+            if (drawn) {
+                // The drawn picture replaces the photo, which nothing else keeps.
+                fileInfo = drawn->encode();
+                QFile::remove(photoPath);
+            }
+        }
+        const TrackPointDataPtr mark = self->addMarkPointWithText(name, at, fileInfo, false);
+        if (!mark) {
+            MarkPointMedia::removeFile(fileInfo);
+            platform::NotificationCenter::defaultCenter().removeObserver(*token);
+        }
+        return mark;
+    });
+    // Left without a mark: the photo is dropped with it, and nothing is awaited.
+    screen->setCancelHandler([photoPath, token] {
+        QFile::remove(photoPath);
+        platform::NotificationCenter::defaultCenter().removeObserver(*token);
+    });
+    *token = platform::NotificationCenter::defaultCenter().addObserver(
+        this, kShowAddNewMarkPointAnimationNotification, screen, [self, token](const platform::Notification &note) {
+            platform::NotificationCenter::defaultCenter().removeObserver(*token);
+            const TrackPointDataPtr point = note.userInfo.value(QStringLiteral("point")).value<TrackPointDataPtr>();
+            if (self && point)
+                self->recordingTrackAnimateOfAddNewMarkPoint(self->shownCopyOf(point));
+        });
+    if (camera && camera->navigationController()) {
+        camera->navigationController()->pushViewController(screen, true);
+        return;
+    }
+    platform::ViewController *top = this;
+    while (top->presentedViewController())
+        top = top->presentedViewController();
+    top->presentViewController(TrackListLinks::navigationWithRoot(screen), true);
 }
 
 void TrackMainViewController::addVedioAnnotationButtonTapped()
 {
-    if (!SystemAuthorizationHelper::hasAuthoredForCamera()) {
+    if (platform::VideoRecorder::hasCamera() && !SystemAuthorizationHelper::hasAuthoredForCamera()) {
         QPointer<TrackMainViewController> self(this);
         SystemAuthorizationHelper::showAlertForCameraAuthoredHandler([self](bool granted) {
             if (granted && self)
@@ -115,7 +206,17 @@ void TrackMainViewController::addVedioAnnotationButtonTapped()
         return;
     }
     captureMarkLocation();
-    ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("当前设备没有可用的相机")), 3);
+    QPointer<TrackMainViewController> self(this);
+    PoiMediaSource::current().recordVideo(this, [self](const KorvaFileInfoPtr &video) {
+        if (self && video)
+            self->handlePlaceMarkWithVideoFile(video);
+    });
+}
+
+void TrackMainViewController::handlePlaceMarkWithVideoFile(const KorvaFileInfoPtr &video)
+{
+    if (video)
+        askMarkName(KRLocalizedString(QStringLiteral("添加视频标注点")), false, false, video->encode());
 }
 
 void TrackMainViewController::addAuidoAnnotationButtonTapped()
@@ -125,7 +226,31 @@ void TrackMainViewController::addAuidoAnnotationButtonTapped()
         return;
     }
     captureMarkLocation();
-    ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("当前设备没有可用的录音机")), 3);
+    QPointer<TrackMainViewController> self(this);
+    PoiMediaSource::current().recordVoice(
+        this,
+        [self](const QByteArray &amr, const QString &recorderFile) {
+            if (!self) {
+                QFile::remove(recorderFile);
+                return;
+            }
+            if (amr.size() > kMaxVoiceMarkBytes) {
+                self->didRecorderFinished(amr, recorderFile);
+                return;
+            }
+            // The mark keeps its own generated voice file; the recorder's goes.
+            const QString kept = LocalFileManager::saveLocalGeneratedData(amr, 1);
+            QFile::remove(recorderFile);
+            if (kept.isEmpty()) {
+                self->didRecorderError(KRLocalizedString(QStringLiteral("录音失败.")));
+                return;
+            }
+            self->didRecorderFinished(amr, kept);
+        },
+        [self](const QString &reason) {
+            if (self)
+                self->didRecorderError(reason);
+        });
 }
 
 void TrackMainViewController::didRecorderFinished(const QByteArray &data, const QString &filePath)
@@ -157,7 +282,11 @@ void TrackMainViewController::askMarkName(const QString &title, bool trimmed, bo
     auto *alert = new QXMultilineAlertView(title, QString(), KRLocalizedString(QStringLiteral("取消")),
                                            KRLocalizedString(QStringLiteral("确定")));
     alert->setDismissWhenTouchedButton(false);
-    alert->setCancelButtonAction([](AlertView *shown) { shown->dismiss(); });
+    // A name refused drops the mark and the file recorded for it.
+    alert->setCancelButtonAction([fileInfo](AlertView *shown) {
+        MarkPointMedia::removeFile(fileInfo);
+        shown->dismiss();
+    });
     QPointer<TrackMainViewController> self(this);
     const std::optional<platform::Location> at = m_newMarkPointCoordinate;
     alert->setOtherButtonAction([self, trimmed, nameRequired, fileInfo, at](AlertView *shown) {
@@ -169,8 +298,8 @@ void TrackMainViewController::askMarkName(const QString &title, bool trimmed, bo
             ViewProgress::showMessage(shown, KRLocalizedString(QStringLiteral("请输入标注点名称")));
             return;
         }
-        if (self)
-            self->addMarkPointWithText(name, at, fileInfo, true);
+        if (!self || !self->addMarkPointWithText(name, at, fileInfo, true))
+            MarkPointMedia::removeFile(fileInfo);
         shown->dismiss();
     });
     m_markNameAlert = alert;

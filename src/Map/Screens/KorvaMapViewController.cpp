@@ -10,7 +10,7 @@
 #include "Map/Screens/AlarmClockAnnotationView.h"
 #include "Toolbox/Alarm/AlarmClockData.h"
 #include "Map/Screens/AnnotationUtility.h"
-#include "Map/Screens/FileListViewController.h"
+#include "Points/Marks/FileListViewController.h"
 #include "Map/Screens/LocalPointDetailViewController.h"
 #include "Map/Screens/MapScreenImages.h"
 #include "Map/Screens/RouteAnnotation.h"

@@ -172,9 +172,12 @@ void FileInfoBrowserViewController::buildPage(FileInfoDetailView *page, quint64 
     // The record reaches the page through the one-at-a-time queue, like the pictures it reads.
     QPointer<FileInfoDetailView> guardPage(page);
     std::weak_ptr<int> alive = m_alive;
-    imageloadQueue()->start([guardPage, record, alive] {
-        platform::Dispatch::runOnMain([guardPage, record, alive] {
-            if (!alive.expired() && guardPage)
+    const qint64 tag = qint64(index) + 100;
+    // A page reused for another item before the queue reached it is left alone.
+    auto stillFor = [tag](const QPointer<FileInfoDetailView> &shown) { return shown && shown->property("tag").toLongLong() == tag; };
+    imageloadQueue()->start([guardPage, record, alive, stillFor] {
+        platform::Dispatch::runOnMain([guardPage, record, alive, stillFor] {
+            if (!alive.expired() && stillFor(guardPage))
                 guardPage->setFileInfo(record);
         });
     });
@@ -191,12 +194,12 @@ void FileInfoBrowserViewController::buildPage(FileInfoDetailView *page, quint64 
     }
     if (record->fileType() == 0 && !local.isEmpty()) {
         page->displayLoadingView();
-        imageloadQueue()->start([guardPage, local, alive] {
+        imageloadQueue()->start([guardPage, local, alive, stillFor] {
             const QImage image(local);
             if (image.isNull())
                 return; // an unreadable picture stays on the loading page
-            platform::Dispatch::runOnMain([guardPage, image, alive] {
-                if (!alive.expired() && guardPage)
+            platform::Dispatch::runOnMain([guardPage, image, alive, stillFor] {
+                if (!alive.expired() && stillFor(guardPage))
                     guardPage->displayImage(image);
             });
         });

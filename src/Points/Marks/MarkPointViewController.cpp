@@ -1,16 +1,20 @@
 #include "Points/Marks/MarkPointViewController.h"
 
 #include "Controls/WebPage/QWebViewController.h"
-#include "Map/Screens/FileListViewController.h"
+#include "Points/Marks/FileListViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Points/Common/PointScreenImages.h"
 #include "Points/Marks/AddMarkPointToInterestPointViewController.h"
+#include "Base/Helpers/SystemAuthorizationHelper.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Tracks/List/TrackListLinks.h"
+#include "Tracks/Store/TrackDataManager.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -93,9 +97,13 @@ void MarkPointViewController::viewDidLoad()
     m_emptyTitle = new QLabel(m_emptyView);
     m_emptyTitle->setAlignment(Qt::AlignCenter);
     m_emptyTitle->setStyleSheet(QStringLiteral("color: rgb(150,150,150); font-size: 17px; background: transparent;"));
+    m_emptyDescription = new QLabel(text("导入照片"), m_emptyView);
+    m_emptyDescription->setAlignment(Qt::AlignCenter);
+    m_emptyDescription->setStyleSheet(QStringLiteral("color: rgb(54,166,108); font-size: 19px; background: transparent;"));
     layout->addWidget(image);
     layout->addWidget(m_emptyTitle);
-    m_emptyView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(m_emptyDescription);
+    m_emptyView->installEventFilter(this);
 
     if (!m_isCloudInterface) {
         navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
@@ -135,6 +143,9 @@ void MarkPointViewController::reloadEmptyView()
     if (!m_emptyView)
         return;
     m_emptyTitle->setText(m_isLocalTrack ? text("尚未添加任何标注点") : text("该轨迹未添加标注点"));
+    m_emptyDescription->setVisible(m_isLocalTrack);
+    // Only a local track's empty list takes a tap (the import).
+    m_emptyView->setAttribute(Qt::WA_TransparentForMouseEvents, !m_isLocalTrack);
     m_emptyView->setVisible(markCount() == 0);
     m_emptyView->raise();
 }
@@ -184,6 +195,48 @@ void MarkPointViewController::didSelectRowAtIndexPath(platform::TableView *table
     browser->setCurrentIndex(indexPath.row);
     browser->setTrackData(m_trackData);
     navigationController()->pushViewController(browser, true);
+}
+
+bool MarkPointViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_emptyView && event->type() == QEvent::MouseButtonRelease && m_isLocalTrack)
+        selectToAddPhotosFromPhone();
+    return KorvaViewController::eventFilter(watched, event);
+}
+
+void MarkPointViewController::selectToAddPhotosFromPhone()
+{
+    if (!navigationController() || !m_trackData || !m_trackData->trackInfo())
+        return;
+    if (!SystemAuthorizationHelper::hasAuthoredForPhotoLibrary()) {
+        SystemAuthorizationHelper::showAlertForPhotoLibrary();
+        return;
+    }
+    auto *importer = new AddPhotosViewController;
+    importer->setMinTime(m_trackData->trackInfo()->startTime());
+    importer->setMaxTime(m_trackData->trackInfo()->endTime());
+    importer->setTrackData(m_trackData);
+    importer->setDelegate(this);
+    navigationController()->pushViewController(importer, true);
+}
+
+void MarkPointViewController::addPhotosViewControllerDidSelectMarkPoints(AddPhotosViewController *screen, const TrackPointDataList &marks)
+{
+    if (!m_trackData)
+        return;
+    m_trackData->addPlaceMarks(marks);
+    if (const KorvaTrackInfoPtr info = m_trackData->trackInfo())
+        info->setTrackBackUpMarkStatus(0);
+    if (const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager())
+        store->saveTrackData(m_trackData);
+    platform::NavigationController *navigation = navigationController();
+    if (navigation && screen && navigation->topViewController() == screen)
+        navigation->popViewController(true);
+    ViewProgress::showMessageWithStatus(navigation ? navigation->view() : view(),
+                                        text("已添加%lu张照片").replace(QStringLiteral("%lu"), QString::number(marks.size())), 1);
+    reloadList();
+    if (m_delegate)
+        m_delegate->updateMap(this);
 }
 
 void MarkPointViewController::selectButtonDidPressed()

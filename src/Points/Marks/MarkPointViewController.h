@@ -2,6 +2,7 @@
 
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/UI/TableView.h"
+#include "Points/Marks/AddPhotosViewController.h"
 #include "Points/Marks/MarkPointCell.h"
 #include "Points/Marks/MarkPointFrame.h"
 #include "Tracks/Model/KorvaTrackData.h"
@@ -13,13 +14,22 @@
 class QLabel;
 class MarkPointViewController;
 
+// Told after photos were imported into the track as marks.
+class MarkPointViewControllerDelegate
+{
+public:
+    virtual ~MarkPointViewControllerDelegate() = default;
+    virtual void updateMap(MarkPointViewController *) {}
+};
+
 // The marks of one track as cards, in the track's order. A row opens the attachment browser
 // at that mark; "选择" goes on to saving marks as interest points or deleting them. The list
 // of a cloud track only shows.
 class MarkPointViewController : public KorvaViewController,
                                 public platform::TableViewDataSource,
                                 public platform::TableViewDelegate,
-                                public MarkPointCellDelegate
+                                public MarkPointCellDelegate,
+                                public AddPhotosViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -41,7 +51,14 @@ public:
     const MarkPointFrameList &markPointFrameArray();
     void setMarkPointFrameArray(std::nullopt_t) { m_frames.reset(); }
 
+    MarkPointViewControllerDelegate *delegate() const { return m_delegate; }
+    void setDelegate(MarkPointViewControllerDelegate *delegate) { m_delegate = delegate; }
+    QLabel *emptyDescriptionLabel() const { return m_emptyDescription; }
+
     void selectButtonDidPressed();
+    // The empty list's import: the album photos of the track's time, as new marks.
+    void selectToAddPhotosFromPhone();
+    void addPhotosViewControllerDidSelectMarkPoints(AddPhotosViewController *screen, const TrackPointDataList &marks) override;
     void markPointCellDidClickLink(MarkPointCell *cell, const QString &link) override;
     bool navigationControllerShouldPopBack() override;
     void reloadList();
@@ -62,6 +79,7 @@ protected:
 private:
     int markCount() const;
     void reloadEmptyView();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     KorvaTrackDataPtr m_trackData;
     bool m_isCloudInterface = false;
@@ -71,4 +89,6 @@ private:
     QPointer<platform::TableView> m_tableView;
     QPointer<QWidget> m_emptyView;
     QPointer<QLabel> m_emptyTitle;
+    QPointer<QLabel> m_emptyDescription;
+    MarkPointViewControllerDelegate *m_delegate = nullptr;
 };

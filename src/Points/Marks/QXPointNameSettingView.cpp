@@ -5,12 +5,16 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tools/File/ArchiverHelper.h"
 
+#include "Points/Marks/MarkScreenImages.h"
+
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
 
 constexpr int kChipHeight = 30;
 constexpr int kGap = 8;
+constexpr int kHeaderHeight = 44;
 
 QFont pixelFont(int size)
 {
@@ -47,8 +51,11 @@ void QXPointNameSettingView::setNames(const QStringList &names)
     for (const QString &name : names) {
         auto *button = new QPushButton(name, this);
         button->setFont(pixelFont(14));
-        button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(51,51,51); background: white; "
-                                             "border: 1px solid rgb(54,166,108); border-radius: 15px; padding: 0 12px; }"));
+        button->setStyleSheet(m_style == 1
+                                  ? QStringLiteral("QPushButton { color: white; background: rgba(255,255,255,40); "
+                                                   "border: 1px solid rgba(255,255,255,160); border-radius: 15px; padding: 0 12px; }")
+                                  : QStringLiteral("QPushButton { color: rgb(51,51,51); background: white; "
+                                                   "border: 1px solid rgb(54,166,108); border-radius: 15px; padding: 0 12px; }"));
         connect(button, &QPushButton::clicked, this, [this, name] {
             if (onSelectName)
                 onSelectName(name);
@@ -60,9 +67,47 @@ void QXPointNameSettingView::setNames(const QStringList &names)
     updateGeometry();
 }
 
+void QXPointNameSettingView::setStyle(int style)
+{
+    m_style = style;
+    if (style == 1 && !m_headerLabel) {
+        m_headerLabel = new QLabel(KRLocalizedString(QStringLiteral("常用名称")), this);
+        m_headerLabel->setFont(pixelFont(14));
+        m_headerLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        m_headerLabel->show();
+        m_settingButton->setText(QString());
+        m_settingButton->setIcon(QIcon(QPixmap::fromImage(MarkScreenImages::imageNamed(QStringLiteral("icon_setting_white")))));
+    }
+    setNames(m_names);
+}
+
+void QXPointNameSettingView::reloadData()
+{
+    setNames(ArchiverHelper::getPointNames());
+}
+
 int QXPointNameSettingView::layoutChips(int width, bool place) const
 {
     const QFont font = pixelFont(14);
+    if (m_style == 1) {
+        // The header row holds the title and the settings button; the chips wrap below it.
+        if (place) {
+            m_headerLabel->setGeometry(10, 0, width - 64, kHeaderHeight);
+            m_settingButton->setGeometry(width - 44, 0, 44, kHeaderHeight);
+        }
+        int x = 10, y = kHeaderHeight;
+        for (QPushButton *button : m_buttons) {
+            const int w = int(std::ceil(TextSizing::widthWithFont(button->text(), font))) + 26;
+            if (x > 10 && x + w > width - 10) {
+                x = 10;
+                y += kChipHeight + kGap;
+            }
+            if (place)
+                button->setGeometry(x, y, w, kChipHeight);
+            x += w + kGap;
+        }
+        return y + kChipHeight;
+    }
     const int settingWidth = 40;
     int x = 0, y = 0;
     for (QPushButton *button : m_buttons) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QLabel;
 class QPushButton;
 
 // The common mark names as tappable chips, with a button that opens their settings screen.
@@ -15,6 +16,13 @@ class QXPointNameSettingView : public QWidget
     Q_OBJECT
 public:
     explicit QXPointNameSettingView(QWidget *parent = nullptr);
+
+    // 0 the editor's style; 1 white on dark for pictures, with a "常用名称" header row.
+    int style() const { return m_style; }
+    void setStyle(int style);
+    QLabel *headerLabel() const { return m_headerLabel; }
+    // Reads the stored names again.
+    void reloadData();
 
     QStringList names() const { return m_names; }
     void setNames(const QStringList &names);
@@ -36,4 +44,6 @@ private:
     QStringList m_names;
     QList<QPushButton *> m_buttons;
     QPushButton *m_settingButton = nullptr;
+    QLabel *m_headerLabel = nullptr;
+    int m_style = 0;
 };

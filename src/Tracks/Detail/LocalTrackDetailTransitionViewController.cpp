@@ -150,6 +150,7 @@ void LocalTrackDetailTransitionViewController::viewDidLoad()
     m_infoVC->setTrackData(trackData());
     m_markVC = new MarkPointViewController;
     m_markVC->setTrackData(trackData());
+    m_markVC->setDelegate(this);
     addChildViewController(m_trackDetailVC);
     addChildViewController(m_infoVC);
     addChildViewController(m_markVC);
@@ -552,6 +553,12 @@ void LocalTrackDetailTransitionViewController::repairTrack()
             ViewProgress::showMessage(self->view(), localized("轨迹修复完成"), 2.0);
         });
     });
+}
+
+void LocalTrackDetailTransitionViewController::updateMap(MarkPointViewController *)
+{
+    if (m_trackDetailVC)
+        m_trackDetailVC->reloadView();
 }
 
 void LocalTrackDetailTransitionViewController::applyTrackData(const KorvaTrackDataPtr &data)

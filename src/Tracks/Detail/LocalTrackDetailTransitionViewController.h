@@ -5,6 +5,7 @@
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/TableView.h"
+#include "Points/Marks/MarkPointViewController.h"
 #include "Tracks/Detail/NewLocalTrackDetailViewController.h"
 #include "Tracks/Detail/QXAnalysisChartView.h"
 #include "Tracks/Detail/QXTrackPointMessageView.h"
@@ -29,7 +30,8 @@ class TrackMergeHelper;
 class LocalTrackDetailTransitionViewController : public KorvaViewController,
                                                  public platform::ScrollViewDelegate,
                                                  public FloatingMenuViewDelegate,
-                                                 public LocalTrackDetailDelegate
+                                                 public LocalTrackDetailDelegate,
+                                                 public MarkPointViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -59,6 +61,8 @@ public:
     void showPage(int index);
     void moreActionBtnClick();
     void didSelecteIndex(FloatingMenuView *menu, qint64 index) override;
+    // Photos imported on the marks page: the map shows the new marks.
+    void updateMap(MarkPointViewController *list) override;
     bool canEditTrack();
 
     void shareMyTrack();

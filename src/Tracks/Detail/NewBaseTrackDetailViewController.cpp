@@ -17,7 +17,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Animation.h"
 #include "Map/Overlays/TrackPolyline.h"
-#include "Map/Screens/FileListViewController.h"
+#include "Points/Marks/FileListViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Map/AnnotationClustering.h"
 #include "Platform/Foundation/Localization.h"

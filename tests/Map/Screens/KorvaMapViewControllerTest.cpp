@@ -7,7 +7,7 @@
 #include "Map/Screens/AddLocationClockViewController.h"
 #include "Map/Screens/AlarmClockAnnotationView.h"
 #include "Toolbox/Alarm/AlarmClockData.h"
-#include "Map/Screens/FileListViewController.h"
+#include "Points/Marks/FileListViewController.h"
 #include "Map/Screens/LocalPointDetailViewController.h"
 #include "Map/ToolItems/MapZoomItem.h"
 #include "Map/ToolItems/MarkPointToggleItem.h"
@@ -173,10 +173,14 @@ TEST_F(KorvaMapViewControllerTest, TapsOpenTheBrowserThePointAndTheAlarmEditor)
     putFixture(map);
 
     // A mark point of a stored track that is not in this store opens as a cloud track.
+    const KorvaTrackDataPtr owner = marks[2]->trackPoint()->trackInfo()->trackData();
+    ASSERT_TRUE(owner);
+    owner->setPlaceMarks(TrackPointDataList{marks[4]->trackPoint(), marks[2]->trackPoint()});
     viewOf<MarkPointAnnotationView>(map, marks[2])->imageButton()->click();
     auto *browser = qobject_cast<FileListViewController *>(topScreen());
     ASSERT_NE(browser, nullptr);
-    EXPECT_EQ(browser->defaultPoint(), marks[2]->trackPoint());
+    ASSERT_TRUE(browser->shownPoint());
+    EXPECT_EQ(browser->shownPoint()->name(), marks[2]->trackPoint()->name()) << "opened at the tapped mark";
     EXPECT_TRUE(browser->isCloudTrack());
     EXPECT_TRUE(browser->hidesBottomBarWhenPushed());
     browser->navigationController()->popViewController(false);

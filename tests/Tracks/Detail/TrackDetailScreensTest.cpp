@@ -1,4 +1,4 @@
-#include "Map/Screens/FileListViewController.h"
+#include "Points/Marks/FileListViewController.h"
 #include "Points/Marks/MarkPointViewController.h"
 #include "../List/TrackListFixture.h"
 

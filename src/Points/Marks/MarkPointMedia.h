@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Core/Files/KorvaFileInfo.h"
+
+#include <QImage>
+#include <QString>
+
+// The files a new mark point keeps: pictures re-encoded for the device and written as new
+// generated files of the file layout.
+class MarkPointMedia
+{
+public:
+    static constexpr int kDoodleQuality = 70;
+
+    // JPEG quality of a photo taken for a mark: lower on the small older models.
+    static int photoQualityForModel(const QString &modelName);
+    static int photoQuality();
+    // The image as a new generated picture file (type 0); null when it cannot be written.
+    static KorvaFileInfoPtr savePicture(const QImage &image, int quality);
+    // Removes the file an attachment record points at, if there is one.
+    static void removeFile(const std::optional<QVariantMap> &fileInfo);
+};
