@@ -1,12 +1,15 @@
 #include "Points/Detail/BasicPoiDetailViewController.h"
 
 #include "Base/Dates/DateUtility.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Attachments/InterestAttachmentBrowserViewController.h"
+#include "Points/Attachments/PointMediaPlayback.h"
+#include "Tools/File/LocalFileManager.h"
 #include "Points/Common/PointScreenImages.h"
 #include "Points/Detail/PointDetailTexts.h"
 
@@ -414,6 +417,36 @@ void BasicPoiDetailViewController::interestAttachmentViewClick()
     browser->setIsLocalInterest(m_type == Local);
     browser->setFileInfoArrray(getPointDataAllFileInfo());
     browser->setPointData(m_pointData);
+    navigation->pushViewController(browser, true);
+}
+
+void BasicPoiDetailViewController::interestPointAttachmentPreviewDidSelectAttachment(InterestPointAttachmentPreview *,
+                                                                                     const KorvaFileInfoPtr &file, int)
+{
+    if (!file)
+        return;
+    if (file->fileType() == LocalFileManager::Voice) {
+        const QString path = file->localExistFilePath();
+        if (path.isEmpty() || !PointMediaPlayback::playSoundAtPath(path))
+            ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("语音无法播放")));
+        return;
+    }
+    if (file->fileType() == LocalFileManager::Video) {
+        const QUrl url = file->localOrCloudVideoURL();
+        if (url.isEmpty() || !PointMediaPlayback::playVideo(url))
+            ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("视频无法播放")));
+        return;
+    }
+    platform::NavigationController *navigation = navigationController();
+    const QList<KorvaFileInfoPtr> files = getPointDataAllFileInfo();
+    const qsizetype at = files.indexOf(file);
+    if (!navigation || at < 0)
+        return;
+    auto *browser = new InterestAttachmentBrowserViewController;
+    browser->setIsLocalInterest(m_type == Local);
+    browser->setFileInfoArrray(files);
+    browser->setPointData(m_pointData);
+    browser->setCurrentIndex(quint64(at));
     navigation->pushViewController(browser, true);
 }
 

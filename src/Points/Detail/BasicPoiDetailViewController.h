@@ -77,8 +77,9 @@ public:
     void interestAttachmentViewClick() override;
     void onGetReverseGeoCodeResult(KRGeoCodeSearch *search, const KRReverseGeoCodeResultPtr &result,
                                    const std::optional<KRError> &error) override;
-    void interestPointAttachmentPreviewDidSelectAttachment(InterestPointAttachmentPreview *, const KorvaFileInfoPtr &,
-                                                           int) override {}
+    // A chosen photo opens the browser at it; a voice plays; a video opens in the player.
+    void interestPointAttachmentPreviewDidSelectAttachment(InterestPointAttachmentPreview *preview,
+                                                           const KorvaFileInfoPtr &file, int index) override;
 
     bool hideNavigationBarOnViewAppear() override { return true; }
 
