@@ -3,6 +3,8 @@
 #include "PointsTestFixture.h"
 
 #include "Base/Network/InternetReachability.h"
+#include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Navigation/Geocoding/WebServiceSettings.h"
 #include "Platform/Foundation/Clock.h"
@@ -45,7 +47,8 @@ protected:
 
     platform::NavigationController *show(platform::ViewController *root)
     {
-        auto *navigation = new platform::NavigationController(root);
+        GlobalConfig::installGlobalHooks();
+        platform::NavigationController *navigation = NavigationBarConfit::initWithRootViewController(root, true);
         m_window->setRootViewController(navigation);
         m_window->makeKeyAndVisible();
         QApplication::processEvents();
@@ -55,7 +58,7 @@ protected:
     static QVariantMap serverPoint(qint64 id, const QString &name = {})
     {
         return QVariantMap{{"id", id}, {"name", name.isEmpty() ? QStringLiteral("cloud %1").arg(id) : name},
-                           {"type", 1}, {"lat", 30.5}, {"lng", 120.5}, {"address", QStringLiteral("West Lake")}};
+                           {"type", 1}, {"latitude", 30.5}, {"longitude", 120.5}, {"address", QStringLiteral("West Lake")}};
     }
 
     std::unique_ptr<platform::Window> m_window;

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kDescriptionLabelTag = 101010;
+constexpr double CusNavigationBarHeight = 64;
 constexpr int kDescriptionButtonTag = 102020;
 const QString kDescriptionCell = QStringLiteral("descriptionCell");
 
@@ -92,6 +93,21 @@ void BasicPoiDetailViewController::viewDidLoad()
 void BasicPoiDetailViewController::viewDidLayoutSubviews()
 {
     KorvaViewController::viewDidLayoutSubviews();
+    // The view has its final size only now: the header follows the table's width, and the
+    // table its layout.
+    if (m_tableView) {
+        const bool shown = m_tableView->tableHeaderView() != nullptr;
+        viewsAdjustWithHasAttachment(shown);
+        if (m_attachmentTopView) {
+            const int width = m_tableView->width();
+            if (m_attachmentTopView->width() != width) {
+                m_attachmentTopView->resize(width, width * 4 / 5);
+                if (shown)
+                    m_tableView->setTableHeaderView(m_attachmentTopView);
+            }
+        }
+    }
+    layoutBottomBars();
     if (m_cusNavigationBar)
         m_cusNavigationBar->raise();
 }
@@ -376,6 +392,11 @@ void BasicPoiDetailViewController::viewsAdjustWithHasAttachment(bool hasAttachme
     if (m_type == Cloud)
         frame.translate(0, -20);
     m_tableView->setGeometry(frame);
+    // Without a header the first row starts below the solid bar, not under it.
+    const double top = hasAttachment ? 0 : CusNavigationBarHeight - frame.y();
+    QMarginsF inset = m_tableView->contentInset();
+    inset.setTop(top);
+    m_tableView->setContentInset(inset);
 }
 
 void BasicPoiDetailViewController::setupHeaderViewAfterBackImageGet(bool result)

@@ -97,6 +97,8 @@ protected:
     // A tapped web link in the title: the web page screen, with credentials only for the
     // application's own pages.
     void openTitleLink(const QString &link);
+    // Puts the subclass's bottom bars along the foot of the view.
+    virtual void layoutBottomBars() {}
     QList<QList<Row>> &mutableCellDataArray() { return m_cellDataArray; }
     platform::ViewController *pushTarget();
 

@@ -82,8 +82,10 @@ void CloudPointDetailViewController::viewDidLoad()
     m_toolBar->setDisabledTitle(DownloadItem, text("已同步"));
     m_toolBar->setGeometry(0, view()->height() - PointDetailToolBar::kHeight, view()->width(), PointDetailToolBar::kHeight);
 
-    m_interestPointAssistObject = std::make_unique<InterestPointAssistObject>();
-    m_interestPointAssistObject->setDelegate(this);
+    if (!m_interestPointAssistObject) {
+        m_interestPointAssistObject = std::make_unique<InterestPointAssistObject>();
+        m_interestPointAssistObject->setDelegate(this);
+    }
     if (m_ownerType == 1 && pointData())
         setTitle(pointData()->name());
     requestDetail();
@@ -108,6 +110,8 @@ void CloudPointDetailViewController::getInterestPointDetailWithIdsFinished(Inter
                                                                            const std::optional<InterestPointList> &points,
                                                                            const NetworkAssistResponse &response)
 {
+    if (!isViewLoaded())
+        return; // the screen has gone; a reply never builds it again
     ViewProgress::stopLoading(view());
     if (response.error()) {
         if (response.error()->code() == kDeletedCode) {
@@ -217,6 +221,8 @@ void CloudPointDetailViewController::downLoadItemTapped()
 
 void CloudPointDetailViewController::interestPointDownloadingFinished(InterestPointDownloader &, const InterestPointDataPtr &)
 {
+    if (!isViewLoaded())
+        return;
     m_downloading = false;
     ViewProgress::stopLoadingAnimated(view(), false);
     ViewProgress::showMessageWithStatus(view(), text("同步成功"), 1);
@@ -230,6 +236,8 @@ void CloudPointDetailViewController::interestPointDownloadingFinished(InterestPo
 
 void CloudPointDetailViewController::interestPointDownloadingFailed(InterestPointDownloader &, const InterestPointDataPtr &)
 {
+    if (!isViewLoaded())
+        return;
     m_downloading = false;
     ViewProgress::stopLoadingAnimated(view(), false);
     ViewProgress::showMessage(view(), text("同步失败"));
@@ -293,4 +301,12 @@ void CloudPointDetailViewController::popBack()
         return;
     }
     navigation->popViewController(true);
+}
+
+void CloudPointDetailViewController::layoutBottomBars()
+{
+    if (m_toolBar) {
+        m_toolBar->setGeometry(0, view()->height() - PointDetailToolBar::kHeight, view()->width(), PointDetailToolBar::kHeight);
+        m_toolBar->raise();
+    }
 }

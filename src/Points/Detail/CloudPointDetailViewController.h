@@ -72,6 +72,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void layoutBottomBars() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

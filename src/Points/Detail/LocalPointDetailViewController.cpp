@@ -173,7 +173,8 @@ void LocalPointDetailViewController::setupFooterView()
     QWidget *footer = footerView();
     if (!m_deleteButton) {
         m_deleteButton = AKGradientButton::buttonWithPreset(0, footer);
-        m_deleteButton->setText(text("删    除"));
+        m_deleteButton->setTitle(text("删    除"), 0);
+        m_deleteButton->setTitleColor(Qt::white, 0);
         QPointer<LocalPointDetailViewController> self(this);
         connect(m_deleteButton, &QAbstractButton::clicked, this, [self] {
             if (self)
@@ -337,7 +338,7 @@ void LocalPointDetailViewController::saveToCloudItemTapped()
 void LocalPointDetailViewController::didUploadPoint(InterestPointUploader &, const InterestPointDataPtr &uploaded)
 {
     const InterestPointDataPtr point = pointData();
-    if (!point || !uploaded || !m_uploading)
+    if (!point || !uploaded || !m_uploading || !isViewLoaded())
         return;
     if (uploaded != point && !(uploaded->interestPointID() != 0 && uploaded->interestPointID() == point->interestPointID()))
         return; // another screen's point
@@ -365,7 +366,7 @@ void LocalPointDetailViewController::didUploadPoint(InterestPointUploader &, con
 void LocalPointDetailViewController::interestPointUploadingFailed(InterestPointUploader &, const InterestPointDataPtr &,
                                                                   const std::optional<KRError> &error)
 {
-    if (!m_uploading)
+    if (!m_uploading || !isViewLoaded())
         return;
     m_uploading = false;
     ViewProgress::stopLoadingAnimated(view(), false);
@@ -522,4 +523,14 @@ void LocalPointDetailViewController::checkAllAttachmentFileExist()
     }
     fetch(point->voiceFileInfo(), 0);
     fetch(point->vedioFileInfo(), 0);
+}
+
+void LocalPointDetailViewController::layoutBottomBars()
+{
+    for (QWidget *bar : {static_cast<QWidget *>(m_toolBar.data()), static_cast<QWidget *>(m_importBottomView.data())}) {
+        if (bar)
+            bar->setGeometry(0, view()->height() - PointDetailToolBar::kHeight, view()->width(), PointDetailToolBar::kHeight);
+    }
+    if (m_deleteButton && m_deleteButton->width() != view()->width() - 20)
+        setupFooterView();
 }

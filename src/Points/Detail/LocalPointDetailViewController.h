@@ -82,6 +82,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void layoutBottomBars() override;
 
 private:
     void setupToolbar();

@@ -3,7 +3,7 @@
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Points/Detail/LocalPointDetailViewController.h"
+#include "Points/Detail/CloudPointDetailViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
@@ -463,13 +463,21 @@ void NewCloudInterestPointViewController::didSelectRowAtIndexPath(platform::Tabl
     platform::NavigationController *navigation = assistObject()->currentNaviController()->navigationController();
     if (!point || !navigation)
         return;
-    // The server's copy is shown read-only: without a local id it cannot be edited or saved
-    // over the device's copy from here.
-    InterestPointDataPtr shown = point->copy();
-    shown->setInterestPointID(0);
-    auto *detail = new LocalPointDetailViewController;
-    detail->setPointData(shown);
+    auto *detail = new CloudPointDetailViewController;
+    detail->setDelegate(this);
+    detail->setPointId(point->upLoadId());
     navigation->pushViewController(detail, true);
+}
+
+void NewCloudInterestPointViewController::cloudPointDetailViewControllerDidSyncPointId(CloudPointDetailViewController *,
+                                                                                      qint64 serverId)
+{
+    const qsizetype at = indexOfUploadId(serverId);
+    if (at < 0)
+        return;
+    m_items.at(at)->setIsSynced(true);
+    if (table())
+        table()->reloadRowsAtIndexPaths({platform::IndexPath{0, int(at)}});
 }
 
 // ---- lifecycle

@@ -2,6 +2,7 @@
 
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Points/Detail/CloudPointDetailViewController.h"
 #include "Points/Download/InterestPointDownloader.h"
 #include "Points/List/UIInterestPointAssistObject.h"
 #include "Points/Model/InterestPointData.h"
@@ -18,7 +19,8 @@ class NewCloudInterestPointViewController : public UIBaseTableViewController,
                                             public UIInterestPointAssistObjectDelegate,
                                             public UIInterestPointFilterScreen,
                                             public InterestPointAssistObjectDelegate,
-                                            public InterestPointDownloaderDelegate
+                                            public InterestPointDownloaderDelegate,
+                                            public CloudPointDetailViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -63,6 +65,8 @@ public:
     void deleteMyInterestPointFromCloudFinshed(InterestPointAssistObject &object, const NetworkAssistResponse &response) override;
     void interestPointDownloadingFinished(InterestPointDownloader &downloader, const InterestPointDataPtr &point) override;
     void interestPointDownloadingFailed(InterestPointDownloader &downloader, const InterestPointDataPtr &point) override;
+
+    void cloudPointDetailViewControllerDidSyncPointId(CloudPointDetailViewController *detail, qint64 serverId) override;
 
     void refreshControlDidTriggerRefresh(VBRefreshControl *control) override;
     void korvaneLoadMoreControlDidTriggerLoadMore(KorvaneLoadMoreControl *control) override;
