@@ -3,6 +3,7 @@
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Points/Detail/CloudPointDetailViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -14,6 +15,8 @@
 #include "Tracks/List/TrackListLinks.h"
 
 #include <QPushButton>
+#include <QEvent>
+#include <QSet>
 
 #include <algorithm>
 
@@ -480,6 +483,33 @@ void NewCloudInterestPointViewController::cloudPointDetailViewControllerDidSyncP
         table()->reloadRowsAtIndexPaths({platform::IndexPath{0, int(at)}});
 }
 
+void NewCloudInterestPointViewController::searchBarShouldBeginEditing()
+{
+    auto *search = new SearchCloudInterestPointViewController;
+    search->setDelegate(this);
+    assistObject()->currentNaviController()->presentViewController(NavigationBarConfit::initWithRootViewController(search, true),
+                                                                  true);
+}
+
+void NewCloudInterestPointViewController::pointViewControllerDeleteWithIds(SearchCloudInterestPointViewController *,
+                                                                            const QList<qint64> &ids)
+{
+    const QSet<qint64> gone(ids.begin(), ids.end());
+    m_items.removeIf([&gone](const InterestPointDataPtr &point) { return gone.contains(point->upLoadId()); });
+    if (table())
+        table()->reloadData();
+    showEmptyStateIfNeeded();
+}
+
+bool NewCloudInterestPointViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_searchBar && event->type() == QEvent::MouseButtonRelease) {
+        searchBarShouldBeginEditing();
+        return true;
+    }
+    return UIBaseTableViewController::eventFilter(watched, event);
+}
+
 // ---- lifecycle
 
 void NewCloudInterestPointViewController::viewDidLoad()
@@ -496,6 +526,18 @@ void NewCloudInterestPointViewController::viewDidLoad()
     setBottomOffset(UIInterestPointAssistObject::kBarHeight);
     setupRefrshControl();
     setupLoadMoreControl();
+    m_searchBar = new QLineEdit;
+    m_searchBar->setPlaceholderText(KRLocalizedString(QStringLiteral("search")));
+    m_searchBar->setReadOnly(true);
+    m_searchBar->setFocusPolicy(Qt::NoFocus);
+    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 6px solid rgb(240,240,240);"
+                                              " border-radius: 10px; padding: 0 8px; }"));
+    auto *header = new QWidget;
+    header->resize(375, 44);
+    m_searchBar->setParent(header);
+    m_searchBar->setGeometry(0, 0, 375, 44);
+    m_searchBar->installEventFilter(this);
+    tableView()->setTableHeaderView(header);
     assistObject()->setupCloudTabBar();
     viewDidLayoutSubviews();
 }
