@@ -6,6 +6,9 @@
 
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Core/Account/AccountManager.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Platform/UI/AlertController.h"
 #include "Core/Network/DesUtility.h"
 #include "Core/Setting/SettingManager.h"
 #include "Points/Detail/LocalPointDetailViewController.h"
@@ -253,4 +256,49 @@ TEST_F(LocalPointDetail, AReceivedPointIsImportedAndDeletedWithoutTouchingOtherF
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainInterestPointViewController *>(navigation->topViewController()); }))
         << "the list takes the detail's place";
     EXPECT_EQ(navigation->viewControllers().size(), 2);
+}
+
+TEST_F(LocalPointDetail, AMissingAddressIsFilledFromTheGeocoder)
+{
+    server().routeJson("GET", "/geocoder/v2/",
+                       QVariantMap{{"status", 0},
+                                   {"result", QVariantMap{{"formatted_address", QStringLiteral("Zhejiang Hangzhou West Lake")},
+                                                          {"addressComponent", QVariantMap{{"city", QStringLiteral("Hangzhou")},
+                                                                                           {"district", QStringLiteral("Xihu")}}}}}});
+    auto p = point(QStringLiteral("Bridge"));
+    store().addInterestPoint(p);
+    LocalPointDetailViewController *detail = open(p);
+    ASSERT_TRUE(waitUntil([&] { return !p->locationInfo().isEmpty(); }));
+    EXPECT_EQ(p->locationInfo(), QStringLiteral("Zhejiang Hangzhou West Lake")) << "no street: the whole address";
+    EXPECT_TRUE(rowText(detail, 0, 2).startsWith(QStringLiteral("Zhejiang Hangzhou West Lake(")));
+}
+
+TEST_F(LocalPointDetail, SharingAPointNotBackedUpAsksThenBacksUpAndShares)
+{
+    auto user = std::make_shared<KorvaIMPositionUserInfo>();
+    user->uid = 42;
+    AccountManager::saveLoggedUserInfo(user);
+    AccountManager::setHasLoggedIn(true);
+    logIn(42);
+    server().routeJson("POST", "/upipoint", QVariantMap{{"errCode", 0}, {"id", 9001}});
+    server().routeJson("GET", "/addipointattch", QVariantMap{{"errCode", 0}, {"errMsg", ""}});
+    auto p = point(QStringLiteral("Temple"), 3);
+    store().addInterestPoint(p);
+    LocalPointDetailViewController *detail = open(p);
+
+    detail->cusNavigationBarRightBtnClick();
+    auto *question = dynamic_cast<platform::AlertController *>(detail->navigationController()->presentedViewController());
+    ASSERT_NE(question, nullptr) << "a point not backed up asks first";
+    question->actionButtons().at(1)->click(); // "是"
+    QApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return p->isSynced(); }));
+    EXPECT_EQ(p->upLoadId(), 9001);
+    EXPECT_FALSE(detail->toolBar()->isItemEnabled(LocalPointDetailViewController::BackupItem));
+    EXPECT_EQ(detail->toolBar()->currentTitle(LocalPointDetailViewController::BackupItem), QStringLiteral("已备份"));
+    ASSERT_TRUE(waitUntil([&] {
+        auto *sheet = dynamic_cast<platform::AlertController *>(detail->navigationController()->presentedViewController());
+        return sheet && sheet->title() == QStringLiteral("分享兴趣点");
+    })) << "the share sheet follows the backup";
+    EXPECT_FALSE(detail->willShareAfterBackup());
+    EXPECT_TRUE(detail->shareUrl().contains(QStringLiteral("type=3&id=")));
 }
