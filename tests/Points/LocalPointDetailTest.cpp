@@ -9,6 +9,8 @@
 #include "Core/Account/AccountManager.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/UI/AlertController.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Points/Attachments/InterestAttachmentBrowserViewController.h"
 #include "Core/Network/DesUtility.h"
 #include "Core/Setting/SettingManager.h"
 #include "Points/Detail/LocalPointDetailViewController.h"
@@ -21,6 +23,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+using testing_support::HttpRequestRecord;
 using testing_support::renderToPng;
 using testing_support::waitUntil;
 
@@ -301,4 +304,42 @@ TEST_F(LocalPointDetail, SharingAPointNotBackedUpAsksThenBacksUpAndShares)
     })) << "the share sheet follows the backup";
     EXPECT_FALSE(detail->willShareAfterBackup());
     EXPECT_TRUE(detail->shareUrl().contains(QStringLiteral("type=3&id=")));
+}
+
+TEST_F(LocalPointDetail, APictureOnlyOnTheServerIsFetchedReducedUnderItsSpecAndAsTheOriginal)
+{
+    const qint64 photo = server().addFile(QByteArray("picture-bytes"), "image/jpeg");
+    const qint64 voice = server().addFile(QByteArray("#!AMR\n"), "audio/amr");
+    auto p = point(QStringLiteral("Gallery"));
+    p->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{KorvaFileInfo::initWithFileId(photo, 0)});
+    p->setVoiceFileInfo(KorvaFileInfo::initWithFileId(voice, 1));
+    store().addInterestPoint(p);
+    LocalPointDetailViewController *detail = open(p);
+
+    const QString reduced = LocalFileManager::pathForFile(photo, 0, 91);
+    const QString original = LocalFileManager::pathForFileId(photo, 0);
+    ASSERT_NE(reduced, original);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(reduced) && QFile::exists(original) && detail->isDataReadyToEdit(); }));
+    QList<int> specs;
+    for (const HttpRequestRecord &request : server().requestsTo("/f/dn1"))
+        specs.append(fileOfDownload(request).second);
+    EXPECT_TRUE(specs.contains(91)) << "the reduced picture the screens show";
+    EXPECT_TRUE(specs.contains(0)) << "the original editing needs";
+    EXPECT_EQ(readAll(LocalFileManager::pathForFileId(voice, 1)), QByteArray("#!AMR\n"));
+}
+
+TEST_F(LocalPointDetail, DeletingTheLastAttachmentRemovesTheHeader)
+{
+    auto p = point(QStringLiteral("Pond"));
+    p->setVoiceFileInfo(localFile(1, QByteArray("#!AMR\n")));
+    store().addInterestPoint(p);
+    LocalPointDetailViewController *detail = open(p);
+    EXPECT_EQ(detail->numberOfFileInfo(), 1u) << "a voice alone counts one";
+    ASSERT_NE(detail->tableView()->tableHeaderView(), nullptr);
+    EXPECT_EQ(detail->tableView()->y(), 0) << "under the see-through bar";
+
+    p->setVoiceFileInfo(nullptr);
+    platform::NotificationCenter::defaultCenter().post(kAttachmentDidChangedNotification, p.get());
+    EXPECT_EQ(detail->tableView()->tableHeaderView(), nullptr);
+    EXPECT_EQ(detail->tableView()->y(), 27) << "below the solid bar";
 }
