@@ -3,6 +3,7 @@
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Navigation/TransitionAssistObject.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Points/Detail/CloudPointDetailViewController.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -485,10 +486,15 @@ void NewCloudInterestPointViewController::cloudPointDetailViewControllerDidSyncP
 
 void NewCloudInterestPointViewController::searchBarShouldBeginEditing()
 {
+    if (!m_transitionAssistObject)
+        m_transitionAssistObject = new TransitionAssistObject(this);
+    m_transitionAssistObject->setAnimationName(QStringLiteral("FadeAnimation"));
     auto *search = new SearchCloudInterestPointViewController;
+    search->setStyle(platform::TableView::Style::Grouped);
     search->setDelegate(this);
-    assistObject()->currentNaviController()->presentViewController(NavigationBarConfit::initWithRootViewController(search, true),
-                                                                  true);
+    platform::NavigationController *navigation = NavigationBarConfit::initWithRootViewController(search, true);
+    navigation->setTransitioningDelegate(m_transitionAssistObject);
+    assistObject()->currentNaviController()->presentViewController(navigation, true);
 }
 
 void NewCloudInterestPointViewController::pointViewControllerDeleteWithIds(SearchCloudInterestPointViewController *,

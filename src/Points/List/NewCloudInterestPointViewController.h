@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Navigation/TransitionAssistObject.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Points/Detail/CloudPointDetailViewController.h"
@@ -114,4 +115,5 @@ private:
     QPointer<UIInterestPointAssistObject> m_assistObject;
     platform::ObserverToken m_uploadObserver = 0;
     QPointer<QLineEdit> m_searchBar;
+    QPointer<TransitionAssistObject> m_transitionAssistObject;
 };
