@@ -79,7 +79,8 @@ protected:
     }
     bool answered(int requests)
     {
-        return waitUntil([&] { return server().requestsTo(kAroundPath).size() == requests && !ViewProgress::isLoading(list->tableView()); })
+        return waitUntil([&] { return server().requestsTo(kAroundPath).size() == requests && !list->isSearching()
+                                  && !ViewProgress::isLoading(list->tableView()); })
                && (drain(), true);
     }
     QStringList rowTitles() const

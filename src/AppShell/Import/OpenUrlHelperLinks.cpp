@@ -165,7 +165,12 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
     case 1: showNotAvailable(QStringLiteral("a user's home page")); return;
     case 2: showCloudTrack(link.id); return;
     case 4: showNotAvailable(QStringLiteral("a track album")); return;
-    case 5: showNotAvailable(QStringLiteral("a cloud interest point")); return;
+    case 5:
+        if (link.id != 0 && m_services.showCloudInterestPoint)
+            m_services.showCloudInterestPoint(link.id);
+        else if (link.id != 0)
+            showNotAvailable(QStringLiteral("a cloud interest point"));
+        return;
     case 6:
         if (link.id != 0)
             showNotAvailable(QStringLiteral("a team"));
@@ -218,6 +223,11 @@ void OpenUrlHelper::openScreenOfClass(const QString &className)
 {
     if (className.isEmpty())
         return;
+    if (const auto route = m_services.screenRoutes.constFind(className); route != m_services.screenRoutes.constEnd()) {
+        if (route.value())
+            route.value()();
+        return;
+    }
     // Only a tab's own root screen may be named, and it is selected, never made from the name;
     // the link's other parameters set nothing.
     const std::optional<unsigned> type = tabTypeOfRootClass(className);

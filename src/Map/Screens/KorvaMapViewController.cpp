@@ -11,7 +11,7 @@
 #include "Toolbox/Alarm/AlarmClockData.h"
 #include "Map/Screens/AnnotationUtility.h"
 #include "Points/Marks/FileListViewController.h"
-#include "Map/Screens/LocalPointDetailViewController.h"
+#include "Points/Detail/LocalPointDetailViewController.h"
 #include "Map/Screens/MapScreenImages.h"
 #include "Map/Screens/RouteAnnotation.h"
 #include "Map/Sources/KRMapSourceManager.h"

@@ -92,6 +92,9 @@ void SearchPoiController::clearList()
 void SearchPoiController::searchWithKeyword(const QString &text)
 {
     if (text.isEmpty()) {
+        // An answer still on its way was for text that is gone.
+        m_poisearch.reset();
+        m_searching = false;
         stopListAnimations();
         clearList();
         return;
@@ -117,7 +120,8 @@ void SearchPoiController::startSearchAtPageIndex(qint64 pageIndex)
     option.keyword = m_keyword;
     m_poisearch = std::make_unique<KRPoiSearch>();
     m_poisearch->setDelegate(this);
-    if (m_poisearch->poiSearchNearBy(option))
+    m_searching = m_poisearch->poiSearchNearBy(option);
+    if (m_searching)
         qCDebug(lcPoiList) << "search success.";
     else
         qCDebug(lcPoiList) << "search failed!";
@@ -128,6 +132,7 @@ void SearchPoiController::onGetPoiResult(KRPoiSearch *search, const KRPoiResultP
 {
     if (search != m_poisearch.get())
         return;
+    m_searching = false;
     ViewProgress::stopLoadingAnimated(tableView(), false);
     refreshControl()->refreshControlDidFinishedLoading(tableView());
     if (error) {

@@ -54,6 +54,8 @@ public:
     const QList<KRPoiInfoPtr> &poiArray() const { return m_poiArray; }
     bool reachEnd() const { return m_reachEnd; }
     qint64 requestPage() const { return m_requestPage; }
+    // A page was asked for and its answer has not come back.
+    bool isSearching() const { return m_searching; }
     qint64 pageSize() const { return kPageSize; }
     qint64 pageIndex() const;
     double keyboradHeight() const { return m_keyboradHeight; }
@@ -89,6 +91,7 @@ private:
     // One adapter per request: replacing it drops the answer of the one before, so a late
     // page of an older keyword never lands in the list.
     std::unique_ptr<KRPoiSearch> m_poisearch;
+    bool m_searching = false;
     QList<KRPoiInfoPtr> m_poiArray;
     bool m_reachEnd = false;
     qint64 m_requestPage = 0;

@@ -1,11 +1,24 @@
 #include "Points/Cells/SelectInterestPointCell.h"
 
-#include "Platform/UI/ImageView.h"
+#include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableView.h"
 #include "Points/Common/PointScreenImages.h"
 
-#include <QLabel>
+#include <QFontMetrics>
+#include <QGraphicsOpacityEffect>
 #include <QPointer>
+
+namespace {
+
+constexpr int kMargin = 10;
+constexpr int kGap = 5;
+
+QSize imageSize(const QImage &image, const QSize &fallback)
+{
+    return image.isNull() ? fallback : image.size();
+}
+
+} // namespace
 
 SelectInterestPointCell::SelectInterestPointCell(const QString &reuseIdentifier, QWidget *parent)
     : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
@@ -15,52 +28,134 @@ SelectInterestPointCell::SelectInterestPointCell(const QString &reuseIdentifier,
     m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(50,50,50); font-size: 16px; background: transparent;"));
     m_addressLabel = new QLabel(contentView());
     m_addressLabel->setStyleSheet(QStringLiteral("color: rgb(170,170,170); font-size: 14px; background: transparent;"));
-    m_checkView = new platform::ImageView(contentView());
-    m_checkView->hide();
+    m_checkButton = new QPushButton(contentView());
+    m_checkButton->setFlat(true);
+    m_checkButton->setCheckable(true);
+    m_checkButton->setAttribute(Qt::WA_TransparentForMouseEvents, true); // the row takes the tap
+    m_checkButton->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    m_checkButton->hide();
 }
 
 SelectInterestPointCell::~SelectInterestPointCell()
 {
-    if (m_point && m_observer)
-        m_point->removeObserver(m_observer);
+    stopObserving();
+}
+
+QPushButton *SelectInterestPointCell::makeBadge(const QString &title, const QString &background, const QColor &color,
+                                                QWidget *parent)
+{
+    auto *badge = new QPushButton(KRLocalizedString(title), parent);
+    badge->setFlat(true);
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    badge->setProperty("backgroundImage", background);
+    badge->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 3px; color: %1; font-size: 12px;"
+                                        " background: transparent; padding: 0 3px; }")
+                             .arg(color.name()));
+    const QImage image = PointScreenImages::imageNamed(background);
+    const QFontMetrics metrics(QFont(badge->font().family(), 12));
+    badge->resize(imageSize(image, QSize(metrics.horizontalAdvance(badge->text()) + 10, 18)));
+    badge->hide();
+    return badge;
+}
+
+QPushButton *SelectInterestPointCell::loadButtons()
+{
+    if (!m_loadButtons)
+        m_loadButtons = makeBadge(QStringLiteral("已加载"), QStringLiteral("bk-loaded"), QColor(54, 166, 108), contentView());
+    return m_loadButtons;
+}
+
+void SelectInterestPointCell::setLoadButtons(QPushButton *button)
+{
+    if (m_loadButtons && m_loadButtons != button)
+        m_loadButtons->deleteLater();
+    m_loadButtons = button;
+    if (button)
+        button->setParent(contentView());
+    layoutSubviews();
+}
+
+QPushButton *SelectInterestPointCell::backupsButton()
+{
+    if (!m_backupsButton)
+        m_backupsButton = makeBadge(QStringLiteral("未备份"), QStringLiteral("backups"), QColor(244, 175, 97), contentView());
+    return m_backupsButton;
+}
+
+void SelectInterestPointCell::setBackupsButton(QPushButton *button)
+{
+    if (m_backupsButton && m_backupsButton != button)
+        m_backupsButton->deleteLater();
+    m_backupsButton = button;
+    if (button)
+        button->setParent(contentView());
+    layoutSubviews();
 }
 
 void SelectInterestPointCell::setEnableSelect(bool enable)
 {
     m_enableSelect = enable;
-    refresh();
+    setupViews();
 }
 
-void SelectInterestPointCell::setInterestPointData(const InterestPointDataPtr &point)
+void SelectInterestPointCell::stopObserving()
 {
     if (m_point && m_observer)
         m_point->removeObserver(m_observer);
     m_observer = 0;
+}
+
+void SelectInterestPointCell::setInterestPointData(const InterestPointDataPtr &point)
+{
+    stopObserving();
     m_point = point;
     if (m_point) {
         QPointer<SelectInterestPointCell> self(this);
-        m_observer = m_point->addObserver([self](const QString &) {
+        m_observer = m_point->addObserver([self](const QString &property) {
             if (self)
-                self->refresh();
+                self->observed(property);
         });
     }
-    refresh();
+    setupViews();
 }
 
-void SelectInterestPointCell::refresh()
+void SelectInterestPointCell::observed(const QString &property)
+{
+    if (!m_point)
+        return;
+    if (property == QLatin1String("locationInfo")) {
+        m_addressLabel->setText(m_point->locationInfo());
+        layoutInfoViews();
+    } else if (property == QLatin1String("isChecked")) {
+        m_checkButton->setChecked(m_point->isChecked());
+        setupViews();
+    } else if (property == QLatin1String("showType") || property == QLatin1String("isSynced")) {
+        layoutSubviews();
+    }
+}
+
+void SelectInterestPointCell::setupViews()
 {
     if (!m_point)
         return;
     const bool forbidden = m_point->isForbidSelect();
-    const QString dim = forbidden ? QStringLiteral("rgba(50,50,50,77)") : QStringLiteral("rgb(50,50,50)");
-    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(dim));
+    // Faded as a whole: the content view at 30 % opacity.
+    auto *fade = qobject_cast<QGraphicsOpacityEffect *>(contentView()->graphicsEffect());
+    if (!fade) {
+        fade = new QGraphicsOpacityEffect(contentView());
+        contentView()->setGraphicsEffect(fade);
+    }
+    fade->setOpacity(forbidden ? 0.3 : 1.0);
+    setSelectionStyle(forbidden ? SelectionStyle::None : SelectionStyle::Gray);
     m_iconView->setImage(PointScreenImages::imageNamed(QStringLiteral("interestPoint-%1").arg(m_point->pointType())));
     m_titleLabel->setText(m_point->name());
     m_addressLabel->setText(m_point->getLocationString().value_or(QString()));
-    m_checkView->setImage(PointScreenImages::imageNamed(m_point->isChecked() ? QStringLiteral("checkmark_on")
-                                                                             : QStringLiteral("checkmark_off")));
-    m_checkView->setVisible(m_enableSelect);
-    setSelectionStyle(forbidden ? SelectionStyle::None : SelectionStyle::Gray);
+    const bool checked = m_point->isChecked();
+    m_checkButton->setChecked(checked);
+    const QImage check = PointScreenImages::imageNamed(checked ? QStringLiteral("checkmark_on") : QStringLiteral("checkmark_off"));
+    m_checkButton->setIcon(QIcon(QPixmap::fromImage(check)));
+    m_checkButton->setIconSize(imageSize(check, QSize(22, 22)));
+    m_checkButton->setVisible(m_enableSelect);
     layoutSubviews();
 }
 
@@ -71,9 +166,44 @@ void SelectInterestPointCell::layoutSubviews()
         return;
     const int w = contentView()->width();
     const int h = contentView()->height();
-    m_iconView->setGeometry(10, (h - 36) / 2, 36, 36);
-    const int right = m_enableSelect ? 22 + 20 : 10;
-    m_titleLabel->setGeometry(56, h / 2 - 22, qMax(0, w - 56 - right), 20);
-    m_addressLabel->setGeometry(56, h / 2 + 3, qMax(0, w - 56 - right), 20);
-    m_checkView->setGeometry(w - 22 - 12, (h - 22) / 2, 22, 22);
+    const QSize check = m_checkButton->iconSize();
+    m_checkButton->setGeometry(w - kMargin - check.width(), (h - check.height()) / 2, check.width(), check.height());
+    const QSize icon = imageSize(m_iconView->image(), QSize(36, 36));
+    m_iconView->setGeometry(kMargin, (h - icon.height()) / 2, icon.width(), icon.height());
+    const int x = m_iconView->geometry().right() + 1 + kMargin;
+    const int right = check.width() + kMargin + kGap;
+    m_titleLabel->setGeometry(x, m_iconView->y(), qMax(0, w - x - right), 20);
+    if (m_point) {
+        loadButtons()->setVisible(m_point->showType() == 1);
+        backupsButton()->setVisible(!m_point->isSynced());
+    }
+    layoutInfoViews();
+}
+
+void SelectInterestPointCell::layoutInfoViews()
+{
+    if (!m_titleLabel)
+        return;
+    const int x = m_titleLabel->x();
+    const int checkWidth = m_checkButton->iconSize().width();
+    int room = contentView()->width() - x - (checkWidth + kMargin) - kGap;
+    QList<QPushButton *> badges;
+    for (QPushButton *badge : {m_loadButtons.data(), m_backupsButton.data()}) {
+        if (badge && !badge->isHidden()) {
+            badges.append(badge);
+            room -= badge->width() + kGap;
+        }
+    }
+    const int top = m_titleLabel->geometry().bottom() + 1 + kGap;
+    const int needed = QFontMetrics(m_addressLabel->font()).horizontalAdvance(m_addressLabel->text()) + 2;
+    const int width = qMax(0, qMin(needed, room));
+    m_addressLabel->setGeometry(x, top, width, 20);
+    // A long address is cut to leave room for the badges.
+    m_addressLabel->setText(QFontMetrics(m_addressLabel->font()).elidedText(
+        m_point ? m_point->getLocationString().value_or(QString()) : m_addressLabel->text(), Qt::ElideRight, width));
+    int next = m_addressLabel->geometry().right() + 1 + kGap;
+    for (QPushButton *badge : badges) {
+        badge->move(next, top + (20 - badge->height()) / 2);
+        next = badge->geometry().right() + 1 + kGap;
+    }
 }

@@ -3,7 +3,9 @@
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Map/Screens/LocalPointDetailViewController.h"
+#include "Controls/Navigation/TransitionAssistObject.h"
+#include "Controls/Screens/NavigationBarConfit.h"
+#include "Points/Detail/CloudPointDetailViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
@@ -14,6 +16,8 @@
 #include "Tracks/List/TrackListLinks.h"
 
 #include <QPushButton>
+#include <QEvent>
+#include <QSet>
 
 #include <algorithm>
 
@@ -463,13 +467,53 @@ void NewCloudInterestPointViewController::didSelectRowAtIndexPath(platform::Tabl
     platform::NavigationController *navigation = assistObject()->currentNaviController()->navigationController();
     if (!point || !navigation)
         return;
-    // The server's copy is shown read-only: without a local id it cannot be edited or saved
-    // over the device's copy from here.
-    InterestPointDataPtr shown = point->copy();
-    shown->setInterestPointID(0);
-    auto *detail = new LocalPointDetailViewController;
-    detail->setPointData(shown);
+    auto *detail = new CloudPointDetailViewController;
+    detail->setDelegate(this);
+    detail->setPointId(point->upLoadId());
     navigation->pushViewController(detail, true);
+}
+
+void NewCloudInterestPointViewController::cloudPointDetailViewControllerDidSyncPointId(CloudPointDetailViewController *,
+                                                                                      qint64 serverId)
+{
+    const qsizetype at = indexOfUploadId(serverId);
+    if (at < 0)
+        return;
+    m_items.at(at)->setIsSynced(true);
+    if (table())
+        table()->reloadRowsAtIndexPaths({platform::IndexPath{0, int(at)}});
+}
+
+void NewCloudInterestPointViewController::searchBarShouldBeginEditing()
+{
+    if (!m_transitionAssistObject)
+        m_transitionAssistObject = new TransitionAssistObject(this);
+    m_transitionAssistObject->setAnimationName(QStringLiteral("FadeAnimation"));
+    auto *search = new SearchCloudInterestPointViewController;
+    search->setStyle(platform::TableView::Style::Grouped);
+    search->setDelegate(this);
+    platform::NavigationController *navigation = NavigationBarConfit::initWithRootViewController(search, true);
+    navigation->setTransitioningDelegate(m_transitionAssistObject);
+    assistObject()->currentNaviController()->presentViewController(navigation, true);
+}
+
+void NewCloudInterestPointViewController::pointViewControllerDeleteWithIds(SearchCloudInterestPointViewController *,
+                                                                            const QList<qint64> &ids)
+{
+    const QSet<qint64> gone(ids.begin(), ids.end());
+    m_items.removeIf([&gone](const InterestPointDataPtr &point) { return gone.contains(point->upLoadId()); });
+    if (table())
+        table()->reloadData();
+    showEmptyStateIfNeeded();
+}
+
+bool NewCloudInterestPointViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_searchBar && event->type() == QEvent::MouseButtonRelease) {
+        searchBarShouldBeginEditing();
+        return true;
+    }
+    return UIBaseTableViewController::eventFilter(watched, event);
 }
 
 // ---- lifecycle
@@ -488,6 +532,18 @@ void NewCloudInterestPointViewController::viewDidLoad()
     setBottomOffset(UIInterestPointAssistObject::kBarHeight);
     setupRefrshControl();
     setupLoadMoreControl();
+    m_searchBar = new QLineEdit;
+    m_searchBar->setPlaceholderText(KRLocalizedString(QStringLiteral("search")));
+    m_searchBar->setReadOnly(true);
+    m_searchBar->setFocusPolicy(Qt::NoFocus);
+    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 6px solid rgb(240,240,240);"
+                                              " border-radius: 10px; padding: 0 8px; }"));
+    auto *header = new QWidget;
+    header->resize(375, 44);
+    m_searchBar->setParent(header);
+    m_searchBar->setGeometry(0, 0, 375, 44);
+    m_searchBar->installEventFilter(this);
+    tableView()->setTableHeaderView(header);
     assistObject()->setupCloudTabBar();
     viewDidLayoutSubviews();
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "Controls/Navigation/TransitionAssistObject.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Points/Detail/CloudPointDetailViewController.h"
+#include "Points/Detail/SearchCloudInterestPointViewController.h"
 #include "Points/Download/InterestPointDownloader.h"
 #include "Points/List/UIInterestPointAssistObject.h"
 #include "Points/Model/InterestPointData.h"
 #include "Points/Network/InterestPointAssistObject.h"
 
+#include <QLineEdit>
 #include <QPointer>
 
 #include <memory>
@@ -18,7 +22,9 @@ class NewCloudInterestPointViewController : public UIBaseTableViewController,
                                             public UIInterestPointAssistObjectDelegate,
                                             public UIInterestPointFilterScreen,
                                             public InterestPointAssistObjectDelegate,
-                                            public InterestPointDownloaderDelegate
+                                            public InterestPointDownloaderDelegate,
+                                            public CloudPointDetailViewControllerDelegate,
+                                            public SearchCloudInterestPointViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -64,6 +70,12 @@ public:
     void interestPointDownloadingFinished(InterestPointDownloader &downloader, const InterestPointDataPtr &point) override;
     void interestPointDownloadingFailed(InterestPointDownloader &downloader, const InterestPointDataPtr &point) override;
 
+    void cloudPointDetailViewControllerDidSyncPointId(CloudPointDetailViewController *detail, qint64 serverId) override;
+    // The search bar above the rows presents the cloud search.
+    QLineEdit *searchBar() const { return m_searchBar; }
+    void searchBarShouldBeginEditing();
+    void pointViewControllerDeleteWithIds(SearchCloudInterestPointViewController *search, const QList<qint64> &ids) override;
+
     void refreshControlDidTriggerRefresh(VBRefreshControl *control) override;
     void korvaneLoadMoreControlDidTriggerLoadMore(KorvaneLoadMoreControl *control) override;
 
@@ -85,6 +97,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     platform::TableView *table() { return isViewLoaded() ? tableView() : nullptr; }
@@ -101,4 +114,6 @@ private:
     std::unique_ptr<InterestPointDownloader> m_downloader;
     QPointer<UIInterestPointAssistObject> m_assistObject;
     platform::ObserverToken m_uploadObserver = 0;
+    QPointer<QLineEdit> m_searchBar;
+    QPointer<TransitionAssistObject> m_transitionAssistObject;
 };

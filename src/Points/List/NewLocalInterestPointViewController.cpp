@@ -5,7 +5,7 @@
 
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Map/Screens/LocalPointDetailViewController.h"
+#include "Points/Detail/LocalPointDetailViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"

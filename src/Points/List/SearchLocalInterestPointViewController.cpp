@@ -1,6 +1,6 @@
 #include "Points/List/SearchLocalInterestPointViewController.h"
 
-#include "Map/Screens/LocalPointDetailViewController.h"
+#include "Points/Detail/LocalPointDetailViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Cells/NewInterestPointCell.h"

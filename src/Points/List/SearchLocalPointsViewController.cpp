@@ -1,7 +1,7 @@
 #include "Points/List/SearchLocalPointsViewController.h"
 
 #include "Controls/Overlays/ViewProgress.h"
-#include "Map/Screens/LocalPointDetailViewController.h"
+#include "Points/Detail/LocalPointDetailViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"

@@ -8,7 +8,7 @@
 #include "Map/Screens/AlarmClockAnnotationView.h"
 #include "Toolbox/Alarm/AlarmClockData.h"
 #include "Points/Marks/FileListViewController.h"
-#include "Map/Screens/LocalPointDetailViewController.h"
+#include "Points/Detail/LocalPointDetailViewController.h"
 #include "Map/ToolItems/MapZoomItem.h"
 #include "Map/ToolItems/MarkPointToggleItem.h"
 #include "Map/UserLocation/UserLocationItem.h"

@@ -1,0 +1,312 @@
+#include "Points/Detail/CloudPointDetailViewController.h"
+
+#include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Map/Screens/AddLocationClockViewController.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/NavigationController.h"
+#include "Points/Common/PointScreenImages.h"
+#include "Points/Detail/PointShareSheet.h"
+#include "Points/Map/MapViewController.h"
+#include "Points/Store/KDInterestedPointManager.h"
+#include "Toolbox/Alarm/AlarmClockData.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QString text(const char *key)
+{
+    return KRLocalizedString(QString::fromUtf8(key));
+}
+
+} // namespace
+
+CloudPointDetailViewController::CloudPointDetailViewController(QObject *parent)
+    : BasicPoiDetailViewController(Cloud, parent)
+{
+}
+
+CloudPointDetailViewController::CloudPointDetailViewController(const InterestPointDataPtr &point, qint8 ownerType,
+                                                               CloudPointDetailViewControllerDelegate *delegate,
+                                                               QObject *parent)
+    : BasicPoiDetailViewController(Cloud, parent), m_ownerType(ownerType)
+{
+    setPointData(point);
+    setDelegate(delegate);
+    m_pointId = point ? point->upLoadId() : 0;
+}
+
+CloudPointDetailViewController::~CloudPointDetailViewController() = default;
+
+CloudPointDetailViewControllerDelegate *CloudPointDetailViewController::delegate() const
+{
+    if (m_delegateObject.isNull() && m_delegate && dynamic_cast<QObject *>(m_delegate))
+        return nullptr; // released
+    return m_delegate;
+}
+
+void CloudPointDetailViewController::setDelegate(CloudPointDetailViewControllerDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+}
+
+void CloudPointDetailViewController::viewDidLoad()
+{
+    BasicPoiDetailViewController::viewDidLoad();
+    cusNavigationBar()->setDelegate(this);
+    cusNavigationBar()->show();
+
+    QPointer<CloudPointDetailViewController> self(this);
+    auto act = [self](void (CloudPointDetailViewController::*fn)()) {
+        return [self, fn] {
+            if (self)
+                (self->*fn)();
+        };
+    };
+    m_toolBar = new PointDetailToolBar(
+        {
+            {text("地图查看"), QStringLiteral("interest_detail_map_nor"), act(&CloudPointDetailViewController::mapItemTapped)},
+            {text("同步"), QStringLiteral("interest_detail_dl_nor"), act(&CloudPointDetailViewController::downLoadItemTapped)},
+            {text("设为目的地"), QStringLiteral("interest_detail_dest_nor"), act(&CloudPointDetailViewController::destinationItemTapped)},
+            {text("设为闹钟"), QStringLiteral("interest_detail_alarmClock"), act(&CloudPointDetailViewController::setCloudAlarmClockTapped)},
+        },
+        view());
+    m_toolBar->setDisabledImage(DownloadItem, QStringLiteral("have_interest_detail_dl"));
+    m_toolBar->setDisabledTitle(DownloadItem, text("已同步"));
+    m_toolBar->setGeometry(0, view()->height() - PointDetailToolBar::kHeight, view()->width(), PointDetailToolBar::kHeight);
+
+    if (!m_interestPointAssistObject) {
+        m_interestPointAssistObject = std::make_unique<InterestPointAssistObject>();
+        m_interestPointAssistObject->setDelegate(this);
+    }
+    if (m_ownerType == 1 && pointData())
+        setTitle(pointData()->name());
+    requestDetail();
+    m_toolBar->show();
+
+    if (!pointData()) {
+        m_toolBar->hide();
+        cusNavigationBar()->hiddenRightButtonOrNot(true);
+    } else if (!pointData()->pictures().isEmpty()) {
+        cusNavigationBar()->setBackgroundColorWithHasAttachment(true);
+    }
+}
+
+void CloudPointDetailViewController::requestDetail()
+{
+    if (m_ownerType != 1)
+        ViewProgress::startLoadingWithText(view(), text("获取详情"));
+    m_interestPointAssistObject->getInterestPointDetailWithIds({m_pointId});
+}
+
+void CloudPointDetailViewController::getInterestPointDetailWithIdsFinished(InterestPointAssistObject &,
+                                                                           const std::optional<InterestPointList> &points,
+                                                                           const NetworkAssistResponse &response)
+{
+    if (!isViewLoaded())
+        return; // the screen has gone; a reply never builds it again
+    ViewProgress::stopLoading(view());
+    if (response.error()) {
+        if (response.error()->code() == kDeletedCode) {
+            m_errCode = kDeletedCode;
+            m_errMessage = text("该兴趣点已被删除!");
+        } else {
+            m_errCode = kFailedCode;
+            m_errMessage = text("加载失败,请检查网络连接设置");
+        }
+        showEmptyState();
+        return;
+    }
+    const InterestPointList list = points.value_or(InterestPointList());
+    if (list.isEmpty() || !list.first())
+        return; // nothing to show; the actions stay without a point
+    hideEmptyState();
+    setPointData(list.first());
+    cusNavigationBar()->setTitle(pointData()->name());
+    setupTableViewCellData();
+    reloadData();
+    m_toolBar->show();
+    m_toolBar->raise();
+    cusNavigationBar()->hiddenRightButtonOrNot(false);
+    cusNavigationBar()->raise();
+    const bool local = KDInterestedPointManager::sharedManager().getInterestPointWithRemoteId(m_pointId) != nullptr;
+    m_toolBar->setItemEnabled(DownloadItem, !local && !m_downloading);
+    if (pointData()->locationInfo().isEmpty())
+        startReverseGeocoding();
+}
+
+void CloudPointDetailViewController::showEmptyState()
+{
+    if (!tableView())
+        return;
+    EmptyDataSetView *empty = EmptyDataSetView::showInView(tableView(), PointScreenImages::imageNamed(QStringLiteral("sad")),
+                                                           m_errMessage);
+    if (!empty)
+        return;
+    empty->installEventFilter(this);
+    if (empty->titleLabel())
+        empty->titleLabel()->setStyleSheet(QStringLiteral("font-size: 17px; background: transparent;"));
+    if (m_reloadButton)
+        m_reloadButton->deleteLater();
+    m_reloadButton = nullptr;
+    if (m_errCode == kFailedCode) {
+        m_reloadButton = new QPushButton(text("重新加载"), empty);
+        m_reloadButton->setFlat(true);
+        m_reloadButton->setStyleSheet(QStringLiteral("color: rgb(54,166,108); font-size: 16px; background: transparent; border: none;"));
+        m_reloadButton->setGeometry((empty->width() - 120) / 2, empty->height() / 2 + 60, 120, 32);
+        QPointer<CloudPointDetailViewController> self(this);
+        connect(m_reloadButton, &QPushButton::clicked, this, [self] {
+            if (self)
+                self->tapEmptyState();
+        });
+        m_reloadButton->show();
+    }
+}
+
+void CloudPointDetailViewController::hideEmptyState()
+{
+    if (tableView())
+        EmptyDataSetView::hideInView(tableView(), false);
+    m_reloadButton = nullptr;
+}
+
+bool CloudPointDetailViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && qobject_cast<EmptyDataSetView *>(watched)) {
+        tapEmptyState();
+        return true;
+    }
+    return BasicPoiDetailViewController::eventFilter(watched, event);
+}
+
+void CloudPointDetailViewController::tapEmptyState()
+{
+    ViewProgress::startLoadingWithText(view(), text("获取详情"));
+    m_interestPointAssistObject->getInterestPointDetailWithIds({m_pointId});
+}
+
+void CloudPointDetailViewController::downLoadItemTapped()
+{
+    const InterestPointDataPtr point = pointData();
+    if (!point)
+        return;
+    KDInterestedPointManager &store = KDInterestedPointManager::sharedManager();
+    if (m_ownerType == 1) {
+        if (store.getInterestPointWithRemoteId(point->upLoadId()) == nullptr || point->upLoadId() == 0)
+            store.addInterestPoint(point->copy());
+        m_toolBar->setItemEnabled(DownloadItem, false);
+        if (CloudPointDetailViewControllerDelegate *target = delegate())
+            target->cloudPointDetailViewControllerDidDownloadOtherPersonSendToMeInterstPointInData(this, point);
+        return;
+    }
+    if (store.getInterestPointWithRemoteId(m_pointId) != nullptr)
+        return;
+    m_toolBar->setNormalTitle(DownloadItem, text("正在下载"));
+    m_toolBar->setItemEnabled(DownloadItem, false);
+    ViewProgress::startLoadingWithText(view(), text("正在下载"));
+    if (!m_poiDownloader) {
+        m_poiDownloader = std::make_unique<InterestPointDownloader>();
+        m_poiDownloader->setDelegate(this);
+    }
+    m_downloading = true;
+    m_poiDownloader->downloadPoints({point});
+}
+
+void CloudPointDetailViewController::interestPointDownloadingFinished(InterestPointDownloader &, const InterestPointDataPtr &)
+{
+    if (!isViewLoaded())
+        return;
+    m_downloading = false;
+    ViewProgress::stopLoadingAnimated(view(), false);
+    ViewProgress::showMessageWithStatus(view(), text("同步成功"), 1);
+    if (pointData())
+        pointData()->setIsSynced(true);
+    m_toolBar->setItemEnabled(DownloadItem, false);
+    m_toolBar->setDisabledTitle(DownloadItem, text("已同步"));
+    if (CloudPointDetailViewControllerDelegate *target = delegate())
+        target->cloudPointDetailViewControllerDidSyncPointId(this, m_pointId);
+}
+
+void CloudPointDetailViewController::interestPointDownloadingFailed(InterestPointDownloader &, const InterestPointDataPtr &)
+{
+    if (!isViewLoaded())
+        return;
+    m_downloading = false;
+    ViewProgress::stopLoadingAnimated(view(), false);
+    ViewProgress::showMessage(view(), text("同步失败"));
+    m_toolBar->setItemEnabled(DownloadItem, true);
+    m_toolBar->setNormalTitle(DownloadItem, text("同步"));
+}
+
+void CloudPointDetailViewController::mapItemTapped()
+{
+    platform::NavigationController *navigation = navigationController();
+    if (!navigation || !pointData())
+        return;
+    auto *map = new MapViewController;
+    map->setTitle(pointData()->name());
+    map->setPointData(pointData());
+    navigation->pushViewController(map, true);
+}
+
+void CloudPointDetailViewController::destinationItemTapped()
+{
+    if (const InterestPointDataPtr point = pointData()) {
+        const QGeoCoordinate c = point->coordinate();
+        MapViewController::navigator()(platform::LocationCoordinate2D{c.latitude(), c.longitude()});
+    }
+}
+
+void CloudPointDetailViewController::setCloudAlarmClockTapped()
+{
+    platform::NavigationController *navigation = navigationController();
+    const InterestPointDataPtr point = pointData();
+    if (!navigation || !point)
+        return;
+    const QGeoCoordinate c = point->coordinate();
+    auto alarm = std::make_shared<AlarmClockData>(platform::LocationCoordinate2D{c.latitude(), c.longitude()}, point->name());
+    alarm->setDistanceNum(200);
+    alarm->setIsOnlyOnce(true);
+    alarm->setIsOpen(true);
+    alarm->setPositionName(point->locationInfo());
+    alarm->setCreateTime(platform::Clock::now());
+    auto *screen = new AddLocationClockViewController;
+    screen->setAlarmData(alarm);
+    screen->setTitle(text("新增位置闹钟"));
+    navigation->pushViewController(screen, true);
+}
+
+void CloudPointDetailViewController::shareInterestPoint()
+{
+    PointShareSheet::present(this, pointData());
+}
+
+void CloudPointDetailViewController::popBack()
+{
+    platform::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    if (navigation->viewControllers().size() <= 1) {
+        if (platform::ViewController *presenter = navigation->presentingViewController())
+            presenter->dismissViewController(true);
+        else
+            navigation->dismissViewController(true);
+        return;
+    }
+    navigation->popViewController(true);
+}
+
+void CloudPointDetailViewController::layoutBottomBars()
+{
+    if (m_toolBar) {
+        m_toolBar->setGeometry(0, view()->height() - PointDetailToolBar::kHeight, view()->width(), PointDetailToolBar::kHeight);
+        m_toolBar->raise();
+    }
+}

@@ -1,0 +1,194 @@
+// The cloud interest point detail over the loopback server: a point with attachments, the
+// deleted and the failed fetch with their retry, the download into the local store, a point
+// someone sent, and how the screen leaves.
+
+#include "PointDetailFixture.h"
+
+#include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Buttons/TouchButton.h"
+#include "Points/Detail/CloudPointDetailViewController.h"
+#include "support/TestUtilities.h"
+
+#include <QImage>
+#include <QBuffer>
+#include <QToolButton>
+
+using testing_support::HttpRequestRecord;
+using testing_support::HttpResponse;
+using testing_support::renderToPng;
+using testing_support::waitUntil;
+
+namespace {
+
+struct SyncListener : CloudPointDetailViewControllerDelegate
+{
+    QList<qint64> synced;
+    InterestPointDataPtr received;
+    void cloudPointDetailViewControllerDidSyncPointId(CloudPointDetailViewController *, qint64 id) override { synced.append(id); }
+    void cloudPointDetailViewControllerDidDownloadOtherPersonSendToMeInterstPointInData(CloudPointDetailViewController *,
+                                                                                        const InterestPointDataPtr &p) override
+    {
+        received = p;
+    }
+};
+
+QByteArray png(const QColor &color)
+{
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class CloudPointDetail : public PointDetailTest
+{
+protected:
+    CloudPointDetailViewController *openById(qint64 id, SyncListener *listener = nullptr)
+    {
+        auto *detail = new CloudPointDetailViewController;
+        detail->setPointId(id);
+        detail->setDelegate(listener);
+        platform::NavigationController *navigation = show(new platform::ViewController);
+        navigation->pushViewController(detail, false);
+        QApplication::processEvents();
+        return detail;
+    }
+    void answerDetail(const QVariantMap &point)
+    {
+        server().routeJson("*", "/ipointdetail", QVariantMap{{"errCode", 0}, {"ipoints", QVariantList{point}}});
+    }
+    bool loaded(CloudPointDetailViewController *detail)
+    {
+        return waitUntil([&] { return !server().requestsTo("/ipointdetail").isEmpty() && !ViewProgress::isLoading(detail->view()); });
+    }
+};
+
+TEST_F(CloudPointDetail, APointWithAttachmentsIsFetchedAndShownWithItsHeader)
+{
+    const qint64 photo = server().addFile(png(QColor(40, 120, 200)), "image/png");
+    QVariantMap p = serverPoint(7001, QStringLiteral("Waterfall"));
+    p.insert("desc", QStringLiteral("Cold water."));
+    p.insert("telephone", QStringLiteral("12345"));
+    p.insert("attchs", QVariantList{QVariantMap{{"fileid", photo}, {"filetype", 0}},
+                                    QVariantMap{{"fileid", photo + 100}, {"filetype", 1}}});
+    answerDetail(p);
+    CloudPointDetailViewController *detail = openById(7001);
+    EXPECT_TRUE(ViewProgress::isLoading(detail->view())) << "\"获取详情\" while asking";
+    EXPECT_FALSE(detail->toolBar()->isVisible()) << "no point yet";
+    ASSERT_TRUE(loaded(detail));
+
+    const HttpRequestRecord request = server().requestsTo("/ipointdetail").first();
+    EXPECT_TRUE(request.queryValue("ids[]").value_or(QString()).contains(QStringLiteral("7001")))
+        << request.rawQuery.toStdString() << " " << request.body.toStdString();
+    ASSERT_NE(detail->pointData(), nullptr);
+    EXPECT_EQ(detail->cusNavigationBar()->title(), QStringLiteral("Waterfall"));
+    EXPECT_EQ(detail->numberOfFileInfo(), 2u);
+    EXPECT_EQ(detail->getPointDataAllFileInfo().last()->fileType(), 1) << "the voice comes last";
+    EXPECT_EQ(detail->numberOfSectionsInTableView(detail->tableView()), 1) << "no load-on-map section";
+    ASSERT_EQ(detail->tableView()->tableHeaderView(), detail->attachmentTopView());
+    EXPECT_EQ(detail->attachmentTopView()->height(), detail->tableView()->width() * 4 / 5);
+    EXPECT_TRUE(detail->toolBar()->isVisible());
+    EXPECT_TRUE(detail->cusNavigationBar()->rightButton()->isVisible());
+    EXPECT_TRUE(detail->toolBar()->isItemEnabled(CloudPointDetailViewController::DownloadItem));
+    EXPECT_EQ(detail->toolBar()->currentTitle(CloudPointDetailViewController::DownloadItem), QStringLiteral("同步"));
+    EXPECT_EQ(detail->tableView()->y(), -20) << "the cloud kind sits 20 points higher";
+    renderToPng(*m_window, QStringLiteral("Points/CloudPointDetailViewController"));
+}
+
+TEST_F(CloudPointDetail, AFailedFetchShowsItsEmptyStateAndATapRetries)
+{
+    struct FailCase { int errCode; const char *text; bool reload; };
+    const FailCase cases[] = {
+        {601, "该兴趣点已被删除!", false},
+        {3, "加载失败,请检查网络连接设置", true},
+    };
+    for (const FailCase &c : cases) {
+        server().routeJson("*", "/ipointdetail", QVariantMap{{"errCode", c.errCode}, {"errMsg", QStringLiteral("no")}});
+        const qsizetype before = server().requestsTo("/ipointdetail").size();
+        CloudPointDetailViewController *detail = openById(42);
+        ASSERT_TRUE(waitUntil([&] { return server().requestsTo("/ipointdetail").size() == before + 1 && !ViewProgress::isLoading(detail->view()); }));
+        EmptyDataSetView *empty = EmptyDataSetView::setViewInView(detail->tableView());
+        ASSERT_NE(empty, nullptr) << c.errCode;
+        EXPECT_EQ(empty->title(), QString::fromUtf8(c.text));
+        EXPECT_EQ(detail->reloadButton() != nullptr, c.reload) << c.errCode;
+        EXPECT_FALSE(detail->toolBar()->isVisible()) << "the bars stay as they were";
+        EXPECT_FALSE(detail->cusNavigationBar()->rightButton()->isVisible()) << "no share without a point";
+        if (c.reload)
+            renderToPng(*m_window, QStringLiteral("Points/CloudPointDetailViewController-failed"));
+
+        answerDetail(serverPoint(42));
+        detail->tapEmptyState();
+        ASSERT_TRUE(waitUntil([&] { return detail->pointData() != nullptr; })) << "a tap asks again";
+        EXPECT_EQ(EmptyDataSetView::setViewInView(detail->tableView()), nullptr);
+        EXPECT_TRUE(detail->toolBar()->isVisible());
+    }
+}
+
+TEST_F(CloudPointDetail, DownloadingStoresThePointAndTellsTheList)
+{
+    answerDetail(serverPoint(9100, QStringLiteral("Summit")));
+    SyncListener listener;
+    CloudPointDetailViewController *detail = openById(9100, &listener);
+    ASSERT_TRUE(loaded(detail));
+    detail->toolBar()->tapItem(CloudPointDetailViewController::DownloadItem);
+    ASSERT_TRUE(waitUntil([&] { return !listener.synced.isEmpty(); }));
+    EXPECT_EQ(listener.synced, QList<qint64>{9100});
+    const InterestPointDataPtr stored = store().getInterestPointWithRemoteId(9100);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(stored->isSynced());
+    EXPECT_FALSE(detail->toolBar()->isItemEnabled(CloudPointDetailViewController::DownloadItem));
+    EXPECT_EQ(detail->toolBar()->currentTitle(CloudPointDetailViewController::DownloadItem), QStringLiteral("已同步"));
+
+    // Opened again, the point is already local: nothing to download.
+    CloudPointDetailViewController *again = openById(9100);
+    ASSERT_TRUE(waitUntil([&] { return again->pointData() != nullptr; }));
+    EXPECT_FALSE(again->toolBar()->isItemEnabled(CloudPointDetailViewController::DownloadItem));
+}
+
+TEST_F(CloudPointDetail, APointSomeoneSentShowsAtOnceAndIsAddedWithoutAMessage)
+{
+    answerDetail(serverPoint(3300, QStringLiteral("Shared spot")));
+    auto sent = InterestPointData::initWithDictionary(serverPoint(3300, QStringLiteral("Shared spot")));
+    SyncListener listener;
+    auto *detail = new CloudPointDetailViewController(sent, 1, &listener);
+    platform::NavigationController *navigation = show(new platform::ViewController);
+    navigation->pushViewController(detail, false);
+    QApplication::processEvents();
+    EXPECT_FALSE(ViewProgress::isLoading(detail->view())) << "no overlay for a sent point";
+    EXPECT_EQ(detail->pointId(), 3300);
+    EXPECT_GT(detail->tableView()->numberOfRowsInSection(0), 0) << "its rows show before the reply";
+    ASSERT_TRUE(waitUntil([&] { return !server().requestsTo("/ipointdetail").isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return detail->toolBar()->isVisible(); }));
+
+    detail->toolBar()->tapItem(CloudPointDetailViewController::DownloadItem);
+    EXPECT_EQ(listener.received, detail->pointData());
+    EXPECT_NE(store().getInterestPointWithRemoteId(3300), nullptr);
+    EXPECT_FALSE(detail->toolBar()->isItemEnabled(CloudPointDetailViewController::DownloadItem));
+}
+
+TEST_F(CloudPointDetail, ThePresentedScreenClosesByDismissalAndAPushedOneByPopping)
+{
+    answerDetail(serverPoint(1));
+    auto *root = new platform::ViewController;
+    platform::NavigationController *navigation = show(root);
+    auto *detail = new CloudPointDetailViewController;
+    detail->setPointId(1);
+    auto *stack = new platform::NavigationController(detail);
+    root->presentViewController(stack, false);
+    QApplication::processEvents();
+    detail->cusNavigationBarLeftBtnClick();
+    ASSERT_TRUE(waitUntil([&] { return root->presentedViewController() == nullptr; }));
+
+    auto *pushed = new CloudPointDetailViewController;
+    pushed->setPointId(1);
+    navigation->pushViewController(pushed, false);
+    QApplication::processEvents();
+    pushed->popBack();
+    ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; }));
+}

@@ -1,0 +1,110 @@
+// The row of the point choice screen follows its point: check mark, badges, address and
+// fading, and stops following a point once it shows another.
+
+#include "PointDetailFixture.h"
+
+#include "Platform/UI/TableView.h"
+#include "Points/Cells/SelectInterestPointCell.h"
+#include "support/TestUtilities.h"
+
+#include <QGraphicsOpacityEffect>
+
+using testing_support::renderToPng;
+
+class SelectInterestPointCellTest : public PointDetailTest
+{
+protected:
+    std::unique_ptr<SelectInterestPointCell> cell(const InterestPointDataPtr &p, bool multiple)
+    {
+        auto made = std::make_unique<SelectInterestPointCell>(QStringLiteral("cellIdentifier"));
+        made->resize(375, 70);
+        made->setEnableSelect(multiple);
+        made->setInterestPointData(p);
+        made->layoutSubviews();
+        return made;
+    }
+    InterestPointDataPtr addressed(const QString &name, const QString &address)
+    {
+        auto p = point(name);
+        p->setLocationInfo(address);
+        return p;
+    }
+};
+
+TEST_F(SelectInterestPointCellTest, CheckMarkShowsOnlyInMultipleModeAndFollowsThePoint)
+{
+    auto p = addressed(QStringLiteral("Lake"), QStringLiteral("Hangzhou"));
+    p->setIsChecked(true);
+    auto single = cell(p, false);
+    EXPECT_TRUE(single->checkButton()->isHidden()) << "single choice never shows it";
+
+    auto multiple = cell(p, true);
+    EXPECT_FALSE(multiple->checkButton()->isHidden());
+    EXPECT_TRUE(multiple->checkButton()->isChecked());
+    p->setIsChecked(false);
+    EXPECT_FALSE(multiple->checkButton()->isChecked()) << "a change of the point shows at once";
+    EXPECT_EQ(multiple->checkButton()->geometry().right() + 1, 375 - 10) << "10 from the right edge";
+}
+
+TEST_F(SelectInterestPointCellTest, BadgesFollowTheAddressLoadedFirstAndALongAddressMakesRoom)
+{
+    auto p = addressed(QStringLiteral("Tower"), QString(QStringLiteral("Very long street name ")).repeated(6));
+    p->setShowType(1);
+    p->setIsSynced(false);
+    auto row = cell(p, true);
+    QPushButton *loaded = row->loadButtons();
+    QPushButton *backup = row->backupsButton();
+    ASSERT_FALSE(loaded->isHidden());
+    ASSERT_FALSE(backup->isHidden());
+    EXPECT_EQ(loaded->text(), QStringLiteral("已加载"));
+    EXPECT_EQ(backup->text(), QStringLiteral("未备份"));
+    EXPECT_EQ(loaded->x(), row->addressLabel()->geometry().right() + 1 + 5);
+    EXPECT_EQ(backup->x(), loaded->geometry().right() + 1 + 5);
+    EXPECT_LE(backup->geometry().right(), row->checkButton()->x()) << "the badges stay clear of the check mark";
+    EXPECT_TRUE(row->addressLabel()->text().endsWith(QChar(0x2026))) << "the address is cut";
+    renderToPng(*row, QStringLiteral("Points/SelectInterestPointCell-badges"));
+
+    p->setIsSynced(true);
+    EXPECT_TRUE(backup->isHidden()) << "backed up now";
+    p->setShowType(0);
+    EXPECT_TRUE(loaded->isHidden());
+}
+
+TEST_F(SelectInterestPointCellTest, AnAddressThatArrivesLaterFillsTheLine)
+{
+    auto p = point(QStringLiteral("Nowhere yet"));
+    p->setIsSynced(true);
+    auto row = cell(p, false);
+    EXPECT_TRUE(row->addressLabel()->text().isEmpty());
+    p->setLocationInfo(QStringLiteral("Mount Mo"));
+    EXPECT_EQ(row->addressLabel()->text(), QStringLiteral("Mount Mo"));
+    EXPECT_GT(row->addressLabel()->width(), 0);
+}
+
+TEST_F(SelectInterestPointCellTest, AnExcludedPointIsFadedAndNotHighlighted)
+{
+    auto p = addressed(QStringLiteral("Closed"), QStringLiteral("Gate"));
+    p->setIsForbidSelect(true);
+    auto row = cell(p, true);
+    EXPECT_EQ(row->selectionStyle(), platform::TableViewCell::SelectionStyle::None);
+    auto *fade = qobject_cast<QGraphicsOpacityEffect *>(row->contentView()->graphicsEffect());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_DOUBLE_EQ(fade->opacity(), 0.3);
+    p->setIsForbidSelect(false);
+    row->setInterestPointData(p);
+    EXPECT_DOUBLE_EQ(fade->opacity(), 1.0);
+    EXPECT_EQ(row->selectionStyle(), platform::TableViewCell::SelectionStyle::Gray);
+}
+
+TEST_F(SelectInterestPointCellTest, AReusedCellStopsFollowingItsFirstPoint)
+{
+    auto first = addressed(QStringLiteral("First"), QStringLiteral("One"));
+    auto second = addressed(QStringLiteral("Second"), QStringLiteral("Two"));
+    auto row = cell(first, true);
+    row->setInterestPointData(second);
+    first->setLocationInfo(QStringLiteral("Changed"));
+    first->setIsChecked(true);
+    EXPECT_EQ(row->titleLabel()->text(), QStringLiteral("Second"));
+    EXPECT_EQ(row->addressLabel()->text(), QStringLiteral("Two"));
+    EXPECT_FALSE(row->checkButton()->isChecked());
+}
