@@ -135,10 +135,14 @@ void CoordinateInfoView::refreshCoordinateViewByCoordinate(const platform::Locat
             m_addressLabel->setText(plainHtml(text("未知距离"), PlaceTexts::systemFont(kAddressFont), PlaceTexts::grey()));
         }
     }
+    // A refresh for the same point keeps awaiting its answer; another point drops it.
+    const bool samePoint = m_searchingCoordinate.latitude == m_currentCoor.latitude
+                           && m_searchingCoordinate.longitude == m_currentCoor.longitude;
     m_searchingCoordinate = m_currentCoor;
     m_geoCodeSearchResult.reset();
     if (!parseGeoCode) {
-        m_awaitedGeocode = 0; // an answer for an earlier point no longer belongs here
+        if (!samePoint)
+            m_awaitedGeocode = 0;
         return;
     }
     if (!m_geoCodeSearch) {

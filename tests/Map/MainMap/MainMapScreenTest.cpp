@@ -7,7 +7,7 @@
 #include "Platform/Map/MapGeometry.h"
 #include "Platform/Device/Location.h"
 #include "Map/MainMap/MainMapImages.h"
-#include "Map/MainMap/MainMapLocationInfoView.h"
+#include "Navigation/PlaceViews/LocationInfoView.h"
 #include "Map/MainMap/MovingStatusView.h"
 #include "Map/MainMap/RecordingDataItems.h"
 #include "Map/MainMap/RecordingSettingViewController.h"
@@ -179,7 +179,7 @@ TEST_F(MainMapTest, LongPressMarksThePointAndBlankTapsUnwindIt)
     platform::Clock::advance(0.2);
     drain();
     ASSERT_TRUE(screen->locationInfoView());
-    EXPECT_EQ(screen->locationInfoView()->height(), MainMapLocationInfoView::heightForLayers(false, false));
+    EXPECT_EQ(screen->locationInfoView()->height(), LocationInfoView::heightForLayers(false, false));
     ASSERT_TRUE(screen->anyPoint() && screen->distanceLines() && screen->cornerAnnotation());
     EXPECT_EQ(polylineTag(*screen->distanceLines()), TrackMainViewController::LongPressLine);
     EXPECT_TRUE(screen->mapView()->annotations().contains(screen->anyPoint()));
@@ -188,7 +188,7 @@ TEST_F(MainMapTest, LongPressMarksThePointAndBlankTapsUnwindIt)
     testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackMainViewController-locationInfo"));
 
     // Too close to be a destination.
-    screen->locationInfoViewDidClickButtonWithType(MainMapLocationInfoView::GoHere, map_screen_testing::originPlus(40));
+    screen->locationInfoViewDidClickButtonWithType(LocationInfoView::GoHere, map_screen_testing::originPlus(40));
     screen->onClickedMapBlank(screen->mapView(), target);
     drain();
     EXPECT_FALSE(screen->locationInfoView());
