@@ -121,6 +121,7 @@ TEST_F(AreaChooserTest, ChoicesDownToACountyAndTheRegionRecord)
     EXPECT_EQ(host.regions.first().provinceName, QStringLiteral("湖北省"));
     EXPECT_EQ(host.regions.first().provinceId, 420000u);
     EXPECT_EQ(host.regions.first().zoneName, QStringLiteral("江岸区"));
+    EXPECT_EQ(host.regions.first().cityName, QStringLiteral("武汉市")) << "the county's city, not the county";
     EXPECT_EQ(host.order, (QStringList{"area", "region", "block"})) << "the delegate first, the block as it closes";
     EXPECT_EQ(navigation->topViewController(), hostScreen) << "back to the host in one step";
 }

@@ -298,8 +298,12 @@ void AreaChooseViewController::didSelectRowAtIndexPath(platform::TableView *tabl
 void AreaChooseViewController::didChooseArea(const NSAreaModelPtr &area)
 {
     std::shared_ptr<QXRegionModel> region = regionModel();
-    region->cityName = area->areaName();
-    region->cityId = quint64(area->areaId());
+    // A county's city was written by the screen that listed it.
+    const bool county = region->zoneId == quint64(area->areaId()) && region->zoneName == area->areaName();
+    if (!county) {
+        region->cityName = area->areaName();
+        region->cityId = quint64(area->areaId());
+    }
     handOver(area);
 }
 
@@ -358,6 +362,7 @@ void AreaChooseViewController2::didSelectRowAtIndexPath(platform::TableView *tab
         third->setIsShowAll(m_isShowAll);
         third->setAreaModel(node);
         third->setDelegate(this);
+        m_openedCity = node;
         if (navigationController())
             navigationController()->pushViewController(third, true);
         return;
@@ -374,6 +379,11 @@ void AreaChooseViewController2::didChooseArea(const NSAreaModelPtr &area)
     if (m_regionModel) {
         m_regionModel->zoneName = area->areaName();
         m_regionModel->zoneId = quint64(area->areaId());
+        // The record names the city the county lies in, not the county twice.
+        if (m_openedCity) {
+            m_regionModel->cityName = m_openedCity->name();
+            m_regionModel->cityId = quint64(m_openedCity->areaId());
+        }
     }
     if (m_delegate && m_areaModel)
         m_delegate->didChooseArea(result(area->areaId(), joined(m_areaModel->name(), area->name()), area->areaName()));

@@ -172,6 +172,8 @@ private:
     std::shared_ptr<QXRegionModel> m_regionModel;
     quint32 m_selectLevel = 3;
     QList<NSAreaModelPtr> m_items;
+    // The city whose counties the pushed third screen lists.
+    NSAreaModelPtr m_openedCity;
 };
 
 class AreaChooseViewController3 : public AreaChooseViewController2
