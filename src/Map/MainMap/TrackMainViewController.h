@@ -5,6 +5,8 @@
 #include "Core/Files/KorvaFileInfo.h"
 #include "Map/AnnotationViews/NorthCornorAnnotation.h"
 #include "Map/MainMap/MainMapLocationInfoView.h"
+#include "Navigation/PlaceViews/LocationInfoView.h"
+#include "Navigation/PlaceViews/LocationInfoViewController.h"
 #include "Map/MainMap/MovingStatusView.h"
 #include "Map/MainMap/TrackRecordPannelViewController.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
@@ -41,7 +43,10 @@ class Timer;
 // auto lock, the overlay renderers and the step ring. One per process, made by the tab bar.
 class TrackMainViewController : public KorvaMapViewController,
                                 public TrackRecordingManagerDelegate,
-                                public MovingStatusViewDelegate
+                                public MovingStatusViewDelegate,
+                                public LocationInfoViewDelegate,
+                                public LocationInfoViewControllerDelegate,
+                                public PoiEditorViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -181,11 +186,17 @@ public:
     void addLocationAnnotationForMapCoordinate(const platform::LocationCoordinate2D &coordinate, bool isUserLocation);
     void hideLocationInfo();
     void locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps);
+    void locationInfoViewDidClickButton(LocationInfoView *panel, int type, const platform::LocationCoordinate2D &gps,
+                                        const KRReverseGeoCodeResultPtr &result) override;
+    // The page of the marked point, opened from its marker.
+    void openLocationInfoPage();
+    void locationInfoViewControllerDidSelectedPoi(LocationInfoViewController *page, const KRPoiInfoPtr &poi) override;
+    void didSavePoi(PoiEditorViewController *editor, const InterestPointDataPtr &point) override;
     void gotoCoordinate(const platform::LocationCoordinate2D &gps);
     std::shared_ptr<platform::PointAnnotation> anyPoint() const { return m_anyPoint; }
     std::shared_ptr<KRPolyline> distanceLines() const { return m_distanceLines; }
     std::shared_ptr<NorthCornorAnnotation> cornerAnnotation() const { return m_cornerAnnotation; }
-    MainMapLocationInfoView *locationInfoView() const { return m_locationInfoView; }
+    LocationInfoView *locationInfoView() const { return m_locationInfoView; }
     bool showAnyPoint() const { return m_showAnyPoint; }
     // Clockwise from screen-up to the direction from a to b, in [0, 2π).
     static double cornerAngle(const QPointF &from, const QPointF &to);
@@ -310,7 +321,7 @@ private:
     bool m_anyPointIsUser = false;
     std::shared_ptr<KRPolyline> m_distanceLines;
     std::shared_ptr<NorthCornorAnnotation> m_cornerAnnotation;
-    QPointer<MainMapLocationInfoView> m_locationInfoView;
+    QPointer<LocationInfoView> m_locationInfoView;
     bool m_showAnyPoint = false;
 
     // distance measuring

@@ -15,6 +15,10 @@
 #include "Map/Overlays/PolylineTag.h"
 #include "Map/ToolItems/MapStatusView.h"
 #include "Navigation/Engine/NavigationManager.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/UI/NavigationController.h"
+#include "Points/Editor/PoiEditorViewController.h"
+#include "Points/Model/InterestPointData.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Map/AnnotationView.h"
@@ -82,6 +86,10 @@ void TrackMainViewController::didSelectAnnotationView(KRMapView *map, platform::
     if (annotation)
         map->deselectAnnotation(annotation, true);
     const bool own = annotation && (annotation == map->userLocationAnnotation() || annotation == m_cornerAnnotation);
+    if (annotation && annotation == m_anyPoint && m_locationInfoView) {
+        openLocationInfoPage();
+        return;
+    }
     if (!own) {
         KorvaMapViewController::didSelectAnnotationView(map, view);
         return;
@@ -101,16 +109,16 @@ void TrackMainViewController::didSelectAnnotationView(KRMapView *map, platform::
 void TrackMainViewController::showLocationInfoViewByCoordinate(const platform::LocationCoordinate2D &coordinate, bool isUserLocation)
 {
     if (!m_locationInfoView) {
-        auto *panel = new MainMapLocationInfoView(view());
-        panel->setActionHandler([this](int type, const platform::LocationCoordinate2D &gps) {
-            locationInfoViewDidClickButtonWithType(type, gps);
-        });
+        auto *panel = new LocationInfoView(view());
+        panel->setDelegate(this);
+        // The tracks around a point come with the cloud track discovery.
+        panel->setButtonHidden(LocationInfoView::SearchAround, true);
         m_locationInfoView = panel;
     }
-    m_locationInfoView->setupViewForCoordinate(coordinate, coordinateSystem());
+    m_locationInfoView->setupViewForCoordinate(coordinate, mapView());
     m_locationInfoView->setIsUserLocation(isUserLocation);
     SettingManager &settings = SettingManager::defaultManager();
-    const int height = MainMapLocationInfoView::heightForLayers(settings.shouldDisplayContours(), settings.shouldDisplayRoadNetwork());
+    const int height = LocationInfoView::heightForLayers(settings.shouldDisplayContours(), settings.shouldDisplayRoadNetwork());
     m_locationInfoView->setGeometry(0, view()->height() - height, view()->width(), height);
     m_locationInfoView->show();
     m_locationInfoView->raise();
@@ -183,7 +191,7 @@ void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, c
 {
     SettingManager &settings = SettingManager::defaultManager();
     switch (type) {
-    case MainMapLocationInfoView::Share: {
+    case LocationInfoView::Share: {
         // The coordinate as text, ready to paste into a message.
         const QString text = StringMap::formatedStringFromCoordinate(gps.latitude, gps.longitude, 0).value_or(QString());
         if (QClipboard *clipboard = QGuiApplication::clipboard())
@@ -191,19 +199,19 @@ void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, c
         showMessage(KRLocalizedString(QStringLiteral("坐标已复制")));
         break;
     }
-    case MainMapLocationInfoView::Contours:
+    case LocationInfoView::Contours:
         if (!settings.shouldDisplayContours())
             showMessage(KRLocalizedString(QStringLiteral("加载等高线开关未打开，请到“设置图层”界面打开加载等高线开关")));
         else
             checkToShouDongDownloadContourWithCoordinate(gps);
         break;
-    case MainMapLocationInfoView::RoadNetwork:
+    case LocationInfoView::RoadNetwork:
         if (!settings.shouldDisplayRoadNetwork())
             showMessage(KRLocalizedString(QStringLiteral("加载路网开关未打开，请到“设置图层”界面打开加载等高线开关")));
         else
             checkToShouDongDownloadRoadNetworkWithCoordinate(gps);
         break;
-    case MainMapLocationInfoView::GoHere: {
+    case LocationInfoView::GoHere: {
         if (m_locationInfoView && m_locationInfoView->isUserLocation()) {
             showMessage(KRLocalizedString(QStringLiteral("您当前正在该位置")));
             break;
@@ -221,6 +229,56 @@ void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, c
     default:
         break;
     }
+}
+
+void TrackMainViewController::locationInfoViewDidClickButton(LocationInfoView *, int type, const platform::LocationCoordinate2D &gps,
+                                                             const KRReverseGeoCodeResultPtr &result)
+{
+    if (type != LocationInfoView::InterestPoint) {
+        locationInfoViewDidClickButtonWithType(type, gps);
+        return;
+    }
+    // A new point at the coordinate, carrying the address when one came.
+    auto point = InterestPointData::create();
+    point->setCoordinate(gps.latitude, gps.longitude);
+    point->setRecordTime(platform::Clock::now());
+    if (result && !result->address.isEmpty()) {
+        point->setName(result->address);
+        point->setLocationInfo(result->address);
+    }
+    auto *editor = new PoiEditorViewController;
+    editor->setTitle(KRLocalizedString(QStringLiteral("添加兴趣点")));
+    editor->setPointData(point);
+    editor->setDelegate(this);
+    pushViewController(editor);
+}
+
+void TrackMainViewController::didSavePoi(PoiEditorViewController *, const InterestPointDataPtr &)
+{
+    if (platform::NavigationController *navigation = navigationController())
+        navigation->popToViewController(this, true);
+}
+
+void TrackMainViewController::openLocationInfoPage()
+{
+    if (!m_anyPoint)
+        return;
+    auto *page = new LocationInfoViewController;
+    page->setCoordinate(KRLocationConverter::gpsCoordinateFromMapCoordinate(m_anyPoint->coordinate(), coordinateSystem()));
+    page->setDelegate(this);
+    page->setIsUserLocation(m_anyPointIsUser);
+    pushViewController(page);
+}
+
+void TrackMainViewController::locationInfoViewControllerDidSelectedPoi(LocationInfoViewController *, const KRPoiInfoPtr &poi)
+{
+    if (!poi)
+        return;
+    const platform::LocationCoordinate2D c = KRLocationConverter::mapCoordinateFromGpsCoordinate(poi->pt(), coordinateSystem());
+    if (platform::NavigationController *navigation = navigationController())
+        navigation->popToRootViewController(true);
+    mapView()->setCenterCoordinate(c, false);
+    onLongClick(mapView(), c);
 }
 
 void TrackMainViewController::gotoCoordinate(const platform::LocationCoordinate2D &gps)

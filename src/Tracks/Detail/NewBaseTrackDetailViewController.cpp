@@ -528,17 +528,16 @@ void NewBaseTrackDetailViewController::onLongClick(KRMapView *, const platform::
     if (m_distanceLines)
         mapView()->removeOverlay(m_distanceLines);
     if (!m_locationInfoView) {
-        auto *panel = new MainMapLocationInfoView(view());
-        QPointer<NewBaseTrackDetailViewController> self(this);
-        panel->setActionHandler([self](int type, const platform::LocationCoordinate2D &gps) {
-            if (self)
-                self->locationInfoViewDidClickButtonWithType(type, gps);
-        });
+        auto *panel = new LocationInfoView(view());
+        panel->setDelegate(this);
+        // This page adds no interest point and has no search around a point.
+        panel->setButtonHidden(LocationInfoView::InterestPoint, true);
+        panel->setButtonHidden(LocationInfoView::SearchAround, true);
         m_locationInfoView = panel;
     }
-    m_locationInfoView->setupViewForCoordinate(coordinate, mapCoordinateSystem());
+    m_locationInfoView->setupViewForCoordinate(coordinate, mapView());
     SettingManager &settings = SettingManager::defaultManager();
-    const int h = MainMapLocationInfoView::heightForLayers(settings.shouldDisplayContours(), settings.shouldDisplayRoadNetwork());
+    const int h = LocationInfoView::heightForLayers(settings.shouldDisplayContours(), settings.shouldDisplayRoadNetwork());
     m_locationInfoView->setGeometry(0, view()->height() - h, view()->width(), h);
     m_locationInfoView->show();
     m_locationInfoView->raise();
@@ -602,7 +601,7 @@ void NewBaseTrackDetailViewController::hideLocationInfo()
     const int top = m_mapFullScreen ? 0 : kTopBar;
     const int bottom = m_mapFullScreen ? 0 : m_subView->height();
     const QRect target(0, top, map->width(), std::max(0, view()->height() - bottom - top));
-    QPointer<MainMapLocationInfoView> panel = m_locationInfoView;
+    QPointer<LocationInfoView> panel = m_locationInfoView;
     m_locationInfoView = nullptr;
     QPointer<NewBaseTrackDetailViewController> self(this);
     auto finish = [self, panel](bool) {
@@ -630,16 +629,25 @@ void NewBaseTrackDetailViewController::onClickedMapBlank(KRMapView *, const plat
 void NewBaseTrackDetailViewController::regionDidChangeAnimated(KRMapView *map, bool animated)
 {
     KorvaMapViewController::regionDidChangeAnimated(map, animated);
-    // After a pan or zoom the panel describes the map's centre; the dropped point stays.
+    // After a pan or zoom the panel's coordinate and zoom-dependent layer lines follow, with
+    // no new requests.
     if (m_locationInfoView && mapView())
-        m_locationInfoView->setupViewForCoordinate(mapView()->centerCoordinate(), mapCoordinateSystem());
+        m_locationInfoView->refreshLocationViewforMapView(mapView(), m_anyPoint ? m_anyPoint->coordinate() : mapView()->centerCoordinate(),
+                                                          false);
+}
+
+void NewBaseTrackDetailViewController::locationInfoViewDidClickButton(LocationInfoView *, int type,
+                                                                      const platform::LocationCoordinate2D &gps,
+                                                                      const KRReverseGeoCodeResultPtr &)
+{
+    locationInfoViewDidClickButtonWithType(type, gps);
 }
 
 void NewBaseTrackDetailViewController::locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps)
 {
     SettingManager &settings = SettingManager::defaultManager();
     switch (type) {
-    case MainMapLocationInfoView::Share: {
+    case LocationInfoView::Share: {
         const QString text = StringMap::formatedStringFromCoordinate(gps.latitude, gps.longitude, int(settings.jingweduFormat()))
                                  .value_or(QString());
         if (QClipboard *clipboard = QGuiApplication::clipboard())
@@ -647,19 +655,19 @@ void NewBaseTrackDetailViewController::locationInfoViewDidClickButtonWithType(in
         ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("坐标已复制")));
         break;
     }
-    case MainMapLocationInfoView::Contours:
+    case LocationInfoView::Contours:
         if (!settings.shouldDisplayContours())
             ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("加载等高线开关未打开，请到“设置图层”界面打开加载等高线开关")));
         else
             checkToShouDongDownloadContourWithCoordinate(gps);
         break;
-    case MainMapLocationInfoView::RoadNetwork:
+    case LocationInfoView::RoadNetwork:
         if (!settings.shouldDisplayRoadNetwork())
             ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("加载路网开关未打开，请到“设置图层”界面打开加载路网开关")));
         else
             checkToShouDongDownloadRoadNetworkWithCoordinate(gps);
         break;
-    case MainMapLocationInfoView::GoHere: {
+    case LocationInfoView::GoHere: {
         KRUserLocation *user = KRLocationService::sharedService().userLocation();
         const std::optional<platform::Location> here = user ? user->location() : std::nullopt;
         if (here && platform::MetersBetweenMapPoints(platform::MapPointForCoordinate(here->coordinate()),

@@ -3,6 +3,7 @@
 #include "Map/AnnotationViews/NorthCornorAnnotation.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/MainMap/MainMapLocationInfoView.h"
+#include "Navigation/PlaceViews/LocationInfoView.h"
 #include "Map/Overlays/KRPolyline.h"
 #include "Map/Screens/KorvaMapViewController.h"
 #include "Platform/UI/CollectionView.h"
@@ -39,7 +40,8 @@ class ImageView;
 class NewBaseTrackDetailViewController : public KorvaMapViewController,
                                          public platform::CollectionViewDataSource,
                                          public platform::CollectionViewDelegate,
-                                         public TrackMarkDetailCellDelegate
+                                         public TrackMarkDetailCellDelegate,
+                                         public LocationInfoViewDelegate
 {
     Q_OBJECT
 public:
@@ -127,9 +129,11 @@ public:
     std::shared_ptr<NorthCornorAnnotation> cornerAnnotation() const { return m_cornerAnnotation; }
     // The panel's actions: 0 share, 1 contours, 2 road network, 3 go here.
     void locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps);
+    void locationInfoViewDidClickButton(LocationInfoView *panel, int type, const platform::LocationCoordinate2D &gps,
+                                        const KRReverseGeoCodeResultPtr &result) override;
     // The location panel of the long-press tools, while it is up.
     virtual QWidget *locationInfoView() const;
-    MainMapLocationInfoView *locationPanel() const { return m_locationInfoView; }
+    LocationInfoView *locationPanel() const { return m_locationInfoView; }
     virtual void hideLocationInfo();
     bool isMapFullScreen() const { return m_mapFullScreen; }
 
@@ -195,7 +199,7 @@ private:
     platform::AnnotationPtr m_anyPoint;
     std::shared_ptr<KRPolyline> m_distanceLines;
     std::shared_ptr<NorthCornorAnnotation> m_cornerAnnotation;
-    QPointer<MainMapLocationInfoView> m_locationInfoView;
+    QPointer<LocationInfoView> m_locationInfoView;
     AnalysisItem *m_analysisItem = nullptr;
     MilepostItem *m_milepostItem = nullptr;
     FullScreenToggleItem *m_fullScreenItem = nullptr;

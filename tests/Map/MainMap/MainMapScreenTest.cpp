@@ -7,7 +7,13 @@
 #include "Platform/Map/MapGeometry.h"
 #include "Platform/Device/Location.h"
 #include "Map/MainMap/MainMapImages.h"
-#include "Map/MainMap/MainMapLocationInfoView.h"
+#include "Navigation/Geocoding/WebServiceSettings.h"
+#include "Navigation/PlaceSearch/KRPoiInfo.h"
+#include "Navigation/PlaceViews/LocationInfoView.h"
+#include "Navigation/PlaceViews/LocationInfoViewController.h"
+#include "Points/Editor/PoiEditorViewController.h"
+#include "Points/Model/InterestPointData.h"
+#include "Platform/Map/AnnotationView.h"
 #include "Map/MainMap/MovingStatusView.h"
 #include "Map/MainMap/RecordingDataItems.h"
 #include "Map/MainMap/RecordingSettingViewController.h"
@@ -30,6 +36,7 @@
 #include "Sport/Views/QXSportButton.h"
 #include "support/TestUtilities.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -179,7 +186,7 @@ TEST_F(MainMapTest, LongPressMarksThePointAndBlankTapsUnwindIt)
     platform::Clock::advance(0.2);
     drain();
     ASSERT_TRUE(screen->locationInfoView());
-    EXPECT_EQ(screen->locationInfoView()->height(), MainMapLocationInfoView::heightForLayers(false, false));
+    EXPECT_EQ(screen->locationInfoView()->height(), LocationInfoView::heightForLayers(false, false));
     ASSERT_TRUE(screen->anyPoint() && screen->distanceLines() && screen->cornerAnnotation());
     EXPECT_EQ(polylineTag(*screen->distanceLines()), TrackMainViewController::LongPressLine);
     EXPECT_TRUE(screen->mapView()->annotations().contains(screen->anyPoint()));
@@ -188,7 +195,7 @@ TEST_F(MainMapTest, LongPressMarksThePointAndBlankTapsUnwindIt)
     testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackMainViewController-locationInfo"));
 
     // Too close to be a destination.
-    screen->locationInfoViewDidClickButtonWithType(MainMapLocationInfoView::GoHere, map_screen_testing::originPlus(40));
+    screen->locationInfoViewDidClickButtonWithType(LocationInfoView::GoHere, map_screen_testing::originPlus(40));
     screen->onClickedMapBlank(screen->mapView(), target);
     drain();
     EXPECT_FALSE(screen->locationInfoView());
@@ -203,6 +210,58 @@ TEST_F(MainMapTest, LongPressMarksThePointAndBlankTapsUnwindIt)
     platform::Clock::advance(0.2);
     ASSERT_TRUE(screen->locationInfoView());
     EXPECT_EQ(screen->locationInfoView()->height(), 160);
+}
+
+TEST_F(MainMapTest, TheMarkedPointOpensItsPageAndItsInterestPointEditor)
+{
+    WebServiceSettings::setWebGeocoderBaseUrl(server().url(QStringLiteral("/")));
+    WebServiceSettings::setMapSearchBaseUrl(server().url(QStringLiteral("/")));
+    WebServiceSettings::setWebGeocoderAccessKey(QStringLiteral("testAccessKey0123456789ab"));
+    server().routeJson("GET", QStringLiteral("/geocoder/v2/"),
+                       QVariantMap{{"status", 0}, {"result", QVariantMap{{"formatted_address", "湖北省武汉市中山路1号"}}}});
+    openMainMap();
+    feed(seconds++, 0);
+    const platform::LocationCoordinate2D target = map_screen_testing::originPlus(300);
+    screen->onLongClick(screen->mapView(), target);
+    platform::Clock::advance(0.2);
+    drain();
+    ASSERT_TRUE(screen->locationInfoView() && screen->anyPoint());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return screen->locationInfoView()->geoCodeSearchResult() != nullptr; }));
+    platform::NavigationController *navigation = screen->navigationController();
+
+    // The panel's interest point button: an editor named after the address, saving comes back.
+    QAbstractButton *interest = screen->locationInfoView()->buttonWithType(LocationInfoView::InterestPoint);
+    ASSERT_TRUE(interest && !interest->isHidden());
+    EXPECT_TRUE(screen->locationInfoView()->buttonWithType(LocationInfoView::SearchAround)->isHidden());
+    interest->click();
+    drain();
+    auto *editor = qobject_cast<PoiEditorViewController *>(navigation->topViewController());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->pointData()->name(), QStringLiteral("湖北省武汉市中山路1号"));
+    EXPECT_NEAR(editor->pointData()->latitude(), target.latitude, 1e-6) << "the map is WGS-84 here";
+    screen->didSavePoi(editor, editor->pointData());
+    drain();
+    EXPECT_EQ(navigation->topViewController(), screen);
+
+    // The marker opens the point's page; a place chosen there is marked on the map instead.
+    platform::AnnotationView *marker = screen->mapView()->viewForAnnotation(screen->anyPoint().get());
+    ASSERT_TRUE(marker);
+    screen->didSelectAnnotationView(screen->mapView(), marker);
+    drain();
+    auto *page = qobject_cast<LocationInfoViewController *>(navigation->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_NEAR(page->coordinate().latitude, target.latitude, 1e-6);
+    auto place = std::make_shared<KRPoiInfo>();
+    place->setName(QStringLiteral("黄鹤楼"));
+    const platform::LocationCoordinate2D elsewhere = map_screen_testing::originPlus(900);
+    place->setPt(elsewhere);
+    screen->locationInfoViewControllerDidSelectedPoi(page, place);
+    platform::Clock::advance(0.2);
+    drain();
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+    EXPECT_NEAR(screen->mapView()->centerCoordinate().latitude, elsewhere.latitude, 1e-6);
+    ASSERT_TRUE(screen->anyPoint());
+    EXPECT_NEAR(screen->anyPoint()->coordinate().latitude, elsewhere.latitude, 1e-9);
 }
 
 TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)

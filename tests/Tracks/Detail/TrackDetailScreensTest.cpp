@@ -304,7 +304,7 @@ TEST_F(TrackDetailScreensTest, ALongPressDropsAPointWithItsPanelAndABlankTapClos
     ASSERT_TRUE(page->locationPanel());
     SettingManager &settings = SettingManager::defaultManager();
     EXPECT_EQ(page->locationPanel()->height(),
-              MainMapLocationInfoView::heightForLayers(settings.shouldDisplayContours(), settings.shouldDisplayRoadNetwork()));
+              LocationInfoView::heightForLayers(settings.shouldDisplayContours(), settings.shouldDisplayRoadNetwork()));
     settle(0.5);
     EXPECT_TRUE(page->hasShowAnypoint());
     EXPECT_TRUE(page->distanceLines());
@@ -312,7 +312,7 @@ TEST_F(TrackDetailScreensTest, ALongPressDropsAPointWithItsPanelAndABlankTapClos
     EXPECT_TRUE(page->subView()->isHidden());
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/NewBaseTrackDetailViewController-longpress"));
 
-    MainMapLocationInfoView *panel = page->locationPanel();
+    LocationInfoView *panel = page->locationPanel();
     const platform::AnnotationPtr before = page->anyPoint();
     page->onLongClick(page->mapView(), second);
     settle(0.5);

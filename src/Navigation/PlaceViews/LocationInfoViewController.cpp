@@ -1,0 +1,190 @@
+#include "Navigation/PlaceViews/LocationInfoViewController.h"
+
+#include "Navigation/PlaceViews/PlaceTexts.h"
+#include "Navigation/PlaceViews/PlaceViewImages.h"
+#include "Controls/Extensions/ValueFormatting.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TableViewCell.h"
+#include "Platform/UI/ViewUtilities.h"
+#include "Points/Model/InterestPointData.h"
+
+#include <QLabel>
+
+namespace {
+
+QString text(const char *key)
+{
+    return KRLocalizedString(QString::fromUtf8(key));
+}
+
+} // namespace
+
+LocationInfoViewController::LocationInfoViewController(QObject *parent) : KorvaViewController(parent)
+{
+}
+
+LocationInfoViewController::~LocationInfoViewController()
+{
+    if (m_geoCodeSearch)
+        m_geoCodeSearch->setDelegate(nullptr);
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setTableDelegate(nullptr);
+    }
+}
+
+void LocationInfoViewController::viewDidLoad()
+{
+    KorvaViewController::viewDidLoad();
+    setTitle(text("位置信息"));
+    m_geoCodeSearch = std::make_unique<KRGeoCodeSearch>();
+    m_geoCodeSearch->setDelegate(this);
+
+    m_tableView = new platform::TableView(platform::TableView::Style::Grouped, view());
+    m_tableView->setBackgroundColor(Qt::transparent);
+    m_tableView->setTableFooterView(new QWidget);
+    m_tableView->setDataSource(this);
+    m_tableView->setTableDelegate(this);
+
+    m_geoCodeSearch->reverseGeoCode({m_coordinate});
+
+    // Going here, sharing and the tracks around the point open screens of their own; the bar
+    // offers what this page can carry out.
+    m_actions = {SetInterestPoint};
+    const QList<QVariantMap> items{{{QStringLiteral("title"), text("设为兴趣点")}, {QStringLiteral("image"), QString()}}};
+    m_bottomBar = new BottomClickView(QRect(0, 0, 375, kBottomBarHeight), items, view());
+    if (KRButton *button = m_bottomBar->buttontAtIndex(0)) {
+        button->setImage(PlaceViewImages::imageNamed(QStringLiteral("icon_set_poi")), KRButton::Normal);
+        button->setTitleColor(QColor(160, 160, 160), KRButton::Normal);
+        button->setTitleColor(PlaceTexts::accentGreen(), KRButton::Highlighted);
+        button->setTitleFont(PlaceTexts::systemFont(11));
+        m_bottomBar->refitButtons();
+    }
+    m_bottomBar->setDelegate(this);
+    viewDidLayoutSubviews();
+}
+
+void LocationInfoViewController::viewDidLayoutSubviews()
+{
+    if (!m_tableView)
+        return;
+    platform::NavigationController *navigation = navigationController();
+    const bool underBar = navigation && !navigation->isNavigationBarHidden() && navigation->navigationBar()->isTranslucent();
+    const int top = underBar ? platform::kStatusBarHeight + platform::kNavigationBarHeight : 0;
+    const QRect bounds = view()->rect();
+    m_tableView->setGeometry(0, top, bounds.width(), bounds.height() - kBottomBarHeight - top);
+    m_bottomBar->setGeometry(0, bounds.height() - kBottomBarHeight, bounds.width(), kBottomBarHeight);
+}
+
+QStringList LocationInfoViewController::bottomTitles() const
+{
+    QStringList titles;
+    if (m_bottomBar)
+        for (const QVariantMap &item : m_bottomBar->items())
+            titles << item.value(QStringLiteral("title")).toString();
+    return titles;
+}
+
+void LocationInfoViewController::onGetReverseGeoCodeResult(KRGeoCodeSearch *, const KRReverseGeoCodeResultPtr &result,
+                                                           const std::optional<KRError> &error)
+{
+    m_geocodeResult = result;
+    m_poiArray = result ? result->poiList : QList<KRPoiInfoPtr>();
+    m_address = error || !result ? text("未知") : result->address;
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+int LocationInfoViewController::numberOfRowsInSection(platform::TableView *, int section)
+{
+    return section == 0 ? 1 : int(m_poiArray.size());
+}
+
+QString LocationInfoViewController::detailText() const
+{
+    QStringList parts;
+    if (!m_isUserLocation)
+        if (const std::optional<double> metres = PlaceTexts::distanceFromUser(m_coordinate))
+            parts << text("距我%@").replace(QStringLiteral("%@"), StringUtility::formatedStringFromDistance(float(*metres)));
+    if (m_address && !m_address->isEmpty())
+        parts << *m_address;
+    return parts.join(QLatin1Char(' '));
+}
+
+platform::TableViewCell *LocationInfoViewController::cellForRowAtIndexPath(platform::TableView *table, const platform::IndexPath &indexPath)
+{
+    const QString identifier = indexPath.section == 0 ? QStringLiteral("LocationInfoCell") : QStringLiteral("PoiInfoCell");
+    platform::TableViewCell *cell = table->dequeueReusableCellWithIdentifier(identifier);
+    if (!cell) {
+        cell = new platform::TableViewCell(platform::TableViewCell::Style::Subtitle, identifier);
+        cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: rgb(51,51,51); font-size: 14px;"));
+    }
+    if (indexPath.section == 0) {
+        cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+        cell->textLabel()->setText(PlaceTexts::coordinateText(m_coordinate));
+        cell->detailTextLabel()->setText(detailText());
+    } else {
+        const KRPoiInfoPtr poi = m_poiArray.value(indexPath.row);
+        cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::Default);
+        cell->textLabel()->setText(poi ? poi->name() : QString());
+        cell->detailTextLabel()->setText(poi ? poi->address() : QString());
+    }
+    return cell;
+}
+
+QString LocationInfoViewController::titleForHeaderInSection(platform::TableView *, int section)
+{
+    return section == 1 && !m_poiArray.isEmpty() ? text("周边的位置") : QString();
+}
+
+QWidget *LocationInfoViewController::viewForHeaderInSection(platform::TableView *table, int section)
+{
+    const QString title = titleForHeaderInSection(table, section);
+    if (title.isEmpty())
+        return nullptr;
+    // A small grey caption that fits the 22-point header.
+    auto *label = new QLabel(title);
+    label->setContentsMargins(15, 0, 15, 0);
+    label->setStyleSheet(QStringLiteral("color: rgb(120,120,120); font-size: 12px; background: transparent;"));
+    return label;
+}
+
+void LocationInfoViewController::didSelectRowAtIndexPath(platform::TableView *table, const platform::IndexPath &indexPath)
+{
+    if (indexPath.section != 1)
+        return;
+    table->deselectRowAtIndexPath(indexPath, true);
+    const KRPoiInfoPtr poi = m_poiArray.value(indexPath.row);
+    if (poi && m_delegate)
+        m_delegate->locationInfoViewControllerDidSelectedPoi(this, poi);
+}
+
+void LocationInfoViewController::bottomClickView(BottomClickView *, int index)
+{
+    if (m_actions.value(index, -1) == SetInterestPoint)
+        setAsInterestPoint();
+}
+
+void LocationInfoViewController::setAsInterestPoint()
+{
+    auto point = InterestPointData::create();
+    point->setName(m_geocodeResult ? m_geocodeResult->address : QString());
+    point->setRecordTime(platform::Clock::now());
+    point->setCoordinate(m_coordinate.latitude, m_coordinate.longitude);
+    auto *editor = new PoiEditorViewController;
+    editor->setHidesBottomBarWhenPushed(true);
+    editor->setTitle(text("添加兴趣点"));
+    editor->setDelegate(this);
+    editor->setPointData(point);
+    if (navigationController())
+        navigationController()->pushViewController(editor, true);
+}
+
+void LocationInfoViewController::didSavePoi(PoiEditorViewController *, const InterestPointDataPtr &)
+{
+    if (navigationController())
+        navigationController()->popToViewController(this, true);
+}

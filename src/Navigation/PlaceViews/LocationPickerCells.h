@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Controls/Extensions/AttributedText.h"
+#include "Navigation/PlaceSearch/KRPoiInfo.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewCell.h"
+
+#include <optional>
+
+class QLabel;
+
+// A place with the keyword it was found by; its two lines are made once, when first read,
+// with the keyword's first occurrence in green.
+class KeyPoiInfo
+{
+public:
+    explicit KeyPoiInfo(KRPoiInfoPtr poi) : m_poi(std::move(poi)) {}
+
+    KRPoiInfoPtr poi() const { return m_poi; }
+    QString key() const { return m_key; }
+    void setKey(const QString &key) { m_key = key; }
+    // Nothing when the place has no name, respectively no address.
+    std::optional<AttributedText> attributedName();
+    std::optional<AttributedText> attributedAddress();
+
+    static AttributedText highlighted(const QString &text, const QString &key, const QFont &font, const QColor &color);
+
+private:
+    KRPoiInfoPtr m_poi;
+    QString m_key;
+    std::optional<std::optional<AttributedText>> m_name;
+    std::optional<std::optional<AttributedText>> m_address;
+};
+
+using KeyPoiInfoPtr = std::shared_ptr<KeyPoiInfo>;
+
+// A nearby place in the picker's own list; the place attached before shows in green.
+class LocationPickerCell : public platform::TableViewCell
+{
+    Q_OBJECT
+public:
+    explicit LocationPickerCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+    void setPoi(const KRPoiInfoPtr &poi);
+    void setSelectPoi(bool selected);
+    QLabel *nameLabel() const { return m_name; }
+    QLabel *addressLabel() const { return m_address; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QLabel *m_name = nullptr;
+    QLabel *m_address = nullptr;
+};
+
+// A place of the keyword results, the keyword marked.
+class SearchLocationCell : public platform::TableViewCell
+{
+    Q_OBJECT
+public:
+    explicit SearchLocationCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+    void setKeyPoiInfo(const KeyPoiInfoPtr &info);
+    QLabel *nameLabel() const { return m_name; }
+    QLabel *addressLabel() const { return m_address; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QLabel *m_name = nullptr;
+    QLabel *m_address = nullptr;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Controls/Extensions/AttributedText.h"
+#include "Platform/Device/Location.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// What the place panels and screens share: the coordinate in the user's format, the distance
+// from the user, the altitude reply and the lines made of them.
+namespace PlaceTexts {
+
+inline QColor accentGreen() { return QColor(54, 166, 108); }
+inline QColor darkGrey() { return QColor(51, 51, 51); }
+inline QColor grey() { return QColor(128, 128, 128); }
+
+QFont systemFont(int pixels, bool bold = false);
+
+// Longitude first, in the stored coordinate format (decimal degrees for a style out of range).
+QString coordinateText(const platform::LocationCoordinate2D &gps);
+
+// Metres from the user's current position; nothing while no position is known.
+std::optional<double> distanceFromUser(const platform::LocationCoordinate2D &gps);
+
+// The altitude of an altitude reply: the first of a successful reply's list, when it is a
+// number of a height found on Earth. Nothing for a failure, an empty list or a broken value.
+std::optional<qint64> altitudeFromReply(qint32 code, const QVariant &altitudes);
+
+// "%@, 海拔%zdm": the coordinate text in dark grey, the altitude in green.
+AttributedText altitudeLine(const QString &coordinateText, qint64 metres, const QFont &font);
+
+// "距离我%@": the words in grey, the distance in green.
+AttributedText distanceLine(double metres, const QFont &font);
+
+// True when both points lie in the same whole degrees of latitude and longitude (truncated).
+bool sameWholeDegrees(const platform::LocationCoordinate2D &a, const platform::LocationCoordinate2D &b);
+
+} // namespace PlaceTexts
