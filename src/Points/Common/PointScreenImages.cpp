@@ -340,7 +340,7 @@ QImage PointScreenImages::imageNamed(const QString &raw)
     else if (name == QLatin1String("info"))
         image = barGlyph(QStringLiteral("ⓘ"));
     else if (name == QLatin1String("interest_detail_map_nor"))
-        image = barGlyph(QStringLiteral("⌖"));
+        image = barGlyph(QStringLiteral("▦"));
     else if (name == QLatin1String("interest_detail_edit_nor"))
         image = barGlyph(QStringLiteral("✎"));
     else if (name == QLatin1String("interest_detail_dl_nor") || name == QLatin1String("have_interest_detail_dl"))
@@ -348,15 +348,17 @@ QImage PointScreenImages::imageNamed(const QString &raw)
     else if (name == QLatin1String("interest_detail_dest_nor"))
         image = barGlyph(QStringLiteral("⚑"));
     else if (name == QLatin1String("interest_detail_alarmClock"))
-        image = barGlyph(QStringLiteral("⏰"));
+        image = barGlyph(QStringLiteral("◎"));
     else if (name == QLatin1String("interest_detail_delete"))
         image = barGlyph(QStringLiteral("✕"));
     else if (name == QLatin1String("interest_poi_time"))
         image = barGlyph(QStringLiteral("◷"));
     else if (name == QLatin1String("interest_poi_phone"))
         image = barGlyph(QStringLiteral("☎"));
-    else if (name == QLatin1String("interest_poi_address_nor"))
+    else if (name == QLatin1String("interest_poi_address_nor")) {
         image = pin(QColor(90, 90, 90)).scaled(16 * kScale, 22 * kScale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        image.setDevicePixelRatio(kScale);
+    }
     else
         image = TrackListImages::imageNamed(name);
     if (image.devicePixelRatio() == 1 && image.width() > 0 && name.startsWith(QLatin1String("toolBox")))

@@ -36,7 +36,7 @@ const QHash<QString, Glyph> &glyphs()
         {QStringLiteral("new_leijiPasheng"), {"⇡", green, false}},
         {QStringLiteral("new_kcalUsed"), {"♨", orange, false}},
         {QStringLiteral("new_stepCount"), {"⋯", green, false}},
-        {QStringLiteral("new_averagePeiSu"), {"⏱", green, false}},
+        {QStringLiteral("new_averagePeiSu"), {"◷", green, false}},
         {QStringLiteral("new_trackMarkTime"), {"◷", grey, false}},
         {QStringLiteral("new_trackMarkVoice"), {"♪", green, true}},
         {QStringLiteral("new_trackMarkMovie"), {"▶", green, true}},
