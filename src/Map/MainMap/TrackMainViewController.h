@@ -12,6 +12,7 @@
 #include "Map/ToolItems/MapStatusView.h"
 #include "Sport/Views/QXSportActivity.h"
 #include "Map/Screens/KorvaMapViewController.h"
+#include "Navigation/Engine/NavigationManager.h"
 #include "Platform/Device/Location.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 
@@ -28,6 +29,7 @@
 class TransitionAssistObject;
 class KRPointAnnotation;
 class MainMapMarkMenu;
+struct MainMapNavigationState;
 namespace platform {
 class PanGestureRecognizer;
 class PointAnnotation;
@@ -40,7 +42,8 @@ class Timer;
 // auto lock, the overlay renderers and the step ring. One per process, made by the tab bar.
 class TrackMainViewController : public KorvaMapViewController,
                                 public TrackRecordingManagerDelegate,
-                                public MovingStatusViewDelegate
+                                public MovingStatusViewDelegate,
+                                public NavigationManagerDelegate
 {
     Q_OBJECT
 public:
@@ -225,6 +228,24 @@ public:
     void showActivityRegion(const QVariant &points);
     void restoreMilestoneOfLoadedTrack();
 
+    // ---- navigation module --------------------------------------------------------------
+    void setupNavigationModule();
+    void resumeNavigation();
+    void statusDidChange(NavigationManager *manager, quint32 status) override;
+    void didReachTargetPoint(NavigationManager *manager, const platform::Location &target) override;
+    void underNavigationStatusChanged(NavigationManager *manager, bool underLine) override;
+    void willBroadcastMarkPoint(NavigationManager *manager, const TrackPointDataPtr &point, double distance) override;
+    void reachTarget();
+    void reachConfirmButtonClicked();
+    void clearNavigationTrack();
+    void clearTargetPoint();
+    void redrawNavigationLines();
+    void refreshTargetLine();
+    void addBoardCastPoint(const TrackPointDataPtr &point);
+    void removeBoardCastPoint();
+    void stopNavigationButtonTapped();
+    MainMapNavigationState *navigationState() const { return m_navigation.get(); }
+
     // ---- sport entry ----------------------------------------------------------------------
     QXSportActivity *sportActivity() const { return m_sportActivity; }
     void showSportMainViewController();
@@ -328,4 +349,8 @@ private:
     QPointer<QWidget> m_sportPagePreview;
     QPointer<QPushButton> m_toolBoxBtn;
     QPointer<QPushButton> m_locationSearchBtn;
+
+    // navigation
+    std::shared_ptr<MainMapNavigationState> m_navigation;
+    void drawNavigation(NavigationManager &engine);
 };

@@ -8,6 +8,9 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
+
+class TrackNavigationHelper;
 
 class AnalysisItem;
 class FullScreenToggleItem;
@@ -150,6 +153,8 @@ private:
     MilepostItem *m_milepostItem = nullptr;
     FullScreenToggleItem *m_fullScreenItem = nullptr;
     std::shared_ptr<LocationAnnotation> m_locationAnnotation;
+    // The starter of a navigation along this track, kept while its screens are open.
+    std::shared_ptr<TrackNavigationHelper> m_navigationHelper;
     QPointer<QXTrackPointMessageView> m_pointDetailView;
     std::vector<platform::ObserverToken> m_observers;
     bool m_importDone = false;
