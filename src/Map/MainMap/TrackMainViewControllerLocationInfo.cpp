@@ -15,6 +15,8 @@
 #include "Map/Overlays/PolylineTag.h"
 #include "Map/ToolItems/MapStatusView.h"
 #include "Navigation/Engine/NavigationManager.h"
+#include "Navigation/Guidance/LineNavigationTableViewController.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Map/AnnotationView.h"
@@ -215,7 +217,13 @@ void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, c
             showMessage(KRLocalizedString(QStringLiteral("距离当前位置太近,设置目的地无效")));
             break;
         }
-        NavigationManager::sharedManager().startNavigationTo(platform::Location(gps.latitude, gps.longitude), nullptr, nullptr, nullptr);
+        // How to get there is the user's choice: straight line, a track, a route or another app.
+        auto *chooser = new LineNavigationTableViewController;
+        chooser->setTargetGpsCoord(gps);
+        if (navigationController())
+            navigationController()->pushViewController(chooser, true);
+        else
+            delete chooser;
         break;
     }
     default:
