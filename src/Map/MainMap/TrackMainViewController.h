@@ -13,6 +13,7 @@
 #include "Sport/Views/QXSportActivity.h"
 #include "Map/Screens/KorvaMapViewController.h"
 #include "Navigation/Engine/NavigationManager.h"
+#include "Navigation/RoutePlanning/DrawRouteController.h"
 #include "Platform/Device/Location.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 
@@ -331,7 +332,7 @@ private:
 
     // distance measuring
     QPointer<MainMapMeasureBar> m_topRangView;
-    std::unique_ptr<MainMapDistanceRoute> m_drawRouteController;
+    std::unique_ptr<DrawRouteController> m_drawRouteController;
 
     // full screen
     bool m_mapFullScreen = false;

@@ -281,8 +281,10 @@ void TrackMainViewController::toggleDistanceMeasuringMode()
         QObject::connect(bar->clearButton(), &QPushButton::clicked, this, [this] { cleanMapClick(); });
         QObject::connect(bar->cancelButton(), &QPushButton::clicked, this, [this] { toggleDistanceMeasuringMode(); });
         m_topRangView = bar;
-        if (!m_drawRouteController)
-            m_drawRouteController = std::make_unique<MainMapDistanceRoute>(mapView());
+        if (!m_drawRouteController) {
+            m_drawRouteController = std::make_unique<DrawRouteController>();
+            m_drawRouteController->setMapView(mapView());
+        }
         bar->move(0, -bar->height());
         bar->show();
         bar->raise();

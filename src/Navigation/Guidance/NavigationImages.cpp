@@ -59,6 +59,31 @@ QImage dropDown()
     return image;
 }
 
+// The measuring bar's buttons: white strokes on a dark disc.
+QImage barButton(const QString &kind)
+{
+    QImage image = canvas(30, 30);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 140));
+    p.drawEllipse(QRectF(1, 1, 28, 28));
+    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    if (kind == QLatin1String("back")) {
+        p.drawArc(QRectF(9, 9, 13, 12), 90 * 16, -240 * 16);
+        p.drawPolyline(QPolygonF({QPointF(13, 6), QPointF(9.5, 9.5), QPointF(13, 13)}));
+    } else if (kind == QLatin1String("delete")) {
+        p.drawRect(QRectF(10.5, 11, 9, 11));
+        p.drawLine(QPointF(8.5, 9), QPointF(21.5, 9));
+        p.drawLine(QPointF(13, 7), QPointF(17, 7));
+    } else {
+        p.drawLine(QPointF(10, 10), QPointF(20, 20));
+        p.drawLine(QPointF(20, 10), QPointF(10, 20));
+    }
+    return image;
+}
+
 } // namespace
 
 QImage NavigationImages::imageNamed(const QString &name)
@@ -75,6 +100,12 @@ QImage NavigationImages::imageNamed(const QString &name)
         return dot(QColor(255, 165, 0));
     if (name == QLatin1String("anno_end.png"))
         return dot(QColor(220, 50, 50));
+    if (name == QLatin1String("title_back_step_nor.png"))
+        return barButton(QStringLiteral("back"));
+    if (name == QLatin1String("title_delete_nor.png"))
+        return barButton(QStringLiteral("delete"));
+    if (name == QLatin1String("title_close_nor.png"))
+        return barButton(QStringLiteral("close"));
     if (name == QLatin1String("sport_drag_down_nor"))
         return dropDown();
     return {};
