@@ -5,6 +5,7 @@
 #include "Map/Screens/RouteAnnotation.h"
 #include "Navigation/Guidance/LineNavigationTableViewController.h"
 #include "Navigation/Guidance/SchemeHandlerQuery.h"
+#include "Navigation/Guidance/TrackNavigationHelper.h"
 #include "Navigation/Guidance/TrackNavigationSettingViewController.h"
 #include "Navigation/Guidance/UseOtherAppNavigateController.h"
 #include "Navigation/Records/KDTrackNavigation.h"
@@ -17,6 +18,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -365,4 +367,66 @@ TEST_F(GuidanceTest, PlannedRouteTooCloseOrFailedKeepsNothingNew)
         return lastShownMessage(search->view()) == QStringLiteral("线路规划失败，请尝试其他交通类型或重新选择目的地");
     }));
     EXPECT_EQ(search->naviTrack(), kept) << "a failed answer keeps the previous route";
+}
+
+// ---- the track navigation starter -----------------------------------------------------------
+
+namespace {
+
+struct StartedRecorder : TrackNavigationHelperDelegate
+{
+    int started = 0;
+    bool answersStartedNavigation() const override { return true; }
+    void makeShureStartNaviWithTrack(TrackNavigationSettingViewController *, const KorvaTrackInfoPtr &) override { ++started; }
+};
+
+bool clickButton(QWidget *root, const QString &title)
+{
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
+        if (button->text() == title && button->isVisible()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(GuidanceTest, StarterOpensTheSettingsAtOnceForOneSegmentAndAsksFirstForSeveral)
+{
+    openMainMap();
+    fix(0);
+    auto helper = TrackNavigationHelper::showNaviSettingWithFatherViewController(screen, storeTrack({{0, 1000}}));
+    StartedRecorder recorder;
+    helper->setDelegate(&recorder);
+    drain();
+    auto *settings = qobject_cast<TrackNavigationSettingViewController *>(screen_stack()->topViewController());
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(settings->isTrackNav());
+    EXPECT_DOUBLE_EQ(settings->targetGpsCoord().latitude, at(1000).latitude) << "the track's end is the destination";
+    settings->confirmBtnClick();
+    drain();
+    EXPECT_EQ(recorder.started, 1) << "the track screen hears that navigation started";
+    NavigationManager::sharedManager().stopNavigation();
+    screen_stack()->popToRootViewController(false);
+    drain();
+
+    auto split = TrackNavigationHelper::showNaviSettingWithFatherViewController(screen, storeTrack({{0, 400}, {600, 1000}}));
+    drain();
+    EXPECT_EQ(screen_stack()->topViewController(), screen) << "a question first";
+    ASSERT_TRUE(clickButton(windows.last().get(), QStringLiteral("否")));
+    drain();
+    EXPECT_EQ(screen_stack()->topViewController(), screen) << "no leaves the track screen as it was";
+
+    // The destination screen reports a point: the settings open above it with that point.
+    auto *destination = new platform::ViewController;
+    push(destination);
+    EXPECT_FALSE(split->didSelectCoordinate(destination, at(800))) << "the destination screen stays beneath";
+    drain();
+    auto *chosen = qobject_cast<TrackNavigationSettingViewController *>(screen_stack()->topViewController());
+    ASSERT_TRUE(chosen);
+    EXPECT_FALSE(chosen->isTrackNav());
+    EXPECT_DOUBLE_EQ(chosen->targetGpsCoord().latitude, at(800).latitude);
+    EXPECT_EQ(screen_stack()->viewControllers().at(screen_stack()->viewControllers().size() - 2), destination);
 }

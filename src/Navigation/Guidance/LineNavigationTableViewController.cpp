@@ -1,5 +1,6 @@
 #include "Navigation/Guidance/LineNavigationTableViewController.h"
 
+#include "Base/Navigation/AppNavigation.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
@@ -23,6 +24,16 @@ LineNavigationTableViewController::LineNavigationTableViewController(QObject *pa
     : CellDataTableViewController(parent)
 {
     setStyle(platform::TableView::Style::Grouped);
+}
+
+void LineNavigationTableViewController::showForTarget(const platform::LocationCoordinate2D &target)
+{
+    AppNavigation *navigation = AppNavigation::current();
+    if (!navigation)
+        return;
+    auto *chooser = new LineNavigationTableViewController;
+    chooser->setTargetGpsCoord(target);
+    navigation->showViewController(chooser);
 }
 
 LineNavigationTableViewController::~LineNavigationTableViewController()

@@ -13,6 +13,8 @@ class LineNavigationTableViewController : public CellDataTableViewController, pu
     Q_OBJECT
 public:
     explicit LineNavigationTableViewController(QObject *parent = nullptr);
+    // Pushes a chooser for the target onto the screen the user is on.
+    static void showForTarget(const platform::LocationCoordinate2D &target);
     ~LineNavigationTableViewController() override;
 
     platform::LocationCoordinate2D targetGpsCoord() const { return m_targetGpsCoord; }

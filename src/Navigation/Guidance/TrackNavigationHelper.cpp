@@ -1,5 +1,6 @@
 #include "Navigation/Guidance/TrackNavigationHelper.h"
 
+#include "Base/Navigation/AppNavigation.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
@@ -60,6 +61,8 @@ void TrackNavigationHelper::showNaviSetingVC()
     if (!segments || segments->size() < 2) {
         if (father->navigationController())
             father->navigationController()->pushViewController(trackNavigationSettingViewController(), true);
+        else if (AppNavigation *navigation = AppNavigation::current())
+            navigation->showViewController(trackNavigationSettingViewController());
         return;
     }
     std::weak_ptr<TrackNavigationHelper> weak = weak_from_this();
