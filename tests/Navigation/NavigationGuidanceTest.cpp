@@ -11,6 +11,7 @@
 #include "Navigation/Records/KDTrackNavigation.h"
 #include "Navigation/RoutePlanning/LineSearchViewController.h"
 #include "Navigation/RoutePoints/KDRoutePointManager.h"
+#include "Platform/Foundation/Shared.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/TabBarController.h"
 #include "support/TestUtilities.h"
@@ -429,4 +430,38 @@ TEST_F(GuidanceTest, StarterOpensTheSettingsAtOnceForOneSegmentAndAsksFirstForSe
     EXPECT_FALSE(chosen->isTrackNav());
     EXPECT_DOUBLE_EQ(chosen->targetGpsCoord().latitude, at(800).latitude);
     EXPECT_EQ(screen_stack()->viewControllers().at(screen_stack()->viewControllers().size() - 2), destination);
+}
+
+// ---- a resumed trip --------------------------------------------------------------------------
+
+TEST_F(GuidanceTest, ATripResumedAfterARestartKeepsItsOwnSwitches)
+{
+    fix(0);
+    const KorvaTrackInfoPtr track = storeTrack({{0, 1000}});
+    auto options = std::make_shared<TrackNavigationData>();
+    options->setOpenDeviateWarning(false);
+    options->setOpenMarkPointSound(false);
+    options = KDTrackNavigation::saveTripOptions(options);
+    NavigationManager::sharedManager().startNavigationTo(platform::Location(at(1000).latitude, at(1000).longitude), track,
+                                                         options, nullptr);
+    ASSERT_EQ(NavigationManager::sharedManager().status(), 1u);
+
+    // A new run: the engine and the cached records are process state; the store and the
+    // resume keys are not.
+    platform::Shared<NavigationManager>::reset();
+    KDTrackNavigation::getCacheArr().clear();
+    NavigationManager &engine = NavigationManager::sharedManager();
+    ASSERT_TRUE(engine.resumeNavigation());
+    ASSERT_EQ(engine.status(), 1u);
+    ASSERT_TRUE(engine.localNavigationTrack());
+    EXPECT_FALSE(engine.offRouteWarningOpen());
+    EXPECT_FALSE(engine.markPointSoundOpen());
+    EXPECT_TRUE(SettingManager::defaultManager().isDepartureRouteBroadcastOpen()) << "the settings were never touched";
+
+    // A point navigation resumed keeps to the settings, not to the last track trip's record.
+    engine.stopNavigation();
+    engine.startNavigationTo(platform::Location(at(2000).latitude, at(2000).longitude), nullptr, nullptr, nullptr);
+    platform::Shared<NavigationManager>::reset();
+    ASSERT_TRUE(NavigationManager::sharedManager().resumeNavigation());
+    EXPECT_TRUE(NavigationManager::sharedManager().offRouteWarningOpen());
 }

@@ -203,7 +203,8 @@ bool NavigationManager::resumeNavigation()
         localTrack = manager->trackFromURIRepresentation(localId);
     if (manager && !generatedId.isEmpty())
         generatedTrack = manager->trackFromURIRepresentation(generatedId);
-    startNavigationTo(target, localTrack, setting, generatedTrack);
+    // The options record belongs to trips along a track; a point or a route keeps the settings.
+    startNavigationTo(target, localTrack, localTrack ? setting : nullptr, generatedTrack);
     return true;
 }
 
