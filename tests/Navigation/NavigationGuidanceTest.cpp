@@ -343,6 +343,8 @@ TEST_F(GuidanceTest, PlannedRouteIsShownReplacedAndNavigatedAndTheOldTrackIsDele
     EXPECT_TRUE(TrackDataManager::manager()->trackFromURIRepresentation(second->storeID()))
         << "the route handed to navigation stays while it runs";
     EXPECT_EQ(LineSearchViewController::naviTrackSelectType(), LineSearchViewController::kDriving) << "the kind is kept";
+    ASSERT_FALSE(spoken().isEmpty());
+    EXPECT_TRUE(spoken().last().startsWith(QStringLiteral("开始导航，距离目的地"))) << spoken().join('|').toStdString();
 }
 
 TEST_F(GuidanceTest, PlannedRouteTooCloseOrFailedKeepsNothingNew)
@@ -368,6 +370,36 @@ TEST_F(GuidanceTest, PlannedRouteTooCloseOrFailedKeepsNothingNew)
         return lastShownMessage(search->view()) == QStringLiteral("线路规划失败，请尝试其他交通类型或重新选择目的地");
     }));
     EXPECT_EQ(search->naviTrack(), kept) << "a failed answer keeps the previous route";
+
+    // Closing the screen deletes the route nobody navigates.
+    screen_stack()->popViewController(false);
+    delete search;
+    drain();
+    EXPECT_FALSE(TrackDataManager::manager()->trackFromURIRepresentation(kept->storeID()));
+}
+
+TEST_F(GuidanceTest, AReachedMarkPointShowsFiveSecondsAndALaterOneReplacesIt)
+{
+    openMainMap();
+    const TrackPointDataPtr first = mark(QStringLiteral("路口"), 100);
+    const TrackPointDataPtr second = mark(QStringLiteral("桥"), 120);
+    screen->addBoardCastPoint(first);
+    MainMapNavigationState *state = screen->navigationState();
+    ASSERT_TRUE(state && state->nearestPointMark);
+    const auto firstMark = state->nearestPointMark;
+    platform::Clock::advance(3);
+    drain();
+    screen->addBoardCastPoint(second);
+    EXPECT_FALSE(screen->mapView()->annotations().contains(firstMark)) << "replaced at once";
+    const auto secondMark = state->nearestPointMark;
+    EXPECT_TRUE(screen->mapView()->annotations().contains(secondMark));
+    platform::Clock::advance(3);
+    drain();
+    EXPECT_TRUE(screen->mapView()->annotations().contains(secondMark)) << "the first one's five seconds do not end it";
+    platform::Clock::advance(2.5);
+    drain();
+    EXPECT_FALSE(screen->mapView()->annotations().contains(secondMark));
+    EXPECT_EQ(state->nearestPointAnnotation->name(), QStringLiteral("桥")) << "the copy stays until the next clearing";
 }
 
 // ---- the track navigation starter -----------------------------------------------------------
