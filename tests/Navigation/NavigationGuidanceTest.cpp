@@ -41,6 +41,17 @@ int countOf(const KRAnnotationList &annotations, RouteAnnotation::NodeType type)
     return n;
 }
 
+bool clickButton(QWidget *root, const QString &title)
+{
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
+        if (button->text() == title && button->isVisible()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- a navigation along a track, driven by fixes through the main map ---------------------
@@ -217,6 +228,8 @@ TEST_F(GuidanceTest, ChooserListsFourWaysAndRefusesATrackWithoutData)
     empty->setTrackSegments(std::make_shared<TrackSegmentList>());
     chooser->didSelectTrack(nullptr, empty);
     drain();
+    ASSERT_TRUE(clickButton(windows.last().get(), QStringLiteral("确定"))) << "the data-lost alert";
+    drain();
     EXPECT_EQ(screen_stack()->topViewController(), chooser) << "no settings for a track whose data is lost";
 
     const KorvaTrackInfoPtr track = storeTrack({{0, 1000}});
@@ -228,6 +241,14 @@ TEST_F(GuidanceTest, ChooserListsFourWaysAndRefusesATrackWithoutData)
     EXPECT_FALSE(ViewControllerProgress::isLoading(chooser)) << "the settings screen ends the chooser's overlay";
 
     screen_stack()->popViewController(false);
+    drain();
+    chooser->trackChoice();
+    drain();
+    EXPECT_TRUE(windows.last()->findChild<TrackChoiceViewController *>() || tabs->presentedViewController())
+        << "the track chooser is presented";
+    EXPECT_FALSE(ViewControllerProgress::isLoading(chooser)) << "its loading ends the chooser's overlay";
+    tabs->dismissViewController(false);
+    drain();
     chooser->otherAppNavigation();
     drain();
     EXPECT_TRUE(qobject_cast<UseOtherAppNavigateController *>(screen_stack()->topViewController()));
@@ -413,17 +434,6 @@ struct StartedRecorder : TrackNavigationHelperDelegate
     void makeShureStartNaviWithTrack(TrackNavigationSettingViewController *, const KorvaTrackInfoPtr &) override { ++started; }
 };
 
-bool clickButton(QWidget *root, const QString &title)
-{
-    for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
-        if (button->text() == title && button->isVisible()) {
-            button->click();
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 TEST_F(GuidanceTest, StarterOpensTheSettingsAtOnceForOneSegmentAndAsksFirstForSeveral)
@@ -496,4 +506,24 @@ TEST_F(GuidanceTest, ATripResumedAfterARestartKeepsItsOwnSwitches)
     platform::Shared<NavigationManager>::reset();
     ASSERT_TRUE(NavigationManager::sharedManager().resumeNavigation());
     EXPECT_TRUE(NavigationManager::sharedManager().offRouteWarningOpen());
+}
+
+TEST_F(GuidanceTest, StoppingFromTheStatusStripAsksFirstAndThenClearsTheMap)
+{
+    openMainMap();
+    fix(0);
+    NavigationManager::sharedManager().startNavigationTo(platform::Location(at(800).latitude, at(800).longitude), nullptr,
+                                                         nullptr, nullptr);
+    drain();
+    ASSERT_TRUE(screen->movingStatusView());
+    MainMapNavigationState *state = screen->navigationState();
+    ASSERT_TRUE(state && state->targetMark && state->targetPolyline);
+    screen->movingStatusView()->stopNavButton()->click();
+    drain();
+    EXPECT_EQ(NavigationManager::sharedManager().status(), 1u) << "nothing ends before the answer";
+    ASSERT_TRUE(clickButton(windows.last().get(), QStringLiteral("确定")));
+    drain();
+    EXPECT_EQ(NavigationManager::sharedManager().status(), 0u);
+    EXPECT_FALSE(screen->mapView()->annotations().contains(state->targetMark));
+    EXPECT_FALSE(state->targetPolyline);
 }

@@ -124,8 +124,13 @@ void LineNavigationTableViewController::trackChoice()
     chooser->setTrackSelectionMode(TrackChoiceViewController::Single);
     chooser->setDelegate(this);
     platform::NavigationController *wrapper = NavigationBarConfit::initWithRootViewController(chooser, true);
-    presentViewController(wrapper, true);
+    // The overlay goes up first: the chooser may load, and end it, while being presented.
     ViewControllerProgress::startLoading(this);
+    QPointer<platform::NavigationController> shown(wrapper);
+    presentViewController(wrapper, true);
+    // A refused presentation (another screen is up) must not leave an overlay that never ends.
+    if (!shown || !shown->presentingViewController())
+        ViewControllerProgress::stopLoading(this);
 }
 
 void LineNavigationTableViewController::didSelectTrack(TrackChoiceViewController *, const KorvaTrackInfoPtr &track)
