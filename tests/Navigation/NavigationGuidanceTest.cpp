@@ -527,3 +527,25 @@ TEST_F(GuidanceTest, StoppingFromTheStatusStripAsksFirstAndThenClearsTheMap)
     EXPECT_FALSE(screen->mapView()->annotations().contains(state->targetMark));
     EXPECT_FALSE(state->targetPolyline);
 }
+
+TEST_F(GuidanceTest, KilometrePostsChosenForATripGoAwayWhenItStops)
+{
+    openMainMap();
+    fix(0);
+    const KorvaTrackInfoPtr track = storeTrack({{0, 2500}});
+    auto *settings = new TrackNavigationSettingViewController;
+    settings->setTrackInfo(track);
+    push(settings);
+    settings->setSwitch(TrackNavigationSettingViewController::MilepostRow, true);
+    ASSERT_TRUE(settings->isShowMilepost());
+    settings->confirmBtnClick();
+    drain();
+    auto &defaults = platform::UserDefaults::standardUserDefaults();
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("milestone_identifier")), track->storeID());
+    EXPECT_FALSE(screen->milepostModels().isEmpty()) << "the main map shows the track's posts";
+
+    NavigationManager::sharedManager().stopNavigation();
+    drain();
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("milestone_identifier")), QString());
+    EXPECT_TRUE(screen->milepostModels().isEmpty());
+}

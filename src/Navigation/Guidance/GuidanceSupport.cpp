@@ -4,6 +4,7 @@
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
+#include "Map/MainMap/TrackMainViewController.h"
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/Sources/KRMapSource.h"
 #include "Map/View/KRMapView.h"
@@ -75,7 +76,9 @@ std::shared_ptr<TrackPolyline> overlayOf(const TrackPolylinePtr &line)
 platform::ViewController *backToMainMap()
 {
     AppNavigation *navigation = AppNavigation::current();
-    return navigation ? navigation->backToMainMapView() : nullptr;
+    platform::ViewController *shown = navigation ? navigation->backToMainMapView() : nullptr;
+    // Nothing popped (already there, or no shell): the one main map is still the one to use.
+    return shown ? shown : TrackMainViewController::shardTrackMainViewController();
 }
 
 } // namespace guidance

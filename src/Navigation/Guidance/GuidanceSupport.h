@@ -39,7 +39,7 @@ double mapDistance(const platform::LocationCoordinate2D &a, const platform::Loca
 bool isValidTarget(const platform::LocationCoordinate2D &gps);
 // A track line of the helper's geometry as a map overlay.
 std::shared_ptr<TrackPolyline> overlayOf(const TrackPolylinePtr &line);
-// The main map after popping back to it, or null when the application has none.
+// Returns to the main map and answers it; null only when the application has none.
 platform::ViewController *backToMainMap();
 
 } // namespace guidance
