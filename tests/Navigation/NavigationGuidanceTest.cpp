@@ -67,6 +67,7 @@ TEST_F(GuidanceTest, TrackNavigationWarnsOffRouteWelcomesBackAndEndsAtTheDestina
     push(settings);
     EXPECT_EQ(settings->title(), QStringLiteral("轨迹导航"));
     ASSERT_TRUE(waitUntil([&] { drain(); return settings->lines().size() == 1; }));
+    waitUntil([&] { drain(); return false; }, 300); // line tiles are drawn on the workers
     renderToPng(*windows.last(), QStringLiteral("Navigation/TrackNavigationSettingViewController"));
     settings->confirmBtnClick();
     drain();
@@ -343,6 +344,8 @@ TEST_F(GuidanceTest, PlannedRouteIsShownReplacedAndNavigatedAndTheOldTrackIsDele
     EXPECT_EQ(countOf(shown, RouteAnnotation::End), 1);
     EXPECT_EQ(search->entraceAnnotationArray().size(), 2);
     EXPECT_TRUE(search->polyLine());
+    // Line tiles are drawn on the workers.
+    waitUntil([&] { drain(); return false; }, 300);
     renderToPng(*windows.last(), QStringLiteral("Navigation/LineSearchViewController"));
 
     const KorvaTrackInfoPtr first = search->naviTrack();

@@ -1,6 +1,10 @@
 #include "Navigation/Guidance/GuidanceSupport.h"
 
 #include "Base/Navigation/AppNavigation.h"
+#include "Controls/Screens/UIBaseTableViewController.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ViewUtilities.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
@@ -71,6 +75,18 @@ std::shared_ptr<TrackPolyline> overlayOf(const TrackPolylinePtr &line)
     overlay->setTrackIdentifier(line->trackIdentifier);
     overlay->setLineColor(line->lineColor);
     return overlay;
+}
+
+void insetBelowShownBar(UIBaseTableViewController *screen)
+{
+    platform::NavigationController *navigation = screen ? screen->navigationController() : nullptr;
+    if (!navigation || navigation->isNavigationBarHidden() || !navigation->navigationBar()->isTranslucent())
+        return;
+    const int top = platform::kStatusBarHeight + platform::kNavigationBarHeight;
+    if (screen->navigationHeightOffset() >= top)
+        return;
+    screen->setNavigationHeightOffset(top);
+    screen->tableView()->setContentOffset(QPointF(0, -top));
 }
 
 platform::ViewController *backToMainMap()

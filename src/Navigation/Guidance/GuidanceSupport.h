@@ -10,6 +10,7 @@
 #include <optional>
 
 class KRMapView;
+class UIBaseTableViewController;
 class TrackPolyline;
 namespace platform {
 class ViewController;
@@ -39,6 +40,9 @@ double mapDistance(const platform::LocationCoordinate2D &a, const platform::Loca
 bool isValidTarget(const platform::LocationCoordinate2D &gps);
 // A track line of the helper's geometry as a map overlay.
 std::shared_ptr<TrackPolyline> overlayOf(const TrackPolylinePtr &line);
+// A table screen pushed from the main map, which hides the bar, finds it hidden while it
+// loads: once it appears under the shown see-through bar its rows start below it.
+void insetBelowShownBar(UIBaseTableViewController *screen);
 // Returns to the main map and answers it; null only when the application has none.
 platform::ViewController *backToMainMap();
 

@@ -167,3 +167,9 @@ void LineNavigationTableViewController::otherAppNavigation()
     if (navigationController())
         navigationController()->pushViewController(other, true);
 }
+
+void LineNavigationTableViewController::viewDidAppear(bool animated)
+{
+    CellDataTableViewController::viewDidAppear(animated);
+    guidance::insetBelowShownBar(this);
+}

@@ -36,6 +36,8 @@ public:
     double heightForHeaderInSection(platform::TableView *tableView, int section) override;
     double heightForFooterInSection(platform::TableView *tableView, int section) override;
 
+    void viewDidAppear(bool animated) override;
+
 protected:
     void viewDidLoad() override;
 

@@ -54,7 +54,7 @@ QImage dropDown()
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    p.setBrush(QColor(102, 102, 102)); // on the light navigation bar
     p.drawPolygon(QPolygonF({QPointF(1, 1), QPointF(11, 1), QPointF(6, 7)}));
     return image;
 }

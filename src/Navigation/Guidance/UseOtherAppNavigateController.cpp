@@ -113,3 +113,9 @@ void UseOtherAppNavigateController::didSelectRowAtIndexPath(platform::TableView 
     // Only ASCII digits and punctuation: the text is the URL as it stands.
     platform::Application::sharedApplication().openURL(QUrl(urlForRow(row, start, m_targetGpsCoord), QUrl::StrictMode));
 }
+
+void UseOtherAppNavigateController::viewDidAppear(bool animated)
+{
+    UIBaseTableViewController::viewDidAppear(animated);
+    guidance::insetBelowShownBar(this);
+}

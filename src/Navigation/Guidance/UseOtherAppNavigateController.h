@@ -40,6 +40,8 @@ public:
     double heightForRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
 
+    void viewDidAppear(bool animated) override;
+
 protected:
     void viewDidLoad() override;
 
