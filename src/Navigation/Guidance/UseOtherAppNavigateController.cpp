@@ -2,7 +2,7 @@
 
 #include "Controls/Overlays/ViewProgress.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
-#include "Navigation/Guidance/NavigationImages.h"
+#include "Navigation/Guidance/GuidanceImages.h"
 #include "Navigation/Guidance/SchemeHandlerQuery.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Application.h"
@@ -87,11 +87,13 @@ platform::TableViewCell *UseOtherAppNavigateController::cellForRowAtIndexPath(pl
     const bool installed = m_canOpen[row];
     cell->textLabel()->setText(KRLocalizedString(QString::fromUtf8(app.title)));
     cell->textLabel()->setStyleSheet(installed ? QStringLiteral("color: black;") : QStringLiteral("color: lightgray;"));
-    cell->imageView()->setImage(NavigationImages::imageNamed(QString::fromLatin1(app.image)));
+    cell->imageView()->setImage(GuidanceImages::imageNamed(QString::fromLatin1(app.image)));
     auto *opacity = new QGraphicsOpacityEffect(cell->imageView());
     opacity->setOpacity(installed ? 1.0 : 0.4);
     cell->imageView()->setGraphicsEffect(opacity);
     cell->setSelectionStyle(installed ? platform::TableViewCell::SelectionStyle::Gray : platform::TableViewCell::SelectionStyle::None);
+    // The icon only takes its place beside the title when the cell lays itself out again.
+    cell->layoutSubviews();
     return cell;
 }
 

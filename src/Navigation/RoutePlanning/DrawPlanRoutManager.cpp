@@ -6,7 +6,7 @@
 #include "Map/View/KRMapView.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
-#include "Navigation/Guidance/NavigationImages.h"
+#include "Navigation/Guidance/GuidanceImages.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -351,8 +351,8 @@ platform::AnnotationView *DrawPlanRoutManager::mapView(KRMapView *mapView, const
         view->resize(10, 10);
     }
     if (pointType == 0)
-        view->setImage(NavigationImages::imageNamed(QStringLiteral("anno_end.png")));
+        view->setImage(GuidanceImages::imageNamed(QStringLiteral("anno_end.png")));
     else if (pointType == 1)
-        view->setImage(NavigationImages::imageNamed(QStringLiteral("anno_middle.png")));
+        view->setImage(GuidanceImages::imageNamed(QStringLiteral("anno_middle.png")));
     return view;
 }

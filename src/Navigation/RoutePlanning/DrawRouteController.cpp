@@ -3,7 +3,7 @@
 #include "Map/Overlays/KRPolylineWrapper.h"
 #include "Map/View/KRMapView.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
-#include "Navigation/Guidance/NavigationImages.h"
+#include "Navigation/Guidance/GuidanceImages.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Map/AnnotationView.h"
@@ -154,7 +154,7 @@ platform::AnnotationView *DrawRouteController::mapView(KRMapView *mapView, const
     if (const auto point = std::dynamic_pointer_cast<LinePointAnnotation>(annotation)) {
         const QString name = imageNameOfType(point->type());
         if (!name.isEmpty())
-            view->setImage(NavigationImages::imageNamed(name));
+            view->setImage(GuidanceImages::imageNamed(name));
     }
     return view;
 }

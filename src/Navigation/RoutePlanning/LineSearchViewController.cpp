@@ -7,7 +7,7 @@
 #include "Map/Screens/QXMapView.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
-#include "Navigation/Guidance/NavigationImages.h"
+#include "Navigation/Guidance/GuidanceImages.h"
 #include "Navigation/RoutePoints/KDRoutePointManager.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -89,7 +89,7 @@ void LineSearchViewController::viewDidLoad()
     QFont small = m_cusBtn->font();
     small.setPixelSize(14);
     m_cusBtn->setFont(small);
-    m_cusBtn->setIcon(QIcon(QPixmap::fromImage(NavigationImages::imageNamed(QStringLiteral("sport_drag_down_nor")))));
+    m_cusBtn->setIcon(QIcon(QPixmap::fromImage(GuidanceImages::imageNamed(QStringLiteral("sport_drag_down_nor")))));
     m_cusBtn->setLayoutDirection(Qt::RightToLeft); // the title left of the arrow
     m_cusBtn->setFlat(true);
     QObject::connect(m_cusBtn, &QPushButton::clicked, this, [this] { selectType(); });

@@ -1,6 +1,6 @@
 #include "Navigation/RoutePlanning/RoutePointControlView.h"
 
-#include "Navigation/Guidance/NavigationImages.h"
+#include "Navigation/Guidance/GuidanceImages.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -24,7 +24,7 @@ QPushButton *RoutePointControlView::makeButton(const QString &image, int tag)
     auto *button = new QPushButton(this);
     button->setProperty("tag", tag);
     button->setFlat(true);
-    const QImage picture = NavigationImages::imageNamed(image);
+    const QImage picture = GuidanceImages::imageNamed(image);
     if (!picture.isNull()) {
         button->setIcon(QIcon(QPixmap::fromImage(picture)));
         button->setIconSize(QSize(30, 30));

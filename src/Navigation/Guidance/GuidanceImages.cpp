@@ -1,4 +1,4 @@
-#include "Navigation/Guidance/NavigationImages.h"
+#include "Navigation/Guidance/GuidanceImages.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -86,7 +86,7 @@ QImage barButton(const QString &kind)
 
 } // namespace
 
-QImage NavigationImages::imageNamed(const QString &name)
+QImage GuidanceImages::imageNamed(const QString &name)
 {
     if (name == QLatin1String("icon-biadumap"))
         return appBadge(QColor(51, 102, 255), QStringLiteral("B"));
