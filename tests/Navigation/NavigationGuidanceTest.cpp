@@ -3,6 +3,7 @@
 #include "Core/Setting/SettingManager.h"
 #include "Map/MainMap/MainMapNavigationState.h"
 #include "Map/Screens/RouteAnnotation.h"
+#include "Navigation/Guidance/GuidanceSupport.h"
 #include "Navigation/Guidance/LineNavigationTableViewController.h"
 #include "Navigation/Guidance/SchemeHandlerQuery.h"
 #include "Navigation/Guidance/TrackNavigationHelper.h"
@@ -69,6 +70,17 @@ TEST_F(GuidanceTest, TrackNavigationWarnsOffRouteWelcomesBackAndEndsAtTheDestina
     ASSERT_TRUE(waitUntil([&] { drain(); return settings->lines().size() == 1; }));
     waitUntil([&] { drain(); return false; }, 300); // line tiles are drawn on the workers
     renderToPng(*windows.last(), QStringLiteral("Navigation/TrackNavigationSettingViewController"));
+    {
+        // The map is fitted to the track once it has its shown size: both ends inside, without zooming far out.
+        QXMapView *map = settings->mapView();
+        const quint32 system = guidance::coordinateSystemOf(map);
+        const platform::MapPoint start = guidance::mapPointOf(at(0), system);
+        const platform::MapPoint end = guidance::mapPointOf(at(1000), system);
+        const platform::MapRect shown = map->visibleMapRect();
+        EXPECT_TRUE(shown.contains(start));
+        EXPECT_TRUE(shown.contains(end));
+        EXPECT_LT(shown.height(), 4 * std::abs(end.y - start.y));
+    }
     settings->confirmBtnClick();
     drain();
 

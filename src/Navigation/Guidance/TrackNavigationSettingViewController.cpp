@@ -188,8 +188,17 @@ void TrackNavigationSettingViewController::drawRouteOnMap(const KorvaTrackDataPt
             });
         }
     }
-    if (hasRegion)
-        map->setRegion({{region.centerLatitude, region.centerLongitude}, {region.latitudeDelta, region.longitudeDelta}}, false);
+    if (hasRegion) {
+        const platform::CoordinateRegion fitted{{region.centerLatitude, region.centerLongitude},
+                                                {region.latitudeDelta, region.longitudeDelta}};
+        map->setRegion(fitted, false);
+        // Before the screen is first shown the map does not know its final size yet; fit again once it does.
+        QPointer<QXMapView> shownMap(map);
+        platform::Dispatch::asyncOnMain([shownMap, fitted] {
+            if (shownMap)
+                shownMap->setRegion(fitted, false);
+        });
+    }
 
     if (m_targetMark)
         map->removeAnnotation(m_targetMark);
