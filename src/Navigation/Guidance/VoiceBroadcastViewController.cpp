@@ -1,6 +1,7 @@
 #include "Navigation/Guidance/VoiceBroadcastViewController.h"
 
 #include "Core/Setting/SettingManager.h"
+#include "Navigation/Guidance/GuidanceSupport.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 
@@ -20,6 +21,12 @@ VoiceBroadcastViewController::VoiceBroadcastViewController(QObject *parent)
     : UIBaseTableViewController(parent)
 {
     setStyle(platform::TableView::Style::Grouped);
+}
+
+void VoiceBroadcastViewController::viewDidAppear(bool animated)
+{
+    UIBaseTableViewController::viewDidAppear(animated);
+    guidance::insetBelowShownBar(this);
 }
 
 void VoiceBroadcastViewController::viewDidLoad()

@@ -35,6 +35,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
 private:
     VoiceBroacastAssistObject m_assistObject;
