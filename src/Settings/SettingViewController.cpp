@@ -6,6 +6,7 @@
 #include "Core/Account/LoginManager.h"
 #include "Core/Account/UserAccountHttpHelper.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Navigation/Guidance/VoiceBroadcastViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -187,6 +188,8 @@ void SettingViewController::performAction(const QString &menuItem, const QString
             askToLogIn();
     } else if (menuItem == QLatin1String("message-awake")) {
         push(new MessageAwakeSettingViewController, name, false);
+    } else if (menuItem == QLatin1String("voice-broadcast")) {
+        push(new VoiceBroadcastViewController, name, false);
     } else if (menuItem == QLatin1String("map-setting")) {
         push(new MapSettingViewController, name, true);
     } else if (menuItem == QLatin1String("more-setting")) {

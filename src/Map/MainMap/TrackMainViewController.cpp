@@ -95,6 +95,8 @@ TrackMainViewController::~TrackMainViewController()
     TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
     if (recorder.delegate() == this)
         recorder.setDelegate(nullptr);
+    if (NavigationManager::sharedManager().delegate() == this)
+        NavigationManager::sharedManager().setDelegate(nullptr);
     for (quint64 token : m_settingObservers)
         SettingManager::defaultManager().removeObserver(token);
     platform::NotificationCenter::defaultCenter().removeObserver(this);
@@ -133,6 +135,8 @@ void TrackMainViewController::viewDidLoad()
     observeScreenNotifications();
     checkScrollingMessage();
     restoreMilestoneOfLoadedTrack();
+    NavigationManager::sharedManager().setDelegate(this);
+    setupNavigationModule();
     if (m_trackRecordingControlView)
         m_trackRecordingControlView->raise();
 }
@@ -505,10 +509,7 @@ void TrackMainViewController::prepareMovingStatusView()
     auto *swipe = new platform::SwipeGestureRecognizer(strip);
     swipe->setDirection(platform::SwipeGestureRecognizer::Direction::Down);
     swipe->setAction([this](platform::GestureRecognizer &) { trackRecordDetailOpen(); });
-    QObject::connect(strip->stopNavButton(), &QPushButton::clicked, this, [] {
-        NavigationManager::sharedManager().stopNavigation();
-        platform::NotificationCenter::defaultCenter().post(QStringLiteral("freshTrackRecordNavView"));
-    });
+    QObject::connect(strip->stopNavButton(), &QPushButton::clicked, this, [this] { stopNavigationButtonTapped(); });
     strip->show();
     strip->raise();
     m_movingStatusView = strip;
@@ -536,6 +537,8 @@ void TrackMainViewController::didUpdatedUserLocation(const platform::Notificatio
     }
     if (platform::Application::sharedApplication().applicationState() == platform::Application::State::Active)
         updateLocationRelatedView();
+    if (NavigationManager::sharedManager().status() == 1)
+        refreshTargetLine();
     if (m_cornerAnnotation && mapView()->annotations().contains(m_cornerAnnotation)) {
         mapView()->removeAnnotation(m_cornerAnnotation);
         m_cornerAnnotation->setCoordinate(mapView()->userLocationForCurrentMapType());

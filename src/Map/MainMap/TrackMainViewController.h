@@ -15,6 +15,8 @@
 #include "Map/ToolItems/MapStatusView.h"
 #include "Sport/Views/QXSportActivity.h"
 #include "Map/Screens/KorvaMapViewController.h"
+#include "Navigation/Engine/NavigationManager.h"
+#include "Navigation/RoutePlanning/DrawRouteController.h"
 #include "Platform/Device/Location.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 
@@ -31,6 +33,7 @@
 class TransitionAssistObject;
 class KRPointAnnotation;
 class MainMapMarkMenu;
+struct MainMapNavigationState;
 namespace platform {
 class PanGestureRecognizer;
 class PointAnnotation;
@@ -46,7 +49,8 @@ class TrackMainViewController : public KorvaMapViewController,
                                 public MovingStatusViewDelegate,
                                 public LocationInfoViewDelegate,
                                 public LocationInfoViewControllerDelegate,
-                                public PoiEditorViewControllerDelegate
+                                public PoiEditorViewControllerDelegate,
+                                public NavigationManagerDelegate
 {
     Q_OBJECT
 public:
@@ -241,6 +245,24 @@ public:
     void showActivityRegion(const QVariant &points);
     void restoreMilestoneOfLoadedTrack();
 
+    // ---- navigation module --------------------------------------------------------------
+    void setupNavigationModule();
+    void resumeNavigation();
+    void statusDidChange(NavigationManager *manager, quint32 status) override;
+    void didReachTargetPoint(NavigationManager *manager, const platform::Location &target) override;
+    void underNavigationStatusChanged(NavigationManager *manager, bool underLine) override;
+    void willBroadcastMarkPoint(NavigationManager *manager, const TrackPointDataPtr &point, double distance) override;
+    void reachTarget();
+    void reachConfirmButtonClicked();
+    void clearNavigationTrack();
+    void clearTargetPoint();
+    void redrawNavigationLines();
+    void refreshTargetLine();
+    void addBoardCastPoint(const TrackPointDataPtr &point);
+    void removeBoardCastPoint();
+    void stopNavigationButtonTapped();
+    MainMapNavigationState *navigationState() const { return m_navigation.get(); }
+
     // ---- sport entry ----------------------------------------------------------------------
     QXSportActivity *sportActivity() const { return m_sportActivity; }
     void showSportMainViewController();
@@ -326,7 +348,7 @@ private:
 
     // distance measuring
     QPointer<MainMapMeasureBar> m_topRangView;
-    std::unique_ptr<MainMapDistanceRoute> m_drawRouteController;
+    std::unique_ptr<DrawRouteController> m_drawRouteController;
 
     // full screen
     bool m_mapFullScreen = false;
@@ -344,4 +366,8 @@ private:
     QPointer<QWidget> m_sportPagePreview;
     QPointer<QPushButton> m_toolBoxBtn;
     QPointer<QPushButton> m_locationSearchBtn;
+
+    // navigation
+    std::shared_ptr<MainMapNavigationState> m_navigation;
+    void drawNavigation(NavigationManager &engine);
 };

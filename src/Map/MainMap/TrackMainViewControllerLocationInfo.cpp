@@ -15,6 +15,7 @@
 #include "Map/Overlays/PolylineTag.h"
 #include "Map/ToolItems/MapStatusView.h"
 #include "Navigation/Engine/NavigationManager.h"
+#include "Navigation/Guidance/LineNavigationTableViewController.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Editor/PoiEditorViewController.h"
@@ -223,7 +224,13 @@ void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, c
             showMessage(KRLocalizedString(QStringLiteral("距离当前位置太近,设置目的地无效")));
             break;
         }
-        NavigationManager::sharedManager().startNavigationTo(platform::Location(gps.latitude, gps.longitude), nullptr, nullptr, nullptr);
+        // How to get there is the user's choice: straight line, a track, a route or another app.
+        auto *chooser = new LineNavigationTableViewController;
+        chooser->setTargetGpsCoord(gps);
+        if (navigationController())
+            navigationController()->pushViewController(chooser, true);
+        else
+            delete chooser;
         break;
     }
     default:
@@ -331,8 +338,10 @@ void TrackMainViewController::toggleDistanceMeasuringMode()
         QObject::connect(bar->clearButton(), &QPushButton::clicked, this, [this] { cleanMapClick(); });
         QObject::connect(bar->cancelButton(), &QPushButton::clicked, this, [this] { toggleDistanceMeasuringMode(); });
         m_topRangView = bar;
-        if (!m_drawRouteController)
-            m_drawRouteController = std::make_unique<MainMapDistanceRoute>(mapView());
+        if (!m_drawRouteController) {
+            m_drawRouteController = std::make_unique<DrawRouteController>();
+            m_drawRouteController->setMapView(mapView());
+        }
         bar->move(0, -bar->height());
         bar->show();
         bar->raise();

@@ -90,6 +90,8 @@ std::shared_ptr<platform::OverlayRenderer> TrackMainViewController::rendererForO
 
 platform::AnnotationView *TrackMainViewController::viewForAnnotation(KRMapView *map, const platform::AnnotationPtr &annotation)
 {
+    if (std::dynamic_pointer_cast<LinePointAnnotation>(annotation))
+        return DrawRouteController::mapView(map, annotation);
     if (annotation && annotation == m_anyPoint) {
         auto *view = dynamic_cast<SelectedPointAnnotationView *>(map->dequeueReusableAnnotationViewWithIdentifier(
             QStringLiteral("PointAnnotationViewIdentifier")));

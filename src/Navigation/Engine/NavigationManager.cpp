@@ -203,7 +203,8 @@ bool NavigationManager::resumeNavigation()
         localTrack = manager->trackFromURIRepresentation(localId);
     if (manager && !generatedId.isEmpty())
         generatedTrack = manager->trackFromURIRepresentation(generatedId);
-    startNavigationTo(target, localTrack, setting, generatedTrack);
+    // The options record belongs to trips along a track; a point or a route keeps the settings.
+    startNavigationTo(target, localTrack, localTrack ? setting : nullptr, generatedTrack);
     return true;
 }
 
@@ -217,10 +218,27 @@ bool NavigationManager::shouldNavigation(const std::optional<Location> &target) 
 
 // ---- state
 
+bool NavigationManager::offRouteWarningOpen() const
+{
+    if (m_navSetting)
+        return m_navSetting->openDeviateWarning();
+    return SettingManager::defaultManager().isDepartureRouteBroadcastOpen();
+}
+
+bool NavigationManager::markPointSoundOpen() const
+{
+    if (m_navSetting)
+        return m_navSetting->openMarkPointSound();
+    const SettingManager &settings = SettingManager::defaultManager();
+    return settings.isVoiceBroadcastOpen() && settings.isLabelBroadcastOpen();
+}
+
 void NavigationManager::setStatus(quint32 status)
 {
     const quint32 old = m_status;
     m_status = status;
+    // The trip's voice lasts as long as the trip; the global switch is left alone.
+    TextSpeaker::sharedInstance().setTripVoiceOpen(status == 1 && m_navSetting && m_navSetting->openVoice());
     if (old != status && m_delegate)
         m_delegate->statusDidChange(this, status);
     auto &settings = SettingManager::defaultManager();
@@ -312,7 +330,7 @@ void NavigationManager::didUpdatedUserLocation(const platform::Notification &not
     if (!m_localNavigationTrack && !m_generatedNavigationTrack)
         return;
     updateNavigationInfoForLocation(fix.coordinate());
-    if (SettingManager::defaultManager().isDepartureRouteBroadcastOpen())
+    if (offRouteWarningOpen())
         checkNavigationWarningFromLocation(fix);
 }
 
@@ -368,8 +386,7 @@ void NavigationManager::setupNeedBoardPointArray()
 
 void NavigationManager::updateNavigationInfoForLocation(const LocationCoordinate2D &coordinate)
 {
-    auto &settings = SettingManager::defaultManager();
-    if (!settings.isVoiceBroadcastOpen() || !settings.isLabelBroadcastOpen())
+    if (!markPointSoundOpen())
         return;
     if (!m_needBoardPointArray)
         setupNeedBoardPointArray();
@@ -388,7 +405,7 @@ void NavigationManager::updateNavigationInfoForLocation(const LocationCoordinate
     if (!point)
         return;
 
-    QList<qint64> thresholds = settings.labelBroadcastDistances();
+    QList<qint64> thresholds = SettingManager::defaultManager().labelBroadcastDistances();
     std::sort(thresholds.begin(), thresholds.end());
     for (const qint64 t : std::as_const(thresholds)) {
         if (d > double(t))
@@ -425,7 +442,7 @@ void NavigationManager::checkNavigationWarningFromLocation(const Location &locat
 {
     const KorvaTrackInfoPtr line = m_localNavigationTrack ? m_localNavigationTrack : m_generatedNavigationTrack;
     auto &settings = SettingManager::defaultManager();
-    if (!line || !settings.isDepartureRouteBroadcastOpen())
+    if (!line || !offRouteWarningOpen())
         return;
     const QGeoCoordinate here(location.coordinate().latitude, location.coordinate().longitude);
     double shortest = 2147483647.0;

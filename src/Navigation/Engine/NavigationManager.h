@@ -121,6 +121,10 @@ public:
     const NavigationHelperPtr &navTrackHelper() const { return m_navTrackHelper; }
     const std::optional<TrackPointDataList> &needBoardPointArray() const { return m_needBoardPointArray; }
 
+    // The trip's own switches when it has options, else the global broadcast settings.
+    bool offRouteWarningOpen() const;
+    bool markPointSoundOpen() const;
+
     // The attachment type of a mark point: its file record's type, 0 without one.
     static qint32 attachmentTypeOfPoint(const TrackPointDataPtr &point);
 

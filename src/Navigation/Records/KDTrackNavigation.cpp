@@ -18,6 +18,22 @@ namespace {
 const QString kEntity = QString::fromLatin1(KDTrackNavigation::kEntityName);
 const QString kNumberId = QStringLiteral("numberId");
 const QString kReverse = QStringLiteral("reverseNavigation");
+const QString kDeviateWarning = QStringLiteral("openDeviateWarning");
+const QString kMarkPointSound = QStringLiteral("openMarkPointSound");
+
+// Rows written before the trip kept its own switches have no value: both were on then.
+bool storedSwitch(const QVariant &value)
+{
+    return !value.isValid() || value.isNull() || value.toLongLong() != 0;
+}
+
+void writeRecord(const ManagedObjectPtr &row, const TrackNavigationData &data)
+{
+    row->setValue(kNumberId, data.numberId());
+    row->setValue(kReverse, data.reverseNavigation());
+    row->setValue(kDeviateWarning, data.openDeviateWarning() ? 1 : 0);
+    row->setValue(kMarkPointSound, data.openMarkPointSound() ? 1 : 0);
+}
 
 // Process-wide, but reset with the other shared instances so each test starts empty.
 struct TrackNavigationCache
@@ -46,9 +62,9 @@ void KDTrackNavigation::declareEntity()
                                        {kEntity,
                                         {{kNumberId, AttributeType::Integer, {}, true},
                                          {kReverse, AttributeType::Integer, {}, false},
-                                         {QStringLiteral("openDeviateWarning"), AttributeType::Integer, {}, false},
+                                         {kDeviateWarning, AttributeType::Integer, {}, false},
                                          {QStringLiteral("deviateDistance"), AttributeType::Double, {}, false},
-                                         {QStringLiteral("openMarkPointSound"), AttributeType::Integer, {}, false},
+                                         {kMarkPointSound, AttributeType::Integer, {}, false},
                                          {QStringLiteral("distanceArray"), AttributeType::Binary, {}, false},
                                          {QStringLiteral("typeArray"), AttributeType::Binary, {}, false}}});
     });
@@ -89,6 +105,8 @@ std::optional<QList<TrackNavigationDataPtr>> KDTrackNavigation::getTrackNavigati
         auto record = std::make_shared<TrackNavigationData>();
         record->setNumberId(qint32(row->value(kNumberId).toLongLong()));
         record->setReverseNavigation(qint32(row->value(kReverse).toLongLong()));
+        record->setOpenDeviateWarning(storedSwitch(row->value(kDeviateWarning)));
+        record->setOpenMarkPointSound(storedSwitch(row->value(kMarkPointSound)));
         records.append(record);
     }
     return records;
@@ -108,8 +126,7 @@ void KDTrackNavigation::addTrackNavigationData(const TrackNavigationDataPtr &dat
         qCWarning(lcTrackNavigation).noquote() << QStringLiteral("失败了！");
         return;
     }
-    row->setValue(kNumberId, data->numberId());
-    row->setValue(kReverse, data->reverseNavigation());
+    writeRecord(row, *data);
     if (!context->save()) {
         qCWarning(lcTrackNavigation).noquote() << QStringLiteral("失败了！");
         // The next save starts from the stored rows, not from this failed insert.
@@ -133,8 +150,7 @@ void KDTrackNavigation::updateTrackNavigationData(const TrackNavigationDataPtr &
         return;
     }
     for (const ManagedObjectPtr &row : *rows) {
-        row->setValue(kReverse, data->reverseNavigation());
-        row->setValue(kNumberId, data->numberId());
+        writeRecord(row, *data);
         if (!context->save(&error))
             qCWarning(lcTrackNavigation).noquote() << QStringLiteral("e=%1").arg(error);
     }
@@ -147,4 +163,21 @@ TrackNavigationDataPtr KDTrackNavigation::getTrackNavigationByID(qint32 numberId
             return record;
     }
     return nullptr;
+}
+
+TrackNavigationDataPtr KDTrackNavigation::saveTripOptions(const TrackNavigationDataPtr &data)
+{
+    if (!data)
+        return nullptr;
+    if (getCacheArr().isEmpty())
+        loadDBData();
+    TrackNavigationDataPtr cached = getTrackNavigationByID(data->numberId());
+    if (!cached) {
+        addTrackNavigationData(data);
+        return data;
+    }
+    if (cached != data)
+        *cached = *data;
+    updateTrackNavigationData(cached);
+    return cached;
 }

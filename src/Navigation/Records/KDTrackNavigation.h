@@ -26,4 +26,8 @@ public:
     // Writes the record's values into every stored row; the cached records stay as they are.
     static void updateTrackNavigationData(const TrackNavigationDataPtr &data);
     static TrackNavigationDataPtr getTrackNavigationByID(qint32 numberId);
+    // Stores a trip's options as the one record of its number id, inserting the row the first
+    // time and rewriting it later, so a resumed trip reads what the last one chose. The cached
+    // record takes the values too; it is returned.
+    static TrackNavigationDataPtr saveTripOptions(const TrackNavigationDataPtr &data);
 };

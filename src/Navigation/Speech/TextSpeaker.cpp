@@ -47,7 +47,7 @@ TextSpeaker::~TextSpeaker()
 
 void TextSpeaker::speakText(const QString &text)
 {
-    if (!SettingManager::defaultManager().isVoiceBroadcastOpen())
+    if (!m_tripVoiceOpen && !SettingManager::defaultManager().isVoiceBroadcastOpen())
         return;
     auto descriptor = TextToAudioDescriptor::descriptorWithText(text, platform::SpeechSynthesizer::kDefaultRate);
     if (m_synthesizer->isSpeaking())

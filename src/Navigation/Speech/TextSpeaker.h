@@ -29,7 +29,12 @@ public:
     static TextSpeaker &sharedInstance();
     ~TextSpeaker() override;
 
-    // Speaks when idle, else queues; ignored while voice broadcast is off.
+    // A navigation whose own switches want speech speaks while it runs, even with the voice
+    // broadcast setting off.
+    void setTripVoiceOpen(bool open) { m_tripVoiceOpen = open; }
+    bool tripVoiceOpen() const { return m_tripVoiceOpen; }
+
+    // Speaks when idle, else queues; ignored while voice broadcast and the trip's voice are off.
     void speakText(const QString &text);
     // Cuts off what is being spoken and speaks the text now; the queue continues afterwards.
     void speakTextImmediately(const QString &text);
@@ -57,4 +62,5 @@ private:
     QList<TextToAudioDescriptorPtr> m_pendingList;
     quint64 m_settingObserver = 0;
     int m_sessionOptions = kIdleSessionOptions;
+    bool m_tripVoiceOpen = false;
 };

@@ -1,4 +1,5 @@
 #include "Points/Location/LocationBottomView.h"
+#include "Navigation/Guidance/LineNavigationTableViewController.h"
 
 #include "Base/Navigation/AppNavigation.h"
 #include "Controls/Extensions/ValueFormatting.h"
@@ -42,11 +43,9 @@ QPushButton *makeButton(const QString &key, const QColor &color, const QImage &i
 
 std::function<void(const platform::LocationCoordinate2D &)> &LocationBottomView::navigator()
 {
+    // The user chooses how to get there: straight line, a track, a route or another app.
     static std::function<void(const platform::LocationCoordinate2D &)> start = [](const platform::LocationCoordinate2D &target) {
-        NavigationManager::sharedManager().startNavigationTo(platform::Location(target.latitude, target.longitude), nullptr,
-                                                             nullptr, nullptr);
-        if (AppNavigation *app = AppNavigation::current())
-            app->backToMainMapView();
+        LineNavigationTableViewController::showForTarget(target);
     };
     return start;
 }

@@ -1,4 +1,5 @@
 #include "Points/Map/MapViewController.h"
+#include "Navigation/Guidance/LineNavigationTableViewController.h"
 
 #include "Base/Navigation/AppNavigation.h"
 #include "Map/Data/KRMapViewData.h"
@@ -37,11 +38,9 @@ InterestPointDataPtr interestPointOfAnnotation(const platform::AnnotationPtr &an
 
 std::function<void(const platform::LocationCoordinate2D &)> &MapViewController::navigator()
 {
+    // The user chooses how to get there: straight line, a track, a route or another app.
     static std::function<void(const platform::LocationCoordinate2D &)> start = [](const platform::LocationCoordinate2D &target) {
-        NavigationManager::sharedManager().startNavigationTo(platform::Location(target.latitude, target.longitude), nullptr,
-                                                             nullptr, nullptr);
-        if (AppNavigation *app = AppNavigation::current())
-            app->backToMainMapView();
+        LineNavigationTableViewController::showForTarget(target);
     };
     return start;
 }

@@ -1,4 +1,5 @@
 #include "Tracks/Detail/NewBaseTrackDetailViewController.h"
+#include "Navigation/Guidance/LineNavigationTableViewController.h"
 
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -675,8 +676,12 @@ void NewBaseTrackDetailViewController::locationInfoViewDidClickButtonWithType(in
             ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("距离当前位置太近,设置目的地无效")));
             break;
         }
-        NavigationManager::sharedManager().startNavigationTo(platform::Location(gps.latitude, gps.longitude), nullptr, nullptr,
-                                                             nullptr);
+        auto *chooser = new LineNavigationTableViewController;
+        chooser->setTargetGpsCoord(gps);
+        if (navigationController())
+            navigationController()->pushViewController(chooser, true);
+        else
+            delete chooser;
         break;
     }
     default:

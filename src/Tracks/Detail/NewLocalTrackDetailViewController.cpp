@@ -17,6 +17,7 @@
 #include "Messaging/Store/LocalMessageManager.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Navigation/Engine/NavigationManager.h"
+#include "Navigation/Guidance/TrackNavigationHelper.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -403,12 +404,7 @@ void NewLocalTrackDetailViewController::trackNavigationItemTapped()
     auto startSetUp = [self, info] {
         if (!self || !info)
             return;
-        // A multi-segment track needs a destination first, which this page cannot choose.
-        if (self->trackData()->trackSegments().size() >= 2) {
-            ViewProgress::showMessage(self->view(), KRLocalizedString(QStringLiteral("该轨迹为多段轨迹，导航前，您需要先设定目的地！")));
-            return;
-        }
-        NavigationManager::sharedManager().startNavigationTo(std::nullopt, info, nullptr, nullptr);
+        self->m_navigationHelper = TrackNavigationHelper::showNaviSettingWithFatherViewController(self.data(), info);
     };
     if (navigation.status() == 1) {
         const KorvaTrackInfoPtr navigated = navigation.localNavigationTrack();

@@ -8,6 +8,9 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
+
+class TrackNavigationHelper;
 
 class AnalysisItem;
 class FullScreenToggleItem;
@@ -134,6 +137,8 @@ private:
     BottomClickView *m_trackBottomView = nullptr;
     BottomClickView *m_importBottomView = nullptr;
     BottomClickView *m_markBottomView = nullptr;
+    // The starter of a navigation along this track, kept while its screens are open.
+    std::shared_ptr<TrackNavigationHelper> m_navigationHelper;
     std::vector<platform::ObserverToken> m_observers;
     bool m_importDone = false;
     bool m_importing = false;

@@ -1,4 +1,5 @@
 #include "Tracks/List/ImportTrackViewController.h"
+#include "Navigation/Guidance/TrackNavigationHelper.h"
 #include "Tracks/List/TrackListLinks.h"
 
 #include "Controls/Alerts/QXAlertView.h"
@@ -480,11 +481,11 @@ void ImportTrackViewController::startNavWithTrack(const KorvaTrackInfoPtr &track
     const KorvaTrackInfoPtr navigated = navigation.localNavigationTrack();
     const bool running = navigation.status() == 1 && navigated;
     std::weak_ptr<KorvaTrackInfo> held = track;
-    // Until the navigation settings screen exists, navigation starts forward with the
-    // default settings.
-    auto start = [held] {
-        if (const KorvaTrackInfoPtr chosen = held.lock())
-            NavigationManager::sharedManager().startNavigationTo(std::nullopt, chosen, std::make_shared<TrackNavigationData>(), nullptr);
+    // The track navigation settings choose the direction and the trip's switches.
+    QPointer<ImportTrackViewController> self(this);
+    auto start = [held, self] {
+        if (const KorvaTrackInfoPtr chosen = held.lock(); chosen && self)
+            self->m_navigationHelper = TrackNavigationHelper::showNaviSettingWithFatherViewController(self.data(), chosen);
     };
     if (!running) {
         start();

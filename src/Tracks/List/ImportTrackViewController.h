@@ -10,6 +10,7 @@
 #include <QPointer>
 
 class ImportBottomView;
+class TrackNavigationHelper;
 class ImportMenuView;
 class KorvaMapViewController;
 class QPushButton;
@@ -102,4 +103,6 @@ private:
     QPushButton *m_emptyAddButton = nullptr;
     std::optional<platform::IndexPath> m_selectedIndexPath;
     QPointer<TrackChoiceViewController> m_choice;
+    // The starter of a navigation along a chosen track, kept while its screens are open.
+    std::shared_ptr<TrackNavigationHelper> m_navigationHelper;
 };

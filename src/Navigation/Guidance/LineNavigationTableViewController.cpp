@@ -1,0 +1,175 @@
+#include "Navigation/Guidance/LineNavigationTableViewController.h"
+
+#include "Base/Navigation/AppNavigation.h"
+#include "Controls/Alerts/AlertUtility.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
+#include "Navigation/Engine/NavigationManager.h"
+#include "Navigation/Guidance/GuidanceSupport.h"
+#include "Navigation/Guidance/TrackNavigationSettingViewController.h"
+#include "Navigation/Guidance/UseOtherAppNavigateController.h"
+#include "Navigation/RoutePlanning/LineSearchViewController.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TabBarController.h"
+#include "Tracks/List/TrackListNotifications.h"
+
+#include <QPointer>
+
+namespace {
+QString text(const char *key) { return KRLocalizedString(QString::fromUtf8(key)); }
+} // namespace
+
+LineNavigationTableViewController::LineNavigationTableViewController(QObject *parent)
+    : CellDataTableViewController(parent)
+{
+    setStyle(platform::TableView::Style::Grouped);
+}
+
+void LineNavigationTableViewController::showForTarget(const platform::LocationCoordinate2D &target)
+{
+    AppNavigation *navigation = AppNavigation::current();
+    if (!navigation)
+        return;
+    auto *chooser = new LineNavigationTableViewController;
+    chooser->setTargetGpsCoord(target);
+    navigation->showViewController(chooser);
+}
+
+LineNavigationTableViewController::~LineNavigationTableViewController()
+{
+    m_observers.unobserveForAllNotifications();
+}
+
+AKTableViewCellDataPtr LineNavigationTableViewController::cellDataWithtitle(const QString &title, const QString &subTitle,
+                                                                           std::function<void()> action)
+{
+    auto row = AKTableViewCellData::cellDataWithTitle(title, subTitle, 3, 1);
+    row->height = 60;
+    row->selectedBlock = [action = std::move(action)](platform::TableView *, const platform::IndexPath &) { action(); };
+    return row;
+}
+
+void LineNavigationTableViewController::viewDidLoad()
+{
+    CellDataTableViewController::viewDidLoad();
+    setTitle(text("线路导航"));
+    tableView()->setTableFooterView(new QWidget);
+    tableView()->setRowHeight(60);
+    QPointer<LineNavigationTableViewController> self(this);
+    auto guarded = [self](void (LineNavigationTableViewController::*action)()) {
+        return [self, action] {
+            if (self)
+                (self.data()->*action)();
+        };
+    };
+    m_noSettingNavCellData = cellDataWithtitle(text("不设置线路导航"), text("将我的位置与目的地之间直线连接"),
+                                               guarded(&LineNavigationTableViewController::noSettingNavigation));
+    m_trackNavCellData = cellDataWithtitle(text("使用历史轨迹导航"), text("选择一条轨迹作为导航线路"),
+                                           guarded(&LineNavigationTableViewController::trackChoice));
+    m_planningNavCellData = cellDataWithtitle(text("使用规划线路导航"), text("使用系统规划的线路作为导航线路"),
+                                              guarded(&LineNavigationTableViewController::planningLine));
+    m_otherAppNavCellData = cellDataWithtitle(text("使用其他软件导航"), text("使用手机上已安装的其他应用进行导航"),
+                                              guarded(&LineNavigationTableViewController::otherAppNavigation));
+    cellDataArray = {{m_noSettingNavCellData}, {m_trackNavCellData, m_planningNavCellData}, {m_otherAppNavCellData}};
+
+    auto stop = [self](const void *, const QVariantMap &) {
+        if (self)
+            ViewControllerProgress::stopLoading(self.data());
+    };
+    m_observers.observeForNotification(kTrackChoiceViewControllerDidLoadNote, nullptr, stop);
+    m_observers.observeForNotification(kTrackNavigationSettingViewControllerDidLoadNote, nullptr, stop);
+    tableView()->reloadData();
+}
+
+double LineNavigationTableViewController::heightForHeaderInSection(platform::TableView *, int)
+{
+    return 0.1;
+}
+
+double LineNavigationTableViewController::heightForFooterInSection(platform::TableView *, int)
+{
+    return 15;
+}
+
+void LineNavigationTableViewController::noSettingNavigation()
+{
+    if (!guidance::isValidTarget(m_targetGpsCoord)) {
+        ViewProgress::showMessage(view(), text("目的地距离当前位置太近，无法导航"));
+        return;
+    }
+    const std::optional<platform::Location> here = guidance::userLocation();
+    if (here && guidance::mapDistance(here->coordinate(), m_targetGpsCoord) <= guidance::kMinimumTargetDistance) {
+        ViewProgress::showMessage(view(), text("目的地距离当前位置太近，无法导航"));
+        return;
+    }
+    NavigationManager::sharedManager().startNavigationTo(platform::Location(m_targetGpsCoord.latitude, m_targetGpsCoord.longitude),
+                                                         nullptr, nullptr, nullptr);
+    goToMainView();
+}
+
+void LineNavigationTableViewController::goToMainView()
+{
+    platform::NavigationController *stack = navigationController();
+    platform::TabBarController *tabs = stack ? stack->tabBarController() : tabBarController();
+    if (tabs)
+        tabs->setSelectedIndex(0);
+    if (stack)
+        stack->popToRootViewController(true);
+}
+
+void LineNavigationTableViewController::trackChoice()
+{
+    auto *chooser = new TrackChoiceViewController;
+    chooser->setTrackSelectionMode(TrackChoiceViewController::Single);
+    chooser->setDelegate(this);
+    platform::NavigationController *wrapper = NavigationBarConfit::initWithRootViewController(chooser, true);
+    // The overlay goes up first: the chooser may load, and end it, while being presented.
+    ViewControllerProgress::startLoading(this);
+    QPointer<platform::NavigationController> shown(wrapper);
+    presentViewController(wrapper, true);
+    // A refused presentation (another screen is up) must not leave an overlay that never ends.
+    if (!shown || !shown->presentingViewController())
+        ViewControllerProgress::stopLoading(this);
+}
+
+void LineNavigationTableViewController::didSelectTrack(TrackChoiceViewController *, const KorvaTrackInfoPtr &track)
+{
+    if (!track)
+        return;
+    const TrackSegmentListPtr segments = track->trackSegments();
+    const auto marks = track->placeMarks();
+    if ((!segments || segments->isEmpty()) && (!marks || marks->isEmpty())) {
+        UIAlertViewUtility::showAlert(text("错误"), text("该轨迹数据丢失"));
+        return;
+    }
+    ViewControllerProgress::startLoading(this);
+    m_navigationTrack = track;
+    auto *settings = new TrackNavigationSettingViewController;
+    settings->setTargetGpsCoord(m_targetGpsCoord);
+    settings->setTrackInfo(track);
+    if (navigationController())
+        navigationController()->pushViewController(settings, true);
+}
+
+void LineNavigationTableViewController::planningLine()
+{
+    auto *search = new LineSearchViewController;
+    search->setTargetPt(m_targetGpsCoord);
+    if (navigationController())
+        navigationController()->pushViewController(search, true);
+}
+
+void LineNavigationTableViewController::otherAppNavigation()
+{
+    auto *other = new UseOtherAppNavigateController;
+    other->setTargetGpsCoord(m_targetGpsCoord);
+    if (navigationController())
+        navigationController()->pushViewController(other, true);
+}
+
+void LineNavigationTableViewController::viewDidAppear(bool animated)
+{
+    CellDataTableViewController::viewDidAppear(animated);
+    guidance::insetBelowShownBar(this);
+}

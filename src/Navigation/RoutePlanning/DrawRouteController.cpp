@@ -1,0 +1,160 @@
+#include "Navigation/RoutePlanning/DrawRouteController.h"
+
+#include "Map/Overlays/KRPolylineWrapper.h"
+#include "Map/View/KRMapView.h"
+#include "Navigation/Guidance/GuidanceSupport.h"
+#include "Navigation/Guidance/GuidanceImages.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Map/AnnotationView.h"
+#include "Tracks/Model/KorvaTrackInfo.h"
+#include "Tracks/Model/TrackSegment.h"
+
+#include <algorithm>
+
+DrawRouteController::~DrawRouteController()
+{
+    clearPoints();
+}
+
+double DrawRouteController::straightDistance(const LinePointAnnotationPtr &a, const LinePointAnnotationPtr &b)
+{
+    const platform::Location from(a->coordinate().latitude, a->coordinate().longitude);
+    return from.distanceFromLocation(platform::Location(b->coordinate().latitude, b->coordinate().longitude));
+}
+
+void DrawRouteController::redrawMarker(const LinePointAnnotationPtr &point)
+{
+    if (m_mapView && point && m_mapView->annotations().contains(point)) {
+        m_mapView->removeAnnotation(point);
+        m_mapView->addAnnotation(point);
+    }
+}
+
+void DrawRouteController::addPointWithCoordinate(const platform::LocationCoordinate2D &mapCoordinate)
+{
+    auto point = std::make_shared<LinePointAnnotation>(mapCoordinate);
+    if (m_points.isEmpty()) {
+        point->setType(LinePointAnnotation::Start);
+        m_firstPoint = point;
+    } else {
+        const LinePointAnnotationPtr previous = m_points.last();
+        point->setType(LinePointAnnotation::End);
+        if (m_points.size() >= 2) {
+            previous->setType(LinePointAnnotation::Middle);
+            redrawMarker(previous);
+        }
+        m_distance += straightDistance(previous, point);
+    }
+    m_lastPoint = point;
+    if (m_mapView)
+        m_mapView->addAnnotation(point);
+    m_points.append(point);
+    refreshLine();
+}
+
+void DrawRouteController::deleteLastPoint()
+{
+    if (m_points.size() < 2) {
+        clearPoints();
+        return;
+    }
+    const LinePointAnnotationPtr newest = m_points.takeLast();
+    const LinePointAnnotationPtr before = m_points.last();
+    m_distance = m_points.size() == 1 ? 0 : std::max(0.0, m_distance - straightDistance(before, newest));
+    if (m_mapView)
+        m_mapView->removeAnnotation(newest);
+    before->setType(m_points.size() == 1 ? LinePointAnnotation::Start : LinePointAnnotation::End);
+    m_lastPoint = before;
+    redrawMarker(before);
+    refreshLine();
+}
+
+void DrawRouteController::clearPoints()
+{
+    if (m_mapView) {
+        if (m_polylineWrapper)
+            m_mapView->removeOverlay(m_polylineWrapper->sharedPolyline());
+        KRAnnotationList markers;
+        for (const auto &point : std::as_const(m_points))
+            markers.append(point);
+        m_mapView->removeAnnotations(markers);
+    }
+    m_polylineWrapper.reset();
+    m_points.clear();
+    m_firstPoint.reset();
+    m_lastPoint.reset();
+    m_distance = 0;
+}
+
+void DrawRouteController::refreshLine()
+{
+    std::vector<platform::MapPoint> mapPoints;
+    mapPoints.reserve(size_t(m_points.size()));
+    for (const auto &point : std::as_const(m_points))
+        mapPoints.push_back(platform::MapPointForCoordinate(point->coordinate()));
+    if (m_mapView && m_polylineWrapper)
+        m_mapView->removeOverlay(m_polylineWrapper->sharedPolyline());
+    m_polylineWrapper = std::shared_ptr<KRPolylineWrapper>(KRPolylineWrapper::polylineWithPoints(mapPoints));
+    if (m_mapView)
+        m_mapView->addOverlay(m_polylineWrapper->sharedPolyline());
+}
+
+KorvaTrackDataPtr DrawRouteController::drawedTrackData() const
+{
+    auto info = KorvaTrackInfo::create();
+    info->setTrackName(KRLocalizedString(QStringLiteral("手绘轨迹%@"))
+                           .replace(QStringLiteral("%@"), platform::Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+    info->setPointNum(quint64(m_points.size()));
+    info->setSourceType(1);
+    info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
+    info->setTotalMileage(m_distance);
+    info->setTrackType(7);
+    const quint32 system = guidance::coordinateSystemOf(m_mapView);
+    QList<TrackPointRecord> records;
+    records.reserve(m_points.size());
+    for (const auto &point : std::as_const(m_points)) {
+        const platform::LocationCoordinate2D gps = guidance::toGps(point->coordinate(), system);
+        TrackPointRecord r;
+        r.latitude = gps.latitude;
+        r.longitude = gps.longitude;
+        records.append(r);
+    }
+    TrackSegmentList segments;
+    segments.append(TrackSegment(records.constData(), quint64(records.size())));
+    return KorvaTrackData::create(segments, TrackPointDataList(), info);
+}
+
+QString DrawRouteController::imageNameOfType(quint64 type)
+{
+    switch (type) {
+    case LinePointAnnotation::Start:
+        return QStringLiteral("anno_start.png");
+    case LinePointAnnotation::Middle:
+        return QStringLiteral("anno_middle.png");
+    case LinePointAnnotation::End:
+        return QStringLiteral("anno_end.png");
+    default:
+        return {};
+    }
+}
+
+platform::AnnotationView *DrawRouteController::mapView(KRMapView *mapView, const platform::AnnotationPtr &annotation)
+{
+    if (!mapView)
+        return nullptr;
+    const QString identifier = QStringLiteral("LineAnnotationViewIdentifier");
+    platform::AnnotationView *view = mapView->dequeueReusableAnnotationViewWithIdentifier(identifier);
+    if (view) {
+        view->setAnnotation(annotation);
+    } else {
+        view = new platform::AnnotationView(annotation, identifier);
+        view->resize(10, 10);
+    }
+    if (const auto point = std::dynamic_pointer_cast<LinePointAnnotation>(annotation)) {
+        const QString name = imageNameOfType(point->type());
+        if (!name.isEmpty())
+            view->setImage(GuidanceImages::imageNamed(name));
+    }
+    return view;
+}
