@@ -4,7 +4,9 @@
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ViewUtilities.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/CloudViews/NewCloudTrackDetailViewController.h"
@@ -46,7 +48,7 @@ void BasicTracksViewController::viewDidLayoutSubviews()
 {
     KorvaViewController::viewDidLayoutSubviews();
     if (m_tableView)
-        m_tableView->setGeometry(view()->rect());
+        m_tableView->setGeometry(view()->rect().adjusted(0, topBarInset(this), 0, 0));
 }
 
 void BasicTracksViewController::installDragControls(const QString &refreshDateKey)
@@ -65,6 +67,17 @@ platform::LocationCoordinate2D BasicTracksViewController::lastKnownUserCoordinat
 {
     const auto location = KRLocationService::sharedService().userLocation()->location();
     return location ? location->coordinate() : platform::LocationCoordinate2D{0, 0};
+}
+
+int BasicTracksViewController::topBarInset(platform::ViewController *screen)
+{
+    platform::NavigationController *navigation = screen->navigationController();
+    // A page inside a container lies below the container's own bars.
+    if (navigation && screen->parentViewController() != navigation)
+        return 0;
+    if (!navigation || navigation->isNavigationBarHidden() || !navigation->navigationBar()->isTranslucent())
+        return 0;
+    return platform::kStatusBarHeight + platform::kNavigationBarHeight;
 }
 
 qint64 BasicTracksViewController::pageIndex() const

@@ -47,6 +47,8 @@ public:
     // The user's last known position; 0, 0 while there is none (never the invalid marker,
     // which the server would take as a place).
     static platform::LocationCoordinate2D lastKnownUserCoordinate();
+    // Where a screen's content starts: below a see-through navigation bar, else at the top.
+    static int topBarInset(platform::ViewController *screen);
 
     // The tip stays as the table's footer until replaced.
     void haveNoSearchDataWithTips(const QString &tips);

@@ -163,7 +163,7 @@ void DiscoverTrackViewController::viewDidLayoutSubviews()
 {
     KorvaViewController::viewDidLayoutSubviews();
     if (m_tableView)
-        m_tableView->setGeometry(view()->rect());
+        m_tableView->setGeometry(view()->rect().adjusted(0, BasicTracksViewController::topBarInset(this), 0, 0));
 }
 
 void DiscoverTrackViewController::requestNewData()

@@ -3,7 +3,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Network/KRError.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/UI/NavigationBar.h"
+#include "Tracks/Discover/BasicTracksViewController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/BarItems.h"
 
@@ -24,12 +24,12 @@ void HotTrackAlbumViewController::viewDidLoad()
     startSearchAtPageIndex(1);
 }
 
-void HotTrackAlbumViewController::viewWillAppear(bool animated)
+void HotTrackAlbumViewController::viewDidLayoutSubviews()
 {
-    BasicTrackAlbumsViewController::viewWillAppear(animated);
-    // The refresh view starts below the navigation bar.
-    if (m_drag && navigationController() && !navigationController()->isNavigationBarHidden())
-        m_drag->setExtraTopOffset(navigationController()->navigationBar()->geometry().bottom() + 1);
+    BasicTrackAlbumsViewController::viewDidLayoutSubviews();
+    // The list, and with it the refresh view, starts below the navigation bar.
+    if (tableView())
+        tableView()->setGeometry(view()->rect().adjusted(0, BasicTracksViewController::topBarInset(this), 0, 0));
 }
 
 void HotTrackAlbumViewController::startSearchAtPageIndex(qint64 page)

@@ -31,7 +31,7 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
 private:
     std::unique_ptr<AlbumAssistObject> m_albumAssistObject;
