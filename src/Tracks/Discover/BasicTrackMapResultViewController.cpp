@@ -9,6 +9,7 @@
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/Screens/QXMapView.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Map/Annotation.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
@@ -111,6 +112,14 @@ void BasicTrackMapResultViewController::viewDidLoad()
     on(m_itemView->favButton(), &BasicTrackMapResultViewController::collectTapped);
     on(m_itemView->navButton(), &BasicTrackMapResultViewController::navigateTapped);
     on(m_itemView->retryButton(), &BasicTrackMapResultViewController::retryTapped);
+    // The points of a start and end search, as the user chose them; a point at 0 is absent.
+    if (m_displayFixedEnds) {
+        const quint32 system = map->mapSource() ? map->mapSource()->coordinateSystem() : 0;
+        for (const auto &[point, title] : {std::pair{m_fixedStart, QStringLiteral("起点")}, std::pair{m_fixedEnd, QStringLiteral("终点")}})
+            if (point.latitude != 0 && point.longitude != 0)
+                map->addAnnotation(std::make_shared<platform::PointAnnotation>(
+                    KRLocationConverter::mapCoordinateFromGpsCoordinate(point, system), KRLocalizedString(title)));
+    }
     m_itemView->setAction([self](TrackMapSeachItemView *) {
         if (self)
             self->gotoTrackDetail(self->currentTrack());
