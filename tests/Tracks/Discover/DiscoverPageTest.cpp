@@ -123,9 +123,10 @@ TEST_F(DiscoverPageTest, RefreshesOnTheTickAfter7200AndAPullRestartsTheCount)
     settle(0.2);
     EXPECT_EQ(server().requestsTo("/recommandTracks").size(), 1) << "the 7200th tick does not refresh";
     center.post(kHeartBeatNote);
-    ASSERT_TRUE(waitUntil([&] { return server().requestsTo("/recommandTracks").size() == 2; }));
-    EXPECT_EQ(server().requestsTo("/aroundHotTrack").size(), 2);
-    EXPECT_EQ(server().requestsTo("/hotTrackAlbumList").size(), 2);
+    // The sections are fetched one after another, so wait for all three.
+    EXPECT_TRUE(waitUntil([&] { return server().requestsTo("/recommandTracks").size() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return server().requestsTo("/aroundHotTrack").size() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return server().requestsTo("/hotTrackAlbumList").size() == 2; }));
 
     for (int tick = 0; tick < 100; ++tick)
         center.post(kHeartBeatNote);

@@ -2,6 +2,8 @@
 
 #include "Tracks/Discover/DownloadTrackCell.h"
 #include "Tracks/Discover/SearchTrackCell.h"
+#include "Tracks/List/NewLocalTrackViewController.h"
+#include "Tracks/Store/TrackDataManager.h"
 #include "Tracks/Types/TypeModelsManager.h"
 
 #include <QLabel>
@@ -160,4 +162,29 @@ TEST_F(DiscoverRowsTest, DownloadRowShowsFailureAndItsStopControlTakesTheTaskOut
     cell.stopButton()->click();
     EXPECT_EQ(recorder.stops, 1);
     EXPECT_FALSE(queue.isTrackInDownloadQueue(track->trackId()));
+}
+
+TEST_F(DiscoverRowsTest, TheLocalListShowsADownloadAndItsRowStopsIt)
+{
+    // The transfer is held, so the task stays in the queue while the row shows it.
+    server().route("GET", "/downtrack2", [](const HttpRequestRecord &) { return HttpResponse::text("602", "text/plain").held(); });
+    auto manager = TrackDataManager::manager();
+    ASSERT_TRUE(manager);
+    auto *list = new NewLocalTrackViewController;
+    list->setCurrentDirectory(manager->trackTopDirectory());
+    show(list);
+    EXPECT_EQ(list->numberOfRowsInSection(list->tableView(), 0), 0) << "no download, no row";
+
+    KorvaTrackInfoPtr track = cloudTrack(1000);
+    ASSERT_TRUE(TrackDownloadManager::sharedInstance().addDownloadForTrackInfo(track, false));
+    ASSERT_TRUE(waitUntil([&] { return list->numberOfRowsInSection(list->tableView(), 0) == 1; }));
+    auto *row = dynamic_cast<DownloadTrackCell *>(list->cellForRowAtIndexPath(list->tableView(), {0, 0}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->titleLabel()->text(), track->trackName());
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/NewLocalTrackViewController-download"));
+
+    row->stopButton()->click();
+    EXPECT_FALSE(TrackDownloadManager::sharedInstance().isTrackInDownloadQueue(track->trackId()));
+    ASSERT_TRUE(waitUntil([&] { return list->numberOfRowsInSection(list->tableView(), 0) == 0; }));
+    server().releaseHeld();
 }
