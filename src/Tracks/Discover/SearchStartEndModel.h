@@ -18,6 +18,9 @@ struct SearchStartEndModel
     // One place of a reverse-geocoding reply: "name", "addr", "point" {"x" longitude, "y"
     // latitude} in BD-09; the time is now.
     static SearchStartEndModel initWithDictionary(const QVariantMap &dictionary);
+    // A place known only by its WGS-84 coordinate: named by the coordinate written in the
+    // user's coordinate format, with the address given; the time is now.
+    static SearchStartEndModel atCoordinate(const platform::LocationCoordinate2D &coordinate, const QString &address);
 
     friend bool operator==(const SearchStartEndModel &, const SearchStartEndModel &) = default;
 };

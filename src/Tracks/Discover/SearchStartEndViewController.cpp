@@ -166,14 +166,7 @@ void SearchStartEndViewController::geocodeCoordinate(const platform::LocationCoo
 SearchStartEndModel SearchStartEndViewController::coordinatePoint(const platform::LocationCoordinate2D &coordinate,
                                                                   const QString &address) const
 {
-    SearchStartEndModel model;
-    model.name = StringMap::formatedStringFromCoordinate(coordinate.latitude, coordinate.longitude,
-                                                         int(SettingManager::defaultManager().jingweduFormat()))
-                     .value_or(QStringLiteral("%1,%2").arg(coordinate.longitude, 0, 'f', 6).arg(coordinate.latitude, 0, 'f', 6));
-    model.address = address;
-    model.coordinate = coordinate;
-    model.updateTime = DateUtility::currentTimeStamp();
-    return model;
+    return SearchStartEndModel::atCoordinate(coordinate, address);
 }
 
 std::optional<QVariantMap> SearchStartEndViewController::nearestPoiWithPois(const QVariantList &pois)

@@ -25,6 +25,19 @@ StartEndResultViewController::StartEndResultViewController(const std::optional<S
 {
 }
 
+StartEndResultViewController *StartEndResultViewController::nearbyTracksAround(const platform::LocationCoordinate2D &coordinate,
+                                                                               const QString &address)
+{
+    SearchStartEndModel place = SearchStartEndModel::atCoordinate(
+        coordinate, address.isEmpty() ? KRLocalizedString(QStringLiteral("位置坐标")) : address);
+    if (!address.isEmpty())
+        place.name = address;
+    auto *screen = new StartEndResultViewController(std::nullopt, place);
+    screen->setTitle(KRLocalizedString(QStringLiteral("周边轨迹")));
+    screen->setStyle(platform::TableView::Style::Grouped);
+    return screen;
+}
+
 StartEndResultViewController::~StartEndResultViewController()
 {
     if (m_popupView)

@@ -31,6 +31,12 @@ public:
                                  const std::optional<SearchStartEndModel> &endPoint, QObject *parent = nullptr);
     ~StartEndResultViewController() override;
 
+    // The tracks around one place, for the screens that offer "周边轨迹" for a location: the
+    // place is the end point (named by its address, or by its coordinate with the address
+    // "位置坐标" when the address is empty), grouped style, titled "周边轨迹".
+    static StartEndResultViewController *nearbyTracksAround(const platform::LocationCoordinate2D &coordinate,
+                                                            const QString &address);
+
     const std::optional<SearchStartEndModel> &startPointModel() const { return m_start; }
     const std::optional<SearchStartEndModel> &endPointModel() const { return m_end; }
     CloudTrackSearchResultsPtr results() const { return m_results; }

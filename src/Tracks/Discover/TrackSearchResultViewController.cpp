@@ -37,6 +37,17 @@ TrackSearchResultViewController::TrackSearchResultViewController(QObject *parent
 {
 }
 
+TrackSearchResultViewController *TrackSearchResultViewController::aroundPoint(const platform::LocationCoordinate2D &coordinate)
+{
+    auto *screen = new TrackSearchResultViewController;
+    screen->setKey(QString());
+    screen->setSearchType(AroundPoint);
+    screen->setStyle(platform::TableView::Style::Grouped);
+    screen->setSearchCoordinate(coordinate);
+    screen->setTitle(KRLocalizedString(QStringLiteral("周边轨迹")));
+    return screen;
+}
+
 TrackSearchResultViewController::~TrackSearchResultViewController()
 {
     if (m_naviBar)

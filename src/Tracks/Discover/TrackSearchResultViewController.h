@@ -48,6 +48,10 @@ public:
     explicit TrackSearchResultViewController(QObject *parent = nullptr);
     ~TrackSearchResultViewController() override;
 
+    // The search around a place of a place search result: no keyword, grouped style, titled
+    // "周边轨迹".
+    static TrackSearchResultViewController *aroundPoint(const platform::LocationCoordinate2D &coordinate);
+
     QString key() const { return m_key; }
     void setKey(const QString &key) { m_key = key; }
     qint8 searchType() const { return m_searchType; }

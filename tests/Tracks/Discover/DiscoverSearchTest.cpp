@@ -165,10 +165,9 @@ TEST_F(DiscoverSearchTest, EmptyResultsShowTheEmptyStateAndNoMapButton)
 TEST_F(DiscoverSearchTest, AroundAPointHasNoBarsAndMarksThePointOnTheMap)
 {
     server().routeJson("GET", "/tracksearch", tracksReply(1, 10));
-    auto *list = new TrackSearchResultViewController;
-    list->setSearchType(TrackSearchResultViewController::AroundPoint);
-    list->setSearchCoordinate(platform::LocationCoordinate2D{30.25, 120.16});
-    list->setTitle(QStringLiteral("周边轨迹"));
+    auto *list = TrackSearchResultViewController::aroundPoint(platform::LocationCoordinate2D{30.25, 120.16});
+    EXPECT_EQ(list->style(), platform::TableView::Style::Grouped);
+    EXPECT_EQ(list->title(), QStringLiteral("周边轨迹"));
     m_navigation = show(list);
     ASSERT_TRUE(waitUntil([&] { return list->items().size() == 10; }));
     EXPECT_FALSE(list->naviBar());

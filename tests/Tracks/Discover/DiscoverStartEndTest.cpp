@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <memory>
 
 namespace {
 
@@ -217,4 +218,28 @@ TEST_F(DiscoverStartEndTest, ResultsAroundOnePointPageAndFilterByType)
     EXPECT_EQ(query(typed, "trackType"), QStringLiteral("3"));
     EXPECT_EQ(query(typed, "currPageIndex"), QStringLiteral("1"));
     EXPECT_EQ(results->typeBtn()->title(), KorvaTrackInfo::nameOfTrackType(3));
+}
+
+TEST_F(DiscoverStartEndTest, NearbyTracksOfALocationUseItAsTheEndPoint)
+{
+    const platform::LocationCoordinate2D where{30.6, 114.2};
+    const struct { const char *address; const char *name; const char *shownAddress; } cases[] = {
+        {"武汉市江汉区", "武汉市江汉区", "武汉市江汉区"},
+        {"", nullptr, "位置坐标"}, // named by its coordinate
+    };
+    for (const auto &c : cases) {
+        std::unique_ptr<StartEndResultViewController> screen(
+            StartEndResultViewController::nearbyTracksAround(where, QString::fromUtf8(c.address)));
+        EXPECT_FALSE(screen->startPointModel().has_value()) << c.address;
+        ASSERT_TRUE(screen->endPointModel().has_value()) << c.address;
+        const SearchStartEndModel &end = *screen->endPointModel();
+        EXPECT_EQ(end.address, QString::fromUtf8(c.shownAddress));
+        if (c.name)
+            EXPECT_EQ(end.name, QString::fromUtf8(c.name));
+        else
+            EXPECT_TRUE(end.name.contains(QLatin1String("30")) && end.name.contains(QLatin1String("114"))) << end.name.toStdString();
+        EXPECT_EQ(end.coordinate.latitude, 30.6);
+        EXPECT_EQ(screen->title(), QStringLiteral("周边轨迹"));
+        EXPECT_EQ(screen->style(), platform::TableView::Style::Grouped);
+    }
 }
