@@ -35,7 +35,8 @@ QPushButton *panelButton(const QString &title, QWidget *parent)
     auto *button = new QPushButton(title, parent);
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255,255,255,230); border: 1px solid rgb(210,210,210);"
-                                         " border-radius: 4px; color: rgb(50,50,50); font-size: 14px; }"));
+                                         " border-radius: 4px; color: rgb(50,50,50); font-size: 14px; }"
+                                         " QPushButton:checked { color: rgb(54,166,108); border-color: rgb(54,166,108); }"));
     return button;
 }
 
@@ -163,6 +164,7 @@ void BasicTrackMapResultViewController::setCurrentItemIndex(qint64 index)
 
 void BasicTrackMapResultViewController::reloadItems()
 {
+    m_loadedBlock = -1; // the results may have changed under the block shown
     if (m_currentIndex >= m_results->size())
         m_currentIndex = std::max<qint64>(0, m_results->size() - 1);
     fillCard();
@@ -233,23 +235,77 @@ void BasicTrackMapResultViewController::loadCurrentTrack()
     std::weak_ptr<int> alive = m_alive;
     QPointer<BasicTrackMapResultViewController> self(this);
     TrackDownloadManager::loadTrackDataWithTrackID(trackId, {}, [self, alive, trackId](const KorvaTrackDataPtr &data, const QString &) {
-        if (alive.expired() || !self)
-            return;
-        self->m_loadingTrackIds.remove(trackId);
-        if (!data) {
-            self->m_failedTrackIds.insert(trackId);
-        } else {
-            self->m_failedTrackIds.remove(trackId);
-            self->m_trackDicionary.insert(trackId, data);
-        }
-        const KorvaTrackInfoPtr current = self->currentTrack();
-        // A late answer for a card the user has left only fills the cache.
-        if (current && current->trackId() == trackId) {
-            if (data)
-                self->drawTrack(data, Qt::red, true);
-            self->fillCard();
-        }
+        if (!alive.expired() && self)
+            self->trackLoaded(trackId, data);
     });
+}
+
+void BasicTrackMapResultViewController::trackLoaded(qint64 trackId, const KorvaTrackDataPtr &data)
+{
+    m_loadingTrackIds.remove(trackId);
+    if (!data) {
+        m_failedTrackIds.insert(trackId);
+    } else {
+        m_failedTrackIds.remove(trackId);
+        m_trackDicionary.insert(trackId, data);
+    }
+    const KorvaTrackInfoPtr current = currentTrack();
+    if (current && current->trackId() == trackId) {
+        if (data)
+            drawTrack(data, Qt::red, true);
+        fillCard();
+        return;
+    }
+    // Another track of the block shown is drawn in its colour, and the current track again
+    // on top of it; an answer for a block the user has left only fills the cache.
+    if (!data || !m_showOthers)
+        return;
+    const qint64 first = (m_currentIndex / kBlockSize) * kBlockSize;
+    for (qint64 i = first; i < std::min<qint64>(first + kBlockSize, m_results->size()); ++i) {
+        const KorvaTrackInfoPtr track = m_results->at(i);
+        if (!track || track->trackId() != trackId)
+            continue;
+        showOtherTracksToggled();
+        return;
+    }
+}
+
+void BasicTrackMapResultViewController::loadBlockTracks(qint64 block)
+{
+    // The tracks of the block not held yet are asked for, also those that failed before; the
+    // loading overlay stays until each of them has answered.
+    QList<qint64> missing;
+    const qint64 first = block * kBlockSize;
+    for (qint64 i = first; i < std::min<qint64>(first + kBlockSize, m_results->size()); ++i) {
+        const KorvaTrackInfoPtr track = m_results->at(i);
+        if (!track || m_trackDicionary.contains(track->trackId()) || m_loadingTrackIds.contains(track->trackId()))
+            continue;
+        if (KorvaTrackDataPtr local = localCopy(track->trackId())) {
+            m_trackDicionary.insert(track->trackId(), local);
+            continue;
+        }
+        missing.append(track->trackId());
+    }
+    if (missing.isEmpty())
+        return;
+    QWidget *overlayOn = messageView();
+    ViewProgress::startLoading(overlayOn);
+    auto pending = std::make_shared<int>(int(missing.size()));
+    std::weak_ptr<int> alive = m_alive;
+    QPointer<BasicTrackMapResultViewController> self(this);
+    QPointer<QWidget> overlay(overlayOn);
+    for (const qint64 trackId : missing) {
+        m_failedTrackIds.remove(trackId);
+        m_loadingTrackIds.insert(trackId);
+        TrackDownloadManager::loadTrackDataWithTrackID(
+            trackId, {}, [self, alive, overlay, pending, trackId](const KorvaTrackDataPtr &data, const QString &) {
+                if (--*pending == 0 && overlay)
+                    ViewProgress::stopLoading(overlay);
+                if (!alive.expired() && self)
+                    self->trackLoaded(trackId, data);
+            });
+    }
+    fillCard();
 }
 
 void BasicTrackMapResultViewController::retryTapped()
@@ -344,19 +400,31 @@ void BasicTrackMapResultViewController::showOtherTracksToggled()
     m_showOthers = m_displayOtherTrackButton && m_displayOtherTrackButton->isChecked();
     clearMap();
     const KorvaTrackInfoPtr current = currentTrack();
+    if (m_showOthers) {
+        // The other tracks of this block of ten, each in its own colour, under the current one;
+        // those not held yet are drawn as they arrive.
+        const qint64 first = (m_currentIndex / kBlockSize) * kBlockSize;
+        for (qint64 i = first; i < std::min<qint64>(first + kBlockSize, m_results->size()); ++i) {
+            const KorvaTrackInfoPtr track = m_results->at(i);
+            if (i == m_currentIndex || !track)
+                continue;
+            if (KorvaTrackDataPtr data = m_trackDicionary.value(track->trackId()))
+                drawTrack(data, kOtherColors[i % kBlockSize], false);
+        }
+    }
     if (current)
         if (KorvaTrackDataPtr data = m_trackDicionary.value(current->trackId()))
             drawTrack(data, Qt::red, true);
-    if (!m_showOthers)
+    if (!m_showOthers) {
+        m_loadedBlock = -1;
         return;
-    // The other tracks of this block of ten, each in its own colour, as far as they are held.
-    const qint64 first = (m_currentIndex / kBlockSize) * kBlockSize;
-    for (qint64 i = first; i < std::min<qint64>(first + kBlockSize, m_results->size()); ++i) {
-        const KorvaTrackInfoPtr track = m_results->at(i);
-        if (i == m_currentIndex || !track)
-            continue;
-        if (KorvaTrackDataPtr data = m_trackDicionary.value(track->trackId()))
-            drawTrack(data, kOtherColors[i % kBlockSize], false);
+    }
+    // Each block is asked for once while it stays shown; a failed track is asked again only
+    // when its block is shown anew.
+    const qint64 block = m_currentIndex / kBlockSize;
+    if (block != m_loadedBlock) {
+        m_loadedBlock = block;
+        loadBlockTracks(block);
     }
 }
 

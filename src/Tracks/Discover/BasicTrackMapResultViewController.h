@@ -61,6 +61,7 @@ public:
     QPushButton *rightArrow() const { return m_rightArrow; }
     QPushButton *displayOtherTrackButton() const { return m_displayOtherTrackButton; }
     const QSet<qint64> &failedTrackIds() const { return m_failedTrackIds; }
+    bool isLoadingTrack(qint64 trackId) const { return m_loadingTrackIds.contains(trackId); }
     bool hasLoadedTrack(qint64 trackId) const { return m_trackDicionary.contains(trackId); }
     // The id of the track whose download this screen handed to the queue last (0: none).
     qint64 downloadingTrackId() const { return m_downloadingTrackId; }
@@ -93,6 +94,8 @@ private:
     void clearMap();
     void drawTrack(const KorvaTrackDataPtr &data, const QColor &color, bool current);
     void loadCurrentTrack();
+    void loadBlockTracks(qint64 block);
+    void trackLoaded(qint64 trackId, const KorvaTrackDataPtr &data);
     KorvaTrackDataPtr localCopy(qint64 trackId) const;
 
     CloudTrackSearchResultsPtr m_results = CloudTrackSearchResults::create(kBlockSize);
@@ -101,6 +104,7 @@ private:
     bool m_displayFixedEnds = false;
     bool m_displayed = false;
     bool m_showOthers = false;
+    qint64 m_loadedBlock = -1;
     platform::LocationCoordinate2D m_fixedStart{0, 0};
     platform::LocationCoordinate2D m_fixedEnd{0, 0};
     QHash<qint64, KorvaTrackDataPtr> m_trackDicionary;

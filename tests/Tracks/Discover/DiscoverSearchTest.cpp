@@ -2,6 +2,9 @@
 
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Map/Overlays/TrackPolyline.h"
+#include "Map/Screens/QXMapView.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Tracks/Discover/TrackMapSeachItemView.h"
 #include "Tracks/Discover/TrackSearchMapResultViewController.h"
@@ -225,4 +228,57 @@ TEST_F(DiscoverSearchTest, ACardDownloadsItsTrackOnceThePointsAreLoaded)
     EXPECT_TRUE(TrackDownloadManager::sharedInstance().isTrackInDownloadQueue(71));
     EXPECT_EQ(map->downloadingTrackId(), 71);
     EXPECT_TRUE(shownMessages(m_window.get()).contains(QStringLiteral("正在下载...")));
+}
+
+TEST_F(DiscoverSearchTest, TheBlockToggleLoadsTheOtherTracksOnceAndDrawsTheCurrentOnTop)
+{
+    const QByteArray zip = zippedTrack(QStringLiteral("块"));
+    QList<QString> asked;
+    server().route("GET", "/downtrack2", [zip, &asked](const HttpRequestRecord &request) {
+        const QString id = request.queryValue("trackId").value_or(QString());
+        asked.append(id);
+        return id == QLatin1String("72") ? HttpResponse::text("602", "text/plain") : HttpResponse::text(zip, "application/zip");
+    });
+    CloudTrackSearchResultsPtr results = CloudTrackSearchResults::create(10);
+    results->applyPage(1, CloudTrackInfo::tracksFromReply(tracksReply(71, 3), QStringLiteral("TrackSimpleInfo")));
+    auto *map = new TrackSearchMapResultViewController;
+    map->setParamsDictionary({{"pageIndex", 1}, {"pageSize", 10}});
+    map->setResults(results);
+    m_navigation = show(new platform::ViewController);
+    m_navigation->pushViewController(map, false);
+    ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(71); }));
+    EXPECT_EQ(asked, QList<QString>{QStringLiteral("71")}) << "only the current track before the toggle";
+
+    const auto lineColours = [&] {
+        QList<QColor> colours;
+        for (const auto &overlay : map->mapView()->overlays())
+            if (auto *line = dynamic_cast<TrackPolyline *>(overlay.get()))
+                colours.append(line->lineColor().value_or(QColor()));
+        return colours;
+    };
+    map->displayOtherTrackButton()->click();
+    EXPECT_TRUE(map->isShowingOtherTracks());
+    EXPECT_TRUE(ViewProgress::isLoading(m_navigation->view()));
+    ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(73) && map->failedTrackIds().contains(72); }));
+    EXPECT_FALSE(ViewProgress::isLoading(m_navigation->view())) << "the overlay ends when the last track answered";
+    QList<QColor> colours = lineColours();
+    ASSERT_EQ(colours.size(), 2) << "track 73 and the current track; 72 failed";
+    EXPECT_EQ(colours.last(), QColor(Qt::red)) << "the current track is drawn last";
+    EXPECT_NE(colours.first(), QColor(Qt::red));
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/TrackSearchMapResultViewController-block"));
+
+    // Moving within the block asks for nothing again, not even the failed track.
+    const int before = asked.size();
+    map->setCurrentItemIndex(2);
+    settle(0.2);
+    EXPECT_EQ(asked.size(), before);
+    colours = lineColours();
+    ASSERT_EQ(colours.size(), 2);
+    EXPECT_EQ(colours.last(), QColor(Qt::red));
+
+    map->displayOtherTrackButton()->click();
+    EXPECT_EQ(lineColours(), QList<QColor>{QColor(Qt::red)}) << "off: only the current track";
+    map->displayOtherTrackButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return asked.size() == before + 1; })) << "shown anew, the failed track is asked again";
+    EXPECT_EQ(asked.last(), QStringLiteral("72"));
 }
