@@ -7,9 +7,14 @@
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Sources/KRMapSource.h"
 #include "Map/Overlays/TrackPolyline.h"
+#include "Map/Data/KRMapViewData.h"
+#include "Map/Data/KRPointAnnotation.h"
+#include "Map/Screens/FileListViewController.h"
 #include "Map/Screens/QXMapView.h"
+#include "Tools/Track/TrackHelper.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Map/Annotation.h"
+#include "Platform/Map/AnnotationClustering.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
@@ -352,6 +357,10 @@ void BasicTrackMapResultViewController::clearMap()
     if (mapView() && !m_lines.isEmpty())
         mapView()->removeOverlays(m_lines);
     m_lines.clear();
+    if (mapView() && !m_trackAnnotations.isEmpty())
+        mapView()->removeAnnotations(m_trackAnnotations, true);
+    m_trackAnnotations.clear();
+    m_markOrigins.clear();
 }
 
 void BasicTrackMapResultViewController::drawTrack(const KorvaTrackDataPtr &data, const QColor &color, bool current)
@@ -385,6 +394,30 @@ void BasicTrackMapResultViewController::drawTrack(const KorvaTrackDataPtr &data,
         KROverlayPtr overlay(polyline);
         mapView()->addOverlay(overlay);
         m_lines.append(overlay);
+    }
+    // Its mark points, and for the current track its start and end markers.
+    KRAnnotationList marks;
+    for (const TrackPointDataPtr &mark : data->placeMarks()) {
+        const QList<BasicPointDataPtr> copies = TrackHelper::convertGpsAnnotations({mark}, system);
+        if (copies.isEmpty() || !copies.first())
+            continue;
+        m_markOrigins.insert(copies.first().get(), {mark, data});
+        marks.append(KRPointAnnotation::annotationWithPoint(copies.first()));
+    }
+    if (!marks.isEmpty()) {
+        mapView()->addAnnotationsToGroup(marks, KRMapViewData::kTrackMarkPointsGroup);
+        m_trackAnnotations.append(marks);
+    }
+    if (current && data->trackInfo()) {
+        TrackPointDataPtr start, end;
+        TrackHelper::endAnnotationForTrack(data->trackInfo(), system, &start, &end);
+        for (const TrackPointDataPtr &point : {start, end}) {
+            if (!point)
+                continue;
+            platform::AnnotationPtr marker = KRPointAnnotation::annotationWithPoint(point);
+            mapView()->addAnnotation(marker);
+            m_trackAnnotations.append(marker);
+        }
     }
     if (!current || !any || (m_displayed && !m_changeRegionToFixTrack))
         return;
@@ -535,4 +568,31 @@ void BasicTrackMapResultViewController::gotoTrackDetail(const KorvaTrackInfoPtr 
     detail->trackDetailVC()->setTrackId(track->trackId());
     detail->trackDetailVC()->setThumbnail(CloudTrackInfo::thumbnail(*track));
     navigationController()->pushViewController(detail, true);
+}
+
+void BasicTrackMapResultViewController::attachClicked(platform::AnnotationView *view)
+{
+    if (view)
+        openMarkPointOnMap(view->annotation());
+}
+
+void BasicTrackMapResultViewController::markPointClusterClicked(platform::AnnotationView *view)
+{
+    const auto cluster = view ? std::dynamic_pointer_cast<platform::ClusterAnnotation>(view->annotation()) : nullptr;
+    if (cluster && !cluster->members().empty())
+        openMarkPointOnMap(cluster->members().front());
+}
+
+void BasicTrackMapResultViewController::openMarkPointOnMap(const platform::AnnotationPtr &annotation)
+{
+    const auto *shown = qobject_cast<const KRPointAnnotation *>(annotation.get());
+    if (!shown || !m_markOrigins.contains(shown->point().get()))
+        return;
+    const auto [mark, data] = m_markOrigins.value(shown->point().get());
+    auto *browser = new FileListViewController;
+    browser->setTrackData(data);
+    browser->setCurrentIndex(data->placeMarks().indexOf(mark));
+    browser->setDefaultPoint(mark);
+    browser->setIsCloudTrack(data->trackInfo() && data->trackInfo()->trackId() > 0);
+    pushViewController(browser);
 }

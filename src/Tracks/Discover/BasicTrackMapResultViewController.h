@@ -79,6 +79,13 @@ public:
     void gotoTrackDetail(const KorvaTrackInfoPtr &track);
     bool checkLogin();
 
+    // A tapped mark point of a drawn track opens the track's mark point browser at it.
+    void attachClicked(platform::AnnotationView *view) override;
+    void markPointClusterClicked(platform::AnnotationView *view) override;
+    // The mark points and end markers now on the map.
+    const QList<platform::AnnotationPtr> &trackAnnotations() const { return m_trackAnnotations; }
+    void openMarkPointOnMap(const platform::AnnotationPtr &annotation);
+
     void didFinishDownloadForTask(TrackDownloadManager &, const DownloadTrackTaskInfoPtr &task, const QString &message) override;
     void collectTrackSuccess(bool success, const TrackAlbumDataPtr &album, const std::optional<QString> &message) override;
 
@@ -112,6 +119,9 @@ private:
     QSet<qint64> m_loadingTrackIds;
     qint64 m_downloadingTrackId = 0;
     QList<std::shared_ptr<platform::Overlay>> m_lines;
+    QList<platform::AnnotationPtr> m_trackAnnotations;
+    // For each mark point drawn (a copy in the map's system): the stored mark and its track.
+    QHash<const void *, std::pair<TrackPointDataPtr, KorvaTrackDataPtr>> m_markOrigins;
     QPointer<QWidget> m_bottomView;
     QPointer<TrackMapSeachItemView> m_itemView;
     QPointer<QPushButton> m_previousButton;

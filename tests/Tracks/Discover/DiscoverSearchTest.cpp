@@ -4,6 +4,7 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Overlays/TrackPolyline.h"
+#include "Map/Screens/FileListViewController.h"
 #include "Map/Screens/QXMapView.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Tracks/Discover/TrackMapSeachItemView.h"
@@ -281,4 +282,42 @@ TEST_F(DiscoverSearchTest, TheBlockToggleLoadsTheOtherTracksOnceAndDrawsTheCurre
     map->displayOtherTrackButton()->click();
     ASSERT_TRUE(waitUntil([&] { return asked.size() == before + 1; })) << "shown anew, the failed track is asked again";
     EXPECT_EQ(asked.last(), QStringLiteral("72"));
+}
+
+TEST_F(DiscoverSearchTest, MarkPointsOfTheTrackShownOpenTheirBrowserAndLeaveWithIt)
+{
+    const QByteArray zip = zippedTrack(QStringLiteral("标注"), 2);
+    server().route("GET", "/downtrack2", [zip](const HttpRequestRecord &) { return HttpResponse::text(zip, "application/zip"); });
+    CloudTrackSearchResultsPtr results = CloudTrackSearchResults::create(10);
+    results->applyPage(1, CloudTrackInfo::tracksFromReply(tracksReply(81, 2), QStringLiteral("TrackSimpleInfo")));
+    auto *map = new TrackSearchMapResultViewController;
+    map->setParamsDictionary({{"pageIndex", 1}, {"pageSize", 10}});
+    map->setResults(results);
+    m_navigation = show(new platform::ViewController);
+    m_navigation->pushViewController(map, false);
+    ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(81); }));
+
+    QList<platform::AnnotationPtr> marks;
+    for (const platform::AnnotationPtr &annotation : map->trackAnnotations())
+        if (annotation->title().startsWith(QLatin1String("mark ")))
+            marks.append(annotation);
+    ASSERT_EQ(marks.size(), 2);
+    EXPECT_EQ(marks.at(1)->title(), QStringLiteral("mark 1"));
+
+    map->openMarkPointOnMap(marks.at(1));
+    QApplication::processEvents();
+    auto *browser = dynamic_cast<FileListViewController *>(m_navigation->topViewController());
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->currentIndex(), 1);
+    EXPECT_TRUE(browser->isCloudTrack());
+    ASSERT_TRUE(browser->defaultPoint());
+    EXPECT_EQ(browser->defaultPoint()->name(), QStringLiteral("mark 1"));
+    m_navigation->popViewController(false);
+    QApplication::processEvents();
+
+    // Another card replaces the marks with those of its own track.
+    map->setCurrentItemIndex(1);
+    ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(82); }));
+    for (const platform::AnnotationPtr &gone : marks)
+        EXPECT_FALSE(map->trackAnnotations().contains(gone));
 }
