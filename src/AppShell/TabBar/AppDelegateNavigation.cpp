@@ -10,6 +10,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Sport/Screens/QXSportMainViewController.h"
+#include "Tracks/Discover/DiscoverTrackViewController.h"
 
 using platform::NavigationController;
 using platform::ViewController;
@@ -25,6 +26,10 @@ void AppDelegate::setupUI()
     roots.insert(HomeMainViewController::Sport,
                  {[] { return new QXSportMainViewController; },
                   [](const ViewController *screen) { return dynamic_cast<const QXSportMainViewController *>(screen) != nullptr; }});
+    // Until the community's discover page exists, the discover tab opens on its track page.
+    roots.insert(HomeMainViewController::Discover,
+                 {[] { return new DiscoverTrackViewController; },
+                  [](const ViewController *screen) { return dynamic_cast<const DiscoverTrackViewController *>(screen) != nullptr; }});
     installMainMapLinks(roots);
     m_window->setRootViewController(new HomeMainViewController(roots));
     if (!m_window->isKeyWindow())

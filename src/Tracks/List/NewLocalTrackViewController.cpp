@@ -341,13 +341,16 @@ int NewLocalTrackViewController::numberOfSectionsInTableView(platform::TableView
 
 int NewLocalTrackViewController::numberOfRowsInSection(platform::TableView *, int section)
 {
-    // The downloads of cloud tracks come with the cloud track services; until then none runs.
-    return section == kListSection ? int(m_items.size()) : 0;
+    if (section != kListSection)
+        return int(m_downloadTasks.size());
+    return int(m_items.size());
 }
 
 platform::TableViewCell *NewLocalTrackViewController::cellForRowAtIndexPath(platform::TableView *tableView,
                                                                              const platform::IndexPath &indexPath)
 {
+    if (indexPath.section != kListSection)
+        return downloadCellForRow(tableView, indexPath.row);
     const LocalTrackListEntry &entry = m_items.at(indexPath.row);
     switch (entry.kind) {
     case LocalTrackListEntry::Kind::Breadcrumb: {
@@ -515,6 +518,8 @@ void NewLocalTrackViewController::viewDidLoad()
     m_tableView->setTableHeaderView(header);
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
+    TrackDownloadManager::sharedInstance().addDownloadTaskDelegate(this);
+    refreshDownloadTasks();
     trackAssistObject()->setupLocalTabBar();
     trackAssistObject()->setupNoramlNavi(true);
     if (m_currentDirectory)

@@ -7,6 +7,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 #include "Points/Store/MyFolder.h"
+#include "Tracks/Discover/DownloadTrackCell.h"
 #include "Tracks/List/TrackListCell.h"
 #include "Tracks/List/UITrackAssistObject.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
@@ -41,7 +42,9 @@ class NewLocalTrackViewController : public platform::ViewController,
                                     public UITrackAssistObjectDelegate,
                                     public MenuCellDelegate,
                                     public TrackListCellDelegate,
-                                    public SettingTitleViewControllerDelegate
+                                    public SettingTitleViewControllerDelegate,
+                                    public DownloadTrackCellDelegate,
+                                    public TrackDownloadManagerDelegate
 {
     Q_OBJECT
 public:
@@ -147,6 +150,14 @@ public:
                                                                         const platform::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
 
+    // The cloud track downloads above the list (section 0).
+    const QList<DownloadTrackTaskInfoPtr> &downloadTasks() const { return m_downloadTasks; }
+    void refreshDownloadTasks();
+    void cellUpdateTaskLoadStatus(DownloadTrackCell *cell, qint32 status) override;
+    void cellStopDownloadButtonClick(DownloadTrackCell *cell, QPushButton *sender) override;
+    void didAddDownloadTask(TrackDownloadManager &, const DownloadTrackTaskInfoPtr &) override { refreshDownloadTasks(); }
+    void didRemoveDownloadTask(TrackDownloadManager &, const DownloadTrackTaskInfoPtr &) override { refreshDownloadTasks(); }
+
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
@@ -157,6 +168,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    platform::TableViewCell *downloadCellForRow(platform::TableView *tableView, int row);
     std::shared_ptr<TrackDataManager> store();
     void openTrack(const platform::IndexPath &indexPath, const KorvaTrackInfoPtr &track);
     void showEmptyStateIfNeeded();
@@ -182,4 +194,5 @@ private:
     QPointer<LYTActionSheet> m_actionSheet;
     QPointer<MoveToTrackViewController> m_moveScreen;
     platform::ObserverToken m_heartBeat = 0;
+    QList<DownloadTrackTaskInfoPtr> m_downloadTasks;
 };

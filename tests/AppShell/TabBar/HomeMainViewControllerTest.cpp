@@ -6,6 +6,7 @@
 #include "AppShell/TabBar/BadgeOfTabbarHelper.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
+#include "Tracks/Discover/DiscoverTrackViewController.h"
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
 #include "Points/List/MainInterestPointViewController.h"
 #include "Core/Account/Views/BindThirdPartiesViewController.h"
@@ -121,6 +122,11 @@ TEST_F(HomeTabBarTest, FiveTabsInTheirOrderWithPlaceholdersForScreensNotBuilt)
         if (c.type == HomeMainViewController::Map) {
             EXPECT_NE(dynamic_cast<TrackMainViewController *>(nav->viewControllers().first()), nullptr)
                 << "the map tab holds the main map";
+            continue;
+        }
+        if (c.type == HomeMainViewController::Discover) {
+            EXPECT_NE(dynamic_cast<DiscoverTrackViewController *>(nav->viewControllers().first()), nullptr)
+                << "the discover tab opens on its track page";
             continue;
         }
         auto *root = dynamic_cast<MainTabPlaceholderViewController *>(nav->viewControllers().first());

@@ -78,6 +78,7 @@ protected:
         for (int i = 0; i < marks; ++i) {
             auto mark = std::make_shared<TrackPointData>();
             mark->setName(QStringLiteral("mark %1").arg(i));
+            mark->setPointType(TrackPointData::kMarkPointType);
             mark->setCoordinate(30 + 0.001 * i, 120);
             placeMarks.append(mark);
         }

@@ -1,0 +1,87 @@
+#include "Tracks/Discover/HotTrackAlbumViewController.h"
+
+#include "Controls/Overlays/ViewProgress.h"
+#include "Core/Network/KRError.h"
+#include "Platform/Foundation/Localization.h"
+#include "Tracks/Discover/BasicTracksViewController.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/BarItems.h"
+
+HotTrackAlbumViewController::HotTrackAlbumViewController(QObject *parent)
+    : BasicTrackAlbumsViewController(parent)
+{
+}
+
+HotTrackAlbumViewController::~HotTrackAlbumViewController() = default;
+
+void HotTrackAlbumViewController::viewDidLoad()
+{
+    BasicTrackAlbumsViewController::viewDidLoad();
+    navigationItem()->setTitle(KRLocalizedString(QStringLiteral("热门专辑")));
+    albumArray().reserve(pageSize());
+    m_drag = std::make_unique<DragTableControls>(tableView(), QStringLiteral("HotTrackAlbumViewController"), this);
+    ViewControllerProgress::startLoadingWithText(this, KRLocalizedString(QStringLiteral("正在搜索...")));
+    startSearchAtPageIndex(1);
+}
+
+void HotTrackAlbumViewController::viewDidLayoutSubviews()
+{
+    BasicTrackAlbumsViewController::viewDidLayoutSubviews();
+    // The list, and with it the refresh view, starts below the navigation bar.
+    if (tableView())
+        tableView()->setGeometry(view()->rect().adjusted(0, BasicTracksViewController::topBarInset(this), 0, 0));
+}
+
+void HotTrackAlbumViewController::startSearchAtPageIndex(qint64 page)
+{
+    if (!m_albumAssistObject)
+        m_albumAssistObject = std::make_unique<AlbumAssistObject>(this);
+    setRequestPage(page);
+    m_albumAssistObject->getHotTrackAlbumList(pageinfoWithPageIndex(qint16(page), qint16(pageSize())));
+}
+
+void HotTrackAlbumViewController::getHotTrackAlbumListFinished(AlbumAssistObject &, const TrackAlbumList &albums)
+{
+    ViewControllerProgress::stopLoading(this);
+    m_drag->stopRefreshing();
+    m_drag->stopLoadingMore();
+    if (requestPage() == 1)
+        albumArray().clear();
+    albumArray().append(albums);
+    setReachEnd(albums.size() < pageSize());
+    tableView()->reloadData();
+    if (albumArray().isEmpty())
+        haveNoSearchData();
+    else
+        tableView()->setTableFooterView(new QWidget);
+    m_drag->setLoadMoreShown(!reachEnd());
+}
+
+void HotTrackAlbumViewController::responseWithErrorType(AlbumAssistObject &, qint32 errorType, const QString &, quint64,
+                                                        const QString &)
+{
+    ViewControllerProgress::stopLoadingAnimated(this, false);
+    m_drag->stopRefreshing();
+    m_drag->stopLoadingMore();
+    // Only a lost connection is worth a word here; a refusal leaves the list as it was.
+    if (errorType == KRError::kNetworkErrorCode)
+        ViewControllerProgress::showMessageWithStatus(this, KRLocalizedString(QStringLiteral("网络不太给力哦")), 2);
+}
+
+void HotTrackAlbumViewController::scrollViewWillBeginDragging(platform::ScrollView *scrollView)
+{
+    if (m_drag)
+        m_drag->scrollViewWillBeginDragging(scrollView);
+}
+
+void HotTrackAlbumViewController::scrollViewDidScroll(platform::ScrollView *scrollView)
+{
+    if (m_drag)
+        m_drag->scrollViewDidScroll(scrollView);
+}
+
+void HotTrackAlbumViewController::scrollViewDidEndDragging(platform::ScrollView *scrollView, bool)
+{
+    if (m_drag)
+        m_drag->scrollViewDidEndDragging(scrollView);
+}

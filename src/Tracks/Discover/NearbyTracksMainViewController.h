@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Controls/Containers/KorvaSwitchingViewController.h"
+#include "Tracks/CloudViews/TrackTypeSelectorView.h"
+
+#include <QPointer>
+
+class HotNearbyTracksViewController;
+class NearestTracksViewController;
+namespace platform { class BarButtonItem; }
+
+// "周边轨迹": popular tracks nearby and the tracks nearest to the user on two pages, with one
+// track type filter in the bar that both pages follow.
+class NearbyTracksMainViewController : public KorvaSwitchingViewController, public TrackTypeSelectorViewDelegate
+{
+    Q_OBJECT
+public:
+    explicit NearbyTracksMainViewController(QObject *parent = nullptr);
+    ~NearbyTracksMainViewController() override;
+
+    qint8 trackType() const { return m_trackType; }
+    HotNearbyTracksViewController *hotNearbyTracksVC();
+    NearestTracksViewController *nearestTracksVC();
+    TrackTypeSelectorView *trackTypeSelectorView() const { return m_trackTypeSelectorView; }
+    platform::BarButtonItem *typeButton() const { return m_typeButton; }
+
+    QList<platform::ViewController *> switchViewControllers() override;
+    bool useChildNavigationItem() const override { return false; }
+    void segmentedControlChangedValue(SegmentedTabControl *control) override;
+    void typeButtonTapped();
+    void trackTypeSelectorViewDidSelectTrackType(TrackTypeSelectorView *view, qint8 trackType) override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void giveShownPageTheType();
+
+    qint8 m_trackType = 0;
+    QPointer<HotNearbyTracksViewController> m_hotNearbyTracksVC;
+    QPointer<NearestTracksViewController> m_nearestTracksVC;
+    QPointer<TrackTypeSelectorView> m_trackTypeSelectorView;
+    QPointer<platform::BarButtonItem> m_typeButton;
+};

@@ -1,0 +1,58 @@
+// The cloud track downloads shown above the local tracks: one row per unfinished task of the
+// download queue, each with its progress and a control that takes the task out of the queue.
+#include "Tracks/List/NewLocalTrackViewController.h"
+
+#include "Platform/Foundation/Dispatch.h"
+
+namespace {
+constexpr int kDownloadSection = 0;
+}
+
+void NewLocalTrackViewController::refreshDownloadTasks()
+{
+    QList<DownloadTrackTaskInfoPtr> tasks;
+    for (const DownloadTrackTaskInfoPtr &task : TrackDownloadManager::sharedInstance().allTasks())
+        if (task->taskStatus() != DownloadTrackTaskInfo::Finished)
+            tasks.append(task);
+    m_downloadTasks = tasks;
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+platform::TableViewCell *NewLocalTrackViewController::downloadCellForRow(platform::TableView *tableView, int row)
+{
+    auto *cell = static_cast<DownloadTrackCell *>(tableView->dequeueReusableCellWithIdentifier(DownloadTrackCell::kReuseIdentifier));
+    if (!cell)
+        cell = new DownloadTrackCell;
+    cell->setDelegate(this);
+    cell->setTrackTaskInfo(m_downloadTasks.value(row));
+    return cell;
+}
+
+void NewLocalTrackViewController::cellUpdateTaskLoadStatus(DownloadTrackCell *, qint32 status)
+{
+    // Later, so that the row telling us is not reused while it still runs its report. A finished
+    // task leaves the downloads and its track joins the list below.
+    QPointer<NewLocalTrackViewController> self(this);
+    platform::Dispatch::asyncOnMain([self, status] {
+        if (!self)
+            return;
+        if (status == DownloadTrackTaskInfo::Finished)
+            self->refreshDownloadTasks();
+        else if (self->m_tableView)
+            self->m_tableView->reloadSections({kDownloadSection});
+    });
+}
+
+void NewLocalTrackViewController::cellStopDownloadButtonClick(DownloadTrackCell *cell, QPushButton *)
+{
+    const DownloadTrackTaskInfoPtr task = cell ? cell->trackTaskInfo() : nullptr;
+    if (!task)
+        return;
+    TrackDownloadManager::sharedInstance().removeDownloadForTaskOfTrack(task->trackId());
+    QPointer<NewLocalTrackViewController> self(this);
+    platform::Dispatch::asyncOnMain([self] {
+        if (self)
+            self->refreshDownloadTasks();
+    });
+}
