@@ -9,7 +9,7 @@
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Data/KRPointAnnotation.h"
-#include "Map/Screens/FileListViewController.h"
+#include "Points/Marks/FileListViewController.h"
 #include "Map/Screens/QXMapView.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Platform/Foundation/Localization.h"

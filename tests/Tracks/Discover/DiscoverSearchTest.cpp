@@ -4,7 +4,7 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Overlays/TrackPolyline.h"
-#include "Map/Screens/FileListViewController.h"
+#include "Points/Marks/FileListViewController.h"
 #include "Map/Screens/QXMapView.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Tracks/Discover/TrackMapSeachItemView.h"
@@ -310,8 +310,8 @@ TEST_F(DiscoverSearchTest, MarkPointsOfTheTrackShownOpenTheirBrowserAndLeaveWith
     ASSERT_TRUE(browser);
     EXPECT_EQ(browser->currentIndex(), 1);
     EXPECT_TRUE(browser->isCloudTrack());
-    ASSERT_TRUE(browser->defaultPoint());
-    EXPECT_EQ(browser->defaultPoint()->name(), QStringLiteral("mark 1"));
+    ASSERT_TRUE(browser->shownPoint());
+    EXPECT_EQ(browser->shownPoint()->name(), QStringLiteral("mark 1")) << "opened at the tapped mark";
     m_navigation->popViewController(false);
     QApplication::processEvents();
 
