@@ -47,9 +47,11 @@ SessionState &state()
     return platform::Shared<SessionState>::instance();
 }
 
+// Empty before the file layout is set up: the user is never written beside the working directory.
 QString documentPath(const QString &name)
 {
-    return QDir(LocalFileManager::documentDirectory()).filePath(name);
+    const QString documents = LocalFileManager::documentDirectory();
+    return documents.isEmpty() ? QString() : QDir(documents).filePath(name);
 }
 
 // Installations before the secure store kept the code and password in plain defaults.
@@ -88,9 +90,13 @@ SessionState &secrets()
 
 bool writeUserArchive(const KorvaIMPositionUserInfo &user)
 {
+    const QString path = documentPath(kLoggedUserInfoFileName);
+    if (path.isEmpty()) {
+        qCWarning(lcAccount) << "cannot store the user: no documents folder";
+        return false;
+    }
     QString error;
-    const bool ok = platform::KeyedArchiver::archiveRootObject(user.encodeWithCoder(),
-                                                               documentPath(kLoggedUserInfoFileName), &error);
+    const bool ok = platform::KeyedArchiver::archiveRootObject(user.encodeWithCoder(), path, &error);
     if (!ok)
         qCWarning(lcAccount).noquote() << "cannot store the user:" << error;
     return ok;
@@ -98,7 +104,10 @@ bool writeUserArchive(const KorvaIMPositionUserInfo &user)
 
 KorvaIMPositionUserInfoPtr readUserArchive()
 {
-    const auto root = platform::KeyedArchiver::unarchiveObjectWithFile(documentPath(kLoggedUserInfoFileName));
+    const QString path = documentPath(kLoggedUserInfoFileName);
+    if (path.isEmpty())
+        return nullptr;
+    const auto root = platform::KeyedArchiver::unarchiveObjectWithFile(path);
     if (!root || root->typeId() != QMetaType::QVariantMap)
         return nullptr;
     const QVariantMap archive = root->toMap();
