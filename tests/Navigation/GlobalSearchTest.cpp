@@ -390,6 +390,7 @@ TEST_F(GlobalSearchTest, TheDiscoverPageBarOpensTheSearchWithoutEditing)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->placeholderText(), QStringLiteral("搜索轨迹"));
     EXPECT_EQ(bar->width(), 200);
+    renderToPng(*m_window, QStringLiteral("Navigation/DiscoverTrackViewController-searchBar"));
     QTest::mouseClick(bar, Qt::LeftButton);
     QApplication::processEvents();
     auto *search = qobject_cast<SearchViewController *>(navigation->topViewController());

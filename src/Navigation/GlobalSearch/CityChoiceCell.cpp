@@ -92,8 +92,10 @@ void CityChoiceCell::setItems(const QList<SearchCityModelPtr> &items)
     m_items = items;
     // Buttons beyond the new list go; the others are taken out and put back in order.
     for (int i = int(m_cityButtons.size()) - 1; i >= int(items.size()); --i)
-        if (m_cityButtons.at(i))
+        if (m_cityButtons.at(i)) {
+            m_cityButtons.at(i)->hide();
             m_cityButtons.at(i)->deleteLater();
+        }
     m_cityButtons.resize(std::min(m_cityButtons.size(), items.size()));
     for (int i = 0; i < items.size(); ++i) {
         QPushButton *button = buttonAtIndex(i);
