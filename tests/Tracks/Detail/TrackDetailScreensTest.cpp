@@ -23,7 +23,6 @@
 #include "Tracks/Edit/ChangeTrackViewController.h"
 #include "Tracks/Export/TrackShareHelper.h"
 #include "Tracks/List/TrackListLinks.h"
-
 #include "Tracks/Discover/TrackSearchResultViewController.h"
 
 #include <QDir>
