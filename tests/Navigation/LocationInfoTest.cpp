@@ -269,7 +269,7 @@ TEST_F(LocationInfoPageTest, ListsThePointAndThePlacesAroundIt)
     userAt({kPeak.latitude + 0.01, kPeak.longitude});
     LocationInfoViewController *page = open(kPeak);
     EXPECT_EQ(page->title(), QStringLiteral("位置信息"));
-    EXPECT_EQ(page->bottomTitles(), QStringList{QStringLiteral("设为兴趣点")});
+    EXPECT_EQ(page->bottomTitles(), (QStringList{QStringLiteral("设为兴趣点"), QStringLiteral("周边轨迹")}));
     EXPECT_EQ(page->numberOfRowsInSection(page->tableView(), 1), 0) << "nothing around before the answer";
     EXPECT_TRUE(cellText(page, 0, 0, true).startsWith(QStringLiteral("距我")));
     ASSERT_TRUE(waitFor([&] { return page->geocodeResult() != nullptr; }));

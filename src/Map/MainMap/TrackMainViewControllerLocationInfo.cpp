@@ -16,6 +16,7 @@
 #include "Map/ToolItems/MapStatusView.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/Guidance/LineNavigationTableViewController.h"
+#include "Tracks/Discover/TrackSearchResultViewController.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Editor/PoiEditorViewController.h"
@@ -112,8 +113,6 @@ void TrackMainViewController::showLocationInfoViewByCoordinate(const platform::L
     if (!m_locationInfoView) {
         auto *panel = new LocationInfoView(view());
         panel->setDelegate(this);
-        // The tracks around a point come with the cloud track discovery.
-        panel->setButtonHidden(LocationInfoView::SearchAround, true);
         m_locationInfoView = panel;
     }
     m_locationInfoView->setupViewForCoordinate(coordinate, mapView());
@@ -233,6 +232,9 @@ void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, c
             delete chooser;
         break;
     }
+    case LocationInfoView::SearchAround:
+        pushViewController(TrackSearchResultViewController::aroundPoint(gps));
+        break;
     default:
         break;
     }

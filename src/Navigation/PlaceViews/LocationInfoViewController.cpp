@@ -10,7 +10,9 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Points/Model/InterestPointData.h"
+#include "Tracks/Discover/StartEndResultViewController.h"
 
+#include <QHash>
 #include <QLabel>
 
 namespace {
@@ -51,18 +53,26 @@ void LocationInfoViewController::viewDidLoad()
 
     m_geoCodeSearch->reverseGeoCode({m_coordinate});
 
-    // Going here, sharing and the tracks around the point open screens of their own; the bar
-    // offers what this page can carry out.
-    m_actions = {SetInterestPoint};
-    const QList<QVariantMap> items{{{QStringLiteral("title"), text("设为兴趣点")}, {QStringLiteral("image"), QString()}}};
+    // Going here and sharing open screens of their own; the bar offers what this page can
+    // carry out.
+    m_actions = {SetInterestPoint, NearbyTracks};
+    const QHash<int, std::pair<QString, QString>> looks{
+        {SetInterestPoint, {text("设为兴趣点"), QStringLiteral("icon_set_poi")}},
+        {NearbyTracks, {text("周边轨迹"), QStringLiteral("icon_search_track")}}};
+    QList<QVariantMap> items;
+    for (int action : m_actions)
+        items.append({{QStringLiteral("title"), looks.value(action).first}, {QStringLiteral("image"), QString()}});
     m_bottomBar = new BottomClickView(QRect(0, 0, 375, kBottomBarHeight), items, view());
-    if (KRButton *button = m_bottomBar->buttontAtIndex(0)) {
-        button->setImage(PlaceViewImages::imageNamed(QStringLiteral("icon_set_poi")), KRButton::Normal);
+    for (int i = 0; i < m_actions.size(); ++i) {
+        KRButton *button = m_bottomBar->buttontAtIndex(i);
+        if (!button)
+            continue;
+        button->setImage(PlaceViewImages::imageNamed(looks.value(m_actions.at(i)).second), KRButton::Normal);
         button->setTitleColor(QColor(160, 160, 160), KRButton::Normal);
         button->setTitleColor(PlaceTexts::accentGreen(), KRButton::Highlighted);
         button->setTitleFont(PlaceTexts::systemFont(11));
-        m_bottomBar->refitButtons();
     }
+    m_bottomBar->refitButtons();
     m_bottomBar->setDelegate(this);
     viewDidLayoutSubviews();
 }
@@ -164,8 +174,23 @@ void LocationInfoViewController::didSelectRowAtIndexPath(platform::TableView *ta
 
 void LocationInfoViewController::bottomClickView(BottomClickView *, int index)
 {
-    if (m_actions.value(index, -1) == SetInterestPoint)
+    const int action = m_actions.value(index, -1);
+    if (action == SetInterestPoint)
         setAsInterestPoint();
+    else if (action == NearbyTracks)
+        showNearbyTracks();
+}
+
+void LocationInfoViewController::showNearbyTracks()
+{
+    // Named by the address once geocoded, else by the coordinate.
+    const QString address = m_geocodeResult ? m_geocodeResult->address : QString();
+    auto *tracks = StartEndResultViewController::nearbyTracksAround(m_coordinate, address);
+    tracks->setHidesBottomBarWhenPushed(true);
+    if (navigationController())
+        navigationController()->pushViewController(tracks, true);
+    else
+        delete tracks;
 }
 
 void LocationInfoViewController::setAsInterestPoint()

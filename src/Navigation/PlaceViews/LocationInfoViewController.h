@@ -34,7 +34,7 @@ class LocationInfoViewController : public KorvaViewController,
 public:
     static constexpr int kBottomBarHeight = 55;
     // The actions of the bottom bar; go here is left out for the own position.
-    enum Action : int { SetInterestPoint = 0 };
+    enum Action : int { SetInterestPoint = 0, NearbyTracks = 2 };
 
     explicit LocationInfoViewController(QObject *parent = nullptr);
     ~LocationInfoViewController() override;
@@ -55,6 +55,8 @@ public:
     QStringList bottomTitles() const;
 
     void setAsInterestPoint();
+    // The cloud tracks around the point, "周边轨迹".
+    void showNearbyTracks();
 
     // Table
     int numberOfSectionsInTableView(platform::TableView *) override { return 2; }

@@ -4,12 +4,16 @@
 #include "Navigation/SearchViews/LocationSearchSowResultViewController.h"
 #include "Navigation/SearchViews/LocationSearchViewController.h"
 #include "Platform/UI/NavigationController.h"
+#include "Tracks/Discover/TrackSearchResultViewController.h"
 
 #include <QPointer>
 
 void SearchScreensInstaller::install()
 {
     TrackMainViewController::links().makeLocationSearchViewController = [] { return makeMainMapLocationSearch(); };
+    LocationSearchSowResultViewController::links().makeTracksAround = [](const platform::LocationCoordinate2D &point) {
+        return TrackSearchResultViewController::aroundPoint(point);
+    };
 }
 
 LocationSearchViewController *SearchScreensInstaller::makeMainMapLocationSearch()

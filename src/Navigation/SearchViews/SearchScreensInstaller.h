@@ -6,7 +6,8 @@ class ViewController;
 }
 
 // Connects the place search screens to the screens that open them: the main map's place
-// search button opens the location search, whose picks open the place results map. Called
+// search button opens the location search, whose picks open the place results map, whose
+// cards search the cloud tracks around a place. Called
 // once by the launch.
 class SearchScreensInstaller
 {

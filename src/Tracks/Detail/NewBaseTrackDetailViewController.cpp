@@ -1,5 +1,6 @@
 #include "Tracks/Detail/NewBaseTrackDetailViewController.h"
 #include "Navigation/Guidance/LineNavigationTableViewController.h"
+#include "Tracks/Discover/TrackSearchResultViewController.h"
 
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -531,9 +532,8 @@ void NewBaseTrackDetailViewController::onLongClick(KRMapView *, const platform::
     if (!m_locationInfoView) {
         auto *panel = new LocationInfoView(view());
         panel->setDelegate(this);
-        // This page adds no interest point and has no search around a point.
+        // This page adds no interest point.
         panel->setButtonHidden(LocationInfoView::InterestPoint, true);
-        panel->setButtonHidden(LocationInfoView::SearchAround, true);
         m_locationInfoView = panel;
     }
     m_locationInfoView->setupViewForCoordinate(coordinate, mapView());
@@ -684,6 +684,10 @@ void NewBaseTrackDetailViewController::locationInfoViewDidClickButtonWithType(in
             delete chooser;
         break;
     }
+    case LocationInfoView::SearchAround:
+        if (navigationController())
+            navigationController()->pushViewController(TrackSearchResultViewController::aroundPoint(gps), true);
+        break;
     default:
         break;
     }

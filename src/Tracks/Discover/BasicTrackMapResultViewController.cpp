@@ -1,5 +1,8 @@
 #include "Tracks/Discover/BasicTrackMapResultViewController.h"
 
+#include "Navigation/Engine/NavigationManager.h"
+#include "Navigation/Guidance/TrackNavigationHelper.h"
+#include "Tracks/List/UITrackAssistObject.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
@@ -46,12 +49,6 @@ QPushButton *panelButton(const QString &title, QWidget *parent)
 }
 
 } // namespace
-
-BasicTrackMapResultViewController::StartTrackNavigation &BasicTrackMapResultViewController::startTrackNavigationLink()
-{
-    static StartTrackNavigation link;
-    return link;
-}
 
 BasicTrackMapResultViewController::BasicTrackMapResultViewController(QObject *parent)
     : KorvaMapViewController(parent)
@@ -347,7 +344,6 @@ void BasicTrackMapResultViewController::fillCard()
     const bool local = localCopy(track->trackId()) != nullptr;
     m_itemView->downloadButton()->setEnabled(loaded && !local && !failed);
     m_itemView->favButton()->setEnabled(loaded && !failed);
-    m_itemView->navButton()->setVisible(bool(startTrackNavigationLink()));
     m_itemView->navButton()->setEnabled(loaded && !failed);
     m_itemView->update();
 }
@@ -548,7 +544,7 @@ void BasicTrackMapResultViewController::collectTrackSuccess(bool success, const 
 void BasicTrackMapResultViewController::navigateTapped()
 {
     const KorvaTrackInfoPtr track = currentTrack();
-    if (!track || !startTrackNavigationLink())
+    if (!track)
         return;
     const KorvaTrackDataPtr local = localCopy(track->trackId());
     if (!local) {
@@ -557,7 +553,35 @@ void BasicTrackMapResultViewController::navigateTapped()
         alert->show();
         return;
     }
-    startTrackNavigationLink()(local);
+    startNavWithTrack(local->trackInfo());
+}
+
+void BasicTrackMapResultViewController::startNavWithTrack(const KorvaTrackInfoPtr &track)
+{
+    if (!track)
+        return;
+    QPointer<BasicTrackMapResultViewController> self(this);
+    auto openSettings = [self, track] {
+        if (self)
+            self->m_trackNavigationHelper = TrackNavigationHelper::showNaviSettingWithFatherViewController(self.data(), track);
+    };
+    NavigationManager &navigation = NavigationManager::sharedManager();
+    if (navigation.status() != 1) {
+        openSettings();
+        return;
+    }
+    const KorvaTrackInfoPtr navigated = navigation.localNavigationTrack();
+    const bool same = navigated && navigated->storeID() == track->storeID();
+    UITrackAssistObject::presentAlert(
+        KRLocalizedString(QStringLiteral("提示")),
+        KRLocalizedString(same ? QStringLiteral("是否要取消本条轨迹的轨迹导航?") : QStringLiteral("是否结束当前的轨迹导航，并重新设置?")),
+        {{KRLocalizedString(QStringLiteral("取消")), platform::AlertAction::Style::Cancel, {}},
+         {KRLocalizedString(QStringLiteral("确认")), platform::AlertAction::Style::Default,
+          [same, openSettings](const platform::AlertAction &) {
+              NavigationManager::sharedManager().stopNavigation();
+              if (!same)
+                  openSettings();
+          }}});
 }
 
 void BasicTrackMapResultViewController::gotoTrackDetail(const KorvaTrackInfoPtr &track)

@@ -15,6 +15,7 @@
 #include <functional>
 
 class QPushButton;
+class TrackNavigationHelper;
 
 
 // Cloud track search results on the map, one track at a time: the current result's track is
@@ -29,11 +30,6 @@ class BasicTrackMapResultViewController : public KorvaMapViewController,
 public:
     static constexpr int kBlockSize = 10;
     static constexpr int kPanelHeight = 149;
-
-    // Starts navigation along a stored track. The navigation screens install it at start-up;
-    // while it is unset the card offers no navigate button.
-    using StartTrackNavigation = std::function<void(const KorvaTrackDataPtr &track)>;
-    static StartTrackNavigation &startTrackNavigationLink();
 
     explicit BasicTrackMapResultViewController(QObject *parent = nullptr);
     ~BasicTrackMapResultViewController() override;
@@ -75,6 +71,9 @@ public:
     void downloadTapped();
     void collectTapped();
     void navigateTapped();
+    // Along a stored track: the navigation settings, after asking when a navigation is under way.
+    void startNavWithTrack(const KorvaTrackInfoPtr &track);
+    TrackNavigationHelper *trackNavigationHelper() const { return m_trackNavigationHelper.get(); }
     void retryTapped();
     void gotoTrackDetail(const KorvaTrackInfoPtr &track);
     bool checkLogin();
@@ -130,5 +129,6 @@ private:
     QPointer<QPushButton> m_rightArrow;
     QPointer<QPushButton> m_displayOtherTrackButton;
     QPointer<AddTrackToAlbumView> m_albumView;
+    std::shared_ptr<TrackNavigationHelper> m_trackNavigationHelper;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -2,6 +2,7 @@
 
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Gradients/AKGradientButton.h"
+#include "Navigation/GlobalSearch/SearchViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Localization.h"
@@ -22,6 +23,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QEvent>
+#include <QLineEdit>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPushButton>
@@ -137,6 +140,16 @@ void DiscoverTrackViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
     navigationItem()->setTitle(KRLocalizedString(QStringLiteral("轨迹")));
+    m_searchBar = new QLineEdit;
+    m_searchBar->setObjectName(QStringLiteral("DiscoverSearchBar"));
+    m_searchBar->setFixedSize(200, 30);
+    m_searchBar->setPlaceholderText(KRLocalizedString(QStringLiteral("搜索轨迹")));
+    m_searchBar->setReadOnly(true);
+    m_searchBar->setFocusPolicy(Qt::NoFocus);
+    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(248,248,248); border: 1px solid rgb(54,166,108);"
+                                              " border-radius: 5px; padding: 0 6px; }"));
+    m_searchBar->installEventFilter(this);
+    navigationItem()->setTitleView(m_searchBar);
     if (const std::optional<QVariantMap> cached = loadCachedData(); cached && !cached->isEmpty()) {
         loadWeaklyRecommendTrackData(cached->value(kRecommendTrackKey), false);
         loadHotAlbumsData(cached->value(kHotAlbumsKey), false);
@@ -157,6 +170,22 @@ void DiscoverTrackViewController::viewDidLoad()
             if (self)
                 self->timingTorefreshDiscoverData();
         });
+}
+
+bool DiscoverTrackViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Editing never begins here: the press opens the global search instead.
+    if (watched == m_searchBar && event->type() == QEvent::MouseButtonPress) {
+        openGlobalSearch();
+        return true;
+    }
+    return KorvaViewController::eventFilter(watched, event);
+}
+
+void DiscoverTrackViewController::openGlobalSearch()
+{
+    if (navigationController())
+        pushViewController(new SearchViewController);
 }
 
 void DiscoverTrackViewController::viewDidLayoutSubviews()

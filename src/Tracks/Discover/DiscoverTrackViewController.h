@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+class QLineEdit;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,6 +51,9 @@ public:
     const std::optional<TrackAlbumList> &hotAlbumList() const { return m_hotAlbumList; }
     const std::optional<CloudTrackList> &nearbyTrackList() const { return m_nearbyTrackList; }
     quint64 count() const { return m_count; }
+    // The bar's search field; it never edits, a tap opens the global search.
+    QLineEdit *searchBar() const { return m_searchBar; }
+    void openGlobalSearch();
 
     void requestNewData();
     void getHotNearbyTracks();
@@ -87,6 +92,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void viewDidLayoutSubviews() override;
 
 private:
@@ -102,6 +108,7 @@ private:
     quint64 m_count = 0;
     bool m_isTableviewAnimating = false;
     QPointer<platform::TableView> m_tableView;
+    QPointer<QLineEdit> m_searchBar;
     std::unique_ptr<DragTableControls> m_drag;
     platform::ObserverToken m_heartBeatObserver = 0;
 };

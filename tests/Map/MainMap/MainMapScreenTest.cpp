@@ -232,7 +232,7 @@ TEST_F(MainMapTest, TheMarkedPointOpensItsPageAndItsInterestPointEditor)
     // The panel's interest point button: an editor named after the address, saving comes back.
     QAbstractButton *interest = screen->locationInfoView()->buttonWithType(LocationInfoView::InterestPoint);
     ASSERT_TRUE(interest && !interest->isHidden());
-    EXPECT_TRUE(screen->locationInfoView()->buttonWithType(LocationInfoView::SearchAround)->isHidden());
+    EXPECT_FALSE(screen->locationInfoView()->buttonWithType(LocationInfoView::SearchAround)->isHidden());
     interest->click();
     drain();
     auto *editor = qobject_cast<PoiEditorViewController *>(navigation->topViewController());

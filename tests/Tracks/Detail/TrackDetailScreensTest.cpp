@@ -23,6 +23,7 @@
 #include "Tracks/Edit/ChangeTrackViewController.h"
 #include "Tracks/Export/TrackShareHelper.h"
 #include "Tracks/List/TrackListLinks.h"
+#include "Tracks/Discover/TrackSearchResultViewController.h"
 
 #include <QDir>
 #include <QFile>
@@ -325,6 +326,27 @@ TEST_F(TrackDetailScreensTest, ALongPressDropsAPointWithItsPanelAndABlankTapClos
     EXPECT_FALSE(page->locationInfoView());
     EXPECT_FALSE(page->hasShowAnypoint());
     EXPECT_FALSE(page->subView()->isHidden());
+}
+
+TEST_F(TrackDetailScreensTest, ThePanelSearchesTheTracksAroundItsPoint)
+{
+    LocalTrackDetailTransitionViewController *detail = openDetail(storedTrack(QStringLiteral("around")));
+    NewLocalTrackDetailViewController *page = detail->trackDetailVC();
+    ASSERT_TRUE(page && page->mapView());
+    const platform::LocationCoordinate2D point{30.0005, 120.0005};
+    page->onLongClick(page->mapView(), point);
+    ASSERT_TRUE(page->locationPanel());
+    QAbstractButton *around = page->locationPanel()->buttonWithType(LocationInfoView::SearchAround);
+    ASSERT_TRUE(around);
+    EXPECT_FALSE(around->isHidden());
+    around->click();
+    settle(0.5);
+    auto *tracks = qobject_cast<TrackSearchResultViewController *>(page->navigationController()->topViewController());
+    ASSERT_TRUE(tracks);
+    EXPECT_EQ(tracks->searchType(), TrackSearchResultViewController::AroundPoint);
+    EXPECT_EQ(tracks->title(), QStringLiteral("周边轨迹"));
+    EXPECT_NEAR(tracks->searchCoordinate().latitude, point.latitude, 0.01);
+    EXPECT_NEAR(tracks->searchCoordinate().longitude, point.longitude, 0.01);
 }
 
 TEST_F(TrackDetailScreensTest, TheBearingSectorIsMeasuredClockwiseFromUp)

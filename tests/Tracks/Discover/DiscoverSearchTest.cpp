@@ -4,6 +4,7 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Overlays/TrackPolyline.h"
+#include "Navigation/Guidance/TrackNavigationSettingViewController.h"
 #include "Points/Marks/FileListViewController.h"
 #include "Map/Screens/QXMapView.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -220,7 +221,7 @@ TEST_F(DiscoverSearchTest, ACardDownloadsItsTrackOnceThePointsAreLoaded)
     m_navigation->pushViewController(map, false);
     QApplication::processEvents();
     EXPECT_FALSE(map->itemView()->downloadButton()->isEnabled()) << "nothing to download before the points came";
-    EXPECT_FALSE(map->itemView()->navButton()->isVisibleTo(map->itemView())) << "no navigation starter installed";
+    EXPECT_TRUE(map->itemView()->navButton()->isVisibleTo(map->itemView()));
     ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(71); }));
     EXPECT_TRUE(map->itemView()->downloadButton()->isEnabled());
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/TrackSearchMapResultViewController"));
@@ -229,6 +230,35 @@ TEST_F(DiscoverSearchTest, ACardDownloadsItsTrackOnceThePointsAreLoaded)
     EXPECT_TRUE(TrackDownloadManager::sharedInstance().isTrackInDownloadQueue(71));
     EXPECT_EQ(map->downloadingTrackId(), 71);
     EXPECT_TRUE(shownMessages(m_window.get()).contains(QStringLiteral("正在下载...")));
+}
+
+TEST_F(DiscoverSearchTest, TheNavigateButtonAsksForADownloadThenOpensTheNavigationSettings)
+{
+    const QByteArray zip = zippedTrack(QStringLiteral("导航轨迹"));
+    server().route("GET", "/downtrack2", [zip](const HttpRequestRecord &) { return HttpResponse::text(zip, "application/zip"); });
+    CloudTrackSearchResultsPtr results = CloudTrackSearchResults::create(10);
+    results->applyPage(1, CloudTrackInfo::tracksFromReply(tracksReply(81, 2), QStringLiteral("TrackSimpleInfo")));
+    auto *map = new TrackSearchMapResultViewController;
+    map->setParamsDictionary({{"pageIndex", 1}, {"pageSize", 10}});
+    map->setResults(results);
+    m_navigation = show(new platform::ViewController);
+    m_navigation->pushViewController(map, false);
+    ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(81); }));
+
+    map->itemView()->navButton()->click();
+    QApplication::processEvents();
+    QXAlertView *alert = QXAlertView::currentAlert();
+    ASSERT_NE(alert, nullptr) << "a track only on the server cannot be navigated";
+    EXPECT_EQ(alert->messageLabel()->text(), QStringLiteral("请先将轨迹下载到本地"));
+    alert->dismiss();
+    EXPECT_EQ(m_navigation->topViewController(), map);
+
+    storeLocalCopy(81);
+    map->itemView()->navButton()->click();
+    QApplication::processEvents();
+    EXPECT_NE(map->trackNavigationHelper(), nullptr);
+    auto *settings = qobject_cast<TrackNavigationSettingViewController *>(m_navigation->topViewController());
+    ASSERT_NE(settings, nullptr) << "a one-segment track opens the navigation settings at once";
 }
 
 TEST_F(DiscoverSearchTest, TheBlockToggleLoadsTheOtherTracksOnceAndDrawsTheCurrentOnTop)

@@ -1,0 +1,518 @@
+#include "Navigation/GlobalSearch/SearchViewController.h"
+
+#include "Controls/Alerts/AlertUtility.h"
+#include "Controls/Buttons/KRButton.h"
+#include "Controls/Extensions/StringValidators.h"
+#include "Navigation/Districts/AreaDataManager.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TableViewCell.h"
+#include "Tracks/CloudViews/AlbumListViews.h"
+#include "Tracks/Discover/SearchStartEndViewController.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+QString text(const char *key)
+{
+    return KRLocalizedString(QString::fromUtf8(key));
+}
+
+struct KindInfo
+{
+    int type;
+    const char *titleKey;
+    const char *placeholderKey;
+    bool offered; // has a result screen in this application
+};
+
+// In the order the kind is recognised by its title.
+const KindInfo kKinds[] = {
+    {SearchViewController::Tracks, "track", "seach-placeholder", true},
+    {SearchViewController::Albums, "album", "seach-album-placeholder", true},
+    {SearchViewController::Users, "users", "seach-user-placeholder", false},
+    {SearchViewController::Teams, "team", "seach-team-placeholder", false},
+    {SearchViewController::Outings, "activity", "seach-activity-placeholder", false},
+};
+// The order of the kind menu.
+const int kMenuOrder[] = {SearchViewController::Tracks, SearchViewController::Users, SearchViewController::Albums,
+                          SearchViewController::Teams, SearchViewController::Outings};
+
+const KindInfo *kindInfo(int type)
+{
+    for (const KindInfo &kind : kKinds)
+        if (kind.type == type)
+            return &kind;
+    return nullptr;
+}
+
+QString cellIdentifier(int section)
+{
+    return QStringLiteral("cellIdentifier%1").arg(section);
+}
+
+// "search-start-end": a green start dot and a red end pin joined by a dashed path.
+QImage startEndImage()
+{
+    QImage image(28, 28, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen dash(QColor(150, 150, 150), 1.5, Qt::DashLine);
+    p.setPen(dash);
+    QPainterPath path;
+    path.moveTo(6, 22);
+    path.cubicTo(10, 10, 18, 22, 21, 11);
+    p.drawPath(path);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(54, 166, 108));
+    p.drawEllipse(QRectF(2, 18, 8, 8));
+    QPainterPath pin;
+    pin.moveTo(21, 14);
+    pin.cubicTo(17, 9, 16, 7, 16, 5.5);
+    pin.arcTo(QRectF(16, 0.5, 10, 10), 180, -180);
+    pin.cubicTo(26, 7, 25, 9, 21, 14);
+    p.setBrush(QColor(230, 70, 60));
+    p.drawPath(pin);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(19, 3.5, 4, 4));
+    return image;
+}
+
+} // namespace
+
+SearchViewController::SearchViewController(QObject *parent) : platform::ViewController(parent)
+{
+}
+
+SearchViewController::~SearchViewController()
+{
+    if (m_menuView)
+        m_menuView->setDelegate(nullptr);
+    if (m_naviBar)
+        m_naviBar->setDelegate(nullptr);
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setTableDelegate(nullptr);
+    }
+    if (m_areaPickerAssistObject)
+        m_areaPickerAssistObject->setDelegate(nullptr);
+}
+
+SearchHistoryManager &SearchViewController::searchHistoryManager()
+{
+    if (!m_searchHistoryManager)
+        m_searchHistoryManager = std::make_unique<SearchHistoryManager>();
+    return *m_searchHistoryManager;
+}
+
+AreaPickerAssistObject &SearchViewController::areaPickerAssistObject()
+{
+    if (!m_areaPickerAssistObject) {
+        m_areaPickerAssistObject = std::make_unique<AreaPickerAssistObject>(this);
+        m_areaPickerAssistObject->setDelegate(this);
+    }
+    return *m_areaPickerAssistObject;
+}
+
+void SearchViewController::viewDidLoad()
+{
+    platform::ViewController::viewDidLoad();
+    view()->setAutoFillBackground(true);
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, QColor(239, 239, 244));
+    view()->setPalette(palette);
+
+    m_contentView = new QWidget(view());
+    m_tableView = new platform::TableView(platform::TableView::Style::Grouped, m_contentView);
+    m_tableView->setDataSource(this);
+    m_tableView->setTableDelegate(this);
+    m_tableView->setBackgroundColor(QColor(239, 239, 244));
+    m_tableView->setKeyboardDismissMode(platform::ScrollView::KeyboardDismissMode::OnDrag);
+
+    m_naviBar = new SearchNaviBar(QRect(0, 0, view()->width(), int(kBarHeight)), view());
+    m_naviBar->setMenuTitle(text("track"));
+    m_naviBar->setPlaceHolder(text("seach-placeholder"));
+    m_naviBar->setDelegate(this);
+    m_naviBar->raise();
+
+    if (const std::optional<QStringList> stored = searchHistoryManager().keywordItems(); stored && !stored->isEmpty())
+        m_keywordItems.append(*stored);
+    m_sections = m_keywordItems.isEmpty() ? 2 : 3;
+    viewDidLayoutSubviews();
+    m_tableView->reloadData();
+}
+
+void SearchViewController::viewDidLayoutSubviews()
+{
+    if (!m_naviBar)
+        return;
+    const int width = view()->width();
+    m_naviBar->setGeometry(0, 0, width, int(kBarHeight));
+    m_contentView->setGeometry(0, int(kBarHeight), width, qMax(0, view()->height() - int(kBarHeight)));
+    const QRect bounds = m_contentView->rect();
+    m_tableView->setGeometry(bounds);
+    if (m_albumSearchView)
+        m_albumSearchView->setGeometry(bounds);
+}
+
+void SearchViewController::viewWillAppear(bool animated)
+{
+    platform::ViewController::viewWillAppear(animated);
+    viewDidLayoutSubviews();
+}
+
+// ---- kinds
+
+int SearchViewController::currentSearchType() const
+{
+    if (!m_naviBar)
+        return None;
+    const QString title = m_naviBar->menuTitle();
+    for (const KindInfo &kind : kKinds)
+        if (title == text(kind.titleKey))
+            return kind.type;
+    return None;
+}
+
+QList<FloatingMenuItem> SearchViewController::floatingMenuItems() const
+{
+    const int current = currentSearchType();
+    QList<FloatingMenuItem> items;
+    for (int type : kMenuOrder) {
+        const KindInfo *kind = kindInfo(type);
+        if (!kind || !kind->offered || type == current)
+            continue;
+        FloatingMenuItem item(text(kind->titleKey), QString());
+        item.menuId = type;
+        items.append(item);
+    }
+    return items;
+}
+
+void SearchViewController::menuButtonClick(SearchNaviBar *, KRButton *)
+{
+    if (m_menuView)
+        m_menuView->hideAnimated(false);
+    auto *menu = new FloatingMenuView;
+    menu->setMenuItems(floatingMenuItems());
+    menu->setMenuWidth(100);
+    menu->setPercentOfTriangle(0.2f);
+    menu->setDelegate(this);
+    m_menuView = menu;
+    menu->showInWindowAtPoint(QPointF(10, 69));
+}
+
+void SearchViewController::didSelecteIndex(FloatingMenuView *menu, qint64 index)
+{
+    const QList<FloatingMenuItem> items = menu->menuItems();
+    if (index < 0 || index >= items.size())
+        return;
+    switchToSearchType(int(items.at(index).menuId));
+}
+
+void SearchViewController::switchToSearchType(int type)
+{
+    const KindInfo *kind = kindInfo(type);
+    if (!m_naviBar || !kind || !kind->offered)
+        return;
+    m_naviBar->setMenuTitle(text(kind->titleKey));
+    // The result views stay alive hidden, so a kind chosen again shows its earlier results.
+    for (QWidget *child : m_contentView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->hide();
+    m_naviBar->setPlaceHolder(text(kind->placeholderKey));
+    if (type == Tracks) {
+        m_tableView->show();
+    } else if (type == Albums) {
+        ensureAlbumSearchView()->show();
+    }
+    if (QLineEdit *field = m_naviBar->textField())
+        field->setFocus();
+}
+
+AlbumSearchView *SearchViewController::ensureAlbumSearchView()
+{
+    if (!m_albumSearchView) {
+        m_albumSearchView = new AlbumSearchView(m_contentView->rect(), platform::TableView::Style::Grouped, m_contentView);
+        m_albumSearchView->setBaseViewController(this);
+        m_albumSearchView->hide();
+    }
+    return m_albumSearchView;
+}
+
+// ---- searching
+
+void SearchViewController::startToSearch(SearchNaviBar *, QLineEdit *textField)
+{
+    const QString keyword = textField ? textField->text().trimmed() : QString();
+    switch (currentSearchType()) {
+    case Tracks:
+        startToSearchTrackByKeyword(keyword);
+        break;
+    case Albums:
+        ensureAlbumSearchView()->startToSearchKey(keyword);
+        break;
+    default:
+        break;
+    }
+}
+
+void SearchViewController::cancelButtonClick(SearchNaviBar *, KRButton *)
+{
+    if (platform::NavigationController *navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void SearchViewController::pushScreen(platform::ViewController *screen)
+{
+    platform::NavigationController *navigation = navigationController();
+    if (!navigation) {
+        delete screen;
+        return;
+    }
+    screen->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, true);
+}
+
+void SearchViewController::startToSearchTrackByKeyword(const QString &keyword)
+{
+    auto *results = new TrackSearchResultViewController;
+    results->setKey(keyword);
+    results->setDelegate(this);
+    results->setStyle(platform::TableView::Style::Grouped);
+    results->setSearchType(TrackSearchResultViewController::ByKeyword);
+    pushScreen(results);
+    // Recorded a moment later, once the results screen is on its way in.
+    QPointer<SearchViewController> self(this);
+    platform::RunLoop::main().schedule(kKeywordRecordDelay, [self, keyword] {
+        if (self)
+            self->onAddKeyword(keyword);
+    }, platform::RunLoopMode::Default, this);
+}
+
+void SearchViewController::startToSearchTrackByAreaModel(const NSAreaModelPtr &area, bool saveRecord)
+{
+    auto *results = new TrackSearchResultViewController;
+    results->setKey(QString());
+    results->setDelegate(this);
+    results->setAreaModel(area);
+    results->setStyle(platform::TableView::Style::Grouped);
+    results->setSearchType(TrackSearchResultViewController::ByKeyword);
+    pushScreen(results);
+    if (!saveRecord)
+        return;
+    QPointer<SearchViewController> self(this);
+    platform::RunLoop::main().schedule(kAreaRecordDelay, [self, area] {
+        if (self)
+            self->onAddArea(area);
+    }, platform::RunLoopMode::Default, this);
+}
+
+void SearchViewController::searchResultViewControllerUpdateKeyword(TrackSearchResultViewController *, const QString &keyword)
+{
+    onAddKeyword(keyword);
+}
+
+// ---- histories
+
+void SearchViewController::onAddKeyword(const QString &keyword)
+{
+    if (!StringValidators::isValidString(keyword))
+        return;
+    searchHistoryManager().addKeyword(keyword);
+    const int index = indexOfKeyword(keyword);
+    if (index >= 0)
+        m_keywordItems.removeAt(index);
+    m_keywordItems.prepend(keyword);
+    reloadTable();
+}
+
+void SearchViewController::onAddArea(const NSAreaModelPtr &area)
+{
+    if (!area)
+        return;
+    const NSAreaModelPtr city = AreaDataManager::shareAreaDataManager().areaModelOfCityWithAreaId(area->areaId());
+    if (!city)
+        return;
+    searchHistoryManager().insertCity(quint64(city->areaId()), city->name());
+    reloadTable();
+}
+
+int SearchViewController::indexOfKeyword(const QString &keyword) const
+{
+    return int(m_keywordItems.indexOf(keyword));
+}
+
+void SearchViewController::reloadTable()
+{
+    m_sections = m_keywordItems.isEmpty() ? 2 : 3;
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+void SearchViewController::askToClearKeywords()
+{
+    QPointer<SearchViewController> self(this);
+    UIAlertViewUtility::showAlert(text("sure-delte-history"), QString(), text("cancel"), text("sure"), [self](int button) {
+        if (self && button == 1)
+            self->clearKeywords();
+    });
+}
+
+void SearchViewController::clearKeywords()
+{
+    searchHistoryManager().clearKeywords();
+    m_keywordItems.clear();
+    m_sections = 2;
+    if (!m_tableView)
+        return;
+    m_tableView->beginUpdates();
+    m_tableView->reloadData();
+    m_tableView->endUpdates();
+}
+
+// ---- area row
+
+void SearchViewController::cellDidSelectedWithCityModel(CityChoiceCell *, const SearchCityModelPtr &city)
+{
+    if (!city)
+        return;
+    auto area = std::make_shared<NSAreaModel>();
+    area->setAreaId(qint64(city->cityId()));
+    area->setAreaName(city->cityName());
+    area->setName(city->cityName());
+    // A city of the row keeps its place: searching it is not recorded.
+    startToSearchTrackByAreaModel(area, false);
+}
+
+void SearchViewController::cellMoreButtonClick(CityChoiceCell *, QPushButton *)
+{
+    areaPickerAssistObject().startPickerPresented();
+}
+
+void SearchViewController::didPickerWithAreaModel(AreaPickerAssistObject *, const NSAreaModelPtr &area)
+{
+    if (!area)
+        return;
+    // The chooser closes first; the results come in after it.
+    QPointer<SearchViewController> self(this);
+    platform::RunLoop::main().schedule(kPickedAreaDelay, [self, area] {
+        if (self)
+            self->startToSearchTrackByAreaModel(area, true);
+    }, platform::RunLoopMode::Default, this);
+}
+
+// ---- table
+
+int SearchViewController::numberOfRowsInSection(platform::TableView *, int section)
+{
+    if (section == KeywordSection)
+        return int(m_keywordItems.size()) + 1;
+    return 1;
+}
+
+platform::TableViewCell *SearchViewController::cellForRowAtIndexPath(platform::TableView *tableView,
+                                                                     const platform::IndexPath &indexPath)
+{
+    const QString identifier = cellIdentifier(indexPath.section);
+    if (indexPath.section == AreaSection) {
+        auto *cell = static_cast<CityChoiceCell *>(tableView->dequeueReusableCellWithIdentifier(identifier));
+        if (!cell)
+            cell = new CityChoiceCell(identifier);
+        cell->setDelegate(this);
+        cell->setItems(searchHistoryManager().newestCityItems(kRecentCityCount).value_or(QList<SearchCityModelPtr>()));
+        return cell;
+    }
+    if (indexPath.section == StartEndSection) {
+        platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(identifier);
+        if (!cell) {
+            cell = new platform::TableViewCell(platform::TableViewCell::Style::Subtitle, identifier);
+            cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
+            cell->textLabel()->setStyleSheet(QStringLiteral("color: rgb(26,26,26); font-size: 16px;"));
+            cell->imageView()->setImage(startEndImage());
+        }
+        cell->textLabel()->setText(text("from_the_end"));
+        return cell;
+    }
+    platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(identifier);
+    if (!cell)
+        cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, identifier);
+    if (indexPath.row < m_keywordItems.size()) {
+        cell->textLabel()->setText(m_keywordItems.at(indexPath.row));
+        cell->textLabel()->setStyleSheet(QStringLiteral("color: rgb(50,50,50);"));
+        cell->textLabel()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
+    } else {
+        cell->textLabel()->setText(text("clear_records"));
+        cell->textLabel()->setStyleSheet(QString());
+        cell->textLabel()->setAlignment(Qt::AlignCenter);
+        cell->setAccessoryType(platform::TableViewCell::AccessoryType::None);
+    }
+    return cell;
+}
+
+QString SearchViewController::titleForFooterInSection(platform::TableView *, int section)
+{
+    return section == StartEndSection ? text("在地图上选择起点和终点") : QString();
+}
+
+double SearchViewController::heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath)
+{
+    switch (indexPath.section) {
+    case AreaSection:
+        return 90;
+    case StartEndSection:
+        return 60;
+    default:
+        return 44;
+    }
+}
+
+double SearchViewController::heightForHeaderInSection(platform::TableView *, int section)
+{
+    switch (section) {
+    case AreaSection:
+        return 0.01;
+    case StartEndSection:
+        return 20;
+    default:
+        return 10;
+    }
+}
+
+double SearchViewController::heightForFooterInSection(platform::TableView *, int section)
+{
+    switch (section) {
+    case AreaSection:
+        return 0.01;
+    case StartEndSection:
+        return section == m_sections - 1 ? 36 : 26;
+    default:
+        return 36;
+    }
+}
+
+void SearchViewController::didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath)
+{
+    if (indexPath.section == StartEndSection) {
+        tableView->deselectRowAtIndexPath(indexPath, true);
+        auto *startEnd = new SearchStartEndViewController;
+        startEnd->setTitle(text("from_the_end"));
+        pushScreen(startEnd);
+        return;
+    }
+    if (indexPath.section != KeywordSection)
+        return;
+    if (indexPath.row < m_keywordItems.size()) {
+        startToSearchTrackByKeyword(m_keywordItems.at(indexPath.row));
+        return;
+    }
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    askToClearKeywords();
+}
