@@ -1,5 +1,8 @@
 #include "Navigation/PlaceViews/LocationInfoViewController.h"
 
+#include "Controls/Overlays/ViewProgress.h"
+#include "Navigation/Guidance/GuidanceSupport.h"
+#include "Navigation/Guidance/LineNavigationTableViewController.h"
 #include "Navigation/PlaceViews/PlaceTexts.h"
 #include "Navigation/PlaceViews/PlaceViewImages.h"
 #include "Controls/Extensions/ValueFormatting.h"
@@ -51,18 +54,24 @@ void LocationInfoViewController::viewDidLoad()
 
     m_geoCodeSearch->reverseGeoCode({m_coordinate});
 
-    // Going here, sharing and the tracks around the point open screens of their own; the bar
-    // offers what this page can carry out.
-    m_actions = {SetInterestPoint};
-    const QList<QVariantMap> items{{{QStringLiteral("title"), text("设为兴趣点")}, {QStringLiteral("image"), QString()}}};
+    // Sharing and the tracks around the point open screens of their own; the bar offers what
+    // this page can carry out. There is no going to where the user already is.
+    m_actions = m_isUserLocation ? QList<int>{SetInterestPoint} : QList<int>{GoHere, SetInterestPoint};
+    QList<QVariantMap> items;
+    for (int action : std::as_const(m_actions))
+        items.append({{QStringLiteral("title"), action == GoHere ? text("去这里") : text("设为兴趣点")}, {QStringLiteral("image"), QString()}});
     m_bottomBar = new BottomClickView(QRect(0, 0, 375, kBottomBarHeight), items, view());
-    if (KRButton *button = m_bottomBar->buttontAtIndex(0)) {
-        button->setImage(PlaceViewImages::imageNamed(QStringLiteral("icon_set_poi")), KRButton::Normal);
+    for (int i = 0; i < m_actions.size(); ++i) {
+        KRButton *button = m_bottomBar->buttontAtIndex(i);
+        if (!button)
+            continue;
+        button->setImage(PlaceViewImages::imageNamed(m_actions.at(i) == GoHere ? QStringLiteral("icon_nav") : QStringLiteral("icon_set_poi")),
+                         KRButton::Normal);
         button->setTitleColor(QColor(160, 160, 160), KRButton::Normal);
         button->setTitleColor(PlaceTexts::accentGreen(), KRButton::Highlighted);
         button->setTitleFont(PlaceTexts::systemFont(11));
-        m_bottomBar->refitButtons();
     }
+    m_bottomBar->refitButtons();
     m_bottomBar->setDelegate(this);
     viewDidLayoutSubviews();
 }
@@ -166,6 +175,8 @@ void LocationInfoViewController::bottomClickView(BottomClickView *, int index)
 {
     if (m_actions.value(index, -1) == SetInterestPoint)
         setAsInterestPoint();
+    else if (m_actions.value(index, -1) == GoHere)
+        goHere();
 }
 
 void LocationInfoViewController::setAsInterestPoint()
@@ -187,4 +198,22 @@ void LocationInfoViewController::didSavePoi(PoiEditorViewController *, const Int
 {
     if (navigationController())
         navigationController()->popToViewController(this, true);
+}
+
+void LocationInfoViewController::goHere()
+{
+    // With no fix yet the user counts as standing at (0, 0).
+    const std::optional<platform::Location> fix = guidance::userLocation();
+    const platform::LocationCoordinate2D here = fix ? fix->coordinate() : platform::LocationCoordinate2D{0, 0};
+    if (guidance::mapDistance(here, m_coordinate) <= guidance::kMinimumTargetDistance) {
+        ViewProgress::showMessage(view(), text("距离当前位置太近,设置目的地无效"));
+        return;
+    }
+    auto *chooser = new LineNavigationTableViewController;
+    chooser->setHidesBottomBarWhenPushed(true);
+    chooser->setTargetGpsCoord(m_coordinate);
+    if (navigationController())
+        navigationController()->pushViewController(chooser, true);
+    else
+        delete chooser;
 }

@@ -34,7 +34,7 @@ class LocationInfoViewController : public KorvaViewController,
 public:
     static constexpr int kBottomBarHeight = 55;
     // The actions of the bottom bar; go here is left out for the own position.
-    enum Action : int { SetInterestPoint = 0 };
+    enum Action : int { SetInterestPoint = 0, GoHere = 1 };
 
     explicit LocationInfoViewController(QObject *parent = nullptr);
     ~LocationInfoViewController() override;
@@ -55,6 +55,8 @@ public:
     QStringList bottomTitles() const;
 
     void setAsInterestPoint();
+    // Opens the navigation mode chooser for the point unless the user stands on it.
+    void goHere();
 
     // Table
     int numberOfSectionsInTableView(platform::TableView *) override { return 2; }
