@@ -207,6 +207,71 @@ TEST_F(DestinationAndRouteDrawingTest, TheTrackStarterAsksForADestinationOnTheIn
     EXPECT_EQ(screen_stack()->topViewController(), screen) << "nobody took the point: the screen closed";
 }
 
+namespace {
+
+struct DestinationReceiver : SetDestinationViewControllerDelegate
+{
+    bool answersSelect = true;
+    bool answersClear = false;
+    bool closes = true;
+    QList<platform::LocationCoordinate2D> chosen;
+    int clears = 0;
+    bool answersShouldClearDestination() const override { return answersClear; }
+    void shouldClearDestination(SetDestinationViewController *) override { ++clears; }
+    bool answersDidSelectCoordinate() const override { return answersSelect; }
+    bool didSelectCoordinate(SetDestinationViewController *, const platform::LocationCoordinate2D &c) override
+    {
+        chosen << c;
+        return closes;
+    }
+};
+
+} // namespace
+
+TEST_F(DestinationAndRouteDrawingTest, DestinationOnlyModeClosesAsItsDelegateSays)
+{
+    openMainMap();
+    fix(0);
+    struct Case { bool answers; bool closes; bool wantClosed; int wantReports; const char *why; };
+    const Case cases[] = {
+        {true, true, true, 1, "the delegate took it and lets the screen go"},
+        {true, false, false, 1, "the delegate keeps the screen beneath its own"},
+        {false, true, true, 0, "a delegate that does not answer: the screen just closes"},
+    };
+    for (const Case &c : cases) {
+        DestinationReceiver receiver;
+        receiver.answersSelect = c.answers;
+        receiver.closes = c.closes;
+        auto *destination = new SetDestinationViewController;
+        destination->setIsOnlySetDestination(true);
+        destination->setDestinationDelegate(&receiver);
+        push(destination);
+        dragTo(destination, at(300));
+        destination->confirmButtonTapped();
+        drain();
+        EXPECT_EQ(receiver.chosen.size(), c.wantReports) << c.why;
+        EXPECT_EQ(screen_stack()->topViewController() != destination, c.wantClosed) << c.why;
+        EXPECT_FALSE(qobject_cast<LineNavigationTableViewController *>(screen_stack()->topViewController())) << c.why;
+        if (!receiver.chosen.isEmpty())
+            EXPECT_NEAR(receiver.chosen.first().latitude, at(300).latitude, 1e-6) << c.why;
+        screen_stack()->popToRootViewController(false);
+        drain();
+    }
+
+    // Clear returns to the root whether or not the delegate hears of it.
+    for (const bool answers : {true, false}) {
+        DestinationReceiver receiver;
+        receiver.answersClear = answers;
+        auto *destination = new SetDestinationViewController;
+        destination->setDestinationDelegate(&receiver);
+        push(destination);
+        destination->clearDestinationButtonTapped();
+        drain();
+        EXPECT_EQ(receiver.clears, answers ? 1 : 0);
+        EXPECT_EQ(screen_stack()->topViewController(), screen);
+    }
+}
+
 TEST_F(DestinationAndRouteDrawingTest, PlaceResultsOfferGoHereThroughTheModeChooser)
 {
     const auto &make = LocationSearchSowResultViewController::links().makeNavigationModeChooser;
