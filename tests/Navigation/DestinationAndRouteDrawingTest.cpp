@@ -28,6 +28,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using testing_support::HttpResponse;
@@ -443,6 +444,19 @@ TEST_F(RouteDrawingTest, PlannedModeStartsStraightThenAsksForLegsOfTheChosenKind
 
     drawing->deleteTheLastPoint();
     EXPECT_NEAR(drawing->drawRouteController().distance(), 640, 0.5) << "undo gives back the leg's own distance";
+
+    // Another screen on top and back again: the route stays and the pin still follows the map.
+    push(new platform::ViewController);
+    EXPECT_FALSE(drawing->isFollowingMap());
+    screen_stack()->popViewController(false);
+    drain();
+    EXPECT_NEAR(drawing->drawRouteController().distance(), 640, 0.5);
+    dragTo(drawing, at(600, 350));
+    EXPECT_TRUE(drawing->isFollowingMap()) << "a move starts following again";
+    drawing->timeRefreshCenterAndLine();
+    // The end after undo is the leg's own end node, within a metre of the asked point.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^35[01]m\\((89|90)º\\)$")).match(drawing->centerText()).hasMatch())
+        << drawing->centerText().toStdString();
 
     drawing->shouhuiBtn()->click();
     drain();

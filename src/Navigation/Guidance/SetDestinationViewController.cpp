@@ -62,6 +62,7 @@ void SetDestinationViewController::viewDidLoad()
     m_clearButton->setTitleFont(PlaceTexts::systemFont(14));
     m_clearButton->setProperty("tag", kClearButtonTag);
     connect(m_clearButton, &QAbstractButton::clicked, this, [this] { clearDestinationButtonTapped(); });
+    m_hasStoredDestination = storedDestination() != nullptr;
     viewDidLayoutSubviews();
 }
 
@@ -82,7 +83,7 @@ void SetDestinationViewController::viewDidLayoutSubviews()
         m_hintLabel->setGeometry(0, map.top(), bounds.width(), 30);
         m_hintLabel->raise();
     }
-    const bool stored = storedDestination() != nullptr;
+    const bool stored = m_hasStoredDestination;
     const int left = (bounds.width() - kButtonWidth) / 2;
     m_clearButton->setVisible(stored);
     m_clearButton->setGeometry(left, bounds.height() - 50, kButtonWidth, kButtonHeight);
@@ -98,8 +99,9 @@ void SetDestinationViewController::viewWillAppear(bool animated)
     if (!map)
         return;
     map->setDelegate(this);
-    viewDidLayoutSubviews();
     const TrackPointDataPtr stored = storedDestination();
+    m_hasStoredDestination = stored != nullptr;
+    viewDidLayoutSubviews();
     if (!stored)
         return;
     m_annotation = stored;

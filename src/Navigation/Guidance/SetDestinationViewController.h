@@ -64,4 +64,6 @@ private:
     SetDestinationViewControllerDelegate *m_destinationDelegate = nullptr;
     QPointer<AKGradientButton> m_clearButton;
     QPointer<QLabel> m_hintLabel;
+    // Read from the store when the screen loads and each time it appears, not on every layout.
+    bool m_hasStoredDestination = false;
 };
