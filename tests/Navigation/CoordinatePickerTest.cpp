@@ -11,6 +11,7 @@
 #include "Map/Screens/QXMapView.h"
 #include "Navigation/PlaceViews/CoordinateInfoView.h"
 #include "Navigation/PlaceViews/CoordinatePickerViewController.h"
+#include "Navigation/SearchViews/LocationSearchViewController.h"
 #include "Platform/UI/BarItems.h"
 #include "Points/List/InterestPointChoiceViewController.h"
 #include "Points/Model/InterestPointData.h"
@@ -106,7 +107,9 @@ TEST_F(CoordinatePickerTest, PlainLookReportsTheCentreInWgs84WhateverTheMapDraws
     ASSERT_NE(picker->confirmButton(), nullptr);
     EXPECT_EQ(picker->confirmButton()->currentTitle(), QStringLiteral("完成"));
     EXPECT_EQ(picker->coorInfoView(), nullptr) << "the plain look has no panel";
-    EXPECT_EQ(picker->navigationItem()->rightBarButtonItems().size(), 1) << "only the more button while no search opens";
+    EXPECT_EQ(picker->navigationItem()->rightBarButtonItems(),
+              (QList<platform::BarButtonItem *>{picker->menuBarItem(), picker->searchBarItem()}))
+        << "the more button outermost, then the place search";
     EXPECT_NEAR(picker->centerGpsCoordinate().latitude, kLake.latitude, 1e-7);
     renderToPng(*m_window, QStringLiteral("Navigation/CoordinatePickerViewController-plain"));
 
@@ -154,6 +157,40 @@ TEST_F(CoordinatePickerTest, ASearchedPlaceIsReportedUntilTheMapLeavesIt)
     picker->didSearchPlaces({placeAt("黄鹤楼", tower)});
     picker->confirmButtonTapped();
     EXPECT_EQ(receiver.coordinates.size(), 2);
+}
+
+TEST_F(CoordinatePickerTest, ThePlaceSearchButtonOpensTheLocationSearchWhosePickMovesTheMap)
+{
+    receiver.place = true;
+    CoordinatePickerViewController *picker = open(false);
+    ASSERT_NE(picker->searchBarItem(), nullptr);
+    picker->searchBarItem()->trigger();
+    QApplication::processEvents();
+    auto *search = qobject_cast<LocationSearchViewController *>(navigation->topViewController());
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->localSaveName(), QStringLiteral("CoordinatePickerViewController")) << "the picker's own history";
+    ASSERT_TRUE(search->searchBlock());
+
+    search->searchBlock()({}, QStringLiteral("无"));
+    QApplication::processEvents();
+    EXPECT_EQ(navigation->topViewController(), search) << "an empty list changes nothing";
+    EXPECT_FALSE(picker->selectedSearchReasult());
+
+    const platform::LocationCoordinate2D tower{30.5437, 114.3025};
+    search->searchBlock()({placeAt("黄鹤楼", tower), placeAt("other", kLake)}, QStringLiteral("黄鹤楼"));
+    QApplication::processEvents();
+    EXPECT_EQ(navigation->topViewController(), picker) << "the search is popped";
+    EXPECT_NEAR(picker->centerGpsCoordinate().latitude, tower.latitude, 1e-7);
+    picker->confirmButtonTapped();
+    ASSERT_EQ(receiver.places.size(), 1);
+    EXPECT_EQ(receiver.places.first().name, QStringLiteral("黄鹤楼"));
+
+    // A picker told to hide the search shows the more button alone.
+    auto *plain = new CoordinatePickerViewController;
+    plain->setHideSearchBar(true);
+    show(plain);
+    EXPECT_EQ(plain->navigationItem()->rightBarButtonItems(), QList<platform::BarButtonItem *>{plain->menuBarItem()});
+    EXPECT_EQ(plain->searchBarItem(), nullptr);
 }
 
 TEST_F(CoordinatePickerTest, TheLocationFormFollowsTheAltitudeReplyAndTheBlockComesFirst)

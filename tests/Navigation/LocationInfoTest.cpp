@@ -5,6 +5,8 @@
 
 #include "PlaceViewsTestSupport.h"
 
+#include "Navigation/Guidance/LineNavigationTableViewController.h"
+
 #include "Core/Setting/SettingManager.h"
 #include "Map/Screens/QXMapView.h"
 #include "Map/Terrain/ContourConfigDataManager.h"
@@ -269,7 +271,8 @@ TEST_F(LocationInfoPageTest, ListsThePointAndThePlacesAroundIt)
     userAt({kPeak.latitude + 0.01, kPeak.longitude});
     LocationInfoViewController *page = open(kPeak);
     EXPECT_EQ(page->title(), QStringLiteral("位置信息"));
-    EXPECT_EQ(page->bottomTitles(), (QStringList{QStringLiteral("设为兴趣点"), QStringLiteral("周边轨迹")}));
+    EXPECT_EQ(page->bottomTitles(),
+              (QStringList{QStringLiteral("去这里"), QStringLiteral("设为兴趣点"), QStringLiteral("周边轨迹")}));
     EXPECT_EQ(page->numberOfRowsInSection(page->tableView(), 1), 0) << "nothing around before the answer";
     EXPECT_TRUE(cellText(page, 0, 0, true).startsWith(QStringLiteral("距我")));
     ASSERT_TRUE(waitFor([&] { return page->geocodeResult() != nullptr; }));
@@ -288,7 +291,7 @@ TEST_F(LocationInfoPageTest, ListsThePointAndThePlacesAroundIt)
     EXPECT_EQ(host.chosen.first()->name(), QStringLiteral("楚河汉街"));
 
     // Set as interest point: the editor gets the address as name; saving returns here.
-    page->bottomClickView(page->bottomBar(), 0);
+    page->bottomClickView(page->bottomBar(), 1);
     QApplication::processEvents();
     auto *editor = qobject_cast<PoiEditorViewController *>(navigation->topViewController());
     ASSERT_NE(editor, nullptr);
@@ -310,4 +313,31 @@ TEST_F(LocationInfoPageTest, AFailedGeocodeAndTheOwnPosition)
     EXPECT_EQ(cellText(page, 0, 0, true), QStringLiteral("未知")) << "no distance to the own position";
     EXPECT_EQ(page->numberOfRowsInSection(page->tableView(), 1), 0);
     EXPECT_EQ(page->titleForHeaderInSection(page->tableView(), 1), QString());
+    EXPECT_EQ(page->bottomTitles(), (QStringList{QStringLiteral("设为兴趣点"), QStringLiteral("周边轨迹")})) << "no going to where the user stands";
+}
+
+TEST_F(LocationInfoPageTest, GoHereOpensTheModeChooserOnlyForAPointBeyondFiftyMetres)
+{
+    server().routeJson("GET", kGeocoder, geocoderReply(QStringLiteral("山顶")));
+    // 0.00045 degrees of latitude is about 50 m; the page measures between map points.
+    struct Case { double northDegrees; bool opens; const char *why; };
+    const Case cases[] = {
+        {0.0003, false, "about 33 m away is too close"},
+        {0.0010, true, "about 110 m away opens the chooser"},
+    };
+    for (const Case &c : cases) {
+        userAt({kPeak.latitude + c.northDegrees, kPeak.longitude});
+        LocationInfoViewController *page = open(kPeak);
+        page->bottomClickView(page->bottomBar(), 0);
+        QApplication::processEvents();
+        auto *chooser = qobject_cast<LineNavigationTableViewController *>(navigation->topViewController());
+        EXPECT_EQ(chooser != nullptr, c.opens) << c.why;
+        if (chooser) {
+            EXPECT_DOUBLE_EQ(chooser->targetGpsCoord().latitude, kPeak.latitude) << c.why;
+            EXPECT_DOUBLE_EQ(chooser->targetGpsCoord().longitude, kPeak.longitude) << c.why;
+            EXPECT_TRUE(chooser->hidesBottomBarWhenPushed());
+        } else {
+            EXPECT_EQ(testing_support::lastShownMessage(page->view()), QStringLiteral("距离当前位置太近,设置目的地无效")) << c.why;
+        }
+    }
 }

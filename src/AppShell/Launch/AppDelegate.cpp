@@ -41,6 +41,7 @@
 #include "Messaging/Users/FriendBusinessHandler.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/Geocoding/SearchServicesInstaller.h"
+#include "Navigation/Guidance/NavigationScreensInstaller.h"
 #include "Navigation/SearchViews/SearchScreensInstaller.h"
 #include "Platform/Device/AnalyticsClient.h"
 #include "Platform/Device/DeviceModel.h"
@@ -121,6 +122,7 @@ void wireServiceSeams(AppDelegate *delegate)
     navigation.recordingStatus = [] { return int(TrackRecordingManager::sharedManager().recrodingStatus()); };
     SearchServicesInstaller::install();
     SearchScreensInstaller::install();
+    NavigationScreensInstaller::install();
 }
 
 // A recording the last run left unfinished is resumed paused, and the user chooses.

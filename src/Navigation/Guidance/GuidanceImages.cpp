@@ -84,6 +84,70 @@ QImage barButton(const QString &kind)
     return image;
 }
 
+// The destination flag: a pole whose foot is the chosen point, bottom left of the picture.
+QImage destinationFlag()
+{
+    QImage image = canvas(42, 44);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(15, 4), QPointF(15, 41));
+    QPainterPath cloth;
+    cloth.moveTo(16, 5);
+    cloth.cubicTo(24, 1, 30, 10, 38, 6);
+    cloth.lineTo(38, 22);
+    cloth.cubicTo(30, 26, 24, 17, 16, 21);
+    cloth.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(220, 50, 50));
+    p.drawPath(cloth);
+    p.setBrush(QColor(0, 0, 0, 60));
+    p.drawEllipse(QRectF(10, 38, 10, 5));
+    return image;
+}
+
+// A map pin of the route drawing screen, its tip at the bottom centre.
+QImage centrePin(const QColor &colour)
+{
+    QImage image = canvas(25, 35);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath pin;
+    pin.addEllipse(QRectF(2, 1, 21, 21));
+    pin.moveTo(4.5, 16);
+    pin.lineTo(12.5, 34);
+    pin.lineTo(20.5, 16);
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(colour);
+    p.drawPath(pin.simplified());
+    p.setBrush(Qt::white);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(8.5, 7.5, 8, 8));
+    return image;
+}
+
+QImage undoArrow()
+{
+    QImage image = canvas(30, 30);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawArc(QRectF(7, 8, 16, 15), 100 * 16, -260 * 16);
+    p.drawPolyline(QPolygonF({QPointF(12, 4), QPointF(7.5, 8.5), QPointF(12, 13)}));
+    return image;
+}
+
+QImage pill(const QSize &size, const QColor &fill, const QColor &border)
+{
+    QImage image = canvas(size.width(), size.height());
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(border.isValid() ? QPen(border, 1) : QPen(Qt::NoPen));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 5, 5);
+    return image;
+}
+
 } // namespace
 
 QImage GuidanceImages::imageNamed(const QString &name)
@@ -108,5 +172,17 @@ QImage GuidanceImages::imageNamed(const QString &name)
         return barButton(QStringLiteral("close"));
     if (name == QLatin1String("sport_drag_down_nor"))
         return dropDown();
+    if (name == QLatin1String("map_flag_img1"))
+        return destinationFlag();
+    if (name == QLatin1String("shouhui_center_point"))
+        return centrePin(QColor(220, 50, 50));
+    if (name == QLatin1String("guihua_center_point"))
+        return centrePin(QColor(51, 102, 255));
+    if (name == QLatin1String("shouhui_undo"))
+        return undoArrow();
+    if (name == QLatin1String("shouhui_guihua_selectBack"))
+        return pill(QSize(100, 30), QColor(0, 0, 0, 128), QColor(255, 255, 255, 90));
+    if (name == QLatin1String("shouhui_guihua_select"))
+        return pill(QSize(48, 28), QColor(54, 166, 108), QColor());
     return {};
 }

@@ -83,8 +83,10 @@ void TrackNavigationHelper::showNaviSetingVC()
             platform::ViewController *destination = factory(
                 here ? here->coordinate() : platform::LocationCoordinate2D{0, 0},
                 [weak](platform::ViewController *screen, const platform::LocationCoordinate2D &chosen) {
-                    if (const auto helper = weak.lock())
+                    const auto helper = weak.lock();
+                    if (helper)
                         helper->didSelectCoordinate(screen, chosen);
+                    return helper != nullptr;
                 });
             if (destination)
                 host->navigationController()->pushViewController(destination, true);

@@ -31,10 +31,11 @@ class TrackNavigationHelper : public TrackNavigationSettingViewControllerDelegat
 public:
     // The destination screen for a multi-segment track: it is centred on the user's position,
     // sets only a destination and reports the chosen WGS-84 coordinate with the stack it lives
-    // in. Installed by that screen's owner; without it such a track cannot be navigated here.
+    // in; the report answers false once the starter is gone. Installed by that screen's owner;
+    // without it such a track cannot be navigated here.
     using DestinationScreenFactory = std::function<platform::ViewController *(
         const platform::LocationCoordinate2D &centre,
-        std::function<void(platform::ViewController *destination, const platform::LocationCoordinate2D &chosen)> chosen)>;
+        std::function<bool(platform::ViewController *destination, const platform::LocationCoordinate2D &chosen)> chosen)>;
     static DestinationScreenFactory &destinationScreenFactory();
 
     static std::shared_ptr<TrackNavigationHelper> showNaviSettingWithFatherViewController(platform::ViewController *father,

@@ -12,6 +12,7 @@
 #include "Navigation/PlaceViews/CoordinateInfoView.h"
 #include "Navigation/PlaceViews/PlaceTexts.h"
 #include "Navigation/PlaceViews/PlaceViewImages.h"
+#include "Navigation/SearchViews/LocationSearchViewController.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -107,9 +108,14 @@ void CoordinatePickerViewController::viewDidLoad()
                                                 platform::BarButtonItem::Style::Plain,
                                                 [this](platform::BarButtonItem *) { sortButtonClick(); }, navigationItem());
     m_menuBarItem->setImageRenderingMode(platform::BarButtonItem::ImageRenderingMode::AlwaysOriginal);
-    // The place search button joins the more button once the location search can be opened
-    // from here; until then the bar holds the more button alone.
-    navigationItem()->setRightBarButtonItems({m_menuBarItem});
+    if (m_hideSearchBar) {
+        navigationItem()->setRightBarButtonItems({m_menuBarItem});
+    } else {
+        m_searchBarItem = new platform::BarButtonItem(PlaceViewImages::imageNamed(QStringLiteral("nav_search")),
+                                                      platform::BarButtonItem::Style::Plain,
+                                                      [this](platform::BarButtonItem *) { searchBtnClick(); }, navigationItem());
+        navigationItem()->setRightBarButtonItems({m_menuBarItem, m_searchBarItem});
+    }
 
     m_geoCodeSearch = std::make_unique<KRGeoCodeSearch>();
     m_geoCodeSearch->setDelegate(this);
@@ -368,6 +374,27 @@ void CoordinatePickerViewController::displayLocalInterestPoint()
     chooser->setStyle(platform::TableView::Style::Grouped);
     chooser->setDelegate(this);
     presentViewController(NavigationBarConfit::initWithRootViewController(chooser, true), true);
+}
+
+void CoordinatePickerViewController::searchBtnClick()
+{
+    platform::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *search = new LocationSearchViewController;
+    // Each kind of picker keeps its own search history.
+    search->setLocalSaveName(QString::fromLatin1(metaObject()->className()));
+    QPointer<CoordinatePickerViewController> self(this);
+    QPointer<LocationSearchViewController> searchGuard(search);
+    search->setSearchBlock([self, searchGuard](const QList<PlaceInfo> &places, const QString &) {
+        if (places.isEmpty())
+            return;
+        if (searchGuard && searchGuard->navigationController())
+            searchGuard->navigationController()->popViewController(true);
+        if (self)
+            self->didSearchPlaces(places);
+    });
+    navigation->pushViewController(search, true);
 }
 
 void CoordinatePickerViewController::didSearchPlaces(const QList<PlaceInfo> &places)

@@ -103,6 +103,8 @@ public:
     void sortButtonClick();
     void displayCoordinatesTransformVC();
     void displayLocalInterestPoint();
+    // Opens the location search; its first place becomes the centre.
+    void searchBtnClick();
     // What the location search hands back: its places, in WGS-84; the first is taken.
     void didSearchPlaces(const QList<PlaceInfo> &places);
 

@@ -1,5 +1,8 @@
 #include "Navigation/PlaceViews/LocationInfoViewController.h"
 
+#include "Controls/Overlays/ViewProgress.h"
+#include "Navigation/Guidance/GuidanceSupport.h"
+#include "Navigation/Guidance/LineNavigationTableViewController.h"
 #include "Navigation/PlaceViews/PlaceTexts.h"
 #include "Navigation/PlaceViews/PlaceViewImages.h"
 #include "Controls/Extensions/ValueFormatting.h"
@@ -53,14 +56,15 @@ void LocationInfoViewController::viewDidLoad()
 
     m_geoCodeSearch->reverseGeoCode({m_coordinate});
 
-    // Going here and sharing open screens of their own; the bar offers what this page can
-    // carry out.
-    m_actions = {SetInterestPoint, NearbyTracks};
+    // Sharing opens a screen of its own; the bar offers what this page can carry out. There is
+    // no going to where the user already is.
+    m_actions = m_isUserLocation ? QList<int>{SetInterestPoint, NearbyTracks} : QList<int>{GoHere, SetInterestPoint, NearbyTracks};
     const QHash<int, std::pair<QString, QString>> looks{
+        {GoHere, {text("去这里"), QStringLiteral("icon_nav")}},
         {SetInterestPoint, {text("设为兴趣点"), QStringLiteral("icon_set_poi")}},
         {NearbyTracks, {text("周边轨迹"), QStringLiteral("icon_search_track")}}};
     QList<QVariantMap> items;
-    for (int action : m_actions)
+    for (int action : std::as_const(m_actions))
         items.append({{QStringLiteral("title"), looks.value(action).first}, {QStringLiteral("image"), QString()}});
     m_bottomBar = new BottomClickView(QRect(0, 0, 375, kBottomBarHeight), items, view());
     for (int i = 0; i < m_actions.size(); ++i) {
@@ -179,6 +183,8 @@ void LocationInfoViewController::bottomClickView(BottomClickView *, int index)
         setAsInterestPoint();
     else if (action == NearbyTracks)
         showNearbyTracks();
+    else if (action == GoHere)
+        goHere();
 }
 
 void LocationInfoViewController::showNearbyTracks()
@@ -212,4 +218,22 @@ void LocationInfoViewController::didSavePoi(PoiEditorViewController *, const Int
 {
     if (navigationController())
         navigationController()->popToViewController(this, true);
+}
+
+void LocationInfoViewController::goHere()
+{
+    // With no fix yet the user counts as standing at (0, 0).
+    const std::optional<platform::Location> fix = guidance::userLocation();
+    const platform::LocationCoordinate2D here = fix ? fix->coordinate() : platform::LocationCoordinate2D{0, 0};
+    if (guidance::mapDistance(here, m_coordinate) <= guidance::kMinimumTargetDistance) {
+        ViewProgress::showMessage(view(), text("距离当前位置太近,设置目的地无效"));
+        return;
+    }
+    auto *chooser = new LineNavigationTableViewController;
+    chooser->setHidesBottomBarWhenPushed(true);
+    chooser->setTargetGpsCoord(m_coordinate);
+    if (navigationController())
+        navigationController()->pushViewController(chooser, true);
+    else
+        delete chooser;
 }

@@ -34,7 +34,7 @@ class LocationInfoViewController : public KorvaViewController,
 public:
     static constexpr int kBottomBarHeight = 55;
     // The actions of the bottom bar; go here is left out for the own position.
-    enum Action : int { SetInterestPoint = 0, NearbyTracks = 2 };
+    enum Action : int { SetInterestPoint = 0, GoHere = 1, NearbyTracks = 2 };
 
     explicit LocationInfoViewController(QObject *parent = nullptr);
     ~LocationInfoViewController() override;
@@ -57,6 +57,8 @@ public:
     void setAsInterestPoint();
     // The cloud tracks around the point, "周边轨迹".
     void showNearbyTracks();
+    // Opens the navigation mode chooser for the point unless the user stands on it.
+    void goHere();
 
     // Table
     int numberOfSectionsInTableView(platform::TableView *) override { return 2; }

@@ -23,6 +23,9 @@
 #include "Tracks/Recording/TrackContinueRecordHelper.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "Tracks/Store/TrackDataManager.h"
+#include "Map/MainMap/TrackMainViewController.h"
+#include "Navigation/Guidance/TrackNavigationHelper.h"
+#include "Navigation/SearchViews/LocationSearchSowResultViewController.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -207,6 +210,16 @@ TEST_F(RecorderStartupTest, StartUpInstallsEveryLinkOfTheRecorder)
                     [&answer](int index) { answer = index; });
     EXPECT_EQ(answerAlert(true), QStringLiteral("问题")) << "the question shows in the window";
     EXPECT_EQ(answer, 1);
+}
+
+TEST_F(RecorderStartupTest, StartUpConnectsTheScreensThatStartANavigation)
+{
+    TrackNavigationHelper::destinationScreenFactory() = {};
+    LocationSearchSowResultViewController::links().makeNavigationModeChooser = {};
+    launch();
+    EXPECT_TRUE(TrackNavigationHelper::destinationScreenFactory()) << "a track of several segments can be navigated";
+    EXPECT_TRUE(LocationSearchSowResultViewController::links().makeNavigationModeChooser) << "place results go there";
+    EXPECT_TRUE(TrackMainViewController::links().showToolBox) << "the main map's tools open";
 }
 
 TEST_F(RecorderStartupTest, AContinuedTrackAndItsSavedRecordingBelongToTheLoggedInUser)
