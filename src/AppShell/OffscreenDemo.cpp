@@ -6,6 +6,7 @@
 #include "AppShell/Launch/AppDelegate.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Menus/MenuButton.h"
+#include "Core/Account/Views/LoginViewController.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/MainMap/RoundIconButton.h"
 #include "Map/MainMap/TrackAndSportChoiceView.h"
@@ -13,10 +14,12 @@
 #include "Map/MainMap/TrackRecordPannelViewController.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Window.h"
+#include "Tracks/Edit/TrackInfoEditorViewController.h"
 #include "Tracks/FileFormats/TrackFileExporter.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "Controls/Overlays/GuideMainView.h"
@@ -81,6 +84,20 @@ void OffscreenDemo::tick()
         startRecording();
 }
 
+namespace {
+// Runs the events, for at most ten seconds of real time, until done says so.
+bool waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
+} // namespace
+
 void OffscreenDemo::startRecording()
 {
     m_recording = true;
@@ -88,6 +105,13 @@ void OffscreenDemo::startRecording()
     if (!writeScreen(QStringLiteral("launch.png"))) {
         fail(QStringLiteral("cannot write launch.png"));
         return;
+    }
+    // A signed-out launch opens on the welcome page; the demo goes on without an account.
+    if (auto *navigation = qobject_cast<platform::NavigationController *>(m_delegate.currentTopPresentedViewController())) {
+        if (auto *welcome = qobject_cast<QXMainLoginViewController *>(navigation->topViewController())) {
+            welcome->directlyEnterButtonClick();
+            waitFor([this] { return !qobject_cast<platform::NavigationController *>(m_delegate.currentTopPresentedViewController()); });
+        }
     }
     TrackMainViewController *screen = TrackMainViewController::shardTrackMainViewController();
     HomeMainViewController *tabs = m_delegate.homeTabBarViewController();
@@ -138,20 +162,6 @@ void OffscreenDemo::startRecording()
     connect(m_driver, &QTimer::timeout, this, &OffscreenDemo::stepReplay);
     m_driver->start();
 }
-
-namespace {
-// Runs the events, for at most ten seconds of real time, until done says so.
-bool waitFor(const std::function<bool()> &done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
-}
-} // namespace
 
 // Taps the menu entry of the track type, as the user would.
 bool OffscreenDemo::tapTrackType(qint64 typeId)
@@ -246,6 +256,17 @@ void OffscreenDemo::stopRecording()
     };
     TrackMainViewController *screen = TrackMainViewController::shardTrackMainViewController();
     screen->trackRecordingControlView()->stopButton()->click();
+    // The stop opens the track information editor; the demo saves it as a user would, under the
+    // name it proposes.
+    const auto shownEditor = [this]() -> TrackInfoEditorViewController * {
+        auto *navigation = qobject_cast<platform::NavigationController *>(m_delegate.currentTopPresentedViewController());
+        return navigation ? qobject_cast<TrackInfoEditorViewController *>(navigation->topViewController()) : nullptr;
+    };
+    waitFor([&] { return shownEditor() || recorder.recrodingStatus() == TrackRecordingManager::Idle; });
+    if (TrackInfoEditorViewController *editor = shownEditor()) {
+        m_guideOk = writeScreen(QStringLiteral("editor.png")) && m_guideOk;
+        editor->saveTheTrackInfo();
+    }
     // The recorder stores the track on a background queue.
     waitFor([this, &recorder] { return recorder.recrodingStatus() == TrackRecordingManager::Idle && m_savedTrack; });
     platform::Clock::resume();

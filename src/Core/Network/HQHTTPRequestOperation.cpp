@@ -211,7 +211,7 @@ void HQHTTPRequestOperation::finish(bool success)
             m_success(*this, responseObject());
     } else {
         if (!m_cancelled)
-            qCInfo(lcNetwork).noquote() << m_method << m_request.url().path() << "failed:" << m_errorString;
+            qCInfo(lcNetwork).noquote() << m_method << loggablePath(m_request.url()) << "failed:" << m_errorString;
         if (m_failure)
             m_failure(*this, m_errorString);
     }

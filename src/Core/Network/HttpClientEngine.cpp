@@ -361,7 +361,7 @@ HttpOperationPtr HttpClientEngine::postCredentialRequest(const QString &path, co
             });
         operation->setBody(queryStringFromParameters(parameters).toUtf8());
         if (!isSecureForCredentials(request.url())) {
-            qCWarning(lcNetwork).noquote() << "not sending credentials without TLS to" << request.url().path();
+            qCWarning(lcNetwork).noquote() << "not sending credentials without TLS to" << loggablePath(request.url());
             operation->setCompletionBlock({}, {}); // never started; the caller hears the failure once
             Dispatch::asyncOnMain([shared] {
                 if (*shared)

@@ -148,7 +148,7 @@ void HttpDownloadTask::end(bool success)
     if (m_cancelled)
         return;
     if (!produced)
-        qCInfo(lcNetwork).noquote() << "download of" << m_url.path() << "failed:" << m_errorString;
+        qCInfo(lcNetwork).noquote() << "download of" << loggablePath(m_url) << "failed:" << m_errorString;
     if (auto completion = std::move(m_completion))
         completion(produced);
 }

@@ -1,6 +1,9 @@
 #include "Core/Network/NetworkLogging.h"
 
 #include <QMetaEnum>
+#include <QStringList>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcNetwork, "pendari.network")
 
@@ -16,4 +19,21 @@ QString networkErrorText(QNetworkReply::NetworkError error, int httpStatus)
 QString networkErrorText(const QNetworkReply &reply)
 {
     return networkErrorText(reply.error(), reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+}
+
+QString loggablePath(const QUrl &url)
+{
+    const QStringList parts = url.path().split(QLatin1Char('/'));
+    QStringList kept;
+    for (const QString &part : parts) {
+        const bool revealing = std::any_of(part.begin(), part.end(), [](QChar c) {
+            return c.isDigit() || c == QLatin1Char('=') || c == QLatin1Char('&') || c == QLatin1Char(';');
+        });
+        if (revealing) {
+            kept.append(QStringLiteral("…"));
+            break;
+        }
+        kept.append(part);
+    }
+    return kept.join(QLatin1Char('/'));
 }

@@ -1,4 +1,5 @@
 #include "Core/Network/NetworkAssistResponse.h"
+#include "Core/Network/NetworkLogging.h"
 
 #include <gtest/gtest.h>
 
@@ -30,4 +31,18 @@ TEST(NetworkAssistResponseTest, RepliesAreReadThroughTheEnvelope)
         if (c.success && c.reply.typeId() == QMetaType::QVariantMap)
             EXPECT_EQ(response.jsonObject(), c.reply) << c.why;
     }
+}
+
+TEST(NetworkLoggingTest, LoggedPathsStopBeforePositionsAndIds)
+{
+    struct Case { const char *url; const char *want; };
+    const Case cases[] = {
+        {"https://mt.example/vt/lyrs=y&hl=zh-CN&x=13489&y=6207&z=14", "/vt/…"},
+        {"https://tiles.example/tiles/14/13489/6207.png", "/tiles/…"},
+        {"https://api.example/geocoder/v2/?location=30.5,114.3", "/geocoder/…"},
+        {"https://api.example/reqmytracks?authCode=secret", "/reqmytracks"},
+        {"https://api.example/", "/"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(loggablePath(QUrl(QString::fromUtf8(c.url))), QString::fromUtf8(c.want)) << c.url;
 }
