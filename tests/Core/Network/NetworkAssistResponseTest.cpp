@@ -39,7 +39,10 @@ TEST(NetworkLoggingTest, LoggedPathsStopBeforePositionsAndIds)
     const Case cases[] = {
         {"https://mt.example/vt/lyrs=y&hl=zh-CN&x=13489&y=6207&z=14", "/vt/…"},
         {"https://tiles.example/tiles/14/13489/6207.png", "/tiles/…"},
-        {"https://api.example/geocoder/v2/?location=30.5,114.3", "/geocoder/…"},
+        {"https://api.example/geocoder/v2/?location=30.5,114.3", "/geocoder/v2/"},
+        {"https://api.example/geocoder/v2/30.5,114.3/", "/geocoder/v2/…"},
+        {"https://api.example/f/dn1/8f3e2c1d9a77/photo.jpg", "/f/dn1/…"},
+        {"https://api.example/users/u20461931/avatar", "/users/…"},
         {"https://api.example/reqmytracks?authCode=secret", "/reqmytracks"},
         {"https://api.example/", "/"},
     };
