@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/TableView.h"
 #include "Points/Common/PointScreenImages.h"
 
 #include <QGraphicsOpacityEffect>
@@ -48,6 +49,18 @@ NewInterestPointCell::NewInterestPointCell(const QString &reuseIdentifier, QWidg
     m_checkButton->hide();
     m_loadedBadge = makeBadge(KRLocalizedString(QStringLiteral("已加载")), QColor(54, 166, 108), contentView());
     m_backupBadge = makeBadge(KRLocalizedString(QStringLiteral("未备份")), QColor(244, 175, 97), contentView());
+}
+
+NewInterestPointCell *NewInterestPointCell::dequeueShowing(platform::TableView *tableView, const QString &reuseIdentifier,
+                                                           quint64 cellType, const InterestPointDataPtr &point)
+{
+    auto *cell = static_cast<NewInterestPointCell *>(tableView->dequeueReusableCellWithIdentifier(reuseIdentifier));
+    if (!cell) {
+        cell = new NewInterestPointCell(reuseIdentifier);
+        cell->setPointCellType(cellType);
+    }
+    cell->setInterestPointData(point);
+    return cell;
 }
 
 NewInterestPointCell::~NewInterestPointCell()
