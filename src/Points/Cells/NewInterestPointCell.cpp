@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableView.h"
+#include "Points/Cells/PointObservation.h"
 #include "Points/Common/PointScreenImages.h"
 
 #include <QGraphicsOpacityEffect>
@@ -80,22 +81,14 @@ void NewInterestPointCell::setPointCellType(quint64 type)
 
 void NewInterestPointCell::stopObserving()
 {
-    if (m_point && m_observer)
-        m_point->removeObserver(m_observer);
-    m_observer = 0;
+    pointobservation::stop(m_point, m_observer);
 }
 
 void NewInterestPointCell::setInterestPointData(const InterestPointDataPtr &point)
 {
     stopObserving();
     m_point = point;
-    if (m_point) {
-        QPointer<NewInterestPointCell> self(this);
-        m_observer = m_point->addObserver([self](const QString &property) {
-            if (self)
-                self->observedChange(property);
-        });
-    }
+    m_observer = pointobservation::observe(m_point, this, &NewInterestPointCell::observedChange);
     setupViews();
 }
 
