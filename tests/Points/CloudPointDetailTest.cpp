@@ -7,7 +7,10 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Buttons/TouchButton.h"
+#include "Map/Screens/AddLocationClockViewController.h"
 #include "Points/Detail/CloudPointDetailViewController.h"
+#include "Points/Detail/LocalPointDetailViewController.h"
+#include "Points/Map/MapViewController.h"
 #include "support/TestUtilities.h"
 
 #include <QImage>
@@ -191,4 +194,59 @@ TEST_F(CloudPointDetail, ThePresentedScreenClosesByDismissalAndAPushedOneByPoppi
     QApplication::processEvents();
     pushed->popBack();
     ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; }));
+}
+
+TEST_F(CloudPointDetail, BothDetailsNavigateToThePointAndPrefillItsLocationAlarm)
+{
+    answerDetail(serverPoint(4400, QStringLiteral("Ridge")));
+    std::optional<platform::LocationCoordinate2D> asked;
+    auto previous = MapViewController::navigator();
+    MapViewController::navigator() = [&](const platform::LocationCoordinate2D &target) { asked = target; };
+
+    CloudPointDetailViewController *cloud = openById(4400);
+    ASSERT_TRUE(loaded(cloud));
+    ASSERT_TRUE(waitUntil([&] { return cloud->pointData() != nullptr; }));
+    auto *local = new LocalPointDetailViewController;
+    local->setPointData(InterestPointData::initWithDictionary(serverPoint(4401, QStringLiteral("Ridge"))));
+    cloud->navigationController()->pushViewController(local, false);
+    QApplication::processEvents();
+
+    struct Screen
+    {
+        const char *which;
+        BasicPoiDetailViewController *detail;
+        PointDetailToolBar *toolBar;
+        int destination;
+        int alarm;
+    };
+    for (const Screen &s : {Screen{"local", local, local->toolBar(), LocalPointDetailViewController::DestinationItem,
+                                   LocalPointDetailViewController::AlarmItem},
+                            Screen{"cloud", cloud, cloud->toolBar(), CloudPointDetailViewController::DestinationItem,
+                                   CloudPointDetailViewController::AlarmItem}}) {
+        SCOPED_TRACE(s.which);
+        platform::NavigationController *navigation = s.detail->navigationController();
+        ASSERT_NE(navigation, nullptr);
+        navigation->popToViewController(s.detail, false);
+        QApplication::processEvents();
+        ASSERT_NE(s.toolBar, nullptr);
+        asked.reset();
+        s.toolBar->tapItem(s.destination);
+        ASSERT_TRUE(asked);
+        EXPECT_DOUBLE_EQ(asked->latitude, 30.5);
+        EXPECT_DOUBLE_EQ(asked->longitude, 120.5);
+
+        s.toolBar->tapItem(s.alarm);
+        QApplication::processEvents();
+        auto *screen = dynamic_cast<AddLocationClockViewController *>(navigation->topViewController());
+        ASSERT_NE(screen, nullptr) << "the alarm screen is pushed";
+        ASSERT_TRUE(screen->alarmData());
+        EXPECT_EQ(screen->title(), QStringLiteral("新增位置闹钟"));
+        EXPECT_EQ(screen->alarmData()->pointName(), QStringLiteral("Ridge"));
+        EXPECT_EQ(screen->alarmData()->positionName(), s.detail->pointData()->locationInfo());
+        EXPECT_EQ(screen->alarmData()->distanceNum(), 200);
+        EXPECT_TRUE(screen->alarmData()->isOnlyOnce());
+        EXPECT_TRUE(screen->alarmData()->isOpen());
+        EXPECT_EQ(screen->alarmData()->createTime(), platform::Clock::now());
+    }
+    MapViewController::navigator() = previous;
 }

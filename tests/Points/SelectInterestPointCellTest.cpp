@@ -1,9 +1,10 @@
 // The row of the point choice screen follows its point: check mark, badges, address and
-// fading, and stops following a point once it shows another.
+// fading, and stops following a point once it shows another; the list row does the same.
 
 #include "PointDetailFixture.h"
 
 #include "Platform/UI/TableView.h"
+#include "Points/Cells/NewInterestPointCell.h"
 #include "Points/Cells/SelectInterestPointCell.h"
 #include "support/TestUtilities.h"
 
@@ -107,4 +108,30 @@ TEST_F(SelectInterestPointCellTest, AReusedCellStopsFollowingItsFirstPoint)
     EXPECT_EQ(row->titleLabel()->text(), QStringLiteral("Second"));
     EXPECT_EQ(row->addressLabel()->text(), QStringLiteral("Two"));
     EXPECT_FALSE(row->checkButton()->isChecked());
+}
+
+TEST_F(SelectInterestPointCellTest, AListRowFollowsOnlyThePointItShowsAndAGoneRowNothing)
+{
+    auto first = addressed(QStringLiteral("First"), QStringLiteral("One"));
+    auto second = addressed(QStringLiteral("Second"), QStringLiteral("Two"));
+    platform::TableView table;
+    std::unique_ptr<NewInterestPointCell> row(
+        NewInterestPointCell::dequeueShowing(&table, QStringLiteral("cellIdentifier"), 1, first));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->pointCellType(), 1u);
+    EXPECT_EQ(row->backupBadge()->text(), QStringLiteral("未同步"));
+    EXPECT_EQ(row->interestPointData(), first);
+    first->setLocationInfo(QStringLiteral("Changed"));
+    EXPECT_EQ(row->addressLabel()->text(), QStringLiteral("Changed"));
+
+    row->setInterestPointData(second);
+    const QString shown = row->addressLabel()->text();
+    first->setLocationInfo(QStringLiteral("Again"));
+    EXPECT_EQ(row->addressLabel()->text(), shown) << "the first point is no longer followed";
+    second->setLocationInfo(QStringLiteral("Moved"));
+    EXPECT_EQ(row->addressLabel()->text(), QStringLiteral("Moved"));
+
+    row.reset();
+    second->setLocationInfo(QStringLiteral("After"));
+    second->setIsChecked(true);
 }

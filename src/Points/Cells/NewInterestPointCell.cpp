@@ -2,6 +2,8 @@
 
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/TableView.h"
+#include "Points/Cells/PointObservation.h"
 #include "Points/Common/PointScreenImages.h"
 
 #include <QGraphicsOpacityEffect>
@@ -50,6 +52,18 @@ NewInterestPointCell::NewInterestPointCell(const QString &reuseIdentifier, QWidg
     m_backupBadge = makeBadge(KRLocalizedString(QStringLiteral("未备份")), QColor(244, 175, 97), contentView());
 }
 
+NewInterestPointCell *NewInterestPointCell::dequeueShowing(platform::TableView *tableView, const QString &reuseIdentifier,
+                                                           quint64 cellType, const InterestPointDataPtr &point)
+{
+    auto *cell = static_cast<NewInterestPointCell *>(tableView->dequeueReusableCellWithIdentifier(reuseIdentifier));
+    if (!cell) {
+        cell = new NewInterestPointCell(reuseIdentifier);
+        cell->setPointCellType(cellType);
+    }
+    cell->setInterestPointData(point);
+    return cell;
+}
+
 NewInterestPointCell::~NewInterestPointCell()
 {
     stopObserving();
@@ -67,22 +81,14 @@ void NewInterestPointCell::setPointCellType(quint64 type)
 
 void NewInterestPointCell::stopObserving()
 {
-    if (m_point && m_observer)
-        m_point->removeObserver(m_observer);
-    m_observer = 0;
+    pointobservation::stop(m_point, m_observer);
 }
 
 void NewInterestPointCell::setInterestPointData(const InterestPointDataPtr &point)
 {
     stopObserving();
     m_point = point;
-    if (m_point) {
-        QPointer<NewInterestPointCell> self(this);
-        m_observer = m_point->addObserver([self](const QString &property) {
-            if (self)
-                self->observedChange(property);
-        });
-    }
+    m_observer = pointobservation::observe(m_point, this, &NewInterestPointCell::observedChange);
     setupViews();
 }
 

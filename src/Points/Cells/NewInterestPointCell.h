@@ -7,6 +7,7 @@ class QLabel;
 class QPushButton;
 namespace platform {
 class ImageView;
+class TableView;
 }
 
 // The row of every interest point list: type icon, name, address, a check mark for editing
@@ -20,6 +21,10 @@ public:
 
     explicit NewInterestPointCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
     ~NewInterestPointCell() override;
+
+    // A reused row of the table (a new one of the given type when none is free) showing the point.
+    static NewInterestPointCell *dequeueShowing(platform::TableView *tableView, const QString &reuseIdentifier,
+                                                quint64 cellType, const InterestPointDataPtr &point);
 
     quint64 pointCellType() const { return m_pointCellType; }
     // 0 local ("未备份"), 1 cloud ("未同步"); other values change nothing.

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableView.h"
+#include "Points/Cells/PointObservation.h"
 #include "Points/Common/PointScreenImages.h"
 
 #include <QFontMetrics>
@@ -100,22 +101,14 @@ void SelectInterestPointCell::setEnableSelect(bool enable)
 
 void SelectInterestPointCell::stopObserving()
 {
-    if (m_point && m_observer)
-        m_point->removeObserver(m_observer);
-    m_observer = 0;
+    pointobservation::stop(m_point, m_observer);
 }
 
 void SelectInterestPointCell::setInterestPointData(const InterestPointDataPtr &point)
 {
     stopObserving();
     m_point = point;
-    if (m_point) {
-        QPointer<SelectInterestPointCell> self(this);
-        m_observer = m_point->addObserver([self](const QString &property) {
-            if (self)
-                self->observed(property);
-        });
-    }
+    m_observer = pointobservation::observe(m_point, this, &SelectInterestPointCell::observed);
     setupViews();
 }
 

@@ -3,7 +3,9 @@
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/WebPage/QWebViewController.h"
+#include "Map/Screens/AddLocationClockViewController.h"
 #include "Core/Setting/SettingManager.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
@@ -12,6 +14,9 @@
 #include "Tools/File/LocalFileManager.h"
 #include "Points/Common/PointScreenImages.h"
 #include "Points/Detail/PointDetailTexts.h"
+#include "Points/Detail/PointShareSheet.h"
+#include "Points/Map/MapViewController.h"
+#include "Toolbox/Alarm/AlarmClockData.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -501,4 +506,36 @@ void BasicPoiDetailViewController::onGetReverseGeoCodeResult(KRGeoCodeSearch *, 
             break;
         }
     }
+}
+
+void BasicPoiDetailViewController::destinationItemTapped()
+{
+    if (const InterestPointDataPtr point = pointData()) {
+        const QGeoCoordinate c = point->coordinate();
+        MapViewController::navigator()(platform::LocationCoordinate2D{c.latitude(), c.longitude()});
+    }
+}
+
+void BasicPoiDetailViewController::pushLocationAlarm()
+{
+    platform::NavigationController *navigation = navigationController();
+    const InterestPointDataPtr point = pointData();
+    if (!navigation || !point)
+        return;
+    const QGeoCoordinate c = point->coordinate();
+    auto alarm = std::make_shared<AlarmClockData>(platform::LocationCoordinate2D{c.latitude(), c.longitude()}, point->name());
+    alarm->setDistanceNum(200);
+    alarm->setIsOnlyOnce(true);
+    alarm->setIsOpen(true);
+    alarm->setPositionName(point->locationInfo());
+    alarm->setCreateTime(platform::Clock::now());
+    auto *screen = new AddLocationClockViewController;
+    screen->setAlarmData(alarm);
+    screen->setTitle(text("新增位置闹钟"));
+    navigation->pushViewController(screen, true);
+}
+
+void BasicPoiDetailViewController::shareInterestPoint()
+{
+    PointShareSheet::present(this, pointData());
 }

@@ -73,6 +73,9 @@ public:
     void descriptionOpenClick();
     // Starts the reverse geocoding of the point's coordinate.
     void startReverseGeocoding();
+    // Hands the point's coordinate to the navigator as the destination.
+    void destinationItemTapped();
+    void shareInterestPoint();
 
     void interestAttachmentViewClick() override;
     void onGetReverseGeoCodeResult(KRGeoCodeSearch *search, const KRReverseGeoCodeResultPtr &result,
@@ -100,6 +103,8 @@ protected:
     // Puts the subclass's bottom bars along the foot of the view.
     virtual void layoutBottomBars() {}
     QList<QList<Row>> &mutableCellDataArray() { return m_cellDataArray; }
+    // Opens the new location alarm screen prefilled with the point: 200 m, once, switched on.
+    void pushLocationAlarm();
     platform::ViewController *pushTarget();
 
 private:

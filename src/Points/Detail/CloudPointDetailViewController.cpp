@@ -2,15 +2,11 @@
 
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Map/Screens/AddLocationClockViewController.h"
-#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Common/PointScreenImages.h"
-#include "Points/Detail/PointShareSheet.h"
 #include "Points/Map/MapViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
-#include "Toolbox/Alarm/AlarmClockData.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -256,36 +252,9 @@ void CloudPointDetailViewController::mapItemTapped()
     navigation->pushViewController(map, true);
 }
 
-void CloudPointDetailViewController::destinationItemTapped()
-{
-    if (const InterestPointDataPtr point = pointData()) {
-        const QGeoCoordinate c = point->coordinate();
-        MapViewController::navigator()(platform::LocationCoordinate2D{c.latitude(), c.longitude()});
-    }
-}
-
 void CloudPointDetailViewController::setCloudAlarmClockTapped()
 {
-    platform::NavigationController *navigation = navigationController();
-    const InterestPointDataPtr point = pointData();
-    if (!navigation || !point)
-        return;
-    const QGeoCoordinate c = point->coordinate();
-    auto alarm = std::make_shared<AlarmClockData>(platform::LocationCoordinate2D{c.latitude(), c.longitude()}, point->name());
-    alarm->setDistanceNum(200);
-    alarm->setIsOnlyOnce(true);
-    alarm->setIsOpen(true);
-    alarm->setPositionName(point->locationInfo());
-    alarm->setCreateTime(platform::Clock::now());
-    auto *screen = new AddLocationClockViewController;
-    screen->setAlarmData(alarm);
-    screen->setTitle(text("新增位置闹钟"));
-    navigation->pushViewController(screen, true);
-}
-
-void CloudPointDetailViewController::shareInterestPoint()
-{
-    PointShareSheet::present(this, pointData());
+    pushLocationAlarm();
 }
 
 void CloudPointDetailViewController::popBack()

@@ -58,9 +58,7 @@ public:
     void tapEmptyState();
     void mapItemTapped();
     void downLoadItemTapped();
-    void destinationItemTapped();
     void setCloudAlarmClockTapped();
-    void shareInterestPoint();
     void popBack();
 
     void cusNavigationBarLeftBtnClick() override { popBack(); }

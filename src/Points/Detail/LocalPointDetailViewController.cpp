@@ -13,19 +13,15 @@
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Data/KRMapViewData.h"
-#include "Map/Screens/AddLocationClockViewController.h"
-#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Common/PointScreenImages.h"
 #include "Points/Detail/PointDetailTexts.h"
-#include "Points/Detail/PointShareSheet.h"
 #include "Points/List/MainInterestPointViewController.h"
 #include "Points/Map/MapViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
-#include "Toolbox/Alarm/AlarmClockData.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QPointer>
@@ -283,31 +279,9 @@ void LocalPointDetailViewController::didSavePoi(PoiEditorViewController *, const
         navigation->popToViewController(this, true);
 }
 
-void LocalPointDetailViewController::destinationItemTapped()
-{
-    if (const InterestPointDataPtr point = pointData()) {
-        const QGeoCoordinate c = point->coordinate();
-        MapViewController::navigator()(platform::LocationCoordinate2D{c.latitude(), c.longitude()});
-    }
-}
-
 void LocalPointDetailViewController::setAlarmClockTapped()
 {
-    platform::NavigationController *navigation = navigationController();
-    const InterestPointDataPtr point = pointData();
-    if (!navigation || !point)
-        return;
-    const QGeoCoordinate c = point->coordinate();
-    auto alarm = std::make_shared<AlarmClockData>(platform::LocationCoordinate2D{c.latitude(), c.longitude()}, point->name());
-    alarm->setDistanceNum(200);
-    alarm->setIsOnlyOnce(true);
-    alarm->setIsOpen(true);
-    alarm->setPositionName(point->locationInfo());
-    alarm->setCreateTime(platform::Clock::now());
-    auto *screen = new AddLocationClockViewController;
-    screen->setAlarmData(alarm);
-    screen->setTitle(text("新增位置闹钟"));
-    navigation->pushViewController(screen, true);
+    pushLocationAlarm();
 }
 
 void LocalPointDetailViewController::saveToCloudItemTapped()
@@ -402,11 +376,6 @@ void LocalPointDetailViewController::cusNavigationBarRightBtnClick()
 QString LocalPointDetailViewController::shareUrl() const
 {
     return pointData() ? PointDetailTexts::shareUrl(*pointData()) : QString();
-}
-
-void LocalPointDetailViewController::shareInterestPoint()
-{
-    PointShareSheet::present(this, pointData());
 }
 
 void LocalPointDetailViewController::deleteTheInterestPoint()

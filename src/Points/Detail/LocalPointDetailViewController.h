@@ -54,12 +54,10 @@ public:
     void toggleLoadOnMap();
     void mapItemTapped();
     void editItemTapped();
-    void destinationItemTapped();
     void saveToCloudItemTapped();
     void setAlarmClockTapped();
     void deleteTheInterestPoint();
     void importButtonTapped();
-    void shareInterestPoint();
     QString shareUrl() const;
     bool isDataReadyToEdit() const;
     // Fetches the attachment files the device does not hold yet; the files only make editing

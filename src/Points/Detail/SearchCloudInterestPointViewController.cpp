@@ -158,13 +158,7 @@ void SearchCloudInterestPointViewController::updateResult()
 platform::TableViewCell *SearchCloudInterestPointViewController::cellForRowAtIndexPath(platform::TableView *tableView,
                                                                                       const platform::IndexPath &indexPath)
 {
-    auto *cell = static_cast<NewInterestPointCell *>(tableView->dequeueReusableCellWithIdentifier(kCellId));
-    if (!cell) {
-        cell = new NewInterestPointCell(kCellId);
-        cell->setPointCellType(1);
-    }
-    cell->setInterestPointData(m_items.value(indexPath.row));
-    return cell;
+    return NewInterestPointCell::dequeueShowing(tableView, kCellId, 1, m_items.value(indexPath.row));
 }
 
 double SearchCloudInterestPointViewController::heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath)
@@ -188,11 +182,7 @@ void SearchCloudInterestPointViewController::didSelectRowAtIndexPath(platform::T
 
 qsizetype SearchCloudInterestPointViewController::indexOfUploadId(qint64 serverId) const
 {
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i)->upLoadId() == serverId)
-            return i;
-    }
-    return -1;
+    return ::indexOfUploadId(m_items, serverId);
 }
 
 void SearchCloudInterestPointViewController::cloudPointDetailViewControllerDidSyncPointId(CloudPointDetailViewController *,

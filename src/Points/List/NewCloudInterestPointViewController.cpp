@@ -218,11 +218,7 @@ InterestPointList NewCloudInterestPointViewController::needBackupFromSelectedIte
 
 qsizetype NewCloudInterestPointViewController::indexOfUploadId(qint64 serverId) const
 {
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i)->upLoadId() == serverId)
-            return i;
-    }
-    return -1;
+    return ::indexOfUploadId(m_items, serverId);
 }
 
 void NewCloudInterestPointViewController::resetAllSelected()
@@ -424,13 +420,7 @@ int NewCloudInterestPointViewController::numberOfRowsInSection(platform::TableVi
 platform::TableViewCell *NewCloudInterestPointViewController::cellForRowAtIndexPath(platform::TableView *tableView,
                                                                                      const platform::IndexPath &indexPath)
 {
-    auto *cell = static_cast<NewInterestPointCell *>(tableView->dequeueReusableCellWithIdentifier(kCellId));
-    if (!cell) {
-        cell = new NewInterestPointCell(kCellId);
-        cell->setPointCellType(1);
-    }
-    cell->setInterestPointData(m_items.value(indexPath.row));
-    return cell;
+    return NewInterestPointCell::dequeueShowing(tableView, kCellId, 1, m_items.value(indexPath.row));
 }
 
 platform::TableViewCell::EditingStyle NewCloudInterestPointViewController::editingStyleForRowAtIndexPath(platform::TableView *tableView,

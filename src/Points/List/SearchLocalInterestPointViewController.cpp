@@ -133,13 +133,7 @@ int SearchLocalInterestPointViewController::numberOfRowsInSection(platform::Tabl
 platform::TableViewCell *SearchLocalInterestPointViewController::cellForRowAtIndexPath(platform::TableView *tableView,
                                                                                         const platform::IndexPath &indexPath)
 {
-    auto *cell = static_cast<NewInterestPointCell *>(tableView->dequeueReusableCellWithIdentifier(kPointCellId));
-    if (!cell) {
-        cell = new NewInterestPointCell(kPointCellId);
-        cell->setPointCellType(0);
-    }
-    cell->setInterestPointData(m_items.value(indexPath.row));
-    return cell;
+    return NewInterestPointCell::dequeueShowing(tableView, kPointCellId, 0, m_items.value(indexPath.row));
 }
 
 void SearchLocalInterestPointViewController::didSelectRowAtIndexPath(platform::TableView *tableView,

@@ -471,3 +471,12 @@ void InterestPointData::timelinessTrackPolylineTimeout()
     if (mapRemoval())
         mapRemoval()(m_interestPointID);
 }
+
+qsizetype indexOfUploadId(const InterestPointList &points, qint64 serverId)
+{
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (points.at(i)->upLoadId() == serverId)
+            return i;
+    }
+    return -1;
+}

@@ -21,6 +21,9 @@ class KorvaTrackData;
 using InterestPointDataPtr = std::shared_ptr<InterestPointData>;
 using InterestPointList = QList<InterestPointDataPtr>;
 
+// The position of the point with that server id in the list, -1 when it holds none.
+qsizetype indexOfUploadId(const InterestPointList &points, qint64 serverId);
+
 inline const QString kPointTypeInfoName = QStringLiteral("kPointTypeInfoName");
 inline const QString kPointTypeInfoIcon = QStringLiteral("kPointTypeInfoIcon");
 
