@@ -113,30 +113,28 @@ void DrawPlanRoutManager::addShouhuiPointWithCoordinate(const platform::Location
     platform::NotificationCenter::defaultCenter().post(kShouhuiRouteSearchSuccessNotification, nullptr);
 }
 
-void DrawPlanRoutManager::addWalkingGuihuaRoutWithnextCoordinate(const platform::LocationCoordinate2D &gps)
+template <class Option>
+void DrawPlanRoutManager::planLeg(const platform::LocationCoordinate2D &gps, bool (KRRouteSearch::*search)(const Option &))
 {
-    KRWalkingRoutePlanOption option;
+    Option option;
     option.from.pt = m_lastCoordinate;
     option.to.pt = gps;
     m_pendingTarget = gps;
-    const bool accepted = m_routesearch->walkingSearch(option);
+    const bool accepted = (m_routesearch.get()->*search)(option);
     if (m_viewCTr)
         ViewControllerProgress::startLoadingWithText(m_viewCTr, text("正在规划..."));
     if (!accepted && m_viewCTr)
         ViewControllerProgress::stopLoading(m_viewCTr);
 }
 
+void DrawPlanRoutManager::addWalkingGuihuaRoutWithnextCoordinate(const platform::LocationCoordinate2D &gps)
+{
+    planLeg(gps, &KRRouteSearch::walkingSearch);
+}
+
 void DrawPlanRoutManager::addDrivingGuihuaRoutWithnextCoordinate(const platform::LocationCoordinate2D &gps)
 {
-    KRDrivingRoutePlanOption option;
-    option.from.pt = m_lastCoordinate;
-    option.to.pt = gps;
-    m_pendingTarget = gps;
-    const bool accepted = m_routesearch->drivingSearch(option);
-    if (m_viewCTr)
-        ViewControllerProgress::startLoadingWithText(m_viewCTr, text("正在规划..."));
-    if (!accepted && m_viewCTr)
-        ViewControllerProgress::stopLoading(m_viewCTr);
+    planLeg(gps, &KRRouteSearch::drivingSearch);
 }
 
 void DrawPlanRoutManager::onGetWalkingRouteResult(KRRouteSearch *, const KRRouteSearchResultPtr &result,
