@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // What the place panels and screens share: the coordinate in the user's format, the distance
@@ -29,6 +31,12 @@ std::optional<double> distanceFromUser(const platform::LocationCoordinate2D &gps
 // The altitude of an altitude reply: the first of a successful reply's list, when it is a
 // number of a height found on Earth. Nothing for a failure, an empty list or a broken value.
 std::optional<qint64> altitudeFromReply(qint32 code, const QVariant &altitudes);
+
+// Asks for the point's altitude and hands a usable one to show, only while the panel that
+// owns alive lives and this is still the newest of its requests: a reply for an earlier point
+// must not put its height under a later coordinate.
+void requestAltitude(const platform::LocationCoordinate2D &point, quint64 &requests, std::weak_ptr<bool> alive,
+                     std::function<void(qint64 metres)> show);
 
 // "%@, 海拔%zdm": the coordinate text in dark grey, the altitude in green.
 AttributedText altitudeLine(const QString &coordinateText, qint64 metres, const QFont &font);
