@@ -166,11 +166,7 @@ void CoordinateInfoView::showAddressLine(const AttributedText &line)
 void CoordinateInfoView::onGetReverseGeoCodeResult(KRGeoCodeSearch *search, const KRReverseGeoCodeResultPtr &result,
                                                    const std::optional<KRError> &)
 {
-    // Each request carries its id: an answer for a point the map has since left is dropped,
-    // whatever whole degree it lies in.
-    if (!search || search->answeringRequestId() != m_awaitedGeocode || m_awaitedGeocode == 0)
-        return;
-    if (result && !PlaceTexts::sameWholeDegrees(result->location, m_searchingCoordinate))
+    if (!PlaceTexts::isAwaitedGeocode(search, m_awaitedGeocode, result, m_searchingCoordinate))
         return;
     m_geoCodeSearchResult = result;
     if (!result || result->address.isEmpty())

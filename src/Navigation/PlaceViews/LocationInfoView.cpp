@@ -253,9 +253,7 @@ void LocationInfoView::requestAltitude(const platform::LocationCoordinate2D &poi
 void LocationInfoView::onGetReverseGeoCodeResult(KRGeoCodeSearch *search, const KRReverseGeoCodeResultPtr &result,
                                                  const std::optional<KRError> &)
 {
-    if (!search || m_awaitedGeocode == 0 || search->answeringRequestId() != m_awaitedGeocode)
-        return;
-    if (result && !PlaceTexts::sameWholeDegrees(result->location, m_searchingCoordinate))
+    if (!PlaceTexts::isAwaitedGeocode(search, m_awaitedGeocode, result, m_searchingCoordinate))
         return;
     m_geoCodeSearchResult = result;
     if (!result || result->address.isEmpty())

@@ -5,6 +5,7 @@
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Map/Location/LocationHelper.h"
+#include "Navigation/Geocoding/KRGeoCodeSearch.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <cmath>
@@ -69,6 +70,14 @@ void requestAltitude(const platform::LocationCoordinate2D &point, quint64 &reque
             if (const std::optional<qint64> metres = altitudeFromReply(code, altitudes))
                 show(*metres);
         });
+}
+
+bool isAwaitedGeocode(const KRGeoCodeSearch *search, quint64 awaited, const KRReverseGeoCodeResultPtr &result,
+                      const platform::LocationCoordinate2D &shown)
+{
+    if (!search || awaited == 0 || search->answeringRequestId() != awaited)
+        return false;
+    return !result || sameWholeDegrees(result->location, shown);
 }
 
 AttributedText altitudeLine(const QString &coordinateText, qint64 metres, const QFont &font)

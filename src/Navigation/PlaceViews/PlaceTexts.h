@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls/Extensions/AttributedText.h"
+#include "Navigation/Geocoding/KRReverseGeoCodeResult.h"
 #include "Platform/Device/Location.h"
 
 #include <QColor>
@@ -11,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class KRGeoCodeSearch;
 
 // What the place panels and screens share: the coordinate in the user's format, the distance
 // from the user, the altitude reply and the lines made of them.
@@ -37,6 +40,12 @@ std::optional<qint64> altitudeFromReply(qint32 code, const QVariant &altitudes);
 // must not put its height under a later coordinate.
 void requestAltitude(const platform::LocationCoordinate2D &point, quint64 &requests, std::weak_ptr<bool> alive,
                      std::function<void(qint64 metres)> show);
+
+// True for the reverse geocoding answer a panel waits for: the reply to its latest request
+// (awaited, 0 while none is out) whose place lies in the shown point's whole degrees. An
+// answer for a point the map has since left is dropped.
+bool isAwaitedGeocode(const KRGeoCodeSearch *search, quint64 awaited, const KRReverseGeoCodeResultPtr &result,
+                      const platform::LocationCoordinate2D &shown);
 
 // "%@, 海拔%zdm": the coordinate text in dark grey, the altitude in green.
 AttributedText altitudeLine(const QString &coordinateText, qint64 metres, const QFont &font);
