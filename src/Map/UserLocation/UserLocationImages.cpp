@@ -1,5 +1,6 @@
 #include "Map/UserLocation/UserLocationImages.h"
 
+#include "Controls/Images/ImageCanvas.h"
 #include "Controls/Views/ControlImages.h"
 
 #include <QPainter>
@@ -19,10 +20,7 @@ const QColor kGrey(110, 110, 110);
 
 QImage canvas(int side)
 {
-    QImage image(side * kScale, side * kScale, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    image.setDevicePixelRatio(kScale);
-    return image;
+    return image_canvas::canvas(QSizeF(side, side), kScale);
 }
 
 // The marker's arrows are drawn pointing up on a 60-point square: the marker turns them.

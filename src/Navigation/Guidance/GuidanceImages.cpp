@@ -1,5 +1,7 @@
 #include "Navigation/Guidance/GuidanceImages.h"
 
+#include "Controls/Images/ImageCanvas.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -7,9 +9,7 @@ namespace {
 
 QImage canvas(int w, int h)
 {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
+    return image_canvas::canvas(QSizeF(w, h), 1);
 }
 
 // A rounded badge with a white map pin and the application's letter.

@@ -2,7 +2,6 @@
 
 #include "Controls/Alerts/QXAlertView.h"
 #include "Map/Location/KRLocationConverter.h"
-#include "Map/Location/LocationHelper.h"
 #include "Navigation/PlaceViews/PlaceTexts.h"
 #include "Navigation/PlaceViews/PlaceViewImages.h"
 #include "Platform/Foundation/Localization.h"
@@ -154,17 +153,9 @@ void CoordinateInfoView::refreshCoordinateViewByCoordinate(const platform::Locat
 
 void CoordinateInfoView::requestAltitude(const platform::LocationCoordinate2D &point, const QString &coordinateText)
 {
-    const quint64 request = ++m_altitudeRequests;
-    std::weak_ptr<bool> alive = m_alive;
-    LocationHelper::elevationCorrectionGetBatchAltitudeByCoordinate(
-        point, [this, alive, request, coordinateText](qint32 code, const QString &, const QVariant &altitudes) {
-            // Only the reply for the point now shown may write its line.
-            if (alive.expired() || request != m_altitudeRequests)
-                return;
-            if (const std::optional<qint64> metres = PlaceTexts::altitudeFromReply(code, altitudes))
-                m_coorTextLabel->setText(
-                    PlaceTexts::altitudeLine(coordinateText, *metres, PlaceTexts::systemFont(kCoordinateFont, true)).toHtml());
-        });
+    PlaceTexts::requestAltitude(point, m_altitudeRequests, m_alive, [this, coordinateText](qint64 metres) {
+        m_coorTextLabel->setText(PlaceTexts::altitudeLine(coordinateText, metres, PlaceTexts::systemFont(kCoordinateFont, true)).toHtml());
+    });
 }
 
 void CoordinateInfoView::showAddressLine(const AttributedText &line)
@@ -175,11 +166,7 @@ void CoordinateInfoView::showAddressLine(const AttributedText &line)
 void CoordinateInfoView::onGetReverseGeoCodeResult(KRGeoCodeSearch *search, const KRReverseGeoCodeResultPtr &result,
                                                    const std::optional<KRError> &)
 {
-    // Each request carries its id: an answer for a point the map has since left is dropped,
-    // whatever whole degree it lies in.
-    if (!search || search->answeringRequestId() != m_awaitedGeocode || m_awaitedGeocode == 0)
-        return;
-    if (result && !PlaceTexts::sameWholeDegrees(result->location, m_searchingCoordinate))
+    if (!PlaceTexts::isAwaitedGeocode(search, m_awaitedGeocode, result, m_searchingCoordinate))
         return;
     m_geoCodeSearchResult = result;
     if (!result || result->address.isEmpty())

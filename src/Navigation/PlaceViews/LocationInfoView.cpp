@@ -3,7 +3,6 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationConverter.h"
-#include "Map/Location/LocationHelper.h"
 #include "Map/Terrain/ContourConfigDataManager.h"
 #include "Map/Terrain/ContourDownProviderDataManager.h"
 #include "Map/Terrain/ContourRegionFileInfoDataManager.h"
@@ -246,25 +245,15 @@ qint64 LocationInfoView::contourTileId() const
 
 void LocationInfoView::requestAltitude(const platform::LocationCoordinate2D &point, const QString &coordinateText)
 {
-    const quint64 request = ++m_altitudeRequests;
-    std::weak_ptr<bool> alive = m_alive;
-    LocationHelper::elevationCorrectionGetBatchAltitudeByCoordinate(
-        point, [this, alive, request, coordinateText](qint32 code, const QString &, const QVariant &altitudes) {
-            // A reply for an earlier point must not put its height under this one's coordinate.
-            if (alive.expired() || request != m_altitudeRequests)
-                return;
-            if (const std::optional<qint64> metres = PlaceTexts::altitudeFromReply(code, altitudes))
-                m_titleLb->setText(
-                    PlaceTexts::altitudeLine(coordinateText, *metres, PlaceTexts::systemFont(m_fonts.title, true)).toHtml());
-        });
+    PlaceTexts::requestAltitude(point, m_altitudeRequests, m_alive, [this, coordinateText](qint64 metres) {
+        m_titleLb->setText(PlaceTexts::altitudeLine(coordinateText, metres, PlaceTexts::systemFont(m_fonts.title, true)).toHtml());
+    });
 }
 
 void LocationInfoView::onGetReverseGeoCodeResult(KRGeoCodeSearch *search, const KRReverseGeoCodeResultPtr &result,
                                                  const std::optional<KRError> &)
 {
-    if (!search || m_awaitedGeocode == 0 || search->answeringRequestId() != m_awaitedGeocode)
-        return;
-    if (result && !PlaceTexts::sameWholeDegrees(result->location, m_searchingCoordinate))
+    if (!PlaceTexts::isAwaitedGeocode(search, m_awaitedGeocode, result, m_searchingCoordinate))
         return;
     m_geoCodeSearchResult = result;
     if (!result || result->address.isEmpty())

@@ -62,13 +62,24 @@ std::optional<AttributedText> KeyPoiInfo::attributedAddress()
     return *m_address;
 }
 
-LocationPickerCell::LocationPickerCell(const QString &reuseIdentifier, QWidget *parent)
+PlaceLinesCell::PlaceLinesCell(const QString &reuseIdentifier, QWidget *parent)
     : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
 {
     m_name = new QLabel(contentView());
     m_name->setTextFormat(Qt::RichText);
     m_address = new QLabel(contentView());
     m_address->setTextFormat(Qt::RichText);
+}
+
+void PlaceLinesCell::resizeEvent(QResizeEvent *event)
+{
+    platform::TableViewCell::resizeEvent(event);
+    placeLines(contentView(), m_name, m_address);
+}
+
+LocationPickerCell::LocationPickerCell(const QString &reuseIdentifier, QWidget *parent)
+    : PlaceLinesCell(reuseIdentifier, parent)
+{
     setAccessoryType(AccessoryType::DisclosureIndicator);
 }
 
@@ -86,19 +97,9 @@ void LocationPickerCell::setSelectPoi(bool selected)
     m_name->setProperty("selected", selected);
 }
 
-void LocationPickerCell::resizeEvent(QResizeEvent *event)
-{
-    platform::TableViewCell::resizeEvent(event);
-    placeLines(contentView(), m_name, m_address);
-}
-
 SearchLocationCell::SearchLocationCell(const QString &reuseIdentifier, QWidget *parent)
-    : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
+    : PlaceLinesCell(reuseIdentifier, parent)
 {
-    m_name = new QLabel(contentView());
-    m_name->setTextFormat(Qt::RichText);
-    m_address = new QLabel(contentView());
-    m_address->setTextFormat(Qt::RichText);
 }
 
 void SearchLocationCell::setKeyPoiInfo(const KeyPoiInfoPtr &info)
@@ -109,8 +110,3 @@ void SearchLocationCell::setKeyPoiInfo(const KeyPoiInfoPtr &info)
     m_address->setText(address ? address->toHtml() : QString());
 }
 
-void SearchLocationCell::resizeEvent(QResizeEvent *event)
-{
-    platform::TableViewCell::resizeEvent(event);
-    placeLines(contentView(), m_name, m_address);
-}

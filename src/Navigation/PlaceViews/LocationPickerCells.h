@@ -34,39 +34,37 @@ private:
 
 using KeyPoiInfoPtr = std::shared_ptr<KeyPoiInfo>;
 
+// A place's two rich-text lines, its name over its address, laid out alike in both lists.
+class PlaceLinesCell : public platform::TableViewCell
+{
+    Q_OBJECT
+public:
+    explicit PlaceLinesCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+    QLabel *nameLabel() const { return m_name; }
+    QLabel *addressLabel() const { return m_address; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+    QLabel *m_name = nullptr;
+    QLabel *m_address = nullptr;
+};
+
 // A nearby place in the picker's own list; the place attached before shows in green.
-class LocationPickerCell : public platform::TableViewCell
+class LocationPickerCell : public PlaceLinesCell
 {
     Q_OBJECT
 public:
     explicit LocationPickerCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
     void setPoi(const KRPoiInfoPtr &poi);
     void setSelectPoi(bool selected);
-    QLabel *nameLabel() const { return m_name; }
-    QLabel *addressLabel() const { return m_address; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QLabel *m_name = nullptr;
-    QLabel *m_address = nullptr;
 };
 
 // A place of the keyword results, the keyword marked.
-class SearchLocationCell : public platform::TableViewCell
+class SearchLocationCell : public PlaceLinesCell
 {
     Q_OBJECT
 public:
     explicit SearchLocationCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
     void setKeyPoiInfo(const KeyPoiInfoPtr &info);
-    QLabel *nameLabel() const { return m_name; }
-    QLabel *addressLabel() const { return m_address; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QLabel *m_name = nullptr;
-    QLabel *m_address = nullptr;
 };

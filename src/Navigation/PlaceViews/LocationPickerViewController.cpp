@@ -2,10 +2,10 @@
 
 #include "Controls/Lists/VBRefreshControl.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
-#include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Navigation/PlaceViews/LocationPickerCells.h"
+#include "Navigation/PlaceViews/NearbyPlacePage.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationBar.h"
@@ -114,16 +114,7 @@ void LocationPickerViewController::loadData()
 
 void LocationPickerViewController::loadDataAtIndex(qint32 page)
 {
-    KRNearbySearchOption option;
-    option.location = KRLocationConverter::mapCoordinateFromGpsCoordinate(m_coordinate, 1);
-    option.pageIndex = page;
-    option.pageCapacity = kPageCapacity;
-    option.radius = kRadius;
-    // A fresh adapter per request: a refresh drops the answer of a page still on its way.
-    m_poiSearch = std::make_unique<KRPoiSearch>();
-    m_poiSearch->setDelegate(this);
-    m_pageIndex = page;
-    m_poiSearch->poiSearchNearBy(option);
+    requestNearbyPlacePage(m_poiSearch, m_pageIndex, this, m_coordinate, page, kPageCapacity, kRadius, std::nullopt);
 }
 
 void LocationPickerViewController::refreshControlDidTriggerRefresh(VBRefreshControl *)

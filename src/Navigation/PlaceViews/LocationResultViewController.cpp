@@ -1,7 +1,7 @@
 #include "Navigation/PlaceViews/LocationResultViewController.h"
 
 #include "Controls/Overlays/LoadingViewHUD.h"
-#include "Map/Location/KRLocationConverter.h"
+#include "Navigation/PlaceViews/NearbyPlacePage.h"
 #include "Platform/Foundation/Localization.h"
 
 LocationResultViewController::LocationResultViewController(QObject *parent) : QObject(parent) {}
@@ -42,17 +42,7 @@ void LocationResultViewController::startSearchKey(const QString &key)
 
 void LocationResultViewController::loadDataAtIndex(qint32 page)
 {
-    KRNearbySearchOption option;
-    option.location = KRLocationConverter::mapCoordinateFromGpsCoordinate(m_coordinate, 1);
-    option.pageIndex = page;
-    option.pageCapacity = kPageCapacity;
-    option.radius = kRadius;
-    option.keyword = m_key;
-    // A fresh adapter per request: the one it replaces drops its answer.
-    m_poiSearch = std::make_unique<KRPoiSearch>();
-    m_poiSearch->setDelegate(this);
-    m_pageIndex = page;
-    m_poiSearch->poiSearchNearBy(option);
+    requestNearbyPlacePage(m_poiSearch, m_pageIndex, this, m_coordinate, page, kPageCapacity, kRadius, m_key);
 }
 
 void LocationResultViewController::onGetPoiResult(KRPoiSearch *search, const KRPoiResultPtr &result, const std::optional<KRError> &)

@@ -4,6 +4,8 @@
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
+#include "Map/Location/LocationHelper.h"
+#include "Navigation/Geocoding/KRGeoCodeSearch.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <cmath>
@@ -53,6 +55,29 @@ std::optional<qint64> altitudeFromReply(qint32 code, const QVariant &altitudes)
     if (!ok || !std::isfinite(value) || value < kLowestAltitude || value > kHighestAltitude)
         return std::nullopt;
     return qint64(value);
+}
+
+void requestAltitude(const platform::LocationCoordinate2D &point, quint64 &requests, std::weak_ptr<bool> alive,
+                     std::function<void(qint64 metres)> show)
+{
+    const quint64 request = ++requests;
+    LocationHelper::elevationCorrectionGetBatchAltitudeByCoordinate(
+        point, [&requests, alive = std::move(alive), request, show = std::move(show)](qint32 code, const QString &,
+                                                                                        const QVariant &altitudes) {
+            // The counter lives in the panel: it is read only once alive says the panel is there.
+            if (alive.expired() || request != requests)
+                return;
+            if (const std::optional<qint64> metres = altitudeFromReply(code, altitudes))
+                show(*metres);
+        });
+}
+
+bool isAwaitedGeocode(const KRGeoCodeSearch *search, quint64 awaited, const KRReverseGeoCodeResultPtr &result,
+                      const platform::LocationCoordinate2D &shown)
+{
+    if (!search || awaited == 0 || search->answeringRequestId() != awaited)
+        return false;
+    return !result || sameWholeDegrees(result->location, shown);
 }
 
 AttributedText altitudeLine(const QString &coordinateText, qint64 metres, const QFont &font)

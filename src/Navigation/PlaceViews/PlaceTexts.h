@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls/Extensions/AttributedText.h"
+#include "Navigation/Geocoding/KRReverseGeoCodeResult.h"
 #include "Platform/Device/Location.h"
 
 #include <QColor>
@@ -8,7 +9,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
 #include <optional>
+
+class KRGeoCodeSearch;
 
 // What the place panels and screens share: the coordinate in the user's format, the distance
 // from the user, the altitude reply and the lines made of them.
@@ -29,6 +34,18 @@ std::optional<double> distanceFromUser(const platform::LocationCoordinate2D &gps
 // The altitude of an altitude reply: the first of a successful reply's list, when it is a
 // number of a height found on Earth. Nothing for a failure, an empty list or a broken value.
 std::optional<qint64> altitudeFromReply(qint32 code, const QVariant &altitudes);
+
+// Asks for the point's altitude and hands a usable one to show, only while the panel that
+// owns alive lives and this is still the newest of its requests: a reply for an earlier point
+// must not put its height under a later coordinate.
+void requestAltitude(const platform::LocationCoordinate2D &point, quint64 &requests, std::weak_ptr<bool> alive,
+                     std::function<void(qint64 metres)> show);
+
+// True for the reverse geocoding answer a panel waits for: the reply to its latest request
+// (awaited, 0 while none is out) whose place lies in the shown point's whole degrees. An
+// answer for a point the map has since left is dropped.
+bool isAwaitedGeocode(const KRGeoCodeSearch *search, quint64 awaited, const KRReverseGeoCodeResultPtr &result,
+                      const platform::LocationCoordinate2D &shown);
 
 // "%@, 海拔%zdm": the coordinate text in dark grey, the altitude in green.
 AttributedText altitudeLine(const QString &coordinateText, qint64 metres, const QFont &font);

@@ -1,5 +1,6 @@
 #include "Navigation/PlaceViews/PlaceViewImages.h"
 
+#include "Controls/Images/ImageCanvas.h"
 #include "Points/Common/PointScreenImages.h"
 
 #include <QHash>
@@ -16,10 +17,7 @@ const QColor kGrey(110, 110, 110);
 
 QImage canvas(double w, double h)
 {
-    QImage image(int(w * kScale), int(h * kScale), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    image.setDevicePixelRatio(kScale);
-    return image;
+    return image_canvas::canvas(QSizeF(w, h), kScale);
 }
 
 QImage draw(double w, double h, const std::function<void(QPainter &)> &paint)

@@ -7,6 +7,7 @@
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
 #include "Navigation/Guidance/GuidanceImages.h"
+#include "Navigation/RoutePlanning/DrawnLine.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -112,30 +113,28 @@ void DrawPlanRoutManager::addShouhuiPointWithCoordinate(const platform::Location
     platform::NotificationCenter::defaultCenter().post(kShouhuiRouteSearchSuccessNotification, nullptr);
 }
 
-void DrawPlanRoutManager::addWalkingGuihuaRoutWithnextCoordinate(const platform::LocationCoordinate2D &gps)
+template <class Option>
+void DrawPlanRoutManager::planLeg(const platform::LocationCoordinate2D &gps, bool (KRRouteSearch::*search)(const Option &))
 {
-    KRWalkingRoutePlanOption option;
+    Option option;
     option.from.pt = m_lastCoordinate;
     option.to.pt = gps;
     m_pendingTarget = gps;
-    const bool accepted = m_routesearch->walkingSearch(option);
+    const bool accepted = (m_routesearch.get()->*search)(option);
     if (m_viewCTr)
         ViewControllerProgress::startLoadingWithText(m_viewCTr, text("正在规划..."));
     if (!accepted && m_viewCTr)
         ViewControllerProgress::stopLoading(m_viewCTr);
 }
 
+void DrawPlanRoutManager::addWalkingGuihuaRoutWithnextCoordinate(const platform::LocationCoordinate2D &gps)
+{
+    planLeg(gps, &KRRouteSearch::walkingSearch);
+}
+
 void DrawPlanRoutManager::addDrivingGuihuaRoutWithnextCoordinate(const platform::LocationCoordinate2D &gps)
 {
-    KRDrivingRoutePlanOption option;
-    option.from.pt = m_lastCoordinate;
-    option.to.pt = gps;
-    m_pendingTarget = gps;
-    const bool accepted = m_routesearch->drivingSearch(option);
-    if (m_viewCTr)
-        ViewControllerProgress::startLoadingWithText(m_viewCTr, text("正在规划..."));
-    if (!accepted && m_viewCTr)
-        ViewControllerProgress::stopLoading(m_viewCTr);
+    planLeg(gps, &KRRouteSearch::drivingSearch);
 }
 
 void DrawPlanRoutManager::onGetWalkingRouteResult(KRRouteSearch *, const KRRouteSearchResultPtr &result,
@@ -308,48 +307,19 @@ void DrawPlanRoutManager::clearPoints()
 
 void DrawPlanRoutManager::refreshLine()
 {
-    std::vector<platform::MapPoint> mapPoints;
-    for (const auto &point : std::as_const(m_points))
-        mapPoints.push_back(platform::MapPointForCoordinate(point->coordinate()));
-    if (m_mapView && m_polylineWrapper)
-        m_mapView->removeOverlay(m_polylineWrapper->sharedPolyline());
-    m_polylineWrapper = std::shared_ptr<KRPolylineWrapper>(KRPolylineWrapper::polylineWithPoints(mapPoints));
-    if (m_mapView)
-        m_mapView->addOverlay(m_polylineWrapper->sharedPolyline());
+    m_polylineWrapper = drawn_line::redraw(m_mapView, m_polylineWrapper, m_points);
 }
 
 KorvaTrackDataPtr DrawPlanRoutManager::drawedTrackData() const
 {
-    auto info = KorvaTrackInfo::create();
-    info->setTrackName(text("手绘轨迹%@").replace(QStringLiteral("%@"),
-                                                   platform::Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
-    info->setPointNum(quint64(m_points.size()));
-    info->setSourceType(1);
-    info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
-    info->setTotalMileage(m_distance);
-    info->setTrackType(7);
-    QList<TrackPointRecord> records;
-    records.reserve(m_points.size());
-    const quint32 system = coordinateSystem();
-    for (const auto &point : std::as_const(m_points))
-        records.append(recordAt(guidance::toGps(point->coordinate(), system)));
-    TrackSegmentList segments;
-    segments.append(TrackSegment(records.constData(), quint64(records.size())));
-    return KorvaTrackData::create(segments, TrackPointDataList(), info);
+    return drawn_line::trackData(m_points, m_distance, coordinateSystem());
 }
 
 platform::AnnotationView *DrawPlanRoutManager::mapView(KRMapView *mapView, const platform::AnnotationPtr &annotation, quint64 pointType)
 {
-    if (!mapView)
+    platform::AnnotationView *view = drawn_line::pointView(mapView, annotation);
+    if (!view)
         return nullptr;
-    const QString identifier = QStringLiteral("LineAnnotationViewIdentifier");
-    platform::AnnotationView *view = mapView->dequeueReusableAnnotationViewWithIdentifier(identifier);
-    if (view) {
-        view->setAnnotation(annotation);
-    } else {
-        view = new platform::AnnotationView(annotation, identifier);
-        view->resize(10, 10);
-    }
     if (pointType == 0)
         view->setImage(GuidanceImages::imageNamed(QStringLiteral("anno_end.png")));
     else if (pointType == 1)

@@ -68,6 +68,9 @@ private:
         std::shared_ptr<TrackPolyline> line; // none for the first point
         double addedDistance = 0;            // what undo takes off again
     };
+    // Asks the planner for the leg from the last point to gps, walking or driving alike.
+    template <class Option>
+    void planLeg(const platform::LocationCoordinate2D &gps, bool (KRRouteSearch::*search)(const Option &));
     void joinLeg(const KRRouteSearchResultPtr &result, const std::optional<KRError> &error, const QString &notification);
     void showMessage(const QString &text) const;
     void resetAll();

@@ -4,6 +4,7 @@
 #include "Map/View/KRMapView.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
 #include "Navigation/Guidance/GuidanceImages.h"
+#include "Navigation/RoutePlanning/DrawnLine.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Map/AnnotationView.h"
@@ -89,40 +90,12 @@ void DrawRouteController::clearPoints()
 
 void DrawRouteController::refreshLine()
 {
-    std::vector<platform::MapPoint> mapPoints;
-    mapPoints.reserve(size_t(m_points.size()));
-    for (const auto &point : std::as_const(m_points))
-        mapPoints.push_back(platform::MapPointForCoordinate(point->coordinate()));
-    if (m_mapView && m_polylineWrapper)
-        m_mapView->removeOverlay(m_polylineWrapper->sharedPolyline());
-    m_polylineWrapper = std::shared_ptr<KRPolylineWrapper>(KRPolylineWrapper::polylineWithPoints(mapPoints));
-    if (m_mapView)
-        m_mapView->addOverlay(m_polylineWrapper->sharedPolyline());
+    m_polylineWrapper = drawn_line::redraw(m_mapView, m_polylineWrapper, m_points);
 }
 
 KorvaTrackDataPtr DrawRouteController::drawedTrackData() const
 {
-    auto info = KorvaTrackInfo::create();
-    info->setTrackName(KRLocalizedString(QStringLiteral("手绘轨迹%@"))
-                           .replace(QStringLiteral("%@"), platform::Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
-    info->setPointNum(quint64(m_points.size()));
-    info->setSourceType(1);
-    info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
-    info->setTotalMileage(m_distance);
-    info->setTrackType(7);
-    const quint32 system = guidance::coordinateSystemOf(m_mapView);
-    QList<TrackPointRecord> records;
-    records.reserve(m_points.size());
-    for (const auto &point : std::as_const(m_points)) {
-        const platform::LocationCoordinate2D gps = guidance::toGps(point->coordinate(), system);
-        TrackPointRecord r;
-        r.latitude = gps.latitude;
-        r.longitude = gps.longitude;
-        records.append(r);
-    }
-    TrackSegmentList segments;
-    segments.append(TrackSegment(records.constData(), quint64(records.size())));
-    return KorvaTrackData::create(segments, TrackPointDataList(), info);
+    return drawn_line::trackData(m_points, m_distance, guidance::coordinateSystemOf(m_mapView));
 }
 
 QString DrawRouteController::imageNameOfType(quint64 type)
@@ -141,16 +114,9 @@ QString DrawRouteController::imageNameOfType(quint64 type)
 
 platform::AnnotationView *DrawRouteController::mapView(KRMapView *mapView, const platform::AnnotationPtr &annotation)
 {
-    if (!mapView)
+    platform::AnnotationView *view = drawn_line::pointView(mapView, annotation);
+    if (!view)
         return nullptr;
-    const QString identifier = QStringLiteral("LineAnnotationViewIdentifier");
-    platform::AnnotationView *view = mapView->dequeueReusableAnnotationViewWithIdentifier(identifier);
-    if (view) {
-        view->setAnnotation(annotation);
-    } else {
-        view = new platform::AnnotationView(annotation, identifier);
-        view->resize(10, 10);
-    }
     if (const auto point = std::dynamic_pointer_cast<LinePointAnnotation>(annotation)) {
         const QString name = imageNameOfType(point->type());
         if (!name.isEmpty())

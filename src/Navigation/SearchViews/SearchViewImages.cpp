@@ -1,5 +1,6 @@
 #include "Navigation/SearchViews/SearchViewImages.h"
 
+#include "Controls/Images/ImageCanvas.h"
 #include "Controls/Views/ControlImages.h"
 
 #include <QPainter>
@@ -13,11 +14,9 @@ const QColor kGreen(54, 166, 108);
 const QColor kGrey(120, 120, 120);
 
 // One pixel a point: the buttons and markers size themselves by the picture's pixels.
-QImage canvas(double w, double h)
+QImage canvas(int w, int h)
 {
-    QImage image(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
+    return image_canvas::canvas(QSizeF(w, h), 1);
 }
 
 // A map pin: a drop with a white dot, its tip at the bottom middle.

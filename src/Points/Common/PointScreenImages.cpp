@@ -1,5 +1,6 @@
 #include "Points/Common/PointScreenImages.h"
 
+#include "Controls/Images/ImageCanvas.h"
 #include "Points/Model/InterestPointData.h"
 #include "Tracks/List/TrackListImages.h"
 
@@ -15,10 +16,7 @@ const QColor kGreen(54, 166, 108);
 
 QImage canvas(int w, int h)
 {
-    QImage image(w * kScale, h * kScale, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    image.setDevicePixelRatio(kScale);
-    return image;
+    return image_canvas::canvas(QSizeF(w, h), kScale);
 }
 
 // A type's colour, stable per type so rows of one type look alike.
