@@ -154,7 +154,7 @@ TEST_F(MarkPointsScreensTest, AMarkGetsAVoiceThenAPhotoIsSavedAndBecomesAnIntere
     EXPECT_FALSE(QFile::exists(recorder));
     QImage photo(40, 30, QImage::Format_RGB32);
     photo.fill(Qt::darkGreen);
-    const QString picked = QDir(QDir::tempPath()).filePath(QStringLiteral("pendari-mark-photo.jpg"));
+    const QString picked = QDir(home()).filePath(QStringLiteral("pendari-mark-photo.jpg"));
     ASSERT_TRUE(photo.save(picked));
     editor->addPhotoFiles({picked});
     EXPECT_TRUE(editor->fileView()->isVisible());

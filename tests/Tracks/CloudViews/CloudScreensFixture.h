@@ -85,14 +85,14 @@ protected:
         KorvaTrackDataPtr data = KorvaTrackData::create(
             {fixtures::segment({fixtures::point(0, 10, fixtures::kT0), fixtures::point(30, 12, fixtures::kT0 + 5)})},
             placeMarks, info);
-        const QString kml = QDir(QDir::tempPath()).filePath(QStringLiteral("cloud-screens.kml"));
+        const QString kml = QDir(home()).filePath(QStringLiteral("cloud-screens.kml"));
         EXPECT_TRUE(RouteCreateKml::createKMLFromData(data, kml, true, true));
         QFile file(kml);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();
         file.close();
         QFile::remove(kml);
-        const QString zipPath = QDir(QDir::tempPath()).filePath(QStringLiteral("cloud-screens.zip"));
+        const QString zipPath = QDir(home()).filePath(QStringLiteral("cloud-screens.zip"));
         testing_support::writeRawZip(zipPath, {{"kml", text}});
         QFile zip(zipPath);
         EXPECT_TRUE(zip.open(QIODevice::ReadOnly));

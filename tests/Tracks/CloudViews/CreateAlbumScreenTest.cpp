@@ -75,7 +75,7 @@ protected:
     {
         QImage image(120, 80, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
-        const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("album-cover.png"));
+        const QString path = QDir(home()).filePath(QStringLiteral("album-cover.png"));
         EXPECT_TRUE(image.save(path, "PNG"));
         return path;
     }
