@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Tracks/Model/KorvaTrackInfo.h"
+
+#include <QPointer>
+#include <QVariantList>
+
+#include <functional>
+
+class QObject;
+class QPushButton;
+class QWidget;
+class UIBaseTableViewController;
+namespace platform { class NavigationController; }
+
+// What the lists of cloud track search results share: one track a section, the round map
+// button, the pull controls and the track detail a row opens.
+namespace CloudTrackResultsTable {
+
+// Makes the "地图" button over view on first use and shows it at the bottom right; onClick
+// runs while receiver lives.
+void showMapButton(QPointer<QPushButton> &button, QWidget *view, QObject *receiver, const std::function<void()> &onClick);
+// A result row is as tall as its track's layout, 100 without one.
+double rowHeight(const KorvaTrackInfoPtr &track);
+// Ends the pull-to-refresh and load-more spinners after a failed page.
+void finishPullControls(UIBaseTableViewController *screen);
+// Pushes the cloud detail of track; nothing without a track or a navigation controller.
+void showTrackDetail(platform::NavigationController *navigation, const KorvaTrackInfoPtr &track);
+// The track types offered by the type filter, "all" first.
+QVariantList trackTypeOptions();
+
+} // namespace CloudTrackResultsTable
