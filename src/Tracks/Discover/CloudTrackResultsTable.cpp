@@ -33,6 +33,22 @@ double rowHeight(const KorvaTrackInfoPtr &track)
     return layout ? layout->cellHeight() : 100;
 }
 
+bool showPage(UIBaseTableViewController *screen, CloudTrackSearchResults &results, quint64 page,
+              const QList<KorvaTrackInfoPtr> &items)
+{
+    const bool taken = results.applyPage(page, items);
+    if (screen->loadMoreControl()) {
+        screen->loadMoreControl()->korvaneLoadMoreControlDidFinishedLoading(screen->tableView());
+        screen->loadMoreControl()->korvaneLoadMoreControlDidLoadAll(results.reachEnd(), screen->tableView());
+    }
+    if (!taken)
+        return false;
+    screen->tableView()->reloadData();
+    if (page == 1)
+        screen->tableView()->setContentOffset(QPointF(0, -screen->tableView()->contentInset().top()));
+    return true;
+}
+
 void finishPullControls(UIBaseTableViewController *screen)
 {
     if (screen->refreshControl())

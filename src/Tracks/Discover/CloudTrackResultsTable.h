@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tracks/Discover/CloudTrackSearchResults.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 
 #include <QPointer>
@@ -22,6 +23,10 @@ namespace CloudTrackResultsTable {
 void showMapButton(QPointer<QPushButton> &button, QWidget *view, QObject *receiver, const std::function<void()> &onClick);
 // A result row is as tall as its track's layout, 100 without one.
 double rowHeight(const KorvaTrackInfoPtr &track);
+// Takes page of items into results, ends load-more (saying whether all came), reloads the
+// table and scrolls it to the top on the first page; false when results did not take the page.
+bool showPage(UIBaseTableViewController *screen, CloudTrackSearchResults &results, quint64 page,
+              const QList<KorvaTrackInfoPtr> &items);
 // Ends the pull-to-refresh and load-more spinners after a failed page.
 void finishPullControls(UIBaseTableViewController *screen);
 // Pushes the cloud detail of track; nothing without a track or a navigation controller.

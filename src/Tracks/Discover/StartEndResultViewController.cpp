@@ -144,16 +144,8 @@ void StartEndResultViewController::searchTrackByStartAndEndPositionResponseItems
     }
     if (currentPage == 0)
         return;
-    const bool taken = m_results->applyPage(currentPage, items);
-    if (loadMoreControl()) {
-        loadMoreControl()->korvaneLoadMoreControlDidFinishedLoading(tableView());
-        loadMoreControl()->korvaneLoadMoreControlDidLoadAll(m_results->reachEnd(), tableView());
-    }
-    if (!taken)
+    if (!CloudTrackResultsTable::showPage(this, *m_results, currentPage, items))
         return;
-    tableView()->reloadData();
-    if (currentPage == 1)
-        tableView()->setContentOffset(QPointF(0, -tableView()->contentInset().top()));
     updateMapButton();
 }
 

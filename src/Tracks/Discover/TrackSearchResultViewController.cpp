@@ -158,16 +158,8 @@ void TrackSearchResultViewController::searchTrackResponseItems(const QList<Korva
         if (refreshControl())
             refreshControl()->refreshControlDidFinishedLoading(tableView());
     }
-    const bool taken = m_results->applyPage(currentPage, items);
-    if (loadMoreControl()) {
-        loadMoreControl()->korvaneLoadMoreControlDidFinishedLoading(tableView());
-        loadMoreControl()->korvaneLoadMoreControlDidLoadAll(m_results->reachEnd(), tableView());
-    }
-    if (!taken)
+    if (!CloudTrackResultsTable::showPage(this, *m_results, currentPage, items))
         return;
-    tableView()->reloadData();
-    if (currentPage == 1)
-        tableView()->setContentOffset(QPointF(0, -tableView()->contentInset().top()));
     updateEmptyState();
     updateMapButton();
 }
