@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Screens/UIBaseTableViewController.h"
 #include "Tracks/Discover/CloudTrackSearchResults.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 
@@ -11,7 +12,6 @@
 class QObject;
 class QPushButton;
 class QWidget;
-class UIBaseTableViewController;
 namespace platform { class NavigationController; }
 
 // What the lists of cloud track search results share: one track a section, the round map
@@ -35,3 +35,34 @@ void showTrackDetail(platform::NavigationController *navigation, const KorvaTrac
 QVariantList trackTypeOptions();
 
 } // namespace CloudTrackResultsTable
+
+// A list of cloud track search results, ten a page and one track a section; refreshing asks
+// for the first page again and loading more for the next.
+class CloudTrackResultsViewController : public UIBaseTableViewController
+{
+public:
+    static constexpr int kPageSize = 10;
+
+    using UIBaseTableViewController::UIBaseTableViewController;
+
+    CloudTrackSearchResultsPtr results() const { return m_results; }
+    const QList<KorvaTrackInfoPtr> &items() const { return m_results->items(); }
+
+    virtual void searchTrackByKeyAtPage(quint64 page) = 0;
+    void updateData() { searchTrackByKeyAtPage(1); }
+    void loadMore() { searchTrackByKeyAtPage(m_results->nextPage()); }
+
+    void refreshControlDidTriggerRefresh(VBRefreshControl *) override { updateData(); }
+    void korvaneLoadMoreControlDidTriggerLoadMore(KorvaneLoadMoreControl *) override { loadMore(); }
+    int numberOfSectionsInTableView(platform::TableView *) override { return int(m_results->size()); }
+    int numberOfRowsInSection(platform::TableView *, int) override { return 1; }
+    double heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath) override
+    {
+        return CloudTrackResultsTable::rowHeight(m_results->at(indexPath.section));
+    }
+    double heightForHeaderInSection(platform::TableView *, int section) override { return section == 0 ? 20 : 0.01; }
+    double heightForFooterInSection(platform::TableView *, int) override { return 20; }
+
+protected:
+    CloudTrackSearchResultsPtr m_results = CloudTrackSearchResults::create(kPageSize);
+};

@@ -17,7 +17,7 @@ constexpr int kTipsHeight = 30;
 
 StartEndResultViewController::StartEndResultViewController(const std::optional<SearchStartEndModel> &startPoint,
                                                            const std::optional<SearchStartEndModel> &endPoint, QObject *parent)
-    : UIBaseTableViewController(parent)
+    : CloudTrackResultsViewController(parent)
     , m_start(startPoint)
     , m_end(endPoint)
 {
@@ -244,11 +244,6 @@ platform::TableViewCell *StartEndResultViewController::cellForRowAtIndexPath(pla
     cell->setDelegate(this);
     cell->setTrackInfo(m_results->at(indexPath.section));
     return cell;
-}
-
-double StartEndResultViewController::heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath)
-{
-    return CloudTrackResultsTable::rowHeight(m_results->at(indexPath.section));
 }
 
 void StartEndResultViewController::didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath)

@@ -31,7 +31,7 @@ qint64 loggedInUserId()
 } // namespace
 
 TrackSearchResultViewController::TrackSearchResultViewController(QObject *parent)
-    : UIBaseTableViewController(parent)
+    : CloudTrackResultsViewController(parent)
 {
 }
 
@@ -351,11 +351,6 @@ platform::TableViewCell *TrackSearchResultViewController::cellForRowAtIndexPath(
     cell->setIsShowDistanceToUser(m_searchType == AroundPoint);
     cell->setTrackInfo(m_results->at(indexPath.section));
     return cell;
-}
-
-double TrackSearchResultViewController::heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath)
-{
-    return CloudTrackResultsTable::rowHeight(m_results->at(indexPath.section));
 }
 
 void TrackSearchResultViewController::didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath)
