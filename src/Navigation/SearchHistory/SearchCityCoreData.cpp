@@ -2,8 +2,6 @@
 
 #include "Navigation/SearchHistory/SearchHistoryOwner.h"
 
-#include "Core/DataBase/DataBaseManager.h"
-
 #include <QLoggingCategory>
 
 #include <mutex>
@@ -11,7 +9,6 @@
 Q_LOGGING_CATEGORY(lcSearchCity, "pendari.navigation.searchhistory")
 
 using platform::AttributeType;
-using platform::FetchRequest;
 using platform::ManagedObjectPtr;
 using platform::Predicate;
 
@@ -19,52 +16,30 @@ namespace {
 const QString kEntity = QString::fromLatin1(SearchCityCoreData::kEntityName);
 const QString kCityId = QStringLiteral("cityId");
 const QString kCityName = QStringLiteral("cityName");
-const QString kUpdateTime = QStringLiteral("updateTime");
-const QString kUserId = QStringLiteral("userId");
+
+void reportSaveError(const QString &error)
+{
+    qCWarning(lcSearchCity).noquote() << QStringLiteral("Unresolved error %1, %2").arg(error, error);
+}
+
+Predicate cityMatches(quint64 cityId)
+{
+    return Predicate::equal(kCityId, qint64(cityId));
+}
 } // namespace
+
+SearchCityCoreData::SearchCityCoreData()
+    : SearchHistoryStore(kEntity, &SearchCityCoreData::declareEntity, &reportSaveError)
+{
+}
 
 void SearchCityCoreData::declareEntity()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        DataBaseManager::declareEntity(DataBaseManager::SharedStore,
-                                       {kEntity,
-                                        {{kCityId, AttributeType::Integer, {}, true},
-                                         {kCityName, AttributeType::String, {}, false},
-                                         {kUpdateTime, AttributeType::Integer, {}, false},
-                                         {kUserId, AttributeType::Integer, {}, true}}});
+        declareHistoryEntity(kEntity, {{kCityId, AttributeType::Integer, {}, true},
+                                       {kCityName, AttributeType::String, {}, false}});
     });
-}
-
-platform::StoreContextPtr SearchCityCoreData::managedObjectContext()
-{
-    if (!m_context) {
-        declareEntity();
-        m_context = DataBaseManager::managedObjectContextWithType(DataBaseManager::SharedStore);
-    }
-    return m_context;
-}
-
-bool SearchCityCoreData::saveChanged()
-{
-    const auto context = managedObjectContext();
-    if (!context)
-        return false;
-    QString error;
-    if (context->save(&error))
-        return true;
-    qCWarning(lcSearchCity).noquote() << QStringLiteral("Unresolved error %1, %2").arg(error, error);
-    return false;
-}
-
-std::optional<QList<ManagedObjectPtr>> SearchCityCoreData::recordsOfCity(quint64 cityId)
-{
-    const auto context = managedObjectContext();
-    if (!context)
-        return std::nullopt;
-    FetchRequest request(kEntity);
-    request.setPredicate(SearchHistoryOwner::ownRecords() && Predicate::equal(kCityId, qint64(cityId)));
-    return context->executeFetchRequest(request);
 }
 
 void SearchCityCoreData::insertItem(const SearchCityModelPtr &city)
@@ -75,52 +50,29 @@ void SearchCityCoreData::insertItem(const SearchCityModelPtr &city)
 
 void SearchCityCoreData::insertItem(quint64 cityId, const QString &areaName, qint64 updateTime)
 {
-    const auto context = managedObjectContext();
-    if (!context)
-        return;
-    const auto rows = recordsOfCity(cityId);
-    ManagedObjectPtr row = rows && !rows->isEmpty() ? rows->last() : context->insertNewObject(kEntity);
+    const ManagedObjectPtr row = recordToWrite(cityMatches(cityId));
     if (!row)
         return;
     row->setValue(kCityId, qint64(cityId));
     row->setValue(kCityName, areaName);
-    row->setValue(kUpdateTime, updateTime);
-    row->setValue(kUserId, SearchHistoryOwner::currentOwnerId());
-    SearchHistoryOwner::dropOldestBeyondLimit(managedObjectContext(), kEntity);
-    saveChanged();
+    finishWrite(row, updateTime);
 }
-
 
 void SearchCityCoreData::updateTime(qint64 updateTime, quint64 cityId)
 {
-    const auto rows = recordsOfCity(cityId);
-    if (!rows || rows->isEmpty())
-        return;
-    for (const ManagedObjectPtr &row : *rows)
-        row->setValue(kUpdateTime, updateTime);
-    saveChanged();
+    setUpdateTime(SearchHistoryOwner::ownRecords() && cityMatches(cityId), updateTime);
 }
 
 void SearchCityCoreData::deleteItem(quint64 cityId)
 {
-    const auto rows = recordsOfCity(cityId);
-    if (!rows || rows->isEmpty())
-        return;
-    for (const ManagedObjectPtr &row : *rows)
-        managedObjectContext()->deleteObject(row);
-    saveChanged();
+    deleteRecords(SearchHistoryOwner::ownRecords() && cityMatches(cityId));
 }
 
 std::optional<QList<SearchCityModelPtr>> SearchCityCoreData::newestItems(quint64 count)
 {
-    const auto context = managedObjectContext();
-    if (!context || count == 0)
+    if (count == 0)
         return std::nullopt;
-    FetchRequest request(kEntity);
-    request.setPredicate(SearchHistoryOwner::ownRecords());
-    request.setSortDescriptors({{kUpdateTime, false}});
-    request.setFetchLimit(qint64(count));
-    const auto rows = context->executeFetchRequest(request);
+    const auto rows = newestRecords(SearchHistoryOwner::ownRecords(), qint64(count));
     if (!rows || rows->isEmpty())
         return std::nullopt;
     QList<SearchCityModelPtr> cities;
@@ -136,25 +88,10 @@ std::optional<QList<SearchCityModelPtr>> SearchCityCoreData::newestItems(quint64
 
 void SearchCityCoreData::clearAllItems()
 {
-    clearItems(SearchHistoryOwner::ownRecords());
+    deleteRecords(SearchHistoryOwner::ownRecords());
 }
 
 void SearchCityCoreData::clearItemsOfEveryOwner()
 {
-    clearItems({});
-}
-
-void SearchCityCoreData::clearItems(const Predicate &predicate)
-{
-    const auto context = managedObjectContext();
-    if (!context)
-        return;
-    FetchRequest request(kEntity);
-    request.setPredicate(predicate);
-    const auto rows = context->executeFetchRequest(request);
-    if (!rows || rows->isEmpty())
-        return;
-    for (const ManagedObjectPtr &row : *rows)
-        context->deleteObject(row);
-    saveChanged();
+    deleteRecords({});
 }

@@ -2,7 +2,7 @@
 
 #include "Navigation/SearchHistory/SearchCityModel.h"
 
-#include "Platform/Store/StoreContext.h"
+#include "Navigation/SearchHistory/SearchHistoryStore.h"
 
 #include <QList>
 
@@ -12,9 +12,11 @@
 // area id and owner (the logged-in user, see SearchHistoryOwner): every operation sees the
 // current owner's records only. Queries answer newest first, nothing when empty; an owner
 // keeps the newest kMaxItemsPerOwner cities.
-class SearchCityCoreData
+class SearchCityCoreData : public SearchHistoryStore
 {
 public:
+    SearchCityCoreData();
+
     static constexpr const char *kEntityName = "SearchCityModel";
     static void declareEntity();
 
@@ -27,12 +29,4 @@ public:
     void clearAllItems();
     // Every owner's cities, done at sign-out.
     void clearItemsOfEveryOwner();
-    bool saveChanged();
-
-    platform::StoreContextPtr managedObjectContext();
-
-private:
-    std::optional<QList<platform::ManagedObjectPtr>> recordsOfCity(quint64 cityId);
-    void clearItems(const platform::Predicate &predicate);
-    platform::StoreContextPtr m_context;
 };

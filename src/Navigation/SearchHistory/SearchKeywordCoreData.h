@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Store/StoreContext.h"
+#include "Navigation/SearchHistory/SearchHistoryStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,9 +11,11 @@
 // keyword compared exactly, and per owner (the logged-in user, see SearchHistoryOwner): every
 // operation sees the current owner's records only. Queries answer newest first, nothing when
 // empty; an owner keeps the newest kMaxItemsPerOwner keywords.
-class SearchKeywordCoreData
+class SearchKeywordCoreData : public SearchHistoryStore
 {
 public:
+    SearchKeywordCoreData();
+
     static constexpr const char *kEntityName = "SearchKeywords";
     static void declareEntity();
 
@@ -25,12 +27,7 @@ public:
     void clearAllItems();
     // Every owner's keywords, done at sign-out.
     void clearItemsOfEveryOwner();
-    bool saveChanged();
-
-    platform::StoreContextPtr managedObjectContext();
 
 private:
     std::optional<QStringList> keywords(const platform::Predicate &predicate, quint64 limit);
-    void clearItems(const platform::Predicate &predicate);
-    platform::StoreContextPtr m_context;
 };

@@ -1,24 +1,15 @@
 #include "Tracks/Discover/NearbyTracksMainViewController.h"
 
 #include "Platform/Foundation/Localization.h"
-#include "Platform/UI/BarItems.h"
 #include "Tracks/Discover/HotNearbyTracksViewController.h"
 #include "Tracks/Discover/NearestTracksViewController.h"
-#include "Tracks/Model/KorvaTrackInfo.h"
 
 NearbyTracksMainViewController::NearbyTracksMainViewController(QObject *parent)
     : KorvaSwitchingViewController(parent)
 {
 }
 
-NearbyTracksMainViewController::~NearbyTracksMainViewController()
-{
-    if (m_trackTypeSelectorView) {
-        m_trackTypeSelectorView->setDelegate(nullptr);
-        if (!m_trackTypeSelectorView->parentWidget())
-            delete m_trackTypeSelectorView.data();
-    }
-}
+NearbyTracksMainViewController::~NearbyTracksMainViewController() = default;
 
 HotNearbyTracksViewController *NearbyTracksMainViewController::hotNearbyTracksVC()
 {
@@ -47,14 +38,8 @@ void NearbyTracksMainViewController::viewDidLoad()
 {
     KorvaSwitchingViewController::viewDidLoad();
     navigationItem()->setTitle(KRLocalizedString(QStringLiteral("周边轨迹")));
-    QPointer<NearbyTracksMainViewController> self(this);
-    m_typeButton = new platform::BarButtonItem(KRLocalizedString(QStringLiteral("全部")), platform::BarButtonItem::Style::Plain,
-                                               [self](platform::BarButtonItem *) {
-                                                   if (self)
-                                                       self->typeButtonTapped();
-                                               },
-                                               this);
-    navigationItem()->setRightBarButtonItem(m_typeButton);
+    m_typeFilter.makeButton(this, [this] { typeButtonTapped(); });
+    navigationItem()->setRightBarButtonItem(m_typeFilter.button());
 }
 
 void NearbyTracksMainViewController::segmentedControlChangedValue(SegmentedTabControl *control)
@@ -73,15 +58,7 @@ void NearbyTracksMainViewController::giveShownPageTheType()
 
 void NearbyTracksMainViewController::typeButtonTapped()
 {
-    if (!m_trackTypeSelectorView) {
-        m_trackTypeSelectorView = TrackTypeSelectorView::createViewFromNib();
-        m_trackTypeSelectorView->setDelegate(this);
-        m_trackTypeSelectorView->setSelectedTrackType(m_trackType);
-    }
-    if (m_trackTypeSelectorView->parentWidget() && m_trackTypeSelectorView->isVisible())
-        m_trackTypeSelectorView->close();
-    else
-        m_trackTypeSelectorView->showInView(view());
+    m_typeFilter.toggleSelector(this, m_trackType, view());
 }
 
 void NearbyTracksMainViewController::trackTypeSelectorViewDidSelectTrackType(TrackTypeSelectorView *selector, qint8 trackType)
@@ -89,6 +66,5 @@ void NearbyTracksMainViewController::trackTypeSelectorViewDidSelectTrackType(Tra
     selector->close();
     m_trackType = trackType;
     giveShownPageTheType();
-    if (m_typeButton)
-        m_typeButton->setTitle(trackType == 0 ? KRLocalizedString(QStringLiteral("全部")) : KorvaTrackInfo::nameOfTrackType(trackType));
+    m_typeFilter.showTrackType(trackType);
 }

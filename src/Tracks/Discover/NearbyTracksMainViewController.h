@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controls/Containers/KorvaSwitchingViewController.h"
-#include "Tracks/CloudViews/TrackTypeSelectorView.h"
+#include "Tracks/Discover/TrackTypeFilter.h"
 
 #include <QPointer>
 
@@ -21,8 +21,8 @@ public:
     qint8 trackType() const { return m_trackType; }
     HotNearbyTracksViewController *hotNearbyTracksVC();
     NearestTracksViewController *nearestTracksVC();
-    TrackTypeSelectorView *trackTypeSelectorView() const { return m_trackTypeSelectorView; }
-    platform::BarButtonItem *typeButton() const { return m_typeButton; }
+    TrackTypeSelectorView *trackTypeSelectorView() const { return m_typeFilter.selectorView(); }
+    platform::BarButtonItem *typeButton() const { return m_typeFilter.button(); }
 
     QList<platform::ViewController *> switchViewControllers() override;
     bool useChildNavigationItem() const override { return false; }
@@ -39,6 +39,5 @@ private:
     qint8 m_trackType = 0;
     QPointer<HotNearbyTracksViewController> m_hotNearbyTracksVC;
     QPointer<NearestTracksViewController> m_nearestTracksVC;
-    QPointer<TrackTypeSelectorView> m_trackTypeSelectorView;
-    QPointer<platform::BarButtonItem> m_typeButton;
+    TrackTypeFilter m_typeFilter;
 };

@@ -2,7 +2,6 @@
 
 #include "Controls/Overlays/ViewProgress.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/UI/BarItems.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
 #include "Tracks/CloudViews/TrackCell.h"
 
@@ -13,15 +12,7 @@ RecommendTrackViewController::RecommendTrackViewController(QObject *parent)
 {
 }
 
-RecommendTrackViewController::~RecommendTrackViewController()
-{
-    if (m_trackTypeSelectorView) {
-        m_trackTypeSelectorView->setDelegate(nullptr);
-        // A closed selector has no parent to take it along.
-        if (!m_trackTypeSelectorView->parentWidget())
-            delete m_trackTypeSelectorView.data();
-    }
-}
+RecommendTrackViewController::~RecommendTrackViewController() = default;
 
 void RecommendTrackViewController::viewDidLoad()
 {
@@ -29,14 +20,8 @@ void RecommendTrackViewController::viewDidLoad()
     navigationItem()->setTitle(KRLocalizedString(QStringLiteral("推荐轨迹")));
     trackArray().reserve(kPageSize);
     installDragControls(QStringLiteral("RecommendTrackViewController"));
-    QPointer<RecommendTrackViewController> self(this);
-    m_typeButton = new platform::BarButtonItem(KRLocalizedString(QStringLiteral("全部")), platform::BarButtonItem::Style::Plain,
-                                               [self](platform::BarButtonItem *) {
-                                                   if (self)
-                                                       self->typeButtonTapped();
-                                               },
-                                               this);
-    navigationItem()->setRightBarButtonItem(m_typeButton);
+    m_typeFilter.makeButton(this, [this] { typeButtonTapped(); });
+    navigationItem()->setRightBarButtonItem(m_typeFilter.button());
     ViewControllerProgress::startLoadingWithText(this, KRLocalizedString(QStringLiteral("正在搜索...")));
     startSearchAtPageIndex(pageIndex() + 1);
 }
@@ -66,15 +51,7 @@ void RecommendTrackViewController::typeButtonTapped()
 {
     if (ViewControllerProgress::isLoading(this))
         return;
-    if (!m_trackTypeSelectorView) {
-        m_trackTypeSelectorView = TrackTypeSelectorView::createViewFromNib();
-        m_trackTypeSelectorView->setDelegate(this);
-        m_trackTypeSelectorView->setSelectedTrackType(m_trackType);
-    }
-    if (m_trackTypeSelectorView->parentWidget() && m_trackTypeSelectorView->isVisible())
-        m_trackTypeSelectorView->close();
-    else
-        m_trackTypeSelectorView->showInView(view());
+    m_typeFilter.toggleSelector(this, m_trackType, view());
 }
 
 void RecommendTrackViewController::trackTypeSelectorViewDidSelectTrackType(TrackTypeSelectorView *selector, qint8 trackType)
@@ -84,6 +61,5 @@ void RecommendTrackViewController::trackTypeSelectorViewDidSelectTrackType(Track
         return;
     m_trackType = trackType;
     restartSearch();
-    if (m_typeButton)
-        m_typeButton->setTitle(trackType == 0 ? KRLocalizedString(QStringLiteral("全部")) : KorvaTrackInfo::nameOfTrackType(trackType));
+    m_typeFilter.showTrackType(trackType);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tracks/Discover/BasicTracksViewController.h"
+#include "Tracks/Discover/TrackTypeFilter.h"
 
 #include <QPointer>
 
@@ -15,8 +16,8 @@ public:
     ~RecommendTrackViewController() override;
 
     qint8 trackType() const { return m_trackType; }
-    TrackTypeSelectorView *trackTypeSelectorView() const { return m_trackTypeSelectorView; }
-    platform::BarButtonItem *typeButton() const { return m_typeButton; }
+    TrackTypeSelectorView *trackTypeSelectorView() const { return m_typeFilter.selectorView(); }
+    platform::BarButtonItem *typeButton() const { return m_typeFilter.button(); }
 
     void startSearchAtPageIndex(qint64 page) override;
     void typeButtonTapped();
@@ -30,6 +31,5 @@ protected:
 
 private:
     qint8 m_trackType = 0;
-    QPointer<TrackTypeSelectorView> m_trackTypeSelectorView;
-    QPointer<platform::BarButtonItem> m_typeButton;
+    TrackTypeFilter m_typeFilter;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Platform/Store/Predicate.h"
-#include "Platform/Store/StoreContext.h"
+#include "Navigation/SearchHistory/SearchHistoryStore.h"
 #include "Tracks/Discover/SearchStartEndModel.h"
 
 #include <QList>
@@ -11,9 +10,11 @@
 // record per place name and per owner (the logged-in user): every operation sees only the
 // current owner's places. Queries answer newest first and an empty list when there is none;
 // an owner keeps the newest SearchHistoryOwner::kMaxItemsPerOwner places.
-class SearchStartEndCoreData
+class SearchStartEndCoreData : public SearchHistoryStore
 {
 public:
+    SearchStartEndCoreData();
+
     static constexpr const char *kEntityName = "SearchStartEnd";
     static void declareEntity();
 
@@ -24,10 +25,4 @@ public:
     QStringList itemsLessThanTime(qint64 time, quint64 size);
     QList<SearchStartEndModel> allItems();
     void clearAllItems();
-    bool saveChanged();
-
-    platform::StoreContextPtr managedObjectContext();
-
-private:
-    platform::StoreContextPtr m_context;
 };

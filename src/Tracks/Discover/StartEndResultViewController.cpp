@@ -4,10 +4,8 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
-#include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
-#include "Tracks/CloudViews/NewCloudTrackDetailViewController.h"
+#include "Tracks/Discover/CloudTrackResultsTable.h"
 #include "Tracks/Discover/TrackSearchMapResultViewController.h"
-#include "Tracks/Model/TrackInfoLayout.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,7 +17,7 @@ constexpr int kTipsHeight = 30;
 
 StartEndResultViewController::StartEndResultViewController(const std::optional<SearchStartEndModel> &startPoint,
                                                            const std::optional<SearchStartEndModel> &endPoint, QObject *parent)
-    : UIBaseTableViewController(parent)
+    : CloudTrackResultsViewController(parent)
     , m_start(startPoint)
     , m_end(endPoint)
 {
@@ -146,16 +144,8 @@ void StartEndResultViewController::searchTrackByStartAndEndPositionResponseItems
     }
     if (currentPage == 0)
         return;
-    const bool taken = m_results->applyPage(currentPage, items);
-    if (loadMoreControl()) {
-        loadMoreControl()->korvaneLoadMoreControlDidFinishedLoading(tableView());
-        loadMoreControl()->korvaneLoadMoreControlDidLoadAll(m_results->reachEnd(), tableView());
-    }
-    if (!taken)
+    if (!CloudTrackResultsTable::showPage(this, *m_results, currentPage, items))
         return;
-    tableView()->reloadData();
-    if (currentPage == 1)
-        tableView()->setContentOffset(QPointF(0, -tableView()->contentInset().top()));
     updateMapButton();
 }
 
@@ -163,10 +153,7 @@ void StartEndResultViewController::responseWithErrorType(qint32, const QString &
 {
     // Both the overlay and the pull controls stop, so a failure leaves no spinner behind.
     ViewControllerProgress::stopLoadingAnimated(this, false);
-    if (refreshControl())
-        refreshControl()->refreshControlDidFinishedLoading(tableView());
-    if (loadMoreControl())
-        loadMoreControl()->korvaneLoadMoreControlDidFinishedLoading(tableView());
+    CloudTrackResultsTable::finishPullControls(this);
     if (!errMsg.isEmpty())
         ViewControllerProgress::showMessageWithStatus(this, errMsg, 2);
 }
@@ -178,21 +165,7 @@ void StartEndResultViewController::updateMapButton()
             m_mapButton->hide();
         return;
     }
-    if (!m_mapButton) {
-        m_mapButton = new QPushButton(KRLocalizedString(QStringLiteral("地图")), view());
-        m_mapButton->setObjectName(QStringLiteral("search-map"));
-        m_mapButton->setFocusPolicy(Qt::NoFocus);
-        m_mapButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(54,166,108); color: white; border-radius: 22px;"
-                                                  " font-size: 13px; }"));
-        QPointer<StartEndResultViewController> self(this);
-        connect(m_mapButton, &QPushButton::clicked, this, [self] {
-            if (self)
-                self->mapButtonClick();
-        });
-    }
-    m_mapButton->setGeometry(view()->width() - 54, view()->height() - 64, 44, 44);
-    m_mapButton->show();
-    m_mapButton->raise();
+    CloudTrackResultsTable::showMapButton(m_mapButton, view(), this, [this] { mapButtonClick(); });
 }
 
 QVariantMap StartEndResultViewController::searchParameter() const
@@ -244,10 +217,7 @@ void StartEndResultViewController::selectType()
 
 QVariantList StartEndResultViewController::itemsWithType(SearchOptionView *, qint8)
 {
-    QVariantList items;
-    for (int type : {0, 8, 1, 2, 3, 4, 5, 6, 7})
-        items.append(type);
-    return items;
+    return CloudTrackResultsTable::trackTypeOptions();
 }
 
 void StartEndResultViewController::searchOptionViewDidChoose(SearchOptionView *, qint8 optionType, const QVariant &item,
@@ -276,20 +246,8 @@ platform::TableViewCell *StartEndResultViewController::cellForRowAtIndexPath(pla
     return cell;
 }
 
-double StartEndResultViewController::heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath)
-{
-    const KorvaTrackInfoPtr track = m_results->at(indexPath.section);
-    const auto layout = track ? track->trackLayout() : nullptr;
-    return layout ? layout->cellHeight() : 100;
-}
-
 void StartEndResultViewController::didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    const KorvaTrackInfoPtr track = m_results->at(indexPath.section);
-    if (!track || !navigationController())
-        return;
-    auto *detail = new CloudTrackDetailTransitionViewController;
-    detail->trackDetailVC()->setTrackId(track->trackId());
-    navigationController()->pushViewController(detail, true);
+    CloudTrackResultsTable::showTrackDetail(navigationController(), m_results->at(indexPath.section));
 }

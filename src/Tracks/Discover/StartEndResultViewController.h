@@ -1,9 +1,8 @@
 #pragma once
 
 #include "Controls/Choices/SearchOptionPopupView.h"
-#include "Controls/Screens/UIBaseTableViewController.h"
 #include "Tracks/CloudViews/SearchOptionView.h"
-#include "Tracks/Discover/CloudTrackSearchResults.h"
+#include "Tracks/Discover/CloudTrackResultsTable.h"
 #include "Tracks/Discover/SearchStartEndModel.h"
 #include "Tracks/Discover/SearchTrackCell.h"
 
@@ -17,7 +16,7 @@ namespace platform { class BarButtonItem; }
 
 // The cloud tracks between a start and an end point, or around the one point given, ten a
 // page, with a track type filter; the results open on the map as a start and end search.
-class StartEndResultViewController : public UIBaseTableViewController,
+class StartEndResultViewController : public CloudTrackResultsViewController,
                                      public SearchOptionPopupViewDelegate,
                                      public SearchOptionViewDataSouce,
                                      public SearchOptionViewDelegate,
@@ -25,7 +24,6 @@ class StartEndResultViewController : public UIBaseTableViewController,
 {
     Q_OBJECT
 public:
-    static constexpr int kPageSize = 10;
 
     StartEndResultViewController(const std::optional<SearchStartEndModel> &startPoint,
                                  const std::optional<SearchStartEndModel> &endPoint, QObject *parent = nullptr);
@@ -39,8 +37,6 @@ public:
 
     const std::optional<SearchStartEndModel> &startPointModel() const { return m_start; }
     const std::optional<SearchStartEndModel> &endPointModel() const { return m_end; }
-    CloudTrackSearchResultsPtr results() const { return m_results; }
-    const QList<KorvaTrackInfoPtr> &items() const { return m_results->items(); }
     qint64 trackType() const { return m_trackType; }
     QLabel *tipsLb() const { return m_tipsLb; }
     QPushButton *mapButton() const { return m_mapButton; }
@@ -49,9 +45,7 @@ public:
 
     QString tipsString() const;
     void startToSearch();
-    void updateData() { searchTrackByKeyAtPage(1); }
-    void loadMore() { searchTrackByKeyAtPage(m_results->nextPage()); }
-    void searchTrackByKeyAtPage(quint64 page);
+    void searchTrackByKeyAtPage(quint64 page) override;
     void searchTrackByStartAndEndPositionResponseItems(const QList<KorvaTrackInfoPtr> &items, quint64 currentPage);
     void responseWithErrorType(qint32 errorType, const QString &errMsg, quint64 page);
     QVariantMap searchParameter() const;
@@ -61,15 +55,8 @@ public:
     QVariantList itemsWithType(SearchOptionView *view, qint8 optionType) override;
     void searchOptionViewDidChoose(SearchOptionView *view, qint8 optionType, const QVariant &item, const QString &title) override;
     void searchOptionPopupViewCancelSelectOption(SearchOptionPopupView *) override { m_popupShown = false; }
-    void refreshControlDidTriggerRefresh(VBRefreshControl *) override { updateData(); }
-    void korvaneLoadMoreControlDidTriggerLoadMore(KorvaneLoadMoreControl *) override { loadMore(); }
-    int numberOfSectionsInTableView(platform::TableView *) override { return int(m_results->size()); }
-    int numberOfRowsInSection(platform::TableView *, int) override { return 1; }
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *tableView,
                                                    const platform::IndexPath &indexPath) override;
-    double heightForRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
-    double heightForHeaderInSection(platform::TableView *, int section) override { return section == 0 ? 20 : 0.01; }
-    double heightForFooterInSection(platform::TableView *, int) override { return 20; }
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
 
 protected:
@@ -85,7 +72,6 @@ private:
     std::optional<SearchStartEndModel> m_end;
     qint64 m_trackType = 0;
     bool m_popupShown = false;
-    CloudTrackSearchResultsPtr m_results = CloudTrackSearchResults::create(kPageSize);
     QPointer<QLabel> m_tipsLb;
     QPointer<QPushButton> m_mapButton;
     QPointer<platform::BarButtonItem> m_typeBtn;

@@ -9,10 +9,8 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Sport/Views/SportImages.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
-#include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
-#include "Tracks/CloudViews/NewCloudTrackDetailViewController.h"
+#include "Tracks/Discover/CloudTrackResultsTable.h"
 #include "Tracks/Discover/TrackSearchMapResultViewController.h"
-#include "Tracks/Model/TrackInfoLayout.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,7 +31,7 @@ qint64 loggedInUserId()
 } // namespace
 
 TrackSearchResultViewController::TrackSearchResultViewController(QObject *parent)
-    : UIBaseTableViewController(parent)
+    : CloudTrackResultsViewController(parent)
 {
 }
 
@@ -160,16 +158,8 @@ void TrackSearchResultViewController::searchTrackResponseItems(const QList<Korva
         if (refreshControl())
             refreshControl()->refreshControlDidFinishedLoading(tableView());
     }
-    const bool taken = m_results->applyPage(currentPage, items);
-    if (loadMoreControl()) {
-        loadMoreControl()->korvaneLoadMoreControlDidFinishedLoading(tableView());
-        loadMoreControl()->korvaneLoadMoreControlDidLoadAll(m_results->reachEnd(), tableView());
-    }
-    if (!taken)
+    if (!CloudTrackResultsTable::showPage(this, *m_results, currentPage, items))
         return;
-    tableView()->reloadData();
-    if (currentPage == 1)
-        tableView()->setContentOffset(QPointF(0, -tableView()->contentInset().top()));
     updateEmptyState();
     updateMapButton();
 }
@@ -177,10 +167,7 @@ void TrackSearchResultViewController::searchTrackResponseItems(const QList<Korva
 void TrackSearchResultViewController::responseWithErrorType(qint32, const QString &errMsg, quint64)
 {
     ViewControllerProgress::stopLoading(this);
-    if (refreshControl())
-        refreshControl()->refreshControlDidFinishedLoading(tableView());
-    if (loadMoreControl())
-        loadMoreControl()->korvaneLoadMoreControlDidFinishedLoading(tableView());
+    CloudTrackResultsTable::finishPullControls(this);
     if (!errMsg.isEmpty())
         ViewControllerProgress::showMessageWithStatus(this, errMsg, 2);
 }
@@ -201,22 +188,7 @@ void TrackSearchResultViewController::updateMapButton()
             m_mapButton->hide();
         return;
     }
-    if (!m_mapButton) {
-        m_mapButton = new QPushButton(KRLocalizedString(QStringLiteral("地图")), view());
-        m_mapButton->setObjectName(QStringLiteral("search-map"));
-        m_mapButton->setFocusPolicy(Qt::NoFocus);
-        m_mapButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(54,166,108); color: white; border-radius: 22px;"
-                                                  " font-size: 13px; }"));
-        QPointer<TrackSearchResultViewController> self(this);
-        connect(m_mapButton, &QPushButton::clicked, this, [self] {
-            if (self)
-                self->mapButtonClick();
-        });
-    }
-    const QSize size(44, 44);
-    m_mapButton->setGeometry(view()->width() - 10 - size.width(), view()->height() - 20 - size.height(), size.width(), size.height());
-    m_mapButton->show();
-    m_mapButton->raise();
+    CloudTrackResultsTable::showMapButton(m_mapButton, view(), this, [this] { mapButtonClick(); });
 }
 
 QVariantMap TrackSearchResultViewController::searchParameter() const
@@ -255,11 +227,7 @@ void TrackSearchResultViewController::mapButtonClick()
 
 void TrackSearchResultViewController::showCloudTrackDetailViewController(const KorvaTrackInfoPtr &track)
 {
-    if (!track || !navigationController())
-        return;
-    auto *detail = new CloudTrackDetailTransitionViewController;
-    detail->trackDetailVC()->setTrackId(track->trackId());
-    navigationController()->pushViewController(detail, true);
+    CloudTrackResultsTable::showTrackDetail(navigationController(), track);
 }
 
 // ---- filters
@@ -273,8 +241,7 @@ QVariantList TrackSearchResultViewController::itemsWithType(SearchOptionView *, 
             items.append(QVariant::fromValue(area));
         break;
     case 1:
-        for (int type : {0, 8, 1, 2, 3, 4, 5, 6, 7})
-            items.append(type);
+        items = CloudTrackResultsTable::trackTypeOptions();
         break;
     default:
         for (const QString &title : kSortTitles)
@@ -384,13 +351,6 @@ platform::TableViewCell *TrackSearchResultViewController::cellForRowAtIndexPath(
     cell->setIsShowDistanceToUser(m_searchType == AroundPoint);
     cell->setTrackInfo(m_results->at(indexPath.section));
     return cell;
-}
-
-double TrackSearchResultViewController::heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath)
-{
-    const KorvaTrackInfoPtr track = m_results->at(indexPath.section);
-    const auto layout = track ? track->trackLayout() : nullptr;
-    return layout ? layout->cellHeight() : 100;
 }
 
 void TrackSearchResultViewController::didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath)

@@ -2,13 +2,12 @@
 
 #include "Controls/Choices/SearchOptionPopupView.h"
 #include "Controls/Containers/CustomSegmentView.h"
-#include "Controls/Screens/UIBaseTableViewController.h"
 #include "Controls/Search/SearchResultNaviBar.h"
 #include "Navigation/Districts/NSAreaModel.h"
 #include "Platform/Device/Location.h"
 #include "Tracks/Cloud/SearchAssistObject.h"
 #include "Tracks/CloudViews/SearchOptionView.h"
-#include "Tracks/Discover/CloudTrackSearchResults.h"
+#include "Tracks/Discover/CloudTrackResultsTable.h"
 #include "Tracks/Discover/SearchTrackCell.h"
 
 #include <QPointer>
@@ -32,7 +31,7 @@ public:
 // The cloud tracks a server search returns, ten at a time: by keyword with area, type and
 // sort filters (search type 0), or around a point (search type 1). The results on the map
 // share this screen's list and page counter.
-class TrackSearchResultViewController : public UIBaseTableViewController,
+class TrackSearchResultViewController : public CloudTrackResultsViewController,
                                         public SearchResultNaviBarDelegate,
                                         public CustomSegmentViewDelegate,
                                         public SearchOptionPopupViewDelegate,
@@ -43,7 +42,6 @@ class TrackSearchResultViewController : public UIBaseTableViewController,
     Q_OBJECT
 public:
     enum SearchType : qint8 { ByKeyword = 0, AroundPoint = 1 };
-    static constexpr int kPageSize = 10;
 
     explicit TrackSearchResultViewController(QObject *parent = nullptr);
     ~TrackSearchResultViewController() override;
@@ -65,8 +63,6 @@ public:
     qint64 areaId() const { return m_areaId; }
     qint32 trackType() const { return m_trackType; }
     qint64 sortType() const { return m_sortType; }
-    CloudTrackSearchResultsPtr results() const { return m_results; }
-    const QList<KorvaTrackInfoPtr> &items() const { return m_results->items(); }
 
     SearchResultNaviBar *naviBar() const { return m_naviBar; }
     CustomSegmentView *toolBarView() const { return m_toolBarView; }
@@ -76,9 +72,7 @@ public:
     bool isPopupShown() const { return m_popupShown; }
 
     void startToSearch();
-    void searchTrackByKeyAtPage(quint64 page);
-    void updateData() { searchTrackByKeyAtPage(1); }
-    void loadMore() { searchTrackByKeyAtPage(m_results->nextPage()); }
+    void searchTrackByKeyAtPage(quint64 page) override;
     QVariantMap searchParameter() const;
     // The index of the first result in view, as the map opens on it.
     int firstVisibleResult();
@@ -98,15 +92,8 @@ public:
     void searchOptionPopupViewCancelSelectOption(SearchOptionPopupView *popup) override;
     void searchTrackCellUserButtonClick(SearchTrackCell *cell, QPushButton *button) override;
     // Table
-    void refreshControlDidTriggerRefresh(VBRefreshControl *) override { updateData(); }
-    void korvaneLoadMoreControlDidTriggerLoadMore(KorvaneLoadMoreControl *) override { loadMore(); }
-    int numberOfSectionsInTableView(platform::TableView *) override { return int(m_results->size()); }
-    int numberOfRowsInSection(platform::TableView *, int) override { return 1; }
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *tableView,
                                                    const platform::IndexPath &indexPath) override;
-    double heightForRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
-    double heightForHeaderInSection(platform::TableView *, int section) override { return section == 0 ? 20 : 0.01; }
-    double heightForFooterInSection(platform::TableView *, int) override { return 20; }
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
 
     bool hideNavigationBarOnViewAppear() override { return m_searchType == ByKeyword; }
@@ -131,7 +118,6 @@ private:
     qint64 m_sortType = 0;
     bool m_repliedOnce = false;
     bool m_popupShown = false;
-    CloudTrackSearchResultsPtr m_results = CloudTrackSearchResults::create(kPageSize);
     TrackSearchResultViewControllerDelegate *m_delegate = nullptr;
     QPointer<SearchResultNaviBar> m_naviBar;
     QPointer<CustomSegmentView> m_toolBarView;

@@ -63,6 +63,28 @@ protected:
         m_navigation = show(list);
         return list;
     }
+    // One page of results already fetched: tracks firstId onwards, count of them.
+    static CloudTrackSearchResultsPtr pageOfTracks(qint64 firstId, int count)
+    {
+        CloudTrackSearchResultsPtr results = CloudTrackSearchResults::create(10);
+        results->applyPage(1, CloudTrackInfo::tracksFromReply(tracksReply(firstId, count), QStringLiteral("TrackSimpleInfo")));
+        return results;
+    }
+    // The map of results as the list opens it, pushed over a plain screen.
+    TrackSearchMapResultViewController *openMap(const CloudTrackSearchResultsPtr &results, int pageSize = 10)
+    {
+        auto *map = new TrackSearchMapResultViewController;
+        map->setParamsDictionary({{"pageIndex", 1}, {"pageSize", pageSize}});
+        map->setResults(results);
+        m_navigation = show(new platform::ViewController);
+        m_navigation->pushViewController(map, false);
+        return map;
+    }
+    // Every track download answers with zip.
+    void routeDownloads(const QByteArray &zip)
+    {
+        server().route("GET", "/downtrack2", [zip](const HttpRequestRecord &) { return HttpResponse::text(zip, "application/zip"); });
+    }
     platform::NavigationController *m_navigation = nullptr;
 };
 
@@ -193,13 +215,8 @@ TEST_F(DiscoverSearchTest, AroundAPointHasNoBarsAndMarksThePointOnTheMap)
 TEST_F(DiscoverSearchTest, MapRefusesAPageSizeOfZeroAndShowsItsGuideOnce)
 {
     platform::UserDefaults::standardUserDefaults().removeObjectForKey(TrackSearchMapResultViewController::kGuideKey);
-    CloudTrackSearchResultsPtr results = CloudTrackSearchResults::create(10);
-    results->applyPage(1, CloudTrackInfo::tracksFromReply(tracksReply(1, 3), QStringLiteral("TrackSimpleInfo")));
-    auto *map = new TrackSearchMapResultViewController;
-    map->setParamsDictionary({{"pageIndex", 1}, {"pageSize", 0}});
-    map->setResults(results);
-    m_navigation = show(new platform::ViewController);
-    m_navigation->pushViewController(map, false);
+    CloudTrackSearchResultsPtr results = pageOfTracks(1, 3);
+    auto *map = openMap(results, 0);
     QApplication::processEvents();
     EXPECT_EQ(map->pageSize(), 10) << "no page size of 0 reaches the arithmetic";
     EXPECT_TRUE(results->reachEnd());
@@ -211,14 +228,8 @@ TEST_F(DiscoverSearchTest, MapRefusesAPageSizeOfZeroAndShowsItsGuideOnce)
 TEST_F(DiscoverSearchTest, ACardDownloadsItsTrackOnceThePointsAreLoaded)
 {
     const QByteArray zip = zippedTrack(QStringLiteral("卡片轨迹"));
-    server().route("GET", "/downtrack2", [zip](const HttpRequestRecord &) { return HttpResponse::text(zip, "application/zip"); });
-    CloudTrackSearchResultsPtr results = CloudTrackSearchResults::create(10);
-    results->applyPage(1, CloudTrackInfo::tracksFromReply(tracksReply(71, 2), QStringLiteral("TrackSimpleInfo")));
-    auto *map = new TrackSearchMapResultViewController;
-    map->setParamsDictionary({{"pageIndex", 1}, {"pageSize", 10}});
-    map->setResults(results);
-    m_navigation = show(new platform::ViewController);
-    m_navigation->pushViewController(map, false);
+    routeDownloads(zip);
+    auto *map = openMap(pageOfTracks(71, 2));
     QApplication::processEvents();
     EXPECT_FALSE(map->itemView()->downloadButton()->isEnabled()) << "nothing to download before the points came";
     EXPECT_TRUE(map->itemView()->navButton()->isVisibleTo(map->itemView()));
@@ -235,14 +246,8 @@ TEST_F(DiscoverSearchTest, ACardDownloadsItsTrackOnceThePointsAreLoaded)
 TEST_F(DiscoverSearchTest, TheNavigateButtonAsksForADownloadThenOpensTheNavigationSettings)
 {
     const QByteArray zip = zippedTrack(QStringLiteral("导航轨迹"));
-    server().route("GET", "/downtrack2", [zip](const HttpRequestRecord &) { return HttpResponse::text(zip, "application/zip"); });
-    CloudTrackSearchResultsPtr results = CloudTrackSearchResults::create(10);
-    results->applyPage(1, CloudTrackInfo::tracksFromReply(tracksReply(81, 2), QStringLiteral("TrackSimpleInfo")));
-    auto *map = new TrackSearchMapResultViewController;
-    map->setParamsDictionary({{"pageIndex", 1}, {"pageSize", 10}});
-    map->setResults(results);
-    m_navigation = show(new platform::ViewController);
-    m_navigation->pushViewController(map, false);
+    routeDownloads(zip);
+    auto *map = openMap(pageOfTracks(81, 2));
     ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(81); }));
 
     map->itemView()->navButton()->click();
@@ -270,13 +275,7 @@ TEST_F(DiscoverSearchTest, TheBlockToggleLoadsTheOtherTracksOnceAndDrawsTheCurre
         asked.append(id);
         return id == QLatin1String("72") ? HttpResponse::text("602", "text/plain") : HttpResponse::text(zip, "application/zip");
     });
-    CloudTrackSearchResultsPtr results = CloudTrackSearchResults::create(10);
-    results->applyPage(1, CloudTrackInfo::tracksFromReply(tracksReply(71, 3), QStringLiteral("TrackSimpleInfo")));
-    auto *map = new TrackSearchMapResultViewController;
-    map->setParamsDictionary({{"pageIndex", 1}, {"pageSize", 10}});
-    map->setResults(results);
-    m_navigation = show(new platform::ViewController);
-    m_navigation->pushViewController(map, false);
+    auto *map = openMap(pageOfTracks(71, 3));
     ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(71); }));
     EXPECT_EQ(asked, QList<QString>{QStringLiteral("71")}) << "only the current track before the toggle";
 
@@ -317,14 +316,8 @@ TEST_F(DiscoverSearchTest, TheBlockToggleLoadsTheOtherTracksOnceAndDrawsTheCurre
 TEST_F(DiscoverSearchTest, MarkPointsOfTheTrackShownOpenTheirBrowserAndLeaveWithIt)
 {
     const QByteArray zip = zippedTrack(QStringLiteral("标注"), 2);
-    server().route("GET", "/downtrack2", [zip](const HttpRequestRecord &) { return HttpResponse::text(zip, "application/zip"); });
-    CloudTrackSearchResultsPtr results = CloudTrackSearchResults::create(10);
-    results->applyPage(1, CloudTrackInfo::tracksFromReply(tracksReply(81, 2), QStringLiteral("TrackSimpleInfo")));
-    auto *map = new TrackSearchMapResultViewController;
-    map->setParamsDictionary({{"pageIndex", 1}, {"pageSize", 10}});
-    map->setResults(results);
-    m_navigation = show(new platform::ViewController);
-    m_navigation->pushViewController(map, false);
+    routeDownloads(zip);
+    auto *map = openMap(pageOfTracks(81, 2));
     ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(81); }));
 
     QList<platform::AnnotationPtr> marks;
