@@ -255,6 +255,12 @@ struct RedrawCase
     const char *why;
 };
 
+// Stable, readable names for the discovered test cases.
+static void PrintTo(const RedrawCase &c, std::ostream *os)
+{
+    *os << c.points << " points";
+}
+
 class RedrawTest : public MainMapTest, public ::testing::WithParamInterface<RedrawCase>
 {
 };

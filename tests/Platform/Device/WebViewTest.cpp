@@ -131,7 +131,7 @@ TEST_F(WebViewTest, FailuresAndTimeoutsReachTheDelegate)
     server.route("GET", "/slow", [](const auto &) { return HttpResponse::text("late", "text/html").held(); });
     delegate.failures.clear();
     view.loadRequest(QUrl(server.url("/slow")), true, 20);
-    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1 && view.isLoading(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1 && view.isLoading(); }, 30000)) << "held " << server.heldCount() << " loading " << view.isLoading();
     platform::Clock::advance(19);
     EXPECT_TRUE(delegate.failures.isEmpty());
     platform::Clock::advance(2);
