@@ -11,12 +11,15 @@
 #include "Map/Screens/QXMapView.h"
 #include "Navigation/PlaceViews/CoordinateInfoView.h"
 #include "Navigation/PlaceViews/CoordinatePickerViewController.h"
+#include "Navigation/PlaceSearch/MapSearchPoi.h"
 #include "Navigation/SearchViews/LocationSearchViewController.h"
+#include "Navigation/SearchViews/SearchPoiController.h"
 #include "Platform/UI/BarItems.h"
 #include "Points/List/InterestPointChoiceViewController.h"
 #include "Points/Model/InterestPointData.h"
 #include "Toolbox/CoordinateEntry/CoordinatesTransformViewController.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -191,6 +194,27 @@ TEST_F(CoordinatePickerTest, ThePlaceSearchButtonOpensTheLocationSearchWhosePick
     show(plain);
     EXPECT_EQ(plain->navigationItem()->rightBarButtonItems(), QList<platform::BarButtonItem *>{plain->menuBarItem()});
     EXPECT_EQ(plain->searchBarItem(), nullptr);
+}
+
+TEST_F(CoordinatePickerTest, AKeywordListPutOverThePickerMovesTheMapToItsTappedPlaceAndCloses)
+{
+    CoordinatePickerViewController *picker = open(false);
+    auto *bar = new QLineEdit(picker->view());
+    auto *list = new SearchPoiController(bar, picker);
+    picker->setSearchDisplayController(list);
+    ASSERT_EQ(list->searchPoiDelegate(), picker);
+    list->setActive(true, false);
+
+    const platform::LocationCoordinate2D tower{30.5437, 114.3025};
+    auto poi = std::make_shared<MapSearchPoi>();
+    poi->setLocation(KRLocationConverter::wgs84ToGcj02(tower)); // as the service answers
+    list->searchPoiDelegate()->didSelectPoi(list, poi);
+    EXPECT_FALSE(list->isActive());
+    EXPECT_NEAR(picker->centerGpsCoordinate().latitude, tower.latitude, 1e-5);
+    EXPECT_NEAR(picker->centerGpsCoordinate().longitude, tower.longitude, 1e-5);
+
+    picker->setSearchDisplayController(nullptr);
+    EXPECT_EQ(list->searchPoiDelegate(), nullptr) << "a list taken out of the slot reports to nobody";
 }
 
 TEST_F(CoordinatePickerTest, TheLocationFormFollowsTheAltitudeReplyAndTheBlockComesFirst)

@@ -59,6 +59,7 @@ CoordinatePickerViewController::~CoordinatePickerViewController()
         m_geoCodeSearch->setDelegate(nullptr);
     if (m_geocoder)
         m_geocoder->setDelegate(nullptr);
+    setSearchDisplayController(nullptr);
 }
 
 KorvGeocoder *CoordinatePickerViewController::geocoder()
@@ -221,6 +222,23 @@ void CoordinatePickerViewController::setCoordiante(const platform::LocationCoord
         return;
     map->setCenterCoordinate(KRLocationConverter::mapCoordinateFromGpsCoordinate(coordinate, mapCoordinateSystem()), false);
     refreshPanelWithMapCenter();
+}
+
+void CoordinatePickerViewController::setSearchDisplayController(SearchPoiController *list)
+{
+    if (m_searchDisplayController && m_searchDisplayController->searchPoiDelegate() == this)
+        m_searchDisplayController->setSearchPoiDelegate(nullptr);
+    m_searchDisplayController = list;
+    if (list)
+        list->setSearchPoiDelegate(this);
+}
+
+void CoordinatePickerViewController::didSelectPoi(SearchPoiController *list, const KRPoiInfoPtr &poi)
+{
+    if (list)
+        list->setActive(false, true);
+    if (poi)
+        setCoordiante(poi->pt());
 }
 
 void CoordinatePickerViewController::setParentMapRect(const platform::MapRect &rect)

@@ -3,6 +3,7 @@
 #include "Map/Screens/KorvaMapViewController.h"
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
 #include "Navigation/Geocoding/KorvGeocoder.h"
+#include "Navigation/SearchViews/SearchPoiController.h"
 #include "Points/List/InterestPointChoiceViewController.h"
 #include "Toolbox/CoordinateEntry/CoordinatesTransformViewController.h"
 #include "Tracks/Cloud/SearchAssistObject.h"
@@ -48,7 +49,8 @@ class CoordinatePickerViewController : public KorvaMapViewController,
                                        public KRGeoCodeSearchDelegate,
                                        public KorvGeocoderDelegate,
                                        public CoordinatesTransformViewControllerDelegate,
-                                       public InterestPointChoiceViewControllerDelegate
+                                       public InterestPointChoiceViewControllerDelegate,
+                                       public SearchPoiControllerDelegate
 {
     Q_OBJECT
 public:
@@ -116,6 +118,10 @@ public:
                                    const std::optional<KRError> &error) override;
     void didSelectPoint(InterestPointChoiceViewController *chooser, const InterestPointDataPtr &point) override;
     void didSelectCoordinate(CoordinatesTransformViewController *entry, const platform::LocationCoordinate2D &coordinate) override;
+    // A keyword list a derived screen puts over its search bar; its tapped place becomes the centre.
+    SearchPoiController *searchDisplayController() const { return m_searchDisplayController; }
+    void setSearchDisplayController(SearchPoiController *list);
+    void didSelectPoi(SearchPoiController *list, const KRPoiInfoPtr &poi) override;
 
 protected:
     void viewDidLoad() override;
@@ -149,4 +155,5 @@ private:
     std::unique_ptr<KRGeoCodeSearch> m_geoCodeSearch;
     quint64 m_awaitedGeocode = 0;
     bool m_closeButtonInstalled = false;
+    QPointer<SearchPoiController> m_searchDisplayController;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls/Lists/BaseSearchView.h"
+#include "Controls/Overlays/ProgressHUD.h"
 #include "Navigation/PlaceSearch/KRPoiSearch.h"
 #include "Platform/Device/Location.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -11,7 +12,6 @@
 
 #include <memory>
 
-class ProgressHUD;
 class QLineEdit;
 class SearchPoiController;
 namespace platform {
