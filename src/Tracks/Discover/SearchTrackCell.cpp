@@ -159,8 +159,6 @@ void SearchTrackCell::layoutSubviews()
     m_lablesLabel->setGeometry(w - (marks.width() + 10) - 2, third - 2, marks.width() + 4, marks.height() + 4);
 
     m_lineView->setGeometry(10, 80, qMax(0, w - 20), 1);
-    QSizeF route = m_trackInfo && m_trackInfo->trackLayout() ? m_trackInfo->trackLayout()->routeSize() : QSizeF();
-    if (route.isEmpty())
-        route = QSizeF(w - 20, m_routeLabel->heightForWidth(w - 20));
-    m_routeLabel->setGeometry(10, 90, int(route.width()), int(route.height()) + 2);
+    // The layout's stored size was measured for the row height's own route text, not this one.
+    m_routeLabel->setGeometry(10, 90, qMax(0, w - 20), m_routeLabel->heightForWidth(qMax(0, w - 20)) + 2);
 }
