@@ -98,6 +98,8 @@ TEST_F(AreaChooserTest, ChoicesDownToACountyAndTheRegionRecord)
     EXPECT_EQ(screen->title(), QStringLiteral("地区"));
     EXPECT_EQ(screen->titleForHeaderInSection(screen->tableView(), 0), QStringLiteral("定位到的地区"));
     EXPECT_TRUE(screen->isLocating());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(1), screen->numberOfRowsInSection(screen->tableView(), 1))
+        << "the table shows the areas it was given";
     renderToPng(*m_window, QStringLiteral("Navigation/AreaChooseViewController"));
 
     tapRow(screen, 1, topRowNamed(screen, QStringLiteral("湖北省")));
