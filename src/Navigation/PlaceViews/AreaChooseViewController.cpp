@@ -139,8 +139,6 @@ void AreaChooseViewController::viewDidLoad()
     setTitle(text("area"));
     m_items = m_dataSource ? m_dataSource->items() : QList<NSAreaModelPtr>();
     m_locating = true;
-    // The base screen filled the table before the areas and the locating row were known.
-    tableView()->reloadData();
     KRUserLocation *user = KRLocationService::sharedService().userLocation();
     if (user && user->location()) {
         geocodeLocation(*user->location());

@@ -574,6 +574,10 @@ void TableView::layoutContent()
 void TableView::layoutVisible()
 {
     if (m_needsReload && !m_layingOut) {
+        // A table not yet on screen waits for its queued load, so a screen can still set its
+        // data after moving the table while it loads.
+        if (!isVisible())
+            return;
         reloadData();
         return;
     }

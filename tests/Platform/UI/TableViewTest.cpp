@@ -283,6 +283,21 @@ TEST_F(TableViewTest, ASourceSetInAConstructorIsReadOnFirstUse)
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 5}), QRectF(0, 50, 375, 10));
 }
 
+TEST_F(TableViewTest, ATableScrolledBeforeItShowsReadsTheDataSetAfterwards)
+{
+    // As a screen does while it loads: move the table first, then fill its source.
+    table = new TableView(TableView::Style::Plain, &window);
+    table->setGeometry(window.rect());
+    model.rows = {0};
+    table->setDataSource(&model);
+    table->setContentOffset(QPointF(0, -64));
+    model.rows = {5};
+    window.makeKeyAndVisible();
+    QApplication::processEvents();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 5);
+    EXPECT_EQ(table->visibleCells().size(), 5);
+}
+
 TEST_F(TableViewTest, CellStylesPlaceTheirLabels)
 {
     TableViewCell value1(TableViewCell::Style::Value1);
