@@ -15,6 +15,12 @@ MediaSettingViewController::MediaSettingViewController(QObject *parent)
 {
 }
 
+void MediaSettingViewController::viewDidLoad()
+{
+    UIBaseTableViewController::viewDidLoad();
+    insetBelowTranslucentNavigationBar();
+}
+
 QString MediaSettingViewController::titleForHeaderInSection(TableView *, int)
 {
     return KRLocalizedString(QString::fromUtf8("使用过程中拍摄的内容存储到系统相册"));

@@ -11,6 +11,7 @@ public:
     explicit MediaSettingViewController(QObject *parent = nullptr);
 
     void updateOn(MediaSettingCell *cell, bool on) override;
+    void viewDidLoad() override;
 
     int numberOfRowsInSection(platform::TableView *tableView, int section) override { return 2; }
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *tableView,

@@ -51,6 +51,7 @@ TrackLineAndColorViewController::TrackLineAndColorViewController(QObject *parent
 void TrackLineAndColorViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
+    insetBelowTranslucentNavigationBar();
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
         KRLocalizedString(QStringLiteral("set_line_color_default")), platform::BarButtonItem::Style::Plain,
         [this](platform::BarButtonItem *) { restoreDefaults(); }, this));

@@ -104,6 +104,7 @@ MapDownloadTaskProviderPtr MapDownloadViewController::providerAtIndexPath(const 
 void MapDownloadViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
+    insetBelowTranslucentNavigationBar();
     setTitle(OfflineTexts::format(QStringLiteral("%@离线地图"), {m_mapSource ? m_mapSource->name() : QString()}));
     tableView()->registerClass(NewMapDownloadTaskCell::kReuseIdentifier, [] { return new NewMapDownloadTaskCell; });
     setupDataSource();

@@ -28,6 +28,7 @@ TerrainDataViewController::~TerrainDataViewController()
 void TerrainDataViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
+    insetBelowTranslucentNavigationBar();
     setTitle(screenTitle());
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
         KRLocalizedString(QStringLiteral("添加")), platform::BarButtonItem::Style::Done,

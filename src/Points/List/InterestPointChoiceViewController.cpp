@@ -25,6 +25,7 @@ InterestPointChoiceViewController::~InterestPointChoiceViewController() = defaul
 void InterestPointChoiceViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
+    insetBelowTranslucentNavigationBar();
     QPointer<InterestPointChoiceViewController> self(this);
     navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(
         KRLocalizedString(QStringLiteral("cancel")), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {

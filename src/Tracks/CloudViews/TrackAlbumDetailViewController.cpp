@@ -226,6 +226,7 @@ void TrackAlbumDetailViewController::setBarButtonsEnabled(bool enabled)
 void TrackAlbumDetailViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
+    insetBelowTranslucentNavigationBar();
     decideRole();
     setupRightButton();
     setupLoadMoreControl();
