@@ -77,12 +77,13 @@ void SelectColorPickerViewController::viewDidLayoutSubviews()
     if (!m_topShowColorView)
         return;
     const int w = view()->width();
-    m_topShowColorView->setGeometry(0, 0, w, 90);
+    const int top = topInsetBelowNavigationBar();
+    m_topShowColorView->setGeometry(0, top, w, 90);
     m_marker->setGeometry((w - 16) / 2, 23, 16, 16);
     m_oldColorImgView->setGeometry(w / 2 - 90, 45, 80, 36);
     m_curColorImgView->setGeometry(w / 2 + 10, 45, 80, 36);
-    m_colorPickerView->setGeometry(20, 100, w - 40, w - 40);
-    m_huePickerView->setGeometry(20, 100 + (w - 40) + 16, w - 40, 30);
+    m_colorPickerView->setGeometry(20, top + 100, w - 40, w - 40);
+    m_huePickerView->setGeometry(20, top + 100 + (w - 40) + 16, w - 40, 30);
 }
 
 void SelectColorPickerViewController::picked(const QColor &color)

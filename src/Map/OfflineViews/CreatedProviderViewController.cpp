@@ -170,7 +170,7 @@ void CreatedProviderViewController::viewDidLoad()
 void CreatedProviderViewController::viewDidLayoutSubviews()
 {
     if (m_backView)
-        m_backView->setGeometry(view()->rect());
+        m_backView->setGeometry(view()->rect().adjusted(0, topInsetBelowNavigationBar(), 0, 0));
     setupButtonFrame();
 }
 

@@ -84,7 +84,7 @@ void OfflineMapTypeViewController::viewDidLoad()
 void OfflineMapTypeViewController::viewDidLayoutSubviews()
 {
     if (m_tableView)
-        m_tableView->setGeometry(view()->rect());
+        m_tableView->setGeometry(view()->rect().adjusted(0, topInsetBelowNavigationBar(), 0, 0));
 }
 
 void OfflineMapTypeViewController::setupDataSource()

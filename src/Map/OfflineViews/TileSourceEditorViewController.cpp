@@ -134,8 +134,8 @@ void TileSourceEditorViewController::viewDidLoad()
 
 void TileSourceEditorViewController::viewDidLayoutSubviews()
 {
-    m_scroll->setGeometry(view()->rect());
-    const int height = std::max(m_content->sizeHint().height(), view()->height());
+    m_scroll->setGeometry(view()->rect().adjusted(0, topInsetBelowNavigationBar(), 0, 0));
+    const int height = std::max(m_content->sizeHint().height(), m_scroll->height());
     m_content->setGeometry(0, 0, view()->width(), height);
     m_scroll->setContentSize(QSizeF(view()->width(), height));
 }

@@ -1,6 +1,7 @@
 #include "Platform/UI/ViewController.h"
 
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -370,6 +371,14 @@ NavigationController *ViewController::navigationController() const
         if (auto *navigation = dynamic_cast<NavigationController *>(current))
             return navigation;
     return nullptr;
+}
+
+int ViewController::topInsetBelowNavigationBar() const
+{
+    NavigationController *navigation = navigationController();
+    if (!navigation || navigation->isNavigationBarHidden() || !navigation->navigationBar()->isTranslucent())
+        return 0;
+    return kStatusBarHeight + kNavigationBarHeight;
 }
 
 TabBarController *ViewController::tabBarController() const

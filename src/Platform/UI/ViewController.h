@@ -63,6 +63,9 @@ public:
     virtual void willMoveToParentViewController(ViewController *parent);
     virtual void didMoveToParentViewController(ViewController *parent);
     NavigationController *navigationController() const;
+    // How far a see-through navigation bar reaches over this screen's view: content that must
+    // not hide under it starts this far down. 0 without a bar or under an opaque one.
+    int topInsetBelowNavigationBar() const;
     TabBarController *tabBarController() const;
 
     // Modal presentation, inside the presenting view's window. A dismissed controller is

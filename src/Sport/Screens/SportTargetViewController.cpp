@@ -111,15 +111,16 @@ void SportTargetViewController::viewDidLayoutSubviews()
 {
     if (!m_scrollView)
         return;
-    m_scrollView->setGeometry(view()->rect());
-    const int w = view()->width(), h = view()->height();
+    m_scrollView->setGeometry(view()->rect().adjusted(0, topInsetBelowNavigationBar(), 0, 0));
+    const int w = view()->width(), h = m_scrollView->height();
     for (int i = 0; i < 3; ++i)
         m_scrollView->setFrameInContent(m_pages[i], QRectF(i * w, 0, w, h));
     m_scrollView->setContentSize(QSizeF(3 * w, h));
     // A new size keeps the level on screen.
     m_scrollView->setContentOffset(QPointF(double(m_curIndex) * w, 0), false);
-    m_leftButton->setGeometry(0, h / 2 - 22, 30, 44);
-    m_rightButton->setGeometry(w - 30, h / 2 - 22, 30, 44);
+    const int middle = m_scrollView->geometry().center().y();
+    m_leftButton->setGeometry(0, middle - 22, 30, 44);
+    m_rightButton->setGeometry(w - 30, middle - 22, 30, 44);
 }
 
 void SportTargetViewController::scrollToPage(int level, bool animated)

@@ -57,7 +57,7 @@ void BasicTrackAlbumsViewController::viewDidLayoutSubviews()
 {
     KorvaViewController::viewDidLayoutSubviews();
     if (m_tableView)
-        m_tableView->setGeometry(view()->rect());
+        m_tableView->setGeometry(view()->rect().adjusted(0, topInsetBelowNavigationBar(), 0, 0));
 }
 
 int BasicTrackAlbumsViewController::pageIndex() const
