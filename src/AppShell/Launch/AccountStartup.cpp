@@ -1,17 +1,55 @@
 #include "AppShell/Launch/AccountStartup.h"
 
+#include "Base/Helpers/Helper.h"
+#include "Base/Navigation/AppNavigation.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
+#include "Core/Account/UserAccountHttpHelper.h"
 #include "Core/Account/Views/AccountScreens.h"
 #include "Messaging/Messages/MessageHandler.h"
 #include "Messaging/Users/FriendBusinessHandler.h"
+#include "Platform/Social/SocialEndpoints.h"
+#include "Platform/Social/SocialLogin.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/SportAccount.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Cloud/TrackBusinessHandler.h"
 
+namespace {
+
+// The application's keys for a share code, from its open-platform records.
+platform::SocialAppKeys socialAppKeys(int platformCode)
+{
+    const int index = platformCode == platform::SocialPlatformCode::Sina     ? Helper::Sina
+                      : platformCode == platform::SocialPlatformCode::QQ     ? Helper::QQ
+                      : platformCode == platform::SocialPlatformCode::Wechat ? Helper::Wechat
+                                                                             : -1;
+    const auto record = index >= 0 ? Helper::shareInfoForOpenPlatform(index) : std::nullopt;
+    if (!record)
+        return {};
+    return {record->value(QStringLiteral("appid")).toString(), record->value(QStringLiteral("appkey")).toString(),
+            record->value(QStringLiteral("redirecturi")).toString()};
+}
+
+} // namespace
+
+void installSocialLogin()
+{
+    UserAccountHttpHelper::setSnsUserInfoProvider([](int platformType, UserAccountHttpHelper::SnsUserInfoCallback callback) {
+        platform::SocialLogin::getUserInfo(
+            platformType, socialAppKeys(platformType),
+            []() -> platform::ViewController * {
+                AppNavigation *navigation = AppNavigation::current();
+                return navigation ? navigation->currentTopPresentedViewController() : nullptr;
+            },
+            std::move(callback));
+    });
+}
+
 void installAccountStartup()
 {
+    installSocialLogin();
+
     // The login, sign-up and re-login screens the account services open.
     installAccountScreens();
 

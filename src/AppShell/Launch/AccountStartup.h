@@ -1,6 +1,11 @@
 #pragma once
 
-// Gives the login and logout their per-user steps from the subsystems that exist, and the
-// sport features the account's body data. Called once at launch, before any login can arrive;
-// steps left unset are named in the log when a login or logout first meets them.
+// Gives the login and logout their per-user steps from the subsystems that exist, the sport
+// features the account's body data, and the account screens the social login. Called once at
+// launch, before any login can arrive; steps left unset are named in the log when a login or
+// logout first meets them.
 void installAccountStartup();
+
+// The share service's user information for the social logins and bindings: the platform's
+// sign-in page over the top screen, with the application's open-platform keys.
+void installSocialLogin();

@@ -7,6 +7,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/Shared.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Window.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 
@@ -71,9 +73,28 @@ QString Helper::formatSportData(double value, double minValue)
     return text;
 }
 
+namespace {
+
+struct OpenPlatformInfoPath
+{
+    QMutex mutex;
+    QString path;
+};
+
+} // namespace
+
 QString Helper::openPlatformInfoResource()
 {
-    return QStringLiteral(":/plist/OpenPlatformInfo.json");
+    auto &slot = platform::Shared<OpenPlatformInfoPath>::instance();
+    QMutexLocker lock(&slot.mutex);
+    return slot.path.isEmpty() ? QStringLiteral(":/plist/OpenPlatformInfo.json") : slot.path;
+}
+
+void Helper::setOpenPlatformInfoResource(const QString &path)
+{
+    auto &slot = platform::Shared<OpenPlatformInfoPath>::instance();
+    QMutexLocker lock(&slot.mutex);
+    slot.path = path;
 }
 
 std::optional<QVariantMap> Helper::shareInfoForOpenPlatform(int platform)

@@ -34,12 +34,16 @@ public:
     // the whole number.
     static QString formatSportData(double value, double minValue);
 
-    // The record ("appkey", "appid") of a platform from the application's "OpenPlatformInfo"
-    // resource; nothing for an unknown index or a missing record.
+    // The record ("appkey", "appid"; the social platforms also "redirecturi") of a platform from
+    // the application's "OpenPlatformInfo" resource; nothing for an unknown index or a missing
+    // record.
     static std::optional<QVariantMap> shareInfoForOpenPlatform(int platform);
     static std::optional<QVariantMap> shareInfoForOpenPlatform(int platform, const QVariantMap &openPlatformInfo);
     // Where the records live: a JSON object of platform name to record.
     static QString openPlatformInfoResource();
+    // Reads the records from another file instead (tests give their own app ids); an empty
+    // path goes back to the bundled records.
+    static void setOpenPlatformInfoResource(const QString &path);
 
     // The file read as UTF-8; a null QString when it cannot be read.
     static QString stringOfFilePath(const QString &path);

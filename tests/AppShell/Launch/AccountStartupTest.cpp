@@ -1,6 +1,7 @@
 #include "Messaging/Socket/SocketSessionFixture.h"
 
 #include "AppShell/Launch/AppDelegate.h"
+#include "Base/Helpers/Helper.h"
 #include "Base/Network/InternetReachability.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
@@ -11,6 +12,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Social/SocialEndpoints.h"
 #include "Platform/UI/Application.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/QXStepEngine.h"
@@ -23,6 +25,9 @@
 #include "support/CategoryLog.h"
 #include "support/TestUtilities.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
 #include <QMap>
 #include <QMutex>
 
@@ -226,4 +231,53 @@ TEST_F(AccountStartupTest, BodyDataOfTheLoginReachesTheStepEngineAndCaloriesAtFu
     EXPECT_NEAR(SportHelper::caculateCaloriesBySportType(16, 0, 30, false), 0.042 * 60 * 30, 1e-9)
         << "a user without body data counts as 60 kg, not as the previous user";
     EXPECT_NEAR(QXStepEngine::inputStepCount(100, 50).miles, 68, 1e-9) << "and strides 0.68 m";
+}
+
+TEST_F(AccountStartupTest, TheLaunchInstallsTheSocialLoginWithThePlatformsOwnKeys)
+{
+    ASSERT_TRUE(UserAccountHttpHelper::hasSnsUserInfoProvider());
+    // Each platform with keys of its own, so a mix-up of records shows.
+    const QVariantMap records{
+        {QStringLiteral("qq"), QVariantMap{{"appid", "qq-app"}, {"appkey", "qq-key"}, {"redirecturi", m_http->url("/sns/back")}}},
+        {QStringLiteral("wechat"), QVariantMap{{"appid", "wx-app"}, {"appkey", "wx-key"}}},
+        {QStringLiteral("sina"), QVariantMap{{"appid", "wb-app"}, {"appkey", "wb-key"}}}};
+    const QString path = QDir(home()).filePath(QStringLiteral("OpenPlatformInfo.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument::fromVariant(records).toJson());
+    file.close();
+    Helper::setOpenPlatformInfoResource(path);
+    platform::SocialEndpointTable::setEndpoints(platform::SocialPlatformCode::QQ,
+                                                {QUrl(m_http->url("/sns/authorize")), QUrl(m_http->url("/sns/token")),
+                                                 QUrl(m_http->url("/sns/me")), QUrl(m_http->url("/sns/userinfo"))});
+    m_http->route("GET", "/sns/authorize", [](const testing_support::HttpRequestRecord &request) {
+        QUrl back(request.queryValue(QStringLiteral("redirect_uri")).value_or(QString()));
+        back.setQuery(QStringLiteral("code=qq-code&state=") + request.queryValue(QStringLiteral("state")).value_or(QString()));
+        auto response = testing_support::HttpResponse::text("", "text/html", 302);
+        response.headers.append({"Location", back.toEncoded()});
+        return response;
+    });
+    m_http->routeJson("GET", "/sns/token", QVariantMap{{"access_token", "qq-token"}});
+    m_http->routeJson("GET", "/sns/me", QVariantMap{{"openid", "QQ-OPEN"}, {"unionid", "QQ-UNION"}});
+    m_http->routeJson("GET", "/sns/userinfo",
+                      QVariantMap{{"ret", 0}, {"nickname", "Hiker"}, {"gender", QStringLiteral("男")}, {"figureurl_qq_2", "https://qq.example/1"}});
+
+    qint32 code = -1;
+    NSSnsInfoPtr info;
+    UserAccountHttpHelper::qqLogin([&](qint32 answered, const QString &, NSSnsInfoPtr identity, const QVariant &) {
+        code = answered;
+        info = identity;
+    });
+    ASSERT_TRUE(waitUntil([&] { return code != -1; }, 30000));
+    ASSERT_EQ(code, 0);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->uid, QStringLiteral("QQ-OPEN"));
+    EXPECT_EQ(info->name, QStringLiteral("Hiker"));
+    EXPECT_EQ(info->gender, 1u);
+    EXPECT_EQ(info->logo, QStringLiteral("https://qq.example/1"));
+    const auto token = m_http->requestsTo(QStringLiteral("/sns/token"));
+    ASSERT_EQ(token.size(), 1);
+    EXPECT_EQ(token.first().queryValue(QStringLiteral("client_id")), QStringLiteral("qq-app"));
+    EXPECT_EQ(token.first().queryValue(QStringLiteral("client_secret")), QStringLiteral("qq-key"));
+    EXPECT_EQ(token.first().queryValue(QStringLiteral("redirect_uri")), m_http->url("/sns/back"));
 }

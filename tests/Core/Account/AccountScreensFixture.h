@@ -3,6 +3,7 @@
 #include "../Network/NetworkTestFixture.h"
 #include "../../Controls/Overlays/ShownMessages.h"
 
+#include "Base/Helpers/Helper.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
@@ -23,6 +24,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -46,6 +50,10 @@ protected:
             LoginManager::handleForLogIn(note.userInfo);
         });
         LoginManager::setOpenSocket([](double) {});
+        // The bundled records carry no app ids, so no social platform would be offered.
+        setOpenPlatformAppIds({{QStringLiteral("qq"), QStringLiteral("qq-app")},
+                               {QStringLiteral("wechat"), QStringLiteral("wx-app")},
+                               {QStringLiteral("sina"), QStringLiteral("wb-app")}});
         window = std::make_unique<platform::Window>();
         window->resize(platform::kDefaultWindowSize);
         root = new platform::ViewController;
@@ -59,6 +67,20 @@ protected:
         window.reset();
         NetworkTest::TearDown();
         platform::Animation::setEnabled(true);
+    }
+
+    // Open-platform records with these app ids (platform name to app id; others absent).
+    void setOpenPlatformAppIds(const QMap<QString, QString> &appIds)
+    {
+        QJsonObject records;
+        for (auto it = appIds.cbegin(); it != appIds.cend(); ++it)
+            records.insert(it.key(), QJsonObject{{QStringLiteral("appid"), it.value()}, {QStringLiteral("appkey"), QStringLiteral("key")}});
+        const QString path = recordsFolder.filePath(QStringLiteral("OpenPlatformInfo.json"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(records).toJson());
+        file.close();
+        Helper::setOpenPlatformInfoResource(path);
     }
 
     static QVariantMap ok(QVariantMap extra = {})
@@ -164,6 +186,7 @@ protected:
     static QString lastMessage(platform::ViewController *screen) { return testing_support::lastShownMessage(screen->view()); }
     QString png(const QString &name) { return testing_support::renderToPng(*window, QStringLiteral("Core/Account/") + name); }
 
+    QTemporaryDir recordsFolder;
     std::unique_ptr<platform::Window> window;
     platform::ViewController *root = nullptr;
 };

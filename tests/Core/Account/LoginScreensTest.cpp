@@ -202,6 +202,19 @@ TEST_F(LoginScreensTest, WithoutAPlatformKitOnlySinaShowsAndSaysThePlatformIsUna
     EXPECT_EQ(presentedTop(), root);
 }
 
+TEST_F(LoginScreensTest, APlatformWithoutAnAppIdOffersNoButtonEvenWithAKit)
+{
+    UserAccountHttpHelper::setSnsUserInfoProvider([](int, UserAccountHttpHelper::SnsUserInfoCallback) {});
+    setOpenPlatformAppIds({{QStringLiteral("qq"), QString()}, {QStringLiteral("wechat"), QStringLiteral("wx-app")}});
+    EXPECT_FALSE(SocialPlatforms::isAvailable(6)) << "a record with an empty app id";
+    EXPECT_FALSE(SocialPlatforms::isAvailable(2)) << "no record at all";
+    EXPECT_TRUE(SocialPlatforms::isAvailable(8));
+    auto *entry = new QXMainLoginViewController;
+    present(entry);
+    EXPECT_EQ(entry->thirdPartView()->qqButton(), nullptr);
+    EXPECT_NE(entry->thirdPartView()->wechatButton(), nullptr);
+}
+
 TEST_F(LoginScreensTest, ASocialAccountWithoutAPhoneGoesToPhoneBindingOverTheContainer)
 {
     UserAccountHttpHelper::setSnsUserInfoProvider([](int, UserAccountHttpHelper::SnsUserInfoCallback done) {

@@ -162,7 +162,11 @@ void LoginTextField::reloadTipLabelFrame()
 bool SocialPlatforms::isConfigured(int accountType)
 {
     const int index = accountType == 6 ? Helper::QQ : accountType == 8 ? Helper::Wechat : accountType == 2 ? Helper::Sina : -1;
-    return index >= 0 && Helper::shareInfoForOpenPlatform(index).has_value();
+    if (index < 0)
+        return false;
+    // Without an app id the platform has nothing to authorise the application against.
+    const auto record = Helper::shareInfoForOpenPlatform(index);
+    return record && !record->value(QStringLiteral("appid")).toString().isEmpty();
 }
 
 bool SocialPlatforms::isAvailable(int accountType)

@@ -101,8 +101,8 @@ public:
     explicit LoginPlatformView(QWidget *parent = nullptr) : LoginPlatformButtons(Look::Light, parent) {}
 };
 
-// Whether a social platform (account type 2, 6 or 8) can be used here: the environment lists
-// it in the open-platform records and a client kit for it is installed.
+// Whether a social platform (account type 2, 6 or 8) can be used here: the open-platform
+// records give it an app id and a client kit for it is installed.
 class SocialPlatforms
 {
 public:
