@@ -10,7 +10,6 @@
 #include "Platform/Foundation/Localization.h"
 #include "Points/Marks/MarkPointViewController.h"
 #include "Platform/UI/BarItems.h"
-#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"

@@ -16,7 +16,6 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
-#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/TableViewCell.h"
