@@ -115,28 +115,46 @@ QString trackCountText(const TrackAlbumData &album)
 
 } // namespace
 
-// ---- AlbumCell
+// ---- AlbumCardCell
 
-AlbumCell::AlbumCell(const QString &reuseIdentifier, QWidget *parent)
+AlbumCardCell::AlbumCardCell(const QString &reuseIdentifier, QWidget *parent)
     : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
-    m_thumbnailView = makeCover(contentView(), QColor::fromRgbF(0.6666, 0.6666, 0.6666));
-    m_userButton = makeAvatarButton(contentView());
-    connect(m_userButton, &QPushButton::clicked, this, [this] { userButtonClick(); });
-    m_userNameLabel = makeLabel(contentView(), 16, Qt::white);
-    m_praiseButton = makePraiseButton(contentView());
-    m_titleLabel = makeLabel(contentView(), 15, kTextColor);
-    m_titleLabel->setWordWrap(true);
-    m_trackCountLabel = makeLabel(contentView(), 15, kTextColor);
-    m_trackCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void AlbumCell::setIsShowUser(bool shows)
+void AlbumCardCell::makeCardViews(QWidget *parent)
 {
-    m_isShowUser = shows;
+    m_thumbnailView = makeCover(parent, QColor::fromRgbF(0.6666, 0.6666, 0.6666));
+    m_userButton = makeAvatarButton(parent);
+    m_userNameLabel = makeLabel(parent, 16, Qt::white);
+    m_praiseButton = makePraiseButton(parent);
+    m_titleLabel = makeLabel(parent, 15, kTextColor);
+    m_trackCountLabel = makeLabel(parent, 15, kTextColor);
+}
+
+void AlbumCardCell::setUserShown(bool shows)
+{
+    m_userShown = shows;
     m_userButton->setVisible(shows);
     m_userNameLabel->setVisible(shows);
+}
+
+void AlbumCardCell::setHighlighted(bool highlighted, bool animated)
+{
+    platform::TableViewCell::setHighlighted(highlighted, animated);
+    setViewAlpha(m_thumbnailView, highlighted ? 0.7 : 1.0);
+}
+
+// ---- AlbumCell
+
+AlbumCell::AlbumCell(const QString &reuseIdentifier, QWidget *parent)
+    : AlbumCardCell(reuseIdentifier, parent)
+{
+    makeCardViews(contentView());
+    connect(m_userButton, &QPushButton::clicked, this, [this] { userButtonClick(); });
+    m_titleLabel->setWordWrap(true);
+    m_trackCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void AlbumCell::setTrackAlbumData(const TrackAlbumDataPtr &album)
@@ -146,7 +164,7 @@ void AlbumCell::setTrackAlbumData(const TrackAlbumDataPtr &album)
     if (!album)
         return;
     m_thumbnailView->setFileId(album->cover, 92);
-    if (m_isShowUser) {
+    if (isShowUser()) {
         m_requestedAvatarId = album->icon;
         loadAvatar(m_userButton, album->icon);
         m_userNameLabel->setText(album->nickname);
@@ -163,12 +181,6 @@ void AlbumCell::userButtonClick()
 {
     if (m_delegate)
         m_delegate->albumCellUserButtonClick(this, m_userButton);
-}
-
-void AlbumCell::setHighlighted(bool highlighted, bool animated)
-{
-    platform::TableViewCell::setHighlighted(highlighted, animated);
-    setViewAlpha(m_thumbnailView, highlighted ? 0.7 : 1.0);
 }
 
 void AlbumCell::layoutSubviews()
@@ -204,34 +216,21 @@ void AlbumCell::layoutViews()
 // ---- AlbumCell2
 
 AlbumCell2::AlbumCell2(const QString &reuseIdentifier, QWidget *parent)
-    : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
+    : AlbumCardCell(reuseIdentifier, parent)
 {
-    setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::transparent);
     m_cardView = new QWidget(contentView());
     m_cardView->setObjectName(QStringLiteral("albumCard"));
     m_cardView->setStyleSheet(QStringLiteral("#albumCard { background: white; border-radius: 5px; }"));
-    m_thumbnailView = makeCover(m_cardView, QColor::fromRgbF(0.6666, 0.6666, 0.6666));
-    m_userButton = makeAvatarButton(m_cardView);
+    makeCardViews(m_cardView);
     connect(m_userButton, &QPushButton::clicked, this, [this] {
         if (m_delegate)
             m_delegate->cellUserButtonClick(this, m_userButton);
     });
-    m_userNameLabel = makeLabel(m_cardView, 16, Qt::white);
-    m_praiseButton = makePraiseButton(m_cardView);
-    m_titleLabel = makeLabel(m_cardView, 15, kTextColor);
-    m_trackCountLabel = makeLabel(m_cardView, 15, kTextColor);
     m_privacyButton = new QPushButton(m_cardView);
     m_privacyButton->setFlat(true);
     m_privacyButton->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_privacyButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-}
-
-void AlbumCell2::setIsShowUserIcon(bool shows)
-{
-    m_isShowUserIcon = shows;
-    m_userButton->setVisible(shows);
-    m_userNameLabel->setVisible(shows);
 }
 
 void AlbumCell2::setTrackAlbumData(const TrackAlbumDataPtr &album)
@@ -240,7 +239,7 @@ void AlbumCell2::setTrackAlbumData(const TrackAlbumDataPtr &album)
     if (!album)
         return;
     m_thumbnailView->setFileId(album->cover, 92);
-    if (m_isShowUserIcon)
+    if (isShowUserIcon())
         loadAvatar(m_userButton, album->icon);
     m_userNameLabel->setText(album->nickname);
     m_praiseButton->setText(QString::number(album->likeCount));
@@ -251,12 +250,6 @@ void AlbumCell2::setTrackAlbumData(const TrackAlbumDataPtr &album)
     m_privacyButton->setIcon(QIcon(QPixmap::fromImage(mark)));
     m_privacyButton->setIconSize(mark.size());
     layoutViews();
-}
-
-void AlbumCell2::setHighlighted(bool highlighted, bool animated)
-{
-    platform::TableViewCell::setHighlighted(highlighted, animated);
-    setViewAlpha(m_thumbnailView, highlighted ? 0.7 : 1.0);
 }
 
 void AlbumCell2::layoutSubviews()

@@ -19,20 +19,13 @@ public:
     virtual void albumCellUserButtonClick(AlbumCell *cell, QPushButton *button) { Q_UNUSED(cell); Q_UNUSED(button); }
 };
 
-// An album as a card: cover, the owner's avatar and name over it, likes, then name and track
-// count in a band below.
-class AlbumCell : public platform::TableViewCell
+// What the two album cards share: the cover, the owner's avatar and name over it, the likes,
+// and the name and track count below; the cover dims while pressed.
+class AlbumCardCell : public platform::TableViewCell
 {
     Q_OBJECT
 public:
-    explicit AlbumCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
-
-    void setIsShowUser(bool shows);
-    bool isShowUser() const { return m_isShowUser; }
-    void setTrackAlbumData(const TrackAlbumDataPtr &album);
     TrackAlbumDataPtr trackAlbumData() const { return m_album; }
-    void setDelegate(AlbumCellDelegate *delegate) { m_delegate = delegate; }
-    void userButtonClick();
     void setHighlighted(bool highlighted, bool animated) override;
 
     KRImageView *thumbnailView() const { return m_thumbnailView; }
@@ -41,6 +34,40 @@ public:
     QPushButton *praiseButton() const { return m_praiseButton; }
     QLabel *titleLabel() const { return m_titleLabel; }
     QLabel *trackCountLabel() const { return m_trackCountLabel; }
+
+protected:
+    AlbumCardCell(const QString &reuseIdentifier, QWidget *parent);
+    // Makes the card's views on parent, in the order they stack.
+    void makeCardViews(QWidget *parent);
+    // The owner's avatar and name show or hide together.
+    void setUserShown(bool shows);
+    bool isUserShown() const { return m_userShown; }
+
+    TrackAlbumDataPtr m_album;
+    KRImageView *m_thumbnailView = nullptr;
+    QPushButton *m_userButton = nullptr;
+    QLabel *m_userNameLabel = nullptr;
+    QPushButton *m_praiseButton = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QLabel *m_trackCountLabel = nullptr;
+
+private:
+    bool m_userShown = true;
+};
+
+// An album as a card: cover, the owner's avatar and name over it, likes, then name and track
+// count in a band below.
+class AlbumCell : public AlbumCardCell
+{
+    Q_OBJECT
+public:
+    explicit AlbumCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+
+    void setIsShowUser(bool shows) { setUserShown(shows); }
+    bool isShowUser() const { return isUserShown(); }
+    void setTrackAlbumData(const TrackAlbumDataPtr &album);
+    void setDelegate(AlbumCellDelegate *delegate) { m_delegate = delegate; }
+    void userButtonClick();
     // The fetch of the owner's avatar asked for by the last fill (0: none).
     qint64 requestedAvatarId() const { return m_requestedAvatarId; }
 
@@ -50,16 +77,8 @@ protected:
 private:
     void layoutViews();
 
-    TrackAlbumDataPtr m_album;
-    bool m_isShowUser = true;
     qint64 m_requestedAvatarId = 0;
     AlbumCellDelegate *m_delegate = nullptr;
-    KRImageView *m_thumbnailView = nullptr;
-    QPushButton *m_userButton = nullptr;
-    QLabel *m_userNameLabel = nullptr;
-    QPushButton *m_praiseButton = nullptr;
-    QLabel *m_titleLabel = nullptr;
-    QLabel *m_trackCountLabel = nullptr;
 };
 
 class AlbumCell2Delegate
@@ -71,26 +90,18 @@ public:
 
 // The album card of the own and liked album lists: a white card inset from the row, with a
 // public or private mark after the name.
-class AlbumCell2 : public platform::TableViewCell
+class AlbumCell2 : public AlbumCardCell
 {
     Q_OBJECT
 public:
     explicit AlbumCell2(const QString &reuseIdentifier, QWidget *parent = nullptr);
 
-    void setIsShowUserIcon(bool shows);
-    bool isShowUserIcon() const { return m_isShowUserIcon; }
+    void setIsShowUserIcon(bool shows) { setUserShown(shows); }
+    bool isShowUserIcon() const { return isUserShown(); }
     void setTrackAlbumData(const TrackAlbumDataPtr &album);
-    TrackAlbumDataPtr trackAlbumData() const { return m_album; }
     void setDelegate(AlbumCell2Delegate *delegate) { m_delegate = delegate; }
-    void setHighlighted(bool highlighted, bool animated) override;
 
     QWidget *cardView() const { return m_cardView; }
-    KRImageView *thumbnailView() const { return m_thumbnailView; }
-    QPushButton *userButton() const { return m_userButton; }
-    QLabel *userNameLabel() const { return m_userNameLabel; }
-    QPushButton *praiseButton() const { return m_praiseButton; }
-    QLabel *titleLabel() const { return m_titleLabel; }
-    QLabel *trackCountLabel() const { return m_trackCountLabel; }
     QPushButton *privacyButton() const { return m_privacyButton; }
     // "album-private" or "album-public", as last shown.
     QString privacyImageName() const { return m_privacyImageName; }
@@ -101,17 +112,9 @@ protected:
 private:
     void layoutViews();
 
-    TrackAlbumDataPtr m_album;
-    bool m_isShowUserIcon = true;
     QString m_privacyImageName;
     AlbumCell2Delegate *m_delegate = nullptr;
     QWidget *m_cardView = nullptr;
-    KRImageView *m_thumbnailView = nullptr;
-    QPushButton *m_userButton = nullptr;
-    QLabel *m_userNameLabel = nullptr;
-    QPushButton *m_praiseButton = nullptr;
-    QLabel *m_titleLabel = nullptr;
-    QLabel *m_trackCountLabel = nullptr;
     QPushButton *m_privacyButton = nullptr;
 };
 

@@ -10,7 +10,6 @@
 #include "Platform/Foundation/Localization.h"
 #include "Points/Marks/MarkPointViewController.h"
 #include "Platform/UI/BarItems.h"
-#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
@@ -29,19 +28,12 @@ QString text(const char *key)
     return KRLocalizedString(QString::fromUtf8(key));
 }
 
-int topInset(platform::ViewController *screen)
-{
-    platform::NavigationController *navigation = screen->navigationController();
-    if (!navigation || navigation->isNavigationBarHidden() || !navigation->navigationBar()->isTranslucent())
-        return 0;
-    return int(platform::kStatusBarHeight + platform::kNavigationBarHeight);
-}
-
 } // namespace
 
 CloudTrackDetailTransitionViewController::CloudTrackDetailTransitionViewController(QObject *parent)
     : KorvaViewController(parent)
     , m_trackDetailVC(new NewCloudTrackDetailViewController)
+    , m_pages(this, TrackDetailPages::Placement::WhenReached)
 {
     setHidesBottomBarWhenPushed(true);
     QPointer<CloudTrackDetailTransitionViewController> self(this);
@@ -53,8 +45,8 @@ CloudTrackDetailTransitionViewController::CloudTrackDetailTransitionViewControll
 
 CloudTrackDetailTransitionViewController::~CloudTrackDetailTransitionViewController()
 {
-    if (m_contentView)
-        m_contentView->setDelegate(nullptr);
+    if (platform::ScrollView *content = m_pages.contentView())
+        content->setDelegate(nullptr);
     if (m_menuView)
         m_menuView->setDelegate(nullptr);
     if (m_assistObject) {
@@ -85,20 +77,6 @@ QWidget *CloudTrackDetailTransitionViewController::messageView()
     return navigationController() ? navigationController()->view() : view();
 }
 
-platform::ViewController *CloudTrackDetailTransitionViewController::childAt(int index) const
-{
-    switch (index) {
-    case 0:
-        return m_trackDetailVC;
-    case 1:
-        return m_infoVC;
-    case 2:
-        return m_markVC;
-    default:
-        return nullptr;
-    }
-}
-
 // ---- set-up
 
 void CloudTrackDetailTransitionViewController::viewDidLoad()
@@ -109,11 +87,7 @@ void CloudTrackDetailTransitionViewController::viewDidLoad()
     m_infoVC = new CloudTrackInfoViewController;
     m_markVC = new MarkPointViewController;
     m_markVC->setIsCloudInterface(true);
-    addChildViewController(m_trackDetailVC);
-    addChildViewController(m_infoVC);
-    addChildViewController(m_markVC);
-    for (int i = 0; i < kPageCount; ++i)
-        childAt(i)->didMoveToParentViewController(this);
+    m_pages.adopt(m_trackDetailVC, m_infoVC, m_markVC);
     setupContentView();
     m_pagingEnabled = m_trackDetailVC->trackData() != nullptr;
     if (m_pagingEnabled)
@@ -122,15 +96,12 @@ void CloudTrackDetailTransitionViewController::viewDidLoad()
 
 void CloudTrackDetailTransitionViewController::setupNav()
 {
-    m_segmentControl = new platform::SegmentedControl({text("地图"), text("详情"), text("标注点")});
-    m_segmentControl->resize(70 * 3, 29);
-    m_segmentControl->setSelectedSegmentIndex(0);
-    navigationItem()->setTitleView(m_segmentControl);
     QPointer<CloudTrackDetailTransitionViewController> self(this);
-    connect(m_segmentControl, &platform::SegmentedControl::valueChanged, this, [self](int index) {
+    m_segmentControl = m_pages.makeSwitch(70 * 3, [self](int index) {
         if (self)
             self->segmentControlValueChange(index);
     });
+    navigationItem()->setTitleView(m_segmentControl);
     auto *more = new platform::BarButtonItem(TrackDetailImages::imageNamed(QStringLiteral("nav_more")),
                                              platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
                                                  if (self)
@@ -141,37 +112,16 @@ void CloudTrackDetailTransitionViewController::setupNav()
 
 void CloudTrackDetailTransitionViewController::setupContentView()
 {
-    m_contentView = new platform::ScrollView(view());
-    m_contentView->setPagingEnabled(true);
-    m_contentView->setBounces(false);
-    m_contentView->setShowsHorizontalScrollIndicator(false);
-    m_contentView->setShowsVerticalScrollIndicator(false);
-    m_contentView->setDelegate(this);
-    m_contentView->lower();
     // Only the map tab's view is laid now; the other tabs load when first reached.
-    m_contentView->addSubviewInContent(m_trackDetailVC->view(), QRectF());
-    m_placed[0] = true;
-    m_contentView->setScrollEnabled(false);
+    m_pages.makeContentView(this)->lower();
     viewDidLayoutSubviews();
 }
 
 void CloudTrackDetailTransitionViewController::viewDidLayoutSubviews()
 {
-    if (!m_contentView)
+    if (!m_pages.contentView())
         return;
-    const QRect bounds = view()->rect();
-    m_contentView->setGeometry(bounds);
-    const int W = bounds.width(), H = bounds.height();
-    const int inset = topInset(this);
-    m_contentView->setContentSize(QSizeF(W * kPageCount, H));
-    for (int i = 0; i < kPageCount; ++i) {
-        platform::ViewController *child = childAt(i);
-        if (!child || !m_placed[i])
-            continue;
-        const int top = i == 0 ? 0 : inset;
-        m_contentView->setFrameInContent(child->view(), QRectF(W * i, top, W, H - top));
-    }
-    m_contentView->setContentOffset(QPointF(W * m_currentPage, 0), false);
+    m_pages.layout(m_currentPage);
     if (m_trackDetailVC)
         m_trackDetailVC->updateFrame();
 }
@@ -180,8 +130,8 @@ void CloudTrackDetailTransitionViewController::trackArrived()
 {
     m_pagingEnabled = true;
     // The map tab keeps finger drags for its map; the lists page sideways.
-    if (m_contentView)
-        m_contentView->setScrollEnabled(m_currentPage != 0);
+    if (platform::ScrollView *content = m_pages.contentView())
+        content->setScrollEnabled(m_currentPage != 0);
     m_trackData = m_trackDetailVC->trackData();
 }
 
@@ -201,11 +151,12 @@ void CloudTrackDetailTransitionViewController::segmentControlValueChange(int ind
 
 void CloudTrackDetailTransitionViewController::showPage(int index)
 {
-    if (index < 0 || index >= kPageCount || !m_contentView)
+    platform::ScrollView *content = m_pages.contentView();
+    if (index < 0 || index >= kPageCount || !content)
         return;
     if (m_segmentControl && m_segmentControl->selectedSegmentIndex() != index)
         m_segmentControl->setSelectedSegmentIndex(index);
-    m_contentView->setContentOffset(QPointF(m_contentView->width() * index, 0), false);
+    content->setContentOffset(QPointF(content->width() * index, 0), false);
     pageReached(index);
 }
 
@@ -214,25 +165,18 @@ void CloudTrackDetailTransitionViewController::pageReached(int index)
     if (!m_trackDetailVC->trackData() || index < 0 || index >= kPageCount)
         return;
     const KorvaTrackDataPtr data = trackData();
-    platform::ViewController *child = childAt(index);
+    platform::ViewController *child = m_pages.page(index);
     if (index == 1)
         m_infoVC->setTrackData(data);
     else if (index == 2)
         m_markVC->setTrackData(data);
-    const bool firstTime = child && !m_placed[index];
     if (child && index != m_currentPage) {
-        if (platform::ViewController *previous = childAt(m_currentPage)) {
+        if (platform::ViewController *previous = m_pages.page(m_currentPage)) {
             previous->beginAppearanceTransition(false, false);
             previous->endAppearanceTransition();
         }
     }
-    if (child && firstTime) {
-        const int W = m_contentView->width();
-        const int top = index == 0 ? 0 : topInset(this);
-        m_contentView->addSubviewInContent(child->view(), QRectF(W * index, top, W, m_contentView->height() - top));
-        child->view()->show();
-        m_placed[index] = true;
-    }
+    m_pages.place(index);
     if (child && index != m_currentPage) {
         child->beginAppearanceTransition(true, false);
         child->endAppearanceTransition();
@@ -240,7 +184,7 @@ void CloudTrackDetailTransitionViewController::pageReached(int index)
     m_currentPage = index;
     if (m_segmentControl)
         m_segmentControl->setSelectedSegmentIndex(index);
-    m_contentView->setScrollEnabled(m_pagingEnabled && index != 0);
+    m_pages.contentView()->setScrollEnabled(m_pagingEnabled && index != 0);
 }
 
 void CloudTrackDetailTransitionViewController::scrollViewDidEndDecelerating(platform::ScrollView *scrollView)

@@ -7,6 +7,7 @@
 #include "Tracks/Cloud/TrackAssistObject.h"
 #include "Tracks/CloudViews/CloudTrackInfoViewController.h"
 #include "Tracks/CloudViews/NewCloudTrackDetailViewController.h"
+#include "Tracks/Detail/TrackDetailPages.h"
 
 #include <QPointer>
 
@@ -25,7 +26,7 @@ class CloudTrackDetailTransitionViewController : public KorvaViewController,
 {
     Q_OBJECT
 public:
-    static constexpr int kPageCount = 3;
+    static constexpr int kPageCount = TrackDetailPages::kCount;
 
     explicit CloudTrackDetailTransitionViewController(QObject *parent = nullptr);
     ~CloudTrackDetailTransitionViewController() override;
@@ -36,7 +37,7 @@ public:
     KorvaTrackDataPtr trackData();
     void setTrackData(const KorvaTrackDataPtr &data) { m_trackData = data; }
     platform::SegmentedControl *segmentControl() const { return m_segmentControl; }
-    platform::ScrollView *contentView() const { return m_contentView; }
+    platform::ScrollView *contentView() const { return m_pages.contentView(); }
     int currentPage() const { return m_currentPage; }
     FloatingMenuView *menuView() const { return m_menuView; }
     bool isPagingEnabled() const { return m_pagingEnabled; }
@@ -69,7 +70,6 @@ private:
     void showPage(int index);
     void pageReached(int index);
     void trackArrived();
-    platform::ViewController *childAt(int index) const;
     TrackAssistObject *assistObject();
     QWidget *messageView();
 
@@ -78,10 +78,9 @@ private:
     MarkPointViewController *m_markVC = nullptr;
     KorvaTrackDataPtr m_trackData;
     QPointer<platform::SegmentedControl> m_segmentControl;
-    QPointer<platform::ScrollView> m_contentView;
+    TrackDetailPages m_pages;
     int m_currentPage = 0;
     bool m_pagingEnabled = false;
-    bool m_placed[kPageCount] = {false, false, false};
     QPointer<FloatingMenuView> m_menuView;
     TrackShareHelper *m_shareHelper = nullptr;
     std::unique_ptr<TrackAssistObject> m_assistObject;

@@ -47,20 +47,8 @@ CloudTrackInfoViewController::~CloudTrackInfoViewController()
 void CloudTrackInfoViewController::viewDidLoad()
 {
     BaseTrackInfoDetailViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
-    auto *table = new platform::TableView(platform::TableView::Style::Grouped, view());
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    table->setDelegate(this);
-    setTableView(table);
     viewDidLayoutSubviews();
     reloadView();
-}
-
-void CloudTrackInfoViewController::viewDidLayoutSubviews()
-{
-    if (tableView())
-        tableView()->setGeometry(view()->rect());
 }
 
 void CloudTrackInfoViewController::viewWillAppear(bool animated)

@@ -39,7 +39,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewDidLayoutSubviews() override;
 
 private:
     QWidget *buildHeaderView();

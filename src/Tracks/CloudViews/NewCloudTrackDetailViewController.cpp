@@ -6,12 +6,9 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
-#include "Map/AnnotationViews/LocationAnnotation.h"
-#include "Map/AnnotationViews/LocationView.h"
 #include "Map/Data/KRPointAnnotation.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/ToolItems/AnalysisItem.h"
-#include "Map/ToolItems/FullScreenToggleItem.h"
 #include "Map/ToolItems/MilepostItem.h"
 #include "Messaging/Socket/KorvaneIMSocketHandle.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -36,7 +33,6 @@
 
 namespace {
 
-const QString kLocationAnnotationIdentifier = QStringLiteral("locationAnnotation");
 
 QString text(const char *key)
 {
@@ -118,37 +114,11 @@ void NewCloudTrackDetailViewController::viewDidLoad()
     updateFrame();
 }
 
-void NewCloudTrackDetailViewController::viewDidLayoutSubviews()
-{
-    NewBaseTrackDetailViewController::viewDidLayoutSubviews();
-    updateFrame();
-}
-
 void NewCloudTrackDetailViewController::updateFrame()
 {
     if (!subView() || !m_bottomView)
         return;
-    m_bottomView->setGeometry(0, int(subView()->height() - kBarHeight), platform::kDefaultWindowSize.width(),
-                              int(std::ceil(kBarHeight)));
-}
-
-void NewCloudTrackDetailViewController::viewWillAppear(bool animated)
-{
-    NewBaseTrackDetailViewController::viewWillAppear(animated);
-    if (mapView()) {
-        mapView()->viewWillAppear();
-        mapView()->setDelegate(this);
-    }
-    const bool enlarged = fullScreenItem() && fullScreenItem()->isEnlarge();
-    hiddenOtherViewsExceptMap(enlarged);
-}
-
-void NewCloudTrackDetailViewController::viewWillDisappear(bool animated)
-{
-    NewBaseTrackDetailViewController::viewWillDisappear(animated);
-    if (mapView())
-        mapView()->viewWillDisappear();
-    hideAnalysisView();
+    m_bottomView->setGeometry(bottomBarFrame());
 }
 
 // ---- loading
@@ -244,12 +214,7 @@ void NewCloudTrackDetailViewController::drawRouteOnMap()
     if (!m_markAnnotations.isEmpty())
         mapView()->removeAnnotations(m_markAnnotations, true);
     m_markAnnotations.clear();
-    if (m_startAnnotation)
-        mapView()->removeAnnotation(m_startAnnotation);
-    if (m_endAnnotation)
-        mapView()->removeAnnotation(m_endAnnotation);
-    m_startAnnotation.reset();
-    m_endAnnotation.reset();
+    removeEndAnnotations();
     const KorvaTrackDataPtr data = trackData();
     const KorvaTrackInfoPtr info = data ? data->trackInfo() : nullptr;
     if (!info)
@@ -261,16 +226,7 @@ void NewCloudTrackDetailViewController::drawRouteOnMap()
         self->mapView()->setRegion(self->mapView()->regionThatFits(
             {{region->centerLatitude, region->centerLongitude}, {region->latitudeDelta, region->longitudeDelta}}));
     });
-    TrackPointDataPtr start, end;
-    TrackHelper::endAnnotationForTrack(info, mapCoordinateSystem(), &start, &end);
-    if (start) {
-        m_startAnnotation = KRPointAnnotation::annotationWithPoint(start);
-        mapView()->addAnnotation(m_startAnnotation);
-    }
-    if (end) {
-        m_endAnnotation = KRPointAnnotation::annotationWithPoint(end);
-        mapView()->addAnnotation(m_endAnnotation);
-    }
+    addEndAnnotations(info);
     QList<BasicPointDataPtr> marks;
     for (const TrackPointDataPtr &mark : data->placeMarks())
         marks.append(mark);
@@ -480,12 +436,6 @@ void NewCloudTrackDetailViewController::collectTrackSuccess(bool success, const 
 
 // ---- marks and map taps
 
-void NewCloudTrackDetailViewController::attachClicked(platform::AnnotationView *view)
-{
-    NewBaseTrackDetailViewController::attachClicked(view);
-    afterMarkSelected();
-}
-
 void NewCloudTrackDetailViewController::afterMarkSelected()
 {
     if (!m_logoView) {
@@ -503,29 +453,13 @@ void NewCloudTrackDetailViewController::afterMarkSelected()
     outAnalysis();
 }
 
-void NewCloudTrackDetailViewController::markPointClusterClicked(platform::AnnotationView *view)
-{
-    NewBaseTrackDetailViewController::markPointClusterClicked(view);
-    afterMarkSelected();
-}
-
 void NewCloudTrackDetailViewController::actionUnSelectPoint()
 {
-    if (subInfoView())
-        subInfoView()->show();
-    if (collectionView())
-        collectionView()->hide();
+    NewBaseTrackDetailViewController::actionUnSelectPoint();
     if (m_bottomView)
         m_bottomView->show();
     if (m_logoView)
         m_logoView->hide();
-}
-
-void NewCloudTrackDetailViewController::onClickedMapBlank(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate)
-{
-    NewBaseTrackDetailViewController::onClickedMapBlank(mapView, coordinate);
-    removeSelectedAnnotation();
-    actionUnSelectPoint();
 }
 
 void NewCloudTrackDetailViewController::onLongClick(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate)
@@ -543,14 +477,3 @@ void NewCloudTrackDetailViewController::onLongClick(KRMapView *mapView, const pl
     NewBaseTrackDetailViewController::onLongClick(mapView, coordinate);
 }
 
-platform::AnnotationView *NewCloudTrackDetailViewController::viewForAnnotation(KRMapView *map, const platform::AnnotationPtr &annotation)
-{
-    if (locationAnnotation() && annotation == locationAnnotation()) {
-        if (auto *reused = map->dequeueReusableAnnotationViewWithIdentifier(kLocationAnnotationIdentifier)) {
-            reused->setAnnotation(annotation);
-            return reused;
-        }
-        return new LocationView(annotation, kLocationAnnotationIdentifier);
-    }
-    return NewBaseTrackDetailViewController::viewForAnnotation(map, annotation);
-}

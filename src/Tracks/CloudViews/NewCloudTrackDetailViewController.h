@@ -38,7 +38,6 @@ class NewCloudTrackDetailViewController : public NewBaseTrackDetailViewControlle
 {
     Q_OBJECT
 public:
-    static constexpr double kBarHeight = 39.5;
     // Module T, operation 11.
     static constexpr quint16 kPraiseTrackCommand = 2900;
 
@@ -71,7 +70,7 @@ public:
     void loadTrackData();
     void actionAfterGetTrackData(const KorvaTrackDataPtr &data);
     void updateView();
-    void updateFrame();
+    void updateFrame() override;
     void refreshDowmloadItemWithDownloadStatus(int status);
     // Applies the praised state the server reported: 2 praised, anything else not.
     void setHasPraised(qint64 hasPraised);
@@ -91,12 +90,8 @@ public:
     void didFinishDownloadTrackData(TrackDownloadHelper &helper, const KorvaTrackDataPtr &data, const QString &message) override;
     void collectTrackSuccess(bool success, const TrackAlbumDataPtr &album, const std::optional<QString> &message) override;
 
-    void attachClicked(platform::AnnotationView *view) override;
-    void markPointClusterClicked(platform::AnnotationView *view) override;
-    void onClickedMapBlank(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate) override;
     void onLongClick(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate) override;
     void mapSourceDidChanged(KRMapView *mapView, const KRMapSourcePtr &source) override;
-    platform::AnnotationView *viewForAnnotation(KRMapView *mapView, const platform::AnnotationPtr &annotation) override;
 
 Q_SIGNALS:
     // The shown track changed (first arrival, or a finished download).
@@ -104,13 +99,10 @@ Q_SIGNALS:
 
 protected:
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-    void viewDidLayoutSubviews() override;
+    void afterMarkSelected() override;
 
 private:
     bool checkLogin();
-    void afterMarkSelected();
     void drawRouteOnMap();
     void showPraised(bool praised);
     TrackAssistObject *assistObject();
@@ -127,7 +119,6 @@ private:
     QPointer<QXErrorInfoView> m_errorView;
     BottomClickView *m_bottomView = nullptr;
     platform::ImageView *m_logoView = nullptr;
-    platform::AnnotationPtr m_startAnnotation, m_endAnnotation;
     KRAnnotationList m_markAnnotations;
     QPointer<TrackDownloadHelper> m_downloadHelper;
     QPointer<AddTrackToAlbumView> m_albumView;

@@ -12,7 +12,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/Backup/TrackDownloadManager.h"
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
-#include "Tracks/List/NewTrackCell.h"
+#include "Tracks/CloudViews/CloudTrackRows.h"
 #include "Tracks/List/TrackAssistTabBar.h"
 #include "Tracks/List/TrackListImages.h"
 #include "Tracks/List/TrackListLinks.h"
@@ -30,8 +30,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kCellId = QStringLiteral("cellIdentifier");
 
 QString text(const char *key)
 {
@@ -555,19 +553,12 @@ int NewCloudTrackViewController::numberOfRowsInSection(platform::TableView *, in
 platform::TableViewCell *NewCloudTrackViewController::cellForRowAtIndexPath(platform::TableView *tableView,
                                                                             const platform::IndexPath &indexPath)
 {
-    auto *cell = static_cast<NewTrackCell *>(tableView->dequeueReusableCellWithIdentifier(kCellId));
-    if (!cell) {
-        cell = new NewTrackCell(kCellId);
-        cell->setTrackCellType(1);
-    }
-    cell->setTrackInfo(m_items.value(indexPath.row));
-    return cell;
+    return CloudTrackRows::cell(tableView, m_items.value(indexPath.row));
 }
 
 double NewCloudTrackViewController::heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath)
 {
-    const KorvaTrackInfoPtr track = m_items.value(indexPath.row);
-    return track ? track->trackLayout()->cellHeight2() : 44;
+    return CloudTrackRows::height(m_items.value(indexPath.row));
 }
 
 bool NewCloudTrackViewController::canEditRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath)
@@ -608,12 +599,8 @@ void NewCloudTrackViewController::didSelectRowAtIndexPath(platform::TableView *t
     platform::NavigationController *navigation = trackAssistObject()->currentNaviController()->navigationController();
     if (!track || !navigation)
         return;
-    auto *detail = new CloudTrackDetailTransitionViewController;
-    NewCloudTrackDetailViewController *map = detail->trackDetailVC();
-    map->setDelegate(this);
-    map->setTrackId(track->trackId());
-    map->setPrivacy(track->privacy());
-    map->setThumbnail(CloudTrackInfo::thumbnail(*track));
+    CloudTrackDetailTransitionViewController *detail = CloudTrackRows::makeDetail(track, this);
+    detail->trackDetailVC()->setThumbnail(CloudTrackInfo::thumbnail(*track));
     navigation->pushViewController(detail, true);
 }
 

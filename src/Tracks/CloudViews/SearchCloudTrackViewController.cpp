@@ -7,16 +7,13 @@
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/CloudViews/NewCloudTrackViewController.h"
-#include "Tracks/List/NewTrackCell.h"
-#include "Tracks/Model/TrackInfoLayout.h"
+#include "Tracks/CloudViews/CloudTrackRows.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
 
 namespace {
-
-const QString kCellId = QStringLiteral("cellIdentifier");
 
 QString text(const char *key)
 {
@@ -195,19 +192,12 @@ int SearchCloudTrackViewController::numberOfRowsInSection(platform::TableView *,
 platform::TableViewCell *SearchCloudTrackViewController::cellForRowAtIndexPath(platform::TableView *tableView,
                                                                                const platform::IndexPath &indexPath)
 {
-    auto *cell = static_cast<NewTrackCell *>(tableView->dequeueReusableCellWithIdentifier(kCellId));
-    if (!cell) {
-        cell = new NewTrackCell(kCellId);
-        cell->setTrackCellType(1);
-    }
-    cell->setTrackInfo(m_items.value(indexPath.row));
-    return cell;
+    return CloudTrackRows::cell(tableView, m_items.value(indexPath.row));
 }
 
 double SearchCloudTrackViewController::heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath)
 {
-    const KorvaTrackInfoPtr track = m_items.value(indexPath.row);
-    return track ? track->trackLayout()->cellHeight2() : 44;
+    return CloudTrackRows::height(m_items.value(indexPath.row));
 }
 
 bool SearchCloudTrackViewController::canEditRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath)
@@ -242,11 +232,7 @@ void SearchCloudTrackViewController::didSelectRowAtIndexPath(platform::TableView
     platform::NavigationController *navigation = navigationController();
     if (!track || !navigation)
         return;
-    auto *detail = new CloudTrackDetailTransitionViewController;
-    NewCloudTrackDetailViewController *map = detail->trackDetailVC();
-    map->setDelegate(this);
-    map->setTrackId(track->trackId());
-    map->setPrivacy(track->privacy());
+    CloudTrackDetailTransitionViewController *detail = CloudTrackRows::makeDetail(track, this);
     navigation->setNavigationBarHidden(false, false);
     navigation->pushViewController(detail, true);
 }

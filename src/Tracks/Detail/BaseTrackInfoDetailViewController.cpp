@@ -39,6 +39,23 @@ bool BaseTrackInfoDetailViewController::isNeedDisplayOriginCreater() const
     return info && info->originCreaterId() != 0 && info->originCreaterId() != info->createrId();
 }
 
+void BaseTrackInfoDetailViewController::viewDidLoad()
+{
+    KorvaViewController::viewDidLoad();
+    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    auto *table = new platform::TableView(platform::TableView::Style::Grouped, view());
+    table->setDataSource(this);
+    table->setTableDelegate(this);
+    table->setDelegate(this);
+    setTableView(table);
+}
+
+void BaseTrackInfoDetailViewController::viewDidLayoutSubviews()
+{
+    if (tableView())
+        tableView()->setGeometry(view()->rect());
+}
+
 void BaseTrackInfoDetailViewController::reloadTrackData()
 {
     m_trackOriginCreaterArr.clear();

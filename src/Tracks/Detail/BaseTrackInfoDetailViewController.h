@@ -11,7 +11,7 @@ class QPushButton;
 class TrackDetailSubInfoView;
 
 // The information page of a track: who first made it (when another user), its description,
-// the summary panel and the statistics rows. Subclasses create and place the table.
+// the summary panel and the statistics rows, in a grouped table over the whole page.
 class BaseTrackInfoDetailViewController : public KorvaViewController,
                                           public platform::TableViewDataSource,
                                           public platform::TableViewDelegate
@@ -47,6 +47,8 @@ public:
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
 
 protected:
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     void setTableView(platform::TableView *table) { m_tableView = table; }
     bool isDescriptionSection(int section) const;
 

@@ -16,7 +16,6 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
-#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/TableViewCell.h"
@@ -47,19 +46,11 @@
 
 namespace {
 
-constexpr int kPageCount = 3;
+constexpr int kPageCount = TrackDetailPages::kCount;
 
 QString localized(const char *key)
 {
     return KRLocalizedString(QString::fromUtf8(key));
-}
-
-int topInset(platform::ViewController *screen)
-{
-    platform::NavigationController *navigation = screen->navigationController();
-    if (!navigation || navigation->isNavigationBarHidden() || !navigation->navigationBar()->isTranslucent())
-        return 0;
-    return int(platform::kStatusBarHeight + platform::kNavigationBarHeight);
 }
 
 // Removes the cloud copy of a deleted track. It outlives the screen that asked (the screen
@@ -93,14 +84,15 @@ private:
 
 LocalTrackDetailTransitionViewController::LocalTrackDetailTransitionViewController(QObject *parent)
     : KorvaViewController(parent)
+    , m_pages(this, TrackDetailPages::Placement::AllAtOnce)
 {
     setHidesBottomBarWhenPushed(true);
 }
 
 LocalTrackDetailTransitionViewController::~LocalTrackDetailTransitionViewController()
 {
-    if (m_contentView)
-        m_contentView->setDelegate(nullptr);
+    if (platform::ScrollView *content = m_pages.contentView())
+        content->setDelegate(nullptr);
     if (m_menuView)
         m_menuView->setDelegate(nullptr);
     if (m_trackDetailVC && m_trackDetailVC->delegate() == this)
@@ -125,20 +117,6 @@ KorvaTrackDataPtr LocalTrackDetailTransitionViewController::trackData()
     return m_trackData;
 }
 
-platform::ViewController *LocalTrackDetailTransitionViewController::childAt(int index) const
-{
-    switch (index) {
-    case 0:
-        return m_trackDetailVC;
-    case 1:
-        return m_infoVC;
-    case 2:
-        return m_markVC;
-    default:
-        return nullptr;
-    }
-}
-
 void LocalTrackDetailTransitionViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
@@ -151,26 +129,21 @@ void LocalTrackDetailTransitionViewController::viewDidLoad()
     m_markVC = new MarkPointViewController;
     m_markVC->setTrackData(trackData());
     m_markVC->setDelegate(this);
-    addChildViewController(m_trackDetailVC);
-    addChildViewController(m_infoVC);
-    addChildViewController(m_markVC);
-    for (int i = 0; i < kPageCount; ++i)
-        childAt(i)->didMoveToParentViewController(this);
-    setupContentView();
+    m_pages.adopt(m_trackDetailVC, m_infoVC, m_markVC);
+    // Every page is laid at once: the info and mark pages have the track from the start.
+    m_pages.makeContentView(this);
+    viewDidLayoutSubviews();
     setupNav();
 }
 
 void LocalTrackDetailTransitionViewController::setupNav()
 {
-    m_segmentControl = new platform::SegmentedControl({localized("地图"), localized("详情"), localized("标注点")});
-    m_segmentControl->resize(180, 29);
-    m_segmentControl->setSelectedSegmentIndex(0);
-    navigationItem()->setTitleView(m_segmentControl);
     QPointer<LocalTrackDetailTransitionViewController> self(this);
-    connect(m_segmentControl, &platform::SegmentedControl::valueChanged, this, [self](int index) {
+    m_segmentControl = m_pages.makeSwitch(180, [self](int index) {
         if (self)
             self->segmentControlValueChange(index);
     });
+    navigationItem()->setTitleView(m_segmentControl);
     if (!m_isOpenKmlOrGpx) {
         auto *more = new platform::BarButtonItem(TrackDetailImages::imageNamed(QStringLiteral("nav_more")),
                                                  platform::BarButtonItem::Style::Plain,
@@ -182,36 +155,9 @@ void LocalTrackDetailTransitionViewController::setupNav()
     }
 }
 
-void LocalTrackDetailTransitionViewController::setupContentView()
-{
-    m_contentView = new platform::ScrollView(view());
-    m_contentView->setPagingEnabled(true);
-    m_contentView->setBounces(false);
-    m_contentView->setShowsHorizontalScrollIndicator(false);
-    m_contentView->setShowsVerticalScrollIndicator(false);
-    m_contentView->setDelegate(this);
-    // The map is dragged by the finger; pages change through the switch in the bar.
-    m_contentView->setScrollEnabled(false);
-    for (int i = 0; i < kPageCount; ++i)
-        m_contentView->addSubviewInContent(childAt(i)->view(), QRectF());
-    viewDidLayoutSubviews();
-}
-
 void LocalTrackDetailTransitionViewController::viewDidLayoutSubviews()
 {
-    if (!m_contentView)
-        return;
-    const QRect bounds = view()->rect();
-    m_contentView->setGeometry(bounds);
-    const int W = bounds.width(), H = bounds.height();
-    const int inset = topInset(this);
-    m_contentView->setContentSize(QSizeF(W * kPageCount, H));
-    for (int i = 0; i < kPageCount; ++i) {
-        // The map page lays itself out under the bar; the lists start below it.
-        const int top = i == 0 ? 0 : inset;
-        m_contentView->setFrameInContent(childAt(i)->view(), QRectF(W * i, top, W, H - top));
-    }
-    m_contentView->setContentOffset(QPointF(W * m_currentPage, 0), false);
+    m_pages.layout(m_currentPage);
 }
 
 void LocalTrackDetailTransitionViewController::segmentControlValueChange(int index)
@@ -233,15 +179,15 @@ void LocalTrackDetailTransitionViewController::showPage(int index)
         m_segmentControl->setSelectedSegmentIndex(index);
     if (index == m_currentPage)
         return;
-    platform::ViewController *previous = childAt(m_currentPage);
-    platform::ViewController *next = childAt(index);
+    platform::ViewController *previous = m_pages.page(m_currentPage);
+    platform::ViewController *next = m_pages.page(index);
     if (previous) {
         previous->beginAppearanceTransition(false, false);
         previous->endAppearanceTransition();
     }
     m_currentPage = index;
-    if (m_contentView)
-        m_contentView->setContentOffset(QPointF(m_contentView->width() * index, 0), false);
+    if (platform::ScrollView *content = m_pages.contentView())
+        content->setContentOffset(QPointF(content->width() * index, 0), false);
     if (next) {
         next->beginAppearanceTransition(true, false);
         next->endAppearanceTransition();

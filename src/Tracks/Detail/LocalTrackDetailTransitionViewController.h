@@ -9,6 +9,7 @@
 #include "Tracks/Detail/NewLocalTrackDetailViewController.h"
 #include "Tracks/Detail/QXAnalysisChartView.h"
 #include "Tracks/Detail/QXTrackPointMessageView.h"
+#include "Tracks/Detail/TrackDetailPages.h"
 #include "Tracks/Model/KorvaTrackData.h"
 
 #include <QLabel>
@@ -52,7 +53,7 @@ public:
     KorvaTrackDataPtr trackData();
 
     platform::SegmentedControl *segmentControl() const { return m_segmentControl; }
-    platform::ScrollView *contentView() const { return m_contentView; }
+    platform::ScrollView *contentView() const { return m_pages.contentView(); }
     int currentPage() const { return m_currentPage; }
     FloatingMenuView *menuView() const { return m_menuView; }
     static QList<FloatingMenuItem> menuItems();
@@ -94,9 +95,7 @@ protected:
 
 private:
     void setupNav();
-    void setupContentView();
     void pageReached(int index);
-    platform::ViewController *childAt(int index) const;
 
     NewLocalTrackDetailViewController *m_trackDetailVC = nullptr;
     LocalTrackInfoViewController *m_infoVC = nullptr;
@@ -104,7 +103,7 @@ private:
     bool m_isOpenKmlOrGpx = false;
     KorvaTrackDataPtr m_trackData;
     QPointer<platform::SegmentedControl> m_segmentControl;
-    QPointer<platform::ScrollView> m_contentView;
+    TrackDetailPages m_pages;
     int m_currentPage = 0;
     QPointer<FloatingMenuView> m_menuView;
     TrackMergeHelper *m_trackMergeHelper = nullptr;

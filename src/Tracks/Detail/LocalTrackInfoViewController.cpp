@@ -34,12 +34,6 @@ LocalTrackInfoViewController::~LocalTrackInfoViewController()
 void LocalTrackInfoViewController::viewDidLoad()
 {
     BaseTrackInfoDetailViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
-    auto *table = new platform::TableView(platform::TableView::Style::Grouped, view());
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    table->setDelegate(this);
-    setTableView(table);
     if (trackData() && trackData()->trackInfo())
         setTitle(trackData()->trackInfo()->trackName());
     QPointer<LocalTrackInfoViewController> self(this);
@@ -49,12 +43,6 @@ void LocalTrackInfoViewController::viewDidLoad()
                 self->refreshTrackDataAndRefreshView(note);
         });
     viewDidLayoutSubviews();
-}
-
-void LocalTrackInfoViewController::viewDidLayoutSubviews()
-{
-    if (tableView())
-        tableView()->setGeometry(view()->rect());
 }
 
 void LocalTrackInfoViewController::viewWillAppear(bool animated)

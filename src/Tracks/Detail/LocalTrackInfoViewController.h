@@ -33,7 +33,6 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidLayoutSubviews() override;
 
 private:
     QLabel *tagViewWithTag(const QString &tag, QWidget *parent);

@@ -6,6 +6,8 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Files/KorvaFileInfo.h"
+#include "Map/AnnotationViews/LocationAnnotation.h"
+#include "Map/AnnotationViews/LocationView.h"
 #include "Map/AnnotationViews/MarkPointAnnotationView.h"
 #include "Map/Data/KRPointAnnotation.h"
 #include "Map/Location/KRLocationConverter.h"
@@ -19,6 +21,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Animation.h"
 #include "Map/Overlays/TrackPolyline.h"
+#include "Map/ToolItems/FullScreenToggleItem.h"
 #include "Points/Marks/FileListViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Map/AnnotationClustering.h"
@@ -40,11 +43,14 @@
 #include <QLabel>
 #include <QLoggingCategory>
 
+#include <cmath>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcTrackDetail, "pendari.tracks.detail")
 
 const QString kSelAnnotationIdentifier = QStringLiteral("TrackSelAnnotationIdentifier");
+const QString kLocationAnnotationIdentifier = QStringLiteral("locationAnnotation");
 
 std::shared_ptr<TrackPolyline> overlayFromData(const TrackPolylineData &data)
 {
@@ -133,16 +139,72 @@ void NewBaseTrackDetailViewController::viewDidLoad()
     viewDidLayoutSubviews();
 }
 
+void NewBaseTrackDetailViewController::viewWillAppear(bool animated)
+{
+    KorvaMapViewController::viewWillAppear(animated);
+    if (mapView()) {
+        mapView()->viewWillAppear();
+        mapView()->setDelegate(this);
+    }
+    hiddenOtherViewsExceptMap(fullScreenItem() && fullScreenItem()->isEnlarge());
+}
+
+void NewBaseTrackDetailViewController::viewWillDisappear(bool animated)
+{
+    KorvaMapViewController::viewWillDisappear(animated);
+    if (mapView())
+        mapView()->viewWillDisappear();
+    hideAnalysisView();
+}
+
 void NewBaseTrackDetailViewController::viewDidLayoutSubviews()
 {
-    if (!mapView())
-        return;
-    const int W = view()->width(), H = view()->height();
-    if (!m_subView->isHidden() || !locationInfoView())
-        mapView()->setGeometry(0, kTopBar, W, std::max(0, H - kTopBar - kBottomHeight));
-    m_subView->setGeometry(0, H - kBottomHeight, W, kBottomHeight);
-    m_typeView->setGeometry(20, m_typeView->y() > 0 ? m_typeView->y() : 90, 100, 36);
-    m_typeView->raise();
+    if (mapView()) {
+        const int W = view()->width(), H = view()->height();
+        if (!m_subView->isHidden() || !locationInfoView())
+            mapView()->setGeometry(0, kTopBar, W, std::max(0, H - kTopBar - kBottomHeight));
+        m_subView->setGeometry(0, H - kBottomHeight, W, kBottomHeight);
+        m_typeView->setGeometry(20, m_typeView->y() > 0 ? m_typeView->y() : 90, 100, 36);
+        m_typeView->raise();
+    }
+    updateFrame();
+}
+
+void NewBaseTrackDetailViewController::actionUnSelectPoint()
+{
+    if (m_subInfoView)
+        m_subInfoView->show();
+    if (m_collectionView)
+        m_collectionView->hide();
+}
+
+QRect NewBaseTrackDetailViewController::bottomBarFrame() const
+{
+    return QRect(0, int(m_subView->height() - kBarHeight), platform::kDefaultWindowSize.width(), int(std::ceil(kBarHeight)));
+}
+
+void NewBaseTrackDetailViewController::removeEndAnnotations()
+{
+    if (m_startAnnotation)
+        mapView()->removeAnnotation(m_startAnnotation);
+    if (m_endAnnotation)
+        mapView()->removeAnnotation(m_endAnnotation);
+    m_startAnnotation.reset();
+    m_endAnnotation.reset();
+}
+
+void NewBaseTrackDetailViewController::addEndAnnotations(const KorvaTrackInfoPtr &info)
+{
+    TrackPointDataPtr start, end;
+    TrackHelper::endAnnotationForTrack(info, mapCoordinateSystem(), &start, &end);
+    if (start) {
+        m_startAnnotation = KRPointAnnotation::annotationWithPoint(start);
+        mapView()->addAnnotation(m_startAnnotation);
+    }
+    if (end) {
+        m_endAnnotation = KRPointAnnotation::annotationWithPoint(end);
+        mapView()->addAnnotation(m_endAnnotation);
+    }
 }
 
 void NewBaseTrackDetailViewController::refreshTrackSubViewWith(const KorvaTrackInfoPtr &info)
@@ -259,23 +321,21 @@ void NewBaseTrackDetailViewController::attachClicked(platform::AnnotationView *v
 {
     const auto *annotation = view ? qobject_cast<const KRPointAnnotation *>(view->annotation().get()) : nullptr;
     const TrackPointDataPtr shown = annotation ? annotation->trackPoint() : nullptr;
-    if (!shown)
-        return;
-    const TrackPointDataPtr mark = originalMarkForMapPoint(shown);
-    if (!mark)
-        return;
-    selectMark(mark, shown->trackData() ? shown->trackData() : m_trackData);
+    if (const TrackPointDataPtr mark = shown ? originalMarkForMapPoint(shown) : nullptr)
+        selectMark(mark, shown->trackData() ? shown->trackData() : m_trackData);
+    afterMarkSelected();
 }
 
 void NewBaseTrackDetailViewController::markPointClusterClicked(platform::AnnotationView *view)
 {
     const auto cluster = view ? std::dynamic_pointer_cast<platform::ClusterAnnotation>(view->annotation()) : nullptr;
-    if (!cluster || cluster->members().empty())
-        return;
-    const auto *annotation = qobject_cast<const KRPointAnnotation *>(cluster->members().front().get());
-    const TrackPointDataPtr shown = annotation ? annotation->trackPoint() : nullptr;
-    if (const TrackPointDataPtr mark = originalMarkForMapPoint(shown))
-        selectMark(mark, shown->trackData() ? shown->trackData() : m_trackData);
+    if (cluster && !cluster->members().empty()) {
+        const auto *annotation = qobject_cast<const KRPointAnnotation *>(cluster->members().front().get());
+        const TrackPointDataPtr shown = annotation ? annotation->trackPoint() : nullptr;
+        if (const TrackPointDataPtr mark = originalMarkForMapPoint(shown))
+            selectMark(mark, shown->trackData() ? shown->trackData() : m_trackData);
+    }
+    afterMarkSelected();
 }
 
 void NewBaseTrackDetailViewController::selectMark(const TrackPointDataPtr &mark, const KorvaTrackDataPtr &owner)
@@ -446,6 +506,13 @@ void NewBaseTrackDetailViewController::trackMarkDetailCellDidClickLink(TrackMark
 
 platform::AnnotationView *NewBaseTrackDetailViewController::viewForAnnotation(KRMapView *map, const platform::AnnotationPtr &annotation)
 {
+    if (m_locationAnnotation && annotation == m_locationAnnotation) {
+        if (auto *reused = map->dequeueReusableAnnotationViewWithIdentifier(kLocationAnnotationIdentifier)) {
+            reused->setAnnotation(annotation);
+            return reused;
+        }
+        return new LocationView(annotation, kLocationAnnotationIdentifier);
+    }
     if (m_selectedAnnotation && annotation == m_selectedAnnotation) {
         auto *view = qobject_cast<MarkPointAnnotationView *>(map->dequeueReusableAnnotationViewWithIdentifier(kSelAnnotationIdentifier));
         if (view) {
@@ -625,6 +692,8 @@ void NewBaseTrackDetailViewController::onClickedMapBlank(KRMapView *, const plat
 {
     m_showAnyPoint = false;
     hideLocationInfo();
+    removeSelectedAnnotation();
+    actionUnSelectPoint();
 }
 
 void NewBaseTrackDetailViewController::regionDidChangeAnimated(KRMapView *map, bool animated)

@@ -48,6 +48,7 @@ public:
     static constexpr int kBottomHeight = 160;
     static constexpr int kSummaryHeight = 120;
     static constexpr int kTopBar = 64;
+    static constexpr double kBarHeight = 39.5;
 
     explicit NewBaseTrackDetailViewController(quint64 type = 0, QObject *parent = nullptr);
     ~NewBaseTrackDetailViewController() override;
@@ -153,12 +154,23 @@ public:
     void handleChartTouch(const ChartLinePtr &line);
     void outFullScreen();
     // Back to the plain detail: the summary shows, a chosen mark's own views go.
-    virtual void actionUnSelectPoint() {}
+    virtual void actionUnSelectPoint();
+    // Lays the subclass's bars along the bottom of subView.
+    virtual void updateFrame() {}
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
     quint32 mapCoordinateSystem() const;
+    // A tap on a mark or a cluster has been handled: the subclass shows its views for a mark.
+    virtual void afterMarkSelected() {}
+    // A bar of kBarHeight along the bottom of subView.
+    QRect bottomBarFrame() const;
+    // The start and end flags of the track on the map, drawn again or taken away.
+    void addEndAnnotations(const KorvaTrackInfoPtr &info);
+    void removeEndAnnotations();
     // A bar of titled buttons ("title", "image") drawn with the detail's own icons, in subView.
     BottomClickView *makeDetailBar(const QList<QVariantMap> &items, const QRect &frame, BottomClickViewDelegate *delegate);
     // Puts item in place of the bar's button at index and fits the bar to its new contents.
@@ -206,4 +218,5 @@ private:
     QList<QWidget *> m_fullScreenRightItems;
     std::shared_ptr<LocationAnnotation> m_locationAnnotation;
     QPointer<QXTrackPointMessageView> m_pointDetailView;
+    platform::AnnotationPtr m_startAnnotation, m_endAnnotation;
 };

@@ -5,12 +5,9 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
-#include "Map/AnnotationViews/LocationAnnotation.h"
-#include "Map/AnnotationViews/LocationView.h"
 #include "Map/Data/KRPointAnnotation.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/ToolItems/AnalysisItem.h"
-#include "Map/ToolItems/FullScreenToggleItem.h"
 #include "Map/ToolItems/MilepostItem.h"
 #include "Messaging/Messages/KorvaIMMessage.h"
 #include "Messaging/Messages/MessageSubBodies.h"
@@ -51,7 +48,6 @@ QVariantMap item(const QString &title, const QString &image)
     return {{QStringLiteral("title"), KRLocalizedString(title)}, {QStringLiteral("image"), image}};
 }
 
-const QString kLocationAnnotationIdentifier = QStringLiteral("locationAnnotation");
 
 bool isLoggedInUser(qint64 id)
 {
@@ -176,35 +172,11 @@ void NewLocalTrackDetailViewController::observeNotifications()
     }));
 }
 
-void NewLocalTrackDetailViewController::viewWillAppear(bool animated)
-{
-    NewBaseTrackDetailViewController::viewWillAppear(animated);
-    if (mapView()) {
-        mapView()->viewWillAppear();
-        mapView()->setDelegate(this);
-    }
-    hiddenOtherViewsExceptMap(fullScreenItem() && fullScreenItem()->isEnlarge());
-}
-
-void NewLocalTrackDetailViewController::viewWillDisappear(bool animated)
-{
-    NewBaseTrackDetailViewController::viewWillDisappear(animated);
-    if (mapView())
-        mapView()->viewWillDisappear();
-    hideAnalysisView();
-}
-
-void NewLocalTrackDetailViewController::viewDidLayoutSubviews()
-{
-    NewBaseTrackDetailViewController::viewDidLayoutSubviews();
-    updateFrame();
-}
-
 void NewLocalTrackDetailViewController::updateFrame()
 {
     if (!subView())
         return;
-    const QRect frame(0, int(subView()->height() - kBarHeight), platform::kDefaultWindowSize.width(), int(std::ceil(kBarHeight)));
+    const QRect frame = bottomBarFrame();
     if (m_trackBottomView)
         m_trackBottomView->setGeometry(frame);
     if (m_importBottomView)
@@ -256,26 +228,12 @@ void NewLocalTrackDetailViewController::drawRouteOnMap(bool reset)
         ViewProgress::stopLoading(self->view());
     });
     removeMarkAnnotations();
-    if (m_startAnnotation)
-        mapView()->removeAnnotation(m_startAnnotation);
-    if (m_endAnnotation)
-        mapView()->removeAnnotation(m_endAnnotation);
-    m_startAnnotation.reset();
-    m_endAnnotation.reset();
+    removeEndAnnotations();
     if (!info)
         return;
     if (info->trackLoadOnMapStatus() != 1)
         loadMarkPoints();
-    TrackPointDataPtr start, end;
-    TrackHelper::endAnnotationForTrack(info, mapCoordinateSystem(), &start, &end);
-    if (start) {
-        m_startAnnotation = KRPointAnnotation::annotationWithPoint(start);
-        mapView()->addAnnotation(m_startAnnotation);
-    }
-    if (end) {
-        m_endAnnotation = KRPointAnnotation::annotationWithPoint(end);
-        mapView()->addAnnotation(m_endAnnotation);
-    }
+    addEndAnnotations(info);
 }
 
 void NewLocalTrackDetailViewController::removeMarkAnnotations()
@@ -319,18 +277,6 @@ TrackPointDataPtr NewLocalTrackDetailViewController::originalMarkForMapPoint(con
 void NewLocalTrackDetailViewController::mapSourceDidChanged(KRMapView *, const KRMapSourcePtr &)
 {
     drawRouteOnMap(false);
-}
-
-platform::AnnotationView *NewLocalTrackDetailViewController::viewForAnnotation(KRMapView *map, const platform::AnnotationPtr &annotation)
-{
-    if (locationAnnotation() && annotation == locationAnnotation()) {
-        if (auto *reused = map->dequeueReusableAnnotationViewWithIdentifier(kLocationAnnotationIdentifier)) {
-            reused->setAnnotation(annotation);
-            return reused;
-        }
-        return new LocationView(annotation, kLocationAnnotationIdentifier);
-    }
-    return NewBaseTrackDetailViewController::viewForAnnotation(map, annotation);
 }
 
 // ---- bottom bars ----------------------------------------------------------------------------
@@ -502,18 +448,6 @@ void NewLocalTrackDetailViewController::refreshUploadButtonItem()
 
 // ---- marks ----------------------------------------------------------------------------------
 
-void NewLocalTrackDetailViewController::attachClicked(platform::AnnotationView *view)
-{
-    NewBaseTrackDetailViewController::attachClicked(view);
-    afterMarkSelected();
-}
-
-void NewLocalTrackDetailViewController::markPointClusterClicked(platform::AnnotationView *view)
-{
-    NewBaseTrackDetailViewController::markPointClusterClicked(view);
-    afterMarkSelected();
-}
-
 void NewLocalTrackDetailViewController::afterMarkSelected()
 {
     if (!selectedMark())
@@ -530,8 +464,7 @@ void NewLocalTrackDetailViewController::afterMarkSelected()
         }
         if (m_trackBottomView)
             m_trackBottomView->hide();
-        m_markBottomView->setGeometry(0, int(subView()->height() - kBarHeight), platform::kDefaultWindowSize.width(),
-                                      int(std::ceil(kBarHeight)));
+        m_markBottomView->setGeometry(bottomBarFrame());
         m_markBottomView->show();
         m_markBottomView->raise();
     }
@@ -541,21 +474,11 @@ void NewLocalTrackDetailViewController::afterMarkSelected()
 
 void NewLocalTrackDetailViewController::actionUnSelectPoint()
 {
-    if (subInfoView())
-        subInfoView()->show();
-    if (collectionView())
-        collectionView()->hide();
+    NewBaseTrackDetailViewController::actionUnSelectPoint();
     if (m_trackBottomView)
         m_trackBottomView->show();
     if (m_markBottomView)
         m_markBottomView->hide();
-}
-
-void NewLocalTrackDetailViewController::onClickedMapBlank(KRMapView *map, const platform::LocationCoordinate2D &coordinate)
-{
-    NewBaseTrackDetailViewController::onClickedMapBlank(map, coordinate);
-    removeSelectedAnnotation();
-    actionUnSelectPoint();
 }
 
 void NewLocalTrackDetailViewController::markPointEditItemTapped()

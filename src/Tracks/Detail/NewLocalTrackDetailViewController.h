@@ -35,7 +35,6 @@ class NewLocalTrackDetailViewController : public NewBaseTrackDetailViewControlle
 {
     Q_OBJECT
 public:
-    static constexpr double kBarHeight = 39.5;
     static inline const QString kImportFolderName = QStringLiteral("导入的轨迹");
 
     explicit NewLocalTrackDetailViewController(QObject *parent = nullptr);
@@ -66,7 +65,7 @@ public:
     const KRAnnotationList &markAnnotations() const { return m_markAnnotations; }
     const TrackPointDataList &markPointArray() const { return m_markPointArray; }
 
-    void updateFrame();
+    void updateFrame() override;
     void bottomClickView(BottomClickView *view, int index) override;
     bool canEditTrackWithTrackData(const KorvaTrackDataPtr &data);
     // The information editor of this stored track.
@@ -104,23 +103,16 @@ public:
     static QString confinedPath(const QString &path);
 
     TrackPointDataPtr originalMarkForMapPoint(const TrackPointDataPtr &shown) const override;
-    void attachClicked(platform::AnnotationView *view) override;
-    void markPointClusterClicked(platform::AnnotationView *view) override;
-    void onClickedMapBlank(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate) override;
     void mapSourceDidChanged(KRMapView *mapView, const KRMapSourcePtr &source) override;
-    platform::AnnotationView *viewForAnnotation(KRMapView *mapView, const platform::AnnotationPtr &annotation) override;
 
 protected:
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-    void viewDidLayoutSubviews() override;
+    void afterMarkSelected() override;
 
 private:
     void drawRouteOnMap(bool reset);
     void removeMarkAnnotations();
     void loadMarkPoints();
-    void afterMarkSelected();
     void saveTrackToLocalFinished(const KorvaTrackInfoPtr &info, bool stored);
     void observeNotifications();
     void setupBars();
@@ -131,7 +123,6 @@ private:
     LocalTrackDetailDelegate *m_delegate = nullptr;
     TrackPointDataList m_markPointArray;
     KRAnnotationList m_markAnnotations;
-    platform::AnnotationPtr m_startAnnotation, m_endAnnotation;
     TrackUploadHelper *m_trackUploadHelper = nullptr;
     TrackAddToMapHelper *m_addToMapHelper = nullptr;
     BottomClickView *m_trackBottomView = nullptr;
