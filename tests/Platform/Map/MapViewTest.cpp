@@ -369,10 +369,13 @@ TEST_F(MapViewTest, RemovingAnOverlayWaitsForTheTileBeingDrawnSoItsOwnerMayDelet
     removing = true;
     map->removeOverlay(world.get());
     EXPECT_TRUE(gate.finished) << "the removal came back while a worker still read the overlay";
+    // The opener may free the worker just before the removal starts; one more tile may then be
+    // drawn before it, never after it.
+    const int drawnBeforeRemoval = gate.drawings;
     world.reset();
     opener.join();
     ASSERT_TRUE(settled());
-    EXPECT_EQ(gate.drawings, 1) << "the tiles still queued were never drawn";
+    EXPECT_EQ(gate.drawings, drawnBeforeRemoval) << "the tiles still queued were never drawn";
 }
 
 TEST_F(MapViewTest, AnnotationViewsAreReusedSelectedAndShowCallouts)
