@@ -250,3 +250,32 @@ TEST_F(CloudPointDetail, BothDetailsNavigateToThePointAndPrefillItsLocationAlarm
     }
     MapViewController::navigator() = previous;
 }
+
+TEST_F(CloudPointDetail, BothDetailsShowThePointOnAMapTitledWithItsName)
+{
+    answerDetail(serverPoint(4500, QStringLiteral("Saddle")));
+    CloudPointDetailViewController *cloud = openById(4500);
+    ASSERT_TRUE(loaded(cloud));
+    ASSERT_TRUE(waitUntil([&] { return cloud->pointData() != nullptr; }));
+    auto *local = new LocalPointDetailViewController;
+    local->setPointData(InterestPointData::initWithDictionary(serverPoint(4501, QStringLiteral("Col"))));
+    cloud->navigationController()->pushViewController(local, false);
+    QApplication::processEvents();
+
+    for (BasicPoiDetailViewController *detail : {static_cast<BasicPoiDetailViewController *>(local),
+                                                 static_cast<BasicPoiDetailViewController *>(cloud)}) {
+        platform::NavigationController *navigation = detail->navigationController();
+        ASSERT_NE(navigation, nullptr);
+        navigation->popToViewController(detail, false);
+        QApplication::processEvents();
+        PointDetailToolBar *toolBar = detail == cloud ? cloud->toolBar() : local->toolBar();
+        ASSERT_NE(toolBar, nullptr);
+        toolBar->tapItem(detail == cloud ? int(CloudPointDetailViewController::MapItem)
+                                         : int(LocalPointDetailViewController::MapItem));
+        QApplication::processEvents();
+        auto *map = qobject_cast<MapViewController *>(navigation->topViewController());
+        ASSERT_NE(map, nullptr) << detail->pointData()->name().toStdString();
+        EXPECT_EQ(map->pointData(), detail->pointData());
+        EXPECT_EQ(map->title(), detail->pointData()->name());
+    }
+}

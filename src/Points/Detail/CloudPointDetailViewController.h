@@ -56,7 +56,6 @@ public:
 
     void requestDetail();
     void tapEmptyState();
-    void mapItemTapped();
     void downLoadItemTapped();
     void setCloudAlarmClockTapped();
     void popBack();
