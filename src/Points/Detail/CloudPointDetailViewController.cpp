@@ -39,6 +39,18 @@ CloudPointDetailViewController::CloudPointDetailViewController(const InterestPoi
 
 CloudPointDetailViewController::~CloudPointDetailViewController() = default;
 
+void CloudPointDetailViewController::pushForPoint(platform::NavigationController *navigation,
+                                                  const InterestPointDataPtr &point,
+                                                  CloudPointDetailViewControllerDelegate *delegate)
+{
+    if (!point || !navigation)
+        return;
+    auto *detail = new CloudPointDetailViewController;
+    detail->setDelegate(delegate);
+    detail->setPointId(point->upLoadId());
+    navigation->pushViewController(detail, true);
+}
+
 CloudPointDetailViewControllerDelegate *CloudPointDetailViewController::delegate() const
 {
     if (m_delegateObject.isNull() && m_delegate && dynamic_cast<QObject *>(m_delegate))
