@@ -66,6 +66,15 @@ protected:
     {
         server().routeJson("*", "/ipointdetail", QVariantMap{{"errCode", 0}, {"ipoints", QVariantList{point}}});
     }
+    // The local detail of a point like the server's, pushed over screen.
+    static LocalPointDetailViewController *pushLocal(platform::ViewController *over, const QVariantMap &point)
+    {
+        auto *local = new LocalPointDetailViewController;
+        local->setPointData(InterestPointData::initWithDictionary(point));
+        over->navigationController()->pushViewController(local, false);
+        QApplication::processEvents();
+        return local;
+    }
     bool loaded(CloudPointDetailViewController *detail)
     {
         return waitUntil([&] { return !server().requestsTo("/ipointdetail").isEmpty() && !ViewProgress::isLoading(detail->view()); });
@@ -206,10 +215,7 @@ TEST_F(CloudPointDetail, BothDetailsNavigateToThePointAndPrefillItsLocationAlarm
     CloudPointDetailViewController *cloud = openById(4400);
     ASSERT_TRUE(loaded(cloud));
     ASSERT_TRUE(waitUntil([&] { return cloud->pointData() != nullptr; }));
-    auto *local = new LocalPointDetailViewController;
-    local->setPointData(InterestPointData::initWithDictionary(serverPoint(4401, QStringLiteral("Ridge"))));
-    cloud->navigationController()->pushViewController(local, false);
-    QApplication::processEvents();
+    LocalPointDetailViewController *local = pushLocal(cloud, serverPoint(4401, QStringLiteral("Ridge")));
 
     struct Screen
     {
@@ -257,10 +263,7 @@ TEST_F(CloudPointDetail, BothDetailsShowThePointOnAMapTitledWithItsName)
     CloudPointDetailViewController *cloud = openById(4500);
     ASSERT_TRUE(loaded(cloud));
     ASSERT_TRUE(waitUntil([&] { return cloud->pointData() != nullptr; }));
-    auto *local = new LocalPointDetailViewController;
-    local->setPointData(InterestPointData::initWithDictionary(serverPoint(4501, QStringLiteral("Col"))));
-    cloud->navigationController()->pushViewController(local, false);
-    QApplication::processEvents();
+    LocalPointDetailViewController *local = pushLocal(cloud, serverPoint(4501, QStringLiteral("Col")));
 
     for (BasicPoiDetailViewController *detail : {static_cast<BasicPoiDetailViewController *>(local),
                                                  static_cast<BasicPoiDetailViewController *>(cloud)}) {
