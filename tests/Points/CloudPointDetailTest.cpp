@@ -66,6 +66,15 @@ protected:
     {
         server().routeJson("*", "/ipointdetail", QVariantMap{{"errCode", 0}, {"ipoints", QVariantList{point}}});
     }
+    // The local detail of a point like the server's, pushed over screen.
+    static LocalPointDetailViewController *pushLocal(platform::ViewController *over, const QVariantMap &point)
+    {
+        auto *local = new LocalPointDetailViewController;
+        local->setPointData(InterestPointData::initWithDictionary(point));
+        over->navigationController()->pushViewController(local, false);
+        QApplication::processEvents();
+        return local;
+    }
     bool loaded(CloudPointDetailViewController *detail)
     {
         return waitUntil([&] { return !server().requestsTo("/ipointdetail").isEmpty() && !ViewProgress::isLoading(detail->view()); });
@@ -206,10 +215,7 @@ TEST_F(CloudPointDetail, BothDetailsNavigateToThePointAndPrefillItsLocationAlarm
     CloudPointDetailViewController *cloud = openById(4400);
     ASSERT_TRUE(loaded(cloud));
     ASSERT_TRUE(waitUntil([&] { return cloud->pointData() != nullptr; }));
-    auto *local = new LocalPointDetailViewController;
-    local->setPointData(InterestPointData::initWithDictionary(serverPoint(4401, QStringLiteral("Ridge"))));
-    cloud->navigationController()->pushViewController(local, false);
-    QApplication::processEvents();
+    LocalPointDetailViewController *local = pushLocal(cloud, serverPoint(4401, QStringLiteral("Ridge")));
 
     struct Screen
     {
@@ -249,4 +255,30 @@ TEST_F(CloudPointDetail, BothDetailsNavigateToThePointAndPrefillItsLocationAlarm
         EXPECT_EQ(screen->alarmData()->createTime(), platform::Clock::now());
     }
     MapViewController::navigator() = previous;
+}
+
+TEST_F(CloudPointDetail, BothDetailsShowThePointOnAMapTitledWithItsName)
+{
+    answerDetail(serverPoint(4500, QStringLiteral("Saddle")));
+    CloudPointDetailViewController *cloud = openById(4500);
+    ASSERT_TRUE(loaded(cloud));
+    ASSERT_TRUE(waitUntil([&] { return cloud->pointData() != nullptr; }));
+    LocalPointDetailViewController *local = pushLocal(cloud, serverPoint(4501, QStringLiteral("Col")));
+
+    for (BasicPoiDetailViewController *detail : {static_cast<BasicPoiDetailViewController *>(local),
+                                                 static_cast<BasicPoiDetailViewController *>(cloud)}) {
+        platform::NavigationController *navigation = detail->navigationController();
+        ASSERT_NE(navigation, nullptr);
+        navigation->popToViewController(detail, false);
+        QApplication::processEvents();
+        PointDetailToolBar *toolBar = detail == cloud ? cloud->toolBar() : local->toolBar();
+        ASSERT_NE(toolBar, nullptr);
+        toolBar->tapItem(detail == cloud ? int(CloudPointDetailViewController::MapItem)
+                                         : int(LocalPointDetailViewController::MapItem));
+        QApplication::processEvents();
+        auto *map = qobject_cast<MapViewController *>(navigation->topViewController());
+        ASSERT_NE(map, nullptr) << detail->pointData()->name().toStdString();
+        EXPECT_EQ(map->pointData(), detail->pointData());
+        EXPECT_EQ(map->title(), detail->pointData()->name());
+    }
 }

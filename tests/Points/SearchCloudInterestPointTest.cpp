@@ -1,9 +1,13 @@
 // The cloud point search: pages of twenty with load-more, a failed page that keeps what was
-// shown, the no-result label, and deleting by swipe, which the presenting list hears of.
+// shown, the no-result label, and deleting by swipe, which the presenting list hears of; and
+// how every list of cloud points opens a row.
 
 #include "PointDetailFixture.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Core/Account/AccountManager.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Points/Detail/CloudPoiListViewController.h"
 #include "Points/Detail/SearchCloudInterestPointViewController.h"
 #include "Points/List/NewCloudInterestPointViewController.h"
 #include "support/TestUtilities.h"
@@ -143,4 +147,49 @@ TEST_F(SearchCloudPoints, ASwipeDeletesOnTheServerAndTellsTheListWhichPointsWent
 
     search->cancelButtonClick(search->searchBar(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return m_window->rootViewController()->presentedViewController() == nullptr; }));
+}
+
+// The search, the cloud tab's list and the backup list open a row the same way: its cloud
+// detail by server id, with the list as the delegate that hears of a sync.
+TEST_F(SearchCloudPoints, EveryCloudPointListOpensARowAsItsCloudDetail)
+{
+    servePages(3);
+    auto opensRow = [&](platform::ViewController *list, platform::TableViewDelegate *rows, platform::TableView *table,
+                        CloudPointDetailViewControllerDelegate *listener) {
+        platform::NavigationController *navigation = list->navigationController();
+        ASSERT_NE(navigation, nullptr);
+        rows->didSelectRowAtIndexPath(table, {0, 1});
+        QApplication::processEvents();
+        auto *detail = qobject_cast<CloudPointDetailViewController *>(navigation->topViewController());
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->pointId(), 5001);
+        EXPECT_EQ(detail->delegate(), listener);
+    };
+    {
+        SCOPED_TRACE("search");
+        SearchCloudInterestPointViewController *search = open();
+        search->updateData();
+        ASSERT_TRUE(waitUntil([&] { return search->items().size() == 3; }));
+        opensRow(search, search, search->tableView(), search);
+    }
+    {
+        SCOPED_TRACE("cloud tab");
+        auto *cloud = new NewCloudInterestPointViewController;
+        show(cloud);
+        ASSERT_TRUE(waitUntil([&] { return cloud->items().size() == 3; }));
+        opensRow(cloud, cloud, cloud->tableView(), cloud);
+    }
+    {
+        SCOPED_TRACE("backup list");
+        // This list asks only for the account's own record.
+        auto user = std::make_shared<KorvaIMPositionUserInfo>();
+        user->uid = 42;
+        AccountManager::saveLoggedUserInfo(user);
+        AccountManager::setHasLoggedIn(true);
+        auto *backup = new CloudPoiListViewController;
+        show(backup);
+        ASSERT_TRUE(waitUntil([&] { return backup->pointsArray().size() == 3; }));
+        opensRow(backup, backup, backup->tableView(), backup);
+        AccountManager::setHasLoggedIn(false);
+    }
 }

@@ -508,6 +508,17 @@ void BasicPoiDetailViewController::onGetReverseGeoCodeResult(KRGeoCodeSearch *, 
     }
 }
 
+void BasicPoiDetailViewController::mapItemTapped()
+{
+    platform::NavigationController *navigation = navigationController();
+    if (!navigation || !pointData())
+        return;
+    auto *map = new MapViewController;
+    map->setTitle(pointData()->name());
+    map->setPointData(pointData());
+    navigation->pushViewController(map, true);
+}
+
 void BasicPoiDetailViewController::destinationItemTapped()
 {
     if (const InterestPointDataPtr point = pointData()) {

@@ -73,6 +73,8 @@ public:
     void descriptionOpenClick();
     // Starts the reverse geocoding of the point's coordinate.
     void startReverseGeocoding();
+    // Pushes the point's own map screen, titled with its name.
+    void mapItemTapped();
     // Hands the point's coordinate to the navigator as the destination.
     void destinationItemTapped();
     void shareInterestPoint();

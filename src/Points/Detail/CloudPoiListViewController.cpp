@@ -236,13 +236,7 @@ void CloudPoiListViewController::didSelectRowAtIndexPath(platform::TableView *ta
         tableView->reloadRowsAtIndexPaths({indexPath});
         return;
     }
-    platform::NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    auto *detail = new CloudPointDetailViewController;
-    detail->setDelegate(this);
-    detail->setPointId(point->upLoadId());
-    navigation->pushViewController(detail, true);
+    CloudPointDetailViewController::pushForPoint(navigationController(), point, this);
 }
 
 void CloudPoiListViewController::cloudPointDetailViewControllerDidSyncPointId(CloudPointDetailViewController *, qint64 serverId)

@@ -5,7 +5,6 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Common/PointScreenImages.h"
-#include "Points/Map/MapViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
 
 #include <QEvent>
@@ -39,6 +38,18 @@ CloudPointDetailViewController::CloudPointDetailViewController(const InterestPoi
 }
 
 CloudPointDetailViewController::~CloudPointDetailViewController() = default;
+
+void CloudPointDetailViewController::pushForPoint(platform::NavigationController *navigation,
+                                                  const InterestPointDataPtr &point,
+                                                  CloudPointDetailViewControllerDelegate *delegate)
+{
+    if (!point || !navigation)
+        return;
+    auto *detail = new CloudPointDetailViewController;
+    detail->setDelegate(delegate);
+    detail->setPointId(point->upLoadId());
+    navigation->pushViewController(detail, true);
+}
 
 CloudPointDetailViewControllerDelegate *CloudPointDetailViewController::delegate() const
 {
@@ -239,17 +250,6 @@ void CloudPointDetailViewController::interestPointDownloadingFailed(InterestPoin
     ViewProgress::showMessage(view(), text("同步失败"));
     m_toolBar->setItemEnabled(DownloadItem, true);
     m_toolBar->setNormalTitle(DownloadItem, text("同步"));
-}
-
-void CloudPointDetailViewController::mapItemTapped()
-{
-    platform::NavigationController *navigation = navigationController();
-    if (!navigation || !pointData())
-        return;
-    auto *map = new MapViewController;
-    map->setTitle(pointData()->name());
-    map->setPointData(pointData());
-    navigation->pushViewController(map, true);
 }
 
 void CloudPointDetailViewController::setCloudAlarmClockTapped()

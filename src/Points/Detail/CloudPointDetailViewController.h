@@ -41,6 +41,10 @@ public:
     CloudPointDetailViewController(const InterestPointDataPtr &point, qint8 ownerType,
                                    CloudPointDetailViewControllerDelegate *delegate, QObject *parent = nullptr);
     ~CloudPointDetailViewController() override;
+    // What a row of a cloud point list opens: the detail of point by its server id, pushed on
+    // navigation and telling delegate; nothing without a point or a navigation controller.
+    static void pushForPoint(platform::NavigationController *navigation, const InterestPointDataPtr &point,
+                             CloudPointDetailViewControllerDelegate *delegate);
 
     qint64 pointId() const { return m_pointId; }
     void setPointId(qint64 id) { m_pointId = id; }
@@ -56,7 +60,6 @@ public:
 
     void requestDetail();
     void tapEmptyState();
-    void mapItemTapped();
     void downLoadItemTapped();
     void setCloudAlarmClockTapped();
     void popBack();

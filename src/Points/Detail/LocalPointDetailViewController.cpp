@@ -20,7 +20,6 @@
 #include "Points/Common/PointScreenImages.h"
 #include "Points/Detail/PointDetailTexts.h"
 #include "Points/List/MainInterestPointViewController.h"
-#include "Points/Map/MapViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Tools/File/LocalFileManager.h"
 
@@ -224,17 +223,6 @@ void LocalPointDetailViewController::toggleLoadOnMap()
     }
     if (tableView())
         tableView()->reloadRowsAtIndexPaths({platform::IndexPath{1, 0}});
-}
-
-void LocalPointDetailViewController::mapItemTapped()
-{
-    platform::NavigationController *navigation = navigationController();
-    if (!navigation || !pointData())
-        return;
-    auto *map = new MapViewController;
-    map->setTitle(pointData()->title());
-    map->setPointData(pointData());
-    navigation->pushViewController(map, true);
 }
 
 bool LocalPointDetailViewController::isDataReadyToEdit() const

@@ -52,7 +52,6 @@ public:
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
 
     void toggleLoadOnMap();
-    void mapItemTapped();
     void editItemTapped();
     void saveToCloudItemTapped();
     void setAlarmClockTapped();

@@ -170,14 +170,7 @@ void SearchCloudInterestPointViewController::didSelectRowAtIndexPath(platform::T
                                                                      const platform::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    const InterestPointDataPtr point = m_items.value(indexPath.row);
-    platform::NavigationController *navigation = navigationController();
-    if (!point || !navigation)
-        return;
-    auto *detail = new CloudPointDetailViewController;
-    detail->setDelegate(this);
-    detail->setPointId(point->upLoadId());
-    navigation->pushViewController(detail, true);
+    CloudPointDetailViewController::pushForPoint(navigationController(), m_items.value(indexPath.row), this);
 }
 
 qsizetype SearchCloudInterestPointViewController::indexOfUploadId(qint64 serverId) const

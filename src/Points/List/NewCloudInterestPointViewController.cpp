@@ -453,14 +453,8 @@ void NewCloudInterestPointViewController::didSelectRowAtIndexPath(platform::Tabl
         return;
     }
     tableView->deselectRowAtIndexPath(indexPath, true);
-    const InterestPointDataPtr point = m_items.value(indexPath.row);
-    platform::NavigationController *navigation = assistObject()->currentNaviController()->navigationController();
-    if (!point || !navigation)
-        return;
-    auto *detail = new CloudPointDetailViewController;
-    detail->setDelegate(this);
-    detail->setPointId(point->upLoadId());
-    navigation->pushViewController(detail, true);
+    CloudPointDetailViewController::pushForPoint(assistObject()->currentNaviController()->navigationController(),
+                                                 m_items.value(indexPath.row), this);
 }
 
 void NewCloudInterestPointViewController::cloudPointDetailViewControllerDidSyncPointId(CloudPointDetailViewController *,

@@ -5,7 +5,6 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Data/KRPointAnnotation.h"
 #include "Map/Location/KRLocationConverter.h"
-#include "Map/Overlays/TrackPolyline.h"
 #include "Map/ToolItems/FullScreenToggleItem.h"
 #include "Navigation/Geocoding/BatchAddressParseHelper.h"
 #include "Platform/Foundation/Clock.h"
@@ -17,6 +16,7 @@
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Detail/TrackDerivation.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
+#include "Tracks/Edit/TrackEditMap.h"
 #include "Tracks/List/NewMyTrackViewController.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -63,15 +63,9 @@ void SplitTrackViewController::viewDidLoad()
     }
     m_trackPointCount = m_trackData ? TrackDerivation::pointCount(m_trackData->trackSegments()) : 0;
 
-    auto *map = new QXMapView(view());
-    map->setDelegate(this);
-    map->setLeftToolItems(defaultLeftItems());
     m_fullScreenItem = new FullScreenToggleItem;
     connect(m_fullScreenItem, &QAbstractButton::clicked, this, &SplitTrackViewController::fullScreenToggle);
-    QList<QWidget *> right = defaultRightItems();
-    right.append(m_fullScreenItem);
-    map->setRightToolItems(right);
-    setMapView(map);
+    QXMapView *map = TrackEditMap::installMapView(this, m_fullScreenItem);
 
     m_changeView = new QWidget(view());
     platform::setBackgroundColor(m_changeView, Qt::white);
@@ -110,11 +104,8 @@ void SplitTrackViewController::viewDidLayoutSubviews()
 {
     if (!mapView())
         return;
-    const int W = view()->width(), H = view()->height();
-    const bool full = m_fullScreenItem && m_fullScreenItem->isEnlarge();
-    mapView()->setGeometry(0, 0, W, full ? H : H - kPanelHeight);
-    m_changeView->setGeometry(0, H - kPanelHeight, W, kPanelHeight);
-    m_changeView->setVisible(!full);
+    TrackEditMap::placeMapAbovePanel(this, m_changeView, m_fullScreenItem, kPanelHeight);
+    const int W = view()->width();
     m_slider->setGeometry(20, 30, W - 40, 20);
     m_leftButton->setGeometry(W / 2 - 80, 80, 30, 30);
     m_rightButton->setGeometry(W / 2 + 50, 80, 30, 30);
@@ -123,21 +114,11 @@ void SplitTrackViewController::viewDidLayoutSubviews()
     placeTimeLabel();
 }
 
-std::optional<TrackPointRecord> SplitTrackViewController::recordAt(quint64 index) const
-{
-    if (!m_trackData)
-        return std::nullopt;
-    const auto at = TrackDerivation::segmentAtPointIndex(m_trackData->trackSegments(), index);
-    if (!at)
-        return std::nullopt;
-    return m_trackData->trackSegments().at(at->first).pointAtIndex(at->second);
-}
-
 platform::LocationCoordinate2D SplitTrackViewController::setTheSelectPointOnTheTrackCenter()
 {
     const QSignalBlocker block(m_slider);
     m_slider->setValue(0);
-    const std::optional<TrackPointRecord> first = recordAt(0);
+    const std::optional<TrackPointRecord> first = TrackEditMap::recordAt(m_trackData, 0);
     if (first && first->time > 0) {
         m_newPointTimeLab->setText(clockTime(first->time));
         m_newPointTimeLab->show();
@@ -145,7 +126,7 @@ platform::LocationCoordinate2D SplitTrackViewController::setTheSelectPointOnTheT
         m_newPointTimeLab->hide();
     }
     placeTimeLabel();
-    const quint32 system = mapView() && mapView()->mapSource() ? mapView()->mapSource()->coordinateSystem() : 0;
+    const quint32 system = TrackEditMap::coordinateSystem(mapView());
     return first ? KRLocationConverter::mapCoordinateFromGpsCoordinate({first->latitude, first->longitude}, system)
                  : platform::LocationCoordinate2D{};
 }
@@ -154,24 +135,13 @@ void SplitTrackViewController::drawRouteOnMap()
 {
     if (!m_trackData || !mapView())
         return;
-    const quint32 system = mapView()->mapSource() ? mapView()->mapSource()->coordinateSystem() : 0;
     TrackPointDataPtr start, end;
-    TrackHelper::endAnnotationForTrack(m_trackData->trackInfo(), system, &start, &end);
+    TrackHelper::endAnnotationForTrack(m_trackData->trackInfo(), TrackEditMap::coordinateSystem(mapView()), &start, &end);
     for (const TrackPointDataPtr &point : {start, end})
         if (point)
             mapView()->addAnnotation(KRPointAnnotation::annotationWithPoint(point));
     refreshMarkPointOnMap();
-    TrackMapRegion region;
-    const QList<TrackPolylinePtr> lines = TrackHelper::getTrackPolylinesFromTrack(m_trackData, system, &region);
-    for (const TrackPolylinePtr &line : lines) {
-        std::vector<platform::MapPoint> points;
-        for (const QPointF &p : line->mapPoints)
-            points.push_back({p.x(), p.y()});
-        mapView()->addOverlay(std::shared_ptr<TrackPolyline>(TrackPolyline::polylineWithPoints(points)));
-    }
-    if (!lines.isEmpty())
-        mapView()->setRegion(mapView()->regionThatFits(
-            {{region.centerLatitude, region.centerLongitude}, {region.latitudeDelta, region.longitudeDelta}}));
+    TrackEditMap::addTrackLines(mapView(), m_trackData);
 }
 
 void SplitTrackViewController::refreshMarkPointOnMap()
@@ -180,15 +150,7 @@ void SplitTrackViewController::refreshMarkPointOnMap()
         return;
     if (!m_markPonitAnnotationArray.isEmpty())
         mapView()->removeAnnotations(m_markPonitAnnotationArray, true);
-    m_markPonitAnnotationArray.clear();
-    const quint32 system = mapView()->mapSource() ? mapView()->mapSource()->coordinateSystem() : 0;
-    QList<BasicPointDataPtr> marks;
-    for (const TrackPointDataPtr &mark : m_trackData->placeMarks())
-        marks.append(mark);
-    for (const BasicPointDataPtr &copy : TrackHelper::convertGpsAnnotations(marks, system))
-        m_markPonitAnnotationArray.append(KRPointAnnotation::annotationWithPoint(copy));
-    if (!m_markPonitAnnotationArray.isEmpty())
-        mapView()->addAnnotationsToGroup(m_markPonitAnnotationArray, KRMapViewData::kTrackMarkPointsGroup);
+    m_markPonitAnnotationArray = TrackEditMap::addPlaceMarks(mapView(), *m_trackData);
 }
 
 bool SplitTrackViewController::canMove()
@@ -235,10 +197,11 @@ void SplitTrackViewController::placeTimeLabel()
 
 void SplitTrackViewController::updateViewForSliderValue()
 {
-    const std::optional<TrackPointRecord> record = recordAt(quint64(std::max(0, m_slider->value())));
+    const quint64 index = quint64(std::max(0, m_slider->value()));
+    const std::optional<TrackPointRecord> record = TrackEditMap::recordAt(m_trackData, index);
     if (!record || !m_newCenterPoint)
         return;
-    const quint32 system = mapView() && mapView()->mapSource() ? mapView()->mapSource()->coordinateSystem() : 0;
+    const quint32 system = TrackEditMap::coordinateSystem(mapView());
     m_newCenterPoint->setCoordinate(KRLocationConverter::mapCoordinateFromGpsCoordinate({record->latitude, record->longitude}, system));
     if (m_newPointTimeLab->isVisible())
         m_newPointTimeLab->setText(clockTime(record->time));
@@ -346,7 +309,7 @@ void SplitTrackViewController::confirmToSaveTheTrackData()
 void SplitTrackViewController::addMarkPointWithText(const QString &text)
 {
     const quint64 index = quint64(std::max(0, m_slider->value()));
-    const std::optional<TrackPointRecord> record = recordAt(index);
+    const std::optional<TrackPointRecord> record = TrackEditMap::recordAt(m_trackData, index);
     if (!record || !m_trackData || !m_trackData->trackInfo())
         return;
     TrackPointDataPtr mark = TrackPointData::pointDataForplaceMarkOfTrack(m_trackData->trackInfo());
@@ -358,7 +321,7 @@ void SplitTrackViewController::addMarkPointWithText(const QString &text)
     mark->setName(text);
     mark->setFileInfo(std::nullopt);
     if (mapView()) {
-        const quint32 system = mapView()->mapSource() ? mapView()->mapSource()->coordinateSystem() : 0;
+        const quint32 system = TrackEditMap::coordinateSystem(mapView());
         TrackPointDataPtr shown = mark->copy();
         const auto c = KRLocationConverter::mapCoordinateFromGpsCoordinate({record->latitude, record->longitude}, system);
         shown->setCoordinate(c.latitude, c.longitude);

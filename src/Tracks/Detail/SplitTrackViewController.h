@@ -68,7 +68,6 @@ private:
     platform::LocationCoordinate2D setTheSelectPointOnTheTrackCenter();
     void drawRouteOnMap();
     void placeTimeLabel();
-    std::optional<TrackPointRecord> recordAt(quint64 index) const;
 
     KorvaTrackDataPtr m_trackData;
     QString m_flagStr;

@@ -6,16 +6,15 @@
 #include "Map/AnnotationViews/LocationView.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/LocationHelper.h"
-#include "Map/Overlays/TrackPolyline.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Tools/Track/TrackHelper.h"
 #include "Tracks/Detail/AltitudeCorrectView.h"
 #include "Tracks/Detail/TrackDerivation.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
+#include "Tracks/Edit/TrackEditMap.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 namespace {
@@ -43,11 +42,7 @@ void AltitudeCorrectViewController::viewDidLoad()
     confirm->setEnabled(false);
     navigationItem()->setRightBarButtonItem(confirm);
 
-    auto *map = new QXMapView(view());
-    map->setDelegate(this);
-    map->setLeftToolItems(defaultLeftItems());
-    map->setRightToolItems(defaultRightItems());
-    setMapView(map);
+    TrackEditMap::installMapView(this);
     QPointer<AltitudeCorrectViewController> self(this);
     m_correctView = new AltitudeCorrectView(kPanelHeight, m_trackData ? m_trackData->trackSegments() : TrackSegmentList(),
                                             [self](const ChartLinePtr &line) {
@@ -80,26 +75,8 @@ void AltitudeCorrectViewController::drawRouteOnMap()
 {
     if (!m_trackData || !mapView())
         return;
-    const quint32 system = mapView()->mapSource() ? mapView()->mapSource()->coordinateSystem() : 0;
-    QList<BasicPointDataPtr> marks;
-    for (const TrackPointDataPtr &mark : m_trackData->placeMarks())
-        marks.append(mark);
-    KRAnnotationList annotations;
-    for (const BasicPointDataPtr &copy : TrackHelper::convertGpsAnnotations(marks, system))
-        annotations.append(KRPointAnnotation::annotationWithPoint(copy));
-    if (!annotations.isEmpty())
-        mapView()->addAnnotationsToGroup(annotations, KRMapViewData::kTrackMarkPointsGroup);
-    TrackMapRegion region;
-    const QList<TrackPolylinePtr> lines = TrackHelper::getTrackPolylinesFromTrack(m_trackData, system, &region);
-    for (const TrackPolylinePtr &line : lines) {
-        std::vector<platform::MapPoint> points;
-        for (const QPointF &p : line->mapPoints)
-            points.push_back({p.x(), p.y()});
-        mapView()->addOverlay(std::shared_ptr<TrackPolyline>(TrackPolyline::polylineWithPoints(points)));
-    }
-    if (!lines.isEmpty())
-        mapView()->setRegion(mapView()->regionThatFits(
-            {{region.centerLatitude, region.centerLongitude}, {region.latitudeDelta, region.longitudeDelta}}));
+    TrackEditMap::addPlaceMarks(mapView(), *m_trackData);
+    TrackEditMap::addTrackLines(mapView(), m_trackData);
 }
 
 // The positions of a track tell where someone went: they are sent only once the user agrees.
@@ -229,7 +206,7 @@ void AltitudeCorrectViewController::touchLine(const ChartLinePtr &line)
     if (!m_locationAnnotation)
         m_locationAnnotation = std::make_shared<LocationAnnotation>();
     const ChartPointRecord point = line->pointAtIndex(quint64(line->selectIndex()));
-    const quint32 system = mapView()->mapSource() ? mapView()->mapSource()->coordinateSystem() : 0;
+    const quint32 system = TrackEditMap::coordinateSystem(mapView());
     m_locationAnnotation->setCoordinate(
         KRLocationConverter::mapCoordinateFromGpsCoordinate({point.point.latitude, point.point.longitude}, system));
     m_locationAnnotation->setDistence(point.distance);

@@ -4,16 +4,15 @@
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Location/KRLocationConverter.h"
-#include "Map/Overlays/TrackPolyline.h"
 #include "Map/ToolItems/FullScreenToggleItem.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Map/AnnotationView.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Tools/Track/TrackHelper.h"
 #include "Tracks/Detail/TrackDerivation.h"
 #include "Tracks/Edit/QXDoubleSlider.h"
+#include "Tracks/Edit/TrackEditMap.h"
 #include "Tracks/Edit/TrackTrimmer.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -69,15 +68,9 @@ void ChangeTrackViewController::viewDidLoad()
     m_startIndex = 0;
     m_endIndex = m_pointCount > 0 ? m_pointCount - 1 : 0;
 
-    auto *map = new QXMapView(view());
-    map->setDelegate(this);
-    map->setLeftToolItems(defaultLeftItems());
     m_fullScreenItem = new FullScreenToggleItem;
     connect(m_fullScreenItem, &QAbstractButton::clicked, this, &ChangeTrackViewController::fullScreenToggle);
-    QList<QWidget *> right = defaultRightItems();
-    right.append(m_fullScreenItem);
-    map->setRightToolItems(right);
-    setMapView(map);
+    TrackEditMap::installMapView(this, m_fullScreenItem);
 
     m_changeView = new QWidget(view());
     platform::setBackgroundColor(m_changeView, Qt::white);
@@ -121,11 +114,8 @@ void ChangeTrackViewController::viewDidLayoutSubviews()
 {
     if (!mapView())
         return;
-    const int W = view()->width(), H = view()->height();
-    const bool full = m_fullScreenItem && m_fullScreenItem->isEnlarge();
-    mapView()->setGeometry(0, 0, W, full ? H : H - kPanelHeight);
-    m_changeView->setGeometry(0, H - kPanelHeight, W, kPanelHeight);
-    m_changeView->setVisible(!full);
+    TrackEditMap::placeMapAbovePanel(this, m_changeView, m_fullScreenItem, kPanelHeight);
+    const int W = view()->width();
     m_slider->setGeometry(20, 30, W - 40, 20);
     m_startTimeLab->move(20, 56);
     m_endTimeLab->move(W - 20 - m_endTimeLab->width(), 56);
@@ -139,16 +129,6 @@ void ChangeTrackViewController::viewDidLayoutSubviews()
     updateSliderLabels();
 }
 
-std::optional<TrackPointRecord> ChangeTrackViewController::recordAt(quint64 index) const
-{
-    if (!m_trackData)
-        return std::nullopt;
-    const auto at = TrackDerivation::segmentAtPointIndex(m_trackData->trackSegments(), index);
-    if (!at)
-        return std::nullopt;
-    return m_trackData->trackSegments().at(at->first).pointAtIndex(at->second);
-}
-
 void ChangeTrackViewController::drawRouteOnMap()
 {
     if (!m_trackData || !mapView())
@@ -158,30 +138,13 @@ void ChangeTrackViewController::drawRouteOnMap()
         mapView()->removeAnnotations(m_markAnnotations);
     mapView()->removeAnnotation(m_newStartPoint);
     mapView()->removeAnnotation(m_newEndPoint);
-    const quint32 system = mapView()->mapSource() ? mapView()->mapSource()->coordinateSystem() : 0;
-    QList<BasicPointDataPtr> marks;
-    for (const TrackPointDataPtr &mark : m_trackData->placeMarks())
-        marks.append(mark);
-    m_markAnnotations.clear();
-    for (const BasicPointDataPtr &copy : TrackHelper::convertGpsAnnotations(marks, system))
-        m_markAnnotations.append(KRPointAnnotation::annotationWithPoint(copy));
-    if (!m_markAnnotations.isEmpty())
-        mapView()->addAnnotationsToGroup(m_markAnnotations, KRMapViewData::kTrackMarkPointsGroup);
-    TrackMapRegion region;
-    const QList<TrackPolylinePtr> lines = TrackHelper::getTrackPolylinesFromTrack(m_trackData, system, &region);
-    for (const TrackPolylinePtr &line : lines) {
-        std::vector<platform::MapPoint> points;
-        for (const QPointF &p : line->mapPoints)
-            points.push_back({p.x(), p.y()});
-        mapView()->addOverlay(std::shared_ptr<TrackPolyline>(TrackPolyline::polylineWithPoints(points)));
-    }
-    if (!lines.isEmpty())
-        mapView()->setRegion(mapView()->regionThatFits(
-            {{region.centerLatitude, region.centerLongitude}, {region.latitudeDelta, region.longitudeDelta}}));
+    m_markAnnotations = TrackEditMap::addPlaceMarks(mapView(), *m_trackData);
+    TrackEditMap::addTrackLines(mapView(), m_trackData);
     if (m_pointCount == 0)
         return;
+    const quint32 system = TrackEditMap::coordinateSystem(mapView());
     for (bool start : {true, false}) {
-        const std::optional<TrackPointRecord> record = recordAt(start ? m_startIndex : m_endIndex);
+        const std::optional<TrackPointRecord> record = TrackEditMap::recordAt(m_trackData, start ? m_startIndex : m_endIndex);
         if (!record)
             continue;
         const std::shared_ptr<KRPointAnnotation> &pin = start ? m_newStartPoint : m_newEndPoint;
@@ -262,11 +225,11 @@ void ChangeTrackViewController::valueChangedForDoubleSlider()
 
 void ChangeTrackViewController::movePin(bool start)
 {
-    const std::optional<TrackPointRecord> record = recordAt(start ? m_startIndex : m_endIndex);
+    const std::optional<TrackPointRecord> record = TrackEditMap::recordAt(m_trackData, start ? m_startIndex : m_endIndex);
     if (!record || !mapView())
         return;
     const std::shared_ptr<KRPointAnnotation> &pin = start ? m_newStartPoint : m_newEndPoint;
-    const quint32 system = mapView()->mapSource() ? mapView()->mapSource()->coordinateSystem() : 0;
+    const quint32 system = TrackEditMap::coordinateSystem(mapView());
     showTime(start ? m_minLab : m_maxLab, record);
     pin->setCoordinate(KRLocationConverter::mapCoordinateFromGpsCoordinate({record->latitude, record->longitude}, system));
     updateSliderLabels();

@@ -66,7 +66,6 @@ private:
     bool canChange();
     void showMessage(const QString &text);
     void showCannotChangeMessage(const QString &text);
-    std::optional<TrackPointRecord> recordAt(quint64 index) const;
     void drawRouteOnMap();
     void movePin(bool start);
     void updateSliderLabels();

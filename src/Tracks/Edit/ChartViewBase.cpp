@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -252,20 +253,27 @@ void ChartViewBase::paintEvent(QPaintEvent *)
     for (qint32 i = 1; i < points.count; ++i)
         along[size_t(i)] = m_chartViewType == ByTime ? points[i].time - points[0].time
                                                      : along[size_t(i - 1)] + mapDistance(points[i - 1], points[i]);
+    // One point a pixel column from first on: a long track would draw thousands into each.
+    auto lineFrom = [&](qint32 first, const std::function<double(const TrackPointRecord &)> &yOf) {
+        QPolygonF line;
+        int lastX = std::numeric_limits<int>::min();
+        for (qint32 i = first; i < points.count; ++i) {
+            const double x = kPaddingLeft + k * along[size_t(i)];
+            if (int(x) == lastX)
+                continue;
+            lastX = int(x);
+            line << QPointF(x, yOf(points[i]));
+        }
+        return line;
+    };
     bool anyAltitude = false;
     for (const QString &label : altitudeAxisArray)
         anyAltitude = anyAltitude || label.toDouble() != 0;
     const double top = altitudeAxisArray.value(0).toDouble(), bottom = altitudeAxisArray.value(6).toDouble();
     if (anyAltitude && top != bottom) {
-        QPolygonF line;
-        int lastX = std::numeric_limits<int>::min();
-        for (qint32 i = 0; i < points.count; ++i) {
-            const double x = kPaddingLeft + k * along[size_t(i)];
-            if (int(x) == lastX)
-                continue;
-            lastX = int(x);
-            line << QPointF(x, (Y - kPadding) - (points[i].altitude - bottom) * (Y - 60) / (top - bottom));
-        }
+        const QPolygonF line = lineFrom(0, [&](const TrackPointRecord &point) {
+            return (Y - kPadding) - (point.altitude - bottom) * (Y - 60) / (top - bottom);
+        });
         if (line.size() > 2) {
             QPolygonF area = line;
             area << QPointF(line.last().x(), Y - kPadding) << QPointF(kPaddingLeft, Y - kPadding);
@@ -281,16 +289,9 @@ void ChartViewBase::paintEvent(QPaintEvent *)
     }
     const double s0 = speedAxisArray.value(0).toDouble();
     if (s0 > 0) {
-        QPolygonF line;
-        int lastX = std::numeric_limits<int>::min();
-        for (qint32 i = 1; i < points.count; ++i) {
-            const double x = kPaddingLeft + k * along[size_t(i)];
-            if (int(x) == lastX)
-                continue;
-            lastX = int(x);
-            const double v = std::max(0.0, points[i].speed);
-            line << QPointF(x, std::max(0.0, (Y - kPadding) - v * 3.6 * (Y - 60) / s0));
-        }
+        const QPolygonF line = lineFrom(1, [&](const TrackPointRecord &point) {
+            return std::max(0.0, (Y - kPadding) - std::max(0.0, point.speed) * 3.6 * (Y - 60) / s0);
+        });
         if (!line.isEmpty()) {
             painter.setPen(QPen(kSpeedColor, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.drawPolyline(line);

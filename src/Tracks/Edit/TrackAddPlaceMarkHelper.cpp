@@ -73,23 +73,29 @@ void TrackAddPlaceMarkHelper::returnToTrackScreen()
 
 // ---- photos
 
-void TrackAddPlaceMarkHelper::trackAddPicPlaceMarkPoint()
+void TrackAddPlaceMarkHelper::pushPhotoPicker(platform::ViewController *from, const QString &title,
+                                              std::function<void(const QStringList &paths)> done)
 {
     if (!SystemAuthorizationHelper::hasAuthoredForPhotoLibrary()) {
         SystemAuthorizationHelper::showAlertForPhotoLibrary();
         return;
     }
-    if (!m_trackViewCTr || !m_trackViewCTr->navigationController())
+    if (!from || !from->navigationController())
         return;
     auto *picker = new PoiAlbumPickerViewController;
-    picker->setTitle(text("导入图片"));
+    picker->setTitle(title);
     picker->setLimit(kPhotoPickLimit);
+    picker->setCompletion(std::move(done));
+    from->navigationController()->pushViewController(picker, true);
+}
+
+void TrackAddPlaceMarkHelper::trackAddPicPlaceMarkPoint()
+{
     QPointer<TrackAddPlaceMarkHelper> self(this);
-    picker->setCompletion([self](const QStringList &paths) {
+    pushPhotoPicker(m_trackViewCTr, text("导入图片"), [self](const QStringList &paths) {
         if (self)
             self->didSelectPhotos(paths);
     });
-    m_trackViewCTr->navigationController()->pushViewController(picker, true);
 }
 
 void TrackAddPlaceMarkHelper::didSelectPhotos(const QStringList &paths)
@@ -154,15 +160,21 @@ TrackPointDataList TrackAddPlaceMarkHelper::photoMarks(const KorvaTrackData &tra
 
 // ---- text marks
 
-void TrackAddPlaceMarkHelper::trackAddTextPlaceMarkPoint()
+void TrackAddPlaceMarkHelper::pushTextMarkPicker(platform::ViewController *from, const KorvaTrackDataPtr &track,
+                                                 AddMarkpointDelegate *delegate)
 {
-    if (!m_trackViewCTr || !m_trackViewCTr->navigationController())
+    if (!from || !from->navigationController())
         return;
     auto *picker = new SplitTrackViewController;
     picker->setFlagStr(SplitTrackViewController::kAddTextMarkFlag);
-    picker->setTrackData(m_trackData);
-    picker->setAddMarkPointDelegate(this);
-    m_trackViewCTr->navigationController()->pushViewController(picker, true);
+    picker->setTrackData(track);
+    picker->setAddMarkPointDelegate(delegate);
+    from->navigationController()->pushViewController(picker, true);
+}
+
+void TrackAddPlaceMarkHelper::trackAddTextPlaceMarkPoint()
+{
+    pushTextMarkPicker(m_trackViewCTr, m_trackData, this);
 }
 
 void TrackAddPlaceMarkHelper::addMarkPointViewControllerDidGeneratedNewPoint(SplitTrackViewController *,
@@ -177,14 +189,20 @@ void TrackAddPlaceMarkHelper::addMarkPointViewControllerDidGeneratedNewPoint(Spl
 
 // ---- interest points
 
-void TrackAddPlaceMarkHelper::trackAddInterestPointAsPlaceMarkPoint()
+void TrackAddPlaceMarkHelper::presentInterestPointChoice(platform::ViewController *from,
+                                                         InterestPointChoiceViewControllerDelegate *delegate)
 {
-    if (!m_trackViewCTr)
+    if (!from)
         return;
     auto *choice = new InterestPointChoiceViewController;
     choice->setSelectionMode(InterestPointChoiceViewController::Multiple);
-    choice->setDelegate(this);
-    m_trackViewCTr->presentViewController(TrackListLinks::navigationWithRoot(choice), true);
+    choice->setDelegate(delegate);
+    from->presentViewController(TrackListLinks::navigationWithRoot(choice), true);
+}
+
+void TrackAddPlaceMarkHelper::trackAddInterestPointAsPlaceMarkPoint()
+{
+    presentInterestPointChoice(m_trackViewCTr, this);
 }
 
 std::optional<QVariantMap> TrackAddPlaceMarkHelper::resaveNewFileWithFileInfo(const KorvaFileInfoPtr &file)

@@ -50,6 +50,16 @@ public:
     // The logged-in user becomes the creator of a track made by someone else.
     static void createrChange(KorvaTrackInfo &info);
 
+    // The pickers that add marks, opened from a screen on a navigation stack: album photos
+    // (once the library may be read) whose paths go to done; points picked along track in
+    // text-mark mode; interest points chosen several at a time, presented.
+    static void pushPhotoPicker(platform::ViewController *from, const QString &title,
+                                std::function<void(const QStringList &paths)> done);
+    static void pushTextMarkPicker(platform::ViewController *from, const KorvaTrackDataPtr &track,
+                                   AddMarkpointDelegate *delegate);
+    static void presentInterestPointChoice(platform::ViewController *from,
+                                           InterestPointChoiceViewControllerDelegate *delegate);
+
 private:
     void addAndSave(const TrackPointDataList &marks);
     void returnToTrackScreen();

@@ -3,7 +3,6 @@
 
 #include "Tracks/Edit/TrackInfoEditorViewController.h"
 
-#include "Base/Helpers/SystemAuthorizationHelper.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Choices/KOEditTableViewController.h"
 #include "Controls/Editors/SettingTextViewController.h"
@@ -15,7 +14,6 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
-#include "Points/Editor/PoiAlbumPickerViewController.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Detail/TrackTagEditViewController.h"
 #include "Tracks/Edit/TrackAddPlaceMarkHelper.h"
@@ -42,7 +40,6 @@ QString today()
 constexpr int kValueStyle = 1;
 constexpr int kSubtitleStyle = 3;
 constexpr int kDisclosure = 1;
-constexpr int kPhotoPickLimit = 50;
 
 } // namespace
 
@@ -420,20 +417,11 @@ void TrackInfoEditorViewController::addMarkPoints(const TrackPointDataList &mark
 
 void TrackInfoEditorViewController::addPhotoMarks()
 {
-    if (!SystemAuthorizationHelper::hasAuthoredForPhotoLibrary()) {
-        SystemAuthorizationHelper::showAlertForPhotoLibrary();
-        return;
-    }
-    auto *picker = new PoiAlbumPickerViewController;
-    picker->setTitle(text("添加照片标注点"));
-    picker->setLimit(kPhotoPickLimit);
     QPointer<TrackInfoEditorViewController> self(this);
-    picker->setCompletion([self](const QStringList &paths) {
+    TrackAddPlaceMarkHelper::pushPhotoPicker(this, text("添加照片标注点"), [self](const QStringList &paths) {
         if (self)
             self->didSelectPhotos(paths);
     });
-    if (navigationController())
-        navigationController()->pushViewController(picker, true);
 }
 
 void TrackInfoEditorViewController::didSelectPhotos(const QStringList &paths)
@@ -458,12 +446,7 @@ void TrackInfoEditorViewController::didSelectPhotos(const QStringList &paths)
 
 void TrackInfoEditorViewController::addTextMarks()
 {
-    auto *split = new SplitTrackViewController;
-    split->setFlagStr(QStringLiteral("添加文字标注点"));
-    split->setTrackData(m_trackData);
-    split->setAddMarkPointDelegate(this);
-    if (navigationController())
-        navigationController()->pushViewController(split, true);
+    TrackAddPlaceMarkHelper::pushTextMarkPicker(this, m_trackData, this);
 }
 
 void TrackInfoEditorViewController::addMarkPointViewControllerDidGeneratedNewPoint(SplitTrackViewController *,
@@ -475,10 +458,7 @@ void TrackInfoEditorViewController::addMarkPointViewControllerDidGeneratedNewPoi
 
 void TrackInfoEditorViewController::addInterestPointMarks()
 {
-    auto *choice = new InterestPointChoiceViewController;
-    choice->setSelectionMode(InterestPointChoiceViewController::Multiple);
-    choice->setDelegate(this);
-    presentViewController(TrackListLinks::navigationWithRoot(choice), true);
+    TrackAddPlaceMarkHelper::presentInterestPointChoice(this, this);
 }
 
 void TrackInfoEditorViewController::didSelectPoints(InterestPointChoiceViewController *,

@@ -209,6 +209,27 @@ TEST_F(ChangeTrackTest, ConfirmTrimsATimedTrackOfTwoRunsWithItsMarks)
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/ChangeTrackViewController-trimmed"));
 }
 
+// The map is drawn again after a trim: the old lines and marks must go, not pile up.
+TEST_F(ChangeTrackTest, TheMapShowsEachRunAndMarkOnceBeforeAndAfterATrim)
+{
+    const TrackPointDataList marks{mark("before", 0, kT0 + 5, 1), mark("kept", 30, kT0 + 30, 2),
+                                   mark("second run", 110, kT0 + 110, 3), mark("after", 140, kT0 + 140, 4)};
+    ChangeTrackViewController *screen = open(storedRuns(marks));
+    QXMapView *map = screen->mapView();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->overlays().size(), 2) << "one line a run";
+    EXPECT_EQ(map->annotationsInGroup(KRMapViewData::kTrackMarkPointsGroup).size(), 4);
+    EXPECT_TRUE(map->annotations().contains(screen->newStartPoint()));
+    EXPECT_TRUE(map->annotations().contains(screen->newEndPoint()));
+
+    screen->slider()->setLowerValue(2, 7);
+    ASSERT_TRUE(screen->confirmToSaveData());
+    EXPECT_EQ(map->overlays().size(), 2);
+    EXPECT_EQ(map->annotationsInGroup(KRMapViewData::kTrackMarkPointsGroup).size(), 2) << "only the kept marks";
+    EXPECT_EQ(screen->newEndPoint()->coordinate().latitude,
+              fixtures::kLat0 + fixtures::degreesForMetres(120)) << "the end pin sits on the new last point";
+}
+
 TEST_F(ChangeTrackTest, AShortTrackCannotBeTrimmed)
 {
     KorvaTrackInfoPtr info = summary(QStringLiteral("短"), KorvaTrackInfo::StoreMarkTrack);

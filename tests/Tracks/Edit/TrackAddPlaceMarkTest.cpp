@@ -4,7 +4,10 @@
 #include "Core/Account/AccountManager.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Tools/File/LocalFileManager.h"
+#include "Platform/UI/NavigationController.h"
+#include "Points/Editor/PoiAlbumPickerViewController.h"
 #include "Tracks/Edit/TrackAddPlaceMarkHelper.h"
+#include "Tracks/Edit/TrackInfoEditorViewController.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
 
 #include <QFile>
@@ -163,4 +166,77 @@ TEST_F(TrackAddPlaceMarkTest, PhotosTakenDuringTheTrackBecomeMarksAtTheNearestPo
     EXPECT_EQ(attachment(added).fileType, 0);
     EXPECT_TRUE(QFile::exists(photos.first())) << "the album keeps its photo";
     EXPECT_TRUE(testing_support::shownMessages(m_root->view()).contains(QStringLiteral("已添加1张照片")));
+}
+
+// A track's screens add marks through the helper, the information editor by its rows; both
+// open the same three pickers, each answering the screen that opened it.
+TEST_F(TrackAddPlaceMarkTest, TheHelperAndTheEditorOpenTheSameThreePickers)
+{
+    const KorvaTrackDataPtr data = storedTrack(QStringLiteral("两处"));
+    data->trackInfo()->setStartPosName(QStringLiteral("北门"));
+    data->trackInfo()->setEndPosName(QStringLiteral("南门"));
+    TrackAddPlaceMarkHelper *helper = helperFor(data);
+    platform::NavigationController *navigation = m_root->navigationController();
+    ASSERT_NE(navigation, nullptr);
+    auto *editor = new TrackInfoEditorViewController;
+    editor->setTrackData(data);
+    editor->setEditingTrack(true);
+    navigation->pushViewController(editor, false);
+    settle();
+
+    enum Picker { Photos, Text, InterestPoints };
+    struct Way
+    {
+        const char *which;
+        platform::ViewController *from;
+        AddMarkpointDelegate *textDelegate;
+        std::function<void(Picker)> open;
+    };
+    // The editor first: the helper's answers return to the track screen below it.
+    const Way ways[] = {
+        {"editor", editor, editor,
+         [editor](Picker picker) { editor->openRow({3, int(picker)}); }},
+        {"helper", m_root, helper,
+         [helper](Picker picker) {
+             if (picker == Photos)
+                 helper->trackAddPicPlaceMarkPoint();
+             else if (picker == Text)
+                 helper->trackAddTextPlaceMarkPoint();
+             else
+                 helper->trackAddInterestPointAsPlaceMarkPoint();
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.which);
+        navigation->popToViewController(way.from, false);
+        settle();
+
+        way.open(Photos);
+        settle();
+        auto *album = qobject_cast<PoiAlbumPickerViewController *>(navigation->topViewController());
+        ASSERT_NE(album, nullptr);
+        album->confirm();
+        settle();
+        EXPECT_EQ(navigation->topViewController(), way.from) << "the picked photos go back to the screen that asked";
+
+        way.open(Text);
+        settle();
+        auto *marks = qobject_cast<SplitTrackViewController *>(navigation->topViewController());
+        ASSERT_NE(marks, nullptr);
+        EXPECT_TRUE(marks->isAddTextMarkMode());
+        EXPECT_EQ(marks->trackData(), data);
+        EXPECT_EQ(marks->addMarkPointDelegate(), way.textDelegate);
+        navigation->popToViewController(way.from, false);
+        settle();
+
+        way.open(InterestPoints);
+        settle();
+        auto *presented = qobject_cast<platform::NavigationController *>(navigation->presentedViewController());
+        ASSERT_NE(presented, nullptr);
+        auto *choice = qobject_cast<InterestPointChoiceViewController *>(presented->viewControllers().value(0));
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->selectionMode(), quint32(InterestPointChoiceViewController::Multiple));
+        navigation->dismissViewController(false);
+        settle();
+    }
 }
