@@ -1,6 +1,7 @@
 #include "Platform/UI/DatePicker.h"
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/UI/Application.h"
 
 #include <QLocale>
 
@@ -14,6 +15,14 @@ namespace {
 constexpr int kFirstYear = 1900;
 constexpr int kLastYear = 2100;
 constexpr double kMaxCountDown = 23 * 3600 + 59 * 60;
+
+QString dayInRangeTitle(const QLocale &locale, const QDate &day)
+{
+    // Chinese writes the month before the day and the weekday last: "5月1日 周三".
+    if (locale.language() == QLocale::Chinese)
+        return locale.toString(day, QStringLiteral("M月d日 ddd"));
+    return locale.toString(day, QStringLiteral("ddd d MMM"));
+}
 } // namespace
 
 DatePicker::DatePicker(QWidget *parent)
@@ -252,7 +261,7 @@ QString DatePicker::titleForRow(PickerView *, int row, int component)
     const auto list = wheels();
     if (component < 0 || component >= list.size())
         return {};
-    const QLocale locale;
+    const QLocale locale = Application::sharedApplication().locale();
     switch (list[component]) {
     case Wheel::Year:
         return QString::number(firstYear() + row);
@@ -261,7 +270,7 @@ QString DatePicker::titleForRow(PickerView *, int row, int component)
     case Wheel::Day:
         return QString::number(row + 1);
     case Wheel::DayInRange:
-        return locale.toString(firstDay().addDays(row), QStringLiteral("ddd d MMM"));
+        return dayInRangeTitle(locale, firstDay().addDays(row));
     case Wheel::Hour:
         return QString::number(row);
     case Wheel::Minute:

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLocale>
 
 #include <cmath>
 
@@ -270,10 +271,20 @@ TEST_F(DatePickerTest, CountdownKeepsWholeIntervalsWithinADay)
 
 TEST_F(DatePickerTest, RendersItsWheels)
 {
+    // Names follow the application's language even on a machine set to English.
+    const QLocale machine;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    PickerView *wheels = picker->pickerView();
+    auto title = [&](int component) {
+        return wheels->delegate()->titleForRow(wheels, wheels->selectedRowInComponent(component), component);
+    };
     picker->setDate(at(5, 1, 14, 30));
+    EXPECT_EQ(title(0), QStringLiteral("5月1日 周三"));
     EXPECT_FALSE(testing_support::renderToPng(*picker, QStringLiteral("date-picker")).isEmpty());
     picker->setDatePickerMode(DatePicker::Mode::Date);
+    EXPECT_EQ(title(1), QStringLiteral("5月"));
     EXPECT_FALSE(testing_support::renderToPng(*picker, QStringLiteral("date-picker-date")).isEmpty());
+    QLocale::setDefault(machine);
 }
 
 TEST_F(UiTest, ProgressViewHoldsItsProgressWithinZeroToOne)
