@@ -262,6 +262,7 @@ QString DatePicker::titleForRow(PickerView *, int row, int component)
     if (component < 0 || component >= list.size())
         return {};
     const QLocale locale = Application::sharedApplication().locale();
+    const bool chinese = locale.language() == QLocale::Chinese;
     switch (list[component]) {
     case Wheel::Year:
         return QString::number(firstYear() + row);
@@ -276,9 +277,9 @@ QString DatePicker::titleForRow(PickerView *, int row, int component)
     case Wheel::Minute:
         return QStringLiteral("%1").arg(row * m_interval, 2, 10, QLatin1Char('0'));
     case Wheel::CountHours:
-        return QStringLiteral("%1 h").arg(row);
+        return (chinese ? QStringLiteral("%1 小时") : QStringLiteral("%1 h")).arg(row);
     case Wheel::CountMinutes:
-        return QStringLiteral("%1 min").arg(row * m_interval);
+        return (chinese ? QStringLiteral("%1 分钟") : QStringLiteral("%1 min")).arg(row * m_interval);
     }
     return {};
 }

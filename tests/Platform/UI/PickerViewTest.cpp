@@ -262,6 +262,9 @@ TEST_F(DatePickerTest, CountdownKeepsWholeIntervalsWithinADay)
     }
     EXPECT_EQ(picker->pickerView()->selectedRowInComponent(0), 1);
     EXPECT_EQ(picker->pickerView()->selectedRowInComponent(1), 6);
+    PickerView *wheels = picker->pickerView();
+    EXPECT_EQ(wheels->delegate()->titleForRow(wheels, 1, 0), QStringLiteral("1 小时"));
+    EXPECT_EQ(wheels->delegate()->titleForRow(wheels, 6, 1), QStringLiteral("30 分钟"));
     int changes = 0;
     QObject::connect(picker, &DatePicker::valueChanged, picker, [&changes] { ++changes; });
     tapRow(0, -1);
