@@ -6,6 +6,8 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/SportControlState.h"
@@ -15,6 +17,7 @@
 #include "support/TestUtilities.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 using platform::Clock;
 using sport_test::at;
@@ -80,6 +83,10 @@ TEST_F(SportTrendTest, DaysWithStepsAloneCountInTheMaxima)
 
     auto *screen = openTrend(0);
     EXPECT_EQ(SportControlState::shareSportControlState().maxStepInData(), 15000);
+    ASSERT_TRUE(screen->cusRightBtn() && screen->navigationController());
+    const platform::NavigationBar *bar = screen->navigationController()->navigationBar();
+    EXPECT_EQ(screen->cusRightBtn()->palette().color(QPalette::ButtonText), bar->tintColor())
+        << "the metric button reads in the bar's tint, never white on a light bar";
     testing_support::renderToPng(*window, QStringLiteral("Sport/SportTrendViewController-day"));
     screen->segView()->BtnClick(101);
     EXPECT_EQ(SportControlState::shareSportControlState().currentType(), 1);

@@ -13,6 +13,11 @@ EditableTextView::EditableTextView(QWidget *parent)
 {
     setFrameShape(QFrame::NoFrame);
     setContextMenuPolicy(Qt::NoContextMenu);
+    // A phone's text view has no scroll bar to grab; a desktop one (styled with arrow buttons
+    // once an owner's sheet reaches it) would cover the text's right edge. Wheel, keys and the
+    // cursor still scroll.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &EditableTextView::selectionDidChange);
     connect(this, &QPlainTextEdit::textChanged, this, &EditableTextView::selectionDidChange);
 }

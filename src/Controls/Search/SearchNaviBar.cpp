@@ -29,6 +29,9 @@ SearchNaviBar::SearchNaviBar(const QRect &frame, QWidget *parent)
     : QWidget(parent)
 {
     setGeometry(frame);
+    // The bar paints itself; a screen's sheet ("background: ...") would otherwise cascade into
+    // its labels and box the magnifier and the cancel title in the screen's colour.
+    setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
     m_menuButton = barButton(this);
     m_menuButton->setImage(SearchImages::imageNamed(QStringLiteral("spinner")), KRButton::Normal);
     connect(m_menuButton, &KRButton::clicked, this, &SearchNaviBar::menuButtonClick);

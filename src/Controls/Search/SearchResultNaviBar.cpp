@@ -28,6 +28,9 @@ SearchResultNaviBar::SearchResultNaviBar(const QRect &frame, QWidget *parent)
     : QWidget(parent)
 {
     setGeometry(frame);
+    // The bar paints itself; a screen's sheet ("background: ...") would otherwise cascade into
+    // its labels and box the magnifier and the cancel title in the screen's colour.
+    setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
     m_backButton = new TouchButton(this);
     m_backButton->setImage(SearchImages::imageNamed(QStringLiteral("button-Return")), KRButton::Normal);
     connect(m_backButton, &TouchButton::clicked, this, &SearchResultNaviBar::backButtonClick);

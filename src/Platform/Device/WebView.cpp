@@ -104,6 +104,9 @@ WebView::WebView(QWidget *parent)
     // reach the delegate too, with or without a tap; it decides, and the engine never opens
     // one by itself after a refusal.
     m_page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+    // A failed load is the delegate's to show, as on the phone; the engine's own English error
+    // page would otherwise replace whatever the delegate loads in answer.
+    m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Shared.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -100,6 +101,11 @@ public:
 
     static constexpr int kMaxHandOverBytes = 64 * 1024;
 
+    // The language the application's texts are written in. The toolkit's own words (month and
+    // weekday names on date wheels, the default back item) follow it, not the machine's locale.
+    QLocale locale() const { return m_locale; }
+    void setLocale(const QLocale &locale) { m_locale = locale; }
+
 signals:
     void idleTimerDisabledChanged(bool disabled);
     void applicationIconBadgeNumberChanged(int number);
@@ -120,6 +126,7 @@ private:
     bool m_idleTimerDisabled = false;
     int m_badge = 0;
     QLocalServer *m_server = nullptr;
+    QLocale m_locale{QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China};
 };
 
 } // namespace platform

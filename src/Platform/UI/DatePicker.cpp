@@ -1,6 +1,7 @@
 #include "Platform/UI/DatePicker.h"
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/UI/Application.h"
 
 #include <QLocale>
 
@@ -14,6 +15,14 @@ namespace {
 constexpr int kFirstYear = 1900;
 constexpr int kLastYear = 2100;
 constexpr double kMaxCountDown = 23 * 3600 + 59 * 60;
+
+QString dayInRangeTitle(const QLocale &locale, const QDate &day)
+{
+    // Chinese writes the month before the day and the weekday last: "5月1日 周三".
+    if (locale.language() == QLocale::Chinese)
+        return locale.toString(day, QStringLiteral("M月d日 ddd"));
+    return locale.toString(day, QStringLiteral("ddd d MMM"));
+}
 } // namespace
 
 DatePicker::DatePicker(QWidget *parent)
@@ -252,7 +261,8 @@ QString DatePicker::titleForRow(PickerView *, int row, int component)
     const auto list = wheels();
     if (component < 0 || component >= list.size())
         return {};
-    const QLocale locale;
+    const QLocale locale = Application::sharedApplication().locale();
+    const bool chinese = locale.language() == QLocale::Chinese;
     switch (list[component]) {
     case Wheel::Year:
         return QString::number(firstYear() + row);
@@ -261,15 +271,15 @@ QString DatePicker::titleForRow(PickerView *, int row, int component)
     case Wheel::Day:
         return QString::number(row + 1);
     case Wheel::DayInRange:
-        return locale.toString(firstDay().addDays(row), QStringLiteral("ddd d MMM"));
+        return dayInRangeTitle(locale, firstDay().addDays(row));
     case Wheel::Hour:
         return QString::number(row);
     case Wheel::Minute:
         return QStringLiteral("%1").arg(row * m_interval, 2, 10, QLatin1Char('0'));
     case Wheel::CountHours:
-        return QStringLiteral("%1 h").arg(row);
+        return (chinese ? QStringLiteral("%1 小时") : QStringLiteral("%1 h")).arg(row);
     case Wheel::CountMinutes:
-        return QStringLiteral("%1 min").arg(row * m_interval);
+        return (chinese ? QStringLiteral("%1 分钟") : QStringLiteral("%1 min")).arg(row * m_interval);
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "Platform/UI/NavigationController.h"
 
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -16,6 +17,13 @@ namespace {
 constexpr double kPushDuration = 0.3;
 constexpr double kBarDuration = 0.2;
 constexpr int kBarHeight = kStatusBarHeight + kNavigationBarHeight;
+
+// The back item under an untitled screen, in the application's language.
+QString defaultBackTitle()
+{
+    return Application::sharedApplication().locale().language() == QLocale::Chinese ? QStringLiteral("返回")
+                                                                                     : QStringLiteral("Back");
+}
 
 struct PushHookEntry
 {
@@ -141,7 +149,7 @@ void NavigationController::updateBar()
         NavigationItem *previous = stack.at(stack.size() - 2)->navigationItem();
         backTitle = !previous->backButtonTitle().isEmpty() ? previous->backButtonTitle() : previous->title();
         if (backTitle.isEmpty())
-            backTitle = QStringLiteral("Back");
+            backTitle = defaultBackTitle();
     }
     m_bar->setItem(top->navigationItem(), backTitle);
 }

@@ -19,6 +19,14 @@ Q_LOGGING_CATEGORY(lcTableView, "pendari.ui.tableview")
 namespace platform {
 
 namespace {
+// A view the table lets go of leaves the screen at once; its deletion waits for the event
+// loop, and a picture taken before then must not show it over its replacement.
+void retire(QWidget *view)
+{
+    view->hide();
+    view->deleteLater();
+}
+
 constexpr double kPlainHeaderHeight = 22;
 constexpr double kGroupedSpacing = 18;
 constexpr double kGroupedTitleHeight = 38;
@@ -152,7 +160,7 @@ void TableView::setBackgroundColor(const QColor &color)
 void TableView::setTableHeaderView(QWidget *view)
 {
     if (m_tableHeader && m_tableHeader != view)
-        m_tableHeader->deleteLater();
+        retire(m_tableHeader);
     m_tableHeader = view;
     if (view) {
         view->setParent(this);
@@ -165,7 +173,7 @@ void TableView::setTableHeaderView(QWidget *view)
 void TableView::setTableFooterView(QWidget *view)
 {
     if (m_tableFooter && m_tableFooter != view)
-        m_tableFooter->deleteLater();
+        retire(m_tableFooter);
     m_tableFooter = view;
     if (view) {
         view->setParent(this);
@@ -386,10 +394,10 @@ void TableView::discardHeadersFooters()
 {
     for (auto &[section, view] : m_headers)
         if (view)
-            view->deleteLater();
+            retire(view);
     for (auto &[section, view] : m_footers)
         if (view)
-            view->deleteLater();
+            retire(view);
     m_headers.clear();
     m_footers.clear();
 }
@@ -454,12 +462,12 @@ void TableView::reloadSections(const QList<int> &sections)
     for (int section : sections) {
         if (auto view = m_headers.find(section); view != m_headers.end()) {
             if (view->second)
-                view->second->deleteLater();
+                retire(view->second);
             m_headers.erase(view);
         }
         if (auto view = m_footers.find(section); view != m_footers.end()) {
             if (view->second)
-                view->second->deleteLater();
+                retire(view->second);
             m_footers.erase(view);
         }
     }
@@ -568,6 +576,18 @@ QWidget *TableView::makeHeaderFooter(int section, bool header)
 
 void TableView::layoutContent()
 {
+    // The table's header and footer span it at every width, not only the one they came at.
+    for (QWidget *spanning : {m_tableHeader.data(), m_tableFooter.data()}) {
+        if (spanning && spanning->width() != width()) {
+            QRectF frame = frameInContent(spanning);
+            frame.setWidth(width());
+            setFrameInContent(spanning, frame);
+        }
+    }
+    if (contentSize().width() != width()) {
+        setContentSize(QSizeF(width(), contentSize().height())); // lays out again
+        return;
+    }
     layoutVisible();
 }
 
@@ -638,7 +658,7 @@ void TableView::layoutVisible()
         for (auto it = views.begin(); it != views.end();) {
             if (std::find(sectionsShown.begin(), sectionsShown.end(), it->first) == sectionsShown.end()) {
                 if (it->second)
-                    it->second->deleteLater();
+                    retire(it->second);
                 it = views.erase(it);
             } else {
                 ++it;

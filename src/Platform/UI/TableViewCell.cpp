@@ -4,6 +4,7 @@
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/ViewUtilities.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -36,6 +37,43 @@ void setTextColor(QLabel *label, const QColor &color)
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
 }
+
+// A screen's bare style sheet ("background: ...") reaches every widget under it and replaces
+// the palette colour a cell gives its content view; the content paints the given colour itself.
+class CellContentView : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // The sheet's style also turns the fill off, so the colour is painted here.
+        const QColor given = property(kBackgroundColorProperty).value<QColor>();
+        if (given.isValid() && given.alpha() > 0)
+            QPainter(this).fillRect(rect(), given);
+    }
+};
+
+// The same sheet would box the row's own labels in the screen's colour.
+void keepClear(QLabel *label)
+{
+    label->setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
+}
+
+class SeparatorLine : public QWidget
+{
+public:
+    explicit SeparatorLine(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    QColor color;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), color); }
+};
 } // namespace
 
 TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
@@ -45,14 +83,16 @@ TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidge
 {
     resize(320, 44);
     m_tint = Appearance::shared().tableCellTint.value_or(m_tint);
-    m_contentView = new QWidget(this);
+    m_contentView = new CellContentView(this);
     m_imageView = new ImageView(m_contentView);
     m_imageView->setContentMode(ImageView::ContentMode::Center);
     m_textLabel = new QLabel(m_contentView);
+    keepClear(m_textLabel);
     m_textLabel->setFont(pixelFont(17));
     m_textLabel->setWordWrap(false);
     if (style != Style::Default) {
         m_detailLabel = new QLabel(m_contentView);
+        keepClear(m_detailLabel);
         switch (style) {
         case Style::Value1:
             m_detailLabel->setFont(pixelFont(17));
@@ -150,7 +190,14 @@ void TableViewCell::setSeparator(bool shown, const QColor &color, const QMargins
     m_separatorShown = shown;
     m_separatorColor = color;
     m_separatorInset = inset;
-    update();
+    if (shown && !m_separatorLine)
+        m_separatorLine = new SeparatorLine(this);
+    if (m_separatorLine) {
+        static_cast<SeparatorLine *>(m_separatorLine)->color = color;
+        m_separatorLine->setVisible(shown);
+        m_separatorLine->update();
+    }
+    layoutSubviews();
 }
 
 int TableViewCell::accessoryWidth() const
@@ -281,6 +328,11 @@ void TableViewCell::layoutSubviews()
             button->resize(button->width(), height());
     }
     layoutLabels(m_contentView->rect());
+    if (m_separatorLine) {
+        m_separatorLine->setGeometry(m_separatorInset.left(), height() - 1,
+                                     std::max(0, width() - m_separatorInset.left() - m_separatorInset.right()), 1);
+        m_separatorLine->raise();
+    }
 }
 
 void TableViewCell::layoutLabels(const QRect &area)
@@ -316,8 +368,13 @@ void TableViewCell::layoutLabels(const QRect &area)
                                    std::max(0, available - kValue2TitleWidth - 6), area.height());
         break;
     case Style::Subtitle: {
-        const int textHeight = m_textLabel->sizeHint().height();
-        const int detailHeight = hasDetail ? m_detailLabel->sizeHint().height() : 0;
+        // A wrapping label's own hint guesses a width; its height is the one at the room it gets.
+        auto heightAt = [available](const QLabel *label) {
+            const int fitted = label->wordWrap() ? label->heightForWidth(available) : -1;
+            return fitted >= 0 ? fitted : label->sizeHint().height();
+        };
+        const int textHeight = heightAt(m_textLabel);
+        const int detailHeight = hasDetail ? heightAt(m_detailLabel) : 0;
         const int top = (area.height() - textHeight - detailHeight) / 2;
         m_textLabel->setGeometry(left, top, available, textHeight);
         m_detailLabel->setGeometry(left, top + textHeight, available, detailHeight);
@@ -419,12 +476,6 @@ void TableViewCell::paintEvent(QPaintEvent *)
             painter.setFont(font);
             painter.drawText(QRectF(centre - QPointF(10, 10), QSizeF(20, 20)), Qt::AlignCenter, QStringLiteral("i"));
         }
-    }
-    if (m_separatorShown) {
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.fillRect(QRect(m_separatorInset.left(), height() - 1,
-                               width() - m_separatorInset.left() - m_separatorInset.right(), 1),
-                         m_separatorColor);
     }
 }
 

@@ -122,6 +122,7 @@ private:
     bool m_separatorShown = false;
     QColor m_separatorColor = QColor(200, 199, 204);
     QMargins m_separatorInset = QMargins(15, 0, 0, 0);
+    QWidget *m_separatorLine = nullptr; // above the content view, which may be opaque
     bool m_editing = false;
     EditingStyle m_editingStyle = EditingStyle::None;
     QWidget *m_actionStrip = nullptr;

@@ -13,11 +13,19 @@ void setBackgroundColor(QWidget *widget, const QColor &color)
     palette.setColor(QPalette::Window, color);
     widget->setPalette(palette);
     widget->setAutoFillBackground(color.isValid() && color.alpha() > 0);
+    widget->setProperty(kBackgroundColorProperty, color);
 }
 
 QColor backgroundColor(const QWidget *widget)
 {
-    if (!widget || !widget->autoFillBackground())
+    if (!widget)
+        return QColor(Qt::transparent);
+    // An ancestor's style sheet may have taken over the background (palette and fill both);
+    // the colour given here is still the view's.
+    const QColor given = widget->property(kBackgroundColorProperty).value<QColor>();
+    if (given.isValid())
+        return given.alpha() > 0 ? given : QColor(Qt::transparent);
+    if (!widget->autoFillBackground())
         return QColor(Qt::transparent);
     return widget->palette().color(QPalette::Window);
 }

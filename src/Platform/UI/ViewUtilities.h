@@ -15,6 +15,8 @@ inline constexpr int kNavigationBarHeight = 44;
 inline constexpr int kTabBarHeight = 49;
 
 // A widget's own fill colour (a transparent colour stops filling).
+// The colour is also kept under kBackgroundColorProperty, for views that paint it themselves.
+inline constexpr char kBackgroundColorProperty[] = "pendari-background-color";
 void setBackgroundColor(QWidget *widget, const QColor &color);
 QColor backgroundColor(const QWidget *widget);
 

@@ -9,6 +9,8 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Sport/QXStepDataManager.h"
@@ -89,7 +91,8 @@ void SportTrendViewController::viewDidLoad()
     m_cusRightBtn = new QPushButton(metricTitle(SportControlState::shareSportControlState().mileageOrKcal()));
     m_cusRightBtn->setFont(TextSizing::systemFontOfSize(14));
     m_cusRightBtn->setFixedSize(70, 40);
-    m_cusRightBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: white; }"));
+    // The text colour is the bar's tint, given when the screen appears in its bar.
+    m_cusRightBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     connect(m_cusRightBtn, &QPushButton::clicked, this, &SportTrendViewController::rightBarBtnClick);
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(m_cusRightBtn, this));
     m_rightBtnData = {
@@ -166,6 +169,17 @@ void SportTrendViewController::creatCurrentDateView(QWidget *content, int y0)
     QPalette p = m_currentDateLab->palette();
     p.setColor(QPalette::WindowText, Qt::white);
     m_currentDateLab->setPalette(p);
+}
+
+void SportTrendViewController::viewWillAppear(bool animated)
+{
+    KorvaViewController::viewWillAppear(animated);
+    // A system button in a bar takes the bar's tint, as the bar's own buttons do.
+    if (m_cusRightBtn && navigationController()) {
+        QPalette palette = m_cusRightBtn->palette();
+        palette.setColor(QPalette::ButtonText, navigationController()->navigationBar()->tintColor());
+        m_cusRightBtn->setPalette(palette);
+    }
 }
 
 void SportTrendViewController::viewWillDisappear(bool animated)

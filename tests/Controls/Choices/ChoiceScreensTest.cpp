@@ -182,6 +182,9 @@ TEST_F(ChoiceScreensTest, ImagesDecideTheRowsAndTheHeaderIsAtLeast40High)
     const double needed = TextSizing::heightWithFont(longText, TextSizing::systemFontOfSize(14), 375 - 32) + 20;
     EXPECT_GT(needed, 40);
     EXPECT_NEAR(table->rectForHeaderInSection(0).height(), needed, 0.01);
+    for (const QLabel *label : table->findChildren<QLabel *>())
+        EXPECT_FALSE(label->isVisibleTo(table) && label->text() == QStringLiteral("选择样式"))
+            << "the replaced header leaves the screen with its text";
     testing_support::renderToPng(*window, QStringLiteral("Controls/ChoiceViewController-images"));
 }
 

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 
 namespace {
 
@@ -52,6 +53,8 @@ TEST_F(TextEditorsTest, TeamEditorShowsAnOverLongPasteThenCutsItToTheLimit)
     EXPECT_EQ(editor.text().size(), 500);
     EXPECT_EQ(editor.textNumberLb()->text(), QStringLiteral("500/500"));
     EXPECT_EQ(delegate.texts.last().size(), 500) << "and the delegate is told of the kept text";
+    EXPECT_GT(editor.textView()->verticalScrollBar()->maximum(), 0) << "the text runs past the view";
+    EXPECT_FALSE(editor.textView()->verticalScrollBar()->isVisible()) << "no desktop scroll bar over the text";
     testing_support::renderToPng(*window, QStringLiteral("Editors/TeamTextEditView-full"));
 
     editor.setText(QString());

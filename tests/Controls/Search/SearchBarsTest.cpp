@@ -127,6 +127,32 @@ TEST_F(SearchBarsTest, NaviBarLayout)
     testing_support::renderToPng(*window, QStringLiteral("Search/SearchNaviBar-text"));
 }
 
+TEST_F(SearchBarsTest, BarsKeepTheirLookUnderAScreensStyleSheet)
+{
+    // Search screens give their view a bare "background:" rule, which reaches every child.
+    QWidget screen(window.get());
+    screen.setGeometry(0, 0, 375, 300);
+    screen.setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
+    SearchNaviBar bar(QRect(0, 0, 375, 64), &screen);
+    bar.setHideMenuButton(true);
+    SearchResultNaviBar result(QRect(0, 100, 375, 64), &screen);
+    screen.show();
+    const QImage shot = screen.grab().toImage();
+    auto pixel = [&](QWidget *w, QPoint local) {
+        return shot.pixelColor(w->mapTo(&screen, local) * shot.devicePixelRatio());
+    };
+    const QColor barGreen(43, 154, 88);
+    struct Spot { QWidget *widget; QColor want; const char *why; };
+    const Spot spots[] = {
+        {bar.searchInputView()->logoView(), SearchInputView::backgroundColor(), "magnifier on the field"},
+        {result.searchInputView()->logoView(), SearchInputView::backgroundColor(), "result bar's magnifier"},
+        {bar.cancelButton()->titleLabel(), barGreen, "cancel title on the bar"},
+    };
+    for (const Spot &s : spots)
+        EXPECT_EQ(pixel(s.widget, {0, 0}).rgb(), s.want.rgb()) << s.why;
+    testing_support::renderToPng(screen, QStringLiteral("Search/SearchNaviBar-screenSheet"));
+}
+
 TEST_F(SearchBarsTest, ResultBarSlidesCancelInWhileEditingAndBackOnCancel)
 {
     SearchResultNaviBar bar(QRect(0, 0, 375, 64), window.get());

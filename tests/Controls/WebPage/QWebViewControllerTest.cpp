@@ -238,6 +238,8 @@ TEST_F(QWebViewControllerTest, AFailedLoadShowsTheErrorPageWithTheAddressAsText)
         return answer->contains(QStringLiteral("Unable to connect"));
     }, 20000);
     const QString shown = *answer;
+    EXPECT_TRUE(shown.contains(QStringLiteral("Unable to connect to the internet."))) << "our own failure page: " << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Try again:"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("<b>x</b>"))) << "the address shows as text: " << shown.toStdString();
     EXPECT_EQ(screen->title(), QStringLiteral("加载失败")) << "the error page keeps the failure's title";
     testing_support::renderToPng(*window, QStringLiteral("Controls/QWebViewController-failed"));

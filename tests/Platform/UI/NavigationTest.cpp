@@ -180,6 +180,13 @@ TEST_F(NavigationTest, BackButtonShowsThePreviousTitleAndPops)
     ui_testing::tap(&window, centreInWindow(back));
     EXPECT_EQ(nav->viewControllers().size(), 1);
 
+    // Under an untitled screen the back item reads in the application's language.
+    nav->topViewController()->setTitle(QString());
+    nav->pushViewController(new Screen(QStringLiteral("Detail"), &journal), false);
+    ASSERT_NE(nav->navigationBar()->backButton(), nullptr);
+    EXPECT_EQ(nav->navigationBar()->backButton()->text(), QStringLiteral("‹ 返回"));
+    nav->popViewController(false);
+
     // A screen's own left item replaces the back button.
     auto *third = new Screen(QStringLiteral("Edit"), &journal);
     bool tapped = false;

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLocale>
 
 #include <cmath>
 
@@ -261,6 +262,9 @@ TEST_F(DatePickerTest, CountdownKeepsWholeIntervalsWithinADay)
     }
     EXPECT_EQ(picker->pickerView()->selectedRowInComponent(0), 1);
     EXPECT_EQ(picker->pickerView()->selectedRowInComponent(1), 6);
+    PickerView *wheels = picker->pickerView();
+    EXPECT_EQ(wheels->delegate()->titleForRow(wheels, 1, 0), QStringLiteral("1 小时"));
+    EXPECT_EQ(wheels->delegate()->titleForRow(wheels, 6, 1), QStringLiteral("30 分钟"));
     int changes = 0;
     QObject::connect(picker, &DatePicker::valueChanged, picker, [&changes] { ++changes; });
     tapRow(0, -1);
@@ -270,10 +274,20 @@ TEST_F(DatePickerTest, CountdownKeepsWholeIntervalsWithinADay)
 
 TEST_F(DatePickerTest, RendersItsWheels)
 {
+    // Names follow the application's language even on a machine set to English.
+    const QLocale machine;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    PickerView *wheels = picker->pickerView();
+    auto title = [&](int component) {
+        return wheels->delegate()->titleForRow(wheels, wheels->selectedRowInComponent(component), component);
+    };
     picker->setDate(at(5, 1, 14, 30));
+    EXPECT_EQ(title(0), QStringLiteral("5月1日 周三"));
     EXPECT_FALSE(testing_support::renderToPng(*picker, QStringLiteral("date-picker")).isEmpty());
     picker->setDatePickerMode(DatePicker::Mode::Date);
+    EXPECT_EQ(title(1), QStringLiteral("5月"));
     EXPECT_FALSE(testing_support::renderToPng(*picker, QStringLiteral("date-picker-date")).isEmpty());
+    QLocale::setDefault(machine);
 }
 
 TEST_F(UiTest, ProgressViewHoldsItsProgressWithinZeroToOne)

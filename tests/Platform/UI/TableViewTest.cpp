@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 
 #include "support/TestUtilities.h"
@@ -141,6 +142,50 @@ TEST_F(TableViewTest, GeometryOfSectionsHeadersAndRows)
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}), QRectF(0, 38, 375, 44)) << "grouped titled header";
     EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}), QRectF(0, 38 + 44 + 80 + 18 + 18, 375, 44))
         << "grouped sections are set apart by a footer and a header";
+}
+
+TEST_F(TableViewTest, TableHeaderAndFooterSpanTheTableAndLeaveAtOnceWhenReplaced)
+{
+    model.rows = {3};
+    model.headerTitles = {QStringLiteral("A")};
+    show();
+    // A screen builds its footer before its view has the window's width.
+    table->resize(640, 667);
+    auto *footer = new QWidget;
+    footer->resize(640, 60);
+    table->setTableFooterView(footer);
+    table->setGeometry(window.rect());
+    EXPECT_EQ(footer->width(), 375) << "the footer follows the table's width";
+    EXPECT_EQ(table->contentSize().width(), 375);
+
+    QWidget *oldHeader = table->headerViewForSection(0);
+    ASSERT_NE(oldHeader, nullptr);
+    model.headerTitles = {QStringLiteral("B")};
+    table->reloadData();
+    EXPECT_FALSE(oldHeader->isVisible()) << "a replaced section header is gone before the next picture";
+    auto *replacement = new QWidget;
+    table->setTableFooterView(replacement);
+    EXPECT_FALSE(footer->isVisible()) << "so is a replaced table footer";
+}
+
+TEST_F(TableViewTest, ACellKeepsItsLookUnderAScreensStyleSheet)
+{
+    // List screens give their view a bare "background:" rule, which reaches every child.
+    QWidget screen(&window);
+    screen.setGeometry(0, 0, 375, 100);
+    screen.setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
+    TableViewCell cell(TableViewCell::Style::Default);
+    cell.setParent(&screen);
+    cell.setGeometry(0, 0, 375, 60);
+    setBackgroundColor(cell.contentView(), Qt::white);
+    cell.setSeparator(true, QColor(200, 199, 204), QMargins(15, 0, 0, 0));
+    screen.show();
+    const QImage shot = screen.grab().toImage();
+    const double dpr = shot.devicePixelRatio();
+    EXPECT_EQ(shot.pixelColor(QPoint(200, 30) * dpr).rgb(), QColor(Qt::white).rgb()) << "the content's own white";
+    EXPECT_EQ(shot.pixelColor(QPoint(200, 59) * dpr).rgb(), QColor(200, 199, 204).rgb())
+        << "the separator lies over an opaque content view";
+    EXPECT_EQ(backgroundColor(cell.contentView()), QColor(Qt::white));
 }
 
 TEST_F(TableViewTest, PlainHeadersStayAtTheTopOfTheirSection)
@@ -317,6 +362,15 @@ TEST_F(TableViewTest, CellStylesPlaceTheirLabels)
     subtitle.detailTextLabel()->setText(QStringLiteral("Below"));
     subtitle.layoutSubviews();
     EXPECT_EQ(subtitle.detailTextLabel()->y(), subtitle.textLabel()->geometry().bottom() + 1);
+    // Wrapping labels whose text fits one line at the row's width: both lines stay in the row.
+    subtitle.textLabel()->setWordWrap(true);
+    subtitle.detailTextLabel()->setWordWrap(true);
+    subtitle.textLabel()->setText(QStringLiteral("允许全屏查看主界面地图"));
+    subtitle.detailTextLabel()->setText(QStringLiteral("开启后，点击主界面地图区进入全屏模式"));
+    subtitle.layoutSubviews();
+    const int line = subtitle.textLabel()->fontMetrics().height();
+    EXPECT_LT(subtitle.textLabel()->height(), 2 * line) << "one line of title, not the hint's guess";
+    EXPECT_LE(subtitle.detailTextLabel()->geometry().bottom(), subtitle.contentView()->height() - 1);
 
     TableViewCell plain;
     EXPECT_EQ(plain.detailTextLabel(), nullptr);
