@@ -1,4 +1,5 @@
 #include "Points/List/MainInterestPointViewController.h"
+#include "Platform/UI/ViewUtilities.h"
 
 #include "Core/Account/LoginManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -16,7 +17,7 @@ void MainInterestPointViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
     setTitle(KRLocalizedString(QStringLiteral("兴趣点")));
-    view()->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
+    platform::setBackgroundColor(view(), QColor(239, 239, 244));
     m_local = new NewLocalInterestPointViewController;
     if (auto store = LocalPointStoreActions::sharedStore())
         m_local->setCurrentDirectory(store->interestPointTopDirectory());

@@ -1,4 +1,5 @@
 #include "Points/List/SearchLocalInterestPointViewController.h"
+#include "Platform/UI/ViewUtilities.h"
 
 #include "Points/Detail/LocalPointDetailViewController.h"
 #include "Platform/Foundation/Localization.h"
@@ -31,7 +32,7 @@ SearchLocalInterestPointViewController::~SearchLocalInterestPointViewController(
 void SearchLocalInterestPointViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    view()->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
+    platform::setBackgroundColor(view(), QColor(239, 239, 244));
     m_naviBar = new SearchNaviBar(QRect(0, 0, view()->width(), 64), view());
     m_naviBar->setHideMenuButton(true);
     m_naviBar->setMenuTitle(KRLocalizedString(QStringLiteral("track")));

@@ -1,4 +1,5 @@
 #include "Points/Map/MapViewController.h"
+#include "Platform/UI/ViewUtilities.h"
 #include "Navigation/Guidance/LineNavigationTableViewController.h"
 
 #include "Base/Navigation/AppNavigation.h"
@@ -50,7 +51,7 @@ MapViewController::MapViewController(QObject *parent) : KorvaMapViewController(p
 void MapViewController::viewDidLoad()
 {
     KorvaMapViewController::viewDidLoad();
-    view()->setStyleSheet(QStringLiteral("background: #efeff4;"));
+    platform::setBackgroundColor(view(), QColor(QStringLiteral("#efeff4")));
     auto *map = new QXMapView(view());
     setMapView(map);
     map->setIgnoreCommonOverlay(false);

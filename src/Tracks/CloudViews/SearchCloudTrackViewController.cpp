@@ -1,4 +1,5 @@
 #include "Tracks/CloudViews/SearchCloudTrackViewController.h"
+#include "Platform/UI/ViewUtilities.h"
 
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -240,7 +241,7 @@ void SearchCloudTrackViewController::didSelectRowAtIndexPath(platform::TableView
 void SearchCloudTrackViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
-    view()->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
+    platform::setBackgroundColor(view(), QColor(239, 239, 244));
     m_naviBar = new SearchNaviBar(QRect(0, 0, view()->width(), 64), view());
     m_naviBar->setHideMenuButton(true);
     m_naviBar->setMenuTitle(text("track"));

@@ -120,7 +120,7 @@ KorvaTrackDataPtr LocalTrackDetailTransitionViewController::trackData()
 void LocalTrackDetailTransitionViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
-    view()->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
+    platform::setBackgroundColor(view(), QColor(239, 239, 244));
     if (!m_trackDetailVC)
         setTrackDetailVC(new NewLocalTrackDetailViewController);
     m_infoVC = new LocalTrackInfoViewController;

@@ -1,4 +1,5 @@
 #include "Tracks/List/ImportTrackViewController.h"
+#include "Platform/UI/ViewUtilities.h"
 #include "Navigation/Guidance/TrackNavigationHelper.h"
 #include "Tracks/List/TrackListLinks.h"
 
@@ -92,7 +93,7 @@ ImportMenuView *ImportTrackViewController::menuView()
 void ImportTrackViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    view()->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
+    platform::setBackgroundColor(view(), QColor(239, 239, 244));
     m_tableView = new platform::TableView(platform::TableView::Style::Plain, view());
     m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     m_tableView->setRowHeight(kRowHeight);

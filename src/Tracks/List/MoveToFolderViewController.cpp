@@ -1,4 +1,5 @@
 #include "Tracks/List/MoveToFolderViewController.h"
+#include "Platform/UI/ViewUtilities.h"
 
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/DataBase/DataBaseManager.h"
@@ -70,7 +71,7 @@ void MoveToFolderViewController::updateTitleAndBar(bool animated)
 void MoveToFolderViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    view()->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
+    platform::setBackgroundColor(view(), QColor(239, 239, 244));
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, view());
     m_tableView->setBackgroundColor(QColor(239, 239, 244));
     m_tableView->setDataSource(this);

@@ -1,4 +1,5 @@
 #include "Tracks/List/SearchLocalTrackViewController.h"
+#include "Platform/UI/ViewUtilities.h"
 
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
@@ -31,7 +32,7 @@ SearchLocalTrackViewController::~SearchLocalTrackViewController()
 void SearchLocalTrackViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    view()->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
+    platform::setBackgroundColor(view(), QColor(239, 239, 244));
     m_naviBar = new SearchNaviBar(QRect(0, 0, view()->width(), 64), view());
     m_naviBar->setHideMenuButton(true);
     m_naviBar->setPlaceHolder(KRLocalizedString(QStringLiteral("搜索本地轨迹")));

@@ -1,4 +1,5 @@
 #include "Tracks/List/TrackChoiceViewController.h"
+#include "Platform/UI/ViewUtilities.h"
 #include "Tracks/List/TrackListLinks.h"
 
 #include "Controls/Alerts/AlertUtility.h"
@@ -35,7 +36,7 @@ TrackChoiceViewController::~TrackChoiceViewController()
 void TrackChoiceViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    view()->setStyleSheet(QStringLiteral("background: rgb(239,239,244);"));
+    platform::setBackgroundColor(view(), QColor(239, 239, 244));
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, view());
     m_tableView->setBackgroundColor(QColor(239, 239, 244));
     auto *header = new QWidget;
