@@ -1,4 +1,5 @@
 #include "CloudScreensFixture.h"
+#include "Tracks/List/TrackListImages.h"
 
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -185,6 +186,13 @@ TEST_F(CloudTrackListTest, EditingDownloadsOnlyTracksWithoutALocalCopy)
     list->didSelectRowAtIndexPath(list->tableView(), {0, 1});
     EXPECT_EQ(list->selectedCount(), 2u);
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/NewCloudTrackViewController-editing"));
+    platform::TableViewCell *ticked = list->tableView()->cellForRowAtIndexPath({0, 0});
+    platform::TableViewCell *unticked = list->tableView()->cellForRowAtIndexPath({0, 2});
+    ASSERT_TRUE(ticked && unticked);
+    EXPECT_EQ(unticked->contentView()->x(), ticked->contentView()->x()) << "an unticked row shows no delete control";
+    for (const char *icon : {"downLoad_img", "collect_btn_img", "interest_detail_delete"})
+        EXPECT_NE(TrackListImages::imageNamed(QString::fromLatin1(icon)), TrackListImages::imageNamed(QStringLiteral("no-such-icon")))
+            << icon << " falls back to the placeholder";
     list->downloadItemClick(list->trackAssistObject(), nullptr);
     EXPECT_TRUE(testing_support::shownMessages(m_window.get()).contains(QStringLiteral("开始下载")));
     EXPECT_TRUE(TrackDownloadManager::taskForTrackOfID(201));
