@@ -304,8 +304,41 @@ static QImage privacyTag(bool isPrivate)
     return image;
 }
 
-QImage TrackListImages::imageNamed(const QString &name)
+static QImage smallTrack()
 {
+    QImage image = canvas(12, 12);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(150, 150, 150), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath path(QPointF(1.5, 10));
+    path.cubicTo(4, 2, 7, 12, 10.5, 2);
+    p.drawPath(path);
+    p.setBrush(QColor(150, 150, 150));
+    p.drawEllipse(QPointF(10.5, 2), 1.2, 1.2);
+    return image;
+}
+
+static QImage addAlbum()
+{
+    QImage image = canvas(20, 20);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(TrackListImages::kThemeGreen, 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawEllipse(QRectF(1.5, 1.5, 17, 17));
+    p.drawLine(QPointF(10, 6), QPointF(10, 14));
+    p.drawLine(QPointF(6, 10), QPointF(14, 10));
+    return image;
+}
+
+QImage TrackListImages::imageNamed(const QString &raw)
+{
+    QString name = raw;
+    if (name.endsWith(QLatin1String(".png")))
+        name.chop(4);
+    if (name == QLatin1String("icon_trackImg"))
+        return smallTrack();
+    if (name == QLatin1String("addAlbum_btn_img"))
+        return addAlbum();
     if (name == QLatin1String("icon-heart-normal"))
         return heart();
     if (name == QLatin1String("album-private") || name == QLatin1String("album-public"))

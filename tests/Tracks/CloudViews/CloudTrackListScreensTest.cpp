@@ -5,6 +5,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
+#include "Controls/Views/KRImageView.h"
 #include "Tracks/CloudViews/AddTrackToAlbumView.h"
 #include "Tracks/CloudViews/NewCloudTrackViewController.h"
 #include "Tracks/CloudViews/SearchCloudTrackViewController.h"
@@ -240,6 +241,12 @@ TEST_F(CloudTrackListTest, CollectingIntoAnAlbumPagesThroughEveryAlbumAndReports
     ASSERT_TRUE(waitUntil([&] { return picker->albumsArray().size() == 102; })) << "the second page of albums is fetched too";
     EXPECT_FALSE(picker->indicatorView());
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/AddTrackToAlbumView"));
+    auto *row = qobject_cast<AddTrackCell *>(picker->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(row);
+    for (QWidget *part : {static_cast<QWidget *>(row->iconImgView()), static_cast<QWidget *>(row->nameLab())}) {
+        const QRect inCard(part->mapTo(picker->card(), QPoint(0, 0)), part->size());
+        EXPECT_TRUE(picker->card()->rect().contains(inCard)) << "a row's cover and name lie inside the pop-up";
+    }
 
     picker->didSelectRowAtIndexPath(picker->tableView(), {0, 101});
     EXPECT_TRUE(!picker || !picker->isVisibleAlert()) << "the pop-up closes before the server answers";
