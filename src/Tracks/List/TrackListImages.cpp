@@ -190,6 +190,16 @@ QImage lineIcon(const QString &name)
             star << QPointF(12 + r * std::cos(a), 12.8 + r * std::sin(a));
         }
         p.drawPolygon(star);
+    } else if (name == QLatin1String("track_praise")) {
+        QPainterPath heart(QPointF(12, 20));
+        heart.cubicTo(1, 12, 5, 3, 12, 8);
+        heart.cubicTo(19, 3, 23, 12, 12, 20);
+        p.drawPath(heart);
+    } else if (name == QLatin1String("icon-action")) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(110, 110, 110));
+        for (int i = 0; i < 3; ++i)
+            p.drawEllipse(QPointF(5 + i * 7, 12), 2, 2);
     } else if (name == QLatin1String("icon_move_to_folder_nor")) {
         p.drawRoundedRect(QRectF(2, 6, 20, 14), 2, 2);
         p.drawLine(QPointF(7, 13), QPointF(17, 13));

@@ -412,6 +412,9 @@ TEST_F(TrackCellTest, BadgeSloganAndHeightFollowTheTrack)
     cell->resize(375, 118);
     cell->show();
     testing_support::renderToPng(*cell, QStringLiteral("Tracks/TrackCell"));
+    for (const char *icon : {"track_praise", "icon-action"})
+        EXPECT_NE(TrackListImages::imageNamed(QString::fromLatin1(icon)), TrackListImages::imageNamed(QStringLiteral("no-such-icon")))
+            << icon << " falls back to the placeholder";
     delete cell;
 }
 
