@@ -22,6 +22,7 @@
 #include "Points/Model/InterestPointData.h"
 #include "Tools/File/LocalFileManager.h"
 
+#include <QTextDocument>
 #include <QAbstractButton>
 #include <QPushButton>
 
@@ -144,6 +145,10 @@ TEST_F(LocationInfoTest, ALateGeocodeForAnEarlierTapIsDropped)
     EXPECT_EQ(plain(panel()->titleLb()), QStringLiteral("114.300100°E, 30.530100°N, 海拔222m"))
         << "the first point's height never lands under the second's coordinate";
     renderToPng(*m_window, QStringLiteral("Navigation/LocationInfoView"));
+    QTextDocument shown;
+    shown.setDocumentMargin(0);
+    shown.setHtml(panel()->titleLb()->text());
+    EXPECT_LE(shown.idealWidth(), panel()->titleLb()->width()) << "the whole title line fits beside the share button";
 
     // Every button reports its type with the point and the held result.
     for (const int type : {int(LocationInfoView::Share), int(LocationInfoView::GoHere), int(LocationInfoView::InterestPoint),

@@ -36,7 +36,22 @@ protected:
     {
         platform::ViewController::viewDidLoad();
         bar = new QLineEdit(view());
-        bar->setGeometry(0, 64, view()->width(), 44);
+        bar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid rgb(200,200,200);"
+                                          " border-radius: 5px; padding: 0 8px; }"));
+        layoutBar();
+    }
+    // The view has its final width only once it is laid out in the window.
+    void viewDidLayoutSubviews() override
+    {
+        platform::ViewController::viewDidLayoutSubviews();
+        layoutBar();
+    }
+
+private:
+    void layoutBar()
+    {
+        if (bar)
+            bar->setGeometry(8, 64 + 7, qMax(0, view()->width() - 16), 30);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "Controls/Views/KRImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Controls/WebPage/QWebViewController.h"
+#include "Points/Common/PointScreenImages.h"
 #include "Points/Marks/FileListViewController.h"
 #include "Platform/UI/BarItems.h"
 #include "Points/Marks/AddMarkPointToInterestPointViewController.h"
@@ -272,6 +273,8 @@ TEST_F(MarkPointListTest, EmptyListsSayWhetherTheTrackIsLocal)
         EXPECT_EQ(list->navigationItem()->rightBarButtonItem() != nullptr, c.select);
     }
     testing_support::renderToPng(*m_window, QStringLiteral("Points/MarkPointViewController-empty"));
+    EXPECT_NE(PointScreenImages::imageNamed(QStringLiteral("icon_import")), PointScreenImages::imageNamed(QStringLiteral("no-such-icon")))
+        << "the empty list's picture falls back to the placeholder";
 
     // The order of the two setters does not matter for a cloud track.
     MarkPointViewController later;

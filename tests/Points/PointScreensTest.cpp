@@ -12,6 +12,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
+#include "Points/Cells/InterestPointCell.h"
 #include "Points/Attachments/InterestAttachmentBrowserViewController.h"
 #include "Points/Editor/PoiEditorViewController.h"
 #include "Points/Editor/PoiMediaSource.h"
@@ -631,6 +632,10 @@ TEST_F(PointScreens, StoreSearchNarrowsByTypeAndSearchesAgainWhenTheTypeChanges)
     ASSERT_EQ(search->points().size(), 1) << "the new type searches again";
     EXPECT_EQ(search->points().first()->name(), QStringLiteral("Lake hut"));
     renderToPng(*m_window, QStringLiteral("Points/SearchLocalPointsViewController-typed"));
+    auto *row = qobject_cast<InterestPointCell *>(search->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(row);
+    ASSERT_FALSE(row->unsyncedLabel()->isHidden());
+    EXPECT_GT(row->titleLabel()->x(), row->unsyncedLabel()->geometry().right()) << "the badge leaves the name uncovered";
     search->searchField()->clear();
     search->searchBarSearchButtonClicked();
     EXPECT_EQ(search->keyword(), QStringLiteral("lake")) << "an empty text searches nothing";

@@ -19,6 +19,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
 
+#include <QTextDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -240,6 +241,12 @@ TEST_F(SportDeletionTest, ADeletedRecordIsNotBroughtBackByTheNextSync)
     EXPECT_EQ(card->caloriesLabel()->text(), QStringLiteral("200.0"));
     EXPECT_EQ(card->tipButton()->text(), QStringLiteral("相当于2.00碗米饭的热量"));
     testing_support::renderToPng(*window, QStringLiteral("Sport/SimulateSportDetailViewController"));
+    QTextDocument duration;
+    duration.setDocumentMargin(0);
+    duration.setDefaultFont(card->totolTimeLabel()->font());
+    duration.setHtml(card->totolTimeLabel()->text());
+    EXPECT_EQ(duration.toPlainText(), QStringLiteral("0小时30分钟"));
+    EXPECT_LE(duration.idealWidth(), card->totolTimeLabel()->width()) << "the whole duration shows";
 
     card->deleteMySportTrack();
     ASSERT_NE(QXAlertView::currentAlert(), nullptr);

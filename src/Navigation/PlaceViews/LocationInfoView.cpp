@@ -181,9 +181,9 @@ void LocationInfoView::refreshLocationViewforMapView(KRMapView *mapView, const p
     const quint32 system = mapView && mapView->mapSource() ? mapView->mapSource()->coordinateSystem() : 0;
     const platform::LocationCoordinate2D gps = KRLocationConverter::gpsCoordinateFromMapCoordinate(mapCoordinate, system);
     const QString coordinateText = PlaceTexts::coordinateText(gps);
-    AttributedText title;
-    title.append({coordinateText, PlaceTexts::systemFont(m_fonts.title, true), PlaceTexts::darkGrey()});
-    m_titleLb->setText(title.toHtml());
+    m_titleCoordinate = coordinateText;
+    m_titleAltitude.reset();
+    showTitle();
     if (parseGeoCode) {
         requestAltitude(gps, coordinateText);
         m_subtitle = AttributedText();
@@ -246,8 +246,32 @@ qint64 LocationInfoView::contourTileId() const
 void LocationInfoView::requestAltitude(const platform::LocationCoordinate2D &point, const QString &coordinateText)
 {
     PlaceTexts::requestAltitude(point, m_altitudeRequests, m_alive, [this, coordinateText](qint64 metres) {
-        m_titleLb->setText(PlaceTexts::altitudeLine(coordinateText, metres, PlaceTexts::systemFont(m_fonts.title, true)).toHtml());
+        if (coordinateText != m_titleCoordinate)
+            return;
+        m_titleAltitude = metres;
+        showTitle();
     });
+}
+
+// A wide desktop font can make the coordinate and height line longer than the room beside the
+// share button; it then shrinks until it fits, never below a readable size.
+void LocationInfoView::showTitle()
+{
+    constexpr int kSmallestTitle = 10;
+    const auto line = [this](int pixels) {
+        const QFont font = PlaceTexts::systemFont(pixels, true);
+        if (m_titleAltitude)
+            return PlaceTexts::altitudeLine(m_titleCoordinate, *m_titleAltitude, font);
+        AttributedText title;
+        title.append({m_titleCoordinate, font, PlaceTexts::darkGrey()});
+        return title;
+    };
+    const int room = m_titleLb->width();
+    int pixels = m_fonts.title;
+    while (pixels > kSmallestTitle && room > 0
+           && QFontMetrics(PlaceTexts::systemFont(pixels, true)).horizontalAdvance(line(pixels).string()) > room)
+        --pixels;
+    m_titleLb->setText(line(pixels).toHtml());
 }
 
 void LocationInfoView::onGetReverseGeoCodeResult(KRGeoCodeSearch *search, const KRReverseGeoCodeResultPtr &result,
@@ -397,6 +421,7 @@ void LocationInfoView::resizeEvent(QResizeEvent *)
     SettingManager &settings = SettingManager::defaultManager();
     m_shareBtn->setGeometry(W - 38, 0, 38, 45);
     m_titleLb->setGeometry(5, 8, W - 43, 30);
+    showTitle();
     m_subTitleLb->setGeometry(8, 38, W - 16, 25);
     const QFontMetrics layerMetrics(PlaceTexts::systemFont(m_fonts.subTitle2, true));
     const int contourHeight = settings.shouldDisplayContours() ? 25 : 0;

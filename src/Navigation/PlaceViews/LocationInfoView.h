@@ -95,6 +95,7 @@ private:
     void roadNotified(const QVariantMap &userInfo, int status);
     qint64 contourTileId() const;
     AttributedText layerText(const QString &text, const QString &highlighted) const;
+    void showTitle();
 
     bool m_isUserLocation = false;
     LocationInfoViewDelegate *m_delegate = nullptr;
@@ -107,6 +108,8 @@ private:
     double m_mapLevel = 0;
     qint64 m_roadNetworkId = 0;
     AttributedText m_subtitle;
+    QString m_titleCoordinate;
+    std::optional<qint64> m_titleAltitude;
     KRButton *m_shareBtn = nullptr;
     QLabel *m_titleLb = nullptr;
     QLabel *m_subTitleLb = nullptr;

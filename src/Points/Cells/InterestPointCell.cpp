@@ -69,6 +69,7 @@ void InterestPointCell::layoutSubviews()
         right -= size.width();
         image->setGeometry(right, (h - size.height()) / 2, size.width(), size.height());
     }
-    const int left = m_unsyncedLabel->isVisible() ? 60 + m_unsyncedLabel->width() + 6 : 60;
+    // isHidden, not isVisible: a row is laid out before it is on screen.
+    const int left = !m_unsyncedLabel->isHidden() ? 60 + m_unsyncedLabel->width() + 6 : 60;
     m_titleLabel->setGeometry(left, 0, qMax(0, right - 10 - left), h);
 }

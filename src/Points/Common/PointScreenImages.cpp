@@ -156,6 +156,28 @@ QImage placeholder(const QString &glyph)
     return image;
 }
 
+// The empty mark list's picture: a photo with a plus, inviting an import.
+QImage importPhotos()
+{
+    QImage image = canvas(80, 70);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor grey(190, 190, 190);
+    p.setPen(QPen(grey, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawRoundedRect(QRectF(4, 10, 58, 46), 5, 5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(grey);
+    p.drawEllipse(QRectF(14, 19, 10, 10));
+    p.drawPolygon(QPolygonF({QPointF(10, 50), QPointF(26, 34), QPointF(36, 43), QPointF(44, 36), QPointF(56, 50)}));
+    p.setBrush(Qt::white);
+    p.setPen(QPen(grey, 3));
+    p.drawEllipse(QRectF(52, 40, 24, 24));
+    p.setPen(QPen(grey, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(64, 46), QPointF(64, 58));
+    p.drawLine(QPointF(58, 52), QPointF(70, 52));
+    return image;
+}
+
 QImage bubble()
 {
     QImage image = canvas(117, 45);
@@ -349,6 +371,8 @@ QImage PointScreenImages::imageNamed(const QString &raw)
         image = barGlyph(QStringLiteral("◎"));
     else if (name == QLatin1String("interest_detail_delete"))
         image = barGlyph(QStringLiteral("✕"));
+    else if (name == QLatin1String("icon_import"))
+        image = importPhotos();
     else if (name == QLatin1String("interest_poi_time"))
         image = barGlyph(QStringLiteral("◷"));
     else if (name == QLatin1String("interest_poi_phone"))

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QUrl>
 
 namespace {
@@ -178,6 +179,7 @@ void SimulateSportDetailViewController::viewDidLayoutSubviews()
     m_totolTime->setGeometry(50, dividerTop + 10, cardW / 2 - 50, 50);
     m_calories->setGeometry(cardW / 2, dividerTop + 10, cardW / 2 - 50, 50);
     m_tipButton->setGeometry(50, dividerTop + 60, cardW - 100, 50);
+    showTotalTime();
     if (m_naviBar) {
         m_naviBar->setGeometry(0, 0, W, 66);
         m_backButton->setGeometry(0, 22, 44, 44);
@@ -216,15 +218,36 @@ void SimulateSportDetailViewController::reloadData()
     m_typeButton->setText(typeTitle);
     m_typeButton->setIcon(QPixmap::fromImage(SportImages::imageNamed(typeImage, typeTitle)));
     m_typeButton->setIconSize({36, 36});
-    QFont value = TextSizing::systemFontOfSize(30);
-    value.setBold(true);
-    m_totolTime->setText(sportRichText(StringTime::formatedHourMinStringFromTimeSeconds(
-                                           record.movingTime(), value, TextSizing::systemFontOfSize(14)),
-                                       kGold));
+    showTotalTime();
     m_calories->setText(formatText(QStringLiteral("%.1f"), {record.caloriesExhausted()}));
     // One bowl of rice counts as 100 kcal.
     m_tipButton->setText(formatText(KRLocalizedString(QStringLiteral("相当于%.2f碗米饭的热量")),
                                     {record.caloriesExhausted() / 100}));
+}
+
+// Hours and minutes in bold 30 with units in 14 are wider than the half card on a desktop font;
+// both shrink together until the whole duration shows.
+void SimulateSportDetailViewController::showTotalTime()
+{
+    if (!m_trackInfo)
+        return;
+    constexpr int kValueSize = 30, kUnitSize = 14, kSmallestValue = 14;
+    const int room = m_totolTime->width();
+    for (int size = kValueSize;; --size) {
+        QFont value = TextSizing::systemFontOfSize(size);
+        value.setBold(true);
+        const QFont unit = TextSizing::systemFontOfSize(std::max(9, size * kUnitSize / kValueSize));
+        const QString html = sportRichText(
+            StringTime::formatedHourMinStringFromTimeSeconds(m_trackInfo->movingTime(), value, unit), kGold);
+        QTextDocument shown;
+        shown.setDocumentMargin(0);
+        shown.setDefaultFont(m_totolTime->font());
+        shown.setHtml(html);
+        if (size <= kSmallestValue || room <= 0 || shown.idealWidth() <= room) {
+            m_totolTime->setText(html);
+            return;
+        }
+    }
 }
 
 void SimulateSportDetailViewController::backClick()

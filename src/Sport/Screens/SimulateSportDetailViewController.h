@@ -71,6 +71,7 @@ private:
     void setupContentView();
     void setupNavibar();
     void reloadData();
+    void showTotalTime();
 
     KorvaTrackInfoPtr m_trackInfo;
     QWidget *m_card = nullptr;

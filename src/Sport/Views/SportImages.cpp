@@ -6,24 +6,28 @@
 namespace {
 
 // The coach mark's picture: a white ring where the finger goes, with a pointer up to it.
+// The guide shows this picture over the start button's frame moved 5 right and 20 down, scaled
+// to the button's side; the ring is drawn where that puts it on the button's centre, the
+// pointer below it.
 QImage tapHint()
 {
-    constexpr int kSide = 120;
+    constexpr int kSide = 132; // 1.2 pixels a point for the 110-point button
     QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(60, 42);
     p.setPen(QPen(Qt::white, 5, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(10, 10, 60, 60));
+    p.drawEllipse(centre, 38, 38);
     QPainterPath pointer;
-    pointer.moveTo(40, 78);
-    pointer.lineTo(28, 100);
-    pointer.lineTo(36, 100);
-    pointer.lineTo(36, 116);
-    pointer.lineTo(44, 116);
-    pointer.lineTo(44, 100);
-    pointer.lineTo(52, 100);
+    pointer.moveTo(60, 86);
+    pointer.lineTo(47, 106);
+    pointer.lineTo(56, 106);
+    pointer.lineTo(56, 128);
+    pointer.lineTo(64, 128);
+    pointer.lineTo(64, 106);
+    pointer.lineTo(73, 106);
     pointer.closeSubpath();
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);

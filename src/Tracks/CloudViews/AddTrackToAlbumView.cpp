@@ -8,12 +8,12 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/ViewUtilities.h"
+#include "Platform/UI/Window.h"
 #include "Tracks/List/TrackListImages.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -25,10 +25,13 @@ QString text(const char *key)
     return KRLocalizedString(QString::fromUtf8(key));
 }
 
+// The application's window stands for the main screen; the desktop's own screen is far
+// larger and would make the content wider than the alert.
 QSize screenSize()
 {
-    const QScreen *screen = QApplication::primaryScreen();
-    return screen ? screen->size() : QSize(375, 667);
+    if (const platform::Window *window = platform::Window::keyWindow())
+        return window->size();
+    return platform::kDefaultWindowSize;
 }
 
 // The add request outlives the pop-up, which closes as soon as an album is tapped.

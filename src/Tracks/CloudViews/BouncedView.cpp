@@ -67,6 +67,7 @@ BouncedView::BouncedView(const QList<QVariantMap> &actions, QWidget *parent) : Q
         icon->setGeometry((cellWidth - 40) / 2, 30 - 20, 40, 40);
         icon->setIcon(QIcon(QPixmap::fromImage(TrackDetailImages::imageNamed(action.value(QStringLiteral("image")).toString()))));
         icon->setStyleSheet(QStringLiteral("QPushButton { background: white; border-radius: 20px; border: none; }"));
+        icon->setIconSize(QSize(24, 24));
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *title = new QLabel(action.value(QStringLiteral("title")).toString(), cell);
         title->setAlignment(Qt::AlignCenter);

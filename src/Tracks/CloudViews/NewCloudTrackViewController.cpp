@@ -322,8 +322,10 @@ void NewCloudTrackViewController::managerItemClick(UITrackAssistObject *, QToolB
         track->trackLayout()->setIsChecked(false);
     table()->closeActions(false);
     table()->reloadData();
-    table()->setEditing(true, true);
+    // The rows read their editing style from the assist object when the table enters editing:
+    // switch it first, or rows not reloaded later keep the delete control.
     trackAssistObject()->setIsEditting(true);
+    table()->setEditing(true, true);
     updateTitle();
 }
 

@@ -45,7 +45,7 @@ TrackTypeSelectorView::TrackTypeSelectorView(QWidget *parent) : QWidget(parent)
         auto *button = new QPushButton(m_trackItemView);
         button->setProperty("tag", int(code));
         button->setToolTip(code == 0 ? KRLocalizedString(QStringLiteral("全部")) : KorvaTrackInfo::nameOfTrackType(code));
-        button->setIcon(QIcon(QPixmap::fromImage(TrackListImages::imageNamed(QStringLiteral("icon-track-type-%1").arg(int(code))))));
+        button->setIcon(QIcon(QPixmap::fromImage(TrackListImages::imageNamed(QStringLiteral("icon-track-type-big-%1").arg(int(code))))));
         button->setIconSize(QSize(30, 30));
         paintButton(button, false);
         QPushButton *tapped = button;

@@ -69,6 +69,10 @@ const QHash<QString, Glyph> &glyphs()
         {QStringLiteral("new_trackDetailDownload"), {"⇣", grey, false}},
         {QStringLiteral("new_trackHaveDownload"), {"✓", green, false}},
         {QStringLiteral("new_trackDetailShoucang"), {"☆", grey, false}},
+        {QStringLiteral("trackDetailPublic"), {"公", green, false}},
+        {QStringLiteral("trackDetailPrivate"), {"私", grey, false}},
+        {QStringLiteral("trackdownloadIcon"), {"⇣", green, false}},
+        {QStringLiteral("trackHaveDownloadIcon"), {"✓", grey, false}},
     };
     return table;
 }

@@ -120,6 +120,8 @@ void SearchStartEndViewController::viewDidLoad()
 void SearchStartEndViewController::viewDidLayoutSubviews()
 {
     KorvaViewController::viewDidLayoutSubviews();
+    if (m_selectPointView)
+        m_selectPointView->setGeometry(0, kPointViewTop, view()->width(), kPointViewHeight);
     if (m_tableView)
         m_tableView->setGeometry(0, kTableTop, view()->width(), qMax(0, view()->height() - kTableTop));
 }

@@ -40,22 +40,45 @@ SelectPointView::SelectPointView(const QRect &frame, QWidget *parent)
     setStyleSheet(QStringLiteral("SelectPointView { background: white; }"));
     buildRow(0, 10);
     buildRow(1, 60);
-    auto *hint = new QLabel(KRLocalizedString(QStringLiteral("仅选择起点或终点，搜索周边轨迹")), this);
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setStyleSheet(QStringLiteral("color: rgb(170,170,170); font-size: 12px; background: transparent;"));
-    hint->setGeometry(0, 110, width(), 30);
-    auto *line = new QWidget(this);
-    line->setStyleSheet(QStringLiteral("background: rgb(200,200,200);"));
-    line->setGeometry(0, 139, width(), 1);
+    m_hint = new QLabel(KRLocalizedString(QStringLiteral("仅选择起点或终点，搜索周边轨迹")), this);
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setStyleSheet(QStringLiteral("color: rgb(170,170,170); font-size: 12px; background: transparent;"));
+    m_bottomLine = new QWidget(this);
+    m_bottomLine->setStyleSheet(QStringLiteral("background: rgb(200,200,200);"));
+    layoutRow(0);
+    layoutRow(1);
+    m_hint->setGeometry(0, 110, width(), 30);
+    m_bottomLine->setGeometry(0, 139, width(), 1);
+}
+
+// The view is often built before its host has its final width; everything follows the width.
+void SelectPointView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutRow(0);
+    layoutRow(1);
+    m_hint->setGeometry(0, 110, width(), 30);
+    m_bottomLine->setGeometry(0, 139, width(), 1);
+}
+
+void SelectPointView::layoutRow(int type)
+{
+    const int w = width();
+    Row &r = m_rows[type];
+    r.row->resize(w, 50);
+    r.info->setGeometry(50, 0, w - 50, 50);
+    r.name->setGeometry(0, 4, w - 100, 23);
+    r.address->setGeometry(0, 23, w - 100, 23);
+    r.clear->setGeometry(w - 100, 0, 50, 50);
+    r.line->setGeometry(50, 49, w - 60, 1);
 }
 
 void SelectPointView::buildRow(int type, int y)
 {
-    const int w = width();
     Row &r = m_rows[type];
     r.row = new QWidget(this);
     r.row->setObjectName(type == 0 ? QStringLiteral("startRow") : QStringLiteral("endRow"));
-    r.row->setGeometry(0, y, w, 50);
+    r.row->setGeometry(0, y, width(), 50);
     r.row->installEventFilter(this);
     auto *icon = new QLabel(r.row);
     icon->setObjectName(type == 0 ? QStringLiteral("map_start_img") : QStringLiteral("map_end_img"));
@@ -72,24 +95,19 @@ void SelectPointView::buildRow(int type, int y)
     r.info = new QWidget(r.row);
     r.info->setAttribute(Qt::WA_StyledBackground);
     r.info->setStyleSheet(QStringLiteral("background: white;"));
-    r.info->setGeometry(50, 0, w - 50, 50);
     r.info->hide();
     r.name = new QLabel(r.info);
     r.name->setStyleSheet(QStringLiteral("color: rgb(51,51,51); font-size: 15px;"));
-    r.name->setGeometry(0, 4, w - 100, 23);
     r.address = new QLabel(r.info);
     r.address->setStyleSheet(QStringLiteral("color: grey; font-size: 12px;"));
-    r.address->setGeometry(0, 23, w - 100, 23);
     r.clear = new QPushButton(QStringLiteral("\u00D7"), r.info);
     r.clear->setObjectName(QStringLiteral("clean_words"));
     r.clear->setFocusPolicy(Qt::NoFocus);
     r.clear->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(160,160,160);"
                                           " font-size: 22px; }"));
-    r.clear->setGeometry(w - 100, 0, 50, 50);
     connect(r.clear, &QPushButton::clicked, this, [this, type] { deletePoint(type); });
-    auto *line = new QWidget(r.row);
-    line->setStyleSheet(QStringLiteral("background: rgb(147,193,162);"));
-    line->setGeometry(50, 49, w - 60, 1);
+    r.line = new QWidget(r.row);
+    r.line->setStyleSheet(QStringLiteral("background: rgb(147,193,162);"));
 }
 
 bool SelectPointView::eventFilter(QObject *watched, QEvent *event)

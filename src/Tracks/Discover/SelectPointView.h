@@ -43,6 +43,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Row
@@ -54,10 +55,14 @@ private:
         QLabel *name = nullptr;
         QLabel *address = nullptr;
         QPushButton *clear = nullptr;
+        QWidget *line = nullptr;
     };
     void buildRow(int type, int y);
+    void layoutRow(int type);
     void deletePoint(int type);
 
     SelectPointViewDelegate *m_delegate = nullptr;
     Row m_rows[2];
+    QLabel *m_hint = nullptr;
+    QWidget *m_bottomLine = nullptr;
 };

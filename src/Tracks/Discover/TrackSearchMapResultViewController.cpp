@@ -57,6 +57,15 @@ void TrackSearchMapResultViewController::viewDidLoad()
     }
 }
 
+void TrackSearchMapResultViewController::viewDidAppear(bool animated)
+{
+    BasicTrackMapResultViewController::viewDidAppear(animated);
+    // The guide is built while the view loads, before the push raises this screen and the
+    // bar over everything on the navigation view; bring it back on top.
+    if (auto *guide = qobject_cast<GuideMainView *>(m_guideView.data()))
+        guide->showGuideView();
+}
+
 void TrackSearchMapResultViewController::viewDidDisappear(bool animated)
 {
     BasicTrackMapResultViewController::viewDidDisappear(animated);

@@ -3,6 +3,10 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -61,6 +65,36 @@ QImage badge(const QColor &border)
     p.setPen(QPen(border, 1));
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(0.5, 0.5, 39, 17), 3, 3);
+    return image;
+}
+
+// The type pictures named by track type number. Code 0 reads as "every type" in the type
+// lists (the big pictures) and as an unknown type on a track's own row.
+QImage numberedTypeIcon(int code, bool big, bool outline)
+{
+    static const char *const glyphs[] = {"?", "驾", "骑", "水", "飞", "滑", "雪", "其", "步"};
+    const QString glyph = big && code == 0 ? QStringLiteral("全")
+                          : code >= 0 && code < int(std::size(glyphs)) ? QString::fromUtf8(glyphs[code])
+                                                                      : QStringLiteral("其");
+    const int side = big ? 36 : 18;
+    QImage image = canvas(side, side);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF disc(1, 1, side - 2, side - 2);
+    if (outline) {
+        p.setPen(QPen(TrackListImages::kThemeGreen, 1.5));
+        p.drawEllipse(disc.adjusted(0.75, 0.75, -0.75, -0.75));
+        p.setPen(TrackListImages::kThemeGreen);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(TrackListImages::kThemeGreen);
+        p.drawEllipse(disc);
+        p.setPen(Qt::white);
+    }
+    QFont font = p.font();
+    font.setPixelSize(big ? 16 : 10);
+    p.setFont(font);
+    p.drawText(disc, Qt::AlignCenter, glyph);
     return image;
 }
 
@@ -139,6 +173,33 @@ QImage lineIcon(const QString &name)
             p.drawLine(QPointF(4, 4), QPointF(20, 20));
         else
             p.drawEllipse(QRectF(10, 8, 4, 4));
+    } else if (name == QLatin1String("downLoad_img")) {
+        p.drawLine(QPointF(12, 3), QPointF(12, 14));
+        p.drawLine(QPointF(12, 14), QPointF(7.5, 9.5));
+        p.drawLine(QPointF(12, 14), QPointF(16.5, 9.5));
+        QPainterPath tray(QPointF(4, 14));
+        tray.lineTo(4, 20);
+        tray.lineTo(20, 20);
+        tray.lineTo(20, 14);
+        p.drawPath(tray);
+    } else if (name == QLatin1String("collect_btn_img")) {
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const double r = i % 2 ? 4.2 : 9.5;
+            const double a = (-90 + i * 36) * M_PI / 180;
+            star << QPointF(12 + r * std::cos(a), 12.8 + r * std::sin(a));
+        }
+        p.drawPolygon(star);
+    } else if (name == QLatin1String("track_praise")) {
+        QPainterPath heart(QPointF(12, 20));
+        heart.cubicTo(1, 12, 5, 3, 12, 8);
+        heart.cubicTo(19, 3, 23, 12, 12, 20);
+        p.drawPath(heart);
+    } else if (name == QLatin1String("icon-action")) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(110, 110, 110));
+        for (int i = 0; i < 3; ++i)
+            p.drawEllipse(QPointF(5 + i * 7, 12), 2, 2);
     } else if (name == QLatin1String("icon_move_to_folder_nor")) {
         p.drawRoundedRect(QRectF(2, 6, 20, 14), 2, 2);
         p.drawLine(QPointF(7, 13), QPointF(17, 13));
@@ -253,8 +314,41 @@ static QImage privacyTag(bool isPrivate)
     return image;
 }
 
-QImage TrackListImages::imageNamed(const QString &name)
+static QImage smallTrack()
 {
+    QImage image = canvas(12, 12);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(150, 150, 150), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath path(QPointF(1.5, 10));
+    path.cubicTo(4, 2, 7, 12, 10.5, 2);
+    p.drawPath(path);
+    p.setBrush(QColor(150, 150, 150));
+    p.drawEllipse(QPointF(10.5, 2), 1.2, 1.2);
+    return image;
+}
+
+static QImage addAlbum()
+{
+    QImage image = canvas(20, 20);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(TrackListImages::kThemeGreen, 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawEllipse(QRectF(1.5, 1.5, 17, 17));
+    p.drawLine(QPointF(10, 6), QPointF(10, 14));
+    p.drawLine(QPointF(6, 10), QPointF(14, 10));
+    return image;
+}
+
+QImage TrackListImages::imageNamed(const QString &raw)
+{
+    QString name = raw;
+    if (name.endsWith(QLatin1String(".png")))
+        name.chop(4);
+    if (name == QLatin1String("icon_trackImg"))
+        return smallTrack();
+    if (name == QLatin1String("addAlbum_btn_img"))
+        return addAlbum();
     if (name == QLatin1String("icon-heart-normal"))
         return heart();
     if (name == QLatin1String("album-private") || name == QLatin1String("album-public"))
@@ -287,6 +381,9 @@ QImage TrackListImages::imageNamed(const QString &name)
         return sad();
     if (name.startsWith(QLatin1String("track_type_")))
         return typeIcon(name);
+    static const QRegularExpression numberedType(QStringLiteral("^icon-track-type-(big-(outline-)?)?(-?\\d+)$"));
+    if (const QRegularExpressionMatch m = numberedType.match(name); m.hasMatch())
+        return numberedTypeIcon(m.captured(3).toInt(), m.capturedLength(1) > 0, m.capturedLength(2) > 0);
     return lineIcon(name);
 }
 

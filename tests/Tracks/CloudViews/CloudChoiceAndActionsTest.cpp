@@ -4,6 +4,7 @@
 #include "Platform/UI/PageControl.h"
 #include "Tracks/CloudViews/BouncedView.h"
 #include "Tracks/CloudViews/CloudTrackChoiceView.h"
+#include "Tracks/Detail/TrackDetailImages.h"
 #include "Tracks/List/AllTrackChoiceViewController.h"
 #include "Tracks/List/TrackListNotifications.h"
 
@@ -133,10 +134,24 @@ protected:
     {
         QList<QVariantMap> list;
         for (int i = 0; i < count; ++i)
-            list.append({{"image", QStringLiteral("icon%1").arg(i)}, {"title", QStringLiteral("action %1").arg(i)}});
+            list.append({{"image", kImages[i % std::size(kImages)]}, {"title", QStringLiteral("action %1").arg(i)}});
         return list;
     }
+    // Icons a track's action panel shows, the privacy and download ones included.
+    static constexpr const char *kImages[] = {"shareIcon", "trackDetailPrivate", "new_trackDetailEdit", "trackdownloadIcon",
+                                              "new_trackDetailShoucang", "new_trackDetailDelete", "new_navigation",
+                                              "new_trackDownLoadOfflineMap"};
 };
+
+TEST_F(BouncedViewTest, EveryActionIconIsDrawn)
+{
+    const QImage unknown = TrackDetailImages::imageNamed(QStringLiteral("no-such-icon"));
+    QStringList names = {QStringLiteral("trackDetailPublic"), QStringLiteral("trackHaveDownloadIcon")};
+    for (const char *name : kImages)
+        names.append(QString::fromLatin1(name));
+    for (const QString &name : std::as_const(names))
+        EXPECT_NE(TrackDetailImages::imageNamed(name), unknown) << name.toStdString() << " falls back to the placeholder";
+}
 
 TEST_F(BouncedViewTest, ActionsArePlacedEightAPage)
 {

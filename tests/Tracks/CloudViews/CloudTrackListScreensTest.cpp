@@ -1,9 +1,11 @@
 #include "CloudScreensFixture.h"
+#include "Tracks/List/TrackListImages.h"
 
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
+#include "Controls/Views/KRImageView.h"
 #include "Tracks/CloudViews/AddTrackToAlbumView.h"
 #include "Tracks/CloudViews/NewCloudTrackViewController.h"
 #include "Tracks/CloudViews/SearchCloudTrackViewController.h"
@@ -185,6 +187,13 @@ TEST_F(CloudTrackListTest, EditingDownloadsOnlyTracksWithoutALocalCopy)
     list->didSelectRowAtIndexPath(list->tableView(), {0, 1});
     EXPECT_EQ(list->selectedCount(), 2u);
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/NewCloudTrackViewController-editing"));
+    platform::TableViewCell *ticked = list->tableView()->cellForRowAtIndexPath({0, 0});
+    platform::TableViewCell *unticked = list->tableView()->cellForRowAtIndexPath({0, 2});
+    ASSERT_TRUE(ticked && unticked);
+    EXPECT_EQ(unticked->contentView()->x(), ticked->contentView()->x()) << "an unticked row shows no delete control";
+    for (const char *icon : {"downLoad_img", "collect_btn_img", "interest_detail_delete"})
+        EXPECT_NE(TrackListImages::imageNamed(QString::fromLatin1(icon)), TrackListImages::imageNamed(QStringLiteral("no-such-icon")))
+            << icon << " falls back to the placeholder";
     list->downloadItemClick(list->trackAssistObject(), nullptr);
     EXPECT_TRUE(testing_support::shownMessages(m_window.get()).contains(QStringLiteral("开始下载")));
     EXPECT_TRUE(TrackDownloadManager::taskForTrackOfID(201));
@@ -232,6 +241,12 @@ TEST_F(CloudTrackListTest, CollectingIntoAnAlbumPagesThroughEveryAlbumAndReports
     ASSERT_TRUE(waitUntil([&] { return picker->albumsArray().size() == 102; })) << "the second page of albums is fetched too";
     EXPECT_FALSE(picker->indicatorView());
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/AddTrackToAlbumView"));
+    auto *row = qobject_cast<AddTrackCell *>(picker->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(row);
+    for (QWidget *part : {static_cast<QWidget *>(row->iconImgView()), static_cast<QWidget *>(row->nameLab())}) {
+        const QRect inCard(part->mapTo(picker->card(), QPoint(0, 0)), part->size());
+        EXPECT_TRUE(picker->card()->rect().contains(inCard)) << "a row's cover and name lie inside the pop-up";
+    }
 
     picker->didSelectRowAtIndexPath(picker->tableView(), {0, 101});
     EXPECT_TRUE(!picker || !picker->isVisibleAlert()) << "the pop-up closes before the server answers";
@@ -397,6 +412,9 @@ TEST_F(TrackCellTest, BadgeSloganAndHeightFollowTheTrack)
     cell->resize(375, 118);
     cell->show();
     testing_support::renderToPng(*cell, QStringLiteral("Tracks/TrackCell"));
+    for (const char *icon : {"track_praise", "icon-action"})
+        EXPECT_NE(TrackListImages::imageNamed(QString::fromLatin1(icon)), TrackListImages::imageNamed(QStringLiteral("no-such-icon")))
+            << icon << " falls back to the placeholder";
     delete cell;
 }
 

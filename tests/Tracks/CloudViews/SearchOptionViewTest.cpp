@@ -3,6 +3,7 @@
 #include "Navigation/Districts/AreaDataManager.h"
 #include "Tracks/CloudViews/SearchOptionView.h"
 #include "Tracks/CloudViews/TrackTypeSelectorView.h"
+#include "Tracks/List/TrackListImages.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -168,6 +169,12 @@ TEST_F(SearchOptionViewTest, TheTypeSelectorMarksAndReportsEveryTap)
             three = button;
     ASSERT_TRUE(three);
     EXPECT_TRUE(three->isChecked());
+    const QImage unknown = TrackListImages::imageNamed(QStringLiteral("no-such-icon"));
+    for (qint8 code : TrackTypeSelectorView::trackTypeCodes())
+        for (const char *prefix : {"icon-track-type-", "icon-track-type-big-", "icon-track-type-big-outline-"}) {
+            const QString name = QString::fromLatin1(prefix) + QString::number(code);
+            EXPECT_NE(TrackListImages::imageNamed(name), unknown) << name.toStdString() << " falls back to the placeholder";
+        }
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/TrackTypeSelectorView"));
     three->click();
     three->click();

@@ -7,6 +7,7 @@
 #include "Navigation/Guidance/TrackNavigationSettingViewController.h"
 #include "Points/Marks/FileListViewController.h"
 #include "Map/Screens/QXMapView.h"
+#include "Platform/UI/NavigationBar.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Tracks/Discover/TrackMapSeachItemView.h"
 #include "Tracks/Discover/TrackSearchMapResultViewController.h"
@@ -221,6 +222,13 @@ TEST_F(DiscoverSearchTest, MapRefusesAPageSizeOfZeroAndShowsItsGuideOnce)
     EXPECT_EQ(map->pageSize(), 10) << "no page size of 0 reaches the arithmetic";
     EXPECT_TRUE(results->reachEnd());
     EXPECT_TRUE(map->guideView()) << "the first opening shows the guide";
+    QWidget *host = m_navigation->view();
+    for (const QPoint p : {QPoint(host->width() / 2, host->height() / 2), QPoint(host->width() / 2, 20)}) {
+        QWidget *top = host->childAt(p);
+        EXPECT_TRUE(top && top != map->view() && !map->view()->isAncestorOf(top) && top != static_cast<QWidget *>(m_navigation->navigationBar())
+                    && !m_navigation->navigationBar()->isAncestorOf(top))
+            << "the guide lies over the screen and its bar at " << p.x() << "," << p.y();
+    }
     EXPECT_TRUE(platform::UserDefaults::standardUserDefaults().objectForKey(TrackSearchMapResultViewController::kGuideKey).toBool());
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/TrackSearchMapResultViewController-guide"));
 }

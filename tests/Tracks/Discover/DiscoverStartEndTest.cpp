@@ -10,6 +10,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Tracks/Discover/SearchStartEndCoreData.h"
 #include "Tracks/Discover/SearchStartEndViewController.h"
+#include "Tracks/Discover/SelectPointView.h"
 #include "Tracks/Discover/StartEndResultViewController.h"
 #include "Tracks/Discover/TrackSearchMapResultViewController.h"
 
@@ -119,6 +120,14 @@ TEST_F(DiscoverStartEndTest, ABd09PlaceIsStoredAndSentInWgs84)
     const HttpRequestRecord asked = server().requestsTo("/geocoder/v2/").first();
     EXPECT_NE(query(asked, "location"), QString()) << "the position goes to the geocoder";
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/SearchStartEndViewController"));
+    for (QLabel *label : screen->selectPointView()->findChildren<QLabel *>()) {
+        if (!label->text().startsWith(QStringLiteral("仅选择起点或终点")))
+            continue;
+        const QRect onScreen(label->mapTo(screen->view(), QPoint(0, 0)), label->size());
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_LE(onScreen.center().x() + textWidth / 2, screen->view()->width()) << "the hint ends on screen";
+        EXPECT_GE(onScreen.center().x() - textWidth / 2, 0);
+    }
 
     // A point picked on the map enters the history.
     screen->selectPointViewSelectPointType(screen->selectPointView(), 1);
