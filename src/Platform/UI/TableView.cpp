@@ -555,7 +555,10 @@ QWidget *TableView::makeHeaderFooter(int section, bool header)
             font.setPixelSize(m_style == Style::Plain ? 14 : 13);
             font.setBold(m_style == Style::Plain);
             label->setFont(font);
-            label->setContentsMargins(15, m_style == Style::Plain ? 0 : 6, 15, m_style == Style::Plain ? 0 : 6);
+            // Grouped titles keep their gap on the side they lean to only, so a low footer or
+            // header still has room for its line.
+            const int gap = m_style == Style::Plain ? 0 : 6;
+            label->setContentsMargins(15, header ? 0 : gap, 15, header ? gap : 0);
             label->setAlignment(Qt::AlignLeft | (m_style == Style::Plain ? Qt::AlignVCenter
                                                  : header ? Qt::AlignBottom : Qt::AlignTop));
             label->setWordWrap(true);
