@@ -155,9 +155,17 @@ void AlertView::setMessageBottomPadding(double padding)
     layoutCard();
 }
 
+double AlertView::cardWidth() const
+{
+    // A content view wider than the standard card widens it rather than being cut.
+    if (m_frameSet)
+        return m_frame.width();
+    return std::max<double>(kCardWidth, m_content ? m_content->width() : 0);
+}
+
 double AlertView::cardHeight() const
 {
-    const double inner = kCardWidth - 30;
+    const double inner = cardWidth() - 30;
     double h = m_titleTop;
     if (!m_title->text().isEmpty())
         h += std::ceil(TextSizing::boundingSize(m_title->text(), m_title->font(), {inner, 0}).height()) + m_titleBottom;
@@ -173,7 +181,7 @@ double AlertView::cardHeight() const
 
 void AlertView::layoutCard()
 {
-    const double w = m_frameSet ? m_frame.width() : kCardWidth;
+    const double w = cardWidth();
     const double inner = w - 30;
     double y = m_titleTop;
     if (!m_title->text().isEmpty()) {

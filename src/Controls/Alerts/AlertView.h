@@ -76,6 +76,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void layoutCard();
+    double cardWidth() const;
     double cardHeight() const;
 
 private:
