@@ -130,6 +130,10 @@ TEST_F(UserLocationViews, TheAccuracyCircleShowsOnlyForAccuraciesBetweenTenAndTw
     view->move(10, 10);
     EXPECT_EQ(QRectF(layer->geometry()).center(), QRectF(view->geometry()).center()) << "it follows the marker";
     testing_support::renderToPng(map, QStringLiteral("Map/UserCompassAnnotationView"));
+    // Only the arrow and the ring are drawn: the map and the circle show through the rest.
+    const QImage marker = view->grab().toImage();
+    const QPoint corner = view->markerRect().topLeft().toPoint() + QPoint(8, 8);
+    EXPECT_EQ(qAlpha(marker.pixel(corner * marker.devicePixelRatio())), 0) << "no pin behind the marker";
 
     setAccuracy(10);
     view->updateAccuracylayerWithMapScale(5);
