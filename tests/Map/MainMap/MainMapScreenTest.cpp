@@ -1,5 +1,6 @@
 #include "MainMapTestSupport.h"
 
+#include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Menus/MenuButton.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/AnnotationViews/NorthCornorAnnotation.h"
@@ -28,6 +29,7 @@
 #include "Platform/Map/OverlayPathRenderer.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Switch.h"
 #include "Platform/UI/TableView.h"
@@ -262,6 +264,31 @@ TEST_F(MainMapTest, TheMarkedPointOpensItsPageAndItsInterestPointEditor)
     EXPECT_NEAR(screen->mapView()->centerCoordinate().latitude, elsewhere.latitude, 1e-6);
     ASSERT_TRUE(screen->anyPoint());
     EXPECT_NEAR(screen->anyPoint()->coordinate().latitude, elsewhere.latitude, 1e-9);
+}
+
+// The coordinates follow the fixes while the app is active; one that came while it was not
+// shows as soon as it is active again.
+TEST_F(MainMapTest, StatusLineShowsTheNewestFixOnceTheAppIsActive)
+{
+    openMainMap();
+    QLabel *line = screen->mapStatusView()->coordinateLabel();
+    const auto shown = [](double north, int altitude) {
+        const platform::LocationCoordinate2D c = map_screen_testing::originPlus(north);
+        return QStringLiteral("%1, %2m")
+            .arg(StringMap::formatedStringFromCoordinate(c.latitude, c.longitude,
+                                                         int(SettingManager::defaultManager().jingweduFormat()))
+                     .value_or(QString()))
+            .arg(altitude);
+    };
+    feed(seconds++, 0, 120);
+    EXPECT_EQ(line->text(), shown(0, 120));
+
+    platform::Application &app = platform::Application::sharedApplication();
+    app.setApplicationState(platform::Application::State::Background);
+    feed(seconds++, 200, 130);
+    EXPECT_EQ(line->text(), shown(0, 120)) << "nothing is drawn for a hidden app";
+    app.setApplicationState(platform::Application::State::Active);
+    EXPECT_EQ(line->text(), shown(200, 130));
 }
 
 TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
