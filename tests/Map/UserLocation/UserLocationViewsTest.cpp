@@ -250,6 +250,7 @@ TEST_F(UserLocationViews, TheCompassViewCentresTheRingUnderItsHeading)
     window.resize(500, 400);
     compass->resize(500, 400);
     EXPECT_EQ(compass->compassDiscView()->ringFrame(), QRectF(100, 50, 300, 300)) << "laid out again with the view";
+    EXPECT_TRUE(compass->rect().contains(compass->angleLabel()->geometry())) << "the heading stays in sight";
     testing_support::renderToPng(window, QStringLiteral("Map/QXCompassView"));
 }
 
