@@ -515,6 +515,7 @@ TEST_F(TrackDetailScreensTest, ATrackOfSeveralSegmentsWithPausesAndRepeatedMarkN
     TrackPointDataList marks;
     for (int i = 0; i < 3; ++i) {
         auto mark = std::make_shared<TrackPointData>();
+        mark->setPointType(TrackPointData::kMarkPointType);
         mark->setName(QStringLiteral("mark %1").arg(i));
         mark->setCoordinate(fixtures::kLat0 + fixtures::degreesForMetres(300.0 * i), fixtures::kLon0);
         mark->setPointNum(0); // the same number for every mark
