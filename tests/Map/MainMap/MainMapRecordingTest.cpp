@@ -53,6 +53,7 @@ TEST_F(MainMapTest, ReplayedRecordingThroughTheButtonsFromStartToSave)
     EXPECT_TRUE(bar->startButton()->isVisibleTo(bar));
     EXPECT_FALSE(bar->recordBgView()->isVisibleTo(bar));
     feed(seconds++, northMetres);
+    waitForMaps(*windows.last());
     testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackMainViewController-idle"));
 
     bar->startButton()->click();

@@ -115,6 +115,7 @@ TEST_F(MainMapTest, FullScreenFadesTheControlsAndFollowsItsSetting)
     EXPECT_GT(viewAlpha(control), 0.0);
     platform::Clock::advance(5.0);
     EXPECT_DOUBLE_EQ(viewAlpha(control), 0.0);
+    waitForMaps(*windows.last());
     testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackMainViewController-fullScreen"));
     // A map movement brings them back.
     screen->regionWillChangeAnimated(screen->mapView(), false);
@@ -309,6 +310,7 @@ TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
     EXPECT_EQ(screen->measureBar()->distanceLabel()->text(), QStringLiteral("%1m").arg(int(firstLeg)));
     screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(1150));
     EXPECT_EQ(screen->measureBar()->distanceLabel()->text(), QStringLiteral("1.1km"));
+    waitForMaps(*windows.last());
     testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackMainViewController-measuring"));
     screen->deleteTheLastPoint();
     EXPECT_DOUBLE_EQ(screen->measuredDistance(), firstLeg);
