@@ -3,6 +3,8 @@
 #include <QAbstractButton> // before the annotation views, which use it unannounced
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Map/Overlays/KROverLayExt.h"
+#include "Platform/Map/Overlay.h"
 #include "Map/AnnotationViews/MarkPointClusterAnnotationView.h"
 #include "Map/AnnotationViews/MilepostAnnotationView.h"
 #include "Map/Data/KRPointAnnotation.h"
@@ -373,8 +375,12 @@ void KorvaMapViewController::configureClusterView(MarkPointClusterAnnotationView
     }
 }
 
-std::shared_ptr<platform::OverlayRenderer> KorvaMapViewController::rendererForOverlay(KRMapView *, platform::Overlay *)
+std::shared_ptr<platform::OverlayRenderer> KorvaMapViewController::rendererForOverlay(KRMapView *,
+                                                                                   platform::Overlay *overlay)
 {
+    // A line no screen styles (the measuring line, say) is still drawn: plain, blue, thin.
+    if (qobject_cast<platform::Polyline *>(overlay) && !dynamic_cast<KROverLayExt *>(overlay))
+        return KROverLayExtRenderer(overlay);
     return nullptr;
 }
 

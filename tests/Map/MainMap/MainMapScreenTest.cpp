@@ -22,10 +22,12 @@
 #include "Map/MainMap/TrackRecordingControlView.h"
 #include "Map/Overlays/KRPolyline.h"
 #include "Map/Overlays/PolylineTag.h"
+#include "Map/View/_MYMapView.h"
 #include "Map/ToolItems/MapStatusView.h"
 #include "Platform/Foundation/Clock.h"
 #include "Sport/Views/QXSportActivity.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Map/Overlay.h"
 #include "Platform/Map/OverlayPathRenderer.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/GestureRecognizer.h"
@@ -298,6 +300,8 @@ TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
     const QPoint barAt = screen->trackRecordingControlView()->pos();
     const QRect toolboxAt = screen->toolBoxBtn()->geometry();
     const QRect searchAt = screen->locationSearchBtn()->geometry();
+    // Zoomed out so that every tap lands below the measuring bar.
+    screen->mapView()->setZoomLevel(14);
     screen->toggleDistanceMeasuringMode();
     ASSERT_TRUE(screen->isDistanceMeasuring());
     EXPECT_GE(screen->toolBoxBtn()->x(), screen->view()->width());
@@ -310,6 +314,12 @@ TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
     EXPECT_EQ(screen->measureBar()->distanceLabel()->text(), QStringLiteral("%1m").arg(int(firstLeg)));
     screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(1150));
     EXPECT_EQ(screen->measureBar()->distanceLabel()->text(), QStringLiteral("1.1km"));
+    // The line through the taps is drawn although no screen styles it.
+    bool lineDrawn = false;
+    for (platform::Overlay *overlay : screen->mapView()->baseMapView()->overlays())
+        if (qobject_cast<platform::Polyline *>(overlay))
+            lineDrawn = lineDrawn || screen->mapView()->baseMapView()->rendererForOverlay(overlay);
+    EXPECT_TRUE(lineDrawn);
     waitForMaps(*windows.last());
     testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackMainViewController-measuring"));
     screen->deleteTheLastPoint();
