@@ -10,6 +10,8 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Map/MapViewBase.h"
+#include "Platform/Map/PolylineRenderer.h"
+#include "Map/View/_MYMapView.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Detail/BasicTrackDetailViewController.h"
@@ -326,6 +328,15 @@ TEST_F(TrackDetailScreensTest, ALongPressDropsAPointWithItsPanelAndABlankTapClos
     settle(0.5);
     EXPECT_TRUE(page->hasShowAnypoint());
     EXPECT_TRUE(page->distanceLines());
+    {
+        // The line from the user to the point is drawn red, so the direction can be read.
+        auto *drawn = page->distanceLines()
+                          ? dynamic_cast<platform::PolylineRenderer *>(
+                                page->mapView()->baseMapView()->rendererForOverlay(page->distanceLines().get()))
+                          : nullptr;
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->strokeColor(), QColor(Qt::red));
+    }
     EXPECT_TRUE(page->cornerAnnotation());
     EXPECT_TRUE(page->subView()->isHidden());
     waitForMaps();
