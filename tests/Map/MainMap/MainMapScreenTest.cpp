@@ -302,11 +302,15 @@ TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
     const QRect searchAt = screen->locationSearchBtn()->geometry();
     // Zoomed out so that every tap lands below the measuring bar.
     screen->mapView()->setZoomLevel(14);
+    QWidget *compass = screen->mapView()->compassButton();
+    const QPoint compassHome = compass->pos();
     screen->toggleDistanceMeasuringMode();
     ASSERT_TRUE(screen->isDistanceMeasuring());
     EXPECT_GE(screen->toolBoxBtn()->x(), screen->view()->width());
     EXPECT_GE(screen->locationSearchBtn()->x(), screen->view()->width());
     EXPECT_TRUE(screen->mapView()->igoreAnnotationTouchEvent());
+    EXPECT_GT(compass->mapTo(screen->view(), QPoint()).y(), screen->measureBar()->geometry().bottom())
+        << "the compass stays clear of the bar";
     screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(0));
     screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(850));
     const double firstLeg = screen->measuredDistance();
@@ -337,6 +341,7 @@ TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
     EXPECT_EQ(screen->mapStatusView()->y(), 0);
     EXPECT_EQ(screen->toolBoxBtn()->geometry(), toolboxAt);
     EXPECT_EQ(screen->locationSearchBtn()->geometry(), searchAt);
+    EXPECT_EQ(compass->pos(), compassHome) << "the compass is back in its corner";
 }
 
 TEST_F(MainMapTest, TypeMenuUnfoldsMoreAndTheCloseButtonStartsNothing)
