@@ -48,6 +48,7 @@ protected:
     KorvaTrackDataPtr storedTrack(const QString &name, qint16 storeMark = KorvaTrackInfo::StoreMarkTrack)
     {
         auto mark = std::make_shared<TrackPointData>();
+        mark->setPointType(TrackPointData::kMarkPointType); // as every recorded mark is
         mark->setName(name + QStringLiteral(" mark"));
         mark->setCoordinate(30.001, 120.0);
         KorvaTrackDataPtr data = KorvaTrackData::create(

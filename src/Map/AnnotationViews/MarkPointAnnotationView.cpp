@@ -209,6 +209,10 @@ QRectF MarkPointAnnotationView::imageFrame() const
 
 void MarkPointAnnotationView::layoutSubviews()
 {
+    // A hidden view gets its resize events only when shown, so a size the owner set since
+    // the last layout is read here rather than waited for.
+    if (!m_ownSize.isEmpty() && size() != m_ownSize && !size().isEmpty())
+        m_pinSize = size();
     const QString title = titleForState(Normal);
     const QImage titleImage = titleImageForState(Normal);
     const bool showBubble = !m_bubbleHidden && (!title.isEmpty() || !titleImage.isNull());
@@ -237,6 +241,7 @@ void MarkPointAnnotationView::layoutSubviews()
     const int above = int(std::ceil(bubbleSize.height()));
     // The view grows to hold the bubble, so a tap on it lands here and counts as one on the pin.
     const QSize whole(std::max(m_pinSize.width(), bubbleWidth), m_pinSize.height() + above);
+    m_ownSize = whole;
     if (size() != whole) {
         // Grown about the pin, which stays where the map put it.
         const QRect pinBefore = geometry().isValid() ? placementRect().translated(pos()) : QRect();
@@ -261,8 +266,9 @@ void MarkPointAnnotationView::relayout()
 void MarkPointAnnotationView::resizeEvent(QResizeEvent *event)
 {
     platform::AnnotationView::resizeEvent(event);
-    // A size from the owner is the pin's; the view's own growing for the bubble is not.
-    if (!m_layingOut && event->size().isValid() && !event->size().isEmpty())
+    // A size from the owner is the pin's; the view's own growing for the bubble is not, even
+    // when its event comes late, at the first show.
+    if (!m_layingOut && event->size().isValid() && !event->size().isEmpty() && event->size() != m_ownSize)
         m_pinSize = event->size();
     relayout();
 }

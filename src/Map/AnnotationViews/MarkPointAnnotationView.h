@@ -89,6 +89,7 @@ private:
     QRectF m_titleFrame;
     std::function<void(MarkPointAnnotationView *)> m_action;
     QSize m_pinSize{kDefaultPinWidth, kDefaultPinHeight};
+    QSize m_ownSize; // the size the last layout gave the view
     bool m_bubbleHidden = false;
     bool m_layingOut = false;
 };

@@ -1,5 +1,6 @@
 #include "Map/LayerPanels/SetMapLayerView.h"
 
+#include "Controls/Cells/AKLabelAppearence.h"
 #include "Controls/Cells/AKSwitchCellData.h"
 #include "Controls/Collections/HorizontalPageFlowLayout.h"
 #include "Controls/Extensions/TextSizing.h"
@@ -176,6 +177,11 @@ void SetMapLayerView::buildRows()
         auto data = AKTableViewCellData::cellDataWithTitle<AKSwitchCellData>(KRLocalizedString(spec.title), spec.detail,
                                                                              3, 0);
         data->height = kRowHeight;
+        // The rows are fixed at one title line over one detail line; a wrapped detail would
+        // be cut by the row below, so it stays on one line in a font small enough to fit.
+        data->detailAppearence = AKLabelAppearence::defaultDetailAppearence()->copy();
+        data->detailAppearence->numberOfLine = 1;
+        data->detailAppearence->font = TextSizing::systemFontOfSize(kDetailFontSize);
         data->on = spec.isOn;
         data->image = MapItemImages::imageNamed(spec.isOn ? spec.on : spec.off);
         data->key = spec.isOn ? spec.on : spec.off;

@@ -349,6 +349,7 @@ private:
     // distance measuring
     QPointer<MainMapMeasureBar> m_topRangView;
     std::unique_ptr<DrawRouteController> m_drawRouteController;
+    int m_compassDrop = 0; // how far the compass moved down for the measuring bar
 
     // full screen
     bool m_mapFullScreen = false;

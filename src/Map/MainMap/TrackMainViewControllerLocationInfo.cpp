@@ -31,6 +31,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 double TrackMainViewController::cornerAngle(const QPointF &from, const QPointF &to)
@@ -359,6 +360,13 @@ void TrackMainViewController::toggleDistanceMeasuringMode()
                 slide(tool, QPoint(root->width(), tool->y()));
         if (m_sportActivity)
             slide(m_sportActivity, QPoint(root->width(), m_sportActivity->y()));
+        // The bar is taller than the status bar it replaces; the compass steps below it.
+        if (QWidget *compass = mapView()->compassButton()) {
+            const int top = compass->mapTo(root, QPoint()).y();
+            m_compassDrop = std::max(0, bar->height() + 5 - top);
+            if (m_compassDrop)
+                slide(compass, compass->pos() + QPoint(0, m_compassDrop));
+        }
         updateDrawRouteControlView();
         return;
     }
@@ -386,4 +394,7 @@ void TrackMainViewController::toggleDistanceMeasuringMode()
             slide(tool, QPoint(root->width() - 50, tool->y()));
     if (m_sportActivity)
         slide(m_sportActivity, QPoint(root->width() - m_sportActivity->width(), locationSearchButtonFrame().bottom() + 1 + 10));
+    if (QWidget *compass = mapView()->compassButton(); compass && m_compassDrop)
+        slide(compass, compass->pos() - QPoint(0, m_compassDrop));
+    m_compassDrop = 0;
 }

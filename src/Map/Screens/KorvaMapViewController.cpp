@@ -3,6 +3,10 @@
 #include <QAbstractButton> // before the annotation views, which use it unannounced
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Map/Overlays/KROverLayExt.h"
+#include "Platform/Map/Overlay.h"
+#include "Platform/Map/PolylineRenderer.h"
+#include "Map/Overlays/PolylineTag.h"
 #include "Map/AnnotationViews/MarkPointClusterAnnotationView.h"
 #include "Map/AnnotationViews/MilepostAnnotationView.h"
 #include "Map/Data/KRPointAnnotation.h"
@@ -51,6 +55,7 @@ enum PointType : quint64 {
 };
 
 constexpr qint32 kNoPoTag = 100001; // an interest point drawn as a start marker
+constexpr qint32 kLongPressLineTag = 3001;
 
 std::shared_ptr<TrackPointData> trackPointOf(const platform::Annotation *annotation)
 {
@@ -373,9 +378,21 @@ void KorvaMapViewController::configureClusterView(MarkPointClusterAnnotationView
     }
 }
 
-std::shared_ptr<platform::OverlayRenderer> KorvaMapViewController::rendererForOverlay(KRMapView *, platform::Overlay *)
+std::shared_ptr<platform::OverlayRenderer> KorvaMapViewController::rendererForOverlay(KRMapView *,
+                                                                                   platform::Overlay *overlay)
 {
-    return nullptr;
+    auto *line = qobject_cast<platform::Polyline *>(overlay);
+    if (!line || dynamic_cast<KROverLayExt *>(overlay))
+        return nullptr;
+    // The line from the user to a long-pressed point looks the same on every map screen.
+    if (polylineTag(*line) == kLongPressLineTag) {
+        auto renderer = std::make_shared<platform::PolylineRenderer>(line);
+        renderer->setStrokeColor(Qt::red);
+        renderer->setLineWidth(3);
+        return renderer;
+    }
+    // A line no screen styles (the measuring line, say) is still drawn: plain, blue, thin.
+    return KROverLayExtRenderer(overlay);
 }
 
 void KorvaMapViewController::didSelectAnnotationView(KRMapView *, platform::AnnotationView *)

@@ -50,8 +50,10 @@ void QXCompassView::layoutViews()
     const double side = std::max(0.0, double(std::min(width(), height())) - kDiscInset);
     const QRectF ring(QPointF(width() / 2.0 - side / 2, height() / 2.0 - side / 2), QSizeF(side, side));
     m_disc->setRingFrame(ring);
+    // In a wide, low view the ring comes near the top; the heading stays in the view rather
+    // than go above it.
     m_label->move(int(std::lround(ring.center().x() - kLabelSize.width() / 2.0)),
-                  int(std::lround(ring.top() - kLabelRaise)));
+                  int(std::lround(std::max(0.0, ring.top() - kLabelRaise))));
     m_label->raise();
 }
 

@@ -160,7 +160,10 @@ void MapScaleBar::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     drawShadowed(painter, [&](QPainter &p) { p.drawPath(bracket); });
 
-    drawMeter(painter, qint64(m_meterPerRule), QPointF((g.x0 + g.x1) / 2, g.y0), true);
+    // Without a scale there is no distance to tell, and a "0m" on a bar of no length would
+    // stand on the zoom text.
+    if (g.x1 != g.x0)
+        drawMeter(painter, qint64(m_meterPerRule), QPointF((g.x0 + g.x1) / 2, g.y0), true);
 
     const QString zoom = zoomText(m_zoomlevel);
     const QFont font = TextSizing::systemFontOfSize(kFontSize);

@@ -90,7 +90,11 @@ void AnnotationView::paintEvent(QPaintEvent *)
         painter.drawImage(rect(), m_image);
         return;
     }
-    // The default marker: a round pin, darker while selected.
+    // The default marker is the plain view's own: a subclass draws its marker itself (often
+    // with child widgets), and a pin behind it would cover what it draws.
+    if (metaObject() != &AnnotationView::staticMetaObject)
+        return;
+    // A round pin, darker while selected.
     const QRectF disc = QRectF(rect()).adjusted(2, 2, -2, -2);
     painter.setPen(QPen(Qt::white, 2));
     painter.setBrush(m_selected ? QColor(176, 20, 20) : QColor(230, 45, 45));

@@ -24,7 +24,8 @@ public:
     virtual void setAnnotation(const AnnotationPtr &annotation);
     QString reuseIdentifier() const { return m_reuseIdentifier; }
 
-    // Drawn in place of the default pin; the view takes the image's size in points.
+    // Drawn in place of the default pin (which only a plain view draws); the view takes the
+    // image's size in points.
     QImage image() const { return m_image; }
     void setImage(const QImage &image);
 

@@ -227,6 +227,20 @@ TEST_F(AnnotationViewsTest, MarkPointTitleBubbleIsHeldBetweenItsBoundsAndTapsRea
         }
     }
 
+    {
+        // As a map screen dresses a new view before the map shows it: the pin keeps the
+        // owner's size although the view's resize events arrive only at the show.
+        QWidget map;
+        auto *dressed = new MarkPointAnnotationView(point(), QStringLiteral("mark"), &map);
+        dressed->setGeometry(0, 0, 30, 30);
+        dressed->setTitle(QStringLiteral("水源"), MarkPointAnnotationView::Normal);
+        dressed->layoutSubviews();
+        map.show();
+        EXPECT_EQ(dressed->pinSize(), QSize(30, 30));
+        EXPECT_EQ(dressed->imageButton()->size(), QSize(30, 30));
+        EXPECT_EQ(dressed->height(), 30 + dressed->titleBubble()->height());
+    }
+
     MarkPointAnnotationView view(point(), QStringLiteral("mark"));
     view.resize(34, 31);
     EXPECT_TRUE(view.titleBubble()->isHidden()) << "no title, no image: no bubble";

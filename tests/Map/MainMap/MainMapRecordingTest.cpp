@@ -1,6 +1,9 @@
 #include "MainMapTestSupport.h"
 
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Extensions/ValueFormatting.h"
+#include "Core/Setting/SettingManager.h"
+#include "Map/ToolItems/MapStatusView.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Map/MainMap/MainMapNotes.h"
 #include "Map/MainMap/MovingStatusView.h"
@@ -50,6 +53,7 @@ TEST_F(MainMapTest, ReplayedRecordingThroughTheButtonsFromStartToSave)
     EXPECT_TRUE(bar->startButton()->isVisibleTo(bar));
     EXPECT_FALSE(bar->recordBgView()->isVisibleTo(bar));
     feed(seconds++, northMetres);
+    waitForMaps(*windows.last());
     testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackMainViewController-idle"));
 
     bar->startButton()->click();
@@ -75,6 +79,14 @@ TEST_F(MainMapTest, ReplayedRecordingThroughTheButtonsFromStartToSave)
     ASSERT_TRUE(screen->refreshingSegment());
     EXPECT_EQ(screen->refreshingSegment()->points().size(), size_t(screen->liveLineIndex() + 1));
     EXPECT_GE(pointsOnLine(screen->recordingLinePieces()), 30u);
+    {
+        // The status line shows the newest fix, not the dashes.
+        const platform::LocationCoordinate2D last = map_screen_testing::originPlus(northMetres - 10);
+        const auto shown = StringMap::formatedStringFromCoordinate(
+            last.latitude, last.longitude, int(SettingManager::defaultManager().jingweduFormat()));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(screen->mapStatusView()->coordinateLabel()->text(), QStringLiteral("%1, 100m").arg(*shown));
+    }
     testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackMainViewController-recording"));
 
     screen->trackRecordDetailOpen();

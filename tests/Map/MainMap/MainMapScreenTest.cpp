@@ -1,5 +1,6 @@
 #include "MainMapTestSupport.h"
 
+#include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Menus/MenuButton.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/AnnotationViews/NorthCornorAnnotation.h"
@@ -21,13 +22,16 @@
 #include "Map/MainMap/TrackRecordingControlView.h"
 #include "Map/Overlays/KRPolyline.h"
 #include "Map/Overlays/PolylineTag.h"
+#include "Map/View/_MYMapView.h"
 #include "Map/ToolItems/MapStatusView.h"
 #include "Platform/Foundation/Clock.h"
 #include "Sport/Views/QXSportActivity.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Map/Overlay.h"
 #include "Platform/Map/OverlayPathRenderer.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Switch.h"
 #include "Platform/UI/TableView.h"
@@ -113,6 +117,7 @@ TEST_F(MainMapTest, FullScreenFadesTheControlsAndFollowsItsSetting)
     EXPECT_GT(viewAlpha(control), 0.0);
     platform::Clock::advance(5.0);
     EXPECT_DOUBLE_EQ(viewAlpha(control), 0.0);
+    waitForMaps(*windows.last());
     testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackMainViewController-fullScreen"));
     // A map movement brings them back.
     screen->regionWillChangeAnimated(screen->mapView(), false);
@@ -264,17 +269,48 @@ TEST_F(MainMapTest, TheMarkedPointOpensItsPageAndItsInterestPointEditor)
     EXPECT_NEAR(screen->anyPoint()->coordinate().latitude, elsewhere.latitude, 1e-9);
 }
 
+// The coordinates follow the fixes while the app is active; one that came while it was not
+// shows as soon as it is active again.
+TEST_F(MainMapTest, StatusLineShowsTheNewestFixOnceTheAppIsActive)
+{
+    openMainMap();
+    QLabel *line = screen->mapStatusView()->coordinateLabel();
+    const auto shown = [](double north, int altitude) {
+        const platform::LocationCoordinate2D c = map_screen_testing::originPlus(north);
+        return QStringLiteral("%1, %2m")
+            .arg(StringMap::formatedStringFromCoordinate(c.latitude, c.longitude,
+                                                         int(SettingManager::defaultManager().jingweduFormat()))
+                     .value_or(QString()))
+            .arg(altitude);
+    };
+    feed(seconds++, 0, 120);
+    EXPECT_EQ(line->text(), shown(0, 120));
+
+    platform::Application &app = platform::Application::sharedApplication();
+    app.setApplicationState(platform::Application::State::Background);
+    feed(seconds++, 200, 130);
+    EXPECT_EQ(line->text(), shown(0, 120)) << "nothing is drawn for a hidden app";
+    app.setApplicationState(platform::Application::State::Active);
+    EXPECT_EQ(line->text(), shown(200, 130));
+}
+
 TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
 {
     openMainMap();
     const QPoint barAt = screen->trackRecordingControlView()->pos();
     const QRect toolboxAt = screen->toolBoxBtn()->geometry();
     const QRect searchAt = screen->locationSearchBtn()->geometry();
+    // Zoomed out so that every tap lands below the measuring bar.
+    screen->mapView()->setZoomLevel(14);
+    QWidget *compass = screen->mapView()->compassButton();
+    const QPoint compassHome = compass->pos();
     screen->toggleDistanceMeasuringMode();
     ASSERT_TRUE(screen->isDistanceMeasuring());
     EXPECT_GE(screen->toolBoxBtn()->x(), screen->view()->width());
     EXPECT_GE(screen->locationSearchBtn()->x(), screen->view()->width());
     EXPECT_TRUE(screen->mapView()->igoreAnnotationTouchEvent());
+    EXPECT_GT(compass->mapTo(screen->view(), QPoint()).y(), screen->measureBar()->geometry().bottom())
+        << "the compass stays clear of the bar";
     screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(0));
     screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(850));
     const double firstLeg = screen->measuredDistance();
@@ -282,6 +318,13 @@ TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
     EXPECT_EQ(screen->measureBar()->distanceLabel()->text(), QStringLiteral("%1m").arg(int(firstLeg)));
     screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(1150));
     EXPECT_EQ(screen->measureBar()->distanceLabel()->text(), QStringLiteral("1.1km"));
+    // The line through the taps is drawn although no screen styles it.
+    bool lineDrawn = false;
+    for (platform::Overlay *overlay : screen->mapView()->baseMapView()->overlays())
+        if (qobject_cast<platform::Polyline *>(overlay))
+            lineDrawn = lineDrawn || screen->mapView()->baseMapView()->rendererForOverlay(overlay);
+    EXPECT_TRUE(lineDrawn);
+    waitForMaps(*windows.last());
     testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackMainViewController-measuring"));
     screen->deleteTheLastPoint();
     EXPECT_DOUBLE_EQ(screen->measuredDistance(), firstLeg);
@@ -298,6 +341,7 @@ TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
     EXPECT_EQ(screen->mapStatusView()->y(), 0);
     EXPECT_EQ(screen->toolBoxBtn()->geometry(), toolboxAt);
     EXPECT_EQ(screen->locationSearchBtn()->geometry(), searchAt);
+    EXPECT_EQ(compass->pos(), compassHome) << "the compass is back in its corner";
 }
 
 TEST_F(MainMapTest, TypeMenuUnfoldsMoreAndTheCloseButtonStartsNothing)

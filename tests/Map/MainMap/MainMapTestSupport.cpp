@@ -10,6 +10,7 @@
 #include "Map/MainMap/TrackAndSportChoiceView.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Tools/File/LocalFileManager.h"
@@ -53,6 +54,8 @@ void MainMapTest::SetUp()
     links.loggedInUser = [this] { return loggedInUser; };
     links.navigationStatus = [] { return 0; };
     links.showMyTrackList = [] {};
+    // As after launch: the screen refreshes its status line only while the app is active.
+    platform::Application::sharedApplication().setApplicationState(platform::Application::State::Active);
 }
 
 void MainMapTest::TearDown()
@@ -63,6 +66,7 @@ void MainMapTest::TearDown()
     TrackMainViewController::links() = TrackMainViewController::Links();
     MapScreenTest::TearDown();
     TrackRecordingManager::links() = TrackRecordingLinks();
+    platform::Application::sharedApplication().setApplicationState(platform::Application::State::Inactive);
 }
 
 TrackMainViewController *MainMapTest::openMainMap()

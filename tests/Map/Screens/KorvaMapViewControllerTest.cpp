@@ -155,6 +155,7 @@ TEST_F(KorvaMapViewControllerTest, OpenedWithATrackAndPointsItDrawsEachKindOfPoi
     EXPECT_EQ(screen->topLayoutGuide().length(), 1);
     EXPECT_EQ(screen->bottomLayoutGuide().length(), -44);
 
+    waitForMaps(*windows.first());
     testing_support::renderToPng(*windows.first(), QStringLiteral("Map/KorvaMapViewController"));
 
     // Icon only: the ordinary mark points lose their titles, the flag keeps its own.
@@ -163,6 +164,7 @@ TEST_F(KorvaMapViewControllerTest, OpenedWithATrackAndPointsItDrawsEachKindOfPoi
     QCoreApplication::processEvents();
     EXPECT_TRUE(viewOf<MarkPointAnnotationView>(map, marks[2])->isTitleBubbleHidden()) << "new views follow style 1";
     EXPECT_FALSE(viewOf<MarkPointAnnotationView>(map, marks[6])->isTitleBubbleHidden());
+    waitForMaps(*windows.first());
     testing_support::renderToPng(*windows.first(), QStringLiteral("Map/KorvaMapViewController-iconsOnly"));
 }
 

@@ -3,9 +3,11 @@
 #include "Map/Data/KRMapViewData.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Map/MapViewBase.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
+#include "support/TestUtilities.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -142,6 +144,19 @@ void MapScreenTest::drain()
         platform::Dispatch::waitForGlobalQueues(5000);
         QCoreApplication::processEvents();
     }
+}
+
+void MapScreenTest::waitForMaps(QWidget &root)
+{
+    // A map asks for its tiles a turn of the event loop after it is shown or moved.
+    testing_support::waitUntil([&] {
+        drain();
+        for (platform::MapViewBase *map : root.findChildren<platform::MapViewBase *>())
+            if (map->isVisible() && map->tileCompositor().pendingCount() > 0)
+                return false;
+        return true;
+    });
+    drain();
 }
 
 } // namespace map_screen_testing

@@ -49,6 +49,9 @@ protected:
     platform::ViewController *topScreen() const;
     // Lets queued main-thread work and background queues run.
     static void drain();
+    // Until every shown map under root has its tiles and overlay drawings, so that a picture
+    // shows the map rather than its background.
+    static void waitForMaps(QWidget &root);
 
     KRMapSourcePtr source;
     QList<std::shared_ptr<platform::Window>> windows;

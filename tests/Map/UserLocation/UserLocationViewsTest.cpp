@@ -130,6 +130,10 @@ TEST_F(UserLocationViews, TheAccuracyCircleShowsOnlyForAccuraciesBetweenTenAndTw
     view->move(10, 10);
     EXPECT_EQ(QRectF(layer->geometry()).center(), QRectF(view->geometry()).center()) << "it follows the marker";
     testing_support::renderToPng(map, QStringLiteral("Map/UserCompassAnnotationView"));
+    // Only the arrow and the ring are drawn: the map and the circle show through the rest.
+    const QImage marker = view->grab().toImage();
+    const QPoint corner = view->markerRect().topLeft().toPoint() + QPoint(8, 8);
+    EXPECT_EQ(qAlpha(marker.pixel(corner * marker.devicePixelRatio())), 0) << "no pin behind the marker";
 
     setAccuracy(10);
     view->updateAccuracylayerWithMapScale(5);
@@ -246,6 +250,7 @@ TEST_F(UserLocationViews, TheCompassViewCentresTheRingUnderItsHeading)
     window.resize(500, 400);
     compass->resize(500, 400);
     EXPECT_EQ(compass->compassDiscView()->ringFrame(), QRectF(100, 50, 300, 300)) << "laid out again with the view";
+    EXPECT_TRUE(compass->rect().contains(compass->angleLabel()->geometry())) << "the heading stays in sight";
     testing_support::renderToPng(window, QStringLiteral("Map/QXCompassView"));
 }
 

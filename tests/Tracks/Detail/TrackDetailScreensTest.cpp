@@ -7,7 +7,11 @@
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/MainMap/TrackMainViewController.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Map/MapViewBase.h"
+#include "Platform/Map/PolylineRenderer.h"
+#include "Map/View/_MYMapView.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Detail/BasicTrackDetailViewController.h"
@@ -61,6 +65,20 @@ QString detailOf(const QList<AKTableViewCellDataPtr> &rows, const QString &title
 class TrackDetailScreensTest : public TrackListTest
 {
 protected:
+    // Until the shown maps have drawn their lines on the workers, so that pictures show them.
+    void waitForMaps()
+    {
+        testing_support::waitUntil([&] {
+            platform::Dispatch::waitForGlobalQueues(1000);
+            QApplication::processEvents();
+            for (platform::MapViewBase *map : m_window->findChildren<platform::MapViewBase *>())
+                if (map->isVisible() && map->tileCompositor().pendingCount() > 0)
+                    return false;
+            return true;
+        });
+        QApplication::processEvents();
+    }
+
     LocalTrackDetailTransitionViewController *openDetail(const KorvaTrackDataPtr &data)
     {
         platform::ViewController *screen = TrackListLinks::makeTrackDetail()(data);
@@ -84,6 +102,7 @@ TEST_F(TrackDetailScreensTest, TheListOpensTheMapInfoAndMarkPages)
     ASSERT_TRUE(detail->segmentControl());
     EXPECT_EQ(detail->segmentControl()->numberOfSegments(), 3);
     EXPECT_EQ(detail->currentPage(), 0);
+    waitForMaps();
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/LocalTrackDetailTransitionViewController-map"));
 
     detail->segmentControlValueChange(1);
@@ -309,8 +328,18 @@ TEST_F(TrackDetailScreensTest, ALongPressDropsAPointWithItsPanelAndABlankTapClos
     settle(0.5);
     EXPECT_TRUE(page->hasShowAnypoint());
     EXPECT_TRUE(page->distanceLines());
+    {
+        // The line from the user to the point is drawn red, so the direction can be read.
+        auto *drawn = page->distanceLines()
+                          ? dynamic_cast<platform::PolylineRenderer *>(
+                                page->mapView()->baseMapView()->rendererForOverlay(page->distanceLines().get()))
+                          : nullptr;
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->strokeColor(), QColor(Qt::red));
+    }
     EXPECT_TRUE(page->cornerAnnotation());
     EXPECT_TRUE(page->subView()->isHidden());
+    waitForMaps();
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/NewBaseTrackDetailViewController-longpress"));
 
     LocationInfoView *panel = page->locationPanel();
@@ -515,6 +544,7 @@ TEST_F(TrackDetailScreensTest, ATrackOfSeveralSegmentsWithPausesAndRepeatedMarkN
     TrackPointDataList marks;
     for (int i = 0; i < 3; ++i) {
         auto mark = std::make_shared<TrackPointData>();
+        mark->setPointType(TrackPointData::kMarkPointType);
         mark->setName(QStringLiteral("mark %1").arg(i));
         mark->setCoordinate(fixtures::kLat0 + fixtures::degreesForMetres(300.0 * i), fixtures::kLon0);
         mark->setPointNum(0); // the same number for every mark
@@ -536,6 +566,7 @@ TEST_F(TrackDetailScreensTest, ATrackOfSeveralSegmentsWithPausesAndRepeatedMarkN
     ASSERT_TRUE(page->selectedMarkIndex());
     EXPECT_EQ(*page->selectedMarkIndex(), 2);
     EXPECT_EQ(page->selectedMark(), marks.at(2));
+    waitForMaps();
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/NewLocalTrackDetailViewController-mark"));
 
     page->analysisItemTapped();
