@@ -76,6 +76,10 @@ TEST_F(CloudPoiList, PagesPastTheFirstTenPointsLoadWithLoadMore)
     EXPECT_FALSE(list->allLoaded());
     ASSERT_NE(list->loadMoreControl(), nullptr) << "pages past the first are reachable";
     EXPECT_EQ(list->title(), QStringLiteral("我的云备份"));
+    const QList<platform::BarButtonItem *> right = list->navigationItem()->rightBarButtonItems();
+    ASSERT_EQ(right.size(), 2);
+    EXPECT_EQ(right.first()->imageRenderingMode(), platform::BarButtonItem::ImageRenderingMode::AlwaysOriginal)
+        << "the type button keeps its own colours";
 
     auto *cell = dynamic_cast<InterestPointCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_NE(cell, nullptr);

@@ -4,6 +4,7 @@
 
 #include "PointDetailFixture.h"
 
+#include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Buttons/TouchButton.h"
@@ -14,6 +15,8 @@
 #include "support/TestUtilities.h"
 
 #include <QImage>
+#include <QLabel>
+#include <QTest>
 #include <QBuffer>
 #include <QToolButton>
 
@@ -131,11 +134,19 @@ TEST_F(CloudPointDetail, AFailedFetchShowsItsEmptyStateAndATapRetries)
         EXPECT_EQ(detail->reloadButton() != nullptr, c.reload) << c.errCode;
         EXPECT_FALSE(detail->toolBar()->isVisible()) << "the bars stay as they were";
         EXPECT_FALSE(detail->cusNavigationBar()->rightButton()->isVisible()) << "no share without a point";
-        if (c.reload)
+        QLabel *title = empty->titleLabel();
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text())) << "the whole text fits";
+        EXPECT_EQ(title->font().pointSizeF(), TextSizing::systemFontOfSize(17).pointSizeF());
+        if (c.reload) {
+            EXPECT_GT(detail->reloadButton()->y(), title->geometry().bottom()) << "the button is under the text";
             renderToPng(*m_window, QStringLiteral("Points/CloudPointDetailViewController-failed"));
+        }
 
         answerDetail(serverPoint(42));
-        detail->tapEmptyState();
+        // A real tap, found by its position in the window: the button, or anywhere on the empty state.
+        QWidget *target = c.reload ? static_cast<QWidget *>(detail->reloadButton()) : empty->imageView();
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
+                          target->mapTo(m_window.get(), target->rect().center()));
         ASSERT_TRUE(waitUntil([&] { return detail->pointData() != nullptr; })) << "a tap asks again";
         EXPECT_EQ(EmptyDataSetView::setViewInView(detail->tableView()), nullptr);
         EXPECT_TRUE(detail->toolBar()->isVisible());

@@ -125,6 +125,7 @@ void CloudPoiListViewController::setupNormalBarItems()
                                                  if (self)
                                                      self->typeButtonTapped();
                                              });
+    type->setImageRenderingMode(platform::BarButtonItem::ImageRenderingMode::AlwaysOriginal); // a coloured picture, not a shape
     auto *search = new platform::BarButtonItem(PointScreenImages::imageNamed(QStringLiteral("nav_search")),
                                                platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
                                                    if (self)

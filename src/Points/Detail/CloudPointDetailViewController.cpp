@@ -1,5 +1,6 @@
 #include "Points/Detail/CloudPointDetailViewController.h"
 
+#include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Platform/Foundation/Localization.h"
@@ -157,9 +158,14 @@ void CloudPointDetailViewController::showEmptyState()
                                                            m_errMessage);
     if (!empty)
         return;
+    // Here a tap on the empty state retries, so it takes touches instead of passing them on.
+    empty->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     empty->installEventFilter(this);
-    if (empty->titleLabel())
-        empty->titleLabel()->setStyleSheet(QStringLiteral("font-size: 17px; background: transparent;"));
+    if (QLabel *title = empty->titleLabel()) {
+        // Set as a font, not a style sheet, so the label is measured in the size it is drawn in.
+        title->setFont(TextSizing::systemFontOfSize(17));
+        empty->setTitle(m_errMessage);
+    }
     if (m_reloadButton)
         m_reloadButton->deleteLater();
     m_reloadButton = nullptr;
@@ -167,7 +173,8 @@ void CloudPointDetailViewController::showEmptyState()
         m_reloadButton = new QPushButton(text("重新加载"), empty);
         m_reloadButton->setFlat(true);
         m_reloadButton->setStyleSheet(QStringLiteral("color: rgb(54,166,108); font-size: 16px; background: transparent; border: none;"));
-        m_reloadButton->setGeometry((empty->width() - 120) / 2, empty->height() / 2 + 60, 120, 32);
+        const int below = empty->titleLabel() ? empty->titleLabel()->geometry().bottom() + 1 : empty->height() / 2;
+        m_reloadButton->setGeometry((empty->width() - 120) / 2, below + 12, 120, 32);
         QPointer<CloudPointDetailViewController> self(this);
         connect(m_reloadButton, &QPushButton::clicked, this, [self] {
             if (self)

@@ -141,7 +141,8 @@ void SplitTrackViewController::drawRouteOnMap()
         if (point)
             mapView()->addAnnotation(KRPointAnnotation::annotationWithPoint(point));
     refreshMarkPointOnMap();
-    TrackEditMap::addTrackLines(mapView(), m_trackData);
+    const int covered = m_noteLab ? m_noteLab->geometry().bottom() + 1 - mapView()->y() : 0;
+    TrackEditMap::addTrackLines(mapView(), m_trackData, TrackEditMap::trackPadding(covered));
 }
 
 void SplitTrackViewController::refreshMarkPointOnMap()

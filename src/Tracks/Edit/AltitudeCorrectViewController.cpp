@@ -76,7 +76,7 @@ void AltitudeCorrectViewController::drawRouteOnMap()
     if (!m_trackData || !mapView())
         return;
     TrackEditMap::addPlaceMarks(mapView(), *m_trackData);
-    TrackEditMap::addTrackLines(mapView(), m_trackData);
+    TrackEditMap::addTrackLines(mapView(), m_trackData, TrackEditMap::trackPadding(0));
 }
 
 // The positions of a track tell where someone went: they are sent only once the user agrees.

@@ -139,7 +139,9 @@ void ChangeTrackViewController::drawRouteOnMap()
     mapView()->removeAnnotation(m_newStartPoint);
     mapView()->removeAnnotation(m_newEndPoint);
     m_markAnnotations = TrackEditMap::addPlaceMarks(mapView(), *m_trackData);
-    TrackEditMap::addTrackLines(mapView(), m_trackData);
+    // The hint over the top of the map must not hide the end the user is moving.
+    const int covered = m_warnLab ? m_warnLab->geometry().bottom() + 1 - mapView()->y() : 0;
+    TrackEditMap::addTrackLines(mapView(), m_trackData, TrackEditMap::trackPadding(covered));
     if (m_pointCount == 0)
         return;
     const quint32 system = TrackEditMap::coordinateSystem(mapView());

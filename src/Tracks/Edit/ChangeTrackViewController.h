@@ -43,6 +43,7 @@ public:
     QXDoubleSlider *slider() const { return m_slider; }
     QLabel *minLab() const { return m_minLab; }
     QLabel *maxLab() const { return m_maxLab; }
+    QLabel *warnLab() const { return m_warnLab; }
     QLabel *startTimeLab() const { return m_startTimeLab; }
     QLabel *endTimeLab() const { return m_endTimeLab; }
     QList<QPushButton *> controlButtons() const { return m_controlButtons; }

@@ -3,9 +3,62 @@
 #include "Map/Data/KRPointAnnotation.h"
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/Screens/KorvaMapViewController.h"
+#include "Map/View/KRMapView.h"
+#include "Map/View/_MYMapView.h"
 #include "Map/ToolItems/FullScreenToggleItem.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Detail/TrackDerivation.h"
+
+namespace {
+
+// A map laid out before it is shown only learns its size later, and a fit made at the old
+// size leaves the track a dot; so the fit follows the map's size.
+class TrackFit : public QObject
+{
+public:
+    explicit TrackFit(KRMapView *map) : QObject(map), m_map(map)
+    {
+        // Told at the end of the map's own resize, once it measures with its new size.
+        connect(map->baseMapView(), &platform::MapViewBase::regionChanged, this, [this] {
+            if (m_map->baseMapView()->camera().viewSize != m_fittedSize)
+                apply();
+        });
+    }
+
+    void fit(const platform::MapRect &rect, const platform::EdgeInsets &padding)
+    {
+        m_rect = rect;
+        m_padding = padding;
+        apply();
+    }
+
+    static TrackFit *of(KRMapView *map)
+    {
+        for (QObject *child : map->children()) {
+            if (auto *fit = dynamic_cast<TrackFit *>(child))
+                return fit;
+        }
+        return new TrackFit(map);
+    }
+
+private:
+    void apply()
+    {
+        const QSizeF size = m_map->baseMapView()->camera().viewSize;
+        m_fittedSize = size;
+        // Padding that leaves no room would zoom out without end: then fit without it.
+        const bool room = size.width() > m_padding.left + m_padding.right + 20
+                          && size.height() > m_padding.top + m_padding.bottom + 20;
+        m_map->setVisibleMapRect(m_rect, room ? m_padding : platform::EdgeInsets{}, false);
+    }
+
+    KRMapView *m_map;
+    platform::MapRect m_rect;
+    platform::EdgeInsets m_padding;
+    QSizeF m_fittedSize;
+};
+
+} // namespace
 
 namespace TrackEditMap {
 
@@ -51,7 +104,7 @@ KRAnnotationList addPlaceMarks(KRMapView *map, const KorvaTrackData &track)
     return annotations;
 }
 
-void addTrackLines(KRMapView *map, const KorvaTrackDataPtr &track)
+void addTrackLines(KRMapView *map, const KorvaTrackDataPtr &track, const platform::EdgeInsets &padding)
 {
     TrackMapRegion region;
     const QList<TrackPolylinePtr> lines = TrackHelper::getTrackPolylinesFromTrack(track, coordinateSystem(map), &region);
@@ -62,8 +115,15 @@ void addTrackLines(KRMapView *map, const KorvaTrackDataPtr &track)
         map->addOverlay(std::shared_ptr<TrackPolyline>(TrackPolyline::polylineWithPoints(points)));
     }
     if (!lines.isEmpty())
-        map->setRegion(map->regionThatFits(
-            {{region.centerLatitude, region.centerLongitude}, {region.latitudeDelta, region.longitudeDelta}}));
+        TrackFit::of(map)->fit(platform::MapRectForCoordinateRegion(
+                                   {{region.centerLatitude, region.centerLongitude}, {region.latitudeDelta, region.longitudeDelta}}),
+                               padding);
+}
+
+platform::EdgeInsets trackPadding(int coveredTop)
+{
+    // A mark's bubble stands about 80 points above its point; the tool items are 45 wide.
+    return platform::EdgeInsets{double(coveredTop) + 80, 55, 30, 55};
 }
 
 std::optional<TrackPointRecord> recordAt(const KorvaTrackDataPtr &track, quint64 index)

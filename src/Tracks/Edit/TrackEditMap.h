@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Map/Data/KRMapViewData.h"
+#include "Platform/Map/MapCamera.h"
 #include "Tracks/Model/KorvaTrackData.h"
 
 #include <optional>
@@ -27,8 +28,13 @@ quint32 coordinateSystem(const KRMapView *map);
 // The track's marks in the map's coordinates, added to the track mark group; the annotations
 // added, so that the screen can take them off again.
 KRAnnotationList addPlaceMarks(KRMapView *map, const KorvaTrackData &track);
-// The track's lines as overlays, with the map fitted to them when there are any.
-void addTrackLines(KRMapView *map, const KorvaTrackDataPtr &track);
+// The track's lines as overlays, with the map fitted to them when there are any, keeping
+// padding clear of them (for bars drawn over the map and the pins standing on the lines).
+// The fit is made again whenever the map changes size.
+void addTrackLines(KRMapView *map, const KorvaTrackDataPtr &track, const platform::EdgeInsets &padding = {});
+// Room to keep clear around a fitted track: what covers the top coveredTop points of the map,
+// then space for the pins and bubbles standing on the line, and the tool items at the sides.
+platform::EdgeInsets trackPadding(int coveredTop);
 // The point at a running index over all segments; none past the end or without a track.
 std::optional<TrackPointRecord> recordAt(const KorvaTrackDataPtr &track, quint64 index);
 

@@ -113,6 +113,15 @@ TEST_F(AltitudeCorrectTest, ALongTrackIsAskedInChunksAndCorrectedOnConfirm)
     EXPECT_FALSE(ViewProgress::isLoading(screen->view()));
     EXPECT_EQ(data->trackSegments().at(1).pointAtIndex(0).altitude, 10) << "the track waits for the confirmation";
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/AltitudeCorrectViewController-ready"));
+    {
+        // The map is fitted to the track once it has its size: both ends in sight and well apart.
+        const QPointF first = screen->mapView()->convertCoordinateToPointToView({fixtures::kLat0, fixtures::kLon0});
+        const TrackPointRecord last = data->trackSegments().at(1).pointAtIndex(999);
+        const QPointF end = screen->mapView()->convertCoordinateToPointToView({last.latitude, last.longitude});
+        const QRectF map = screen->mapView()->rect();
+        EXPECT_TRUE(map.contains(first) && map.contains(end)) << first.y() << " " << end.y();
+        EXPECT_GT(first.y() - end.y(), map.height() / 3) << "the track is not a dot";
+    }
 
     screen->confirmBtnClick();
     QXAlertView::currentAlert()->tapCancelButton();

@@ -143,6 +143,21 @@ protected:
         return screen;
     }
 
+    // The two pins stand on the map apart from each other and fully below the hint over the map.
+    static void expectPinsInSight(ChangeTrackViewController *screen)
+    {
+        const int hintBottom = screen->warnLab()->geometry().bottom();
+        const QRect map = screen->mapView()->geometry();
+        QList<QPointF> at;
+        for (const auto &pin : {screen->newStartPoint(), screen->newEndPoint()}) {
+            const QPointF p = screen->mapView()->convertCoordinateToPointToView(pin->coordinate(), screen->view());
+            EXPECT_GT(p.y() - 51, hintBottom) << "the whole pin is below the hint";
+            EXPECT_TRUE(map.contains(p.toPoint())) << p.x() << "," << p.y();
+            at << p;
+        }
+        EXPECT_GT(std::abs(at.at(0).y() - at.at(1).y()), 100) << "the map is fitted to the track, not zoomed out";
+    }
+
     QList<KorvaTrackInfoPtr> m_saved;
 };
 
@@ -153,6 +168,7 @@ TEST_F(ChangeTrackTest, StepsStayOnTheTrackAndConfirmChecksTheRange)
     EXPECT_EQ(screen->endIndex(), 9u);
     EXPECT_EQ(screen->startTimeLab()->text(), DateUtility::timeDateFormatter(QDateTime::fromSecsSinceEpoch(qint64(kT0), Qt::UTC), 15));
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/ChangeTrackViewController-open"));
+    expectPinsInSight(screen);
 
     screen->buttonClickToChangeThePointLocation(ChangeTrackViewController::StartBack);
     screen->buttonClickToChangeThePointLocation(ChangeTrackViewController::EndForward);
@@ -207,6 +223,7 @@ TEST_F(ChangeTrackTest, ConfirmTrimsATimedTrackOfTwoRunsWithItsMarks)
               1);
     EXPECT_EQ(screen->pointCount(), 6u) << "the screen now shows the trimmed track";
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/ChangeTrackViewController-trimmed"));
+    expectPinsInSight(screen);
 }
 
 // The map is drawn again after a trim: the old lines and marks must go, not pile up.

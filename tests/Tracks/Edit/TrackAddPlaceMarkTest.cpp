@@ -226,6 +226,8 @@ TEST_F(TrackAddPlaceMarkTest, TheHelperAndTheEditorOpenTheSameThreePickers)
         EXPECT_TRUE(marks->isAddTextMarkMode());
         EXPECT_EQ(marks->trackData(), data);
         EXPECT_EQ(marks->addMarkPointDelegate(), way.textDelegate);
+        if (way.from == editor)
+            testing_support::renderToPng(*m_window, QStringLiteral("Tracks/SplitTrackViewController-text-mark"));
         navigation->popToViewController(way.from, false);
         settle();
 
