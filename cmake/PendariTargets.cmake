@@ -10,13 +10,23 @@ set(PENDARI_QT_PCH
     <optional>
     <vector>)
 
+# The Qt headers compiled once for every target: each copy is some 300 MB and half a minute
+# of a core. Every target compiles with the definitions and position-independent code the
+# header was made with (Qt asks for -fPIC everywhere), so gcc takes it for all of them.
+function(pendari_add_precompiled_header)
+    add_library(pendari_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeader.cpp)
+    target_link_libraries(pendari_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
+    target_compile_definitions(pendari_pch PRIVATE QT_NO_CAST_FROM_BYTEARRAY)
+    target_precompile_headers(pendari_pch PRIVATE ${PENDARI_QT_PCH})
+endfunction()
+
 # Warnings and the Qt precompiled header for one of our targets.
 function(pendari_configure_target target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
     target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_BYTEARRAY)
     get_target_property(type ${target} TYPE)
     if(NOT type STREQUAL "INTERFACE_LIBRARY")
-        target_precompile_headers(${target} PRIVATE ${PENDARI_QT_PCH})
+        target_precompile_headers(${target} REUSE_FROM pendari_pch)
     endif()
 endfunction()
 
@@ -25,6 +35,7 @@ function(pendari_add_test_executable target)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     pendari_configure_target(${target})
+    pendari_unity_build(${target})
     target_link_libraries(${target} PRIVATE pendari_test_support ${ARG_LIBRARIES})
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
@@ -44,4 +55,23 @@ function(pendari_layer_includes target)
         file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
     endforeach()
     target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# Compiles a library's or test program's sources in batches of one translation unit each, which parses every
+# header once a batch instead of once a file (PENDARI_UNITY_BUILD). Files whose file-local
+# names clash with a neighbour's are listed with SKIP_UNITY_BUILD_INCLUSION where they live.
+function(pendari_unity_build target)
+    if(PENDARI_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+        # A class of one file that holds a type of that file's anonymous namespace is sound
+        # on its own; in a batch it is no longer in the main file, and gcc would warn.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+endfunction()
+
+# Sources of a unity-built library that are compiled on their own, since a file-local name of
+# theirs clashes with one of a neighbour's in the same batch.
+function(pendari_unity_exclude target)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

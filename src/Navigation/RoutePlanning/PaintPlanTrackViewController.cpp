@@ -14,6 +14,7 @@
 #include "Navigation/Guidance/GuidanceSupport.h"
 #include "Navigation/PlaceViews/PlaceTexts.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/Timer.h"
 #include "Platform/Map/MapGeometry.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cmath>
 
@@ -337,18 +337,17 @@ void PaintPlanTrackViewController::refreshRemindLabText()
 
 bool PaintPlanTrackViewController::isFollowingMap() const
 {
-    return m_shouhuiDisplaylink && m_shouhuiDisplaylink->isActive();
+    return m_shouhuiDisplaylink && m_shouhuiDisplaylink->isValid();
 }
 
 void PaintPlanTrackViewController::followMap()
 {
-    if (!m_shouhuiDisplaylink) {
-        m_shouhuiDisplaylink = new QTimer(this);
-        m_shouhuiDisplaylink->setInterval(kFollowIntervalMs);
-        connect(m_shouhuiDisplaylink, &QTimer::timeout, this, [this] { timeRefreshCenterAndLine(); });
-    }
-    if (!m_shouhuiDisplaylink->isActive())
-        m_shouhuiDisplaylink->start();
+    if (!m_shouhuiDisplaylink)
+        m_shouhuiDisplaylink = new platform::Timer(this);
+    // Common mode: the pin must follow while the map is being dragged.
+    if (!m_shouhuiDisplaylink->isValid())
+        m_shouhuiDisplaylink->start(kFollowIntervalMs / 1000.0, true, [this] { timeRefreshCenterAndLine(); },
+                                    platform::RunLoopMode::Common);
 }
 
 void PaintPlanTrackViewController::timeRefreshCenterAndLine()
@@ -361,14 +360,14 @@ void PaintPlanTrackViewController::timeRefreshCenterAndLine()
         loadCenterAndLineInfo();
     } else if (m_regionSettled && m_shouhuiDisplaylink) {
         // The map has come to rest: nothing to follow until it moves again.
-        m_shouhuiDisplaylink->stop();
+        m_shouhuiDisplaylink->invalidate();
     }
 }
 
 void PaintPlanTrackViewController::completeAnimation()
 {
     if (m_shouhuiDisplaylink) {
-        m_shouhuiDisplaylink->stop();
+        m_shouhuiDisplaylink->invalidate();
         m_shouhuiDisplaylink->deleteLater();
     }
     m_shouhuiDisplaylink = nullptr;

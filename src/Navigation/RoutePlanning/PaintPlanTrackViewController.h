@@ -13,8 +13,8 @@
 class LYTActionSheet;
 class QLabel;
 class QPushButton;
-class QTimer;
 namespace platform {
+class Timer;
 class ImageView;
 }
 
@@ -112,7 +112,7 @@ private:
     QPointer<QPushButton> m_selectBtn;
     QPointer<LYTActionSheet> m_actionSheet;
     QPointer<ShapeLayer> m_centerline;
-    QPointer<QTimer> m_shouhuiDisplaylink;
+    QPointer<platform::Timer> m_shouhuiDisplaylink;
     bool m_regionSettled = true;
     NotificationExt m_observers;
 };
