@@ -57,9 +57,9 @@ function(pendari_layer_includes target)
     target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
-# Compiles a library's or test program's sources in batches of one translation unit each, which parses every
-# header once a batch instead of once a file (PENDARI_UNITY_BUILD). Files whose file-local
-# names clash with a neighbour's are listed with SKIP_UNITY_BUILD_INCLUSION where they live.
+# Compiles a library's or test program's sources in batches, one translation unit each, which
+# parses every header once a batch instead of once a file (PENDARI_UNITY_BUILD). Files whose
+# file-local names clash with a neighbour's are named with pendari_unity_exclude where they live.
 function(pendari_unity_build target)
     if(PENDARI_UNITY_BUILD)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
@@ -69,7 +69,7 @@ function(pendari_unity_build target)
     endif()
 endfunction()
 
-# Sources of a unity-built library that are compiled on their own, since a file-local name of
+# Sources of a unity-built target that are compiled on their own, since a file-local name of
 # theirs clashes with one of a neighbour's in the same batch.
 function(pendari_unity_exclude target)
     set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
