@@ -12,7 +12,7 @@ using platform::IndexPath;
 using platform::TableView;
 
 namespace {
-QString text(const char *key) { return KRLocalizedString(QString::fromUtf8(key)); }
+using platform::keytext::text;
 
 // At most 50 points on the shorter side, kept in proportion.
 QImage limited(const QImage &image)

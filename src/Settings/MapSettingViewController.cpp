@@ -17,7 +17,7 @@ using platform::IndexPath;
 using platform::TableView;
 
 namespace {
-QString text(const char *key) { return KRLocalizedString(QString::fromUtf8(key)); }
+using platform::keytext::text;
 const char *const kCompassItems[] = {"小指南针", "大指南针", "无叠加"};
 } // namespace
 

@@ -16,7 +16,7 @@ using platform::TableViewCell;
 
 namespace {
 const QString kCellIdentifier = QStringLiteral("cellIdenti");
-QString text(const char *key) { return KRLocalizedString(QString::fromUtf8(key)); }
+using platform::keytext::text;
 } // namespace
 
 PrivateSettingViewController::PrivateSettingViewController(QObject *parent)

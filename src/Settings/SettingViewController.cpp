@@ -36,7 +36,7 @@ using platform::TableView;
 
 namespace {
 const QString kCellIdentifier = QStringLiteral("cellIdentifier");
-QString text(const char *key) { return KRLocalizedString(QString::fromUtf8(key)); }
+using platform::keytext::text;
 } // namespace
 
 SettingViewController::SettingViewController(QObject *parent)

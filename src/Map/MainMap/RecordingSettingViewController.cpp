@@ -6,7 +6,7 @@
 #include "Sport/QXStepEngine.h"
 
 namespace {
-QString text(const char *key) { return KRLocalizedString(QString::fromUtf8(key)); }
+using platform::keytext::text;
 
 std::shared_ptr<AKSwitchCellData> switchRow(const char *title, const char *detail, bool on,
                                             AKSwitchCellData::ValueChangedBlock changed)

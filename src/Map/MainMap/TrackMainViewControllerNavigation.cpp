@@ -31,7 +31,7 @@
 
 namespace {
 
-QString text(const char *key) { return KRLocalizedString(QString::fromUtf8(key)); }
+using platform::keytext::text;
 
 const QString kMilestoneIdentifier = QStringLiteral("milestone_identifier");
 constexpr quint64 kDestinationPointType = 4;

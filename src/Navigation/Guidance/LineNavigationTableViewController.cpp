@@ -17,7 +17,7 @@
 #include <QPointer>
 
 namespace {
-QString text(const char *key) { return KRLocalizedString(QString::fromUtf8(key)); }
+using platform::keytext::text;
 } // namespace
 
 LineNavigationTableViewController::LineNavigationTableViewController(QObject *parent)

@@ -16,10 +16,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // The main map forgets its destination when the user clears it on the destination screen.
 class MainMapDestinationDelegate : public SetDestinationViewControllerDelegate

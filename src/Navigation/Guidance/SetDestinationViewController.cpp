@@ -21,10 +21,7 @@ namespace {
 constexpr int kButtonWidth = 140;
 constexpr int kButtonHeight = 40;
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-QString text(const char *key) { return KRLocalizedString(QString::fromUtf8(key)); }
+using platform::keytext::text;
 
 const QString kNaviLineColor = QStringLiteral("0xff55ba5c");
 

@@ -14,10 +14,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // A new node without children.
 NSAreaModelPtr result(qint64 id, const QString &name, const QString &areaName)

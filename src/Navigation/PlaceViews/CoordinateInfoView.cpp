@@ -21,10 +21,7 @@ constexpr int kCoordinateFont = 16;
 constexpr int kAddressFont = 14;
 constexpr int kNameLimit = 20;
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 QString plainHtml(const QString &value, const QFont &font, const QColor &color)
 {

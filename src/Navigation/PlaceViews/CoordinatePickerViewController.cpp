@@ -30,10 +30,7 @@ namespace {
 constexpr int kConfirmWidth = 140;
 constexpr int kConfirmHeight = 40;
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 bool isUnset(const platform::LocationCoordinate2D &c)
 {

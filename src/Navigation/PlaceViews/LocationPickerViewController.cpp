@@ -21,10 +21,7 @@ namespace {
 
 const QColor kBarBackground(251, 247, 236);
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-QString text(const char *key) { return KRLocalizedString(QString::fromUtf8(key)); }
+using platform::keytext::text;
 
 TrackPointRecord recordAt(const platform::LocationCoordinate2D &gps)
 {

@@ -20,7 +20,7 @@
 
 namespace {
 
-QString text(const char *key) { return KRLocalizedString(QString::fromUtf8(key)); }
+using platform::keytext::text;
 
 const QColor kRouteGreen(54, 166, 108);
 

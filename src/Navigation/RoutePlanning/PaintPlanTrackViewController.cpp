@@ -31,10 +31,7 @@ namespace {
 
 const QColor kGreen(54, 166, 108);
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 bool isSet(const platform::LocationCoordinate2D &c)
 {

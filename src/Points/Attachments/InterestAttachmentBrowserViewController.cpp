@@ -21,10 +21,7 @@ namespace {
 constexpr int kPictureSheet = 10000;
 constexpr int kOtherSheet = 20000;
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 

@@ -32,10 +32,7 @@ constexpr double CusNavigationBarHeight = 64;
 constexpr int kDescriptionButtonTag = 102020;
 const QString kDescriptionCell = QStringLiteral("descriptionCell");
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 AKTableViewCellDataPtr fieldRow(const QString &imageName)
 {

@@ -20,10 +20,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // The green search field that takes the title's place, with its underline and end ticks.
 class SearchTitleView : public QWidget

@@ -30,10 +30,7 @@ namespace {
 
 constexpr int kPictureSpec = 91;
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 

@@ -14,10 +14,7 @@ namespace {
 
 const QString kCellId = QStringLiteral("cellIdentifier");
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 

@@ -24,10 +24,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 constexpr int kGridGap = 10;
 

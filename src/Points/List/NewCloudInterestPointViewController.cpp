@@ -26,10 +26,7 @@ namespace {
 const QString kCellId = QStringLiteral("cellIdentifier");
 const QString kUploadedNote = QStringLiteral("hasUploadInterestPointDataNotification");
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 

@@ -33,10 +33,7 @@ const QString kTitleCellId = QStringLiteral("cellIdentifier-folder-title");
 const QColor kMenuOrange(255, 158, 5);
 const QColor kMenuRed(230, 70, 60);
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 

@@ -25,10 +25,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 const QString kCellId = QStringLiteral("Cell");
 constexpr int kNameTag = 200;

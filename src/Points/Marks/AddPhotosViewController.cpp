@@ -27,10 +27,7 @@ namespace {
 
 const QString kCellId = QStringLiteral("trackPhoto");
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 std::optional<double> degrees(const Exiv2::ExifData &exif, const char *key, const char *refKey, char negative)
 {

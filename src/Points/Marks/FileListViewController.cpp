@@ -36,10 +36,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 QLabel *smallLabel(QWidget *parent, Qt::Alignment alignment)
 {

@@ -32,10 +32,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 std::optional<MarkAttachment> attachmentOf(const TrackPointData &mark)
 {

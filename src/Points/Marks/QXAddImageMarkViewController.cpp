@@ -19,10 +19,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // The photo, aspect fit on black.
 class PhotoView : public QWidget

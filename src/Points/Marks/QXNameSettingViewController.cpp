@@ -19,10 +19,7 @@ namespace {
 const QString kCellIdentifier = QStringLiteral("textCollectionViewCell");
 const QColor kListBackground(240, 239, 244);
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 QFont pixelFont(int size)
 {

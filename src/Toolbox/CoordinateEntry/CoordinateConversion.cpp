@@ -21,10 +21,7 @@ double number(const QString &text)
     return ok && std::isfinite(value) ? value : 0;
 }
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 

@@ -23,10 +23,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 const QString kFieldStyle = QStringLiteral(
     "QLineEdit { border: 1px solid rgb(210,210,210); border-radius: 4px; padding: 0 6px; background: white;"

@@ -20,10 +20,7 @@ namespace {
 const QString kCellId = QStringLiteral("Cell");
 const QColor kGreen(54, 166, 108);
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // The application's window stands for the main screen; the desktop's own screen is far
 // larger and would make the content wider than the alert.

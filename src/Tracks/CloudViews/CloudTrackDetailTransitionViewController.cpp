@@ -23,10 +23,7 @@ namespace {
 
 enum MenuRow { RowShare = 0, RowExport = 1, RowOffline = 2, RowPrivacy = 3, RowDelete = 4 };
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 

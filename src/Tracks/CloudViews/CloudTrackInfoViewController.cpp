@@ -22,10 +22,7 @@ QFont pixelFont(int size)
     return font;
 }
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 int bottomOf(const QWidget *view)
 {

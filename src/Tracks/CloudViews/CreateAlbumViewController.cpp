@@ -28,10 +28,7 @@ namespace {
 
 const QString kUpdatePath = QStringLiteral("updateTrackAlbum");
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 constexpr int kRowCount = 4;
 constexpr int kPublicRow = 3;

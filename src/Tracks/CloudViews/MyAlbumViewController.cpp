@@ -25,10 +25,7 @@ const QString kTitleCellId = QStringLiteral("titleCell");
 const QString kDeletePath = QStringLiteral("deleteTrackAlbum");
 const QString kListPath = QStringLiteral("trackAlbumList");
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 qint64 loggedInUid()
 {

@@ -34,10 +34,7 @@
 namespace {
 
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 QVariantMap item(const char *title, const QString &image)
 {

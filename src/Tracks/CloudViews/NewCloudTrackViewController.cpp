@@ -31,10 +31,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 QList<qint64> idsOf(const QList<KorvaTrackInfoPtr> &tracks)
 {

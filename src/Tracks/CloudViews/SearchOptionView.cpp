@@ -13,10 +13,7 @@ namespace {
 
 const QString kOptionCellId = QStringLiteral("SearchOptionCell");
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 qint64 idOf(const NSAreaModelPtr &area)
 {

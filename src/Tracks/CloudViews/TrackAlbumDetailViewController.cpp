@@ -40,10 +40,7 @@ const QString kEditDescPath = QStringLiteral("editAlbumTrackDesc");
 const QString kRemovePath = QStringLiteral("delTrackFromAlbum");
 const QString kDeletePath = QStringLiteral("deleteTrackAlbum");
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 qint64 loggedInUid()
 {

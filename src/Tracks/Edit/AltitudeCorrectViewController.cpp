@@ -19,10 +19,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 const QString kLocationAnnotationIdentifier = QStringLiteral("locationAnnotation");
 

@@ -18,10 +18,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 QVariantMap attachmentOf(const QString &path, qint32 type)
 {

@@ -36,10 +36,7 @@ namespace {
 const QString kCellId = QStringLiteral("ImportTrackCell");
 constexpr int kMax = LocalTrackStoreActions::kMaxTracksOnMap;
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 platform::UserDefaults &defaults()
 {

@@ -23,10 +23,7 @@ constexpr int kListSection = 1;
 const QColor kMenuOrange(255, 158, 5);
 const QColor kMenuRed(230, 70, 60);
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 

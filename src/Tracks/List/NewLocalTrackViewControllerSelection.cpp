@@ -28,10 +28,7 @@ namespace {
 
 constexpr int kListSection = 1;
 
-QString text(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 void postLoadedTracksChanged()
 {
