@@ -1,12 +1,11 @@
 #include "Settings/MapSettingViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Cells/AKSwitchCellData.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
-#include "Map/OfflineViews/MapSourceViewController.h"
-#include "Map/TerrainViews/ContourColorSettingViewController.h"
 #include "Settings/ArrowSettingViewController.h"
 #include "Settings/MapFontSettingViewController.h"
 #include "Settings/SettingsNotes.h"
@@ -42,6 +41,9 @@ void MapSettingViewController::viewDidLoad()
 
 void MapSettingViewController::push(platform::ViewController *screen, const QString &title)
 {
+    // A route without its screen has already told the user.
+    if (!screen)
+        return;
     screen->setTitle(title);
     if (platform::NavigationController *navigation = navigationController())
         navigation->pushViewController(screen, true);
@@ -71,7 +73,7 @@ void MapSettingViewController::setupCellData()
     auto sources = opener("图源管理", QString());
     sources->selectedBlock = [self](TableView *, const IndexPath &) {
         if (self)
-            self->push(new MapSourceViewController, text("图源管理"));
+            self->push(AppRoutes::shared().makeMapSourceSettings(), text("图源管理"));
     };
     auto fontSize = opener("地图字体大小", QString());
     fontSize->selectedBlock = [self](TableView *, const IndexPath &) {
@@ -91,17 +93,15 @@ void MapSettingViewController::setupCellData()
     };
     auto contour = opener("等高线颜色", text("控制等高线叠加数据在不同地图上颜色显示"));
     auto roadNet = opener("路网颜色", text("控制路网叠加数据在不同地图上颜色显示"));
-    const auto colours = [self](qint64 mode, const char *title) {
-        return [self, mode, title](TableView *, const IndexPath &) {
+    const auto colours = [self](bool roadNet, const char *title) {
+        return [self, roadNet, title](TableView *, const IndexPath &) {
             if (!self)
                 return;
-            auto *list = new ContourColorSettingViewController;
-            list->setContourOrRoadNet(mode);
-            self->push(list, text(title));
+            self->push(AppRoutes::shared().makeContourColorSettings(roadNet), text(title));
         };
     };
-    contour->selectedBlock = colours(0, "等高线颜色");
-    roadNet->selectedBlock = colours(1, "路网颜色");
+    contour->selectedBlock = colours(false, "等高线颜色");
+    roadNet->selectedBlock = colours(true, "路网颜色");
 
     cellDataArray = {
         {sources, fontSize},

@@ -1,10 +1,10 @@
 #include "Settings/MoreSettingViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Core/Setting/BroadcastSettingPList.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
-#include "Map/MainMap/RecordingSettingViewController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Settings/MapSettingViewController.h"
 #include "Settings/MediaSettingViewController.h"
@@ -71,6 +71,9 @@ void MoreSettingViewController::didSelectRowAtIndexPath(TableView *tableView, co
 
 void MoreSettingViewController::push(platform::ViewController *screen, const QString &title)
 {
+    // A route without its screen has already told the user.
+    if (!screen)
+        return;
     if (!title.isNull())
         screen->setTitle(title);
     if (platform::NavigationController *navigation = navigationController())
@@ -86,7 +89,7 @@ void MoreSettingViewController::performAction(const IndexPath &indexPath)
     const QString name = KRLocalizedString(row.value(QStringLiteral("name")).toString());
     if (menuItem == QLatin1String("recording_setting")) {
         // The screen titles itself.
-        push(new RecordingSettingViewController, QString());
+        push(AppRoutes::shared().makeRecordingSettings(), QString());
     } else if (menuItem == QLatin1String("track-display-setting")) {
         push(new TrackLineAndColorViewController, name);
     } else if (menuItem == QLatin1String("map-setting")) {

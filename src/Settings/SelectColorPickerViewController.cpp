@@ -100,6 +100,8 @@ void SelectColorPickerViewController::done()
     const QString chosen = m_chosen.isEmpty() ? m_colorStr : m_chosen;
     if (m_delegate)
         m_delegate->setTrackColorAtIndexPath(m_indexPath, chosen);
+    if (m_chosenBlock)
+        m_chosenBlock(chosen);
     if (platform::NavigationController *navigation = navigationController())
         navigation->popViewController(true);
 }

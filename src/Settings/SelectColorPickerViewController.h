@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QPointer>
 
+#include <functional>
+
 #include "Settings/ColorPickerViews.h"
 class SelectColorPickerViewController;
 
@@ -30,6 +32,8 @@ public:
     void setIndexPath(const platform::IndexPath &indexPath) { m_indexPath = indexPath; }
     SelectColorPickerViewControllerDelegate *delegate() const { return m_delegate; }
     void setDelegate(SelectColorPickerViewControllerDelegate *delegate) { m_delegate = delegate; }
+    // Told the colour on "done", as the delegate is.
+    void setChosenBlock(std::function<void(const QString &color)> block) { m_chosenBlock = std::move(block); }
 
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
@@ -54,6 +58,7 @@ private:
     QColor m_color;
     platform::IndexPath m_indexPath;
     SelectColorPickerViewControllerDelegate *m_delegate = nullptr;
+    std::function<void(const QString &color)> m_chosenBlock;
     QPointer<QWidget> m_topShowColorView;
     QPointer<QWidget> m_curColorImgView;
     QPointer<QWidget> m_oldColorImgView;

@@ -1,12 +1,12 @@
 #include "Settings/SettingViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
 #include "Core/Account/UserAccountHttpHelper.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
-#include "Navigation/Guidance/VoiceBroadcastViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -161,6 +161,9 @@ void SettingViewController::didSelectRowAtIndexPath(TableView *tableView, const 
 
 void SettingViewController::push(platform::ViewController *screen, const QString &title, bool hideTabBar)
 {
+    // A route without its screen has already told the user.
+    if (!screen)
+        return;
     if (!title.isNull())
         screen->setTitle(title);
     screen->setHidesBottomBarWhenPushed(hideTabBar);
@@ -189,7 +192,7 @@ void SettingViewController::performAction(const QString &menuItem, const QString
     } else if (menuItem == QLatin1String("message-awake")) {
         push(new MessageAwakeSettingViewController, name, false);
     } else if (menuItem == QLatin1String("voice-broadcast")) {
-        push(new VoiceBroadcastViewController, name, false);
+        push(AppRoutes::shared().makeVoiceBroadcastSettings(), name, false);
     } else if (menuItem == QLatin1String("map-setting")) {
         push(new MapSettingViewController, name, true);
     } else if (menuItem == QLatin1String("more-setting")) {

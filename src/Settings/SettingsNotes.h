@@ -1,11 +1,10 @@
 #pragma once
 
+#include "Messaging/Messages/MessageAwakeNotes.h"
+
 #include <QString>
 
-// Posted by the settings screens for the services that follow them.
-// Object: a const quint8 * to the new reminder mode (bit 0 ring, bit 1 vibrate); also "mode".
-inline const QString kMessageAwakeSettingChangeNote = QStringLiteral("MessageAwakeSettingChangeNotification");
-inline const QString kMessageAwakeModeKey = QStringLiteral("mode");
+// Posted by the settings screens for the services that follow them (the reminder's note too).
 // No object; the main map gives its map the stored compass type.
 inline const QString kUpdateCompassTypeNote = QStringLiteral("kUpdateCompassTypeNotification");
 // Object: the changed KRMapSource.

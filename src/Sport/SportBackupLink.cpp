@@ -2,10 +2,10 @@
 
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Shared.h"
+#include "Sport/AutoBackupHelper.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/SportAccount.h"
 #include "Sport/StepAssistObject.h"
-#include "Tracks/Backup/AutoBackupHelper.h"
 
 SportBackupLink &SportBackupLink::shared()
 {

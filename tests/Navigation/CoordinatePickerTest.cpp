@@ -5,6 +5,7 @@
 
 #include "PlaceViewsTestSupport.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Map/Location/KRLocationConverter.h"
@@ -15,8 +16,8 @@
 #include "Navigation/SearchViews/LocationSearchViewController.h"
 #include "Navigation/SearchViews/SearchPoiController.h"
 #include "Platform/UI/BarItems.h"
-#include "Points/List/InterestPointChoiceViewController.h"
 #include "Points/Model/InterestPointData.h"
+#include "Routes/ScreenRoutes.h"
 #include "Toolbox/CoordinateEntry/CoordinatesTransformViewController.h"
 
 #include <QLineEdit>
@@ -76,6 +77,11 @@ PlaceInfo placeAt(const char *name, const platform::LocationCoordinate2D &c)
 class CoordinatePickerTest : public PlaceViewsTest
 {
 protected:
+    void SetUp() override
+    {
+        PlaceViewsTest::SetUp();
+        ScreenRoutes::install(); // the coordinate entry is the toolbox's screen
+    }
     CoordinatePickerViewController *open(bool pointSelection, const std::optional<platform::LocationCoordinate2D> &at = kLake)
     {
         auto *picker = new CoordinatePickerViewController;
@@ -296,17 +302,28 @@ TEST_F(CoordinatePickerTest, AnInterestPointMovesTheMapAndNamesThePanel)
     for (const platform::AlertAction &a : sheet->actions())
         titles << a.title;
     EXPECT_EQ(titles, (QStringList{"输入经纬度", "选择兴趣点", "取消"}));
+    // The points' chooser is another subsystem's screen: what the picker asks of it and does
+    // with its answer.
+    std::optional<PointChoiceRequest> asked;
+    std::function<void(const std::optional<InterestPointList> &)> answer;
+    AppRoutes::shared().choosePoints.install([&](platform::ViewController *from, const PointChoiceRequest &request,
+                                                 std::function<void(const std::optional<InterestPointList> &)> chosen) {
+        EXPECT_EQ(from, picker);
+        asked = request;
+        answer = std::move(chosen);
+    });
     ASSERT_TRUE(tapSheetAction(QStringLiteral("选择兴趣点")));
-    platform::ViewController *presented = navigation->presentedViewController();
-    ASSERT_NE(presented, nullptr) << "the chooser comes up in its own stack";
-    auto *stack = qobject_cast<platform::NavigationController *>(presented);
-    ASSERT_NE(stack, nullptr);
-    EXPECT_NE(qobject_cast<InterestPointChoiceViewController *>(stack->topViewController()), nullptr);
+    ASSERT_TRUE(asked && answer);
+    EXPECT_FALSE(asked->multiple) << "one point";
+    EXPECT_TRUE(asked->grouped);
 
+    const platform::LocationCoordinate2D before = picker->centerGpsCoordinate();
+    answer(std::nullopt);
+    EXPECT_NEAR(picker->centerGpsCoordinate().latitude, before.latitude, 1e-9) << "leaving the chooser changes nothing";
     auto point = InterestPointData::create();
     point->setName(QStringLiteral("老桥"));
     point->setCoordinate(31.25, 121.5);
-    picker->didSelectPoint(nullptr, point);
+    answer(InterestPointList{point});
     EXPECT_NEAR(picker->centerGpsCoordinate().latitude, 31.25, 1e-7);
     EXPECT_EQ(picker->coorInfoView()->placeName(), QStringLiteral("老桥"));
     EXPECT_NEAR(picker->coorInfoView()->lastCoor().longitude, 121.5, 1e-9);

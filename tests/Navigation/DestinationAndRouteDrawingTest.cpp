@@ -5,13 +5,13 @@
 
 #include "GuidanceTestSupport.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Map/Screens/QXMapView.h"
 #include "Navigation/Guidance/LineNavigationTableViewController.h"
-#include "Navigation/Guidance/NavigationScreensInstaller.h"
 #include "Navigation/Guidance/SetDestinationViewController.h"
 #include "Navigation/Guidance/TrackNavigationHelper.h"
 #include "Navigation/Guidance/TrackNavigationSettingViewController.h"
@@ -59,7 +59,6 @@ protected:
         GuidanceTest::SetUp();
         // The track editor names a saved route's ends through the geocoder.
         WebServiceSettings::setWebGeocoderBaseUrl(server().url(QStringLiteral("/")));
-        NavigationScreensInstaller::install();
     }
     void TearDown() override
     {
@@ -154,9 +153,8 @@ TEST_F(DestinationAndRouteDrawingTest, AStoredDestinationIsShownAndClearingItRet
     stored->setCoordinate(at(500).latitude, at(500).longitude);
     KDRoutePointManager::sharedManager().addRoutePoint(stored);
 
-    SetDestinationViewController *destination = NavigationScreensInstaller::showSetDestination(screen);
-    drain();
-    ASSERT_EQ(screen_stack()->topViewController(), destination);
+    auto *destination = qobject_cast<SetDestinationViewController *>(openTool(QStringLiteral("目的地")));
+    ASSERT_NE(destination, nullptr);
     EXPECT_TRUE(destination->clearButton()->isVisible());
     EXPECT_EQ(destination->clearButton()->currentTitle(), QStringLiteral("清除目的地"));
     EXPECT_EQ(destination->confirmButton()->y(), destination->view()->height() - 100) << "stacked above the clear button";
@@ -206,6 +204,35 @@ TEST_F(DestinationAndRouteDrawingTest, TheTrackStarterAsksForADestinationOnTheIn
     destination->confirmButtonTapped();
     drain();
     EXPECT_EQ(screen_stack()->topViewController(), screen) << "nobody took the point: the screen closed";
+}
+
+// As a track screen opens it: nobody keeps the starter, it lives with the screen it started from.
+TEST_F(DestinationAndRouteDrawingTest, TheNavigationSetUpRouteKeepsItsStarterWithItsScreen)
+{
+    openMainMap();
+    fix(0);
+    auto *host = new platform::ViewController;
+    push(host);
+    AppRoutes::shared().openTrackNavigationSetup(host, storeTrack({{0, 400}, {600, 1000}}));
+    drain();
+    ASSERT_TRUE(clickVisibleButton(windows.last().get(), QStringLiteral("是")));
+    drain();
+    auto *destination = qobject_cast<SetDestinationViewController *>(screen_stack()->topViewController());
+    ASSERT_NE(destination, nullptr) << "the starter was still there to answer";
+    dragTo(destination, at(800));
+    destination->confirmButtonTapped();
+    drain();
+    auto *settings = qobject_cast<TrackNavigationSettingViewController *>(screen_stack()->topViewController());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NEAR(settings->targetGpsCoord().latitude, at(800).latitude, 1e-6);
+
+    // Another set-up from the same screen takes the first one's place; a single-segment track
+    // opens its settings at once.
+    screen_stack()->popToViewController(host, false);
+    drain();
+    AppRoutes::shared().openTrackNavigationSetup(host, storeTrack({{0, 1000}}));
+    drain();
+    EXPECT_TRUE(qobject_cast<TrackNavigationSettingViewController *>(screen_stack()->topViewController()));
 }
 
 namespace {
@@ -372,10 +399,11 @@ TEST_F(RouteDrawingTest, ThePinReadsDistanceAndBearingFromTheRouteEnd)
     EXPECT_EQ(editor->changedTrackInfo()->storeMark(), KorvaTrackInfo::StoreMarkTrack);
 
     // Once stored, the user's track list takes the drawing screen's place.
-    stack->dismissViewController(false);
+    editor->changedTrackInfo()->setTrackName(QStringLiteral("东湖绿道"));
+    editor->saveTheTrackInfo();
     drain();
-    drawing->didSaveTrack(editor, info);
     drain();
+    EXPECT_EQ(topPresented(), windows.last()->rootViewController()) << "the editor closed";
     EXPECT_TRUE(qobject_cast<NewMyTrackViewController *>(screen_stack()->topViewController()));
     EXPECT_FALSE(screen_stack()->viewControllers().contains(drawing));
 }

@@ -14,6 +14,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Routes/ScreenRoutes.h"
 #include "Tracks/CloudViews/AlbumListViews.h"
 #include "Tracks/Discover/DiscoverTrackViewController.h"
 #include "Tracks/Discover/SearchStartEndViewController.h"
@@ -54,6 +55,7 @@ protected:
     void SetUp() override
     {
         PlaceViewsTest::SetUp();
+        ScreenRoutes::install(); // the results, albums and point search are other subsystems' screens
         GlobalConfig::installGlobalHooks(); // bars hidden where screens ask, as at start-up
         // No bundled cities: each test says which it has.
         const QString seed = home() + QStringLiteral("/SearchArea.json");
@@ -189,7 +191,7 @@ TEST_F(GlobalSearchTest, KeywordSearchesOpenTheResultsAndAreRecordedOnceNewestFi
     EXPECT_EQ(results()->key(), QStringLiteral("徒步"));
     platform::Clock::advance(0.25);
     EXPECT_EQ(screen->keywordItems().first(), QStringLiteral("徒步"));
-    screen->searchResultViewControllerUpdateKeyword(results(), QStringLiteral("鄂西"));
+    results()->startToSearch(results()->naviBar(), QStringLiteral("鄂西"));
     EXPECT_EQ(screen->keywordItems(),
               (QStringList{QStringLiteral("鄂西"), QStringLiteral("徒步"), QStringLiteral("西山")}));
 }
@@ -235,13 +237,15 @@ TEST_F(GlobalSearchTest, TheMenuOffersTheOtherKindsAndAlbumResultsSurviveASwitch
     QApplication::processEvents();
     EXPECT_EQ(screen->currentSearchType(), SearchViewController::Albums);
     EXPECT_EQ(screen->naviBar()->placeHolder(), KRLocalizedString(QStringLiteral("seach-album-placeholder")));
-    ASSERT_NE(screen->albumSearchView(), nullptr);
-    EXPECT_TRUE(screen->albumSearchView()->isVisible());
+    auto *albums = qobject_cast<AlbumSearchView *>(screen->albumSearchView());
+    ASSERT_NE(albums, nullptr);
+    EXPECT_TRUE(albums->isVisible());
+    EXPECT_EQ(albums->geometry(), screen->contentView()->rect());
     EXPECT_FALSE(screen->tableView()->isVisible());
     EXPECT_EQ(screen->floatingMenuItems().first().title, KRLocalizedString(QStringLiteral("track")));
 
     type(screen, QStringLiteral(" 长城 "));
-    ASSERT_TRUE(waitFor([&] { return screen->albumSearchView()->items().size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return albums->items().size() == 2; }));
     EXPECT_EQ(albumSearches.first().queryValue("key").value_or(QString()), QStringLiteral("长城"));
     EXPECT_EQ(navigation->topViewController(), screen) << "album results show in place";
     renderToPng(*m_window, QStringLiteral("Navigation/SearchViewController-albums"));
@@ -249,8 +253,7 @@ TEST_F(GlobalSearchTest, TheMenuOffersTheOtherKindsAndAlbumResultsSurviveASwitch
 
     screen->switchToSearchType(SearchViewController::Tracks);
     EXPECT_TRUE(screen->tableView()->isVisible());
-    EXPECT_FALSE(screen->albumSearchView()->isVisible());
-    AlbumSearchView *albums = screen->albumSearchView();
+    EXPECT_FALSE(albums->isVisible());
     screen->switchToSearchType(SearchViewController::Albums);
     EXPECT_EQ(screen->albumSearchView(), albums);
     EXPECT_EQ(albums->items().size(), 2) << "the earlier results show again";

@@ -1,12 +1,14 @@
 // The location info panel and page: the coordinate, altitude, distance and address of a
 // tapped point with late answers for an earlier tap dropped, the contour and road-network
 // lines by layer setting, download state and zoom, the terrain notifications, the buttons'
-// reports, and the page's sections and interest point action.
+// reports, and the page's sections and interest point action. The panel is made through its
+// route, as the map screens make it.
 
 #include "PlaceViewsTestSupport.h"
 
 #include "Navigation/Guidance/LineNavigationTableViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Screens/QXMapView.h"
 #include "Map/Terrain/ContourConfigDataManager.h"
@@ -18,13 +20,15 @@
 #include "Navigation/PlaceViews/LocationInfoViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TableViewCell.h"
-#include "Points/Editor/PoiEditorViewController.h"
 #include "Points/Model/InterestPointData.h"
+#include "Routes/ScreenRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QTextDocument>
 #include <QAbstractButton>
 #include <QPushButton>
+
+#include <optional>
 
 using placetest::geocoderPlace;
 using placetest::geocoderReply;
@@ -41,28 +45,7 @@ struct Press
 {
     int type;
     platform::LocationCoordinate2D coordinate;
-    KRReverseGeoCodeResultPtr result;
-};
-
-class PanelHost : public LocationInfoViewDelegate
-{
-public:
-    QList<Press> presses;
-    void locationInfoViewDidClickButton(LocationInfoView *, int type, const platform::LocationCoordinate2D &c,
-                                        const KRReverseGeoCodeResultPtr &r) override
-    {
-        presses.append({type, c, r});
-    }
-};
-
-class PageHost : public LocationInfoViewControllerDelegate
-{
-public:
-    QList<KRPoiInfoPtr> chosen;
-    void locationInfoViewControllerDidSelectedPoi(LocationInfoViewController *, const KRPoiInfoPtr &poi) override
-    {
-        chosen << poi;
-    }
+    QString address;
 };
 
 void saveTile(qint64 fid, double south, double west, double side, bool road = false)
@@ -88,6 +71,7 @@ protected:
     void SetUp() override
     {
         PlaceViewsTest::SetUp();
+        ScreenRoutes::install();
         m_host = new platform::ViewController;
         m_navigation = show(m_host);
         m_map = new QXMapView(m_host->view());
@@ -98,8 +82,12 @@ protected:
     LocationInfoView *panel()
     {
         if (!m_panel) {
-            m_panel = new LocationInfoView(m_host->view());
-            m_panel->setDelegate(&m_presses);
+            LocationInfoPanel *made = AppRoutes::shared().makeLocationInfoPanel(
+                m_host->view(), [this](int type, const platform::LocationCoordinate2D &c, const QString &address) {
+                    m_presses.append({type, c, address});
+                });
+            m_panel = dynamic_cast<LocationInfoView *>(made);
+            EXPECT_TRUE(m_panel && m_panel->parentWidget() == m_host->view() && made->panelWidget() == m_panel.data());
             SettingManager &s = SettingManager::defaultManager();
             const int h = LocationInfoView::heightForLayers(s.shouldDisplayContours(), s.shouldDisplayRoadNetwork());
             m_panel->setGeometry(0, 667 - h, 375, h);
@@ -112,7 +100,7 @@ protected:
     platform::NavigationController *m_navigation = nullptr;
     QXMapView *m_map = nullptr;
     QPointer<LocationInfoView> m_panel;
-    PanelHost m_presses;
+    QList<Press> m_presses;
 };
 
 TEST_F(LocationInfoTest, ALateGeocodeForAnEarlierTapIsDropped)
@@ -154,11 +142,11 @@ TEST_F(LocationInfoTest, ALateGeocodeForAnEarlierTapIsDropped)
     for (const int type : {int(LocationInfoView::Share), int(LocationInfoView::GoHere), int(LocationInfoView::InterestPoint),
                            int(LocationInfoView::SearchAround)})
         panel()->buttonWithType(type)->click();
-    ASSERT_EQ(m_presses.presses.size(), 4);
-    EXPECT_EQ(m_presses.presses.first().type, int(LocationInfoView::Share));
-    EXPECT_NEAR(m_presses.presses.last().coordinate.latitude, second.latitude, 1e-9);
-    ASSERT_TRUE(m_presses.presses.last().result);
-    EXPECT_EQ(m_presses.presses.last().result->address, QStringLiteral("第二处"));
+    ASSERT_EQ(m_presses.size(), 4);
+    EXPECT_EQ(m_presses.first().type, int(LocationInfoView::Share));
+    EXPECT_EQ(m_presses.last().type, int(LocationInfoView::SearchAround));
+    EXPECT_NEAR(m_presses.last().coordinate.latitude, second.latitude, 1e-9);
+    EXPECT_EQ(m_presses.last().address, QStringLiteral("第二处"));
 
     // A refresh without geocoding keeps the subtitle and drops the held result.
     panel()->refreshLocationViewforMapView(m_map, second, false);
@@ -166,7 +154,7 @@ TEST_F(LocationInfoTest, ALateGeocodeForAnEarlierTapIsDropped)
     EXPECT_FALSE(plain(panel()->titleLb()).contains(QStringLiteral("海拔")));
     EXPECT_TRUE(plain(panel()->subTitleLb()).endsWith(QStringLiteral("第二处")));
     panel()->buttonWithType(LocationInfoView::GoHere)->click();
-    EXPECT_EQ(m_presses.presses.last().result, nullptr);
+    EXPECT_EQ(m_presses.last().address, QString()) << "no address is held after the refresh";
 }
 
 TEST_F(LocationInfoTest, LayerLinesFollowTheSettingsTheStoreAndTheZoom)
@@ -233,7 +221,7 @@ TEST_F(LocationInfoTest, RoadNetworkLineAndFontSizes)
     platform::NotificationCenter::defaultCenter().post(kDidAddRoadCacheProviderNotification, nullptr, {{"roadID", 9001}});
     ASSERT_TRUE(waitFor([&] { return plain(p->roadLb()) == QStringLiteral("路网数据 当前区块正在下载中"); }));
     p->buttonWithType(LocationInfoView::RoadNetwork)->click();
-    EXPECT_TRUE(m_presses.presses.isEmpty() || m_presses.presses.last().type == LocationInfoView::RoadNetwork);
+    EXPECT_TRUE(m_presses.isEmpty() || m_presses.last().type == LocationInfoView::RoadNetwork);
 
     EXPECT_EQ(LocationInfoView::fontSizesForScreenWidth(320).title, 13);
     EXPECT_EQ(LocationInfoView::fontSizesForScreenWidth(320).subTitle, 12);
@@ -252,7 +240,7 @@ protected:
         auto *page = new LocationInfoViewController;
         page->setCoordinate(at);
         page->setIsUserLocation(user);
-        page->setDelegate(&host);
+        page->setPlaceChosenHandler([this](const KRPoiInfoPtr &place) { chosen << place; });
         navigation = show(page);
         return page;
     }
@@ -262,7 +250,7 @@ protected:
         return detail ? cell->detailTextLabel()->text() : cell->textLabel()->text();
     }
 
-    PageHost host;
+    QList<KRPoiInfoPtr> chosen;
     platform::NavigationController *navigation = nullptr;
 };
 
@@ -290,20 +278,34 @@ TEST_F(LocationInfoPageTest, ListsThePointAndThePlacesAroundIt)
     renderToPng(*m_window, QStringLiteral("Navigation/LocationInfoViewController"));
 
     page->didSelectRowAtIndexPath(page->tableView(), {0, 0});
-    EXPECT_TRUE(host.chosen.isEmpty()) << "the point's own row does nothing";
+    EXPECT_TRUE(chosen.isEmpty()) << "the point's own row does nothing";
     page->didSelectRowAtIndexPath(page->tableView(), {1, 1});
-    ASSERT_EQ(host.chosen.size(), 1);
-    EXPECT_EQ(host.chosen.first()->name(), QStringLiteral("楚河汉街"));
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first()->name(), QStringLiteral("楚河汉街"));
 
     // Set as interest point: the editor gets the address as name; saving returns here.
+    struct EditorAsked
+    {
+        platform::ViewController *from = nullptr;
+        InterestPointDataPtr point;
+        QString title;
+        std::function<void(const InterestPointDataPtr &)> saved;
+    };
+    std::optional<EditorAsked> asked;
+    AppRoutes::shared().openPointEditor.install([&](platform::ViewController *from, const InterestPointDataPtr &point, const QString &title,
+                                                    std::function<void(const InterestPointDataPtr &)> saved) {
+        asked = EditorAsked{from, point, title, std::move(saved)};
+        from->navigationController()->pushViewController(new platform::ViewController, false);
+    });
     page->bottomClickView(page->bottomBar(), 1);
     QApplication::processEvents();
-    auto *editor = qobject_cast<PoiEditorViewController *>(navigation->topViewController());
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->title(), QStringLiteral("添加兴趣点"));
-    EXPECT_EQ(editor->pointData()->name(), QStringLiteral("湖北省武汉市武昌区中山路1号"));
-    EXPECT_NEAR(editor->pointData()->latitude(), kPeak.latitude, 1e-9);
-    page->didSavePoi(editor, editor->pointData());
+    ASSERT_TRUE(asked && asked->point);
+    EXPECT_EQ(asked->from, page);
+    EXPECT_EQ(asked->title, QStringLiteral("添加兴趣点"));
+    EXPECT_EQ(asked->point->name(), QStringLiteral("湖北省武汉市武昌区中山路1号"));
+    EXPECT_NEAR(asked->point->latitude(), kPeak.latitude, 1e-9);
+    EXPECT_NE(navigation->topViewController(), page);
+    asked->saved(asked->point);
     QApplication::processEvents();
     EXPECT_EQ(navigation->topViewController(), page);
 }

@@ -3,6 +3,7 @@
 #include "Map/Location/KRLocationConverter.h"
 #include "Navigation/SearchViews/MarkLocationViewController.h"
 #include "Points/Location/LocationBottomView.h"
+#include "Routes/ScreenRoutes.h"
 
 namespace {
 const platform::LocationCoordinate2D kTower{30.5440, 114.3020};
@@ -15,6 +16,7 @@ protected:
     void SetUp() override
     {
         SearchScreenTest::SetUp();
+        ScreenRoutes::install(); // the panel and the map type switch are other subsystems' views
         // The panel asks the server for a height it lacks; here the asks are only counted.
         m_altitudeRequest = LocationBottomView::altitudeRequest();
         LocationBottomView::altitudeRequest() = [this](const platform::LocationCoordinate2D &c, auto) { altitudeAsks << c; };
@@ -31,6 +33,10 @@ protected:
         screen->setLocation(platform::Location(where.latitude, where.longitude));
         EXPECT_FALSE(screen->annotation()) << "before the view loads the location is only kept";
         return openScreen(screen);
+    }
+    static LocationBottomView *panel(MarkLocationViewController *screen)
+    {
+        return qobject_cast<LocationBottomView *>(screen->bottomView());
     }
     static QList<std::shared_ptr<platform::PointAnnotation>> pins(MarkLocationViewController *screen)
     {
@@ -58,11 +64,12 @@ TEST_F(MarkLocationScreenTest, PinsTheLocationCentredAtLevel13AboveThePanel)
     EXPECT_NEAR(screen->mapView()->centerCoordinate().latitude, kTower.latitude, 1e-5);
     EXPECT_NEAR(screen->mapView()->centerCoordinate().longitude, kTower.longitude, 1e-5);
     EXPECT_EQ(screen->mapView()->zoomLevel(), 13);
-    ASSERT_TRUE(screen->bottomView());
-    EXPECT_EQ(screen->bottomView()->targetPoint().coordinate(), kTower);
+    ASSERT_TRUE(panel(screen));
+    EXPECT_EQ(panel(screen)->targetPoint().coordinate(), kTower);
     EXPECT_EQ(screen->bottomView()->geometry(), QRect(0, 667 - 135, 375, 135));
     EXPECT_EQ(screen->mapView()->geometry().bottom() + 1, screen->bottomView()->geometry().top()) << "the map ends at the panel";
-    EXPECT_EQ(screen->mapView()->leftToolItems().size(), 2);
+    ASSERT_EQ(screen->mapView()->leftToolItems().size(), 2);
+    EXPECT_TRUE(screen->mapView()->leftToolItems().first()->inherits("MapTypeSwitchItem")) << "the map type switch on top";
     testing_support::renderToPng(*windowWidget(), QStringLiteral("Navigation/MarkLocationViewController"));
 
     // A second location on the open screen moves the one pin, the centre and the panel.
@@ -70,7 +77,7 @@ TEST_F(MarkLocationScreenTest, PinsTheLocationCentredAtLevel13AboveThePanel)
     ASSERT_EQ(pins(screen).size(), 1);
     EXPECT_EQ(pins(screen).first()->coordinate(), kLake);
     EXPECT_NEAR(screen->mapView()->centerCoordinate().longitude, kLake.longitude, 1e-5);
-    EXPECT_EQ(screen->bottomView()->targetPoint().coordinate(), kLake);
+    EXPECT_EQ(panel(screen)->targetPoint().coordinate(), kLake);
     int ours = 0;
     for (const platform::AnnotationPtr &a : screen->mapView()->annotations())
         ours += a->coordinate() == kTower;
@@ -97,6 +104,6 @@ TEST_F(MarkLocationScreenTest, InvalidLocationPlacesNoPinButReachesThePanel)
     screen->setLocation(platform::Location(95.0, 200.0));
     EXPECT_FALSE(screen->annotation());
     EXPECT_TRUE(pins(screen).isEmpty());
-    EXPECT_EQ(screen->bottomView()->targetPoint().coordinate().latitude, 95.0);
+    EXPECT_EQ(panel(screen)->targetPoint().coordinate().latitude, 95.0);
     EXPECT_NEAR(screen->mapView()->centerCoordinate().latitude, before.latitude, 1e-9) << "the map stays where it was";
 }

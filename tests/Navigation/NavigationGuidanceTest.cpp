@@ -1,5 +1,6 @@
 #include "GuidanceTestSupport.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/MainMap/MainMapNavigationState.h"
 #include "Map/Screens/RouteAnnotation.h"
@@ -15,6 +16,7 @@
 #include "Platform/Foundation/Shared.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/TabBarController.h"
+#include "Tracks/List/TrackChoiceViewController.h"
 #include "support/TestUtilities.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Platform/Foundation/Clock.h"
@@ -225,6 +227,22 @@ TEST_F(GuidanceTest, ChooserRefusesATargetWithinFiftyMetresAndStartsAStraightLin
     }
 }
 
+// Other subsystems' screens open the chooser through its route, onto their own stack.
+TEST_F(GuidanceTest, TheChooserRouteTakesItsTargetOntoTheAskingScreensStack)
+{
+    openMainMap();
+    fix(0);
+    auto *host = new platform::ViewController;
+    push(host);
+    AppRoutes::shared().openNavigationChooser(host, at(800));
+    drain();
+    auto *chooser = qobject_cast<LineNavigationTableViewController *>(screen_stack()->topViewController());
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_DOUBLE_EQ(chooser->targetGpsCoord().latitude, at(800).latitude);
+    EXPECT_DOUBLE_EQ(chooser->targetGpsCoord().longitude, at(800).longitude);
+    EXPECT_EQ(screen_stack()->viewControllers().at(screen_stack()->viewControllers().size() - 2), host);
+}
+
 TEST_F(GuidanceTest, ChooserListsFourWaysAndRefusesATrackWithoutData)
 {
     openMainMap();
@@ -239,14 +257,14 @@ TEST_F(GuidanceTest, ChooserListsFourWaysAndRefusesATrackWithoutData)
 
     auto empty = KorvaTrackInfo::create();
     empty->setTrackSegments(std::make_shared<TrackSegmentList>());
-    chooser->didSelectTrack(nullptr, empty);
+    chooser->didSelectTrack(empty);
     drain();
     ASSERT_TRUE(clickButton(windows.last().get(), QStringLiteral("确定"))) << "the data-lost alert";
     drain();
     EXPECT_EQ(screen_stack()->topViewController(), chooser) << "no settings for a track whose data is lost";
 
     const KorvaTrackInfoPtr track = storeTrack({{0, 1000}});
-    chooser->didSelectTrack(nullptr, track);
+    chooser->didSelectTrack(track);
     drain();
     auto *settings = qobject_cast<TrackNavigationSettingViewController *>(screen_stack()->topViewController());
     ASSERT_TRUE(settings);

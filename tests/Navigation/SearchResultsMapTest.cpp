@@ -2,6 +2,7 @@
 
 #include "../Controls/Overlays/ShownMessages.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationConverter.h"
@@ -10,7 +11,8 @@
 #include "Map/Terrain/ContourTaskRemindView.h"
 #include "Navigation/SearchViews/LocationSearchSowResultViewController.h"
 #include "Navigation/SearchViews/LocationSearchViewController.h"
-#include "Navigation/SearchViews/SearchScreensInstaller.h"
+#include "Routes/RouteGroups.h"
+#include "Routes/ScreenRoutes.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Map/AnnotationView.h"
 #include "Points/Editor/PoiEditorViewController.h"
@@ -295,6 +297,8 @@ TEST_F(SearchResultsMapTest, GoThereRefusesATargetCloserThan50Metres)
 
 TEST_F(SearchResultsMapTest, InterestPointEditorIsPrefilledAndSavingComesBack)
 {
+    // The point editor's route alone, so that the cards offer no other action.
+    installPointRoutes(AppRoutes::shared());
     LocationSearchSowResultViewController *screen = open(kThree);
     SearchLocationInfoCell *second = card(screen, 1);
     second->bottomClickView(second->bottomView(), 0); // the interest point is the only action
@@ -308,14 +312,14 @@ TEST_F(SearchResultsMapTest, InterestPointEditorIsPrefilledAndSavingComesBack)
     EXPECT_DOUBLE_EQ(point->coordinate().latitude(), kThree[1].latitude);
     EXPECT_DOUBLE_EQ(point->coordinate().longitude(), kThree[1].longitude);
     EXPECT_EQ(point->recordTime(), platform::Clock::now());
-    screen->didSavePoi(editor, point);
+    editor->saveData();
     drain();
     EXPECT_EQ(navigation()->topViewController(), screen);
 }
 
 TEST_F(SearchResultsMapTest, MainMapSearchOpensTheResultsAndBackReturnsToTheHistory)
 {
-    SearchScreensInstaller::install();
+    ScreenRoutes::install();
     ASSERT_TRUE(TrackMainViewController::links().makeLocationSearchViewController);
     server().routeJson("GET", kSuggestionPath,
                        suggestions({suggestion(QStringLiteral("黄鹤楼"), 30.5497, 114.3114), suggestion(QStringLiteral("户部巷"), 30.5480, 114.3020)}));

@@ -9,8 +9,8 @@
 #include "Navigation/PlaceViews/LocationInfoView.h"
 #include "Navigation/PlaceViews/LocationInfoViewController.h"
 #include "Navigation/SearchViews/LocationSearchSowResultViewController.h"
-#include "Navigation/SearchViews/SearchScreensInstaller.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/ScreenRoutes.h"
 #include "Tracks/Discover/StartEndResultViewController.h"
 #include "Tracks/Discover/TrackSearchResultViewController.h"
 
@@ -24,6 +24,12 @@ const platform::LocationCoordinate2D kPoint{30.5512, 114.3321};
 
 class LocationPageTracksAroundTest : public PlaceViewsTest
 {
+protected:
+    void SetUp() override
+    {
+        PlaceViewsTest::SetUp();
+        ScreenRoutes::install();
+    }
 };
 
 TEST_F(LocationPageTracksAroundTest, NearbyTracksNameThePlaceByItsAddressOrItsCoordinate)
@@ -73,7 +79,7 @@ TEST_F(LocationPageTracksAroundTest, TheLaunchLetsThePlaceCardsSearchAroundTheir
     LocationSearchSowResultViewController::Links &links = LocationSearchSowResultViewController::links();
     const LocationSearchSowResultViewController::Links before = links;
     links = {};
-    SearchScreensInstaller::install();
+    ScreenRoutes::install();
     ASSERT_TRUE(links.makeTracksAround);
     std::unique_ptr<platform::ViewController> made(links.makeTracksAround(kPoint));
     auto *around = qobject_cast<TrackSearchResultViewController *>(made.get());
@@ -94,8 +100,9 @@ TEST_F(MainMapTracksAroundTest, ThePanelSearchesTheTracksAroundItsPoint)
     TrackMainViewController *map = openMainMap();
     map->showLocationInfoViewByCoordinate(map_screen_testing::originPlus(500), false);
     drain();
-    ASSERT_NE(map->locationInfoView(), nullptr);
-    QAbstractButton *around = map->locationInfoView()->buttonWithType(LocationInfoView::SearchAround);
+    auto *panel = qobject_cast<LocationInfoView *>(map->locationInfoView());
+    ASSERT_NE(panel, nullptr);
+    QAbstractButton *around = panel->buttonWithType(LocationInfoView::SearchAround);
     ASSERT_NE(around, nullptr);
     EXPECT_FALSE(around->isHidden());
 

@@ -13,6 +13,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Points/Upload/InterestPointUploader.h"
+#include "Routes/ScreenRoutes.h"
 
 #include <QApplication>
 
@@ -25,6 +26,8 @@ protected:
     void SetUp() override
     {
         PointsTest::SetUp();
+        // The details open the location alarm editor and the login through their routes.
+        ScreenRoutes::install();
         platform::Animation::setEnabled(false);
         platform::Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC));
         InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });

@@ -1,7 +1,8 @@
-#include "Sport/SportDayDivider.h"
+#include "Tracks/Recording/SportDayDivider.h"
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Sport/SportHelper.h"
 #include "SportTestSupport.h"
 #include "Tracks/Model/TrackPointRecord.h"
 
@@ -57,6 +58,11 @@ public:
     {
         ++resets;
         moveDistance = moveTime = 0;
+    }
+    // As the recorder costs it: the sport tables and the account's weight.
+    double calories(qint64 sportType, double speed, double minutes) const override
+    {
+        return SportHelper::caculateCaloriesBySportType(sportType, speed, minutes, false);
     }
 };
 

@@ -5,6 +5,9 @@
 #include "Sport/Screens/QXSportTableCell.h"
 #include "Sport/Screens/SportFigures.h"
 
+#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Alerts/QXAlertView.h"
+#include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Clock.h"
 #include "SportScreenSupport.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -137,6 +140,42 @@ TEST_F(SportHistoryTest, ExpandedMonthsFollowTheirMonthWhenTheListChanges)
     ASSERT_EQ(table->recordsOfSection(2).size(), 1);
     EXPECT_EQ(table->recordsOfSection(2).first()->totalMileage(), 20000);
     EXPECT_EQ(table->tableView()->numberOfRowsInSection(2), 2);
+}
+
+TEST_F(SportHistoryTest, LeavingWithoutAutomaticBackupOffersItsSettings)
+{
+    sport_test::logIn(7);
+    SettingManager::defaultManager().setSportAutoBackup(false);
+    AppRoutes &routes = AppRoutes::shared();
+    QList<platform::ViewController *> made;
+    routes.makeAutoBackupSettings.install([&made]() -> platform::ViewController * {
+        made.append(new platform::ViewController);
+        return made.last();
+    });
+    auto *screen = show(new QXSportHistoryViewController);
+
+    EXPECT_FALSE(screen->navigationControllerShouldPopBack()) << "asks first";
+    ASSERT_TRUE(QXAlertView::currentAlert());
+    QXAlertView::currentAlert()->tapOtherButton();
+    settle();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(navigation->topViewController(), made.first()) << "the settings, pushed over the history";
+    EXPECT_EQ(made.first()->title(), QStringLiteral("自动备份设置"));
+    navigation->popViewController(false);
+    settle();
+
+    // Without the settings screen the history stays, and the user is told.
+    routes.makeAutoBackupSettings.install({});
+    EXPECT_FALSE(screen->navigationControllerShouldPopBack());
+    QXAlertView::currentAlert()->tapOtherButton();
+    settle();
+    EXPECT_EQ(navigation->topViewController(), screen);
+
+    // "取消" leaves the history after all.
+    EXPECT_FALSE(screen->navigationControllerShouldPopBack());
+    QXAlertView::currentAlert()->tapCancelButton();
+    settle();
+    EXPECT_NE(navigation->topViewController(), screen);
 }
 
 TEST_F(SportHistoryTest, RecordRowsOfWalksAndEntries)

@@ -13,6 +13,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
+#include "Routes/ScreenRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
@@ -136,6 +137,7 @@ protected:
     void SetUp() override
     {
         PendariTest::SetUp();
+        ScreenRoutes::install(); // the point editor is another subsystem's screen
         LocalFileManager::initFileDirectories();
         LocalFileManager::createUserDirectoryForUser(0);
         platform::Animation::setEnabled(false);
@@ -286,7 +288,8 @@ TEST_F(CoordinateEntryScreenTest, ConversionSavesANewInterestPointAndComesBack)
     EXPECT_NEAR(editor->pointData()->longitude(), 116.391667, 1e-9);
     EXPECT_EQ(editor->pointData()->recordTime(), platform::Clock::now());
 
-    screen->didSavePoi(editor, editor->pointData());
+    editor->pointData()->setName(QStringLiteral("南纬点"));
+    editor->saveData();
     QApplication::processEvents();
     EXPECT_EQ(m_navigation->topViewController(), screen) << "the form stays after the point was saved";
 }

@@ -97,9 +97,6 @@ public:
     void showViewController(platform::ViewController *screen);
     void showLocalTrack(const KorvaTrackInfoPtr &track);
     void showCloudTrack(qint64 trackId);
-    // A screen this application does not have yet: a plain message says so.
-    void showNotAvailable(const QString &what);
-    static QString notAvailableMessage();
     Services &services() { return m_services; }
     // The stand-ins: the shell's placeholder screen, titled with the track or folder name,
     // shown through the installed navigation.

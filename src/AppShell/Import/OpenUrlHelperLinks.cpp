@@ -5,6 +5,7 @@
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Base/Navigation/AppNavigation.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/WebPage/QWebViewController.h"
@@ -88,17 +89,6 @@ bool isKmlDocument(const QByteArray &data)
 
 } // namespace
 
-QString OpenUrlHelper::notAvailableMessage()
-{
-    return tr("该页面暂未开放");
-}
-
-void OpenUrlHelper::showNotAvailable(const QString &what)
-{
-    qCInfo(lcAppShell).noquote() << "a link asked for" << what << "which this application does not have yet";
-    UIAlertViewUtility::showAlert(tr("提示"), notAvailableMessage());
-}
-
 bool OpenUrlHelper::handleOpenUrl(const QUrl &url, const QString &sourceApplication)
 {
     if (url.isLocalFile() && isTrackFileUrl(url))
@@ -161,19 +151,18 @@ void OpenUrlHelper::openSharedWedWithUrl(const QString &text)
 
 void OpenUrlHelper::openDetailType(const DetailLink &link)
 {
+    AppRoutes &routes = AppRoutes::shared();
     switch (link.type) {
-    case 1: showNotAvailable(QStringLiteral("a user's home page")); return;
+    case 1: routes.openUserHome(nullptr, link.id); return;
     case 2: showCloudTrack(link.id); return;
-    case 4: showNotAvailable(QStringLiteral("a track album")); return;
+    case 4: routes.openTrackAlbum(nullptr, link.id); return;
     case 5:
-        if (link.id != 0 && m_services.showCloudInterestPoint)
-            m_services.showCloudInterestPoint(link.id);
-        else if (link.id != 0)
-            showNotAvailable(QStringLiteral("a cloud interest point"));
+        if (link.id != 0)
+            routes.openCloudPoint(nullptr, link.id);
         return;
     case 6:
         if (link.id != 0)
-            showNotAvailable(QStringLiteral("a team"));
+            routes.openTeam(nullptr, link.id);
         return;
     case 7: {
         // Single precision, as the map takes them; the main map screen is not here yet.
@@ -182,16 +171,16 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
         if (AppNavigation *navigation = AppNavigation::current())
             navigation->backToMainMapView();
         qCInfo(lcAppShell) << "a map link; valid coordinate:" << (std::abs(lat) <= 90 && std::abs(lng) <= 180);
-        showNotAvailable(QStringLiteral("the main map screen"));
+        AppRoutes::answerNotAvailable("the main map screen");
         return;
     }
-    case 8: showNotAvailable(QStringLiteral("an outing")); return;
-    case 9: showNotAvailable(QStringLiteral("a feed post")); return;
+    case 8: routes.openOuting(nullptr, link.id); return;
+    case 9: routes.openFeedPost(nullptr, link.id); return;
     case 11:
         if (AccountManager::hasLoggedIn())
             UIAlertViewUtility::showAlert(tr("提示"), tr("您已经登录"));
         else
-            showNotAvailable(QStringLiteral("the login screen"));
+            routes.openLogin();
         return;
     case 12: {
         const QVariant value = link.parameters.value(QStringLiteral("activityTrackId"));
@@ -200,16 +189,15 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
     }
     case 13:
         if (!AccountManager::hasLoggedIn()) {
-            QPointer<OpenUrlHelper> self(this);
-            LoginManager::showUnLoggedAlert(tr("登录后才能发布约伴，是否登录"), [self](bool yes) {
-                if (yes && self)
-                    self->showNotAvailable(QStringLiteral("the login screen"));
+            LoginManager::showUnLoggedAlert(tr("登录后才能发布约伴，是否登录"), [](bool yes) {
+                if (yes)
+                    AppRoutes::shared().openLogin();
             });
             return;
         }
-        showNotAvailable(QStringLiteral("the outing publishing form"));
+        routes.openOutingPublishing(nullptr);
         return;
-    case 14: showNotAvailable(QStringLiteral("a feed topic")); return;
+    case 14: routes.openFeedTopic(nullptr, link.id); return;
     case 3:
     case 15:
         return;
@@ -276,17 +264,17 @@ void OpenUrlHelper::showLocalTrack(const KorvaTrackInfoPtr &track)
     const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
     const KorvaTrackDataPtr data = store && track ? store->trackDataForTrack(track) : nullptr;
     if (!data || !m_services.showTrackDetail) {
-        showNotAvailable(QStringLiteral("a stored track"));
+        AppRoutes::answerNotAvailable("a stored track");
         return;
     }
     m_services.showTrackDetail(data, nullptr);
 }
 
-void OpenUrlHelper::showCloudTrack(qint64)
+void OpenUrlHelper::showCloudTrack(qint64 trackId)
 {
-    // The cloud track screen downloads the track when it opens; neither is here yet, so no
-    // local copy is replaced either.
-    showNotAvailable(QStringLiteral("a cloud track"));
+    // The cloud track screen downloads the track when it opens, so a local copy is replaced
+    // only once that download has succeeded.
+    AppRoutes::shared().openCloudTrack(nullptr, trackId);
 }
 
 bool OpenUrlHelper::handleTadayAction(const QString &text)

@@ -49,6 +49,7 @@ void installSocialLogin()
 void installAccountStartup()
 {
     installSocialLogin();
+    AccountManager::installMessagingSession();
 
     // The login, sign-up and re-login screens the account services open.
     installAccountScreens();

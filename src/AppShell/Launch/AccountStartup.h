@@ -1,7 +1,8 @@
 #pragma once
 
-// Gives the login and logout their per-user steps from the subsystems that exist, the sport
-// features the account's body data, and the account screens the social login. Called once at
+// Gives the login and logout their per-user steps from the subsystems that exist, the message
+// services and the sport features their view of the session, and the account screens the
+// social login. Called once at
 // launch, before any login can arrive; steps left unset are named in the log when a login or
 // logout first meets them.
 void installAccountStartup();

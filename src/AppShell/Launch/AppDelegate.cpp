@@ -41,8 +41,6 @@
 #include "Messaging/Users/FriendBusinessHandler.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/Geocoding/SearchServicesInstaller.h"
-#include "Navigation/Guidance/NavigationScreensInstaller.h"
-#include "Navigation/SearchViews/SearchScreensInstaller.h"
 #include "Platform/Device/AnalyticsClient.h"
 #include "Platform/Device/DeviceModel.h"
 #include "Platform/Device/LocalNotification.h"
@@ -56,9 +54,10 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
+#include "Routes/ScreenRoutes.h"
 #include "Tracks/Edit/TrackInfoEditorViewController.h"
 #include "Tracks/List/TrackListLinks.h"
-#include "Tracks/Backup/AutoBackupHelper.h"
+#include "Sport/AutoBackupHelper.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Backup/TrackDownloadManager.h"
 #include "Sport/QXStepEngine.h"
@@ -121,8 +120,8 @@ void wireServiceSeams(AppDelegate *delegate)
     NavigationEnvironment &navigation = NavigationManager::sharedManager().environment();
     navigation.recordingStatus = [] { return int(TrackRecordingManager::sharedManager().recrodingStatus()); };
     SearchServicesInstaller::install();
-    SearchScreensInstaller::install();
-    NavigationScreensInstaller::install();
+    // The routes between the screens, with the main map's navigation tools and place search.
+    ScreenRoutes::install();
 }
 
 // A recording the last run left unfinished is resumed paused, and the user chooses.

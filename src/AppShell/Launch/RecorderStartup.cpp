@@ -13,6 +13,7 @@
 #include "Platform/UI/Application.h"
 #include "Sport/QXStepEngine.h"
 #include "Sport/SportHelper.h"
+#include "Sport/SportRecorderLink.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -75,6 +76,8 @@ void presentTrackEditor(const QPointer<AppDelegate> &delegate, const KorvaTrackD
 
 void installRecorderStartup(AppDelegate &delegate)
 {
+    // The step engine and the recorder read each other through their links.
+    SportRecorderLink::joinTrackRecorder();
     TrackRecordingManager::sharedManager();
     AppDelegateLinks &own = delegate.links();
     if (!own.recordingStatus)

@@ -6,7 +6,7 @@ class AppDelegate;
 
 // Creates the recorder for the whole run and installs every link it and its screens use: the
 // alerts, messages, track editor, session, navigation, speech and track list of the running
-// application. The resume prompt's "结束并保存" asks the main map screen to end the recording.
+// application, and the sport services it and the step engine share. The resume prompt's "结束并保存" asks the main map screen to end the recording.
 void installRecorderStartup(AppDelegate &delegate);
 
 // The answer to the launch's resume prompt: 0 continues the recording, 1 ends and saves it.

@@ -8,6 +8,7 @@
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Offline/MapDownloadTaskProvider.h"
+#include "Messaging/Messages/KorvaIMMessageBody.h"
 #include "Messaging/Messages/MessageHandler.h"
 #include "Messaging/Messages/MessageSubBodies.h"
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
@@ -17,6 +18,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
 #include "Points/Model/InterestPointAddressQueue.h"
+#include "Points/Model/InterestPointData.h"
 #include "Settings/SettingsLinks.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Cloud/TrackBusinessHandler.h"
@@ -102,6 +104,13 @@ void installServiceLinks()
             result.setAltitude(gps.altitude());
         return result;
     });
+
+    // A point in a message travels in the points subsystem's own forms.
+    MessagePointCoding &pointCoding = MessageInterestPointBody::coding();
+    pointCoding.fromArchive = [](const QVariantMap &archive) { return InterestPointData::fromArchive(archive); };
+    pointCoding.fromData = [](QByteArray &data) { return InterestPointData::initByExtractingDataFromData(data); };
+    pointCoding.archive = [](const InterestPointData &point) { return point.encode(); };
+    pointCoding.data = [](const InterestPointData &point) { return point.makeData(); };
 
     InterestPointAddressQueue::sharedQueue().setGeocoder(
         [](double latitude, double longitude, std::function<void(const std::optional<QString> &)> done) {

@@ -69,6 +69,12 @@ AlertController *UIAlertViewUtility::showAlert(const QString &title, const QStri
     return nullptr;
 }
 
+AlertController *UIAlertViewUtility::presentAlert(const QString &title, const QString &message,
+                                                  const QList<AlertAction> &actions)
+{
+    return present(title, message, actions);
+}
+
 AlertController *UIAlertViewUtility::showMsg(const QString &msg)
 {
     return showAlert(QString(), msg);

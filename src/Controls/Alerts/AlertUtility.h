@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 
 namespace platform {
 class AlertController;
+struct AlertAction;
 }
 
 // One-line ways to tell or ask the user something with the platform's alert, shown over the
@@ -32,6 +34,11 @@ public:
     // A cancel button (index 0) and one other (index 1). Main thread only.
     static platform::AlertController *showAlert(const QString &title, const QString &msg, const QString &cancelTitle,
                                                 const QString &otherTitle, SelectionBlock actionBlock);
+
+    // The given buttons, as they are. Main thread only; nullptr when there is no screen to show
+    // it over.
+    static platform::AlertController *presentAlert(const QString &title, const QString &message,
+                                                   const QList<platform::AlertAction> &actions);
 
     // Called with the button's index once the alert has gone.
     static void setSelectionBlock(platform::AlertController *alert, SelectionBlock block);

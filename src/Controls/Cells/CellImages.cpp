@@ -41,6 +41,51 @@ QImage roundCheck(bool on, int side)
     return image;
 }
 
+// The list rows' pictures, drawn at twice their point size.
+QImage listCanvas(int w, int h)
+{
+    QImage image(w * 2, h * 2, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(2);
+    return image;
+}
+
+QImage listCheck(bool on)
+{
+    QImage image = listCanvas(22, 22);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (on) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGreen);
+        p.drawEllipse(QRectF(1, 1, 20, 20));
+        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath tick(QPointF(6, 11.5));
+        tick.lineTo(9.5, 15);
+        tick.lineTo(16, 7.5);
+        p.drawPath(tick);
+    } else {
+        p.setPen(QPen(QColor(190, 190, 190), 1.5));
+        p.drawEllipse(QRectF(1.5, 1.5, 19, 19));
+    }
+    return image;
+}
+
+QImage listFolder()
+{
+    QImage image = listCanvas(40, 40);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor body(252, 196, 78);
+    QPainterPath tab;
+    tab.addRoundedRect(QRectF(3, 7, 15, 8), 2, 2);
+    p.fillPath(tab, body.darker(112));
+    QPainterPath main;
+    main.addRoundedRect(QRectF(3, 11, 34, 23), 3, 3);
+    p.fillPath(main, body);
+    return image;
+}
+
 QImage avatar()
 {
     QImage image = canvas(66);
@@ -70,6 +115,10 @@ QImage CellImages::imageNamed(const QString &name)
         return roundCheck(true, 22);
     if (name == QLatin1String("tableViewCell_check"))
         return roundCheck(false, 22);
+    if (name == QLatin1String("list_checkmark_on") || name == QLatin1String("list_checkmark_off"))
+        return listCheck(name.endsWith(QLatin1String("_on")));
+    if (name == QLatin1String("list_folder"))
+        return listFolder();
     if (name == QLatin1String("ic_default_avatar.png") || name == QLatin1String("ic_default_avatar"))
         return avatar();
     return {};

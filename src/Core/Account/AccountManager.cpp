@@ -3,6 +3,7 @@
 #include "Core/Network/NetworkSession.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
+#include "Messaging/Users/MessagingAccount.h"
 #include "Platform/Device/SecureStore.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Shared.h"
@@ -403,4 +404,15 @@ void AccountManager::installNetworkSession()
         session.authCode = authCode();
         return session;
     });
+}
+
+void AccountManager::installMessagingSession()
+{
+    MessagingAccount &account = MessagingAccount::shared();
+    account.storedUserId = [] {
+        const KorvaIMPositionUserInfoPtr user = loggedInUserInfo();
+        return user ? user->uid : qint64(0);
+    };
+    account.authCode = [] { return authCode(); };
+    account.authData = [] { return authData(); };
 }

@@ -53,4 +53,6 @@ public:
     static QString openApiTokenItem(qint64 userId);
     // Gives the network layer its view of the session (user id, code, partner token).
     static void installNetworkSession();
+    // Gives the message services theirs (the stored user's id, the code as text and as bytes).
+    static void installMessagingSession();
 };

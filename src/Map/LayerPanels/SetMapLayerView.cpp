@@ -1,16 +1,15 @@
 #include "Map/LayerPanels/SetMapLayerView.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Cells/AKLabelAppearence.h"
 #include "Controls/Cells/AKSwitchCellData.h"
 #include "Controls/Collections/HorizontalPageFlowLayout.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Menus/CommonPopView.h"
-#include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Setting/SettingManager.h"
 #include "Core/Setting/UserDefaultsHelper.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/TerrainViews/ContourLIstViewController.h"
-#include "Points/List/InterestPointChoiceViewController.h"
 #include "Map/LayerPanels/LayerPanelAlerts.h"
 #include "Map/TerrainViews/RoadViewController.h"
 #include "Map/LayerPanels/SetMapLayerCell.h"
@@ -369,12 +368,13 @@ void SetMapLayerView::openInterestPointChooser()
 {
     if (!m_belongVc)
         return;
-    auto *chooser = new InterestPointChoiceViewController;
-    chooser->setSelectionMode(InterestPointChoiceViewController::Multiple);
-    chooser->setStyle(platform::TableView::Style::Grouped);
-    chooser->setDefaultSelectedIds(selectedIds());
-    chooser->setPointSel(true);
-    m_belongVc->presentViewController(NavigationBarConfit::initWithRootViewController(chooser, true), true);
+    // Confirming the chooser decides which points every map shows; nothing else follows here.
+    PointChoiceRequest request;
+    request.multiple = true;
+    request.grouped = true;
+    request.showOnMaps = true;
+    request.selectedIds = selectedIds();
+    AppRoutes::shared().choosePoints(m_belongVc, request, [](const std::optional<InterestPointList> &) {});
 }
 
 void SetMapLayerView::pushDataScreen(int row)

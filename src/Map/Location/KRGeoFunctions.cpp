@@ -4,43 +4,19 @@
 
 namespace {
 constexpr double kPi = 3.141592653589793;
-constexpr double kSphereRadius = 6378137.0;
 constexpr double kMapPointWorld = 268435456.0; // 2^28
 } // namespace
 
 double geoDistanceBetweenCoordinates(double latitude1, double longitude1, double latitude2, double longitude2)
 {
-    const double p1 = latitude1 * kPi / 180.0;
-    const double p2 = latitude2 * kPi / 180.0;
-    const double dp = p2 - p1;
-    const double dl = (longitude2 - longitude1) * kPi / 180.0;
-    const double s1 = std::sin(dp / 2), s2 = std::sin(dl / 2);
-    const double a = s1 * s1 + std::cos(p1) * std::cos(p2) * s2 * s2;
-    // Rounding may push a past 1 for antipodal points; asin would give NaN.
-    return 2 * std::asin(std::sqrt(std::min(a, 1.0))) * kSphereRadius;
+    return trackgeo::distanceBetweenCoordinates(latitude1, longitude1, latitude2, longitude2);
 }
-
-namespace {
-double withAltitude(double ground, double altitude1, double altitude2, bool threeDimensional)
-{
-    if (!threeDimensional)
-        return ground;
-    const double dh = altitude1 - altitude2;
-    return std::sqrt(ground * ground + dh * dh);
-}
-} // namespace
 
 double geoDistanceBetweenLocations(const platform::Location &l1, const platform::Location &l2, bool threeDimensional)
 {
     const double ground = geoDistanceBetweenCoordinates(l1.coordinate().latitude, l1.coordinate().longitude,
                                                         l2.coordinate().latitude, l2.coordinate().longitude);
-    return withAltitude(ground, l1.altitude(), l2.altitude(), threeDimensional);
-}
-
-double geoDistanceBetweenPoints(const TrackPointRecord &p1, const TrackPointRecord &p2, bool threeDimensional)
-{
-    const double ground = geoDistanceBetweenCoordinates(p1.latitude, p1.longitude, p2.latitude, p2.longitude);
-    return withAltitude(ground, p1.altitude, p2.altitude, threeDimensional);
+    return trackgeo::withAltitude(ground, l1.altitude(), l2.altitude(), threeDimensional);
 }
 
 bool coordinateIsZero(const platform::LocationCoordinate2D &c) { return c.latitude == 0 && c.longitude == 0; }
@@ -96,15 +72,6 @@ bool segmentIntersectsRect(double x, double y, double width, double height, doub
         return true;
     }
     return false;
-}
-
-platform::Location locationFromPointData(const TrackPointRecord &point)
-{
-    QDateTime timestamp;
-    if (std::abs(point.time) > 0.1)
-        timestamp = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(point.time * 1000.0)), Qt::UTC);
-    return platform::Location({point.latitude, point.longitude}, point.altitude, point.horizontalAccuracy, 0, 0,
-                              point.speed, timestamp);
 }
 
 bool positionDifferentFromLocation(const platform::Location &location, const std::optional<platform::Location> &other)

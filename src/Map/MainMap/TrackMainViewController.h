@@ -5,8 +5,6 @@
 #include "Core/Files/KorvaFileInfo.h"
 #include "Map/AnnotationViews/NorthCornorAnnotation.h"
 #include "Map/MainMap/MainMapLocationInfoView.h"
-#include "Navigation/PlaceViews/LocationInfoView.h"
-#include "Navigation/PlaceViews/LocationInfoViewController.h"
 #include "Map/MainMap/MovingStatusView.h"
 #include "Map/MainMap/TrackRecordPannelViewController.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
@@ -30,6 +28,7 @@
 #include <memory>
 #include <optional>
 
+class LocationInfoPanel;
 class TransitionAssistObject;
 class KRPointAnnotation;
 class MainMapMarkMenu;
@@ -47,16 +46,10 @@ class Timer;
 class TrackMainViewController : public KorvaMapViewController,
                                 public TrackRecordingManagerDelegate,
                                 public MovingStatusViewDelegate,
-                                public LocationInfoViewDelegate,
-                                public LocationInfoViewControllerDelegate,
-                                public PoiEditorViewControllerDelegate,
                                 public NavigationManagerDelegate
 {
     Q_OBJECT
 public:
-    // Line tags of this screen's overlays.
-    enum LineTag : qint32 { LongPressLine = 3001, PurpleLine = 3002, NavigationTargetLine = 3004,
-                            NavigationRouteLine = 3005, RecordingLine = 3006, RecordingConnector = 3008 };
     static constexpr qint64 kMarkPointGroup = 10;
     static constexpr qint64 kAlarmGroup = 20;
     // Slots of one live chunk of the recording line.
@@ -190,20 +183,18 @@ public:
     void addLocationAnnotationForMapCoordinate(const platform::LocationCoordinate2D &coordinate, bool isUserLocation);
     void hideLocationInfo();
     void locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps);
-    void locationInfoViewDidClickButton(LocationInfoView *panel, int type, const platform::LocationCoordinate2D &gps,
-                                        const KRReverseGeoCodeResultPtr &result) override;
-    // The page of the marked point, opened from its marker.
+    // A button of the panel, with the point's address once geocoded.
+    void locationInfoViewDidClickButton(int type, const platform::LocationCoordinate2D &gps, const QString &address);
+    // The page of the marked point, opened from its marker; a place chosen there is marked instead.
     void openLocationInfoPage();
-    void locationInfoViewControllerDidSelectedPoi(LocationInfoViewController *page, const KRPoiInfoPtr &poi) override;
-    void didSavePoi(PoiEditorViewController *editor, const InterestPointDataPtr &point) override;
     void gotoCoordinate(const platform::LocationCoordinate2D &gps);
     std::shared_ptr<platform::PointAnnotation> anyPoint() const { return m_anyPoint; }
     std::shared_ptr<KRPolyline> distanceLines() const { return m_distanceLines; }
     std::shared_ptr<NorthCornorAnnotation> cornerAnnotation() const { return m_cornerAnnotation; }
-    LocationInfoView *locationInfoView() const { return m_locationInfoView; }
+    // The location panel while it is up.
+    QWidget *locationInfoView() const { return m_locationInfoView; }
+    LocationInfoPanel *locationPanel() const { return m_locationInfoView ? m_locationPanel : nullptr; }
     bool showAnyPoint() const { return m_showAnyPoint; }
-    // Clockwise from screen-up to the direction from a to b, in [0, 2π).
-    static double cornerAngle(const QPointF &from, const QPointF &to);
 
     // ---- distance measuring ---------------------------------------------------------------
     void toggleDistanceMeasuringMode();
@@ -343,7 +334,8 @@ private:
     bool m_anyPointIsUser = false;
     std::shared_ptr<KRPolyline> m_distanceLines;
     std::shared_ptr<NorthCornorAnnotation> m_cornerAnnotation;
-    QPointer<LocationInfoView> m_locationInfoView;
+    QPointer<QWidget> m_locationInfoView;
+    LocationInfoPanel *m_locationPanel = nullptr;
     bool m_showAnyPoint = false;
 
     // distance measuring

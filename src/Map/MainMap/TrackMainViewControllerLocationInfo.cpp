@@ -3,6 +3,7 @@
 // blank tap closes it, clears the mark or toggles full screen. Also distance measuring.
 #include "Map/MainMap/TrackMainViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/AnnotationViews/NorthCornorAnnotation.h"
@@ -15,11 +16,8 @@
 #include "Map/Overlays/PolylineTag.h"
 #include "Map/ToolItems/MapStatusView.h"
 #include "Navigation/Engine/NavigationManager.h"
-#include "Navigation/Guidance/LineNavigationTableViewController.h"
-#include "Tracks/Discover/TrackSearchResultViewController.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/NavigationController.h"
-#include "Points/Editor/PoiEditorViewController.h"
 #include "Points/Model/InterestPointData.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -33,16 +31,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-double TrackMainViewController::cornerAngle(const QPointF &from, const QPointF &to)
-{
-    const double dx = to.x() - from.x();
-    const double dy = to.y() - from.y();
-    if (dx == 0)
-        return dy > 0 ? M_PI : 0;
-    const double angle = std::atan(dy / dx) + (dx > 0 ? M_PI / 2 : 3 * M_PI / 2);
-    return std::fmod(angle + 2 * M_PI, 2 * M_PI);
-}
 
 void TrackMainViewController::onClickedMapBlank(KRMapView *, const platform::LocationCoordinate2D &coordinate)
 {
@@ -112,14 +100,21 @@ void TrackMainViewController::didSelectAnnotationView(KRMapView *map, platform::
 void TrackMainViewController::showLocationInfoViewByCoordinate(const platform::LocationCoordinate2D &coordinate, bool isUserLocation)
 {
     if (!m_locationInfoView) {
-        auto *panel = new LocationInfoView(view());
-        panel->setDelegate(this);
-        m_locationInfoView = panel;
+        QPointer<TrackMainViewController> self(this);
+        LocationInfoPanel *panel = AppRoutes::shared().makeLocationInfoPanel(
+            view(), [self](int type, const platform::LocationCoordinate2D &gps, const QString &address) {
+                if (self)
+                    self->locationInfoViewDidClickButton(type, gps, address);
+            });
+        if (!panel)
+            return;
+        m_locationPanel = panel;
+        m_locationInfoView = panel->panelWidget();
     }
-    m_locationInfoView->setupViewForCoordinate(coordinate, mapView());
-    m_locationInfoView->setIsUserLocation(isUserLocation);
+    m_locationPanel->setupViewForCoordinate(coordinate, mapView());
+    m_locationPanel->setIsUserLocation(isUserLocation);
     SettingManager &settings = SettingManager::defaultManager();
-    const int height = LocationInfoView::heightForLayers(settings.shouldDisplayContours(), settings.shouldDisplayRoadNetwork());
+    const int height = LocationInfoPanel::heightForLayers(settings.shouldDisplayContours(), settings.shouldDisplayRoadNetwork());
     m_locationInfoView->setGeometry(0, view()->height() - height, view()->width(), height);
     m_locationInfoView->show();
     m_locationInfoView->raise();
@@ -182,6 +177,7 @@ void TrackMainViewController::hideLocationInfo()
             self->m_locationInfoView->hide();
             self->m_locationInfoView->deleteLater();
             self->m_locationInfoView = nullptr;
+            self->m_locationPanel = nullptr;
         }
         if (self->m_cornerAnnotation)
             self->mapView()->removeAnnotation(self->m_cornerAnnotation);
@@ -192,7 +188,7 @@ void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, c
 {
     SettingManager &settings = SettingManager::defaultManager();
     switch (type) {
-    case LocationInfoView::Share: {
+    case LocationInfoPanel::Share: {
         // The coordinate as text, ready to paste into a message.
         const QString text = StringMap::formatedStringFromCoordinate(gps.latitude, gps.longitude, 0).value_or(QString());
         if (QClipboard *clipboard = QGuiApplication::clipboard())
@@ -200,20 +196,20 @@ void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, c
         showMessage(KRLocalizedString(QStringLiteral("坐标已复制")));
         break;
     }
-    case LocationInfoView::Contours:
+    case LocationInfoPanel::Contours:
         if (!settings.shouldDisplayContours())
             showMessage(KRLocalizedString(QStringLiteral("加载等高线开关未打开，请到“设置图层”界面打开加载等高线开关")));
         else
             checkToShouDongDownloadContourWithCoordinate(gps);
         break;
-    case LocationInfoView::RoadNetwork:
+    case LocationInfoPanel::RoadNetwork:
         if (!settings.shouldDisplayRoadNetwork())
             showMessage(KRLocalizedString(QStringLiteral("加载路网开关未打开，请到“设置图层”界面打开加载等高线开关")));
         else
             checkToShouDongDownloadRoadNetworkWithCoordinate(gps);
         break;
-    case LocationInfoView::GoHere: {
-        if (m_locationInfoView && m_locationInfoView->isUserLocation()) {
+    case LocationInfoPanel::GoHere: {
+        if (locationPanel() && locationPanel()->isUserLocation()) {
             showMessage(KRLocalizedString(QStringLiteral("您当前正在该位置")));
             break;
         }
@@ -225,70 +221,61 @@ void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, c
             break;
         }
         // How to get there is the user's choice: straight line, a track, a route or another app.
-        auto *chooser = new LineNavigationTableViewController;
-        chooser->setTargetGpsCoord(gps);
         if (navigationController())
-            navigationController()->pushViewController(chooser, true);
-        else
-            delete chooser;
+            AppRoutes::shared().openNavigationChooser(this, gps);
         break;
     }
-    case LocationInfoView::SearchAround:
-        pushViewController(TrackSearchResultViewController::aroundPoint(gps));
+    case LocationInfoPanel::SearchAround:
+        if (navigationController())
+            AppRoutes::shared().openTracksAround(this, gps);
         break;
     default:
         break;
     }
 }
 
-void TrackMainViewController::locationInfoViewDidClickButton(LocationInfoView *, int type, const platform::LocationCoordinate2D &gps,
-                                                             const KRReverseGeoCodeResultPtr &result)
+void TrackMainViewController::locationInfoViewDidClickButton(int type, const platform::LocationCoordinate2D &gps, const QString &address)
 {
-    if (type != LocationInfoView::InterestPoint) {
+    if (type != LocationInfoPanel::InterestPoint) {
         locationInfoViewDidClickButtonWithType(type, gps);
         return;
     }
+    if (!navigationController())
+        return;
     // A new point at the coordinate, carrying the address when one came.
     auto point = InterestPointData::create();
     point->setCoordinate(gps.latitude, gps.longitude);
     point->setRecordTime(platform::Clock::now());
-    if (result && !result->address.isEmpty()) {
-        point->setName(result->address);
-        point->setLocationInfo(result->address);
+    if (!address.isEmpty()) {
+        point->setName(address);
+        point->setLocationInfo(address);
     }
-    auto *editor = new PoiEditorViewController;
-    editor->setTitle(KRLocalizedString(QStringLiteral("添加兴趣点")));
-    editor->setPointData(point);
-    editor->setDelegate(this);
-    pushViewController(editor);
-}
-
-void TrackMainViewController::didSavePoi(PoiEditorViewController *, const InterestPointDataPtr &)
-{
-    if (platform::NavigationController *navigation = navigationController())
-        navigation->popToViewController(this, true);
+    // Saving comes back to the map.
+    QPointer<TrackMainViewController> self(this);
+    AppRoutes::shared().openPointEditor(this, point, KRLocalizedString(QStringLiteral("添加兴趣点")), [self](const InterestPointDataPtr &) {
+        if (!self)
+            return;
+        if (platform::NavigationController *navigation = self->navigationController())
+            navigation->popToViewController(self, true);
+    });
 }
 
 void TrackMainViewController::openLocationInfoPage()
 {
-    if (!m_anyPoint)
+    if (!m_anyPoint || !navigationController())
         return;
-    auto *page = new LocationInfoViewController;
-    page->setCoordinate(KRLocationConverter::gpsCoordinateFromMapCoordinate(m_anyPoint->coordinate(), coordinateSystem()));
-    page->setDelegate(this);
-    page->setIsUserLocation(m_anyPointIsUser);
-    pushViewController(page);
-}
-
-void TrackMainViewController::locationInfoViewControllerDidSelectedPoi(LocationInfoViewController *, const KRPoiInfoPtr &poi)
-{
-    if (!poi)
-        return;
-    const platform::LocationCoordinate2D c = KRLocationConverter::mapCoordinateFromGpsCoordinate(poi->pt(), coordinateSystem());
-    if (platform::NavigationController *navigation = navigationController())
-        navigation->popToRootViewController(true);
-    mapView()->setCenterCoordinate(c, false);
-    onLongClick(mapView(), c);
+    const platform::LocationCoordinate2D gps =
+        KRLocationConverter::gpsCoordinateFromMapCoordinate(m_anyPoint->coordinate(), coordinateSystem());
+    QPointer<TrackMainViewController> self(this);
+    AppRoutes::shared().openLocationInfoPage(this, gps, m_anyPointIsUser, [self](const platform::LocationCoordinate2D &place) {
+        if (!self)
+            return;
+        const platform::LocationCoordinate2D c = KRLocationConverter::mapCoordinateFromGpsCoordinate(place, self->coordinateSystem());
+        if (platform::NavigationController *navigation = self->navigationController())
+            navigation->popToRootViewController(true);
+        self->mapView()->setCenterCoordinate(c, false);
+        self->onLongClick(self->mapView(), c);
+    });
 }
 
 void TrackMainViewController::gotoCoordinate(const platform::LocationCoordinate2D &gps)

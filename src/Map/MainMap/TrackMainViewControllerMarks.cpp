@@ -3,6 +3,7 @@
 #include "Map/MainMap/TrackMainViewController.h"
 
 #include "Base/Helpers/SystemAuthorizationHelper.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertView.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -14,14 +15,10 @@
 #include "Controls/Images/PhotoAlbum.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Device/MediaCapture.h"
-#include "Platform/Foundation/NotificationCenter.h"
 #include "Points/Editor/PoiMediaSource.h"
 #include "Points/Marks/MarkPointMedia.h"
-#include "Points/Marks/NewMarkPointAlert.h"
-#include "Points/Marks/QXAddImageMarkViewController.h"
 #include "Points/Marks/QXAddMarkPointMenuView.h"
 #include "Tools/File/LocalFileManager.h"
-#include "Tracks/List/TrackListLinks.h"
 #include "Map/ToolItems/MarkPointToggleItem.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -79,22 +76,16 @@ void TrackMainViewController::addPhotosToTheTrack()
 
 void TrackMainViewController::showAddMarkPointAlertView()
 {
-    auto *alert = new NewMarkPointAlert;
     QPointer<TrackMainViewController> self(this);
-    connect(alert->addTextAnnotationButton(), &QPushButton::clicked, this, [self] {
-        if (self)
-            self->addTextAnnotationButtonTapped();
+    m_markMenu = AppRoutes::shared().showMarkKindAlert([self](AppRoutes::MarkKind kind) {
+        if (!self)
+            return;
+        switch (kind) {
+        case AppRoutes::MarkKind::Text: self->addTextAnnotationButtonTapped(); break;
+        case AppRoutes::MarkKind::Voice: self->addAuidoAnnotationButtonTapped(); break;
+        case AppRoutes::MarkKind::Video: self->addVedioAnnotationButtonTapped(); break;
+        }
     });
-    connect(alert->addAuidoAnnotationButton(), &QPushButton::clicked, this, [self] {
-        if (self)
-            self->addAuidoAnnotationButtonTapped();
-    });
-    connect(alert->addVedioAnnotationButton(), &QPushButton::clicked, this, [self] {
-        if (self)
-            self->addVedioAnnotationButtonTapped();
-    });
-    m_markMenu = alert;
-    alert->show();
 }
 
 // The camera comes from the media source: the device's camera where there is one, else a
@@ -143,14 +134,11 @@ void TrackMainViewController::handlePlaceMarkWithImageFile(const KorvaFileInfoPt
     if (!picture)
         return;
     const QImage image(picture->filePath());
-    auto *screen = new QXAddImageMarkViewController(image);
     QPointer<TrackMainViewController> self(this);
     const std::optional<platform::Location> at = m_newMarkPointCoordinate;
     const QString photoPath = picture->filePath();
     const QVariantMap photoInfo = picture->encode();
-    // The screen announces the mark just before it closes; the map animates it once.
-    auto token = std::make_shared<platform::ObserverToken>(0);
-    screen->setEditCompletion([self, at, photoInfo, photoPath, token](const QString &name, const std::optional<QImage> &edited) -> TrackPointDataPtr {
+    const auto make = [self, at, photoInfo, photoPath](const QString &name, const std::optional<QImage> &edited) -> TrackPointDataPtr {
         if (!self)
             return nullptr;
         QVariantMap fileInfo = photoInfo;
@@ -163,32 +151,18 @@ void TrackMainViewController::handlePlaceMarkWithImageFile(const KorvaFileInfoPt
             }
         }
         const TrackPointDataPtr mark = self->addMarkPointWithText(name, at, fileInfo, false);
-        if (!mark) {
+        if (!mark)
             MarkPointMedia::removeFile(fileInfo);
-            platform::NotificationCenter::defaultCenter().removeObserver(*token);
-        }
         return mark;
-    });
-    // Left without a mark: the photo is dropped with it, and nothing is awaited.
-    screen->setCancelHandler([photoPath, token] {
-        QFile::remove(photoPath);
-        platform::NotificationCenter::defaultCenter().removeObserver(*token);
-    });
-    *token = platform::NotificationCenter::defaultCenter().addObserver(
-        this, kShowAddNewMarkPointAnimationNotification, screen, [self, token](const platform::Notification &note) {
-            platform::NotificationCenter::defaultCenter().removeObserver(*token);
-            const TrackPointDataPtr point = note.userInfo.value(QStringLiteral("point")).value<TrackPointDataPtr>();
-            if (self && point)
-                self->recordingTrackAnimateOfAddNewMarkPoint(self->shownCopyOf(point));
-        });
-    if (camera && camera->navigationController()) {
-        camera->navigationController()->pushViewController(screen, true);
-        return;
-    }
-    platform::ViewController *top = this;
-    while (top->presentedViewController())
-        top = top->presentedViewController();
-    top->presentViewController(TrackListLinks::navigationWithRoot(screen), true);
+    };
+    // The map animates the stored mark once, as the naming screen closes.
+    const auto shown = [self](const TrackPointDataPtr &point) {
+        if (self)
+            self->recordingTrackAnimateOfAddNewMarkPoint(self->shownCopyOf(point));
+    };
+    // Left without a mark: the photo is dropped with it.
+    const auto cancelled = [photoPath] { QFile::remove(photoPath); };
+    AppRoutes::shared().openPhotoMarkNaming(this, camera, image, make, shown, cancelled);
 }
 
 void TrackMainViewController::addVedioAnnotationButtonTapped()

@@ -1,5 +1,7 @@
 #include "Map/Screens/KorvaMapViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
+
 #include <QAbstractButton> // before the annotation views, which use it unannounced
 
 #include "Controls/Overlays/ViewProgress.h"
@@ -14,8 +16,6 @@
 #include "Map/Screens/AlarmClockAnnotationView.h"
 #include "Toolbox/Alarm/AlarmClockData.h"
 #include "Map/Screens/AnnotationUtility.h"
-#include "Points/Marks/FileListViewController.h"
-#include "Points/Detail/LocalPointDetailViewController.h"
 #include "Map/Screens/MapScreenImages.h"
 #include "Map/Screens/RouteAnnotation.h"
 #include "Map/Sources/KRMapSourceManager.h"
@@ -42,6 +42,8 @@
 
 #include <QGraphicsOpacityEffect>
 
+#include <cmath>
+
 namespace {
 
 // Mark point kinds the base draws differently.
@@ -55,7 +57,6 @@ enum PointType : quint64 {
 };
 
 constexpr qint32 kNoPoTag = 100001; // an interest point drawn as a start marker
-constexpr qint32 kLongPressLineTag = 3001;
 
 std::shared_ptr<TrackPointData> trackPointOf(const platform::Annotation *annotation)
 {
@@ -139,6 +140,16 @@ void fadeFreshMarkPoint(platform::AnnotationView *view)
 }
 
 } // namespace
+
+double KorvaMapViewController::cornerAngle(const QPointF &from, const QPointF &to)
+{
+    const double dx = to.x() - from.x();
+    const double dy = to.y() - from.y();
+    if (dx == 0)
+        return dy > 0 ? M_PI : 0;
+    const double angle = std::atan(dy / dx) + (dx > 0 ? M_PI / 2 : 3 * M_PI / 2);
+    return std::fmod(angle + 2 * M_PI, 2 * M_PI);
+}
 
 KorvaMapViewController::KorvaMapViewController(QObject *parent)
     : KorvaViewController(parent)
@@ -385,7 +396,7 @@ std::shared_ptr<platform::OverlayRenderer> KorvaMapViewController::rendererForOv
     if (!line || dynamic_cast<KROverLayExt *>(overlay))
         return nullptr;
     // The line from the user to a long-pressed point looks the same on every map screen.
-    if (polylineTag(*line) == kLongPressLineTag) {
+    if (polylineTag(*line) == LongPressLine) {
         auto renderer = std::make_shared<platform::PolylineRenderer>(line);
         renderer->setStrokeColor(Qt::red);
         renderer->setLineWidth(3);
@@ -432,12 +443,12 @@ void KorvaMapViewController::openMarkPoint(const platform::AnnotationPtr &markPo
     const auto point = trackPointOf(markPoint.get());
     if (!point)
         return;
-    auto *browser = new FileListViewController;
+    MarkBrowserRequest request;
     const KorvaTrackInfoPtr track = point->trackInfo();
     if (!track || track->isRecording()) {
         const KorvaTrackDataPtr recording = TrackRecordingManager::sharedManager().generateTrackData();
-        browser->setTrackData(recording);
-        browser->setCurrentIndex(point->pointNum() - 1);
+        request.track = recording;
+        request.index = point->pointNum() - 1;
         const KorvaTrackInfoPtr info = recording ? recording->trackInfo() : nullptr;
         if (info && info->startTime().isValid()) {
             // Steps counted from a minute before the start take in the walk to the start.
@@ -448,11 +459,11 @@ void KorvaMapViewController::openMarkPoint(const platform::AnnotationPtr &markPo
                 info->setStepCount(quint64(steps));
         }
     } else {
-        browser->setTrackData(track->trackData());
-        browser->setDefaultPoint(point);
-        browser->setIsCloudTrack(!TrackDataManager::manager()->trackDataForTrack(track));
+        request.track = track->trackData();
+        request.defaultPoint = point;
+        request.cloud = !TrackDataManager::manager()->trackDataForTrack(track);
     }
-    pushViewController(browser);
+    AppRoutes::shared().openMarkBrowser(this, request);
 }
 
 void KorvaMapViewController::lookTheInterestPointDetail(platform::AnnotationView *view)
@@ -463,9 +474,7 @@ void KorvaMapViewController::lookTheInterestPointDetail(platform::AnnotationView
     const InterestPointDataPtr stored = KDInterestedPointManager::sharedManager().getPointWithId(interest->interestPointID());
     if (!stored)
         return;
-    auto *detail = new LocalPointDetailViewController;
-    detail->setPointData(stored);
-    pushViewController(detail);
+    AppRoutes::shared().openLocalPointDetail(this, stored);
 }
 
 void KorvaMapViewController::lookTheClockPointDetail(platform::AnnotationView *view)

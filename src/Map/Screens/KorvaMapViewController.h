@@ -9,6 +9,7 @@
 #include "Platform/Foundation/RunLoop.h"
 
 #include <QList>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 
@@ -59,6 +60,9 @@ public:
     static constexpr double kDownloadCheckDelay = 1.0;
     // Below this zoom level no terrain data is offered.
     static constexpr double kRemindMinZoomLevel = 11.0;
+    // Line tags of the overlays map screens draw; a tap on the long-press line is ignored.
+    enum LineTag : qint32 { LongPressLine = 3001, PurpleLine = 3002, NavigationTargetLine = 3004,
+                            NavigationRouteLine = 3005, RecordingLine = 3006, RecordingConnector = 3008 };
 
     explicit KorvaMapViewController(QObject *parent = nullptr);
     ~KorvaMapViewController() override;
@@ -74,6 +78,9 @@ public:
 
     MapLayoutGuide topLayoutGuide() const { return MapLayoutGuide(1); }
     MapLayoutGuide bottomLayoutGuide() const { return MapLayoutGuide(-44); }
+
+    // Clockwise from screen-up to the direction from a to b, in [0, 2π).
+    static double cornerAngle(const QPointF &from, const QPointF &to);
 
     void didReceiveMemoryWarning() override;
 

@@ -1,22 +1,12 @@
 #include "Messaging/Messages/KorvaIMMessage.h"
 
-#include "Core/Account/AccountManager.h"
 #include "Messaging/Messages/MessageSubBodies.h"
 #include "Messaging/Messages/TextMessageFormat.h"
 #include "Messaging/Socket/KorvaneIMPackageData.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Users/KorvaIMMemberInfo.h"
-
-namespace {
-
-qint64 myUid()
-{
-    const auto me = AccountManager::loggedInUserInfo();
-    return me ? me->uid : 0;
-}
-
-} // namespace
+#include "Messaging/Users/MessagingAccount.h"
 
 // ---- header
 
@@ -65,7 +55,7 @@ std::optional<QString> KorvaIMMessage::textBody() const
 
 void KorvaIMMessage::setTextBody(const QString &text) { setBody(std::make_shared<MessageTextBody>(text)); }
 
-quint8 KorvaIMMessage::direction() const { return m_header.senderID == myUid() ? 0 : 1; }
+quint8 KorvaIMMessage::direction() const { return m_header.senderID == MessagingAccount::myUid() ? 0 : 1; }
 
 quint16 KorvaIMMessage::status() const { return direction() == 1 ? m_status.load() : kOperatedBits; }
 

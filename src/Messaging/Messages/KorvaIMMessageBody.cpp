@@ -1,8 +1,9 @@
 #include "Messaging/Messages/KorvaIMMessageBody.h"
 
+#include "Base/Lifecycle/DeclaredLinks.h"
 #include "Messaging/Messages/MessageSubBodies.h"
 #include "Messaging/Socket/KorvaneIMPackageData.h"
-#include "Points/Model/InterestPointData.h"
+#include "Platform/Foundation/Shared.h"
 
 #include <QHash>
 
@@ -22,7 +23,10 @@ const QHash<QString, Decoder> &decoders()
         {QStringLiteral("KorvaIMPosInfo"),
          [](const QVariantMap &a) { return std::make_shared<MessagePositionBody>(KorvaIMPosInfo::initWithCoder(a)); }},
         {QStringLiteral("InterestPointData"),
-         [](const QVariantMap &a) { return std::make_shared<MessageInterestPointBody>(InterestPointData::fromArchive(a)); }},
+         [](const QVariantMap &a) {
+             const auto &read = MessageInterestPointBody::coding().fromArchive;
+             return std::make_shared<MessageInterestPointBody>(read ? read(a) : nullptr);
+         }},
         {QStringLiteral("KorvaIMBaseUserInfo"),
          [](const QVariantMap &a) { return std::make_shared<MessageUserBody>(KorvaIMBaseUserInfo::userFromArchive(a)); }},
         {QStringLiteral("MessageSubFile"), [](const QVariantMap &a) { return MessageSubFile::initWithCoder(a); }},
@@ -69,20 +73,41 @@ std::optional<QByteArray> MessageTextBody::makeData() const
     return data.data();
 }
 
+MessagePointCoding &MessageInterestPointBody::coding()
+{
+    return platform::Shared<MessagePointCoding>::instance();
+}
+
 std::shared_ptr<MessageInterestPointBody> MessageInterestPointBody::initByExtractingDataFromData(KorvaneIMPackageData &data)
 {
+    const auto &read = coding().fromData;
+    if (!read)
+        return std::make_shared<MessageInterestPointBody>();
     QByteArray rest = data.data();
     const qsizetype before = rest.size();
-    auto point = InterestPointData::initByExtractingDataFromData(rest);
+    auto point = read(rest);
     data.extractDataOfLength(before - rest.size());
     return std::make_shared<MessageInterestPointBody>(point);
 }
 
-QVariantMap MessageInterestPointBody::encodeWithCoder() const { return point ? point->encode() : QVariantMap(); }
+QVariantMap MessageInterestPointBody::encodeWithCoder() const
+{
+    const auto &write = coding().archive;
+    return point && write ? write(*point) : QVariantMap();
+}
 
 std::optional<QByteArray> MessageInterestPointBody::makeData() const
 {
-    if (!point)
+    const auto &write = coding().data;
+    if (!point || !write)
         return std::nullopt;
-    return point->makeData();
+    return write(*point);
 }
+
+// Start-up fills it; the launch test checks that it did.
+namespace {
+const DeclaredLink kPointCodingLink("MessageInterestPointBody.coding", [] {
+    const MessagePointCoding &c = MessageInterestPointBody::coding();
+    return c.fromArchive && c.fromData && c.archive && c.data;
+});
+} // namespace

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,10 +54,23 @@ public:
     KorvaIMPosInfo position;
 };
 
+// How a point is written inside a message: its archive and its wire form. The points
+// subsystem owns both forms; start-up installs them here.
+struct MessagePointCoding
+{
+    std::function<std::shared_ptr<InterestPointData>(const QVariantMap &archive)> fromArchive;
+    // Reads one point from the front of data and removes what it read.
+    std::function<std::shared_ptr<InterestPointData>(QByteArray &data)> fromData;
+    std::function<QVariantMap(const InterestPointData &point)> archive;
+    std::function<std::optional<QByteArray>(const InterestPointData &point)> data;
+};
+
 // An interest point message's point.
 class MessageInterestPointBody : public KorvaIMMessageBody
 {
 public:
+    static MessagePointCoding &coding();
+
     explicit MessageInterestPointBody(std::shared_ptr<InterestPointData> value = {}) : point(std::move(value)) {}
     static std::shared_ptr<MessageInterestPointBody> initByExtractingDataFromData(KorvaneIMPackageData &data);
     QString bodyClassName() const override { return QStringLiteral("InterestPointData"); }

@@ -3,13 +3,13 @@
 #include "Messaging/Messages/KorvaIMMessage.h"
 
 #include "Controls/Extensions/ValueFormatting.h"
-#include "Core/Account/AccountManager.h"
 #include "Messaging/Messages/MessageSubBodies.h"
 #include "Messaging/Messages/TextMessageFormat.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Messaging/Users/KorvaIMMemberInfo.h"
+#include "Messaging/Users/MessagingAccount.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Tracks/Backup/TrackDownloadManager.h"
@@ -19,12 +19,6 @@
 #include <QImageReader>
 
 namespace {
-
-qint64 myUid()
-{
-    const auto me = AccountManager::loggedInUserInfo();
-    return me ? me->uid : 0;
-}
 
 // The localised format with its "%@", "%lld", "%d" and "%lu" places filled in order.
 QString fill(const QString &key, const QStringList &values)
@@ -94,7 +88,7 @@ void KorvaIMMessage::setUpSendMessageTo(qint64 receiverId, quint8 receiverType)
 {
     m_header.receiverID = receiverId;
     m_header.receiverType = receiverType;
-    m_header.senderID = myUid();
+    m_header.senderID = MessagingAccount::myUid();
     m_header.time = platform::Clock::now();
 }
 
@@ -161,7 +155,7 @@ void KorvaIMMessage::setUpTrackMessageWithTrackData(const KorvaTrackData &trackD
 KorvaIMMessagePtr KorvaIMMessage::initSendingActivityShareMessage(qint64 activityId, const QString &activityName, qint8 source,
                                                                   const QString &iconUrl, qint64 receiverId, quint8 receiverType)
 {
-    auto message = notice(myUid(), receiverId, receiverType, 5);
+    auto message = notice(MessagingAccount::myUid(), receiverId, receiverType, 5);
     auto share = std::make_shared<MessageSubActivityShare>();
     share->activityID = activityId;
     share->activityName = activityName;
@@ -173,7 +167,7 @@ KorvaIMMessagePtr KorvaIMMessage::initSendingActivityShareMessage(qint64 activit
 
 KorvaIMMessagePtr KorvaIMMessage::initWithTeamId(qint64 teamId, quint64 commandType, const QList<TeamLeaderCommandData> &commandData)
 {
-    auto message = notice(myUid(), teamId, TeamReceiver, 6);
+    auto message = notice(MessagingAccount::myUid(), teamId, TeamReceiver, 6);
     message->m_header.time = platform::Clock::now();
     auto command = std::make_shared<MessageSubTeamLeaderCommand>();
     command->commandType = commandType;
@@ -286,14 +280,14 @@ KorvaIMMessagePtr KorvaIMMessage::initWithFriendApplyMessage(const std::shared_p
 
 KorvaIMMessagePtr KorvaIMMessage::initWithFriendApplyResponseMessage(const std::shared_ptr<MessageSubFriendApplyResponse> &response)
 {
-    auto message = notice(response && response->applyFriend ? response->applyFriend->uid : 0, myUid(), UserReceiver, 258);
+    auto message = notice(response && response->applyFriend ? response->applyFriend->uid : 0, MessagingAccount::myUid(), UserReceiver, 258);
     message->setBody(response);
     return message;
 }
 
 KorvaIMMessagePtr KorvaIMMessage::initWithNewFriend(const KorvaIMBaseUserInfoPtr &user)
 {
-    auto message = notice(user ? user->uid : 0, myUid(), UserReceiver, 259);
+    auto message = notice(user ? user->uid : 0, MessagingAccount::myUid(), UserReceiver, 259);
     message->setBody(std::make_shared<MessageUserBody>(user));
     return message;
 }
@@ -526,7 +520,7 @@ QString KorvaIMMessage::displayString() const
             const QString parsed = TextMessageFormat::parseMessageWithHiglightRange(
                 comment->commentContent, static_cast<TextHighlightRange *>(nullptr), &uid, &name);
             detail = fill(QStringLiteral("\n%@"), {parsed});
-            if (!name.isNull() && uid == myUid())
+            if (!name.isNull() && uid == MessagingAccount::myUid())
                 return fill(QStringLiteral("%@在%@中回复了你的评论 %@"), {nameOf(comment->commentUser), kind, detail});
         }
         if (comment->commentType == 2)

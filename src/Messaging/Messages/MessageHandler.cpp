@@ -2,7 +2,6 @@
 
 #include "Base/Notifications/AppMessageNotification.h"
 #include "Controls/Alerts/AlertUtility.h"
-#include "Core/Account/AccountManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Setting/SettingManager.h"
 #include "Messaging/Messages/MessageSubBodies.h"
@@ -13,6 +12,7 @@
 #include "Messaging/Store/LocalMessageManager.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Teams/TeamBusinessHandler.h"
+#include "Messaging/Users/MessagingAccount.h"
 #include "Platform/Device/LocalNotification.h"
 #include "Platform/Device/Vibration.h"
 #include "Platform/Foundation/Clock.h"
@@ -47,12 +47,6 @@ MessageHandler::ChatOpener &chatOpener()
 {
     static MessageHandler::ChatOpener opener;
     return opener;
-}
-
-qint64 myUid()
-{
-    const auto me = AccountManager::loggedInUserInfo();
-    return me ? me->uid : 0;
 }
 
 quint8 awakeTypeFromSettings()
@@ -405,7 +399,7 @@ void MessageHandler::revceiveMessageHandle(const KorvaneIMPackageSend &push)
         return;
     // A push names the user it is for; one for anyone else (a stale session, a mixed-up
     // server) is not this user's to keep.
-    const qint64 me = myUid();
+    const qint64 me = MessagingAccount::myUid();
     if (me == 0 || qint64(push.userID) != me) {
         qCWarning(lcMessages) << "refused a message push that is not for the logged-in user";
         return;
@@ -468,7 +462,7 @@ bool MessageHandler::isFromTrustedSender(const KorvaIMMessage &message) const
     const KorvaIMMessageHeader &header = message.messageHeader();
     if (header.receiverType == KorvaIMMessage::TeamReceiver)
         return contacts->isTeamOfIdHasBennJoined(header.receiverID);
-    return header.senderID == myUid() || contacts->isUserOfIdMyFriend(header.senderID);
+    return header.senderID == MessagingAccount::myUid() || contacts->isUserOfIdMyFriend(header.senderID);
 }
 
 void MessageHandler::deliverAndSaveReceivedMessage(const KorvaIMMessagePtr &message, bool enableAlert)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Messaging/Messages/KorvaIMMessage.h"
-#include "Settings/SettingsNotes.h"
+#include "Messaging/Messages/MessageAwakeNotes.h"
 
 #include <QHash>
 #include <QList>

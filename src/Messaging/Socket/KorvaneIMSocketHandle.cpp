@@ -1,8 +1,8 @@
 #include "Messaging/Socket/KorvaneIMSocketHandle.h"
 
-#include "Core/Account/AccountManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Socket/SocketCom.h"
+#include "Messaging/Users/MessagingAccount.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -61,13 +61,12 @@ KorvaneIMSocketHandle &KorvaneIMSocketHandle::defaultHandler()
 
 quint64 KorvaneIMSocketHandle::clientUserID() const
 {
-    const KorvaIMPositionUserInfoPtr user = AccountManager::loggedInUserInfo();
-    return user ? quint64(user->uid) : 0;
+    return quint64(MessagingAccount::myUid());
 }
 
 std::optional<QByteArray> KorvaneIMSocketHandle::clientSession() const
 {
-    return AccountManager::authData();
+    return MessagingAccount::myAuthData();
 }
 
 std::optional<QDateTime> KorvaneIMSocketHandle::lastCommunication() const

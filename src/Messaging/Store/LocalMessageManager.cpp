@@ -1,7 +1,7 @@
 #include "Messaging/Store/LocalMessageManager.h"
 
-#include "Core/Account/AccountManager.h"
 #include "Messaging/Messages/MessageSubBodies.h"
+#include "Messaging/Users/MessagingAccount.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tools/File/LocalFileManager.h"
@@ -558,8 +558,7 @@ std::optional<QVariantList> LocalMessageManager::recentChatters()
     const auto found = context()->executeDictionaryRequest(*request);
     if (!found || found->isEmpty())
         return std::nullopt;
-    const auto me = AccountManager::loggedInUserInfo();
-    const qint64 myId = me ? me->uid : 0;
+    const qint64 myId = MessagingAccount::myUid();
     QVariantList ids;
     for (const QVariantMap &entry : *found) {
         const qint64 id = entry.value(QStringLiteral("chatterID")).toLongLong();

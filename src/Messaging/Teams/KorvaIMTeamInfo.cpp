@@ -2,11 +2,11 @@
 
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Controls/Images/QRCodeImage.h"
-#include "Core/Account/AccountManager.h"
 #include "Core/Network/DesKeys.h"
 #include "Core/Network/DesUtil.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Socket/KorvaneIMPackageData.h"
+#include "Messaging/Users/MessagingAccount.h"
 #include "Messaging/Users/MessagingImages.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Tools/File/LocalFileManager.h"
@@ -90,10 +90,8 @@ QByteArray TeamPersonalSetting::makeData() const
     KorvaneIMPackageData data;
     data.addLongData(teamId);
     qint64 owner = userId;
-    if (owner == 0) {
-        const auto me = AccountManager::loggedInUserInfo();
-        owner = me ? me->uid : 0;
-    }
+    if (owner == 0)
+        owner = MessagingAccount::myUid();
     data.addLongData(owner);
     data.addStringData(nickName);
     data.addByteData(isShareLocation ? 1 : 0);

@@ -12,7 +12,7 @@
 #include "Messaging/Socket/KorvaneIMSocketHandle.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/Store/LocalMessageManager.h"
-#include "Core/Account/AccountManager.h"
+#include "Messaging/Users/MessagingAccount.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -35,12 +35,6 @@ QVariantMap loginParameters()
     QVariantMap parameters;
     MutableDictionaryHttp::addAuthParameters(parameters);
     return parameters;
-}
-
-qint64 myUid()
-{
-    const auto me = AccountManager::loggedInUserInfo();
-    return me ? me->uid : 0;
 }
 
 // (errCode, errMsg) of a reply; the transport failure when there is none.
@@ -222,7 +216,7 @@ void FriendBusinessHandler::revceivedPushHandle(const KorvaneIMPackageSend &push
 {
     if (push.command.main != kModuleLetter)
         return;
-    const qint64 me = myUid();
+    const qint64 me = MessagingAccount::myUid();
     if (me == 0 || qint64(push.userID) != me) {
         qCWarning(lcFriends) << "refused a friend push that is not for the logged-in user";
         return;

@@ -1,12 +1,12 @@
 // Users and teams loaded by id from the server: a temporary record at once, the full one
 // when the reply comes.
 
-#include "Core/Account/AccountManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
+#include "Messaging/Users/MessagingAccount.h"
 
 #include <QHash>
 #include <QMutex>
@@ -41,10 +41,11 @@ std::optional<QVariantMap> KorvaIMUserInfo::getDicWithResponseObject(const QVari
 void KorvaIMUserInfo::loadUserInfoById(qint64 userId, LoadCompletion completion)
 {
     QVariantMap parameters{{QStringLiteral("ver"), 1}, {QStringLiteral("userId"), userId}};
-    const auto me = AccountManager::loggedInUserInfo();
-    if (me && me->uid != 0 && !AccountManager::authCode().isEmpty()) {
-        parameters.insert(QStringLiteral("authoerid"), me->uid);
-        parameters.insert(QStringLiteral("authCode"), AccountManager::authCode());
+    const qint64 me = MessagingAccount::myUid();
+    const QString authCode = MessagingAccount::myAuthCode();
+    if (me != 0 && !authCode.isEmpty()) {
+        parameters.insert(QStringLiteral("authoerid"), me);
+        parameters.insert(QStringLiteral("authCode"), authCode);
         parameters.insert(QStringLiteral("authType"), QStringLiteral("1"));
     }
     HttpClientEngine::shareClientEngine().httpRequest(

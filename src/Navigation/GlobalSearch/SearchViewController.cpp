@@ -1,5 +1,6 @@
 #include "Navigation/GlobalSearch/SearchViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/StringValidators.h"
@@ -9,8 +10,6 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableViewCell.h"
-#include "Tracks/CloudViews/AlbumListViews.h"
-#include "Tracks/Discover/SearchStartEndViewController.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -227,20 +226,25 @@ void SearchViewController::switchToSearchType(int type)
     if (type == Tracks) {
         m_tableView->show();
     } else if (type == Albums) {
-        ensureAlbumSearchView()->show();
+        if (ensureAlbumSearchView())
+            m_albumSearchView->show();
     }
     if (QLineEdit *field = m_naviBar->textField())
         field->setFocus();
 }
 
-AlbumSearchView *SearchViewController::ensureAlbumSearchView()
+AlbumSearchPanel *SearchViewController::ensureAlbumSearchView()
 {
     if (!m_albumSearchView) {
-        m_albumSearchView = new AlbumSearchView(m_contentView->rect(), platform::TableView::Style::Grouped, m_contentView);
-        m_albumSearchView->setBaseViewController(this);
+        AlbumSearchPanel *panel = AppRoutes::shared().makeAlbumSearchPanel(this, m_contentView);
+        if (!panel)
+            return nullptr;
+        m_albumSearchPanel = panel;
+        m_albumSearchView = panel->panelWidget();
+        m_albumSearchView->setGeometry(m_contentView->rect());
         m_albumSearchView->hide();
     }
-    return m_albumSearchView;
+    return m_albumSearchPanel;
 }
 
 // ---- searching
@@ -253,7 +257,8 @@ void SearchViewController::startToSearch(SearchNaviBar *, QLineEdit *textField)
         startToSearchTrackByKeyword(keyword);
         break;
     case Albums:
-        ensureAlbumSearchView()->startToSearchKey(keyword);
+        if (AlbumSearchPanel *albums = ensureAlbumSearchView())
+            albums->startToSearchKey(keyword);
         break;
     default:
         break;
@@ -266,25 +271,21 @@ void SearchViewController::cancelButtonClick(SearchNaviBar *, KRButton *)
         navigation->popViewController(true);
 }
 
-void SearchViewController::pushScreen(platform::ViewController *screen)
+// A keyword searched again on the results screen is recorded at once.
+void SearchViewController::openTrackResults(const QString &keyword, const NSAreaModelPtr &area)
 {
-    platform::NavigationController *navigation = navigationController();
-    if (!navigation) {
-        delete screen;
+    if (!navigationController())
         return;
-    }
-    screen->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, true);
+    QPointer<SearchViewController> self(this);
+    AppRoutes::shared().openTrackKeywordSearch(this, keyword, area, [self](const QString &again) {
+        if (self)
+            self->onAddKeyword(again);
+    });
 }
 
 void SearchViewController::startToSearchTrackByKeyword(const QString &keyword)
 {
-    auto *results = new TrackSearchResultViewController;
-    results->setKey(keyword);
-    results->setDelegate(this);
-    results->setStyle(platform::TableView::Style::Grouped);
-    results->setSearchType(TrackSearchResultViewController::ByKeyword);
-    pushScreen(results);
+    openTrackResults(keyword, nullptr);
     // Recorded a moment later, once the results screen is on its way in.
     QPointer<SearchViewController> self(this);
     platform::RunLoop::main().schedule(kKeywordRecordDelay, [self, keyword] {
@@ -295,13 +296,7 @@ void SearchViewController::startToSearchTrackByKeyword(const QString &keyword)
 
 void SearchViewController::startToSearchTrackByAreaModel(const NSAreaModelPtr &area, bool saveRecord)
 {
-    auto *results = new TrackSearchResultViewController;
-    results->setKey(QString());
-    results->setDelegate(this);
-    results->setAreaModel(area);
-    results->setStyle(platform::TableView::Style::Grouped);
-    results->setSearchType(TrackSearchResultViewController::ByKeyword);
-    pushScreen(results);
+    openTrackResults(QString(), area);
     if (!saveRecord)
         return;
     QPointer<SearchViewController> self(this);
@@ -309,11 +304,6 @@ void SearchViewController::startToSearchTrackByAreaModel(const NSAreaModelPtr &a
         if (self)
             self->onAddArea(area);
     }, platform::RunLoopMode::Default, this);
-}
-
-void SearchViewController::searchResultViewControllerUpdateKeyword(TrackSearchResultViewController *, const QString &keyword)
-{
-    onAddKeyword(keyword);
 }
 
 // ---- histories
@@ -499,9 +489,8 @@ void SearchViewController::didSelectRowAtIndexPath(platform::TableView *tableVie
 {
     if (indexPath.section == StartEndSection) {
         tableView->deselectRowAtIndexPath(indexPath, true);
-        auto *startEnd = new SearchStartEndViewController;
-        startEnd->setTitle(text("from_the_end"));
-        pushScreen(startEnd);
+        if (navigationController())
+            AppRoutes::shared().openStartEndSearch(this);
         return;
     }
     if (indexPath.section != KeywordSection)

@@ -9,14 +9,13 @@
 #include "Navigation/SearchHistory/SearchHistoryManager.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
-#include "Tracks/Discover/TrackSearchResultViewController.h"
 
 #include <QPointer>
 #include <QStringList>
 
 #include <memory>
 
-class AlbumSearchView;
+class AlbumSearchPanel;
 
 // The one search screen of the community side: a kind menu left of the field picks what the
 // field searches. Under tracks the screen lists shortcuts (the recently searched cities with
@@ -30,8 +29,7 @@ class SearchViewController : public platform::ViewController,
                              public CityChoiceCellDelegate,
                              public SearchNaviBarDelegate,
                              public FloatingMenuViewDelegate,
-                             public AreaPickerAssistObjectDelegate,
-                             public TrackSearchResultViewControllerDelegate
+                             public AreaPickerAssistObjectDelegate
 {
     Q_OBJECT
 public:
@@ -51,7 +49,8 @@ public:
     SearchNaviBar *naviBar() const { return m_naviBar; }
     QWidget *contentView() const { return m_contentView; }
     platform::TableView *tableView() const { return m_tableView; }
-    AlbumSearchView *albumSearchView() const { return m_albumSearchView; }
+    // The album results, once the album kind was chosen.
+    QWidget *albumSearchView() const { return m_albumSearchView; }
     const QStringList &keywordItems() const { return m_keywordItems; }
     int sections() const { return m_sections; }
     SearchHistoryManager &searchHistoryManager();
@@ -86,8 +85,6 @@ public:
     void cellMoreButtonClick(CityChoiceCell *cell, QPushButton *button) override;
     // AreaPickerAssistObject
     void didPickerWithAreaModel(AreaPickerAssistObject *picker, const NSAreaModelPtr &area) override;
-    // TrackSearchResultViewController
-    void searchResultViewControllerUpdateKeyword(TrackSearchResultViewController *screen, const QString &keyword) override;
 
     // Table
     int numberOfSectionsInTableView(platform::TableView *) override { return m_sections; }
@@ -106,14 +103,15 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    AlbumSearchView *ensureAlbumSearchView();
-    void pushScreen(platform::ViewController *screen);
+    AlbumSearchPanel *ensureAlbumSearchView();
+    void openTrackResults(const QString &keyword, const NSAreaModelPtr &area);
     void reloadTable();
 
     QPointer<SearchNaviBar> m_naviBar;
     QPointer<QWidget> m_contentView;
     QPointer<platform::TableView> m_tableView;
-    QPointer<AlbumSearchView> m_albumSearchView;
+    QPointer<QWidget> m_albumSearchView;
+    AlbumSearchPanel *m_albumSearchPanel = nullptr;
     QPointer<FloatingMenuView> m_menuView;
     int m_sections = 2;
     QStringList m_keywordItems;

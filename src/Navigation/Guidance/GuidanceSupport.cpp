@@ -8,8 +8,8 @@
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
-#include "Map/MainMap/TrackMainViewController.h"
 #include "Map/Overlays/TrackPolyline.h"
+#include "Map/Screens/MainMapAccess.h"
 #include "Map/Sources/KRMapSource.h"
 #include "Map/View/KRMapView.h"
 #include "Platform/Map/MapGeometry.h"
@@ -94,7 +94,7 @@ platform::ViewController *backToMainMap()
     AppNavigation *navigation = AppNavigation::current();
     platform::ViewController *shown = navigation ? navigation->backToMainMapView() : nullptr;
     // Nothing popped (already there, or no shell): the one main map is still the one to use.
-    return shown ? shown : TrackMainViewController::shardTrackMainViewController();
+    return shown ? shown : MainMapAccess::mainMapScreen();
 }
 
 } // namespace guidance

@@ -1,9 +1,9 @@
 #include "Navigation/Guidance/LineNavigationTableViewController.h"
 
 #include "Base/Navigation/AppNavigation.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Controls/Screens/NavigationBarConfit.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
 #include "Navigation/Guidance/TrackNavigationSettingViewController.h"
@@ -120,20 +120,21 @@ void LineNavigationTableViewController::goToMainView()
 
 void LineNavigationTableViewController::trackChoice()
 {
-    auto *chooser = new TrackChoiceViewController;
-    chooser->setTrackSelectionMode(TrackChoiceViewController::Single);
-    chooser->setDelegate(this);
-    platform::NavigationController *wrapper = NavigationBarConfit::initWithRootViewController(chooser, true);
     // The overlay goes up first: the chooser may load, and end it, while being presented.
     ViewControllerProgress::startLoading(this);
-    QPointer<platform::NavigationController> shown(wrapper);
-    presentViewController(wrapper, true);
+    const QPointer<platform::ViewController> before(presentedViewController());
+    QPointer<LineNavigationTableViewController> self(this);
+    AppRoutes::shared().chooseTrack(this, [self](const KorvaTrackInfoPtr &track) {
+        if (self)
+            self->didSelectTrack(track);
+    });
     // A refused presentation (another screen is up) must not leave an overlay that never ends.
-    if (!shown || !shown->presentingViewController())
+    platform::ViewController *shown = presentedViewController();
+    if (!shown || shown == before)
         ViewControllerProgress::stopLoading(this);
 }
 
-void LineNavigationTableViewController::didSelectTrack(TrackChoiceViewController *, const KorvaTrackInfoPtr &track)
+void LineNavigationTableViewController::didSelectTrack(const KorvaTrackInfoPtr &track)
 {
     if (!track)
         return;

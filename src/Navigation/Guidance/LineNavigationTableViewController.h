@@ -4,11 +4,11 @@
 #include "Controls/Cells/AKTableViewCellData.h"
 #include "Platform/Device/Location.h"
 #include "Settings/CellDataTableViewController.h"
-#include "Tracks/List/TrackChoiceViewController.h"
+#include "Tracks/Model/KorvaTrackInfo.h"
 
 // "线路导航": how to reach a target another screen chose: a straight line, one of the user's
 // tracks, a planned route or another navigation application.
-class LineNavigationTableViewController : public CellDataTableViewController, public TrackChoiceViewControllerDelegate
+class LineNavigationTableViewController : public CellDataTableViewController
 {
     Q_OBJECT
 public:
@@ -31,7 +31,8 @@ public:
     void planningLine();
     void otherAppNavigation();
     void goToMainView();
-    void didSelectTrack(TrackChoiceViewController *screen, const KorvaTrackInfoPtr &track) override;
+    // The track chosen to navigate along.
+    void didSelectTrack(const KorvaTrackInfoPtr &track);
 
     double heightForHeaderInSection(platform::TableView *tableView, int section) override;
     double heightForFooterInSection(platform::TableView *tableView, int section) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
+#include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/AttributedText.h"
 #include "Map/Sources/KRMapSource.h"
 
@@ -13,7 +14,6 @@
 
 class QLabel;
 class QPushButton;
-class QXMultilineAlertView;
 
 // The panel under the coordinate picker's map in its point selection look: an editable place
 // name, the coordinate in the user's format and its altitude, the distance from the user and

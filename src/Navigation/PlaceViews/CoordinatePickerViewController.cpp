@@ -1,13 +1,13 @@
 #include "Navigation/PlaceViews/CoordinatePickerViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Navigation/AKBarButtonItem.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Controls/Screens/NavigationBarConfit.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/LocationHelper.h"
-#include "Map/MainMap/TrackMainViewController.h"
+#include "Map/Screens/MainMapAccess.h"
 #include "Map/Screens/QXMapView.h"
 #include "Navigation/PlaceViews/CoordinateInfoView.h"
 #include "Navigation/PlaceViews/PlaceTexts.h"
@@ -255,7 +255,7 @@ void CoordinatePickerViewController::initMapRectAndCenterCoordinate()
 {
     if (m_mapInitUserLocationCenter)
         return;
-    QXMapView *main = TrackMainViewController::mainMapView();
+    QXMapView *main = MainMapAccess::mainMapView();
     if (main) {
         const platform::LocationCoordinate2D lastCoor = m_coorInfoView ? m_coorInfoView->lastCoor() : platform::LocationCoordinate2D{0, 0};
         if (isUnset(lastCoor)) {
@@ -372,23 +372,25 @@ void CoordinatePickerViewController::sortButtonClick()
 
 void CoordinatePickerViewController::displayCoordinatesTransformVC()
 {
-    auto *entry = new CoordinatesTransformViewController;
-    entry->setPickingMode(true);
-    entry->setDelegate(this);
-    const platform::LocationCoordinate2D centre = centerGpsCoordinate();
-    entry->setLatitude(centre.latitude);
-    entry->setLongitude(centre.longitude);
-    if (navigationController())
-        navigationController()->pushViewController(entry, true);
+    if (!navigationController())
+        return;
+    QPointer<CoordinatePickerViewController> self(this);
+    AppRoutes::shared().enterCoordinate(this, centerGpsCoordinate(), [self](const platform::LocationCoordinate2D &entered) {
+        if (self)
+            self->setCoordiante(entered);
+    });
 }
 
 void CoordinatePickerViewController::displayLocalInterestPoint()
 {
-    auto *chooser = new InterestPointChoiceViewController;
-    chooser->setSelectionMode(1);
-    chooser->setStyle(platform::TableView::Style::Grouped);
-    chooser->setDelegate(this);
-    presentViewController(NavigationBarConfit::initWithRootViewController(chooser, true), true);
+    // One point, from a grouped list.
+    PointChoiceRequest request;
+    request.grouped = true;
+    QPointer<CoordinatePickerViewController> self(this);
+    AppRoutes::shared().choosePoints(this, request, [self](const std::optional<InterestPointList> &points) {
+        if (self && points && !points->isEmpty())
+            self->didSelectPoint(points->first());
+    });
 }
 
 void CoordinatePickerViewController::searchBtnClick()
@@ -425,7 +427,7 @@ void CoordinatePickerViewController::didSearchPlaces(const QList<PlaceInfo> &pla
     m_selectedSearchReasult = first;
 }
 
-void CoordinatePickerViewController::didSelectPoint(InterestPointChoiceViewController *, const InterestPointDataPtr &point)
+void CoordinatePickerViewController::didSelectPoint(const InterestPointDataPtr &point)
 {
     if (!point)
         return;
@@ -437,7 +439,3 @@ void CoordinatePickerViewController::didSelectPoint(InterestPointChoiceViewContr
     setCoordiante(c);
 }
 
-void CoordinatePickerViewController::didSelectCoordinate(CoordinatesTransformViewController *, const platform::LocationCoordinate2D &coordinate)
-{
-    setCoordiante(coordinate);
-}

@@ -4,8 +4,6 @@
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
 #include "Navigation/Geocoding/KorvGeocoder.h"
 #include "Navigation/SearchViews/SearchPoiController.h"
-#include "Points/List/InterestPointChoiceViewController.h"
-#include "Toolbox/CoordinateEntry/CoordinatesTransformViewController.h"
 #include "Tracks/Cloud/SearchAssistObject.h"
 
 #include "Platform/Map/MapGeometry.h"
@@ -19,6 +17,8 @@
 class AKGradientButton;
 class CoordinateInfoView;
 class CoordinatePickerViewController;
+class InterestPointData;
+using InterestPointDataPtr = std::shared_ptr<InterestPointData>;
 namespace platform {
 class BarButtonItem;
 class ImageView;
@@ -48,8 +48,6 @@ public:
 class CoordinatePickerViewController : public KorvaMapViewController,
                                        public KRGeoCodeSearchDelegate,
                                        public KorvGeocoderDelegate,
-                                       public CoordinatesTransformViewControllerDelegate,
-                                       public InterestPointChoiceViewControllerDelegate,
                                        public SearchPoiControllerDelegate
 {
     Q_OBJECT
@@ -116,8 +114,8 @@ public:
 
     void onGetReverseGeoCodeResult(KRGeoCodeSearch *search, const KRReverseGeoCodeResultPtr &result,
                                    const std::optional<KRError> &error) override;
-    void didSelectPoint(InterestPointChoiceViewController *chooser, const InterestPointDataPtr &point) override;
-    void didSelectCoordinate(CoordinatesTransformViewController *entry, const platform::LocationCoordinate2D &coordinate) override;
+    // An own interest point chosen from the "more" menu becomes the centre.
+    void didSelectPoint(const InterestPointDataPtr &point);
     // A keyword list a derived screen puts over its search bar; its tapped place becomes the centre.
     SearchPoiController *searchDisplayController() const { return m_searchDisplayController; }
     void setSearchDisplayController(SearchPoiController *list);

@@ -54,11 +54,6 @@ LocationInfoView::FontSizes LocationInfoView::fontSizesForScreenWidth(double wid
     return width < 330 ? FontSizes{13, 12, 13} : FontSizes{16, 13, 15};
 }
 
-int LocationInfoView::heightForLayers(bool contours, bool roadNetwork)
-{
-    return 110 + (contours ? 25 : 0) + (roadNetwork ? 25 : 0);
-}
-
 LocationInfoView::LocationInfoView(QWidget *parent) : QWidget(parent), m_alive(std::make_shared<bool>(true))
 {
     const platform::Window *window = platform::Window::keyWindow();
@@ -162,8 +157,8 @@ void LocationInfoView::setButtonHidden(int type, bool hidden)
 
 void LocationInfoView::buttonPressed(int type)
 {
-    if (m_delegate)
-        m_delegate->locationInfoViewDidClickButton(this, type, m_searchingCoordinate, m_geoCodeSearchResult);
+    if (m_buttonHandler)
+        m_buttonHandler(type, m_searchingCoordinate, m_geoCodeSearchResult ? m_geoCodeSearchResult->address : QString());
 }
 
 void LocationInfoView::setupViewForCoordinate(const platform::LocationCoordinate2D &mapCoordinate, KRMapView *mapView)

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Navigation/Geocoding/KRGeoCodeSearch.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/AttributedText.h"
+#include "Navigation/Geocoding/KRGeoCodeSearch.h"
 
 #include <QWidget>
 
@@ -10,28 +11,17 @@
 
 class KRButton;
 class KRMapView;
-class LocationInfoView;
 class QLabel;
 class QPushButton;
-
-class LocationInfoViewDelegate
-{
-public:
-    virtual ~LocationInfoViewDelegate() = default;
-    // A button of the panel: its type, the point (WGS-84) and the held geocoding result.
-    virtual void locationInfoViewDidClickButton(LocationInfoView *panel, int type, const platform::LocationCoordinate2D &coordinate,
-                                                const KRReverseGeoCodeResultPtr &result) = 0;
-};
 
 // The panel at the bottom of a map for one long-pressed or selected point: its coordinate in
 // the user's format and its altitude, the distance from the user and the address, the state
 // of the area's contour and road-network data when those layers are on, and the actions.
 // It only shows and reports; the host decides what a button does.
-class LocationInfoView : public QWidget, public KRGeoCodeSearchDelegate
+class LocationInfoView : public QWidget, public KRGeoCodeSearchDelegate, public LocationInfoPanel
 {
     Q_OBJECT
 public:
-    enum ButtonType : int { Share = 0, Contours = 1, RoadNetwork = 2, GoHere = 3, InterestPoint = 4, SearchAround = 5 };
     // Contour data: 0 missing, 1 downloading, 2 being processed, 3 present. Road network: 0
     // missing, 1 downloading, 2 present.
     static constexpr double kLayerMinZoomLevel = 11;
@@ -41,25 +31,24 @@ public:
         int title, subTitle, subTitle2;
     };
     static FontSizes fontSizesForScreenWidth(double width);
-    // 110, plus 25 for each terrain layer shown.
-    static int heightForLayers(bool contours, bool roadNetwork);
 
     explicit LocationInfoView(QWidget *parent = nullptr);
     ~LocationInfoView() override;
 
     // A new point, in the map's coordinate system: title, subtitle and layer lines, with new
     // altitude and geocoding requests.
-    void setupViewForCoordinate(const platform::LocationCoordinate2D &mapCoordinate, KRMapView *mapView);
+    void setupViewForCoordinate(const platform::LocationCoordinate2D &mapCoordinate, KRMapView *mapView) override;
     // With parseGeoCode false only the coordinate and the layer lines follow the map.
     void refreshLocationViewforMapView(KRMapView *mapView, const platform::LocationCoordinate2D &mapCoordinate,
-                                       bool parseGeoCode);
+                                       bool parseGeoCode) override;
 
-    bool isUserLocation() const { return m_isUserLocation; }
-    void setIsUserLocation(bool user) { m_isUserLocation = user; }
-    LocationInfoViewDelegate *delegate() const { return m_delegate; }
-    void setDelegate(LocationInfoViewDelegate *delegate) { m_delegate = delegate; }
+    QWidget *panelWidget() override { return this; }
+    bool isUserLocation() const override { return m_isUserLocation; }
+    void setIsUserLocation(bool user) override { m_isUserLocation = user; }
+    // Called with the point (WGS-84) and the held address for every button pressed.
+    void setButtonHandler(ButtonHandler handler) { m_buttonHandler = std::move(handler); }
     // A host leaves out the actions it cannot carry out.
-    void setButtonHidden(int type, bool hidden);
+    void setButtonHidden(int type, bool hidden) override;
     QAbstractButton *buttonWithType(int type) const;
 
     platform::LocationCoordinate2D searchingCoordinate() const { return m_searchingCoordinate; }
@@ -98,7 +87,7 @@ private:
     void showTitle();
 
     bool m_isUserLocation = false;
-    LocationInfoViewDelegate *m_delegate = nullptr;
+    ButtonHandler m_buttonHandler;
     platform::LocationCoordinate2D m_searchingCoordinate;
     std::unique_ptr<KRGeoCodeSearch> m_geoCodeSearch;
     quint64 m_awaitedGeocode = 0;

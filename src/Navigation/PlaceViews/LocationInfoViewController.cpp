@@ -1,5 +1,6 @@
 #include "Navigation/PlaceViews/LocationInfoViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
 #include "Navigation/Guidance/LineNavigationTableViewController.h"
@@ -13,7 +14,6 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Points/Model/InterestPointData.h"
-#include "Tracks/Discover/StartEndResultViewController.h"
 
 #include <QHash>
 #include <QLabel>
@@ -168,9 +168,13 @@ void LocationInfoViewController::didSelectRowAtIndexPath(platform::TableView *ta
     if (indexPath.section != 1)
         return;
     table->deselectRowAtIndexPath(indexPath, true);
-    const KRPoiInfoPtr poi = m_poiArray.value(indexPath.row);
-    if (poi && m_delegate)
-        m_delegate->locationInfoViewControllerDidSelectedPoi(this, poi);
+    choosePlace(m_poiArray.value(indexPath.row));
+}
+
+void LocationInfoViewController::choosePlace(const KRPoiInfoPtr &place)
+{
+    if (place && m_placeChosen)
+        m_placeChosen(place);
 }
 
 void LocationInfoViewController::bottomClickView(BottomClickView *, int index)
@@ -188,12 +192,8 @@ void LocationInfoViewController::showNearbyTracks()
 {
     // Named by the address once geocoded, else by the coordinate.
     const QString address = m_geocodeResult ? m_geocodeResult->address : QString();
-    auto *tracks = StartEndResultViewController::nearbyTracksAround(m_coordinate, address);
-    tracks->setHidesBottomBarWhenPushed(true);
     if (navigationController())
-        navigationController()->pushViewController(tracks, true);
-    else
-        delete tracks;
+        AppRoutes::shared().openNearbyTracks(this, m_coordinate, address);
 }
 
 void LocationInfoViewController::setAsInterestPoint()
@@ -202,19 +202,14 @@ void LocationInfoViewController::setAsInterestPoint()
     point->setName(m_geocodeResult ? m_geocodeResult->address : QString());
     point->setRecordTime(platform::Clock::now());
     point->setCoordinate(m_coordinate.latitude, m_coordinate.longitude);
-    auto *editor = new PoiEditorViewController;
-    editor->setHidesBottomBarWhenPushed(true);
-    editor->setTitle(text("添加兴趣点"));
-    editor->setDelegate(this);
-    editor->setPointData(point);
-    if (navigationController())
-        navigationController()->pushViewController(editor, true);
-}
-
-void LocationInfoViewController::didSavePoi(PoiEditorViewController *, const InterestPointDataPtr &)
-{
-    if (navigationController())
-        navigationController()->popToViewController(this, true);
+    if (!navigationController())
+        return;
+    // Saving comes back to this page.
+    QPointer<LocationInfoViewController> self(this);
+    AppRoutes::shared().openPointEditor(this, point, text("添加兴趣点"), [self](const InterestPointDataPtr &) {
+        if (self && self->navigationController())
+            self->navigationController()->popToViewController(self, true);
+    });
 }
 
 void LocationInfoViewController::goHere()

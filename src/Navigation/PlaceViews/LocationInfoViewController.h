@@ -4,21 +4,12 @@
 #include "Controls/Views/BottomClickView.h"
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
 #include "Platform/UI/TableView.h"
-#include "Points/Editor/PoiEditorViewController.h"
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
-
-class LocationInfoViewController;
-
-class LocationInfoViewControllerDelegate
-{
-public:
-    virtual ~LocationInfoViewControllerDelegate() = default;
-    virtual void locationInfoViewControllerDidSelectedPoi(LocationInfoViewController *, const KRPoiInfoPtr &) {}
-};
 
 // The page "位置信息" of one point: its coordinate, distance and address, the places around
 // it that can be handed back to the host, and the point's actions in a bar at the bottom.
@@ -27,7 +18,6 @@ class LocationInfoViewController : public KorvaViewController,
                                    public platform::TableViewDataSource,
                                    public platform::TableViewDelegate,
                                    public KRGeoCodeSearchDelegate,
-                                   public PoiEditorViewControllerDelegate,
                                    public BottomClickViewDelegate
 {
     Q_OBJECT
@@ -41,8 +31,9 @@ public:
 
     platform::LocationCoordinate2D coordinate() const { return m_coordinate; }
     void setCoordinate(const platform::LocationCoordinate2D &coordinate) { m_coordinate = coordinate; }
-    LocationInfoViewControllerDelegate *delegate() const { return m_delegate; }
-    void setDelegate(LocationInfoViewControllerDelegate *delegate) { m_delegate = delegate; }
+    // Called with a place around the point that the user picked.
+    void setPlaceChosenHandler(std::function<void(const KRPoiInfoPtr &place)> handler) { m_placeChosen = std::move(handler); }
+    void choosePlace(const KRPoiInfoPtr &place);
     bool isUserLocation() const { return m_isUserLocation; }
     void setIsUserLocation(bool user) { m_isUserLocation = user; }
 
@@ -73,7 +64,6 @@ public:
 
     void onGetReverseGeoCodeResult(KRGeoCodeSearch *search, const KRReverseGeoCodeResultPtr &result,
                                    const std::optional<KRError> &error) override;
-    void didSavePoi(PoiEditorViewController *editor, const InterestPointDataPtr &point) override;
     void bottomClickView(BottomClickView *view, int index) override;
 
 protected:
@@ -84,7 +74,7 @@ private:
     QString detailText() const;
 
     platform::LocationCoordinate2D m_coordinate;
-    LocationInfoViewControllerDelegate *m_delegate = nullptr;
+    std::function<void(const KRPoiInfoPtr &place)> m_placeChosen;
     bool m_isUserLocation = false;
     std::unique_ptr<KRGeoCodeSearch> m_geoCodeSearch;
     KRReverseGeoCodeResultPtr m_geocodeResult;

@@ -1,11 +1,11 @@
 #include "Navigation/RoutePlanning/PaintPlanTrackViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Account/AccountManager.h"
 #include "Map/Screens/QXMapView.h"
 #include "Map/Screens/RouteAnnotation.h"
@@ -18,7 +18,6 @@
 #include "Platform/Map/MapGeometry.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
-#include "Tracks/List/NewMyTrackViewController.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 
 #include <QLabel>
@@ -499,16 +498,10 @@ void PaintPlanTrackViewController::saveTheTrack()
     }
     info->setSportType(-1);
 
-    auto *editor = new TrackInfoEditorViewController;
-    editor->setTrackData(data);
-    if (const KorvaTrackInfoPtr edited = editor->changedTrackInfo())
-        edited->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
-    editor->setTitle(text("保存轨迹"));
-    editor->setDelegate(this);
-    presentViewController(NavigationBarConfit::initWithRootViewController(editor, true), true);
-}
-
-void PaintPlanTrackViewController::didSaveTrack(TrackInfoEditorViewController *, const KorvaTrackInfoPtr &)
-{
-    NewMyTrackViewController::popWithReplaceViewController(this);
+    // Once stored, the user's track list takes this screen's place.
+    QPointer<PaintPlanTrackViewController> self(this);
+    AppRoutes::shared().openTrackInfoEditor(this, data, text("保存轨迹"), [self](const KorvaTrackInfoPtr &) {
+        if (self)
+            AppRoutes::shared().showMyTracksReplacing(self);
+    });
 }

@@ -4,7 +4,6 @@
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Navigation/PlaceViews/CoordinatePickerViewController.h"
 #include "Navigation/RoutePlanning/DrawPlanRoutManager.h"
-#include "Tracks/Edit/TrackInfoEditorViewController.h"
 
 #include <QPointer>
 
@@ -22,7 +21,7 @@ class ImageView;
 // to the route's end by a straight line (hand-drawn) or by a walking or driving leg the route
 // service plans, and saves it as a track. The pin shows the distance and bearing from the
 // route's end; a dashed line joins them.
-class PaintPlanTrackViewController : public CoordinatePickerViewController, public TrackInfoEditorViewControllerDelegate
+class PaintPlanTrackViewController : public CoordinatePickerViewController
 {
     Q_OBJECT
 public:
@@ -78,7 +77,6 @@ public:
     void regionDidChangeAnimated(KRMapView *mapView, bool animated) override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void didSaveTrack(TrackInfoEditorViewController *editor, const KorvaTrackInfoPtr &track) override;
 
 protected:
     void viewDidLoad() override;

@@ -1,9 +1,10 @@
 #include "Navigation/SearchViews/LocationSearchSowResultViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
-#include "Map/MainMap/TrackMainViewController.h"
+#include "Map/Screens/MainMapAccess.h"
 #include "Map/Terrain/ContourTaskRemindView.h"
 #include "Navigation/SearchViews/LocationSearchViewController.h"
 #include "Navigation/SearchViews/SearchViewImages.h"
@@ -158,7 +159,7 @@ void LocationSearchSowResultViewController::setupSearchView()
             return;
         platform::NavigationController *navigation = self->navigationController();
         for (platform::ViewController *screen : navigation->viewControllers()) {
-            if (dynamic_cast<TrackMainViewController *>(screen)) {
+            if (MainMapAccess::isMainMap(screen)) {
                 navigation->popToViewController(screen, true);
                 return;
             }
@@ -385,28 +386,27 @@ void LocationSearchSowResultViewController::gotoAction(const PlaceInfo &place)
 
 void LocationSearchSowResultViewController::interestAction(const PlaceInfo &place)
 {
-    auto *editor = new PoiEditorViewController;
-    editor->setTitle(tr_("添加兴趣点"));
-    editor->setDelegate(this);
+    if (!navigationController())
+        return;
     InterestPointDataPtr point = InterestPointData::create();
     point->setName(place.name);
     point->setRecordTime(platform::Clock::now());
     point->setCoordinate(place.latitude, place.longitude);
     point->setLocationInfo(place.city + place.district + place.name);
-    editor->setPointData(point);
-    push(editor);
+    // Saving comes back to the results.
+    QPointer<LocationSearchSowResultViewController> self(this);
+    AppRoutes::shared().openPointEditor(this, point, tr_("添加兴趣点"), [self](const InterestPointDataPtr &) {
+        if (!self)
+            return;
+        if (platform::NavigationController *navigation = self->navigationController())
+            navigation->popToViewController(self, true);
+    });
 }
 
 void LocationSearchSowResultViewController::searchArroundAction(const PlaceInfo &place)
 {
     if (links().makeTracksAround)
         push(links().makeTracksAround(coordinateOf(place)));
-}
-
-void LocationSearchSowResultViewController::didSavePoi(PoiEditorViewController *, const InterestPointDataPtr &)
-{
-    if (platform::NavigationController *navigation = navigationController())
-        navigation->popToViewController(this, true);
 }
 
 void LocationSearchSowResultViewController::showToast(const QString &text)

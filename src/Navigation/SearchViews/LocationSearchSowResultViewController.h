@@ -3,7 +3,6 @@
 #include "Map/Screens/KorvaMapViewController.h"
 #include "Navigation/SearchViews/SearchResultViews.h"
 #include "Platform/UI/CollectionView.h"
-#include "Points/Editor/PoiEditorViewController.h"
 #include "Tracks/Cloud/SearchAssistObject.h"
 
 #include <QList>
@@ -18,8 +17,7 @@
 // its coordinate, each where the application has the screen for it.
 class LocationSearchSowResultViewController : public KorvaMapViewController,
                                               public platform::CollectionViewDataSource,
-                                              public platform::CollectionViewDelegate,
-                                              public PoiEditorViewControllerDelegate
+                                              public platform::CollectionViewDelegate
 {
     Q_OBJECT
 public:
@@ -83,7 +81,6 @@ public:
     void scrollViewDidEndDragging(platform::ScrollView *scrollView, bool willDecelerate) override;
     void scrollViewDidEndDecelerating(platform::ScrollView *scrollView) override;
 
-    void didSavePoi(PoiEditorViewController *editor, const InterestPointDataPtr &point) override;
 
 protected:
     void viewDidLoad() override;

@@ -1,14 +1,11 @@
 #include "Navigation/SearchViews/MarkLocationViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ColorHSB.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Sources/KRMapSource.h"
-#include "Controls/Menus/CommonPopView.h"
-#include "Map/LayerPanels/SetMapLayerView.h"
-#include "Map/ToolItems/MapTypeSwitchItem.h"
 #include "Map/UserLocation/UserLocationItem.h"
 #include "Platform/Foundation/Localization.h"
-#include "Points/Location/LocationBottomView.h"
 #include "Tracks/List/TrackListLinks.h"
 
 MarkLocationViewController::MarkLocationViewController(QObject *parent) : KorvaMapViewController(parent) {}
@@ -23,7 +20,7 @@ void MarkLocationViewController::setLocation(const platform::Location &location)
 {
     m_location = location;
     if (m_bottomView)
-        m_bottomView->setTargetPoint(location);
+        m_bottomPanel->setTargetPoint(location);
     refreshAnnotation();
 }
 
@@ -44,8 +41,12 @@ void MarkLocationViewController::viewDidLoad()
 
 void MarkLocationViewController::setupBottomView()
 {
-    m_bottomView = LocationBottomView::createViewFromNibWithFatherViewController(this);
-    m_bottomView->setTargetPoint(m_location);
+    LocationBottomPanel *panel = AppRoutes::shared().makeLocationBottomPanel(this);
+    if (!panel)
+        return;
+    m_bottomPanel = panel;
+    m_bottomView = panel->panelWidget();
+    panel->setTargetPoint(m_location);
     m_bottomView->show();
 }
 
@@ -53,7 +54,7 @@ void MarkLocationViewController::setupBottomView()
 QRect MarkLocationViewController::mapFrame()
 {
     const int top = TrackListLinks::contentRect(this).top();
-    const int panel = m_bottomView ? m_bottomView->height() : LocationBottomView::kHeight;
+    const int panel = m_bottomView ? m_bottomView->height() : LocationBottomPanel::kHeight;
     return QRect(0, top, view()->width(), qMax(0, view()->height() - top - panel));
 }
 
@@ -63,7 +64,11 @@ void MarkLocationViewController::setupTheMapView()
     map->setGeometry(mapFrame());
     map->setIgnoreCommonOverlay(false);
     map->setDelegate(this);
-    map->setLeftToolItems({new MapTypeSwitchItem, new UserLocationItem});
+    QList<QWidget *> left;
+    if (QWidget *switcher = AppRoutes::shared().makeMapTypeSwitchItem())
+        left << switcher;
+    left << new UserLocationItem;
+    map->setLeftToolItems(left);
     map->setRightToolItems(defaultRightItems());
     map->setZoomLevel(kZoomLevel);
     setMapView(map);
@@ -74,7 +79,7 @@ void MarkLocationViewController::viewDidLayoutSubviews()
 {
     KorvaMapViewController::viewDidLayoutSubviews();
     if (m_bottomView)
-        m_bottomView->setGeometry(0, view()->height() - LocationBottomView::kHeight, view()->width(), LocationBottomView::kHeight);
+        m_bottomView->setGeometry(0, view()->height() - LocationBottomPanel::kHeight, view()->width(), LocationBottomPanel::kHeight);
     if (QXMapView *map = mapView())
         map->setGeometry(mapFrame());
 }

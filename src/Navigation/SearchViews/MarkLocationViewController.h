@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class LocationBottomView;
+class LocationBottomPanel;
 
 // One given location on a map: a pin on it, the map centred there, and under the map the
 // location panel with its own lines and actions. The location is WGS-84; the pin stands on
@@ -26,7 +26,8 @@ public:
     // Before the view loads only stored; on a shown screen it moves the pin and the panel.
     void setLocation(const platform::Location &location);
 
-    LocationBottomView *bottomView() const { return m_bottomView; }
+    // The location panel under the map.
+    QWidget *bottomView() const { return m_bottomView; }
     std::shared_ptr<platform::PointAnnotation> annotation() const { return m_annotation.lock(); }
 
     void refreshAnnotation();
@@ -42,6 +43,7 @@ private:
     QRect mapFrame();
 
     platform::Location m_location;
-    QPointer<LocationBottomView> m_bottomView;
+    QPointer<QWidget> m_bottomView;
+    LocationBottomPanel *m_bottomPanel = nullptr;
     std::weak_ptr<platform::PointAnnotation> m_annotation;
 };

@@ -1,11 +1,10 @@
 #include "Points/Detail/BasicPoiDetailViewController.h"
 
 #include "Base/Dates/DateUtility.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/WebPage/QWebViewController.h"
-#include "Map/Screens/AddLocationClockViewController.h"
 #include "Core/Setting/SettingManager.h"
-#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
@@ -16,7 +15,6 @@
 #include "Points/Detail/PointDetailTexts.h"
 #include "Points/Detail/PointShareSheet.h"
 #include "Points/Map/MapViewController.h"
-#include "Toolbox/Alarm/AlarmClockData.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -526,21 +524,11 @@ void BasicPoiDetailViewController::destinationItemTapped()
 
 void BasicPoiDetailViewController::pushLocationAlarm()
 {
-    platform::NavigationController *navigation = navigationController();
     const InterestPointDataPtr point = pointData();
-    if (!navigation || !point)
+    if (!navigationController() || !point)
         return;
     const QGeoCoordinate c = point->coordinate();
-    auto alarm = std::make_shared<AlarmClockData>(platform::LocationCoordinate2D{c.latitude(), c.longitude()}, point->name());
-    alarm->setDistanceNum(200);
-    alarm->setIsOnlyOnce(true);
-    alarm->setIsOpen(true);
-    alarm->setPositionName(point->locationInfo());
-    alarm->setCreateTime(platform::Clock::now());
-    auto *screen = new AddLocationClockViewController;
-    screen->setAlarmData(alarm);
-    screen->setTitle(text("新增位置闹钟"));
-    navigation->pushViewController(screen, true);
+    AppRoutes::shared().openLocationAlarmEditor(this, {c.latitude(), c.longitude()}, point->name(), point->locationInfo());
 }
 
 void BasicPoiDetailViewController::shareInterestPoint()

@@ -1,6 +1,7 @@
 #include "Points/Detail/LocalPointDetailViewController.h"
 
 #include "Base/Navigation/AppNavigation.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Alerts/QXAlertView.h"
@@ -9,7 +10,6 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
-#include "Core/Account/Views/LoginViewController.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Data/KRMapViewData.h"
@@ -283,7 +283,7 @@ void LocalPointDetailViewController::saveToCloudItemTapped()
         m_willShareAfterBackup = false;
         LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
             if (yes)
-                LoginViewController::popOutLogInViewController();
+                AppRoutes::shared().openLogin();
         });
         return;
     }

@@ -1,5 +1,6 @@
 #include "Points/Editor/DevicePoiMediaSource.h"
 
+#include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Screens/NavigationBarConfit.h"
@@ -13,7 +14,6 @@
 #include "Tools/File/LocalFileManager.h"
 #include "Tools/Multimedia/Other2Amr.h"
 #include "Tracks/List/TrackListLinks.h"
-#include "Tracks/List/UITrackAssistObject.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +34,7 @@ QString temporaryPath(const QString &extension)
 
 void showNotSupported()
 {
-    UITrackAssistObject::presentAlert(text("提示"), text("设备不支持"), {{text("确定"), platform::AlertAction::Style::Cancel, {}}});
+    UIAlertViewUtility::presentAlert(text("提示"), text("设备不支持"), {{text("确定"), platform::AlertAction::Style::Cancel, {}}});
 }
 
 } // namespace

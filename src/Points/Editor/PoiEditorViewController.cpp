@@ -372,6 +372,8 @@ void PoiEditorViewController::didSaveSuccess()
     const bool newPoint = !m_isEdit;
     if (m_delegate)
         m_delegate->didSavePoi(this, point);
+    if (m_savedBlock)
+        m_savedBlock(point);
     if (newPoint)
         AutoUploadInterestPoint::sharedInstance().uploadNewSavePoint(point);
 }

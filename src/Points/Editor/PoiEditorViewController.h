@@ -13,6 +13,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class PoiEditorViewController;
 class QLabel;
 class QPushButton;
@@ -55,6 +57,8 @@ public:
     void setIsEdit(bool edit) { m_isEdit = edit; }
     PoiEditorViewControllerDelegate *delegate() const { return m_delegate; }
     void setDelegate(PoiEditorViewControllerDelegate *delegate) { m_delegate = delegate; }
+    // Told after each save, as the delegate is.
+    void setSavedBlock(std::function<void(const InterestPointDataPtr &point)> block) { m_savedBlock = std::move(block); }
     QStringList toDeletedFilePathArray() const { return m_toDeletedFilePathArray; }
     platform::TableView *tableView() const { return m_tableView; }
     AKTableViewCellDataPtr cellDataAt(const platform::IndexPath &indexPath) const;
@@ -133,6 +137,7 @@ private:
     InterestPointDataPtr m_pointData;
     bool m_isEdit = false;
     PoiEditorViewControllerDelegate *m_delegate = nullptr;
+    std::function<void(const InterestPointDataPtr &point)> m_savedBlock;
     QStringList m_toDeletedFilePathArray;
     // Attachments that left a backed-up point; the server is told when the point is saved.
     QList<KorvaFileInfoPtr> m_toDeletedServerFiles;

@@ -3,11 +3,15 @@
 
 #include "Points/List/NewLocalInterestPointViewController.h"
 
+#include "Controls/Alerts/AlertUtility.h"
+#include "Controls/Cells/DirectoryCell.h"
+#include "Controls/Cells/NewFolderCell.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Points/Detail/LocalPointDetailViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Cells/NewInterestPointCell.h"
 #include "Points/Common/PointScreenImages.h"
@@ -15,10 +19,7 @@
 #include "Points/List/SearchLocalInterestPointViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Tracks/Export/TrackShareHelper.h"
-#include "Tracks/List/DirectoryCell.h"
-#include "Tracks/List/NewFolderCell.h"
 #include "Tracks/List/TrackListLinks.h"
-#include "Tracks/List/UITrackAssistObject.h"
 
 #include <QEvent>
 #include <QToolButton>
@@ -207,7 +208,7 @@ bool NewLocalInterestPointViewController::checkSelectedInterestPoints()
     if (!folders.isEmpty()) {
         QString message = text("所选的文件夹\"%@\"中无任何兴趣点");
         message.replace(QStringLiteral("%@"), folders.first()->directory()->name());
-        UITrackAssistObject::presentAlert(QString(), message, {{text("知道了"), platform::AlertAction::Style::Cancel, {}}});
+        UIAlertViewUtility::presentAlert(QString(), message, {{text("知道了"), platform::AlertAction::Style::Cancel, {}}});
     } else {
         assistObject()->showNoSelectedAlert();
     }
@@ -535,7 +536,7 @@ platform::TableViewCell *NewLocalInterestPointViewController::cellForRowAtIndexP
             cell->setFileTypeName(text("兴趣点"));
             cell->setDelegate(this);
         }
-        cell->setFolder(entry.folder);
+        cell->setFolder(MyFolder::summaryOf(entry.folder));
         return cell;
     }
     auto *cell = static_cast<NewInterestPointCell *>(tableView->dequeueReusableCellWithIdentifier(kPointCellId));

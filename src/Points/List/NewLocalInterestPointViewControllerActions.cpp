@@ -5,6 +5,7 @@
 
 #include "Base/Navigation/AppNavigation.h"
 #include "Base/Network/InternetReachability.h"
+#include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -14,6 +15,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/List/MoveToPointViewController.h"
@@ -22,7 +24,6 @@
 #include "Tracks/List/TrackListLinks.h"
 #include "Toolbox/Alarm/AlarmUtility.h"
 #include "Toolbox/Alarm/KDLocationAlarmManager.h"
-#include "Tracks/List/UITrackAssistObject.h"
 
 #include <QToolButton>
 
@@ -266,12 +267,12 @@ void NewLocalInterestPointViewController::chooseExport(int fileType)
     const QString message = fileType == 1 ? text("部分选中的兴趣点未备份，导出后将无法查看附件，依旧继续？")
                                           : text("GPX格式导出后将无法查看附件，依旧继续？");
     QPointer<NewLocalInterestPointViewController> self(this);
-    UITrackAssistObject::presentAlert(text("导出"), message,
-                                      {{text("取消"), platform::AlertAction::Style::Cancel, {}},
-                                       {text("确定"), platform::AlertAction::Style::Default, [self, points, fileType](const platform::AlertAction &) {
-                                            if (self)
-                                                self->exportPoints(points, fileType);
-                                        }}});
+    UIAlertViewUtility::presentAlert(text("导出"), message,
+                                     {{text("取消"), platform::AlertAction::Style::Cancel, {}},
+                                      {text("确定"), platform::AlertAction::Style::Default, [self, points, fileType](const platform::AlertAction &) {
+                                           if (self)
+                                               self->exportPoints(points, fileType);
+                                       }}});
 }
 
 void NewLocalInterestPointViewController::exportPoints(const InterestPointList &points, int fileType)

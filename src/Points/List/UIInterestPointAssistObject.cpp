@@ -1,8 +1,10 @@
 #include "Points/List/UIInterestPointAssistObject.h"
 
+#include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Cells/MenuCell.h"
 #include "Controls/Menus/ChoicePopupView.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/UI/AlertController.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
@@ -11,7 +13,6 @@
 #include "Platform/UI/ViewController.h"
 #include "Points/Common/PointScreenImages.h"
 #include "Tracks/List/TrackListImages.h"
-#include "Tracks/List/UITrackAssistObject.h"
 #include "Tracks/Types/TypeModelsManager.h"
 
 #include <QToolButton>
@@ -355,19 +356,19 @@ void UIInterestPointAssistObject::didSelectedWithModel(TypeChoiceTableView *list
 
 void UIInterestPointAssistObject::showNoSelectedAlert()
 {
-    UITrackAssistObject::presentAlert(m_isCloud ? tr_("请先选择兴趣点") : tr_("请先选择兴趣点或文件夹"), QString(),
-                                      {{tr_("知道了"), platform::AlertAction::Style::Cancel, {}}});
+    UIAlertViewUtility::presentAlert(m_isCloud ? tr_("请先选择兴趣点") : tr_("请先选择兴趣点或文件夹"), QString(),
+                                     {{tr_("知道了"), platform::AlertAction::Style::Cancel, {}}});
 }
 
 void UIInterestPointAssistObject::showAlearDelete()
 {
     QPointer<UIInterestPointAssistObject> self(this);
-    UITrackAssistObject::presentAlert(tr_("确定要删除吗?"), QString(),
-                                      {{tr_("取消"), platform::AlertAction::Style::Cancel, {}},
-                                       {tr_("确定"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
-                                            if (self && self->m_delegate)
-                                                self->m_delegate->sureDelete(self, true);
-                                        }}});
+    UIAlertViewUtility::presentAlert(tr_("确定要删除吗?"), QString(),
+                                     {{tr_("取消"), platform::AlertAction::Style::Cancel, {}},
+                                      {tr_("确定"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
+                                           if (self && self->m_delegate)
+                                               self->m_delegate->sureDelete(self, true);
+                                       }}});
 }
 
 bool UIInterestPointAssistObject::ishowingDeleteConfirmationForTableView(platform::TableView *tableView)

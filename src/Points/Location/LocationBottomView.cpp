@@ -1,7 +1,7 @@
 #include "Points/Location/LocationBottomView.h"
-#include "Navigation/Guidance/LineNavigationTableViewController.h"
 
 #include "Base/Navigation/AppNavigation.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Location/KRLocationService.h"
@@ -45,7 +45,7 @@ std::function<void(const platform::LocationCoordinate2D &)> &LocationBottomView:
 {
     // The user chooses how to get there: straight line, a track, a route or another app.
     static std::function<void(const platform::LocationCoordinate2D &)> start = [](const platform::LocationCoordinate2D &target) {
-        LineNavigationTableViewController::showForTarget(target);
+        AppRoutes::shared().openNavigationChooser(nullptr, target);
     };
     return start;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
 #include "Platform/Device/Location.h"
 #include "Points/Editor/PoiEditorViewController.h"
@@ -20,20 +21,22 @@ class ViewController;
 // the user and its altitude (asked from the server when the location carries none), its
 // address, and the actions "去这里" (navigate there) and "兴趣点" (keep it as an interest
 // point). The share and the nearby tracks buttons are not offered.
-class LocationBottomView : public QWidget, public KRGeoCodeSearchDelegate, public PoiEditorViewControllerDelegate
+class LocationBottomView : public QWidget,
+                           public KRGeoCodeSearchDelegate,
+                           public PoiEditorViewControllerDelegate,
+                           public LocationBottomPanel
 {
     Q_OBJECT
 public:
-    static constexpr int kHeight = 135;
-
     explicit LocationBottomView(QWidget *parent = nullptr);
     ~LocationBottomView() override;
 
     // Placed at the bottom of the host's view across its width; the host then sets the target.
     static LocationBottomView *createViewFromNibWithFatherViewController(platform::ViewController *father);
 
+    QWidget *panelWidget() override { return this; }
     platform::Location targetPoint() const { return m_targetPoint; }
-    void setTargetPoint(const platform::Location &target);
+    void setTargetPoint(const platform::Location &target) override;
     platform::ViewController *fatherVC() const { return m_fatherVC; }
 
     QLabel *locationLabel() const { return m_locationLabel; }

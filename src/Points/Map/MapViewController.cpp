@@ -1,8 +1,8 @@
 #include "Points/Map/MapViewController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Navigation/Guidance/LineNavigationTableViewController.h"
 
 #include "Base/Navigation/AppNavigation.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Data/KRPointAnnotation.h"
 #include "Map/Location/KRLocationConverter.h"
@@ -41,7 +41,7 @@ std::function<void(const platform::LocationCoordinate2D &)> &MapViewController::
 {
     // The user chooses how to get there: straight line, a track, a route or another app.
     static std::function<void(const platform::LocationCoordinate2D &)> start = [](const platform::LocationCoordinate2D &target) {
-        LineNavigationTableViewController::showForTarget(target);
+        AppRoutes::shared().openNavigationChooser(nullptr, target);
     };
     return start;
 }

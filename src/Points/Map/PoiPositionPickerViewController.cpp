@@ -5,7 +5,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Location/KRLocationConverter.h"
-#include "Map/MainMap/TrackMainViewController.h"
+#include "Map/Screens/MainMapAccess.h"
 #include "Map/Screens/QXMapView.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
@@ -55,7 +55,7 @@ void PoiPositionPickerViewController::viewDidLoad()
     map->setZoomLevel(13);
     if (m_coordiante) {
         moveToGpsCoordinate(*m_coordiante);
-    } else if (QXMapView *main = TrackMainViewController::mainMapView()) {
+    } else if (QXMapView *main = MainMapAccess::mainMapView()) {
         // Without a start, the picker opens where the main map is.
         map->setCenterCoordinate(main->centerCoordinate(), false);
         map->setZoomLevel(main->zoomLevel());

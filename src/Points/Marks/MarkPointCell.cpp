@@ -14,7 +14,7 @@
 #include "Points/Attachments/PointMediaPlayback.h"
 #include "Points/Common/PointScreenImages.h"
 #include "Tools/Track/TrackHelper.h"
-#include "Tracks/Detail/TrackMarkDetailCell.h"
+#include "Tracks/Model/TrackMarkText.h"
 
 #include <QFile>
 #include <QLabel>
@@ -149,7 +149,7 @@ void MarkPointCell::settingData()
             }
         }
     }
-    m_textLb->setText(TrackMarkDetailCell::htmlForName(point->name()));
+    m_textLb->setText(TrackMarkText::htmlForName(point->name()));
     const QDateTime created = point->createTime();
     if (created.isValid() && created.toSecsSinceEpoch() > 0)
         m_timeLb->setText(DateUtility::timeDateFormatter(created, 10));

@@ -3,7 +3,7 @@
 #include "Controls/Extensions/TextSizing.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Tracks/Detail/TrackMarkDetailCell.h"
+#include "Tracks/Model/TrackMarkText.h"
 
 #include <QTextDocument>
 
@@ -18,7 +18,7 @@ QSizeF MarkPointFrame::measuredNameSize(const QString &name, double width)
     QTextDocument document;
     document.setDocumentMargin(0);
     document.setDefaultFont(font);
-    document.setHtml(TrackMarkDetailCell::htmlForName(name));
+    document.setHtml(TrackMarkText::htmlForName(name));
     document.setTextWidth(width);
     const double used = std::min(width, std::ceil(document.idealWidth()));
     return {used, std::min(1000.0, std::ceil(document.size().height()))};

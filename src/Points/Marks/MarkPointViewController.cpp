@@ -232,8 +232,8 @@ void MarkPointViewController::addPhotosViewControllerDidSelectMarkPoints(AddPhot
     ViewProgress::showMessageWithStatus(navigation ? navigation->view() : view(),
                                         text("已添加%lu张照片").replace(QStringLiteral("%lu"), QString::number(marks.size())), 1);
     reloadList();
-    if (m_delegate)
-        m_delegate->updateMap(this);
+    if (m_mapChanged)
+        m_mapChanged();
 }
 
 void MarkPointViewController::selectButtonDidPressed()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/UI/TableView.h"
 #include "Points/Marks/AddPhotosViewController.h"
@@ -9,18 +10,10 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
-class MarkPointViewController;
-
-// Told after photos were imported into the track as marks.
-class MarkPointViewControllerDelegate
-{
-public:
-    virtual ~MarkPointViewControllerDelegate() = default;
-    virtual void updateMap(MarkPointViewController *) {}
-};
 
 // The marks of one track as cards, in the track's order. A row opens the attachment browser
 // at that mark; "选择" goes on to saving marks as interest points or deleting them. The list
@@ -29,15 +22,17 @@ class MarkPointViewController : public KorvaViewController,
                                 public platform::TableViewDataSource,
                                 public platform::TableViewDelegate,
                                 public MarkPointCellDelegate,
-                                public AddPhotosViewControllerDelegate
+                                public AddPhotosViewControllerDelegate,
+                                public TrackMarksPage
 {
     Q_OBJECT
 public:
     explicit MarkPointViewController(QObject *parent = nullptr);
     ~MarkPointViewController() override;
 
+    platform::ViewController *pageViewController() override { return this; }
     KorvaTrackDataPtr trackData() const { return m_trackData; }
-    void setTrackData(const KorvaTrackDataPtr &data);
+    void setTrackData(const KorvaTrackDataPtr &data) override;
     bool isCloudInterface() const { return m_isCloudInterface; }
     void setIsCloudInterface(bool cloud);
     bool isLocalTrack() const { return m_isLocalTrack; }
@@ -51,8 +46,8 @@ public:
     const MarkPointFrameList &markPointFrameArray();
     void setMarkPointFrameArray(std::nullopt_t) { m_frames.reset(); }
 
-    MarkPointViewControllerDelegate *delegate() const { return m_delegate; }
-    void setDelegate(MarkPointViewControllerDelegate *delegate) { m_delegate = delegate; }
+    // Called after photos were imported into the track as marks, so the host redraws its map.
+    void setMapChanged(std::function<void()> mapChanged) { m_mapChanged = std::move(mapChanged); }
     QLabel *emptyDescriptionLabel() const { return m_emptyDescription; }
 
     void selectButtonDidPressed();
@@ -90,5 +85,5 @@ private:
     QPointer<QWidget> m_emptyView;
     QPointer<QLabel> m_emptyTitle;
     QPointer<QLabel> m_emptyDescription;
-    MarkPointViewControllerDelegate *m_delegate = nullptr;
+    std::function<void()> m_mapChanged;
 };

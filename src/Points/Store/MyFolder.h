@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Core/DataBase/FolderSummary.h"
 #include "Core/DataBase/KRDirectory.h"
+
+#include <optional>
 
 // A folder as a row of the folder lists, with its selection marks.
 class MyFolder
@@ -18,6 +21,9 @@ public:
     // Counted anew on each call: direct sub-folders, and direct items without sub-folders.
     quint64 numberOfDirectory() const;
     quint64 numberOfURLs() const;
+
+    // What its row shows; nullopt for no folder.
+    static std::optional<FolderSummary> summaryOf(const std::shared_ptr<MyFolder> &folder);
 
 private:
     KRDirectoryPtr m_directory;

@@ -2,6 +2,7 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/Helper.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -15,14 +16,13 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Settings/AutoBackupSettingViewController.h"
 #include "Sport/SportAccount.h"
 #include "Sport/SportRecordDeleter.h"
 #include "Sport/Screens/QXSportHistoryTable.h"
 #include "Sport/Screens/QXSportHistoryYearView.h"
 #include "Sport/Screens/SportTrendViewController.h"
 #include "Sport/Views/SportImages.h"
-#include "Tracks/Backup/AutoBackupHelper.h"
+#include "Sport/AutoBackupHelper.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QPropertyAnimation>
@@ -401,7 +401,9 @@ bool QXSportHistoryViewController::navigationControllerShouldPopBack()
     alert->setOtherButtonAction([self](AlertView *) {
         if (!self)
             return;
-        auto *settings = new AutoBackupSettingViewController;
+        platform::ViewController *settings = AppRoutes::shared().makeAutoBackupSettings();
+        if (!settings)
+            return;
         settings->setTitle(KRLocalizedString(QStringLiteral("自动备份设置")));
         self->pushViewController(settings);
     });

@@ -28,7 +28,7 @@
 #include "Sport/Views/QXSportTableHeaderView.h"
 #include "Sport/Views/SelectSportTypeViewController.h"
 #include "Sport/Views/SportImages.h"
-#include "Tracks/Backup/AutoBackupHelper.h"
+#include "Sport/AutoBackupHelper.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "Tracks/Store/TrackDataManager.h"
 

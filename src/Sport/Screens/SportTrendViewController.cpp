@@ -17,7 +17,7 @@
 #include "Sport/SportHelper.h"
 #include "Sport/Screens/SportTrendViews.h"
 #include "Sport/Views/SportImages.h"
-#include "Tracks/Backup/AutoBackupHelper.h"
+#include "Sport/AutoBackupHelper.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QLabel>

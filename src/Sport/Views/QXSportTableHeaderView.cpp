@@ -12,6 +12,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/ImageView.h"
+#include "Sport/AutoBackupHelper.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/QXStepEngine.h"
 #include "Sport/SportHelper.h"
@@ -20,7 +21,6 @@
 #include "Sport/Views/QXSportButton.h"
 #include "Sport/Views/QXSportTableHeaderCell.h"
 #include "Sport/Views/SportImages.h"
-#include "Tracks/Backup/AutoBackupHelper.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "Tracks/Store/TrackDataManager.h"
 

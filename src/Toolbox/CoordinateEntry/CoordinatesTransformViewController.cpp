@@ -1,5 +1,6 @@
 #include "Toolbox/CoordinateEntry/CoordinatesTransformViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -377,19 +378,18 @@ void CoordinatesTransformViewController::savePointData()
     auto point = InterestPointData::create();
     point->setCoordinate(isNorth() ? m_latitude : -m_latitude, isEast() ? m_longitude : -m_longitude);
     point->setRecordTime(platform::Clock::now());
-    auto *editor = new PoiEditorViewController;
-    editor->setPointData(point);
-    editor->setDelegate(this);
-    m_editor = editor;
-    if (navigationController())
-        navigationController()->pushViewController(editor, true);
-}
-
-void CoordinatesTransformViewController::didSavePoi(PoiEditorViewController *editor, const InterestPointDataPtr &)
-{
     platform::NavigationController *navigation = navigationController();
-    if (navigation && navigation->topViewController() == editor)
-        navigation->popToViewController(this, true);
+    if (!navigation)
+        return;
+    // Saving comes back to the form, unless the editor has already left.
+    QPointer<CoordinatesTransformViewController> self(this);
+    AppRoutes::shared().openPointEditor(this, point, QString(), [self](const InterestPointDataPtr &) {
+        platform::NavigationController *stack = self ? self->navigationController() : nullptr;
+        if (stack && self->m_editor && stack->topViewController() == self->m_editor)
+            stack->popToViewController(self, true);
+    });
+    platform::ViewController *top = navigation->topViewController();
+    m_editor = top != this ? top : nullptr;
 }
 
 void CoordinatesTransformViewController::registerForKeyboardNotifications()

@@ -2,7 +2,7 @@
 
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/Device/Location.h"
-#include "Points/Editor/PoiEditorViewController.h"
+#include "Platform/UI/ScrollView.h"
 #include "Toolbox/CoordinateEntry/CoordinateConversion.h"
 
 #include <QLineEdit>
@@ -13,9 +13,6 @@
 
 class CoordinatesTransformViewController;
 class QPushButton;
-namespace platform {
-class ScrollView;
-}
 
 class CoordinatesTransformViewControllerDelegate
 {
@@ -49,7 +46,7 @@ private:
 // Latitude and longitude typed in decimal degrees, degrees and decimal minutes, or degrees,
 // minutes and seconds, each with its hemisphere; the other two notations follow each edit.
 // Conversion mode saves the coordinate as a new interest point; picking mode hands it back.
-class CoordinatesTransformViewController : public KorvaViewController, public PoiEditorViewControllerDelegate
+class CoordinatesTransformViewController : public KorvaViewController
 {
     Q_OBJECT
 public:
@@ -100,8 +97,6 @@ public:
     void keyboardWillShown(double keyboardHeight);
     void keyboardWillBeHidden();
 
-    void didSavePoi(PoiEditorViewController *editor, const InterestPointDataPtr &point) override;
-
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -126,5 +121,6 @@ private:
     QPointer<CoordinateEntryField> m_currentTextField;
     QPointer<platform::ScrollView> m_scrollView;
     QPointer<QWidget> m_contentView;
-    QPointer<PoiEditorViewController> m_editor;
+    // The point editor this form opened, while it is up.
+    QPointer<platform::ViewController> m_editor;
 };

@@ -2,7 +2,6 @@
 
 #include "Base/Lifecycle/DeclaredLinks.h"
 #include "Core/Files/KorvaFileInfo.h"
-#include "Navigation/RouteSearch/KRRouteSearchResult.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Store/TrackDataManager.h"
 #include "Tracks/Model/TrackGeodesy.h"
@@ -475,26 +474,17 @@ void TrackHelper::clearTimeInfoForTrackSegments(TrackSegmentList &segments)
     }
 }
 
-KorvaTrackInfoPtr TrackHelper::createTrackInfoWithRouteResult(KRRouteSearch *, const KRRouteSearchResultPtr &result,
-                                                              const platform::LocationCoordinate2D &startCoordinate,
-                                                              const platform::LocationCoordinate2D &endCoordinate,
-                                                              qint8 trackType)
+KorvaTrackInfoPtr TrackHelper::createTemporaryTrackInfo(const QList<platform::LocationCoordinate2D> &coordinates,
+                                                        qint8 trackType)
 {
     QList<TrackPointRecord> records;
-    const auto add = [&records](const platform::LocationCoordinate2D &coordinate) {
+    records.reserve(coordinates.size());
+    for (const platform::LocationCoordinate2D &coordinate : coordinates) {
         TrackPointRecord record;
         record.latitude = coordinate.latitude;
         record.longitude = coordinate.longitude;
         records.append(record);
-    };
-    add(startCoordinate);
-    if (result && !result->routes.isEmpty() && result->routes.first()) {
-        for (const auto &step : std::as_const(result->routes.first()->steps)) {
-            for (quint64 i = 0; step && i < step->pointsCount(); ++i)
-                add(step->coordinateAt(i));
-        }
     }
-    add(endCoordinate);
 
     KorvaTrackInfoPtr info = KorvaTrackInfo::create();
     info->setStoreMark(KorvaTrackInfo::StoreMarkTemporary);

@@ -16,10 +16,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class KRRouteSearch;
-struct KRRouteSearchResult;
-using KRRouteSearchResultPtr = std::shared_ptr<KRRouteSearchResult>;
 
 // A coordinate region: centre and span in degrees of the map's coordinate system.
 struct TrackMapRegion
@@ -105,11 +104,28 @@ public:
     static void clearTimeInfoForTrackSegments(TrackSegmentList &segments);
 
     // A temporary track (store mark 4) of one segment: the start, every point of every step of
-    // the first route, the end; latitude and longitude only. Saved in the track store.
-    static KorvaTrackInfoPtr createTrackInfoWithRouteResult(KRRouteSearch *search, const KRRouteSearchResultPtr &result,
+    // the first route, the end; latitude and longitude only. Saved in the track store. The
+    // result is the route search's, whose routes hold steps of points; it is read where the
+    // route search is known, so the track tools need none of it.
+    template <class RouteResult>
+    static KorvaTrackInfoPtr createTrackInfoWithRouteResult(KRRouteSearch *, const std::shared_ptr<RouteResult> &result,
                                                             const platform::LocationCoordinate2D &startCoordinate,
                                                             const platform::LocationCoordinate2D &endCoordinate,
-                                                            qint8 trackType);
+                                                            qint8 trackType)
+    {
+        QList<platform::LocationCoordinate2D> coordinates{startCoordinate};
+        if (result && !result->routes.isEmpty() && result->routes.first()) {
+            for (const auto &step : std::as_const(result->routes.first()->steps)) {
+                for (quint64 i = 0; step && i < step->pointsCount(); ++i)
+                    coordinates.append(step->coordinateAt(i));
+            }
+        }
+        coordinates.append(endCoordinate);
+        return createTemporaryTrackInfo(coordinates, trackType);
+    }
+    // The same temporary track through the given coordinates.
+    static KorvaTrackInfoPtr createTemporaryTrackInfo(const QList<platform::LocationCoordinate2D> &coordinates,
+                                                      qint8 trackType);
 
     // New mark points (type 5) for another track, numbered by their position in the list plus
     // the offset. An attachment on the server is referred to by its id; a local one is copied

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Lists/BaseSearchView.h"
 #include "Controls/Lists/BaseTableView.h"
 #include "Controls/Screens/KorvaViewController.h"
@@ -99,7 +100,8 @@ private:
 // The album page of the search screen: albums matching the search text, twenty at a time.
 class AlbumSearchView : public BaseSearchView,
                         public AlbumCellDelegate,
-                        public TrackAlbumDetailViewControllerDelegate
+                        public TrackAlbumDetailViewControllerDelegate,
+                        public AlbumSearchPanel
 {
     Q_OBJECT
 public:
@@ -109,8 +111,9 @@ public:
 
     QString key() const { return m_key; }
     const QList<TrackAlbumDataPtr> &items() const { return m_items; }
+    QWidget *panelWidget() override { return this; }
     // The caller trims the text of white space and line ends.
-    void startToSearchKey(const QString &text);
+    void startToSearchKey(const QString &text) override;
     void searchTrackAlbumsAtPageIndex(quint64 page);
     void updateData() { searchTrackAlbumsAtPageIndex(1); }
     void loadMore();

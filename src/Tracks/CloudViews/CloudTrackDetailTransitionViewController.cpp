@@ -1,14 +1,13 @@
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
-#include "Map/OfflineViews/OfflineTrackDownload.h"
 #include "Map/Screens/QXMapView.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
-#include "Points/Marks/MarkPointViewController.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -82,9 +81,8 @@ void CloudTrackDetailTransitionViewController::viewDidLoad()
     platform::setBackgroundColor(view(), QColor(239, 239, 244));
     setupNav();
     m_infoVC = new CloudTrackInfoViewController;
-    m_markVC = new MarkPointViewController;
-    m_markVC->setIsCloudInterface(true);
-    m_pages.adopt(m_trackDetailVC, m_infoVC, m_markVC);
+    m_markVC = AppRoutes::shared().makeTrackMarksPage(true, {});
+    m_pages.adopt(m_trackDetailVC, m_infoVC, m_markVC ? m_markVC->pageViewController() : nullptr);
     setupContentView();
     m_pagingEnabled = m_trackDetailVC->trackData() != nullptr;
     if (m_pagingEnabled)
@@ -165,7 +163,7 @@ void CloudTrackDetailTransitionViewController::pageReached(int index)
     platform::ViewController *child = m_pages.page(index);
     if (index == 1)
         m_infoVC->setTrackData(data);
-    else if (index == 2)
+    else if (index == 2 && m_markVC)
         m_markVC->setTrackData(data);
     if (child && index != m_currentPage) {
         if (platform::ViewController *previous = m_pages.page(m_currentPage)) {
@@ -317,7 +315,7 @@ void CloudTrackDetailTransitionViewController::offlineButtonTapped()
         return;
     // The tab's own source: each task screen counts its tiles for that source only.
     const KRMapSourcePtr source = m_trackDetailVC->mapView() ? m_trackDetailVC->mapView()->mapSource() : nullptr;
-    OfflineTrackDownload::offerDownload(this, data, source);
+    AppRoutes::shared().offerOfflineDownloadAlongTrack(this, data, source);
 }
 
 // ---- owner actions

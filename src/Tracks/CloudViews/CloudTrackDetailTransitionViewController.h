@@ -13,7 +13,7 @@
 
 #include <memory>
 
-class MarkPointViewController;
+class TrackMarksPage;
 class TrackShareHelper;
 
 // The one screen every cloud track opens in: the map tab (which loads the track), the info
@@ -33,7 +33,7 @@ public:
 
     NewCloudTrackDetailViewController *trackDetailVC() const { return m_trackDetailVC; }
     CloudTrackInfoViewController *infoVC() const { return m_infoVC; }
-    MarkPointViewController *markVC() const { return m_markVC; }
+    TrackMarksPage *markVC() const { return m_markVC; }
     KorvaTrackDataPtr trackData();
     void setTrackData(const KorvaTrackDataPtr &data) { m_trackData = data; }
     platform::SegmentedControl *segmentControl() const { return m_segmentControl; }
@@ -75,7 +75,7 @@ private:
 
     NewCloudTrackDetailViewController *m_trackDetailVC = nullptr;
     CloudTrackInfoViewController *m_infoVC = nullptr;
-    MarkPointViewController *m_markVC = nullptr;
+    TrackMarksPage *m_markVC = nullptr;
     KorvaTrackDataPtr m_trackData;
     QPointer<platform::SegmentedControl> m_segmentControl;
     TrackDetailPages m_pages;

@@ -1,14 +1,13 @@
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
-#include "Points/Marks/MarkPointViewController.h"
 
 #include "Base/Dates/DateUtility.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/ConfirmViews.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
 #include "Map/Data/KRMapViewData.h"
-#include "Map/OfflineViews/OfflineTrackDownload.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/Geocoding/BatchAddressParseHelper.h"
@@ -126,10 +125,14 @@ void LocalTrackDetailTransitionViewController::viewDidLoad()
     m_infoVC = new LocalTrackInfoViewController;
     m_infoVC->setIsOpenKmlOrGpx(m_isOpenKmlOrGpx);
     m_infoVC->setTrackData(trackData());
-    m_markVC = new MarkPointViewController;
-    m_markVC->setTrackData(trackData());
-    m_markVC->setDelegate(this);
-    m_pages.adopt(m_trackDetailVC, m_infoVC, m_markVC);
+    QPointer<LocalTrackDetailTransitionViewController> self(this);
+    m_markVC = AppRoutes::shared().makeTrackMarksPage(false, [self] {
+        if (self)
+            self->updateMap();
+    });
+    if (m_markVC)
+        m_markVC->setTrackData(trackData());
+    m_pages.adopt(m_trackDetailVC, m_infoVC, m_markVC ? m_markVC->pageViewController() : nullptr);
     // Every page is laid at once: the info and mark pages have the track from the start.
     m_pages.makeContentView(this);
     viewDidLayoutSubviews();
@@ -365,7 +368,7 @@ void LocalTrackDetailTransitionViewController::offlineButtonTapped()
     const KorvaTrackDataPtr data = trackData();
     if (!data)
         return;
-    OfflineTrackDownload::offerDownload(this, data, KRMapViewData::sharedInstance().mapSource());
+    AppRoutes::shared().offerOfflineDownloadAlongTrack(this, data, KRMapViewData::sharedInstance().mapSource());
 }
 
 void LocalTrackDetailTransitionViewController::continueTrack()
@@ -501,7 +504,7 @@ void LocalTrackDetailTransitionViewController::repairTrack()
     });
 }
 
-void LocalTrackDetailTransitionViewController::updateMap(MarkPointViewController *)
+void LocalTrackDetailTransitionViewController::updateMap()
 {
     if (m_trackDetailVC)
         m_trackDetailVC->reloadView();

@@ -5,7 +5,6 @@
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/TableView.h"
-#include "Points/Marks/MarkPointViewController.h"
 #include "Tracks/Detail/NewLocalTrackDetailViewController.h"
 #include "Tracks/Detail/QXAnalysisChartView.h"
 #include "Tracks/Detail/QXTrackPointMessageView.h"
@@ -19,9 +18,9 @@
 
 
 class LocalTrackInfoViewController;
-class MarkPointViewController;
 class TrackContinueRecordHelper;
 class TrackExportImageHelper;
+class TrackMarksPage;
 class TrackMergeHelper;
 
 // The detail of one local track: the map page, the info page and the mark list side by side
@@ -31,8 +30,7 @@ class TrackMergeHelper;
 class LocalTrackDetailTransitionViewController : public KorvaViewController,
                                                  public platform::ScrollViewDelegate,
                                                  public FloatingMenuViewDelegate,
-                                                 public LocalTrackDetailDelegate,
-                                                 public MarkPointViewControllerDelegate
+                                                 public LocalTrackDetailDelegate
 {
     Q_OBJECT
 public:
@@ -47,7 +45,7 @@ public:
     NewLocalTrackDetailViewController *trackDetailVC() const { return m_trackDetailVC; }
     void setTrackDetailVC(NewLocalTrackDetailViewController *page);
     LocalTrackInfoViewController *infoVC() const { return m_infoVC; }
-    MarkPointViewController *markVC() const { return m_markVC; }
+    TrackMarksPage *markVC() const { return m_markVC; }
     bool isOpenKmlOrGpx() const { return m_isOpenKmlOrGpx; }
     void setIsOpenKmlOrGpx(bool open) { m_isOpenKmlOrGpx = open; }
     KorvaTrackDataPtr trackData();
@@ -63,7 +61,7 @@ public:
     void moreActionBtnClick();
     void didSelecteIndex(FloatingMenuView *menu, qint64 index) override;
     // Photos imported on the marks page: the map shows the new marks.
-    void updateMap(MarkPointViewController *list) override;
+    void updateMap();
     bool canEditTrack();
 
     void shareMyTrack();
@@ -99,7 +97,7 @@ private:
 
     NewLocalTrackDetailViewController *m_trackDetailVC = nullptr;
     LocalTrackInfoViewController *m_infoVC = nullptr;
-    MarkPointViewController *m_markVC = nullptr;
+    TrackMarksPage *m_markVC = nullptr;
     bool m_isOpenKmlOrGpx = false;
     KorvaTrackDataPtr m_trackData;
     QPointer<platform::SegmentedControl> m_segmentControl;

@@ -1,7 +1,7 @@
 #include "Tracks/Detail/NewBaseTrackDetailViewController.h"
-#include "Navigation/Guidance/LineNavigationTableViewController.h"
 #include "Tracks/Discover/TrackSearchResultViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/WebPage/QWebViewController.h"
@@ -13,7 +13,6 @@
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
-#include "Map/MainMap/TrackMainViewController.h"
 #include "Map/Overlays/PolylineTag.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Core/Setting/SettingManager.h"
@@ -22,7 +21,6 @@
 #include "Platform/UI/Animation.h"
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/ToolItems/FullScreenToggleItem.h"
-#include "Points/Marks/FileListViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Map/AnnotationClustering.h"
 #include "Platform/Foundation/Localization.h"
@@ -456,11 +454,11 @@ void NewBaseTrackDetailViewController::collectionViewClickAction()
     platform::NavigationController *navigation = navigationController();
     if (!index || !navigation)
         return;
-    auto *browser = new FileListViewController;
-    browser->setTrackData(currentSelTrackData());
-    browser->setCurrentIndex(*index);
-    browser->setIsCloudTrack(m_type == 1);
-    navigation->pushViewController(browser, true);
+    MarkBrowserRequest request;
+    request.track = currentSelTrackData();
+    request.index = *index;
+    request.cloud = m_type == 1;
+    AppRoutes::shared().openMarkBrowser(this, request);
 }
 
 void NewBaseTrackDetailViewController::scrollViewDidEndDragging(platform::ScrollView *, bool willDecelerate)
@@ -597,15 +595,22 @@ void NewBaseTrackDetailViewController::onLongClick(KRMapView *, const platform::
     if (m_distanceLines)
         mapView()->removeOverlay(m_distanceLines);
     if (!m_locationInfoView) {
-        auto *panel = new LocationInfoView(view());
-        panel->setDelegate(this);
+        QPointer<NewBaseTrackDetailViewController> self(this);
+        LocationInfoPanel *panel = AppRoutes::shared().makeLocationInfoPanel(
+            view(), [self](int type, const platform::LocationCoordinate2D &gps, const QString &) {
+                if (self)
+                    self->locationInfoViewDidClickButtonWithType(type, gps);
+            });
+        if (!panel)
+            return;
         // This page adds no interest point.
-        panel->setButtonHidden(LocationInfoView::InterestPoint, true);
-        m_locationInfoView = panel;
+        panel->setButtonHidden(LocationInfoPanel::InterestPoint, true);
+        m_locationPanel = panel;
+        m_locationInfoView = panel->panelWidget();
     }
-    m_locationInfoView->setupViewForCoordinate(coordinate, mapView());
+    m_locationPanel->setupViewForCoordinate(coordinate, mapView());
     SettingManager &settings = SettingManager::defaultManager();
-    const int h = LocationInfoView::heightForLayers(settings.shouldDisplayContours(), settings.shouldDisplayRoadNetwork());
+    const int h = LocationInfoPanel::heightForLayers(settings.shouldDisplayContours(), settings.shouldDisplayRoadNetwork());
     m_locationInfoView->setGeometry(0, view()->height() - h, view()->width(), h);
     m_locationInfoView->show();
     m_locationInfoView->raise();
@@ -642,7 +647,7 @@ void NewBaseTrackDetailViewController::addLocationAnnotationForMapCoordinate(con
     m_anyPoint = point;
     m_distanceLines = std::make_shared<KRPolyline>(
         std::vector<platform::MapPoint>{platform::MapPointForCoordinate(user), platform::MapPointForCoordinate(coordinate)});
-    setPolylineTag(*m_distanceLines, TrackMainViewController::LongPressLine);
+    setPolylineTag(*m_distanceLines, KorvaMapViewController::LongPressLine);
     map->addOverlay(m_distanceLines);
     m_cornerAnnotation = std::make_shared<NorthCornorAnnotation>(user);
     m_cornerAnnotation->setTitle(KRLocalizedString(QStringLiteral("夹角")));
@@ -650,8 +655,8 @@ void NewBaseTrackDetailViewController::addLocationAnnotationForMapCoordinate(con
     m_cornerAnnotation->setFillColor(QColor(209, 95, 246, 77));
     m_cornerAnnotation->setRadius(50);
     m_cornerAnnotation->setClockWise(true);
-    m_cornerAnnotation->setAngle(TrackMainViewController::cornerAngle(map->convertCoordinateToPointToView(user, map),
-                                                                      map->convertCoordinateToPointToView(coordinate, map)));
+    m_cornerAnnotation->setAngle(KorvaMapViewController::cornerAngle(map->convertCoordinateToPointToView(user, map),
+                                                                     map->convertCoordinateToPointToView(coordinate, map)));
     map->addAnnotation(m_cornerAnnotation);
 }
 
@@ -669,8 +674,9 @@ void NewBaseTrackDetailViewController::hideLocationInfo()
     const int top = m_mapFullScreen ? 0 : kTopBar;
     const int bottom = m_mapFullScreen ? 0 : m_subView->height();
     const QRect target(0, top, map->width(), std::max(0, view()->height() - bottom - top));
-    QPointer<LocationInfoView> panel = m_locationInfoView;
+    QPointer<QWidget> panel = m_locationInfoView;
     m_locationInfoView = nullptr;
+    m_locationPanel = nullptr;
     QPointer<NewBaseTrackDetailViewController> self(this);
     auto finish = [self, panel](bool) {
         if (panel) {
@@ -701,23 +707,16 @@ void NewBaseTrackDetailViewController::regionDidChangeAnimated(KRMapView *map, b
     KorvaMapViewController::regionDidChangeAnimated(map, animated);
     // After a pan or zoom the panel's coordinate and zoom-dependent layer lines follow, with
     // no new requests.
-    if (m_locationInfoView && mapView())
-        m_locationInfoView->refreshLocationViewforMapView(mapView(), m_anyPoint ? m_anyPoint->coordinate() : mapView()->centerCoordinate(),
+    if (locationPanel() && mapView())
+        locationPanel()->refreshLocationViewforMapView(mapView(), m_anyPoint ? m_anyPoint->coordinate() : mapView()->centerCoordinate(),
                                                           false);
-}
-
-void NewBaseTrackDetailViewController::locationInfoViewDidClickButton(LocationInfoView *, int type,
-                                                                      const platform::LocationCoordinate2D &gps,
-                                                                      const KRReverseGeoCodeResultPtr &)
-{
-    locationInfoViewDidClickButtonWithType(type, gps);
 }
 
 void NewBaseTrackDetailViewController::locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps)
 {
     SettingManager &settings = SettingManager::defaultManager();
     switch (type) {
-    case LocationInfoView::Share: {
+    case LocationInfoPanel::Share: {
         const QString text = StringMap::formatedStringFromCoordinate(gps.latitude, gps.longitude, int(settings.jingweduFormat()))
                                  .value_or(QString());
         if (QClipboard *clipboard = QGuiApplication::clipboard())
@@ -725,19 +724,19 @@ void NewBaseTrackDetailViewController::locationInfoViewDidClickButtonWithType(in
         ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("坐标已复制")));
         break;
     }
-    case LocationInfoView::Contours:
+    case LocationInfoPanel::Contours:
         if (!settings.shouldDisplayContours())
             ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("加载等高线开关未打开，请到“设置图层”界面打开加载等高线开关")));
         else
             checkToShouDongDownloadContourWithCoordinate(gps);
         break;
-    case LocationInfoView::RoadNetwork:
+    case LocationInfoPanel::RoadNetwork:
         if (!settings.shouldDisplayRoadNetwork())
             ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("加载路网开关未打开，请到“设置图层”界面打开加载路网开关")));
         else
             checkToShouDongDownloadRoadNetworkWithCoordinate(gps);
         break;
-    case LocationInfoView::GoHere: {
+    case LocationInfoPanel::GoHere: {
         KRUserLocation *user = KRLocationService::sharedService().userLocation();
         const std::optional<platform::Location> here = user ? user->location() : std::nullopt;
         if (here && platform::MetersBetweenMapPoints(platform::MapPointForCoordinate(here->coordinate()),
@@ -745,15 +744,11 @@ void NewBaseTrackDetailViewController::locationInfoViewDidClickButtonWithType(in
             ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("距离当前位置太近,设置目的地无效")));
             break;
         }
-        auto *chooser = new LineNavigationTableViewController;
-        chooser->setTargetGpsCoord(gps);
         if (navigationController())
-            navigationController()->pushViewController(chooser, true);
-        else
-            delete chooser;
+            AppRoutes::shared().openNavigationChooser(this, gps);
         break;
     }
-    case LocationInfoView::SearchAround:
+    case LocationInfoPanel::SearchAround:
         if (navigationController())
             navigationController()->pushViewController(TrackSearchResultViewController::aroundPoint(gps), true);
         break;

@@ -3,7 +3,6 @@
 #include "Map/AnnotationViews/NorthCornorAnnotation.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/MainMap/MainMapLocationInfoView.h"
-#include "Navigation/PlaceViews/LocationInfoView.h"
 #include "Map/Overlays/KRPolyline.h"
 #include "Map/Screens/KorvaMapViewController.h"
 #include "Platform/UI/CollectionView.h"
@@ -24,6 +23,7 @@ class BottomClickView;
 class BottomClickViewDelegate;
 class FullScreenToggleItem;
 class KRPointAnnotation;
+class LocationInfoPanel;
 class LocationAnnotation;
 class MilepostItem;
 class QLabel;
@@ -40,8 +40,7 @@ class ImageView;
 class NewBaseTrackDetailViewController : public KorvaMapViewController,
                                          public platform::CollectionViewDataSource,
                                          public platform::CollectionViewDelegate,
-                                         public TrackMarkDetailCellDelegate,
-                                         public LocationInfoViewDelegate
+                                         public TrackMarkDetailCellDelegate
 {
     Q_OBJECT
 public:
@@ -130,11 +129,9 @@ public:
     std::shared_ptr<NorthCornorAnnotation> cornerAnnotation() const { return m_cornerAnnotation; }
     // The panel's actions: 0 share, 1 contours, 2 road network, 3 go here.
     void locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps);
-    void locationInfoViewDidClickButton(LocationInfoView *panel, int type, const platform::LocationCoordinate2D &gps,
-                                        const KRReverseGeoCodeResultPtr &result) override;
     // The location panel of the long-press tools, while it is up.
     virtual QWidget *locationInfoView() const;
-    LocationInfoView *locationPanel() const { return m_locationInfoView; }
+    LocationInfoPanel *locationPanel() const { return m_locationInfoView ? m_locationPanel : nullptr; }
     virtual void hideLocationInfo();
     bool isMapFullScreen() const { return m_mapFullScreen; }
 
@@ -211,7 +208,8 @@ private:
     platform::AnnotationPtr m_anyPoint;
     std::shared_ptr<KRPolyline> m_distanceLines;
     std::shared_ptr<NorthCornorAnnotation> m_cornerAnnotation;
-    QPointer<LocationInfoView> m_locationInfoView;
+    QPointer<QWidget> m_locationInfoView;
+    LocationInfoPanel *m_locationPanel = nullptr;
     AnalysisItem *m_analysisItem = nullptr;
     MilepostItem *m_milepostItem = nullptr;
     FullScreenToggleItem *m_fullScreenItem = nullptr;

@@ -1,6 +1,7 @@
 #include "Tracks/Detail/NewLocalTrackDetailViewController.h"
 
 #include "Base/Dates/NSDateHelper.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -14,7 +15,6 @@
 #include "Messaging/Store/LocalMessageManager.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Navigation/Engine/NavigationManager.h"
-#include "Navigation/Guidance/TrackNavigationHelper.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -27,7 +27,6 @@
 #include "Tracks/Detail/QXTrackPointMessageView.h"
 #include "Tracks/Detail/TrackDetailImages.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
-#include "Points/Marks/MarkPointEditorViewController.h"
 #include "Tracks/Edit/TrackDetailEditActions.h"
 #include "Tracks/Detail/TrackDetailSubInfoView.h"
 #include "Tracks/FileFormats/RouteGPXParser.h"
@@ -350,7 +349,7 @@ void NewLocalTrackDetailViewController::trackNavigationItemTapped()
     auto startSetUp = [self, info] {
         if (!self || !info)
             return;
-        self->m_navigationHelper = TrackNavigationHelper::showNaviSettingWithFatherViewController(self.data(), info);
+        AppRoutes::shared().openTrackNavigationSetup(self.data(), info);
     };
     if (navigation.status() == 1) {
         const KorvaTrackInfoPtr navigated = navigation.localNavigationTrack();
@@ -486,13 +485,7 @@ void NewLocalTrackDetailViewController::markPointEditItemTapped()
     const TrackPointDataPtr mark = selectedMark();
     if (!mark || !navigationController())
         return;
-    auto *editor = new MarkPointEditorViewController;
-    editor->setFlagStr(MarkPointEditorViewController::editFlag());
-    if (const auto first = trackData() ? trackData()->firstPoint() : std::nullopt)
-        editor->setFirstPoint(first->coordinate());
-    editor->setTrackData(trackData());
-    editor->setPointInfo(mark);
-    navigationController()->pushViewController(editor, true);
+    AppRoutes::shared().openMarkEditor(this, trackData(), mark);
 }
 
 void NewLocalTrackDetailViewController::markPointDeleteItemTapped()

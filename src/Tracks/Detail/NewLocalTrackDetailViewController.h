@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-class TrackNavigationHelper;
 
 class AnalysisItem;
 class FullScreenToggleItem;
@@ -128,8 +127,6 @@ private:
     BottomClickView *m_trackBottomView = nullptr;
     BottomClickView *m_importBottomView = nullptr;
     BottomClickView *m_markBottomView = nullptr;
-    // The starter of a navigation along this track, kept while its screens are open.
-    std::shared_ptr<TrackNavigationHelper> m_navigationHelper;
     std::vector<platform::ObserverToken> m_observers;
     bool m_importDone = false;
     bool m_importing = false;

@@ -27,9 +27,11 @@ void TrackDetailPages::adopt(platform::ViewController *map, platform::ViewContro
 {
     m_pages = {map, info, marks};
     for (platform::ViewController *page : m_pages)
-        m_screen->addChildViewController(page);
+        if (page)
+            m_screen->addChildViewController(page);
     for (platform::ViewController *page : m_pages)
-        page->didMoveToParentViewController(m_screen);
+        if (page)
+            page->didMoveToParentViewController(m_screen);
 }
 
 platform::ViewController *TrackDetailPages::page(int index) const
@@ -49,6 +51,8 @@ platform::ScrollView *TrackDetailPages::makeContentView(platform::ScrollViewDele
     m_contentView->setScrollEnabled(false);
     const int placedNow = m_placement == Placement::AllAtOnce ? kCount : 1;
     for (int i = 0; i < placedNow; ++i) {
+        if (!m_pages[i])
+            continue;
         m_contentView->addSubviewInContent(m_pages[i]->view(), QRectF());
         m_placed[i] = true;
     }

@@ -26,7 +26,8 @@ public:
 
     // The map / info / marks switch for the bar; a new segment goes to onChange.
     platform::SegmentedControl *makeSwitch(int width, std::function<void(int)> onChange) const;
-    // Makes the pages the screen's children, in order.
+    // Makes the pages the screen's children, in order. A page that could not be made is
+    // null and leaves its slot empty.
     void adopt(platform::ViewController *map, platform::ViewController *info, platform::ViewController *marks);
     platform::ViewController *page(int index) const;
     // The scroll view, with finger paging off; holds the map page, or every page.

@@ -8,10 +8,10 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Detail/TrackDetailImages.h"
+#include "Tracks/Model/TrackMarkText.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QRegularExpression>
 
 namespace {
 
@@ -45,22 +45,7 @@ TrackMarkDetailCell::TrackMarkDetailCell(QWidget *parent) : platform::Collection
 
 QString TrackMarkDetailCell::htmlForName(const QString &name)
 {
-    // Only web addresses; phone numbers and mail addresses stay plain text.
-    static const QRegularExpression web(QStringLiteral(R"((?:https?://|www\.)[^\s<>"'，。]+)"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    QString html;
-    qsizetype last = 0;
-    QRegularExpressionMatchIterator it = web.globalMatch(name);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        html += name.mid(last, match.capturedStart() - last).toHtmlEscaped();
-        const QString link = match.captured();
-        const QString href = link.startsWith(QStringLiteral("www."), Qt::CaseInsensitive) ? QStringLiteral("http://") + link : link;
-        html += QStringLiteral("<a href=\"%1\">%2</a>").arg(href.toHtmlEscaped(), link.toHtmlEscaped());
-        last = match.capturedEnd();
-    }
-    html += name.mid(last).toHtmlEscaped();
-    return html;
+    return TrackMarkText::htmlForName(name);
 }
 
 void TrackMarkDetailCell::linkActivated(const QString &link)

@@ -1,8 +1,8 @@
 #include "Tracks/Discover/BasicTrackMapResultViewController.h"
 
 #include "Navigation/Engine/NavigationManager.h"
-#include "Navigation/Guidance/TrackNavigationHelper.h"
 #include "Tracks/List/UITrackAssistObject.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
@@ -12,7 +12,6 @@
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Data/KRPointAnnotation.h"
-#include "Points/Marks/FileListViewController.h"
 #include "Map/Screens/QXMapView.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Platform/Foundation/Localization.h"
@@ -563,7 +562,7 @@ void BasicTrackMapResultViewController::startNavWithTrack(const KorvaTrackInfoPt
     QPointer<BasicTrackMapResultViewController> self(this);
     auto openSettings = [self, track] {
         if (self)
-            self->m_trackNavigationHelper = TrackNavigationHelper::showNaviSettingWithFatherViewController(self.data(), track);
+            AppRoutes::shared().openTrackNavigationSetup(self.data(), track);
     };
     NavigationManager &navigation = NavigationManager::sharedManager();
     if (navigation.status() != 1) {
@@ -613,10 +612,10 @@ void BasicTrackMapResultViewController::openMarkPointOnMap(const platform::Annot
     if (!shown || !m_markOrigins.contains(shown->point().get()))
         return;
     const auto [mark, data] = m_markOrigins.value(shown->point().get());
-    auto *browser = new FileListViewController;
-    browser->setTrackData(data);
-    browser->setCurrentIndex(data->placeMarks().indexOf(mark));
-    browser->setDefaultPoint(mark);
-    browser->setIsCloudTrack(data->trackInfo() && data->trackInfo()->trackId() > 0);
-    pushViewController(browser);
+    MarkBrowserRequest request;
+    request.track = data;
+    request.index = data->placeMarks().indexOf(mark);
+    request.defaultPoint = mark;
+    request.cloud = data->trackInfo() && data->trackInfo()->trackId() > 0;
+    AppRoutes::shared().openMarkBrowser(this, request);
 }

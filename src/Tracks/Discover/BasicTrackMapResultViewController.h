@@ -15,7 +15,6 @@
 #include <functional>
 
 class QPushButton;
-class TrackNavigationHelper;
 
 
 // Cloud track search results on the map, one track at a time: the current result's track is
@@ -73,7 +72,6 @@ public:
     void navigateTapped();
     // Along a stored track: the navigation settings, after asking when a navigation is under way.
     void startNavWithTrack(const KorvaTrackInfoPtr &track);
-    TrackNavigationHelper *trackNavigationHelper() const { return m_trackNavigationHelper.get(); }
     void retryTapped();
     void gotoTrackDetail(const KorvaTrackInfoPtr &track);
     bool checkLogin();
@@ -129,6 +127,5 @@ private:
     QPointer<QPushButton> m_rightArrow;
     QPointer<QPushButton> m_displayOtherTrackButton;
     QPointer<AddTrackToAlbumView> m_albumView;
-    std::shared_ptr<TrackNavigationHelper> m_trackNavigationHelper;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -1,8 +1,8 @@
 #include "Tracks/Discover/DiscoverTrackViewController.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Gradients/AKGradientButton.h"
-#include "Navigation/GlobalSearch/SearchViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Localization.h"
@@ -185,7 +185,7 @@ bool DiscoverTrackViewController::eventFilter(QObject *watched, QEvent *event)
 void DiscoverTrackViewController::openGlobalSearch()
 {
     if (navigationController())
-        pushViewController(new SearchViewController);
+        AppRoutes::shared().openGlobalSearch(this);
 }
 
 void DiscoverTrackViewController::viewDidLayoutSubviews()

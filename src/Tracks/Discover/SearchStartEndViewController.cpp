@@ -1,6 +1,7 @@
 #include "Tracks/Discover/SearchStartEndViewController.h"
 
 #include "Base/Dates/DateUtility.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Core/Setting/SettingManager.h"
@@ -41,8 +42,6 @@ SearchStartEndViewController::~SearchStartEndViewController()
         m_tableView->setDataSource(nullptr);
         m_tableView->setTableDelegate(nullptr);
     }
-    if (m_coordinatePickerVC && !m_coordinatePickerVC->navigationController())
-        delete m_coordinatePickerVC.data();
 }
 
 KorvGeocoder *SearchStartEndViewController::geocoder()
@@ -52,17 +51,6 @@ KorvGeocoder *SearchStartEndViewController::geocoder()
         m_geocoder->setDelegate(this);
     }
     return m_geocoder.get();
-}
-
-PoiPositionPickerViewController *SearchStartEndViewController::coordinatePickerVC()
-{
-    if (!m_coordinatePickerVC) {
-        m_coordinatePickerVC = new PoiPositionPickerViewController;
-        m_coordinatePickerVC->setConfirmTitle(KRLocalizedString(QStringLiteral("选择当前位置")));
-        m_coordinatePickerVC->setIsPush(true);
-        m_coordinatePickerVC->setDelegate(this);
-    }
-    return m_coordinatePickerVC;
 }
 
 void SearchStartEndViewController::viewDidLoad()
@@ -241,16 +229,23 @@ void SearchStartEndViewController::setSearchPointType(int type, const SearchStar
 void SearchStartEndViewController::selectPointViewSelectPointType(SelectPointView *, int type)
 {
     m_currentSelectPointType = type;
-    PoiPositionPickerViewController *picker = coordinatePickerVC();
-    picker->setTitle(KRLocalizedString(type == 0 ? QStringLiteral("选择起点") : QStringLiteral("选择终点")));
-    if (navigationController() && !picker->navigationController())
-        navigationController()->pushViewController(picker, true);
+    // One picker at a time: a second tap while it opens does not stack another.
+    platform::NavigationController *navigation = navigationController();
+    if (!navigation || navigation->topViewController() != this)
+        return;
+    QPointer<SearchStartEndViewController> self(this);
+    AppRoutes::shared().pickPosition(this, KRLocalizedString(type == 0 ? QStringLiteral("选择起点") : QStringLiteral("选择终点")),
+                                     KRLocalizedString(QStringLiteral("选择当前位置")),
+                                     [self](const platform::LocationCoordinate2D &picked) {
+                                         if (self)
+                                             self->didSelectCoordinate(picked);
+                                     });
 }
 
-void SearchStartEndViewController::didSelectCoordinate(PoiPositionPickerViewController *, const QGeoCoordinate &coordinate)
+void SearchStartEndViewController::didSelectCoordinate(const platform::LocationCoordinate2D &coordinate)
 {
     m_isManualSelectPoint = true;
-    geocodeCoordinate({coordinate.latitude(), coordinate.longitude()});
+    geocodeCoordinate(coordinate);
     if (navigationController())
         navigationController()->popToViewController(this, true);
 }

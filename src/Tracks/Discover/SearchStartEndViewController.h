@@ -2,10 +2,11 @@
 
 #include "Controls/Screens/KorvaViewController.h"
 #include "Navigation/Geocoding/KorvGeocoder.h"
+#include "Platform/Device/Location.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ImageView.h"
-#include "Points/Map/PoiPositionPickerViewController.h"
 #include "Tracks/Discover/SearchStartEndCoreData.h"
 #include "Tracks/Discover/SelectPointHistoryCell.h"
 #include "Tracks/Discover/SelectPointView.h"
@@ -26,8 +27,7 @@ class SearchStartEndViewController : public KorvaViewController,
                                      public platform::TableViewDelegate,
                                      public SelectPointViewDelegate,
                                      public SelectPointHistoryCellDelegate,
-                                     public KorvGeocoderDelegate,
-                                     public PoiPositionPickerViewControllerDelegate
+                                     public KorvGeocoderDelegate
 {
     Q_OBJECT
 public:
@@ -49,7 +49,6 @@ public:
     platform::TableView *tableView() const { return m_tableView; }
     QPushButton *footerBtn() const { return m_footerBtn; }
     platform::BarButtonItem *searchBtn() const { return m_searchBtn; }
-    PoiPositionPickerViewController *coordinatePickerVC();
 
     void geocodeCoordinate(const platform::LocationCoordinate2D &coordinate);
     void setSearchPointType(int type, const SearchStartEndModel &model);
@@ -63,7 +62,8 @@ public:
     void didGeocodeLocation(KorvGeocoder *geocoder, float latitude, float longitude, const QString &identifier,
                             const AddressComponentsPtr &components, const std::optional<QVariantList> &pois) override;
     void baiduGeocodeLocationFailed(KorvGeocoder *geocoder, float latitude, float longitude, const QString &identifier) override;
-    void didSelectCoordinate(PoiPositionPickerViewController *picker, const QGeoCoordinate &coordinate) override;
+    // A point picked on the map, in WGS-84, for the point type being chosen.
+    void didSelectCoordinate(const platform::LocationCoordinate2D &coordinate);
 
     int numberOfSectionsInTableView(platform::TableView *tableView) override;
     int numberOfRowsInSection(platform::TableView *, int) override { return 1; }
@@ -94,7 +94,6 @@ private:
     // The coordinate each point type is being located at, until its answer or its timeout.
     std::optional<platform::LocationCoordinate2D> m_pending[2];
     platform::PerformId m_timeouts[2] = {0, 0};
-    QPointer<PoiPositionPickerViewController> m_coordinatePickerVC;
     QPointer<SelectPointView> m_selectPointView;
     QPointer<platform::TableView> m_tableView;
     QPointer<QPushButton> m_footerBtn;

@@ -1,16 +1,15 @@
 #include "Tracks/Edit/TrackAddPlaceMarkHelper.h"
 
 #include "Base/Helpers/SystemAuthorizationHelper.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
-#include "Points/Editor/PoiAlbumPickerViewController.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Detail/TrackDerivation.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
-#include "Tracks/List/TrackListLinks.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QFile>
@@ -79,11 +78,7 @@ void TrackAddPlaceMarkHelper::pushPhotoPicker(platform::ViewController *from, co
     }
     if (!from || !from->navigationController())
         return;
-    auto *picker = new PoiAlbumPickerViewController;
-    picker->setTitle(title);
-    picker->setLimit(kPhotoPickLimit);
-    picker->setCompletion(std::move(done));
-    from->navigationController()->pushViewController(picker, true);
+    AppRoutes::shared().pickPhotos(from, title, kPhotoPickLimit, std::move(done));
 }
 
 void TrackAddPlaceMarkHelper::trackAddPicPlaceMarkPoint()
@@ -187,19 +182,22 @@ void TrackAddPlaceMarkHelper::addMarkPointViewControllerDidGeneratedNewPoint(Spl
 // ---- interest points
 
 void TrackAddPlaceMarkHelper::presentInterestPointChoice(platform::ViewController *from,
-                                                         InterestPointChoiceViewControllerDelegate *delegate)
+                                                         std::function<void(const std::optional<InterestPointList> &points)> chosen)
 {
     if (!from)
         return;
-    auto *choice = new InterestPointChoiceViewController;
-    choice->setSelectionMode(InterestPointChoiceViewController::Multiple);
-    choice->setDelegate(delegate);
-    from->presentViewController(TrackListLinks::navigationWithRoot(choice), true);
+    PointChoiceRequest request;
+    request.multiple = true;
+    AppRoutes::shared().choosePoints(from, request, std::move(chosen));
 }
 
 void TrackAddPlaceMarkHelper::trackAddInterestPointAsPlaceMarkPoint()
 {
-    presentInterestPointChoice(m_trackViewCTr, this);
+    QPointer<TrackAddPlaceMarkHelper> self(this);
+    presentInterestPointChoice(m_trackViewCTr, [self](const std::optional<InterestPointList> &points) {
+        if (self)
+            self->didSelectPoints(points);
+    });
 }
 
 std::optional<QVariantMap> TrackAddPlaceMarkHelper::resaveNewFileWithFileInfo(const KorvaFileInfoPtr &file)
@@ -251,7 +249,7 @@ TrackPointDataList TrackAddPlaceMarkHelper::marksFromInterestPoint(const Interes
     return marks;
 }
 
-void TrackAddPlaceMarkHelper::didSelectPoints(InterestPointChoiceViewController *, const std::optional<InterestPointList> &points)
+void TrackAddPlaceMarkHelper::didSelectPoints(const std::optional<InterestPointList> &points)
 {
     TrackPointDataList marks;
     int added = 0;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Points/List/InterestPointChoiceViewController.h"
 #include "Points/Model/InterestPointData.h"
 #include "Tracks/Detail/SplitTrackViewController.h"
 #include "Tracks/Model/KorvaTrackData.h"
@@ -9,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 namespace platform {
 class ViewController;
@@ -16,9 +16,7 @@ class ViewController;
 
 // Adds marks to a stored track from album photos, from texts at picked track points and from
 // interest points; each addition is saved at once with the track set back to not backed up.
-class TrackAddPlaceMarkHelper : public QObject,
-                                public AddMarkpointDelegate,
-                                public InterestPointChoiceViewControllerDelegate
+class TrackAddPlaceMarkHelper : public QObject, public AddMarkpointDelegate
 {
     Q_OBJECT
 public:
@@ -36,7 +34,8 @@ public:
     void didSelectPhotos(const QStringList &paths);
     void addMarkPointViewControllerDidGeneratedNewPoint(SplitTrackViewController *screen,
                                                         const TrackPointDataPtr &mark) override;
-    void didSelectPoints(InterestPointChoiceViewController *screen, const std::optional<InterestPointList> &points) override;
+    // Nullopt when the chooser was left without a choice.
+    void didSelectPoints(const std::optional<InterestPointList> &points);
 
     // One mark per photo taken while the track ran, at the point recorded nearest to the
     // photo's time, each with its own copy of the photo. Photos outside the track's time are
@@ -58,7 +57,7 @@ public:
     static void pushTextMarkPicker(platform::ViewController *from, const KorvaTrackDataPtr &track,
                                    AddMarkpointDelegate *delegate);
     static void presentInterestPointChoice(platform::ViewController *from,
-                                           InterestPointChoiceViewControllerDelegate *delegate);
+                                           std::function<void(const std::optional<InterestPointList> &points)> chosen);
 
 private:
     void addAndSave(const TrackPointDataList &marks);

@@ -1,10 +1,10 @@
 #include "Tracks/Edit/TrackDetailEditActions.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
-#include "Points/Marks/AddMarkPointToInterestPointViewController.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/Edit/AltitudeCorrectViewController.h"
 #include "Tracks/Edit/TrackAddPlaceMarkHelper.h"
@@ -52,13 +52,10 @@ void TrackDetailEditActions::open(Action action, const KorvaTrackDataPtr &data)
         m_screen->presentViewController(TrackListLinks::navigationWithRoot(screen), true);
         break;
     }
-    case SaveAsInterest: {
-        auto *screen = new AddMarkPointToInterestPointViewController(false);
-        screen->setTrackData(data);
+    case SaveAsInterest:
         if (navigation)
-            navigation->pushViewController(screen, true);
+            AppRoutes::shared().openSaveMarksAsPoints(m_screen, data);
         break;
-    }
     }
 }
 

@@ -4,10 +4,12 @@
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/Screens/KorvaMapViewController.h"
 #include "Map/View/KRMapView.h"
-#include "Map/View/_MYMapView.h"
 #include "Map/ToolItems/FullScreenToggleItem.h"
+#include "Platform/Map/MapViewBase.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Detail/TrackDerivation.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -16,13 +18,14 @@ namespace {
 class TrackFit : public QObject
 {
 public:
-    explicit TrackFit(KRMapView *map) : QObject(map), m_map(map)
+    explicit TrackFit(KRMapView *map) : QObject(map), m_map(map), m_inner(innerMap(map))
     {
         // Told at the end of the map's own resize, once it measures with its new size.
-        connect(map->baseMapView(), &platform::MapViewBase::regionChanged, this, [this] {
-            if (m_map->baseMapView()->camera().viewSize != m_fittedSize)
-                apply();
-        });
+        if (m_inner)
+            connect(m_inner, &platform::MapViewBase::regionChanged, this, [this] {
+                if (m_inner->camera().viewSize != m_fittedSize)
+                    apply();
+            });
     }
 
     void fit(const platform::MapRect &rect, const platform::EdgeInsets &padding)
@@ -42,9 +45,15 @@ public:
     }
 
 private:
+    // The platform map the view draws into: its one direct child of that kind.
+    static platform::MapViewBase *innerMap(KRMapView *map)
+    {
+        return map->findChild<platform::MapViewBase *>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
     void apply()
     {
-        const QSizeF size = m_map->baseMapView()->camera().viewSize;
+        const QSizeF size = m_inner ? m_inner->camera().viewSize : QSizeF(m_map->size());
         m_fittedSize = size;
         // Padding that leaves no room would zoom out without end: then fit without it.
         const bool room = size.width() > m_padding.left + m_padding.right + 20
@@ -53,6 +62,7 @@ private:
     }
 
     KRMapView *m_map;
+    QPointer<platform::MapViewBase> m_inner;
     platform::MapRect m_rect;
     platform::EdgeInsets m_padding;
     QSizeF m_fittedSize;

@@ -11,7 +11,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Points/Editor/PointExperienceLedger.h"
-#include "Tracks/Backup/AutoBackupHelper.h"
+#include "Sport/AutoBackupHelper.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
 #include "Sport/QXStepEngine.h"

@@ -455,11 +455,14 @@ void TrackInfoEditorViewController::addMarkPointViewControllerDidGeneratedNewPoi
 
 void TrackInfoEditorViewController::addInterestPointMarks()
 {
-    TrackAddPlaceMarkHelper::presentInterestPointChoice(this, this);
+    QPointer<TrackInfoEditorViewController> self(this);
+    TrackAddPlaceMarkHelper::presentInterestPointChoice(this, [self](const std::optional<InterestPointList> &points) {
+        if (self)
+            self->didSelectPoints(points);
+    });
 }
 
-void TrackInfoEditorViewController::didSelectPoints(InterestPointChoiceViewController *,
-                                                    const std::optional<InterestPointList> &points)
+void TrackInfoEditorViewController::didSelectPoints(const std::optional<InterestPointList> &points)
 {
     TrackPointDataList marks;
     for (const InterestPointDataPtr &point : points.value_or(InterestPointList())) {

@@ -6,7 +6,7 @@
 #include "Controls/Screens/KorvaViewController.h"
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
 #include "Platform/UI/TableView.h"
-#include "Points/List/InterestPointChoiceViewController.h"
+#include "Points/Model/InterestPointData.h"
 #include "Tracks/Detail/SplitTrackViewController.h"
 #include "Tracks/Model/KorvaTrackData.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
@@ -34,8 +34,7 @@ class TrackInfoEditorViewController : public KorvaViewController,
                                       public platform::TableViewDataSource,
                                       public platform::TableViewDelegate,
                                       public KRGeoCodeSearchDelegate,
-                                      public AddMarkpointDelegate,
-                                      public InterestPointChoiceViewControllerDelegate
+                                      public AddMarkpointDelegate
 {
     Q_OBJECT
 public:
@@ -96,7 +95,7 @@ public:
                                    const std::optional<KRError> &error) override;
     void addMarkPointViewControllerDidGeneratedNewPoint(SplitTrackViewController *screen,
                                                         const TrackPointDataPtr &mark) override;
-    void didSelectPoints(InterestPointChoiceViewController *screen, const std::optional<InterestPointList> &points) override;
+    void didSelectPoints(const std::optional<InterestPointList> &points);
     void didSelectPhotos(const QStringList &paths);
 
     int numberOfSectionsInTableView(platform::TableView *tableView) override;

@@ -1,8 +1,8 @@
 #include "Tracks/List/ImportTrackViewController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Navigation/Guidance/TrackNavigationHelper.h"
 #include "Tracks/List/TrackListLinks.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/ColorHSB.h"
 #include "Controls/Menus/LYTActionSheet.h"
@@ -483,7 +483,7 @@ void ImportTrackViewController::startNavWithTrack(const KorvaTrackInfoPtr &track
     QPointer<ImportTrackViewController> self(this);
     auto start = [held, self] {
         if (const KorvaTrackInfoPtr chosen = held.lock(); chosen && self)
-            self->m_navigationHelper = TrackNavigationHelper::showNaviSettingWithFatherViewController(self.data(), chosen);
+            AppRoutes::shared().openTrackNavigationSetup(self.data(), chosen);
     };
     if (!running) {
         start();
@@ -618,15 +618,13 @@ void ImportTrackViewController::handleMenuClickAtIndex(int index)
         toggleMileStoneForTrack(track);
         break;
     case 3: {
-        auto *picker = new SelectColorPickerViewController;
-        picker->setTitle(track->trackName());
-        picker->setColorStr(ColorHSB::hexString(track->drawColor()).value_or(QString()));
-        picker->setIndexPath(*m_selectedIndexPath);
-        picker->setDelegate(this);
-        if (platform::NavigationController *navigation = navigationController())
-            navigation->pushViewController(picker, true);
-        else
-            delete picker;
+        const platform::IndexPath row = *m_selectedIndexPath;
+        QPointer<ImportTrackViewController> self(this);
+        AppRoutes::shared().pickColor(this, track->trackName(), ColorHSB::hexString(track->drawColor()).value_or(QString()),
+                                      [self, row](const QString &color) {
+                                          if (self)
+                                              self->setTrackColorAtIndexPath(row, color);
+                                      });
         break;
     }
     case 4:

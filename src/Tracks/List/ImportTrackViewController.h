@@ -3,14 +3,12 @@
 #include "Map/ToolItems/CommonTrackSettingItem.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
-#include "Settings/SelectColorPickerViewController.h"
 #include "Tracks/List/TrackChoiceViewController.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 
 #include <QPointer>
 
 class ImportBottomView;
-class TrackNavigationHelper;
 class ImportMenuView;
 class KorvaMapViewController;
 class QPushButton;
@@ -22,8 +20,7 @@ class QPushButton;
 class ImportTrackViewController : public platform::ViewController,
                                   public platform::TableViewDataSource,
                                   public platform::TableViewDelegate,
-                                  public TrackChoiceViewControllerDelegate,
-                                  public SelectColorPickerViewControllerDelegate
+                                  public TrackChoiceViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -48,7 +45,8 @@ public:
     void setShouldDisplayCommonTracks(bool display);
     void addTracks(const QList<KorvaTrackInfoPtr> &tracks);
     void didSelectTracks(TrackChoiceViewController *screen, const QList<KorvaTrackInfoPtr> &tracks) override;
-    void setTrackColorAtIndexPath(const platform::IndexPath &indexPath, const QString &color) override;
+    // The colour picker's answer for the track in that row.
+    void setTrackColorAtIndexPath(const platform::IndexPath &indexPath, const QString &color);
 
     void showTrackOnMap(const KorvaTrackInfoPtr &track);
     void hideTrackOnMap(const KorvaTrackInfoPtr &track);
@@ -103,6 +101,4 @@ private:
     QPushButton *m_emptyAddButton = nullptr;
     std::optional<platform::IndexPath> m_selectedIndexPath;
     QPointer<TrackChoiceViewController> m_choice;
-    // The starter of a navigation along a chosen track, kept while its screens are open.
-    std::shared_ptr<TrackNavigationHelper> m_navigationHelper;
 };

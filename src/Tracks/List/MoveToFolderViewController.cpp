@@ -1,12 +1,12 @@
 #include "Tracks/List/MoveToFolderViewController.h"
 #include "Platform/UI/ViewUtilities.h"
 
+#include "Controls/Cells/NewFolderCell.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/DataBase/DataBaseManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
-#include "Tracks/List/NewFolderCell.h"
 #include "Tracks/List/PreView.h"
 #include "Tracks/List/TrackListLinks.h"
 
@@ -167,7 +167,7 @@ platform::TableViewCell *MoveToFolderViewController::cellForRowAtIndexPath(platf
         cell = new NewFolderCell(kFolderCellId);
         cell->setFileTypeName(KRLocalizedString(m_fileTypeName));
     }
-    cell->setFolder(m_folders.at(indexPath.row));
+    cell->setFolder(MyFolder::summaryOf(m_folders.at(indexPath.row)));
     return cell;
 }
 

@@ -5,14 +5,14 @@
 #include "Tracks/List/NewLocalTrackViewController.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
+#include "Controls/Cells/DirectoryCell.h"
+#include "Controls/Cells/NewFolderCell.h"
 #include "Controls/Choices/ChooseTableView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
-#include "Tracks/List/DirectoryCell.h"
-#include "Tracks/List/NewFolderCell.h"
 #include "Tracks/List/SearchLocalTrackViewController.h"
 #include "Tracks/List/TrackAssistTabBar.h"
 #include "Tracks/List/TrackListImages.h"
@@ -369,7 +369,7 @@ platform::TableViewCell *NewLocalTrackViewController::cellForRowAtIndexPath(plat
             cell->setFileTypeName(KRLocalizedString(QStringLiteral("轨迹")));
             cell->setDelegate(this);
         }
-        cell->setFolder(entry.folder);
+        cell->setFolder(MyFolder::summaryOf(entry.folder));
         return cell;
     }
     case LocalTrackListEntry::Kind::Track:

@@ -14,7 +14,7 @@
 #include <limits>
 
 namespace {
-const QString kCellId = QStringLiteral("cellIdentifier");
+const QString kSearchCellId = QStringLiteral("cellIdentifier");
 }
 
 SearchLocalTrackViewController::SearchLocalTrackViewController(QObject *parent) : platform::ViewController(parent) {}
@@ -123,9 +123,9 @@ int SearchLocalTrackViewController::numberOfRowsInSection(platform::TableView *,
 platform::TableViewCell *SearchLocalTrackViewController::cellForRowAtIndexPath(platform::TableView *tableView,
                                                                                 const platform::IndexPath &indexPath)
 {
-    auto *cell = static_cast<NewTrackCell *>(tableView->dequeueReusableCellWithIdentifier(kCellId));
+    auto *cell = static_cast<NewTrackCell *>(tableView->dequeueReusableCellWithIdentifier(kSearchCellId));
     if (!cell) {
-        cell = new NewTrackCell(kCellId);
+        cell = new NewTrackCell(kSearchCellId);
         cell->setTrackCellType(0);
     }
     cell->setTrackInfo(m_items.at(indexPath.row));

@@ -1,5 +1,7 @@
 #include "Tracks/List/TrackListImages.h"
 
+#include "Controls/Cells/CellImages.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,42 +19,6 @@ QImage canvas(int w, int h)
     QImage image(w * kScale, h * kScale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(kScale);
-    return image;
-}
-
-QImage checkBox(bool on)
-{
-    QImage image = canvas(22, 22);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (on) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(TrackListImages::kThemeGreen);
-        p.drawEllipse(QRectF(1, 1, 20, 20));
-        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        QPainterPath tick(QPointF(6, 11.5));
-        tick.lineTo(9.5, 15);
-        tick.lineTo(16, 7.5);
-        p.drawPath(tick);
-    } else {
-        p.setPen(QPen(QColor(190, 190, 190), 1.5));
-        p.drawEllipse(QRectF(1.5, 1.5, 19, 19));
-    }
-    return image;
-}
-
-QImage folder()
-{
-    QImage image = canvas(40, 40);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor body(252, 196, 78);
-    QPainterPath tab;
-    tab.addRoundedRect(QRectF(3, 7, 15, 8), 2, 2);
-    p.fillPath(tab, body.darker(112));
-    QPainterPath main;
-    main.addRoundedRect(QRectF(3, 11, 34, 23), 3, 3);
-    p.fillPath(main, body);
     return image;
 }
 
@@ -353,10 +319,8 @@ QImage TrackListImages::imageNamed(const QString &raw)
         return heart();
     if (name == QLatin1String("album-private") || name == QLatin1String("album-public"))
         return privacyTag(name == QLatin1String("album-private"));
-    if (name == QLatin1String("checkmark_on") || name == QLatin1String("checkmark_off"))
-        return checkBox(name.endsWith(QLatin1String("_on")));
-    if (name == QLatin1String("folder"))
-        return folder();
+    if (name == QLatin1String("checkmark_on") || name == QLatin1String("checkmark_off") || name == QLatin1String("folder"))
+        return CellImages::imageNamed(QStringLiteral("list_") + name);
     if (name == QLatin1String("backups"))
         return badge(QColor(244, 175, 97));
     if (name == QLatin1String("track-secret") || name == QLatin1String("track-private") || name == QLatin1String("track-public"))

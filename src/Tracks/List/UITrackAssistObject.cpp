@@ -1,5 +1,6 @@
 #include "Tracks/List/UITrackAssistObject.h"
 
+#include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Menus/ChoicePopupView.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -8,7 +9,6 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/ViewController.h"
-#include "Platform/UI/Window.h"
 #include "Tracks/List/TrackAssistTabBar.h"
 #include "Tracks/List/TrackListImages.h"
 #include "Tracks/Types/TypeModelsManager.h"
@@ -41,17 +41,7 @@ UITrackAssistObject::~UITrackAssistObject()
 platform::AlertController *UITrackAssistObject::presentAlert(const QString &title, const QString &message,
                                                              const QList<platform::AlertAction> &actions)
 {
-    platform::Window *window = platform::Window::keyWindow();
-    platform::ViewController *top = window ? window->rootViewController() : nullptr;
-    while (top && top->presentedViewController())
-        top = top->presentedViewController();
-    if (!top)
-        return nullptr;
-    auto *alert = new platform::AlertController(title, message, platform::AlertController::Style::Alert);
-    for (const platform::AlertAction &action : actions)
-        alert->addAction(action);
-    top->presentViewController(alert, true);
-    return alert;
+    return UIAlertViewUtility::presentAlert(title, message, actions);
 }
 
 QString UITrackAssistObject::textForSortType(qint64 sortType)

@@ -14,10 +14,8 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Sport/QXStepEngine.h"
-#include "Sport/SportHelper.h"
-#include "Sport/SportRecorderLink.h"
 #include "TodayWidget/Shared/TodayDataKeys.h"
+#include "Tracks/Recording/RecordingSportLink.h"
 #include "Tracks/Recording/SportTypeLocalSelHelper.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -143,17 +141,6 @@ TrackRecordingManager::TrackRecordingManager()
     });
     center.addObserver(this, KRDidUpdateHeadingNote, nullptr,
                        [this](const platform::Notification &n) { handleHeadingDidChangedNotification(n); });
-    // The step engine reads the recording through its link.
-    SportRecorderLink &sport = SportRecorderLink::shared();
-    using Self = platform::Shared<TrackRecordingManager>;
-    sport.recrodingStatus = [] { return Self::exists() ? quint32(Self::instance().recrodingStatus()) : 0u; };
-    sport.sportType = [] { return Self::exists() ? Self::instance().sportType() : qint64(-1); };
-    sport.currentDayMoveDistance = [] { return Self::exists() ? Self::instance().currentDayMoveDistance() : 0.0; };
-    sport.currentDayCalories = [] { return Self::exists() ? Self::instance().currentDayCalories() : 0.0; };
-    sport.resetCurrentDayStatistics = [] {
-        if (Self::exists())
-            Self::instance().resetCurrentDayStatistics();
-    };
     m_autoPauseObserver = SettingManager::defaultManager().addObserver(
         QStringLiteral("autoPauseSwitch"),
         [this](const QVariant &, const QVariant &now) {
@@ -208,12 +195,14 @@ void TrackRecordingManager::writeStatistics(const RecordingTotals &totals, bool 
 
 double TrackRecordingManager::calories(qint64 sportType, double speed, double minutes) const
 {
-    return SportHelper::caculateCaloriesBySportType(sportType, speed, minutes, false);
+    const auto &calories = RecordingSportLink::shared().calories;
+    return calories ? calories(sportType, speed, minutes) : 0;
 }
 
 bool TrackRecordingManager::isStepActive(qint64 sportType) const
 {
-    return SportHelper::isStepActive(sportType);
+    const auto &countsSteps = RecordingSportLink::shared().countsSteps;
+    return countsSteps && countsSteps(sportType);
 }
 
 void TrackRecordingManager::speak(const QString &text)
@@ -507,9 +496,8 @@ void TrackRecordingManager::resetRecordingProcess()
 
 void TrackRecordingManager::stopStepRecordingTask()
 {
-    if (isStepActive(m_sportType))
-        QXStepEngine::shareStepEngine().stopSportRecording();
-    QXStepEngine::handleCursorTime(platform::Clock::now());
+    if (const auto &stop = RecordingSportLink::shared().stopStepRecording)
+        stop(isStepActive(m_sportType));
 }
 
 void TrackRecordingManager::closeScreenWake()

@@ -3,12 +3,12 @@
 #include "Platform/Device/Location.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
-#include "Sport/SportDayDivider.h"
 #include "Tracks/Model/KorvaTrackData.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 #include "Tracks/Model/TrackPointData.h"
 #include "Tracks/Model/TrackPointRecord.h"
 #include "Tracks/Recording/RecordingStatistics.h"
+#include "Tracks/Recording/SportDayDivider.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -277,7 +277,7 @@ private:
     QFile *readHandler();
     void storePlaceMarks();
     bool loadPlaceMarks();
-    double calories(qint64 sportType, double speed, double minutes) const;
+    double calories(qint64 sportType, double speed, double minutes) const override;
     bool isStepActive(qint64 sportType) const;
     void speak(const QString &text);
     void showMessage(const QString &text, int status);

@@ -3,13 +3,12 @@
 #include "Tracks/Recording/TrackRecordingManager.h"
 
 #include "Base/Dates/DateUtility.h"
-#include "Map/Location/KRGeoFunctions.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Sport/QXStepDataManager.h"
-#include "Sport/QXStepEngine.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Files/TrackArchiveFiles.h"
+#include "Tracks/Model/TrackGeodesy.h"
+#include "Tracks/Recording/RecordingSportLink.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QDir>
@@ -373,41 +372,16 @@ void TrackRecordingManager::setStepCountOn(const KorvaTrackDataPtr &data)
     if (!isStepActive(m_sportType))
         return;
     const KorvaTrackInfoPtr &info = data->trackInfo();
-    if (QXStepObjectPtr current = QXStepEngine::shareStepEngine().currentStep())
-        info->setStepCount(quint64(std::max<qint64>(0, current->stepCount())));
-    if (auto steps = QXStepDataManager::manager()) {
-        const std::optional<QVariantMap> sums = steps->fetchStepInfoSumValueFrom(info->startTime().addSecs(-30), platform::Clock::now());
-        const qint64 sum = sums ? sums->value(QStringLiteral("stepCount")).toLongLong() : 0;
-        if (sum > 0)
-            info->setStepCount(quint64(sum));
-    }
+    // The counter's pieces may have started a little before the recording.
+    const auto &count = RecordingSportLink::shared().stepCountFrom;
+    if (const std::optional<quint64> steps = count ? count(info->startTime().addSecs(-30)) : std::nullopt)
+        info->setStepCount(*steps);
 }
 
 quint64 TrackRecordingManager::attributeDayToSteps(const QDateTime &from, const QDateTime &to, double calories, double mileage)
 {
-    auto steps = QXStepDataManager::manager();
-    const std::optional<QList<QXStepObjectPtr>> pieces = steps ? steps->fetchStepObjectsFrom(from, to) : std::nullopt;
-    if (pieces && !pieces->isEmpty()) {
-        const QXStepObjectPtr &first = pieces->first();
-        first->setCaloriesExhausted(calories);
-        first->setTotalMileage(mileage);
-        steps->saveStepInfo(first);
-        qint64 sum = 0;
-        for (const QXStepObjectPtr &piece : *pieces)
-            sum += piece->stepCount();
-        return quint64(std::max<qint64>(0, sum));
-    }
-    QXStepEngine &engine = QXStepEngine::shareStepEngine();
-    const QXStepObjectPtr current = engine.currentStep();
-    const qint64 count = current ? current->stepCount() : 0;
-    engine.saveStepDataByTillAction([calories, mileage, to](const QXStepObjectPtr &piece) {
-        if (!piece)
-            return;
-        piece->setCaloriesExhausted(calories);
-        piece->setTotalMileage(mileage);
-        piece->setEndTime(to);
-    });
-    return quint64(std::max<qint64>(0, count));
+    const auto &attribute = RecordingSportLink::shared().attributeDayToSteps;
+    return attribute ? attribute(from, to, calories, mileage) : 0;
 }
 
 void TrackRecordingManager::saveSportRecordForSaveType(quint64 saveType)

@@ -6,11 +6,13 @@
 #include "AppShell/Import/OpenUrlHelper.h"
 #include "AppShell/Launch/AppDelegate.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Base/Navigation/InAppLinks.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Extensions/StringEncoding.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/AccountManager.h"
+#include "Core/Account/Views/LoginViewController.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Core/Network/DesKeys.h"
 #include "Core/Network/DesUtil.h"
@@ -20,6 +22,8 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
+#include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
+#include "Tracks/CloudViews/TrackAlbumDetailViewController.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QAbstractButton>
@@ -35,7 +39,7 @@ using platform::ViewController;
 namespace {
 
 // What a link leaves on the screen.
-enum class Opens { Nothing, NotAvailable, AlreadyLoggedIn, WebPage };
+enum class Opens { Nothing, NotAvailable, AlreadyLoggedIn, Login, WebPage };
 
 struct LinkCase
 {
@@ -184,7 +188,7 @@ TEST_F(LinkRoutingTest, EachKindOfLinkOpensWhatItsRouteSays)
          Opens::Nothing, "a class named by the link is never made"},
         {"Trevanos.openDetail://type=99&classString=AlertController&title=x", true, Opens::Nothing,
          "nor any other class that is not a tab's root"},
-        {"Trevanos.openDetail://type=11", true, Opens::NotAvailable, "the login screen is not here yet"},
+        {"Trevanos.openDetail://type=11", true, Opens::Login, "signed out, the login screen opens"},
         {"Trevanos.WebViewBrowser://url=" + foreignPage, true, Opens::WebPage,
          "a web browser link to a foreign site opens it without the user's id", foreignPage, false},
         {"trevanos.webviewbrowser://url=" + foreignPage, false, Opens::Nothing,
@@ -211,12 +215,18 @@ TEST_F(LinkRoutingTest, EachKindOfLinkOpensWhatItsRouteSays)
             break;
         case Opens::NotAvailable:
             ASSERT_NE(alert(), nullptr);
-            EXPECT_EQ(alert()->message(), OpenUrlHelper::notAvailableMessage());
+            EXPECT_EQ(alert()->message(), AppRoutes::notAvailableMessage());
             break;
         case Opens::AlreadyLoggedIn:
             ASSERT_NE(alert(), nullptr);
             EXPECT_EQ(alert()->message(), QStringLiteral("您已经登录"));
             break;
+        case Opens::Login: {
+            auto *navigation = dynamic_cast<platform::NavigationController *>(presented());
+            ASSERT_NE(navigation, nullptr);
+            EXPECT_NE(dynamic_cast<LoginViewController *>(navigation->topViewController()), nullptr);
+            break;
+        }
         case Opens::WebPage: {
             QWebViewController *page = webPage();
             ASSERT_NE(page, nullptr);
@@ -258,7 +268,12 @@ TEST_F(LinkRoutingTest, ATabRootNamedByALinkIsSelectedAndWidgetActionsBringTheMa
 
     // In-app links from other subsystems reach the same router.
     EXPECT_TRUE(InAppLinks::presentViewControllerForUrl(QStringLiteral("Trevanos.openDetail://type=4&id=3")));
-    ASSERT_NE(alert(), nullptr);
+    platform::NavigationController *stack = tabs->selectedMainNavigationController();
+    ASSERT_NE(stack, nullptr);
+    auto *album = dynamic_cast<TrackAlbumDetailViewController *>(stack->topViewController());
+    ASSERT_NE(album, nullptr) << "the album opens where the user is";
+    ASSERT_NE(album->trackAlbum(), nullptr);
+    EXPECT_EQ(album->trackAlbum()->albumId, 3);
 }
 
 TEST_F(LinkRoutingTest, AnOutingTrackLinkAsksBeforeReplacingTheStoredCopyAndKeepsIt)
@@ -277,9 +292,12 @@ TEST_F(LinkRoutingTest, AnOutingTrackLinkAsksBeforeReplacingTheStoredCopyAndKeep
     ASSERT_EQ(alert()->actions().size(), 2) << "the question, with \"否\" and \"是\"";
     EXPECT_EQ(alert()->actions().at(0).title, QStringLiteral("否"));
     tap(alert(), QStringLiteral("是"));
-    // The cloud copy cannot be downloaded here, so the stored one is not given up for it.
-    ASSERT_NE(alert(), nullptr);
-    EXPECT_EQ(alert()->message(), OpenUrlHelper::notAvailableMessage());
+    // The cloud copy opens; the stored one is not given up for it before it is here.
+    platform::NavigationController *stack = m_delegate->homeTabBarViewController()->selectedMainNavigationController();
+    ASSERT_NE(stack, nullptr);
+    auto *cloud = dynamic_cast<CloudTrackDetailTransitionViewController *>(stack->topViewController());
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_EQ(cloud->trackDetailVC()->trackId(), trackId);
     EXPECT_NE(TrackDataManager::manager()->trackInfoByTrackOrSportID(trackId, KorvaTrackInfo::StoreMarkTrack), nullptr);
 }
 

@@ -23,6 +23,8 @@
 #include "Map/Offline/MapAreaDownloadTaskProvider.h"
 #include "Map/Offline/MapDownloader.h"
 #include "Map/Sources/KRMapSourceManager.h"
+#include "Messaging/Messages/KorvaIMMessageBody.h"
+#include "Messaging/Socket/KorvaneIMPackageData.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -32,6 +34,7 @@
 #include "Platform/UI/Appearance.h"
 #include "Platform/Device/LocalNotification.h"
 #include "Platform/Device/LocationManager.h"
+#include "Points/Model/InterestPointData.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
@@ -515,6 +518,30 @@ TEST_F(AppDelegateTest, StartUpConnectsTheServicesToAlertsAndTheMapSystems)
     EXPECT_TRUE(QXAlertView::currentAlert()->isVisibleAlert());
     QXAlertView::currentAlert()->dismiss();
     platform::LocationManager::setAuthorizationStatus(platform::AuthorizationStatus::AuthorizedWhenInUse);
+}
+
+TEST_F(AppDelegateTest, StartUpLetsAMessageCarryAnInterestPointInBothForms)
+{
+    launch();
+    auto point = InterestPointData::create();
+    point->setName(QStringLiteral("山顶"));
+    point->setCoordinate(30.25, 120.125);
+    const MessageInterestPointBody body(point);
+
+    // The message store's form.
+    const auto stored = std::dynamic_pointer_cast<MessageInterestPointBody>(KorvaIMMessageBody::bodyFromArchive(body.archive()));
+    ASSERT_TRUE(stored && stored->point);
+    EXPECT_EQ(stored->point->name(), point->name());
+
+    // The socket's form, inside a packet that goes on after the point.
+    const std::optional<QByteArray> wire = body.makeData();
+    ASSERT_TRUE(wire.has_value());
+    KorvaneIMPackageData packet(*wire + QByteArrayLiteral("rest"));
+    const auto received = MessageInterestPointBody::initByExtractingDataFromData(packet);
+    ASSERT_TRUE(received && received->point);
+    EXPECT_EQ(received->point->name(), point->name());
+    EXPECT_DOUBLE_EQ(received->point->latitude(), 30.25);
+    EXPECT_EQ(packet.data(), QByteArrayLiteral("rest")) << "the point's bytes and no more are read";
 }
 
 TEST_F(AppDelegateTest, AFinishedMapDownloadLetsTheScreenSleepWhenNothingElseNeedsIt)

@@ -4,6 +4,7 @@
 #include "AppShell/Launch/AppDelegate.h"
 #include "AppShell/Launch/LinkStartup.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Base/Notifications/AppMessageNotification.h"
 #include "Base/Notifications/AppNotificationMessageView.h"
 #include "Platform/Device/PushClient.h"
@@ -141,7 +142,7 @@ TEST_F(SessionLaunchTest, APushNoticeFromTheSocketShowsTheBannerAndItsTapOpensIt
     auto *alert = dynamic_cast<platform::AlertController *>(
         HomeMainViewController::topPresentedFrom(m_delegate->homeTabBarViewController()));
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->message(), OpenUrlHelper::notAvailableMessage());
+    EXPECT_EQ(alert->message(), AppRoutes::notAvailableMessage());
 
     // A payload past the limit never reaches the banner.
     alert->dismissViewController(false);

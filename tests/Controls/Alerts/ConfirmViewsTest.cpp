@@ -120,10 +120,32 @@ TEST_F(ConfirmViewsTest, OkAlertFromAnotherThreadShowsOnTheMainThread)
     EXPECT_EQ(alert->message(), QStringLiteral("下载完成"));
 }
 
+TEST_F(ConfirmViewsTest, GivenButtonsShowOverTheTopmostScreenInTheirOrder)
+{
+    auto *sheet = new platform::ViewController;
+    root->presentViewController(sheet, false);
+    QApplication::processEvents();
+    QStringList tapped;
+    QPointer<AlertController> alert = UIAlertViewUtility::presentAlert(
+        QStringLiteral("导出"), QStringLiteral("继续？"),
+        {{QStringLiteral("取消"), platform::AlertAction::Style::Cancel, {}},
+         {QStringLiteral("确定"), platform::AlertAction::Style::Default,
+          [&](const platform::AlertAction &action) { tapped.append(action.title); }}});
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(sheet->presentedViewController(), alert.data()) << "over what is already presented";
+    EXPECT_EQ(alert->title(), QStringLiteral("导出"));
+    EXPECT_EQ(alert->message(), QStringLiteral("继续？"));
+    EXPECT_EQ(buttonTitles(alert), (QStringList{QStringLiteral("取消"), QStringLiteral("确定")}));
+    alert->actionButtons().at(1)->click();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !tapped.isEmpty(); }));
+    EXPECT_EQ(tapped, QStringList{QStringLiteral("确定")});
+}
+
 TEST_F(ConfirmViewsTest, WithoutAScreenNothingIsShown)
 {
     window->setRootViewController(nullptr);
     EXPECT_EQ(UIAlertViewUtility::showMsg(QStringLiteral("无处可显示")), nullptr);
+    EXPECT_EQ(UIAlertViewUtility::presentAlert(QStringLiteral("?"), QString(), {}), nullptr);
     bool called = false;
     EXPECT_EQ(UIAlertViewUtility::showYesOrNoWithMsg(QStringLiteral("?"), [&](int) { called = true; }), nullptr);
     EXPECT_FALSE(called) << "no alert is no answer";

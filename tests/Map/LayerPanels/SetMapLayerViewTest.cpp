@@ -1,3 +1,4 @@
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Cells/AKSwitchCellData.h"
 #include "Controls/Collections/HorizontalPageFlowLayout.h"
 #include "Controls/Menus/CommonPopView.h"
@@ -24,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimeZone>
 #include <QTest>
 
@@ -272,6 +274,47 @@ TEST_F(SetMapLayerViewTest, OverlaySwitchesChangeTheSettingsAndTheMaps)
     EXPECT_TRUE(screen->item->layerView()) << "still open";
     EXPECT_EQ(contourNotes + roadNotes, 1);
     testing_support::renderToPng(*window, QStringLiteral("Map/SetMapLayerView-overlays"));
+}
+
+TEST_F(SetMapLayerViewTest, TheInterestRowClosesThePanelAndAsksForTheShownPoints)
+{
+    const InterestPointDataPtr a = storeCommonPoint(51, 39.9);
+    const InterestPointDataPtr b = storeCommonPoint(52, 39.95);
+    KRMapViewData::addInterestPointsToCommonAnnotations({a, b});
+    struct Asked
+    {
+        ViewController *from;
+        PointChoiceRequest request;
+    };
+    QList<Asked> asked;
+    auto &route = AppRoutes::shared().choosePoints;
+    route.install([&](ViewController *from, const PointChoiceRequest &request,
+                      std::function<void(const std::optional<InterestPointList> &)>) { asked.append({from, request}); });
+
+    LayerHostScreen *screen = openHost();
+    SetMapLayerView *panel = openPanel(screen);
+    ASSERT_TRUE(panel);
+    QList<qint64> shown = panel->selectedIds();
+    const QPointer<SetMapLayerView> open(panel);
+    TableViewCell *row = panel->tableView()->cellForRowAtIndexPath({0, SetMapLayerView::InterestRow});
+    ASSERT_TRUE(row);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(60, row->height() / 2));
+    QCoreApplication::processEvents();
+    route.install({});
+
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(!open || !open->isVisible()) << "the panel closes first";
+    EXPECT_EQ(asked[0].from, screen);
+    const PointChoiceRequest &request = asked[0].request;
+    // Several at once, grouped, and what is confirmed decides what every map shows.
+    EXPECT_TRUE(request.multiple);
+    EXPECT_TRUE(request.grouped);
+    EXPECT_TRUE(request.showOnMaps);
+    QList<qint64> preselected = request.selectedIds;
+    std::sort(shown.begin(), shown.end());
+    std::sort(preselected.begin(), preselected.end());
+    EXPECT_EQ(preselected, shown) << "the points on the maps start checked";
+    EXPECT_EQ(shown.size(), 2);
 }
 
 TEST_F(SetMapLayerViewTest, OnlyTheRoadRowCarriesTheTipsButton)

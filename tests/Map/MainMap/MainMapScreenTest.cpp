@@ -230,21 +230,22 @@ TEST_F(MainMapTest, TheMarkedPointOpensItsPageAndItsInterestPointEditor)
     screen->onLongClick(screen->mapView(), target);
     platform::Clock::advance(0.2);
     drain();
-    ASSERT_TRUE(screen->locationInfoView() && screen->anyPoint());
-    ASSERT_TRUE(testing_support::waitUntil([&] { return screen->locationInfoView()->geoCodeSearchResult() != nullptr; }));
+    auto *panel = qobject_cast<LocationInfoView *>(screen->locationInfoView());
+    ASSERT_TRUE(panel && screen->anyPoint());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return panel->geoCodeSearchResult() != nullptr; }));
     platform::NavigationController *navigation = screen->navigationController();
 
     // The panel's interest point button: an editor named after the address, saving comes back.
-    QAbstractButton *interest = screen->locationInfoView()->buttonWithType(LocationInfoView::InterestPoint);
+    QAbstractButton *interest = panel->buttonWithType(LocationInfoView::InterestPoint);
     ASSERT_TRUE(interest && !interest->isHidden());
-    EXPECT_FALSE(screen->locationInfoView()->buttonWithType(LocationInfoView::SearchAround)->isHidden());
+    EXPECT_FALSE(panel->buttonWithType(LocationInfoView::SearchAround)->isHidden());
     interest->click();
     drain();
     auto *editor = qobject_cast<PoiEditorViewController *>(navigation->topViewController());
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->pointData()->name(), QStringLiteral("湖北省武汉市中山路1号"));
     EXPECT_NEAR(editor->pointData()->latitude(), target.latitude, 1e-6) << "the map is WGS-84 here";
-    screen->didSavePoi(editor, editor->pointData());
+    editor->saveData();
     drain();
     EXPECT_EQ(navigation->topViewController(), screen);
 
@@ -260,7 +261,7 @@ TEST_F(MainMapTest, TheMarkedPointOpensItsPageAndItsInterestPointEditor)
     place->setName(QStringLiteral("黄鹤楼"));
     const platform::LocationCoordinate2D elsewhere = map_screen_testing::originPlus(900);
     place->setPt(elsewhere);
-    screen->locationInfoViewControllerDidSelectedPoi(page, place);
+    page->choosePlace(place);
     platform::Clock::advance(0.2);
     drain();
     EXPECT_EQ(navigation->viewControllers().size(), 1);

@@ -6,6 +6,7 @@
 #include "Platform/Map/MapViewBase.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/ScreenRoutes.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 #include "support/TestUtilities.h"
 
@@ -90,6 +91,8 @@ KorvaTrackDataPtr trackOf(const QList<QList<TrackPointRecord>> &segments, qint64
 void MapScreenTest::SetUp()
 {
     TerrainTest::SetUp();
+    // Taps on a map open other subsystems' screens through the routes, as after start-up.
+    ScreenRoutes::install();
     platform::Animation::setEnabled(false);
     platform::Clock::setNow(QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC));
     const QByteArray tile = plainTile();

@@ -49,6 +49,7 @@ void ChatCellTest::SetUp()
     me->nickName = QStringLiteral("Me");
     AccountManager::setHasLoggedIn(true);
     AccountManager::saveLoggedUserInfo(me);
+    AccountManager::installMessagingSession();
     m_window = std::make_unique<QWidget>();
     m_window->resize(int(kWidth), 667);
     platform::setBackgroundColor(m_window.get(), QColor(235, 235, 235));

@@ -107,6 +107,7 @@ void SocketSessionTest::logIn()
     AccountManager::saveAuthCode(QStringLiteral("00112233445566778899AABBCCDDEEFF"));
     AccountManager::setHasLoggedIn(true);
     AccountManager::saveLoggedUserInfo(user);
+    AccountManager::installMessagingSession();
 }
 
 bool SocketSessionTest::connectSession()

@@ -3,9 +3,9 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
+#include "Sport/AutoBackupHelper.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/SportBackupLink.h"
-#include "Tracks/Backup/AutoBackupHelper.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
 
 using testing_support::HttpRequestRecord;

@@ -6,7 +6,7 @@
 #include "Platform/Foundation/Zip.h"
 #include "Platform/UI/Application.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
-#include "Tracks/Backup/AutoBackupHelper.h"
+#include "Sport/AutoBackupHelper.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Backup/TrackDownloadManager.h"
 #include "support/TestZip.h"

@@ -54,6 +54,7 @@ protected:
         AccountManager::saveAuthCode(QStringLiteral("00112233445566778899AABBCCDDEEFF"));
         AccountManager::setHasLoggedIn(true);
         AccountManager::saveLoggedUserInfo(user);
+        AccountManager::installMessagingSession();
     }
 
     // Starts the message server and connects the session to it.

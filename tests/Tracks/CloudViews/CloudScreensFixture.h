@@ -11,6 +11,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
+#include "Routes/ScreenRoutes.h"
 #include "Tracks/Backup/TrackDownloadManager.h"
 #include "Tracks/FileFormats/RouteCreateKml.h"
 #include "support/TestUtilities.h"
@@ -26,13 +27,14 @@ using testing_support::HttpResponse;
 using testing_support::waitUntil;
 
 // The loopback server and a logged-in user (id 42) with a window for the cloud screens,
-// animations off.
+// animations off, and the routes into the other subsystems' screens.
 class CloudScreensTest : public CloudTest
 {
 protected:
     void SetUp() override
     {
         CloudTest::SetUp();
+        ScreenRoutes::install();
         platform::Animation::setEnabled(false);
         m_window = std::make_unique<platform::Window>();
         m_window->resize(375, 667);

@@ -102,9 +102,12 @@ TEST_F(CloudTrackDetailTest, ATrackIsFetchedAndUnlocksTheTabsAndTheMenu)
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/CloudTrackInfoViewController"));
     detail->segmentControlValueChange(2);
     EXPECT_EQ(detail->currentPage(), 2);
-    EXPECT_EQ(detail->markVC()->trackData(), map->trackData());
-    EXPECT_TRUE(detail->markVC()->isCloudInterface());
-    EXPECT_FALSE(detail->markVC()->isLocalTrack());
+    ASSERT_TRUE(detail->markVC());
+    auto *marks = qobject_cast<MarkPointViewController *>(detail->markVC()->pageViewController());
+    ASSERT_NE(marks, nullptr);
+    EXPECT_EQ(marks->trackData(), map->trackData());
+    EXPECT_TRUE(marks->isCloudInterface());
+    EXPECT_FALSE(marks->isLocalTrack());
 }
 
 TEST_F(CloudTrackDetailTest, ADeletedOrUnreachableTrackShowsTheErrorPanelAndLocksTheTabs)

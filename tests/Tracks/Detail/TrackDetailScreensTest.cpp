@@ -7,6 +7,7 @@
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/MainMap/TrackMainViewController.h"
+#include "Navigation/PlaceViews/LocationInfoView.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Map/MapViewBase.h"
@@ -115,7 +116,8 @@ TEST_F(TrackDetailScreensTest, TheListOpensTheMapInfoAndMarkPages)
 
     detail->showPage(2);
     settle();
-    MarkPointViewController *marks = detail->markVC();
+    ASSERT_TRUE(detail->markVC());
+    auto *marks = qobject_cast<MarkPointViewController *>(detail->markVC()->pageViewController());
     ASSERT_TRUE(marks);
     EXPECT_TRUE(marks->isLocalTrack());
     EXPECT_EQ(marks->numberOfRowsInSection(marks->tableView(), 0), 1);
@@ -321,10 +323,10 @@ TEST_F(TrackDetailScreensTest, ALongPressDropsAPointWithItsPanelAndABlankTapClos
     ASSERT_TRUE(page && page->mapView());
     const platform::LocationCoordinate2D first{30.0005, 120.0005}, second{30.0008, 120.0002};
     page->onLongClick(page->mapView(), first);
-    ASSERT_TRUE(page->locationPanel());
+    ASSERT_TRUE(page->locationPanel() && page->locationInfoView());
     SettingManager &settings = SettingManager::defaultManager();
-    EXPECT_EQ(page->locationPanel()->height(),
-              LocationInfoView::heightForLayers(settings.shouldDisplayContours(), settings.shouldDisplayRoadNetwork()));
+    EXPECT_EQ(page->locationInfoView()->height(),
+              LocationInfoPanel::heightForLayers(settings.shouldDisplayContours(), settings.shouldDisplayRoadNetwork()));
     settle(0.5);
     EXPECT_TRUE(page->hasShowAnypoint());
     EXPECT_TRUE(page->distanceLines());
@@ -342,17 +344,18 @@ TEST_F(TrackDetailScreensTest, ALongPressDropsAPointWithItsPanelAndABlankTapClos
     waitForMaps();
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/NewBaseTrackDetailViewController-longpress"));
 
-    LocationInfoView *panel = page->locationPanel();
+    QWidget *panel = page->locationInfoView();
     const platform::AnnotationPtr before = page->anyPoint();
     page->onLongClick(page->mapView(), second);
     settle(0.5);
-    EXPECT_EQ(page->locationPanel(), panel);
+    EXPECT_EQ(page->locationInfoView(), panel);
     EXPECT_NE(page->anyPoint(), before);
     EXPECT_FALSE(page->mapView()->annotations().contains(before));
 
     page->onClickedMapBlank(page->mapView(), first);
     settle(0.5);
     EXPECT_FALSE(page->locationInfoView());
+    EXPECT_FALSE(page->locationPanel());
     EXPECT_FALSE(page->hasShowAnypoint());
     EXPECT_FALSE(page->subView()->isHidden());
 }
@@ -364,10 +367,12 @@ TEST_F(TrackDetailScreensTest, ThePanelSearchesTheTracksAroundItsPoint)
     ASSERT_TRUE(page && page->mapView());
     const platform::LocationCoordinate2D point{30.0005, 120.0005};
     page->onLongClick(page->mapView(), point);
-    ASSERT_TRUE(page->locationPanel());
-    QAbstractButton *around = page->locationPanel()->buttonWithType(LocationInfoView::SearchAround);
+    auto *panel = qobject_cast<LocationInfoView *>(page->locationInfoView());
+    ASSERT_TRUE(panel);
+    QAbstractButton *around = panel->buttonWithType(LocationInfoPanel::SearchAround);
     ASSERT_TRUE(around);
     EXPECT_FALSE(around->isHidden());
+    EXPECT_TRUE(panel->buttonWithType(LocationInfoPanel::InterestPoint)->isHidden()) << "this page adds no interest point";
     around->click();
     settle(0.5);
     auto *tracks = qobject_cast<TrackSearchResultViewController *>(page->navigationController()->topViewController());

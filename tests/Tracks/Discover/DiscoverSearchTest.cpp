@@ -269,7 +269,6 @@ TEST_F(DiscoverSearchTest, TheNavigateButtonAsksForADownloadThenOpensTheNavigati
     storeLocalCopy(81);
     map->itemView()->navButton()->click();
     QApplication::processEvents();
-    EXPECT_NE(map->trackNavigationHelper(), nullptr);
     auto *settings = qobject_cast<TrackNavigationSettingViewController *>(m_navigation->topViewController());
     ASSERT_NE(settings, nullptr) << "a one-segment track opens the navigation settings at once";
 }

@@ -6,6 +6,7 @@
 #include "Tools/File/LocalFileManager.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Editor/PoiAlbumPickerViewController.h"
+#include "Points/List/InterestPointChoiceViewController.h"
 #include "Tracks/Edit/TrackAddPlaceMarkHelper.h"
 #include "Tracks/Edit/TrackInfoEditorViewController.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
@@ -87,7 +88,7 @@ TEST_F(TrackAddPlaceMarkTest, AnInterestPointBecomesOneMarkPerFileWithItsOwnCopi
     plain->setName(QStringLiteral("凉亭"));
 
     TrackAddPlaceMarkHelper *helper = helperFor(data);
-    helper->didSelectPoints(nullptr, InterestPointList{point, plain});
+    helper->didSelectPoints(InterestPointList{point, plain});
     settle();
 
     const TrackPointDataList marks = m_manager->trackDataForTrack(data->trackInfo())->placeMarks();
@@ -116,7 +117,7 @@ TEST_F(TrackAddPlaceMarkTest, AnInterestPointBecomesOneMarkPerFileWithItsOwnCopi
     EXPECT_EQ(info->originCreaterId(), 9);
     EXPECT_EQ(info->originCreaterName(), QStringLiteral("first"));
 
-    helper->didSelectPoints(nullptr, InterestPointList{});
+    helper->didSelectPoints(InterestPointList{});
     EXPECT_TRUE(testing_support::shownMessages(m_root->view()).contains(QStringLiteral("没有可添加的兴趣点")));
     EXPECT_EQ(m_actions, 1);
 }

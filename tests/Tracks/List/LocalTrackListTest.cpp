@@ -1,12 +1,12 @@
 #include "TrackListFixture.h"
 
+#include "Controls/Cells/DirectoryCell.h"
 #include "Controls/Overlays/GuideMainView.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/SegmentedControl.h"
-#include "Tracks/List/DirectoryCell.h"
 #include "Tracks/List/LocalTrackStoreActions.h"
 #include "Tracks/List/MoveToTrackViewController.h"
 #include "Tracks/List/PreView.h"

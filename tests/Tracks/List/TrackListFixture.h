@@ -8,6 +8,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
+#include "Routes/ScreenRoutes.h"
 #include "Tracks/Colors/TrackColorInfoDataManager.h"
 #include "Tracks/Model/TrackInfoLayout.h"
 #include "Tracks/Store/DBTrackInfo.h"
@@ -21,14 +22,15 @@
 #include <functional>
 #include <memory>
 
-// A store of tracks in folders and a window to show the list screens in, with animations off
-// and the clock frozen.
+// A store of tracks in folders and a window to show the list screens in, with animations off,
+// the clock frozen and the routes into the other subsystems' screens installed.
 class TrackListTest : public TrackStoreTest
 {
 protected:
     void SetUp() override
     {
         TrackStoreTest::SetUp();
+        ScreenRoutes::install();
         platform::Animation::setEnabled(false);
         platform::Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC));
         m_window = std::make_unique<platform::Window>();

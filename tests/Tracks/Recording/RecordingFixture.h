@@ -8,6 +8,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Sport/SportRecorderLink.h"
 #include "Tools/File/LocalFileManager.h"
 #include "TodayWidget/Shared/TodayDataKeys.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
@@ -23,7 +24,7 @@
 // A fresh home with the file layout, a frozen clock, and every link of the recorder answered by
 // the test: alerts are logged and answered with alertAnswer; speech, messages and trips to the
 // track list are logged; the editor stores the track at once; nobody is logged in and nothing
-// navigates unless a test says otherwise.
+// navigates unless a test says otherwise. The sport services are the application's own.
 class RecordingTest : public PendariTest
 {
 protected:
@@ -60,6 +61,8 @@ protected:
         links.loggedInUser = [this] { return loggedInUser; };
         links.navigationStatus = [this] { return navigationStatus; };
         links.showMyTrackList = [this] { ++trackListsShown; };
+        // Sports cost calories and count steps as in the application.
+        SportRecorderLink::joinTrackRecorder();
     }
 
     void TearDown() override

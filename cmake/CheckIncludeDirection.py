@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""Fails when an include points the wrong way.
+
+Usage: python3 CheckIncludeDirection.py <folder holding src/ and tests/>
+
+Three rules:
+  layers    The layers, bottom up: Platform, Base, Core (but its account code), the
+            subsystems, the routes between their screens, the shell. Tests sit in the layer of
+            the folder they test (and may include the routes); the widget's code may use only
+            the platform.
+  screens   A file of one subsystem never includes another subsystem's screen file, but for
+            the shared base screens below. A screen file is one that reaches Platform/UI,
+            Controls or the map view base through its includes. The controls sit below the
+            screens: they include no subsystem's screen at all.
+  services  The subsystems' services (what is neither a screen file nor in a screen folder)
+            include only the subsystems before their own in SERVICE_ORDER; a reference back is
+            a link that start-up installs. Screens may use every subsystem's services.
+Tests are bound by the layers only.
+"""
+import os
+import re
+import sys
+
+# First matching prefix wins; what matches none is a subsystem (30).
+LAYERS = [
+    ("Platform", 0), ("support", 0),
+    ("Base", 10),
+    ("Core/Account", 30), ("Core", 20), ("Tools/Track", 30), ("Tools/Multimedia", 30), ("Tools", 20),
+    ("TodayWidget", 25),
+    ("Routes", 35),
+    ("AppShell", 40), ("main.cpp", 40),
+]
+SUBSYSTEM_LAYER = 30
+WIDGET_LAYER = 25
+
+# The subsystems of the application library; a file's subsystem is its top folder, or the top
+# two for Core and Tools.
+SUBSYSTEMS = {
+    "Map", "Tracks", "Points", "Navigation", "Sport", "Messaging", "Settings", "Upgrade",
+    "Toolbox", "Core/Account", "Tools/Track", "Tools/Multimedia",
+}
+
+# What makes a file a screen file when it reaches it.
+SCREEN_ROOTS = ("Platform/UI/", "Controls/", "Platform/Map/MapViewBase")
+
+# Base screens other subsystems derive from; including one is how those screens are written.
+# One list: a screen of another subsystem is opened through its route, never included.
+SHARED_BASE_SCREENS = {
+    # the map screen every screen with a map derives from (route search, point pickers, track edits)
+    "Map/Screens/KorvaMapViewController.h",
+    # the bases of the track detail screens, for any subsystem's screen of one track
+    "Tracks/Detail/NewBaseTrackDetailViewController.h",
+    "Tracks/Detail/BasicTrackDetailViewController.h",
+    # the settings table the navigation and recording settings derive from
+    "Settings/CellDataTableViewController.h",
+    # the folder chooser the point mover derives from
+    "Tracks/List/MoveToFolderViewController.h",
+}
+
+# Folders that hold screens and their screen-side helpers; their files may use every
+# subsystem's services, like the screens themselves. Upgrade is not one: its screen is one file
+# beside the migration services.
+SCREEN_FOLDERS = (
+    "Map/MainMap", "Map/Screens", "Map/OfflineViews", "Map/TerrainViews", "Map/LayerPanels",
+    "Map/AnnotationViews", "Map/ToolItems",
+    "Tracks/List", "Tracks/Detail", "Tracks/Edit", "Tracks/CloudViews", "Tracks/Discover",
+    "Tracks/Import",
+    "Points/Marks", "Points/Cells", "Points/List", "Points/Editor", "Points/Map",
+    "Points/Detail", "Points/Location", "Points/Common", "Points/Attachments",
+    "Navigation/GlobalSearch", "Navigation/SearchViews", "Navigation/Guidance",
+    "Navigation/PlaceViews",
+    "Sport/Views", "Sport/Screens",
+    "Messaging/Chat",
+    "Settings",
+    "Toolbox/CoordinateEntry",
+    "Core/Account/Views",
+)
+
+# The subsystems' services, bottom up: each includes only those before it. The codec is used by
+# nobody's services; the message socket and its users are what the account, the track cloud and
+# the position reports stand on; points are built on track records, and the map shows both;
+# sport records are tracks; the account sits on the socket, the tracks and the location; route
+# search and geocoding keep their history per account; the settings and the upgrade read
+# everything.
+SERVICE_ORDER = [
+    "Tools/Multimedia", "Messaging", "Tracks", "Tools/Track", "Points", "Map", "Sport", "Toolbox",
+    "Core/Account", "Navigation", "Settings", "Upgrade",
+]
+
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+
+
+def layer_of(rel):
+    for prefix, level in LAYERS:
+        if rel == prefix or rel.startswith(prefix + "/"):
+            return level
+    return SUBSYSTEM_LAYER
+
+
+def subsystem_of(rel):
+    parts = rel.split("/")
+    name = "/".join(parts[:2]) if parts[0] in ("Core", "Tools") and len(parts) > 2 else parts[0]
+    return name if name in SUBSYSTEMS else None
+
+
+def under(rel, folders):
+    return any(rel == f or rel.startswith(f + "/") for f in folders)
+
+
+def source_files(root):
+    """Paths from root ('src/...', 'tests/...') of every header and source, fixtures left out."""
+    out = []
+    for top in ("src", "tests"):
+        for dirpath, dirnames, filenames in os.walk(os.path.join(root, top)):
+            rel_dir = os.path.relpath(dirpath, root).replace(os.sep, "/")
+            if rel_dir == "tests":
+                dirnames[:] = [d for d in dirnames if d != "fixtures"]
+            out += [rel_dir + "/" + f for f in filenames if f.endswith((".h", ".cpp"))]
+    return sorted(out)
+
+
+def includes_of(root, path, exists):
+    """(include text, path from root) of each include resolved into the tree, as the compiler
+    resolves it: beside the file first, then from the source roots."""
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    here = os.path.dirname(path)
+    out = []
+    for inc in INCLUDE.findall(text):
+        beside = os.path.normpath(os.path.join(here, inc)).replace(os.sep, "/")
+        for candidate in (beside, "src/" + inc, "tests/" + inc):
+            if candidate in exists:
+                out.append((inc, candidate))
+                break
+    return out
+
+
+def screen_files(graph):
+    """Every file that reaches a screen root through the includes of the tree."""
+    users = {}
+    for path, incs in graph.items():
+        for _, target in incs:
+            users.setdefault(target, []).append(path)
+    pending = [p for p in set(graph) | set(users) if p.startswith("src/") and p[4:].startswith(SCREEN_ROOTS)]
+    screens = set(pending)
+    while pending:
+        for user in users.get(pending.pop(), ()):
+            if user not in screens:
+                screens.add(user)
+                pending.append(user)
+    return screens
+
+
+def check(root):
+    files = source_files(root)
+    exists = set(files)
+    graph = {path: includes_of(root, path, exists) for path in files}
+    screens = screen_files(graph)
+    rank = {name: i for i, name in enumerate(SERVICE_ORDER)}
+
+    problems = {"layers": [], "screens": [], "services": []}
+    for path in files:
+        is_test = path.startswith("tests/")
+        rel = path.split("/", 1)[1]
+        own = layer_of(rel)
+        own_sub = subsystem_of(rel)
+        is_service = (not is_test and own_sub is not None and path not in screens
+                      and not under(rel, SCREEN_FOLDERS))
+        for inc, target in graph[path]:
+            trel = target.split("/", 1)[1]
+            theirs = layer_of(trel)
+            their_sub = subsystem_of(trel)
+            if own == WIDGET_LAYER:
+                upward = theirs not in (0, WIDGET_LAYER)  # the widget links the platform only
+            else:
+                upward = theirs > own and not (is_test and trel.startswith("Routes/"))
+            if upward:
+                problems["layers"].append(f"{path}: includes {inc}, a layer above its own")
+            if not is_test and target in screens and their_sub:
+                if rel.startswith("Controls/"):
+                    problems["screens"].append(f"{path}: includes {inc}, a screen above the controls")
+                elif own_sub not in (None, their_sub) and trel not in SHARED_BASE_SCREENS:
+                    problems["screens"].append(f"{path}: includes {inc}, a screen of {their_sub}")
+            if is_service and their_sub not in (None, own_sub) and rank[their_sub] > rank[own_sub]:
+                problems["services"].append(
+                    f"{path}: includes {inc}, a service of {their_sub}, which comes after {own_sub}")
+
+    for lines in problems.values():
+        for line in lines:
+            print(line)
+    counts = {rule: len(lines) for rule, lines in problems.items()}
+    if any(counts.values()):
+        print(f"{counts['layers']} upward, {counts['screens']} screen and {counts['services']} "
+              f"service includes point the wrong way in {len(files)} files")
+        return 1
+    print(f"include direction: {len(files)} files, every include points down")
+    return 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2 or not os.path.isdir(os.path.join(sys.argv[1], "src")):
+        sys.exit("usage: CheckIncludeDirection.py <folder with src/ in it>")
+    sys.exit(check(os.path.abspath(sys.argv[1])))

@@ -1,0 +1,315 @@
+#pragma once
+
+#include "Platform/Device/Location.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+class InterestPointData;
+class KorvaTrackData;
+class KorvaTrackInfo;
+class KRMapSource;
+class KRMapView;
+class NSAreaModel;
+class QImage;
+class QWidget;
+class TrackPointData;
+using InterestPointDataPtr = std::shared_ptr<InterestPointData>;
+using InterestPointList = QList<InterestPointDataPtr>;
+using KorvaTrackDataPtr = std::shared_ptr<KorvaTrackData>;
+using KorvaTrackInfoPtr = std::shared_ptr<KorvaTrackInfo>;
+using KRMapSourcePtr = std::shared_ptr<KRMapSource>;
+using NSAreaModelPtr = std::shared_ptr<NSAreaModel>;
+using TrackPointDataPtr = std::shared_ptr<TrackPointData>;
+
+namespace platform {
+class ViewController;
+}
+
+class AppRoutes;
+
+// One destination: what a screen calls to open another subsystem's screen. Whoever knows the
+// screen installs the handler; a route without one answers that the page is not available yet.
+class RouteBase
+{
+public:
+    const char *destination() const { return m_destination; }
+    // A route whose screen this application does not have yet; start-up need not install it.
+    bool isPending() const { return m_pending; }
+    virtual bool isInstalled() const = 0;
+
+protected:
+    RouteBase(AppRoutes *owner, const char *destination, bool pending);
+    ~RouteBase() = default;
+    void answerNotAvailable() const;
+
+private:
+    const char *m_destination;
+    bool m_pending;
+};
+
+template <typename Signature>
+class Route;
+
+template <typename R, typename... Args>
+class Route<R(Args...)> final : public RouteBase
+{
+public:
+    using Handler = std::function<R(Args...)>;
+
+    Route(AppRoutes *owner, const char *destination, bool pending = false) : RouteBase(owner, destination, pending) {}
+    Route(const Route &) = delete;
+    Route &operator=(const Route &) = delete;
+
+    void install(Handler handler) { m_handler = std::move(handler); }
+    bool isInstalled() const override { return bool(m_handler); }
+
+    R operator()(Args... args) const
+    {
+        if (m_handler)
+            return m_handler(std::forward<Args>(args)...);
+        answerNotAvailable();
+        if constexpr (!std::is_void_v<R>)
+            return R{};
+    }
+
+private:
+    Handler m_handler;
+};
+
+// How the interest point chooser starts.
+struct PointChoiceRequest
+{
+    // Several points checked and confirmed, instead of one point tapped.
+    bool multiple = false;
+    // The grouped table style.
+    bool grouped = false;
+    // Checked from the start.
+    QList<qint64> selectedIds;
+    // Confirming also shows the checked points on every map, and hides those of `selectedIds`
+    // that were unchecked.
+    bool showOnMaps = false;
+};
+
+// The mark photo browser: a track's marks from one of them on.
+struct MarkBrowserRequest
+{
+    KorvaTrackDataPtr track;
+    qint64 index = 0;
+    TrackPointDataPtr defaultPoint;
+    bool cloud = false;
+};
+
+// A track's mark list, shown as a page of a track detail.
+class TrackMarksPage
+{
+public:
+    virtual ~TrackMarksPage() = default;
+    virtual platform::ViewController *pageViewController() = 0;
+    virtual void setTrackData(const KorvaTrackDataPtr &data) = 0;
+};
+
+// The panel at the bottom of a map for one long-pressed or selected point: its coordinate and
+// altitude, the distance from the user and the address, the terrain layers' state and the
+// point's actions. It only shows and reports; the host places it and decides what a button does.
+class LocationInfoPanel
+{
+public:
+    enum Button : int { Share = 0, Contours = 1, RoadNetwork = 2, GoHere = 3, InterestPoint = 4, SearchAround = 5 };
+    // A button pressed: which, the point in WGS-84 and its address once geocoded (else empty).
+    using ButtonHandler = std::function<void(int button, const platform::LocationCoordinate2D &gps, const QString &address)>;
+
+    // 110, plus 25 for each terrain layer shown.
+    static int heightForLayers(bool contours, bool roadNetwork) { return 110 + (contours ? 25 : 0) + (roadNetwork ? 25 : 0); }
+
+    virtual ~LocationInfoPanel() = default;
+    // The panel itself, a child of the parent it was made in.
+    virtual QWidget *panelWidget() = 0;
+    // A new point, in the map's coordinate system, with new altitude and geocoding requests.
+    virtual void setupViewForCoordinate(const platform::LocationCoordinate2D &mapCoordinate, KRMapView *mapView) = 0;
+    // With parseGeoCode false only the coordinate and the layer lines follow the map.
+    virtual void refreshLocationViewforMapView(KRMapView *mapView, const platform::LocationCoordinate2D &mapCoordinate,
+                                               bool parseGeoCode) = 0;
+    virtual bool isUserLocation() const = 0;
+    virtual void setIsUserLocation(bool user) = 0;
+    // A host leaves out the actions it cannot carry out.
+    virtual void setButtonHidden(int button, bool hidden) = 0;
+};
+
+// The album results of the search screen, shown in place of its shortcuts; a tapped album
+// opens on the host's stack.
+class AlbumSearchPanel
+{
+public:
+    virtual ~AlbumSearchPanel() = default;
+    // The panel itself, a child of the parent it was made in.
+    virtual QWidget *panelWidget() = 0;
+    // The caller trims the text of white space and line ends.
+    virtual void startToSearchKey(const QString &text) = 0;
+};
+
+// The panel under a map that shows one marked location: its coordinate, distance, altitude
+// and address, with "go here" and "keep as an interest point".
+class LocationBottomPanel
+{
+public:
+    static constexpr int kHeight = 135;
+
+    virtual ~LocationBottomPanel() = default;
+    // The panel itself, a child of its host's view.
+    virtual QWidget *panelWidget() = 0;
+    virtual void setTargetPoint(const platform::Location &target) = 0;
+};
+
+// The typed routes between the subsystems' screens, one per destination, taking model values.
+// `from` is the screen the user is on: a route pushes onto its stack (or presents over it);
+// null means the top-most screen. Start-up installs every route whose screen exists.
+class AppRoutes
+{
+    // First, so that it exists before the routes add themselves.
+    friend class RouteBase;
+    std::vector<const RouteBase *> m_routes;
+
+public:
+    static AppRoutes &shared();
+
+    // The one answer of a route whose screen is not here: a log line and "该页面暂未开放".
+    static QString notAvailableMessage();
+    static void answerNotAvailable(const char *destination);
+
+    // The destinations of routes whose screen exists but that nobody installed.
+    QStringList missing() const;
+
+    // ---- track screens
+    Route<void(platform::ViewController *from, const KorvaTrackDataPtr &data)> openLocalTrackDetail{this, "a stored track"};
+    Route<void(platform::ViewController *from, qint64 trackId)> openCloudTrack{this, "a cloud track"};
+    Route<void(platform::ViewController *from, qint64 albumId)> openTrackAlbum{this, "a track album"};
+    Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &centre)> openTracksAround{this, "the tracks around a place"};
+    Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &place, const QString &address)>
+        openNearbyTracks{this, "the tracks starting or ending near a place"};
+    Route<void(platform::ViewController *from)> openStartEndSearch{this, "the start and end search"};
+    // Back to "my tracks", replacing the screens above it.
+    Route<void(platform::ViewController *from)> showMyTracksReplacing{this, "my tracks"};
+    Route<void(platform::ViewController *from, std::function<void(const KorvaTrackInfoPtr &track)> chosen)> chooseTrack{
+        this, "the track chooser"};
+    // The track information editor, presented; `saved` after the track was stored.
+    Route<void(platform::ViewController *from, const KorvaTrackDataPtr &data, const QString &title,
+               std::function<void(const KorvaTrackInfoPtr &track)> saved)>
+        openTrackInfoEditor{this, "the track information editor"};
+
+    // ---- interest point and mark screens
+    // Pushed, without the tab bar.
+    Route<void(platform::ViewController *from, const InterestPointDataPtr &point)> openLocalPointDetail{this, "a stored interest point"};
+    // Presented, the root of a stack of its own that its back button dismisses.
+    Route<void(platform::ViewController *from, qint64 serverId)> openCloudPoint{this, "a cloud interest point"};
+    // The point editor for a new point, pushed; a null `title` keeps the editor's own. `saved`
+    // once it is stored; the editor stays until the caller pops it.
+    Route<void(platform::ViewController *from, const InterestPointDataPtr &point, const QString &title,
+               std::function<void(const InterestPointDataPtr &saved)> saved)>
+        openPointEditor{this, "the interest point editor"};
+    // The user's local interest points to choose from, presented in a stack of its own. `chosen`
+    // in single mode with the point tapped, once the chooser has gone; in multiple mode on
+    // confirming, before it goes, with the checked points, or nullopt when none is checked
+    // (allowed only with `selectedIds`). Cancelling calls nothing.
+    Route<void(platform::ViewController *from, const PointChoiceRequest &request,
+               std::function<void(const std::optional<InterestPointList> &points)> chosen)>
+        choosePoints{this, "the interest point chooser"};
+    Route<void(platform::ViewController *from, const MarkBrowserRequest &request)> openMarkBrowser{this, "the mark photo browser"};
+    Route<void(platform::ViewController *from, const KorvaTrackDataPtr &track, const TrackPointDataPtr &mark)> openMarkEditor{
+        this, "the mark editor"};
+    Route<void(platform::ViewController *from, const KorvaTrackDataPtr &track)> openSaveMarksAsPoints{this, "saving marks as points"};
+    // Made for the host to adopt; `mapChanged` after photos were imported as marks.
+    Route<TrackMarksPage *(bool cloud, std::function<void()> mapChanged)> makeTrackMarksPage{this, "a track's mark list"};
+    // The album photo picker, pushed once the album may be read (it then shows its own title);
+    // `picked` with the chosen files' paths, none when the user cancelled.
+    Route<void(platform::ViewController *from, const QString &title, int limit, std::function<void(const QStringList &paths)> picked)>
+        pickPhotos{this, "the photo picker"};
+    // A position picked on a map, pushed, a new picker each time; `picked` in WGS-84, and the
+    // caller pops the picker. A null `confirmTitle` keeps "确定".
+    Route<void(platform::ViewController *from, const QString &title, const QString &confirmTitle,
+               std::function<void(const platform::LocationCoordinate2D &picked)> picked)>
+        pickPosition{this, "the position picker"};
+
+    // ---- navigation screens
+    // How to get to a place: straight line, a track, a route or another application.
+    Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &target)> openNavigationChooser{
+        this, "the navigation chooser"};
+    // The navigation set-up of a track; the set-up lives as long as `from`.
+    Route<void(platform::ViewController *from, const KorvaTrackInfoPtr &track)> openTrackNavigationSetup{this, "a track's navigation set-up"};
+    Route<void(platform::ViewController *from)> openGlobalSearch{this, "the search"};
+    // The location panel, made inside `parent`; `pressed` reports its buttons.
+    Route<LocationInfoPanel *(QWidget *parent, LocationInfoPanel::ButtonHandler pressed)> makeLocationInfoPanel{this, "the location panel"};
+    // The page of one point (WGS-84) and the places around it; `placeChosen` with the WGS-84
+    // coordinate of a place the user picked there.
+    Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &point, bool isUserLocation,
+               std::function<void(const platform::LocationCoordinate2D &place)> placeChosen)>
+        openLocationInfoPage{this, "a place's information"};
+    // The cloud tracks a keyword finds, within `area` when one is given; `searchedAgain` with
+    // each keyword the user searches for on that screen.
+    Route<void(platform::ViewController *from, const QString &keyword, const NSAreaModelPtr &area,
+               std::function<void(const QString &keyword)> searchedAgain)>
+        openTrackKeywordSearch{this, "the track search results"};
+    // The album results of the search screen, made inside `parent`, opening albums on `host`.
+    Route<AlbumSearchPanel *(platform::ViewController *host, QWidget *parent)> makeAlbumSearchPanel{this, "the album search"};
+    // The marked location's panel at the bottom of `host`'s view, across its width.
+    Route<LocationBottomPanel *(platform::ViewController *host)> makeLocationBottomPanel{this, "the marked location's panel"};
+    // The map's tool item that switches the map source and layers, for a map's tool column.
+    Route<QWidget *()> makeMapTypeSwitchItem{this, "the map type switch"};
+
+    // ---- map screens
+    Route<void(platform::ViewController *from, const KorvaTrackDataPtr &track, const KRMapSourcePtr &source)>
+        offerOfflineDownloadAlongTrack{this, "offline maps along a track"};
+    // The editor of a new location alarm at a place, pushed; `name` names the alarm, `address`
+    // is the place's address.
+    Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &place, const QString &name,
+               const QString &address)>
+        openLocationAlarmEditor{this, "a new location alarm"};
+    // The marks the small alert of the recording panel offers.
+    enum class MarkKind { Text, Voice, Video };
+    // That alert, shown; `chosen` with the kind tapped. Returns the alert while it is open.
+    Route<QWidget *(std::function<void(MarkKind kind)> chosen)> showMarkKindAlert{this, "the mark kind alert"};
+    // The screen that names a photo mark, over `photo`: pushed onto `camera`'s stack when it
+    // has one, else presented above the top-most screen over `from`. `make` stores the mark
+    // from the name and the drawn-on picture (none without drawing) and returns it, or null;
+    // `shown` with the stored mark as the screen closes; `cancelled` when it was left without.
+    Route<void(platform::ViewController *from, platform::ViewController *camera, const QImage &photo,
+               std::function<TrackPointDataPtr(const QString &name, const std::optional<QImage> &edited)> make,
+               std::function<void(const TrackPointDataPtr &mark)> shown, std::function<void()> cancelled)>
+        openPhotoMarkNaming{this, "naming a photo mark"};
+
+    // ---- toolbox screens
+    // Coordinates typed in, starting from `start`; `entered` in WGS-84.
+    Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &start,
+               std::function<void(const platform::LocationCoordinate2D &entered)> entered)>
+        enterCoordinate{this, "the coordinate entry"};
+
+    // ---- settings screens, made for the settings lists to push with their own titles
+    Route<platform::ViewController *()> makeVoiceBroadcastSettings{this, "the voice broadcast settings"};
+    Route<platform::ViewController *()> makeMapSourceSettings{this, "the map sources"};
+    // The colours of the contour lines, or of the road net.
+    Route<platform::ViewController *(bool roadNet)> makeContourColorSettings{this, "the contour colours"};
+    Route<platform::ViewController *()> makeRecordingSettings{this, "the recording settings"};
+    Route<platform::ViewController *()> makeAutoBackupSettings{this, "the automatic backup settings"};
+    // A colour for a named thing, starting from `current` (hex RGB); `chosen` when the user is
+    // done, with the picked colour as "0xffRRGGBB", or `current` when none was picked.
+    Route<void(platform::ViewController *from, const QString &title, const QString &current,
+               std::function<void(const QString &color)> chosen)>
+        pickColor{this, "the colour picker"};
+
+    // ---- account and people
+    Route<void()> openLogin{this, "the login screen"};
+    Route<void(platform::ViewController *from, qint64 uid)> openUserHome{this, "a user's home page", true};
+    Route<void(platform::ViewController *from, qint64 teamId)> openTeam{this, "a team", true};
+    Route<void(platform::ViewController *from, qint64 outingId)> openOuting{this, "an outing", true};
+    Route<void(platform::ViewController *from)> openOutingPublishing{this, "the outing publishing form", true};
+    Route<void(platform::ViewController *from, qint64 postId)> openFeedPost{this, "a feed post", true};
+    Route<void(platform::ViewController *from, qint64 topicId)> openFeedTopic{this, "a feed topic", true};
+};
