@@ -1,6 +1,7 @@
 #include "Routes/RouteGroups.h"
 
 #include "Base/Navigation/AppRoutes.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Map/MainMap/RecordingSettingViewController.h"
 #include "Map/OfflineViews/MapSourceViewController.h"
 #include "Map/OfflineViews/OfflineTrackDownload.h"
@@ -14,7 +15,6 @@
 #include "Points/Marks/QXAddImageMarkViewController.h"
 #include "Routes/RouteSupport.h"
 #include "Toolbox/Alarm/AlarmClockData.h"
-#include "Tracks/List/TrackListLinks.h"
 
 #include <QPushButton>
 
@@ -75,7 +75,7 @@ void openPhotoMarkNamingScreen(platform::ViewController *from, platform::ViewCon
     }
     while (top->presentedViewController())
         top = top->presentedViewController();
-    top->presentViewController(TrackListLinks::navigationWithRoot(screen), true);
+    top->presentViewController(NavigationBarConfit::initWithRootViewController(screen, true), true);
 }
 
 // A new alarm at the place: 200 m, once, switched on.

@@ -1,6 +1,7 @@
 #include "Routes/RouteGroups.h"
 
 #include "Base/Navigation/AppRoutes.h"
+#include "Map/Screens/KorvaMapViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Routes/RouteSupport.h"
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
@@ -47,6 +48,9 @@ void installTrackRoutes(AppRoutes &routes)
     routes.openLocalTrackDetail.install([](platform::ViewController *from, const KorvaTrackDataPtr &data) {
         if (platform::ViewController *detail = TrackListLinks::makeTrackDetail()(data))
             routes::push(from, detail);
+    });
+    routes.openTracksOnMap.install([](platform::ViewController *from, ImportTrackViewControllerDelegate *delegate) {
+        TrackListLinks::presentTracksOnMap(from, delegate, qobject_cast<KorvaMapViewController *>(from));
     });
     routes.openCloudTrack.install([](platform::ViewController *from, qint64 trackId) {
         // The screen downloads the track itself once its map page is up.

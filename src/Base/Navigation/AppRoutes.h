@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class ImportTrackViewControllerDelegate;
 class InterestPointData;
 class KorvaTrackData;
 class KorvaTrackInfo;
@@ -200,6 +201,10 @@ public:
     Route<void(platform::ViewController *from)> showMyTracksReplacing{this, "my tracks"};
     Route<void(platform::ViewController *from, std::function<void(const KorvaTrackInfoPtr &track)> chosen)> chooseTrack{
         this, "the track chooser"};
+    // The tracks loaded on every map, presented over `from`; `delegate` hears what the user
+    // did there. A map screen as `from` is asked whether kilometre posts can be shown.
+    Route<void(platform::ViewController *from, ImportTrackViewControllerDelegate *delegate)> openTracksOnMap{
+        this, "the tracks loaded on the map"};
     // The track information editor, presented; `saved` after the track was stored.
     Route<void(platform::ViewController *from, const KorvaTrackDataPtr &data, const QString &title,
                std::function<void(const KorvaTrackInfoPtr &track)> saved)>

@@ -1,6 +1,9 @@
 #include "Controls/Screens/NavigationBarConfit.h"
 
+#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/ViewUtilities.h"
 
 #include <QVariant>
 
@@ -24,4 +27,16 @@ platform::NavigationController *NavigationBarConfit::initWithRootViewController(
     auto *navigation = new platform::NavigationController(root);
     setApplyGlobalConfig(*navigation, applyGlobalConfig);
     return navigation;
+}
+
+QRect NavigationBarConfit::contentRect(platform::ViewController *screen)
+{
+    const QRect bounds = screen->view()->rect();
+    platform::ViewController *parent = screen->parentViewController();
+    if (parent && !qobject_cast<platform::NavigationController *>(parent))
+        return bounds;
+    platform::NavigationController *navigation = screen->navigationController();
+    if (!navigation || navigation->isNavigationBarHidden() || !navigation->navigationBar()->isTranslucent())
+        return bounds;
+    return bounds.adjusted(0, platform::kStatusBarHeight + platform::kNavigationBarHeight, 0, 0);
 }

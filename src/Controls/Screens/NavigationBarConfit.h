@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 namespace platform {
 class NavigationController;
 class ViewController;
@@ -14,4 +16,7 @@ public:
     static void setApplyGlobalConfig(platform::NavigationController &navigation, bool apply);
     static platform::NavigationController *initWithRootViewController(platform::ViewController *root,
                                                                       bool applyGlobalConfig);
+    // The part of screen's view below a see-through navigation bar; a screen shown inside
+    // another one is placed by its container instead.
+    static QRect contentRect(platform::ViewController *screen);
 };

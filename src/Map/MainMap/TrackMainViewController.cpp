@@ -24,6 +24,7 @@
 #include "Map/ToolItems/MarkPointToggleItem.h"
 #include "Map/UserLocation/UserLocationItem.h"
 #include "Navigation/Engine/NavigationManager.h"
+#include "Navigation/RoutePlanning/DrawRouteController.h"
 #include "Navigation/Speech/TextSpeaker.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"

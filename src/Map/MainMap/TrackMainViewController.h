@@ -14,7 +14,6 @@
 #include "Sport/Views/QXSportActivity.h"
 #include "Map/Screens/KorvaMapViewController.h"
 #include "Navigation/Engine/NavigationManager.h"
-#include "Navigation/RoutePlanning/DrawRouteController.h"
 #include "Platform/Device/Location.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 
@@ -28,6 +27,7 @@
 #include <memory>
 #include <optional>
 
+class DrawRouteController;
 class LocationInfoPanel;
 class TransitionAssistObject;
 class KRPointAnnotation;

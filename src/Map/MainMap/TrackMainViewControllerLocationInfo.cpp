@@ -16,6 +16,7 @@
 #include "Map/Overlays/PolylineTag.h"
 #include "Map/ToolItems/MapStatusView.h"
 #include "Navigation/Engine/NavigationManager.h"
+#include "Navigation/RoutePlanning/DrawRouteController.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Model/InterestPointData.h"

@@ -18,6 +18,7 @@
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/ToolItems/MapStatusView.h"
 #include "Navigation/Engine/NavigationManager.h"
+#include "Navigation/RoutePlanning/DrawRouteController.h"
 #include "Platform/Device/Location.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Map/MapGeometry.h"

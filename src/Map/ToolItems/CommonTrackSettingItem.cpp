@@ -1,14 +1,12 @@
 #include "Map/ToolItems/CommonTrackSettingItem.h"
 
 #include "Controls/Navigation/ViewControllerUtility.h"
-#include "Controls/Screens/NavigationBarConfit.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Overlays/TrackPolyline.h"
-#include "Map/Screens/KorvaMapViewController.h"
 #include "Map/ToolItems/MapItemButton.h"
 #include "Map/View/KRMapView.h"
 #include "Platform/UI/NavigationController.h"
-#include "Tracks/List/TrackListLinks.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 namespace {
@@ -63,7 +61,7 @@ void CommonTrackSettingItem::commonTrackButtonTapped()
     platform::ViewController *top = ViewControllerUtility::currentViewController();
     if (!top)
         return;
-    TrackListLinks::presentTracksOnMap(top, this, qobject_cast<KorvaMapViewController *>(top));
+    AppRoutes::shared().openTracksOnMap(top, this);
 }
 
 void CommonTrackSettingItem::didSelecteTrack(platform::ViewController *viewController, const KorvaTrackInfoPtr &track)

@@ -2,6 +2,7 @@
 
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Navigation/SearchViews/SearchViewImages.h"
 #include "Platform/Foundation/Localization.h"
@@ -10,7 +11,6 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Tools/File/ArchiverHelper.h"
-#include "Tracks/List/TrackListLinks.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -65,7 +65,7 @@ void LocationSearchViewController::viewDidLoad()
     KorvaViewController::viewDidLoad();
     setupSearchBar();
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, view());
-    m_tableView->setGeometry(TrackListLinks::contentRect(this));
+    m_tableView->setGeometry(NavigationBarConfit::contentRect(this));
     m_tableView->setBackgroundColor(Qt::white);
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
@@ -113,7 +113,7 @@ void LocationSearchViewController::setupSearchBar()
 void LocationSearchViewController::viewDidLayoutSubviews()
 {
     if (m_tableView)
-        m_tableView->setGeometry(TrackListLinks::contentRect(this));
+        m_tableView->setGeometry(NavigationBarConfit::contentRect(this));
     // Room on the right for the cancel button.
     if (m_searchBar)
         m_searchBar->setFixedSize(qMax(120, view()->width() - 130), 30);

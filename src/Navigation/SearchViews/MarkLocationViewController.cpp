@@ -2,11 +2,11 @@
 
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ColorHSB.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Sources/KRMapSource.h"
 #include "Map/UserLocation/UserLocationItem.h"
 #include "Platform/Foundation/Localization.h"
-#include "Tracks/List/TrackListLinks.h"
 
 MarkLocationViewController::MarkLocationViewController(QObject *parent) : KorvaMapViewController(parent) {}
 
@@ -53,7 +53,7 @@ void MarkLocationViewController::setupBottomView()
 // The map ends at the panel's top edge rather than running under it.
 QRect MarkLocationViewController::mapFrame()
 {
-    const int top = TrackListLinks::contentRect(this).top();
+    const int top = NavigationBarConfit::contentRect(this).top();
     const int panel = m_bottomView ? m_bottomView->height() : LocationBottomPanel::kHeight;
     return QRect(0, top, view()->width(), qMax(0, view()->height() - top - panel));
 }

@@ -13,7 +13,6 @@
 #include "Points/Editor/PoiAlbumPickerViewController.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tools/Multimedia/Other2Amr.h"
-#include "Tracks/List/TrackListLinks.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,7 +108,7 @@ void DevicePoiMediaSource::pickPhotos(int limit, platform::ViewController *from,
                 if (picked && !copies.isEmpty())
                     picked(copies);
             });
-            screen->presentViewController(TrackListLinks::navigationWithRoot(album), true);
+            screen->presentViewController(NavigationBarConfit::initWithRootViewController(album, true), true);
         }
     });
 }

@@ -2,12 +2,12 @@
 
 #include "Controls/Images/PhotoAlbum.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Common/PointScreenImages.h"
-#include "Tracks/List/TrackListLinks.h"
 #include "Tracks/List/TrackListText.h"
 
 #include <QDir>
@@ -54,7 +54,7 @@ void PoiAlbumPickerViewController::viewDidLoad()
 void PoiAlbumPickerViewController::viewDidLayoutSubviews()
 {
     if (m_tableView)
-        m_tableView->setGeometry(TrackListLinks::contentRect(this));
+        m_tableView->setGeometry(NavigationBarConfit::contentRect(this));
 }
 
 QStringList PoiAlbumPickerViewController::chosen() const

@@ -6,6 +6,7 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Navigation/AKBarButtonItem.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Network/NetworkSession.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Data/KRMapViewData.h"
@@ -18,7 +19,6 @@
 #include "Points/Editor/PointExperienceLedger.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Points/Types/PointTypeSelectViewController.h"
-#include "Tracks/List/TrackListLinks.h"
 
 #include <QFile>
 
@@ -92,7 +92,7 @@ void PoiEditorViewController::viewDidLayoutSubviews()
 {
     if (!m_tableView)
         return;
-    m_tableView->setGeometry(TrackListLinks::contentRect(this));
+    m_tableView->setGeometry(NavigationBarConfit::contentRect(this));
     if (m_footer && m_footer->width() != view()->width())
         reloadScrollerAndScrollToEnd(false);
 }
@@ -226,7 +226,7 @@ void PoiEditorViewController::openRow(const platform::IndexPath &indexPath)
             editor->setKeyboardType(5); // the telephone keypad
         editor->setIndexPath(indexPath);
         editor->setDelegate(this);
-        presentViewController(TrackListLinks::navigationWithRoot(editor), true);
+        presentViewController(NavigationBarConfit::initWithRootViewController(editor, true), true);
     } else if (multiLine) {
         auto *editor = new SettingTextViewController;
         editor->setTitle(title);
@@ -237,7 +237,7 @@ void PoiEditorViewController::openRow(const platform::IndexPath &indexPath)
         editor->setCanEmpty(true);
         editor->setIndexPath(indexPath);
         editor->setDelegate(this);
-        presentViewController(TrackListLinks::navigationWithRoot(editor), true);
+        presentViewController(NavigationBarConfit::initWithRootViewController(editor, true), true);
     }
 }
 

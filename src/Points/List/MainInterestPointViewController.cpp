@@ -1,4 +1,5 @@
 #include "Points/List/MainInterestPointViewController.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include "Core/Account/LoginManager.h"
@@ -7,7 +8,6 @@
 #include "Points/List/NewLocalInterestPointViewController.h"
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/Store/KDInterestedPointManager.h"
-#include "Tracks/List/TrackListLinks.h"
 
 MainInterestPointViewController::MainInterestPointViewController(QObject *parent) : platform::ViewController(parent) {}
 
@@ -30,7 +30,7 @@ void MainInterestPointViewController::viewDidLoad()
 void MainInterestPointViewController::place(platform::ViewController *page)
 {
     page->view()->setParent(view());
-    page->view()->setGeometry(TrackListLinks::contentRect(this));
+    page->view()->setGeometry(NavigationBarConfit::contentRect(this));
     page->view()->show();
     page->view()->raise();
 }
@@ -38,7 +38,7 @@ void MainInterestPointViewController::place(platform::ViewController *page)
 void MainInterestPointViewController::viewDidLayoutSubviews()
 {
     if (m_current && m_current->isViewLoaded())
-        m_current->view()->setGeometry(TrackListLinks::contentRect(this));
+        m_current->view()->setGeometry(NavigationBarConfit::contentRect(this));
 }
 
 void MainInterestPointViewController::segmentControlValueChange(platform::SegmentedControl *control)

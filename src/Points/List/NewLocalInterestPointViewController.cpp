@@ -8,6 +8,7 @@
 #include "Controls/Cells/NewFolderCell.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Points/Detail/LocalPointDetailViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -19,7 +20,6 @@
 #include "Points/List/SearchLocalInterestPointViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Tracks/Export/TrackShareHelper.h"
-#include "Tracks/List/TrackListLinks.h"
 
 #include <QEvent>
 #include <QToolButton>
@@ -162,7 +162,7 @@ void NewLocalInterestPointViewController::searchBarShouldBeginEditing()
 {
     m_lockUpdate = true;
     auto *search = new SearchLocalInterestPointViewController;
-    assistObject()->currentNaviController()->presentViewController(TrackListLinks::navigationWithRoot(search), true);
+    assistObject()->currentNaviController()->presentViewController(NavigationBarConfit::initWithRootViewController(search, true), true);
 }
 
 // ---- selection
@@ -337,7 +337,7 @@ void NewLocalInterestPointViewController::openFolderEditor(const QString &title,
         if (guard)
             guard->setDelegate(nullptr);
     });
-    assistObject()->currentNaviController()->presentViewController(TrackListLinks::navigationWithRoot(editor), true);
+    assistObject()->currentNaviController()->presentViewController(NavigationBarConfit::initWithRootViewController(editor, true), true);
 }
 
 bool NewLocalInterestPointViewController::isValidText(SettingTitleViewController *screen, const QString &value)
@@ -500,7 +500,7 @@ void NewLocalInterestPointViewController::addPointItemClick(UIInterestPointAssis
         if (guard)
             guard->setPoiDelegate(nullptr);
     });
-    assistObject()->currentNaviController()->presentViewController(TrackListLinks::navigationWithRoot(picker), true);
+    assistObject()->currentNaviController()->presentViewController(NavigationBarConfit::initWithRootViewController(picker, true), true);
 }
 
 void NewLocalInterestPointViewController::didSaveInterestPointData(NewPoiPickerViewController *, const InterestPointDataPtr &point)
@@ -649,7 +649,7 @@ void NewLocalInterestPointViewController::viewDidLayoutSubviews()
 {
     if (!m_tableView)
         return;
-    m_tableView->setGeometry(TrackListLinks::contentRect(this));
+    m_tableView->setGeometry(NavigationBarConfit::contentRect(this));
     if (QWidget *header = m_tableView->tableHeaderView()) {
         header->resize(view()->width(), 44);
         m_searchBar->setGeometry(0, 0, view()->width(), 44);

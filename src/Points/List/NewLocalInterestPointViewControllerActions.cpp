@@ -9,6 +9,7 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Account/LoginManager.h"
 #include "Map/MainMap/MainMapNotes.h"
 #include "Platform/Foundation/Clock.h"
@@ -21,7 +22,6 @@
 #include "Points/List/MoveToPointViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Tracks/Export/TrackShareHelper.h"
-#include "Tracks/List/TrackListLinks.h"
 #include "Toolbox/Alarm/AlarmUtility.h"
 #include "Toolbox/Alarm/KDLocationAlarmManager.h"
 
@@ -72,7 +72,7 @@ void NewLocalInterestPointViewController::moveItemClick(UIInterestPointAssistObj
         });
     });
     m_moveScreen = move;
-    assistObject()->currentNaviController()->presentViewController(TrackListLinks::navigationWithRoot(move), true);
+    assistObject()->currentNaviController()->presentViewController(NavigationBarConfit::initWithRootViewController(move, true), true);
 }
 
 // ---- the map

@@ -1,6 +1,7 @@
 #include "Points/List/SearchLocalPointsViewController.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Points/Detail/LocalPointDetailViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
@@ -8,7 +9,6 @@
 #include "Points/Cells/InterestPointCell.h"
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/Store/KDInterestedPointManager.h"
-#include "Tracks/List/TrackListLinks.h"
 
 #include <QLineEdit>
 
@@ -57,7 +57,7 @@ void SearchLocalPointsViewController::viewDidLayoutSubviews()
 {
     if (!m_tableView)
         return;
-    const QRect content = TrackListLinks::contentRect(this);
+    const QRect content = NavigationBarConfit::contentRect(this);
     m_searchField->setGeometry(content.x(), content.y(), content.width(), kFieldHeight);
     m_tableView->setGeometry(content.x(), content.y() + kFieldHeight, content.width(), qMax(0, content.height() - kFieldHeight));
 }

@@ -1,6 +1,7 @@
 #include "Points/Marks/AddMarkPointToInterestPointViewController.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -15,7 +16,6 @@
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
 #include "Tracks/List/TrackListImages.h"
-#include "Tracks/List/TrackListLinks.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -129,7 +129,7 @@ void AddMarkPointToInterestPointViewController::viewDidLayoutSubviews()
 {
     if (!m_tableView)
         return;
-    const QRect area = TrackListLinks::contentRect(this);
+    const QRect area = NavigationBarConfit::contentRect(this);
     m_tableView->setGeometry(area.adjusted(0, 0, 0, -kBarHeight));
     m_emptyLabel->setGeometry(m_tableView->geometry());
     const int barY = area.bottom() + 1 - kBarHeight;

@@ -2,6 +2,7 @@
 
 #include "Controls/Images/PhotoAlbum.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -10,7 +11,6 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Points/Marks/MarkPointMedia.h"
 #include "Tools/Track/TrackHelper.h"
-#include "Tracks/List/TrackListLinks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -181,7 +181,7 @@ void AddPhotosViewController::viewDidLoad()
 void AddPhotosViewController::viewDidLayoutSubviews()
 {
     if (m_tableView)
-        m_tableView->setGeometry(TrackListLinks::contentRect(this));
+        m_tableView->setGeometry(NavigationBarConfit::contentRect(this));
 }
 
 void AddPhotosViewController::setPhotos(const QList<AlbumPhoto> &photos)

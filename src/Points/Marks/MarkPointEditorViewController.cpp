@@ -3,6 +3,7 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Platform/Foundation/Localization.h"
@@ -19,7 +20,6 @@
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
-#include "Tracks/List/TrackListLinks.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -146,7 +146,7 @@ void MarkPointEditorViewController::viewDidLoad()
 
 void MarkPointEditorViewController::viewDidLayoutSubviews()
 {
-    const QRect area = TrackListLinks::contentRect(this);
+    const QRect area = NavigationBarConfit::contentRect(this);
     const int W = area.width(), top = area.y();
     m_fileView->setGeometry((W - 200) / 2, top + 21, 200, 134);
     m_fileBackImgView->setGeometry(0, 0, 200, 134);

@@ -1,5 +1,6 @@
 #include "Points/Marks/MarkPointViewController.h"
 
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Points/Marks/FileListViewController.h"
 #include "Platform/Foundation/Localization.h"
@@ -10,7 +11,6 @@
 #include "Points/Marks/AddMarkPointToInterestPointViewController.h"
 #include "Base/Helpers/SystemAuthorizationHelper.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Tracks/List/TrackListLinks.h"
 #include "Tracks/Store/TrackDataManager.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 
@@ -119,7 +119,7 @@ void MarkPointViewController::viewWillAppear(bool animated)
 
 void MarkPointViewController::viewDidLayoutSubviews()
 {
-    const QRect area = TrackListLinks::contentRect(this);
+    const QRect area = NavigationBarConfit::contentRect(this);
     if (m_tableView)
         m_tableView->setGeometry(area);
     if (m_emptyView)

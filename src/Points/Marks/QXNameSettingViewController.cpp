@@ -4,10 +4,10 @@
 #include "Controls/Extensions/StringCutting.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Tools/File/ArchiverHelper.h"
-#include "Tracks/List/TrackListLinks.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -126,7 +126,7 @@ void QXNameSettingViewController::viewDidLayoutSubviews()
 {
     if (!m_addButton)
         return;
-    const QRect area = TrackListLinks::contentRect(this);
+    const QRect area = NavigationBarConfit::contentRect(this);
     const int top = area.top() + 35;
     m_addButton->setGeometry(area.right() + 1 - 15 - 60, top, 60, 36);
     m_nameField->setGeometry(area.left() + 15, top, m_addButton->x() - 15 - (area.left() + 15), 36);

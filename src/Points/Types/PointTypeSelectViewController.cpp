@@ -1,11 +1,11 @@
 #include "Points/Types/PointTypeSelectViewController.h"
 
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Common/PointScreenImages.h"
-#include "Tracks/List/TrackListLinks.h"
 #include "Tracks/Types/TypeModelsManager.h"
 
 #include <QLabel>
@@ -58,7 +58,7 @@ void PointTypeSelectViewController::viewDidLoad()
 void PointTypeSelectViewController::viewDidLayoutSubviews()
 {
     if (m_tableView)
-        m_tableView->setGeometry(TrackListLinks::contentRect(this));
+        m_tableView->setGeometry(NavigationBarConfit::contentRect(this));
 }
 
 int PointTypeSelectViewController::numberOfRowsInSection(platform::TableView *, int)

@@ -5,6 +5,7 @@
 #include "Controls/Navigation/TransitionAssistObject.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Account/LoginManager.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -15,7 +16,6 @@
 #include "Tracks/CloudViews/CloudTrackRows.h"
 #include "Tracks/List/TrackAssistTabBar.h"
 #include "Tracks/List/TrackListImages.h"
-#include "Tracks/List/TrackListLinks.h"
 #include "Tracks/List/TrackListNotifications.h"
 #include "Tracks/List/TrackListText.h"
 #include "Tracks/Model/TrackInfoLayout.h"
@@ -528,7 +528,7 @@ void NewCloudTrackViewController::searchBarShouldBeginEditing()
     auto *search = new SearchCloudTrackViewController;
     search->setStyle(platform::TableView::Style::Grouped);
     search->setDelegate(this);
-    platform::NavigationController *navigation = TrackListLinks::navigationWithRoot(search);
+    platform::NavigationController *navigation = NavigationBarConfit::initWithRootViewController(search, true);
     navigation->setTransitioningDelegate(m_transitionAssistObject);
     trackAssistObject()->currentNaviController()->presentViewController(navigation, true);
 }

@@ -1,6 +1,7 @@
 #include "Tracks/Edit/TrackDetailEditActions.h"
 
 #include "Base/Navigation/AppRoutes.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
@@ -8,7 +9,6 @@
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/Edit/AltitudeCorrectViewController.h"
 #include "Tracks/Edit/TrackAddPlaceMarkHelper.h"
-#include "Tracks/List/TrackListLinks.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 namespace {
@@ -49,7 +49,7 @@ void TrackDetailEditActions::open(Action action, const KorvaTrackDataPtr &data)
         auto *screen = new ChangeTrackViewController;
         screen->setTrackData(data);
         screen->setDelegate(this);
-        m_screen->presentViewController(TrackListLinks::navigationWithRoot(screen), true);
+        m_screen->presentViewController(NavigationBarConfit::initWithRootViewController(screen, true), true);
         break;
     }
     case SaveAsInterest:

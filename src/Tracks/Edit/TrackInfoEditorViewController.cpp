@@ -9,6 +9,7 @@
 #include "Controls/Editors/SettingTitleViewController.h"
 #include "Controls/Navigation/AKBarButtonItem.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Navigation/Districts/KRDistrict.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -19,7 +20,6 @@
 #include "Tracks/Edit/TrackAddPlaceMarkHelper.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
 #include "Tracks/List/TrackListImages.h"
-#include "Tracks/List/TrackListLinks.h"
 #include "Tracks/Types/TypeModelsManager.h"
 
 #include <QFile>
@@ -135,7 +135,7 @@ void TrackInfoEditorViewController::viewDidLoad()
 void TrackInfoEditorViewController::viewDidLayoutSubviews()
 {
     if (m_tableView)
-        m_tableView->setGeometry(TrackListLinks::contentRect(this));
+        m_tableView->setGeometry(NavigationBarConfit::contentRect(this));
 }
 
 QList<qint8> TrackInfoEditorViewController::offeredTrackTypes()

@@ -1,12 +1,12 @@
 #include "Tracks/List/AllTrackChoiceViewController.h"
 
 #include <QSet>
-#include "Tracks/List/TrackListLinks.h"
 
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
@@ -38,7 +38,7 @@ protected:
     void viewDidLayoutSubviews() override
     {
         if (m_content)
-            m_content->setGeometry(TrackListLinks::contentRect(this));
+            m_content->setGeometry(NavigationBarConfit::contentRect(this));
     }
 
 private:

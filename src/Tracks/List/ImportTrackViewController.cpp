@@ -1,6 +1,6 @@
 #include "Tracks/List/ImportTrackViewController.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Tracks/List/TrackListLinks.h"
 
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
@@ -140,7 +140,7 @@ void ImportTrackViewController::viewDidLayoutSubviews()
 {
     if (!m_tableView)
         return;
-    const QRect bounds = TrackListLinks::contentRect(this);
+    const QRect bounds = NavigationBarConfit::contentRect(this);
     m_tableView->setGeometry(0, bounds.top(), bounds.width(), qMax(0, bounds.height() - int(kBottomHeight)));
     m_bottomView->setGeometry(0, bounds.bottom() + 1 - int(kBottomHeight), bounds.width(), int(kBottomHeight));
     m_emptyView->setGeometry(0, bounds.top() + bounds.height() / 2 - 110, bounds.width(), 180);

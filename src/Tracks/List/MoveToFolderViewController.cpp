@@ -1,4 +1,5 @@
 #include "Tracks/List/MoveToFolderViewController.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include "Controls/Cells/NewFolderCell.h"
@@ -8,7 +9,6 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/List/PreView.h"
-#include "Tracks/List/TrackListLinks.h"
 
 #include <QPushButton>
 
@@ -100,7 +100,7 @@ void MoveToFolderViewController::viewDidLayoutSubviews()
 {
     if (!m_tableView)
         return;
-    m_tableView->setGeometry(TrackListLinks::contentRect(this));
+    m_tableView->setGeometry(NavigationBarConfit::contentRect(this));
     const QRect resting(0, view()->height() - int(PreView::kHeight), view()->width(), int(PreView::kHeight));
     m_preView->setRestingFrame(resting);
     m_preView->setGeometry(m_preView->isShown() ? resting : resting.translated(0, resting.height()));

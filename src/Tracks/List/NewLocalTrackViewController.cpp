@@ -10,6 +10,7 @@
 #include "Controls/Choices/ChooseTableView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
@@ -327,7 +328,7 @@ void NewLocalTrackViewController::showFilterButton()
 void NewLocalTrackViewController::searchBarShouldBeginEditing()
 {
     auto *search = new SearchLocalTrackViewController;
-    platform::NavigationController *navigation = TrackListLinks::navigationWithRoot(search);
+    platform::NavigationController *navigation = NavigationBarConfit::initWithRootViewController(search, true);
     platform::ViewController *presenter = trackAssistObject()->currentNaviController();
     presenter->presentViewController(navigation, true);
 }
@@ -537,7 +538,7 @@ void NewLocalTrackViewController::viewDidLayoutSubviews()
 {
     if (!m_tableView)
         return;
-    m_tableView->setGeometry(TrackListLinks::contentRect(this));
+    m_tableView->setGeometry(NavigationBarConfit::contentRect(this));
     if (QWidget *header = m_tableView->tableHeaderView()) {
         header->resize(view()->width(), 44);
         m_searchBar->setGeometry(0, 0, view()->width(), 44);

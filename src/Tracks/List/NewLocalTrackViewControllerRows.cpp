@@ -11,7 +11,6 @@
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Import/QXImportTrackHelpViewController.h"
 #include "Tracks/List/LocalTrackStoreActions.h"
-#include "Tracks/List/TrackListLinks.h"
 #include "Tracks/List/TrackListNotifications.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -141,7 +140,7 @@ void NewLocalTrackViewController::openFolderEditor(const QString &title, const Q
         if (guard)
             guard->setDelegate(nullptr);
     });
-    trackAssistObject()->currentNaviController()->presentViewController(TrackListLinks::navigationWithRoot(editor), true);
+    trackAssistObject()->currentNaviController()->presentViewController(NavigationBarConfit::initWithRootViewController(editor, true), true);
 }
 
 bool NewLocalTrackViewController::isValidText(SettingTitleViewController *screen, const QString &value)

@@ -6,6 +6,7 @@
 #include "Base/Navigation/AppNavigation.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Account/LoginManager.h"
 #include "Base/Network/InternetReachability.h"
 #include "Map/ToolItems/CommonTrackSettingItem.h"
@@ -312,7 +313,7 @@ void NewLocalTrackViewController::moveItemClick(UITrackAssistObject *assist, QTo
             });
     });
     m_moveScreen = move;
-    trackAssistObject()->currentNaviController()->presentViewController(TrackListLinks::navigationWithRoot(move), true);
+    trackAssistObject()->currentNaviController()->presentViewController(NavigationBarConfit::initWithRootViewController(move, true), true);
 }
 
 void NewLocalTrackViewController::didMoveItems(const QList<KorvaTrackInfoPtr> &)

@@ -1,9 +1,9 @@
 #include "Tracks/List/NewMyTrackViewController.h"
-#include "Tracks/List/TrackListLinks.h"
 
 #include "Controls/Navigation/NavigationControllerUtility.h"
 #include "Controls/Overlays/GuideMainView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Account/LoginManager.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -78,7 +78,7 @@ void NewMyTrackViewController::loadView()
         m_trackCount = quint64(qMax<qint64>(0, store->numberOfLocalTracks()));
     }
     local->view()->setParent(view());
-    local->view()->setGeometry(TrackListLinks::contentRect(this));
+    local->view()->setGeometry(NavigationBarConfit::contentRect(this));
     local->view()->show();
     m_currentViewController = local;
 }
@@ -93,7 +93,7 @@ void NewMyTrackViewController::viewDidLoad()
 void NewMyTrackViewController::viewDidLayoutSubviews()
 {
     if (m_currentViewController && m_currentViewController->isViewLoaded())
-        m_currentViewController->view()->setGeometry(TrackListLinks::contentRect(this));
+        m_currentViewController->view()->setGeometry(NavigationBarConfit::contentRect(this));
 }
 
 void NewMyTrackViewController::segmentControlValueChange(int index)
@@ -119,7 +119,7 @@ void NewMyTrackViewController::segmentControlValueChange(int index)
     }
     next->beginAppearanceTransition(true, false);
     next->view()->setParent(view());
-    next->view()->setGeometry(TrackListLinks::contentRect(this));
+    next->view()->setGeometry(NavigationBarConfit::contentRect(this));
     next->view()->show();
     next->endAppearanceTransition();
     m_currentViewController = next;

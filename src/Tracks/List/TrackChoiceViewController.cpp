@@ -1,6 +1,6 @@
 #include "Tracks/List/TrackChoiceViewController.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Tracks/List/TrackListLinks.h"
 
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -84,7 +84,7 @@ void TrackChoiceViewController::viewDidLayoutSubviews()
 {
     if (!m_tableView)
         return;
-    m_tableView->setGeometry(TrackListLinks::contentRect(this));
+    m_tableView->setGeometry(NavigationBarConfit::contentRect(this));
     if (QWidget *header = m_tableView->tableHeaderView()) {
         header->resize(view()->width(), 44);
         m_searchBar->setGeometry(0, 0, view()->width(), 44);

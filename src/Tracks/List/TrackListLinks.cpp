@@ -43,11 +43,6 @@ TrackListLinks::DetailMaker &TrackListLinks::makeTrackDetail()
     return maker;
 }
 
-platform::NavigationController *TrackListLinks::navigationWithRoot(platform::ViewController *root)
-{
-    return NavigationBarConfit::initWithRootViewController(root, true);
-}
-
 platform::ViewController *TrackListLinks::makeMyTrackList()
 {
     auto *screen = new NewMyTrackViewController;
@@ -71,7 +66,7 @@ void TrackListLinks::presentTracksOnMap(platform::ViewController *from, ImportTr
     auto *list = new ImportTrackViewController;
     list->setDelegate(delegate);
     list->setKorvaMapViewContorller(mapScreen);
-    from->presentViewController(navigationWithRoot(list), true);
+    from->presentViewController(NavigationBarConfit::initWithRootViewController(list, true), true);
 }
 
 void TrackListLinks::showTracksOnMainMap(const QList<KorvaTrackInfoPtr> &tracks, double delay)
@@ -82,16 +77,4 @@ void TrackListLinks::showTracksOnMainMap(const QList<KorvaTrackInfoPtr> &tracks,
         platform::NotificationCenter::defaultCenter().post(kShowTracklineRegionNotification, nullptr,
                                                            {{kTracksKey, QVariant::fromValue(tracks)}});
     });
-}
-
-QRect TrackListLinks::contentRect(platform::ViewController *screen)
-{
-    const QRect bounds = screen->view()->rect();
-    platform::ViewController *parent = screen->parentViewController();
-    if (parent && !qobject_cast<platform::NavigationController *>(parent))
-        return bounds;
-    platform::NavigationController *navigation = screen->navigationController();
-    if (!navigation || navigation->isNavigationBarHidden() || !navigation->navigationBar()->isTranslucent())
-        return bounds;
-    return bounds.adjusted(0, platform::kStatusBarHeight + platform::kNavigationBarHeight, 0, 0);
 }

@@ -25,9 +25,6 @@ public:
     // over, a summary of the track shows.
     static DetailMaker &makeTrackDetail();
 
-    // A navigation controller with the global bar look around root.
-    static platform::NavigationController *navigationWithRoot(platform::ViewController *root);
-
     // The my-tracks screen, pushed with the bottom bar hidden on from's navigation stack.
     static platform::ViewController *makeMyTrackList();
     static void openMyTracks(platform::ViewController *from);
@@ -35,10 +32,6 @@ public:
     // The map screen (may be null) is asked whether kilometre posts can be shown.
     static void presentTracksOnMap(platform::ViewController *from, ImportTrackViewControllerDelegate *delegate,
                                    KorvaMapViewController *mapScreen);
-
-    // The part of screen's view below a see-through navigation bar; a screen shown inside
-    // another one is placed by its container instead.
-    static QRect contentRect(platform::ViewController *screen);
 
     // After delay seconds: the main map tab in front, zoomed to the tracks' lines.
     static void showTracksOnMainMap(const QList<KorvaTrackInfoPtr> &tracks, double delay);

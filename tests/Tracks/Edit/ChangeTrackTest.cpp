@@ -2,13 +2,13 @@
 #include "../../Controls/Overlays/ShownMessages.h"
 
 #include "Base/Dates/DateUtility.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Account/AccountManager.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Tracks/Detail/TrackDerivation.h"
 #include "Tracks/Edit/ChangeTrackViewController.h"
 #include "Tracks/Edit/QXDoubleSlider.h"
 #include "Tracks/Edit/TrackTrimmer.h"
-#include "Tracks/List/TrackListLinks.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -138,7 +138,7 @@ protected:
         auto *screen = new ChangeTrackViewController;
         screen->setTrackData(data);
         screen->setDelegate(this);
-        root->presentViewController(TrackListLinks::navigationWithRoot(screen), false);
+        root->presentViewController(NavigationBarConfit::initWithRootViewController(screen, true), false);
         settle();
         return screen;
     }

@@ -1,6 +1,7 @@
 #include "../List/TrackListFixture.h"
 #include "../../Controls/Overlays/ShownMessages.h"
 
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Account/AccountManager.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Navigation/Geocoding/WebServiceSettings.h"
@@ -12,7 +13,6 @@
 #include "Tracks/Edit/TrackDetailEditActions.h"
 #include "Tracks/Edit/TrackInfoEditorViewController.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
-#include "Tracks/List/TrackListLinks.h"
 
 #include <QLabel>
 
@@ -113,7 +113,7 @@ protected:
             false);
         auto *editor = qobject_cast<TrackInfoEditorViewController *>(screen);
         EXPECT_TRUE(editor);
-        root->presentViewController(TrackListLinks::navigationWithRoot(editor), false);
+        root->presentViewController(NavigationBarConfit::initWithRootViewController(editor, true), false);
         settle();
         return editor;
     }
