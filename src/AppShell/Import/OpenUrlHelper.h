@@ -55,8 +55,6 @@ public:
         std::function<void(const KorvaTrackDataPtr &, const ImportWorkFolderPtr &)> showTrackDetail;
         // Shows the interest point folder of that name, just filled by an import.
         std::function<void(const QString &folder)> showInterestPointList;
-        // Shows the cloud detail of the interest point with that server id (links of type 5).
-        std::function<void(qint64 serverId)> showCloudInterestPoint;
         // The screens a link may name, each by its route name: the route makes and shows its
         // own screen, so a link never makes anything by a name it carries.
         QHash<QString, std::function<void()>> screenRoutes;

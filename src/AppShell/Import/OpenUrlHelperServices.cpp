@@ -7,7 +7,6 @@
 #include "Platform/UI/NavigationController.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Points/Detail/CloudPoiListViewController.h"
-#include "Points/Detail/CloudPointDetailViewController.h"
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/List/NewLocalInterestPointViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
@@ -74,12 +73,6 @@ OpenUrlHelper::Services OpenUrlHelper::defaultServices()
         screen->setCurrentDirectory(directory ? directory : store->interestPointTopDirectory());
         screen->setHidesBottomBarWhenPushed(true);
         show(screen);
-    };
-    services.showCloudInterestPoint = [](qint64 serverId) {
-        // The root of a stack of its own; its back button dismisses it.
-        auto *detail = new CloudPointDetailViewController;
-        detail->setPointId(serverId);
-        present(detail);
     };
     services.screenRoutes.insert(CloudPoiListViewController::kRouteName, [] {
         auto *list = new CloudPoiListViewController;
