@@ -3,8 +3,8 @@
 #include "../Map/MainMap/MainMapTestSupport.h"
 #include "../Controls/Overlays/ShownMessages.h"
 
+#include "Core/Setting/WebServiceSettings.h"
 #include "Navigation/Engine/NavigationManager.h"
-#include "Navigation/Geocoding/WebServiceSettings.h"
 #include "Navigation/Speech/TextSpeaker.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"

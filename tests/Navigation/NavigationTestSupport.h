@@ -4,8 +4,8 @@
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
-#include "Navigation/Geocoding/WebServiceSettings.h"
 
+#include "Core/Setting/WebServiceSettings.h"
 #include "Platform/Device/Location.h"
 #include "Platform/Device/SpeechSynthesizer.h"
 #include "Tools/File/LocalFileManager.h"

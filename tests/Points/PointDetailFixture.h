@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Core/Setting/WebServiceSettings.h"
 #include "PointsTestFixture.h"
 
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Network/ServerEnvironment.h"
-#include "Navigation/Geocoding/WebServiceSettings.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"

@@ -1,8 +1,8 @@
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
 
+#include "Core/Setting/WebServiceSettings.h"
 #include "Navigation/Geocoding/PlaceDistance.h"
 #include "Navigation/Geocoding/WebServiceClient.h"
-#include "Navigation/Geocoding/WebServiceSettings.h"
 
 #include "Map/Location/KRLocationConverter.h"
 

@@ -1,6 +1,6 @@
+#include "Core/Setting/WebServiceSettings.h"
 #include "Navigation/PlaceSearch/KRPoiSearch.h"
 
-#include "Navigation/Geocoding/WebServiceSettings.h"
 
 KRPoiSearch::KRPoiSearch() : m_kit(std::make_unique<MapSearchKit>(WebServiceSettings::mapSearchKey())) {}
 

@@ -1,7 +1,7 @@
 #include "Navigation/RouteSearch/KRRouteSearch.h"
 
-#include "Navigation/Geocoding/WebServiceSettings.h"
 
+#include "Core/Setting/WebServiceSettings.h"
 #include "Map/Location/KRLocationConverter.h"
 
 #include <QLoggingCategory>

@@ -1,7 +1,7 @@
 #include "Navigation/RouteSearch/MapSearchKit.h"
 
+#include "Core/Setting/WebServiceSettings.h"
 #include "Navigation/Geocoding/WebServiceClient.h"
-#include "Navigation/Geocoding/WebServiceSettings.h"
 #include "Navigation/PlaceSearch/MapSearchPoi.h"
 
 #include <QVariantList>

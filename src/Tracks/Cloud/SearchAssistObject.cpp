@@ -5,7 +5,7 @@
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/KRError.h"
 #include "Core/Network/NSParameterHelper.h"
-#include "Navigation/Geocoding/WebServiceSettings.h"
+#include "Core/Setting/WebServiceSettings.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
 

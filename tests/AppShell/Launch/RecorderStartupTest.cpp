@@ -1,7 +1,7 @@
 #include "support/LoopbackHttpServer.h"
+#include "Core/Setting/WebServiceSettings.h"
 #include "LaunchTestSupport.h"
 #include "support/PendariTest.h"
-#include "Navigation/Geocoding/WebServiceSettings.h"
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/Edit/TrackInfoEditorViewController.h"
 #include "../../Controls/Overlays/ShownMessages.h"

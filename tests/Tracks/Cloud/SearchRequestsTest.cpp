@@ -1,6 +1,6 @@
 #include "CloudTestFixture.h"
 
-#include "Navigation/Geocoding/WebServiceSettings.h"
+#include "Core/Setting/WebServiceSettings.h"
 #include "Tracks/Cloud/SearchAssistObject.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 

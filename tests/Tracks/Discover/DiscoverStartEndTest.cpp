@@ -1,10 +1,10 @@
 #include "DiscoverFixture.h"
 
 #include "Core/Account/AccountManager.h"
+#include "Core/Setting/WebServiceSettings.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
-#include "Navigation/Geocoding/WebServiceSettings.h"
 #include "Navigation/SearchHistory/SearchHistoryOwner.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/BarItems.h"

@@ -3,8 +3,8 @@
 
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Account/AccountManager.h"
+#include "Core/Setting/WebServiceSettings.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
-#include "Navigation/Geocoding/WebServiceSettings.h"
 #include "support/LoopbackHttpServer.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"

@@ -1,4 +1,4 @@
-#include "Navigation/Geocoding/WebServiceSettings.h"
+#include "Core/Setting/WebServiceSettings.h"
 
 #include "Base/Helpers/Helper.h"
 #include "Platform/Foundation/UserDefaults.h"
