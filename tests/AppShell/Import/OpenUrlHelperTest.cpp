@@ -150,6 +150,12 @@ protected:
         return navigation ? navigation->topViewController() : nullptr;
     }
 
+    // The import's message comes first; the list it opens is shown on the main thread after it.
+    bool showsScreenTitled(const QString &title) const
+    {
+        return testing_support::waitUntil([&] { return topScreen() && topScreen()->title() == title; }, 20000);
+    }
+
     // The detail page of an opened track file, presented in its container over the tabs.
     NewLocalTrackDetailViewController *shownDetail() const
     {
@@ -276,8 +282,7 @@ TEST_F(OpenUrlHelperTest, AnImportedTrackIsTheLoggedInUsersUnlessItNamesACreator
     EXPECT_EQ(stored.first()->createrId(), 77);
     EXPECT_EQ(stored.first()->createrName(), QStringLiteral("Mia"));
     EXPECT_EQ(stored.first()->sourceType(), 4);
-    ASSERT_NE(topScreen(), nullptr);
-    EXPECT_EQ(topScreen()->title(), QString::fromUtf8("我的轨迹")) << "the user's track list opens";
+    EXPECT_TRUE(showsScreenTitled(QString::fromUtf8("我的轨迹"))) << "the user's track list opens";
 
     // A track of an outing that names its creator keeps both.
     QString error;
@@ -328,8 +333,7 @@ TEST_F(OpenUrlHelperTest, InterestPointsAreTheUsersAndGoIntoTheFirstFreeFolder)
             EXPECT_EQ(point->createrId(), 77);
             EXPECT_EQ(point->folderId(), c.folder);
         }
-        ASSERT_NE(topScreen(), nullptr);
-        EXPECT_EQ(topScreen()->title(), c.folder) << "the new folder's list opens";
+        EXPECT_TRUE(showsScreenTitled(c.folder)) << "the new folder's list opens";
     }
     EXPECT_EQ(KDInterestedPointManager::manager()->countOfAllPoints(), 5);
     EXPECT_TRUE(storedTracks().isEmpty()) << "importing the points stores no track";
