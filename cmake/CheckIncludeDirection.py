@@ -55,6 +55,8 @@ SHARED_BASE_SCREENS = {
     "Settings/CellDataTableViewController.h",
     # the folder chooser the point mover derives from
     "Tracks/List/MoveToFolderViewController.h",
+    # the position picker the new point picker derives from
+    "Navigation/PlaceViews/CoordinatePickerViewController.h",
 }
 
 # Folders that hold screens and their screen-side helpers; their files may use every

@@ -1,4 +1,5 @@
-// The main map's tool button and place search button, which open the navigation screens.
+// The main map's tool button and place search button, which open the navigation screens and
+// the map's own distance measuring.
 #include "Routes/RouteGroups.h"
 
 #include "Map/Location/KRLocationConverter.h"
@@ -70,6 +71,15 @@ void showPaintPlanTrack(TrackMainViewController *main)
     main->pushViewController(screen);
 }
 
+// Measuring on the map, as the toolbox starts it: the mode switches and full screen ends.
+void toggleDistanceMeasuring(TrackMainViewController *main)
+{
+    if (!main)
+        return;
+    main->toggleDistanceMeasuringMode();
+    main->setMapFullScreen(false, true);
+}
+
 // The tools this build offers on the main map, as a sheet.
 void showNavigationTools(TrackMainViewController *main)
 {
@@ -83,6 +93,9 @@ void showNavigationTools(TrackMainViewController *main)
                       }});
     sheet->addAction({text("手绘&规划"), platform::AlertAction::Style::Default, [guard](const platform::AlertAction &) {
                           platform::Dispatch::asyncOnMain([guard] { showPaintPlanTrack(guard); });
+                      }});
+    sheet->addAction({text("测距"), platform::AlertAction::Style::Default, [guard](const platform::AlertAction &) {
+                          platform::Dispatch::asyncOnMain([guard] { toggleDistanceMeasuring(guard); });
                       }});
     sheet->addAction({text("取消"), platform::AlertAction::Style::Cancel, {}});
     main->presentViewController(sheet, true);
@@ -112,7 +125,7 @@ LocationSearchViewController *makeMainMapLocationSearch()
 void installMainMapNavigationTools()
 {
     // The full toolbox belongs to the tools; until it is installed the main map's tool button
-    // offers the navigation tools.
+    // offers the navigation tools and distance measuring.
     if (!TrackMainViewController::links().showToolBox)
         TrackMainViewController::links().showToolBox = [](TrackMainViewController *main) { showNavigationTools(main); };
 }

@@ -15,6 +15,7 @@
 #include "Points/Marks/QXAddImageMarkViewController.h"
 #include "Routes/RouteSupport.h"
 #include "Toolbox/Alarm/AlarmClockData.h"
+#include "Tracks/Discover/NearestTracksViewController.h"
 
 #include <QPushButton>
 
@@ -105,6 +106,13 @@ void installMapRoutes(AppRoutes &routes)
     routes.openLocationAlarmEditor.install(pushNewLocationAlarmEditor);
     routes.showMarkKindAlert.install(showNewMarkKindAlert);
     routes.openPhotoMarkNaming.install(openPhotoMarkNamingScreen);
+    // The nearest tracks list of the nearby tracks screens, for a place a map shows.
+    routes.openNearestTracks.install([](platform::ViewController *from, const platform::LocationCoordinate2D &place) {
+        auto *nearest = new NearestTracksViewController;
+        nearest->setTargetLocation(place);
+        nearest->setTitle(KRLocalizedString(QStringLiteral("周边轨迹")));
+        routes::push(from, nearest);
+    });
 
     routes.makeMapSourceSettings.install([]() -> platform::ViewController * { return new MapSourceViewController; });
     routes.makeContourColorSettings.install([](bool roadNet) -> platform::ViewController * {

@@ -10,9 +10,11 @@
 #include "Navigation/Guidance/TrackNavigationHelper.h"
 #include "Navigation/Guidance/VoiceBroadcastViewController.h"
 #include "Navigation/PlaceSearch/KRPoiInfo.h"
+#include "Navigation/PlaceViews/CoordinatePickerViewController.h"
 #include "Navigation/PlaceViews/LocationInfoView.h"
 #include "Navigation/PlaceViews/LocationInfoViewController.h"
 #include "Navigation/SearchViews/LocationSearchSowResultViewController.h"
+#include "Platform/Foundation/Localization.h"
 #include "Points/Location/LocationBottomView.h"
 #include "Routes/RouteSupport.h"
 #include "Tracks/CloudViews/AlbumListViews.h"
@@ -21,6 +23,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -86,6 +89,27 @@ private:
     Chosen m_chosen;
 };
 
+// The full position picker (place search, coordinate entry, own points), pushed with a back
+// button that pops it; a start of its own, or else where the main map is.
+void pickPosition(platform::ViewController *from, const std::optional<platform::LocationCoordinate2D> &start,
+                  const QString &title, const QString &confirmTitle,
+                  std::function<void(const platform::LocationCoordinate2D &picked)> picked)
+{
+    auto *picker = new CoordinatePickerViewController;
+    picker->setTitle(title);
+    picker->setConfirmTitle(confirmTitle.isNull() ? KRLocalizedString(QStringLiteral("确定")) : confirmTitle);
+    picker->setIsPush(true);
+    if (start)
+        picker->setCoordiante(*start);
+    if (picked) {
+        picker->setDidSelectCoordinateBlock(
+            [picked = std::move(picked)](CoordinatePickerViewController *, const platform::LocationCoordinate2D &wgs84) {
+                picked(wgs84);
+            });
+    }
+    routes::push(from, picker);
+}
+
 // The links the navigation screens leave to start-up: the track starter's destination screen
 // and the place results' "go here" and tracks around a place.
 void installNavigationScreenLinks()
@@ -128,6 +152,15 @@ void installNavigationRoutes(AppRoutes &routes)
     routes.openTrackNavigationSetup.install([](platform::ViewController *from, const KorvaTrackInfoPtr &track) {
         platform::ViewController *start = routes::origin(from);
         NavigationStarterHolder::keep(start, TrackNavigationHelper::showNaviSettingWithFatherViewController(start, track));
+    });
+    routes.pickPosition.install([](platform::ViewController *from, const QString &title, const QString &confirmTitle,
+                                   std::function<void(const platform::LocationCoordinate2D &picked)> picked) {
+        pickPosition(from, std::nullopt, title, confirmTitle, std::move(picked));
+    });
+    routes.pickPositionAt.install([](platform::ViewController *from, const platform::LocationCoordinate2D &start,
+                                     const QString &title, const QString &confirmTitle,
+                                     std::function<void(const platform::LocationCoordinate2D &picked)> picked) {
+        pickPosition(from, start, title, confirmTitle, std::move(picked));
     });
     routes.openGlobalSearch.install([](platform::ViewController *from) { routes::pushWithoutTabBar(from, new SearchViewController); });
     routes.openTrackKeywordSearch.install([](platform::ViewController *from, const QString &keyword, const NSAreaModelPtr &area,

@@ -7,7 +7,6 @@
 #include "Points/Editor/PoiAlbumPickerViewController.h"
 #include "Points/Editor/PoiEditorViewController.h"
 #include "Points/List/InterestPointChoiceViewController.h"
-#include "Points/Map/PoiPositionPickerViewController.h"
 #include "Points/Marks/AddMarkPointToInterestPointViewController.h"
 #include "Points/Marks/FileListViewController.h"
 #include "Points/Marks/MarkPointEditorViewController.h"
@@ -112,23 +111,6 @@ void pickPhotos(platform::ViewController *from, const QString &title, int limit,
     routes::push(from, picker);
 }
 
-void pickPosition(platform::ViewController *from, const QString &title, const QString &confirmTitle,
-                  std::function<void(const platform::LocationCoordinate2D &picked)> picked)
-{
-    auto *picker = new PoiPositionPickerViewController;
-    picker->setTitle(title);
-    if (!confirmTitle.isNull())
-        picker->setConfirmTitle(confirmTitle);
-    // Its back button pops it.
-    picker->setIsPush(true);
-    if (picked) {
-        picker->setDidSelectCoordinateBlock([picked = std::move(picked)](const QGeoCoordinate &wgs84) {
-            picked({wgs84.latitude(), wgs84.longitude()});
-        });
-    }
-    routes::push(from, picker);
-}
-
 } // namespace
 
 void installPointRoutes(AppRoutes &routes)
@@ -142,5 +124,4 @@ void installPointRoutes(AppRoutes &routes)
     routes.openSaveMarksAsPoints.install(openSaveMarksAsPoints);
     routes.makeTrackMarksPage.install(makeTrackMarksPage);
     routes.pickPhotos.install(pickPhotos);
-    routes.pickPosition.install(pickPosition);
 }

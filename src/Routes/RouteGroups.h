@@ -10,6 +10,7 @@ void installMapRoutes(AppRoutes &routes);
 void installSettingsRoutes(AppRoutes &routes);
 void installAccountRoutes(AppRoutes &routes);
 void installToolboxRoutes(AppRoutes &routes);
+void installSportRoutes(AppRoutes &routes);
 
 // The main map's navigation tools and place search, which open the navigation screens.
 void installMainMapNavigationTools();

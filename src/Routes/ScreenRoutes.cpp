@@ -12,6 +12,7 @@ void ScreenRoutes::install(AppRoutes &routes)
     installSettingsRoutes(routes);
     installAccountRoutes(routes);
     installToolboxRoutes(routes);
+    installSportRoutes(routes);
     // The main map's tool and place search buttons, which open the navigation screens.
     installMainMapNavigationTools();
     installMainMapPlaceSearch();

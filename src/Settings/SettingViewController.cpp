@@ -201,6 +201,11 @@ void SettingViewController::performAction(const QString &menuItem, const QString
         auto *screen = new ClearCacheViewController;
         screen->setStyle(TableView::Style::Grouped);
         push(screen, name, false);
+    } else if (menuItem == QLatin1String("change-psw")) {
+        if (loggedIn)
+            changePassword();
+        else
+            askToLogIn();
     } else if (menuItem == QLatin1String("secrect-setting")) {
         if (loggedIn)
             push(new PrivateSettingViewController, QString(), false);
@@ -210,6 +215,29 @@ void SettingViewController::performAction(const QString &menuItem, const QString
         // Rows of other subsystems' screens, and "background-setting", do nothing here.
         qCInfo(lcSettingMenu).noquote() << "no screen for settings row" << menuItem;
     }
+}
+
+void SettingViewController::changePassword()
+{
+    // The reset proves the account by a code sent to its phone, so a phone that is not
+    // verified is bound first.
+    const auto user = AccountManager::loggedInUserInfo();
+    if (user && !user->phone.isEmpty() && user->phoneVerification == 2) {
+        AppRoutes::shared().openPasswordReset(this);
+        return;
+    }
+    QPointer<SettingViewController> self(this);
+    AppRoutes::shared().openPhoneBinding(this, user ? user->phone : QString(),
+                                         text("修改密码需要先绑定手机，请在下方输入您的手机号码，我们将给您发送6位验证码。"),
+                                         [self](bool bound) {
+                                             if (self)
+                                                 self->bindPhoneFinished(bound);
+                                         });
+}
+
+void SettingViewController::bindPhoneFinished(bool bound)
+{
+    ViewProgress::showMessage(view(), text(bound ? "手机号码绑定成功" : "手机号码绑定失败"));
 }
 
 void SettingViewController::signInOutButtonClick()

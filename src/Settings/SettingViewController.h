@@ -29,6 +29,10 @@ public:
     // The sign-out question's answer: "yes" (index 1) signs out.
     void signOutAnswered(int buttonIndex);
     void performAction(const QString &menuItem, const QString &name);
+    // The password reset, or the phone binding it needs first.
+    void changePassword();
+    // The phone binding's report.
+    void bindPhoneFinished(bool bound);
 
     int numberOfSectionsInTableView(platform::TableView *tableView) override;
     int numberOfRowsInSection(platform::TableView *tableView, int section) override;

@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -183,6 +182,9 @@ bool TrackDataBaseUpdateTransfer::oldVersionDataTransfered()
         return false;
     if (QFile::exists(trackDirectoryFileUrl()))
         return false;
+    // The message steps run for a logged-in user only, so only then do they count.
+    if (AccountManager::hasLoggedIn() && !messagesTransfered())
+        return false;
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
     if (defaults.boolForKey(kFileInfoUpdatedKey))
         return true;
@@ -228,6 +230,13 @@ bool TrackDataBaseUpdateTransfer::runUpdate(const Proceed &proceed)
         updateOldKorvaFileInfo();
     if (!go(proceed, Checkpoint::FileRecordsUpdated))
         return false;
+
+    if (AccountManager::hasLoggedIn()) {
+        if (!UserDefaults::standardUserDefaults().boolForKey(kAtMessageUpdatedKey))
+            updateOldAtMessage();
+        if (shouldConvertOldMessagesToVersion522())
+            convertOldMessageToVersion522();
+    }
 
     updateDirectoryTree(proceed);
     return true;
@@ -431,50 +440,4 @@ void TrackDataBaseUpdateTransfer::updateDirectoryTree(const Proceed &proceed)
             qCWarning(lcDataTransfer) << "the old interest point folder tree does not read; it stays";
         }
     }
-}
-
-std::optional<QString> TrackDataBaseUpdateTransfer::replacedPreAtText(const QString &text,
-                                                                      const std::function<QString(qint64)> &displayName)
-{
-    static const QString prefix = QStringLiteral("@USER_");
-    if (!text.startsWith(prefix))
-        return std::nullopt;
-    const QString rest = text.mid(prefix.size());
-    const qsizetype end = rest.indexOf(QLatin1Char('_'));
-    const QString idText = end < 0 ? rest : rest.left(end);
-    if (idText.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 userId = idText.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    const QString content = end < 0 ? QString() : rest.mid(end + 1);
-    QString name = displayName ? displayName(userId) : QString();
-    if (name.isEmpty())
-        name = QString::number(userId);
-    return QStringLiteral("<@>%1_%2</@>%3").arg(userId).arg(name, content);
-}
-
-int TrackDataBaseUpdateTransfer::compareVersions(const QString &a, const QString &b)
-{
-    static const QRegularExpression runs(QStringLiteral("(\\d+)|(\\D+)"));
-    auto left = runs.globalMatch(a), right = runs.globalMatch(b);
-    while (left.hasNext() && right.hasNext()) {
-        const QRegularExpressionMatch l = left.next(), r = right.next();
-        if (!l.captured(1).isEmpty() && !r.captured(1).isEmpty()) {
-            const qulonglong x = l.captured(1).toULongLong(), y = r.captured(1).toULongLong();
-            if (x != y)
-                return x < y ? -1 : 1;
-        } else if (const int c = QString::compare(l.captured(0), r.captured(0)); c != 0) {
-            return c < 0 ? -1 : 1;
-        }
-    }
-    if (left.hasNext())
-        return 1;
-    return right.hasNext() ? -1 : 0;
-}
-
-bool TrackDataBaseUpdateTransfer::shouldConvertOldMessagesToVersion(const QString &storedVersion)
-{
-    return storedVersion.isEmpty() || compareVersions(storedVersion, QStringLiteral("5.2.2")) < 0;
 }

@@ -6,6 +6,7 @@
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Navigation/SearchViews/AddressSearchViewController.h"
+#include "Navigation/SearchViews/PlaceInfoCell.h"
 #include "Platform/UI/BarItems.h"
 
 #include <QLabel>

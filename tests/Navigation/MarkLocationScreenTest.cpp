@@ -4,6 +4,9 @@
 #include "Navigation/SearchViews/MarkLocationViewController.h"
 #include "Points/Location/LocationBottomView.h"
 #include "Routes/ScreenRoutes.h"
+#include "Tracks/Discover/NearestTracksViewController.h"
+
+#include <QPushButton>
 
 namespace {
 const platform::LocationCoordinate2D kTower{30.5440, 114.3020};
@@ -106,4 +109,29 @@ TEST_F(MarkLocationScreenTest, InvalidLocationPlacesNoPinButReachesThePanel)
     EXPECT_TRUE(pins(screen).isEmpty());
     EXPECT_EQ(panel(screen)->targetPoint().coordinate().latitude, 95.0);
     EXPECT_NEAR(screen->mapView()->centerCoordinate().latitude, before.latitude, 1e-9) << "the map stays where it was";
+}
+
+TEST_F(MarkLocationScreenTest, SearchAroundOpensTheTracksNearestToTheLocation)
+{
+    MarkLocationViewController *screen = open(kTower);
+    QPushButton *around = panel(screen)->searchAroundButton();
+    ASSERT_TRUE(around->isVisible());
+    EXPECT_FALSE(panel(screen)->sharedButton()->isVisible());
+    around->click();
+    drain();
+    auto *nearest = qobject_cast<NearestTracksViewController *>(navigation()->topViewController());
+    ASSERT_NE(nearest, nullptr) << "pushed onto the screen's own stack";
+    EXPECT_EQ(nearest->title(), QStringLiteral("周边轨迹"));
+    ASSERT_TRUE(nearest->targetLocation());
+    EXPECT_EQ(*nearest->targetLocation(), kTower) << "the location shown, not the user's";
+
+    // A new location on the screen is the one searched around.
+    navigation()->popViewController(false);
+    drain();
+    screen->setLocation(platform::Location(kLake.latitude, kLake.longitude));
+    around->click();
+    drain();
+    nearest = qobject_cast<NearestTracksViewController *>(navigation()->topViewController());
+    ASSERT_NE(nearest, nullptr);
+    EXPECT_EQ(nearest->targetLocation(), std::optional(kLake));
 }

@@ -255,13 +255,31 @@ TEST_F(GuidanceTest, ChooserListsFourWaysAndRefusesATrackWithoutData)
     EXPECT_EQ(chooser->trackNavCellData()->titleText, QStringLiteral("使用历史轨迹导航"));
     renderToPng(*windows.last(), QStringLiteral("Navigation/LineNavigationTableViewController"));
 
-    auto empty = KorvaTrackInfo::create();
-    empty->setTrackSegments(std::make_shared<TrackSegmentList>());
-    chooser->didSelectTrack(empty);
-    drain();
-    ASSERT_TRUE(clickButton(windows.last().get(), QStringLiteral("确定"))) << "the data-lost alert";
-    drain();
-    EXPECT_EQ(screen_stack()->topViewController(), chooser) << "no settings for a track whose data is lost";
+    // Marks alone give no line to follow: without a point the track's data counts as lost.
+    struct Lost { bool emptySegment; int marks; const char *why; };
+    const Lost lost[] = {
+        {false, 0, "neither segments nor marks"},
+        {false, 1, "a mark but no segment"},
+        {true, 2, "marks and a segment without points"},
+    };
+    for (const Lost &c : lost) {
+        auto empty = KorvaTrackInfo::create();
+        // The track holds its segments and marks weakly: they live for the case.
+        auto segments = std::make_shared<TrackSegmentList>();
+        if (c.emptySegment)
+            segments->append(TrackSegment());
+        TrackPointDataList list;
+        for (int i = 0; i < c.marks; ++i)
+            list << mark(QStringLiteral("桥头"), 500);
+        const auto marks = std::make_shared<const TrackPointDataList>(list);
+        empty->setTrackSegments(segments);
+        empty->setPlaceMarks(marks);
+        chooser->didSelectTrack(empty);
+        drain();
+        ASSERT_TRUE(clickButton(windows.last().get(), QStringLiteral("确定"))) << "the data-lost alert: " << c.why;
+        drain();
+        EXPECT_EQ(screen_stack()->topViewController(), chooser) << "no settings: " << c.why;
+    }
 
     const KorvaTrackInfoPtr track = storeTrack({{0, 1000}});
     chooser->didSelectTrack(track);

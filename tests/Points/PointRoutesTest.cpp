@@ -4,20 +4,19 @@
 #include "../Tracks/List/TrackListFixture.h"
 
 #include "Base/Navigation/AppRoutes.h"
+#include "Navigation/PlaceViews/CoordinatePickerViewController.h"
 #include "Platform/Device/Permissions.h"
 #include "Points/Detail/CloudPointDetailViewController.h"
 #include "Points/Detail/LocalPointDetailViewController.h"
 #include "Points/Editor/PoiAlbumPickerViewController.h"
 #include "Points/Editor/PoiEditorViewController.h"
 #include "Points/List/InterestPointChoiceViewController.h"
-#include "Points/Map/PoiPositionPickerViewController.h"
 #include "Points/Marks/AddMarkPointToInterestPointViewController.h"
 #include "Points/Marks/FileListViewController.h"
 #include "Points/Marks/MarkPointEditorViewController.h"
 #include "Points/Marks/MarkPointViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
 
-#include <QGeoCoordinate>
 #include <QLineEdit>
 
 #include <functional>
@@ -325,30 +324,34 @@ TEST_F(PointRoutesTest, PhotoPickerOpensOnlyWhenTheAlbumMayBeRead)
     EXPECT_EQ(picks, 0);
 }
 
-TEST_F(PointRoutesTest, PositionPickerIsPushedAndAnswersInWgs84)
+TEST_F(PointRoutesTest, PositionPickerIsTheFullPickerPushedAndAnswersInWgs84)
 {
     std::optional<platform::LocationCoordinate2D> picked;
     routes().pickPosition(m_from, QStringLiteral("选择起点"), QStringLiteral("选择当前位置"),
                           [&](const platform::LocationCoordinate2D &at) { picked = at; });
     settle();
-    auto *picker = qobject_cast<PoiPositionPickerViewController *>(m_navigation->topViewController());
+    auto *picker = qobject_cast<CoordinatePickerViewController *>(m_navigation->topViewController());
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->title(), QStringLiteral("选择起点"));
     EXPECT_EQ(picker->confirmTitle(), QStringLiteral("选择当前位置"));
     EXPECT_TRUE(picker->isPush()) << "its back button pops it";
-    picker->moveToGpsCoordinate(QGeoCoordinate(30.5, 114.25));
+    EXPECT_NE(picker->searchBarItem(), nullptr) << "the place search";
+    EXPECT_NE(picker->menuBarItem(), nullptr) << "typed coordinates and own points";
+    picker->setCoordiante({30.5, 114.25});
     picker->confirmButtonTapped();
     ASSERT_TRUE(picked);
     EXPECT_NEAR(picked->latitude, 30.5, 1e-5);
     EXPECT_NEAR(picked->longitude, 114.25, 1e-5);
     EXPECT_EQ(m_navigation->topViewController(), picker) << "the caller pops it";
 
-    routes().pickPosition(m_from, QStringLiteral("选择终点"), QString(), {});
+    routes().pickPositionAt(m_from, {28.125, 112.5}, QStringLiteral("选择终点"), QString(), {});
     settle();
-    auto *second = qobject_cast<PoiPositionPickerViewController *>(m_navigation->topViewController());
+    auto *second = qobject_cast<CoordinatePickerViewController *>(m_navigation->topViewController());
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, picker);
     EXPECT_EQ(second->confirmTitle(), QStringLiteral("确定"));
+    EXPECT_NEAR(second->centerGpsCoordinate().latitude, 28.125, 1e-5) << "it opens on the start it was given";
+    EXPECT_NEAR(second->centerGpsCoordinate().longitude, 112.5, 1e-5);
 }
 
 TEST_F(PointRoutesTest, DetailsAndMarkScreensOpenWhereTheirCallersExpect)

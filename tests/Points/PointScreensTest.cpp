@@ -6,13 +6,18 @@
 #include "PointsTestFixture.h"
 
 #include "Base/Network/InternetReachability.h"
+#include "Controls/Buttons/ImageTittledButton.h"
+#include "Controls/Images/ASImageScrollView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
+#include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Points/Cells/InterestPointCell.h"
+#include "Points/Attachments/FileInfoDetailView.h"
 #include "Points/Attachments/InterestAttachmentBrowserViewController.h"
 #include "Points/Editor/PoiEditorViewController.h"
 #include "Points/Editor/PoiMediaSource.h"
@@ -39,12 +44,14 @@
 #include "support/TestUtilities.h"
 
 #include "../Controls/Overlays/ShownMessages.h"
+#include "../Platform/UI/UiTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using testing_support::HttpRequestRecord;
@@ -155,6 +162,14 @@ protected:
         return top;
     }
 
+    // Focus, and with it the keyboard, needs the window to be the active one.
+    bool activateWindow()
+    {
+        m_window->activateWindow();
+        QApplication::setActiveWindow(m_window.get());
+        return waitUntil([&] { return QApplication::activeWindow() == m_window.get(); });
+    }
+
     std::optional<QTemporaryDir> m_media;
     std::unique_ptr<platform::Window> m_window;
 };
@@ -176,6 +191,15 @@ TEST_F(PointScreens, EditorStoresANewPointWithAPhotoAVoiceNoteAndAVideo)
     ASSERT_TRUE(p->vedioFileInfo());
     EXPECT_EQ(editor->attachmentTiles().size(), 4) << "one tile per attachment and the add tile";
     EXPECT_EQ(editor->hintLabel(), nullptr);
+    auto *voice = editor->attachmentTiles().at(1)->findChild<ImageTittledButton *>(QStringLiteral("voiceTile"));
+    ASSERT_NE(voice, nullptr) << "the voice tile is the image over its title";
+    voice->layoutIfNeeded();
+    EXPECT_EQ(voice->currentTitle(), PoiEditorViewController::durationText(0));
+    EXPECT_EQ(voice->titleLabel()->font().pixelSize(), 14);
+    EXPECT_EQ(voice->titleColorForState(KRButton::Normal), QColor(170, 170, 170));
+    EXPECT_LT(voice->imageView()->geometry().bottom(), voice->titleLabel()->geometry().top()) << "image above the time";
+    EXPECT_LE(voice->titleLabel()->geometry().bottom(), voice->height()) << "the time shows whole";
+    EXPECT_EQ(voice->geometry(), editor->attachmentTiles().at(1)->rect()) << "it fills its tile";
     renderToPng(*m_window, QStringLiteral("Points/PoiEditorViewController-three-attachments"));
 
     editor->saveData();
@@ -576,6 +600,95 @@ TEST_F(PointScreens, ChoiceScreenKeepsToItsLimitAndReportsTheCheckedListedPoints
     EXPECT_EQ(*reported, InterestPointList{points[4]}) << "only the listed checked points";
 }
 
+TEST_F(PointScreens, ChoiceSearchCancelHidesTheKeyboardAndListsEveryPointAgain)
+{
+    for (const char *name : {"north hut", "south hut", "lake"})
+        stored(QString::fromLatin1(name));
+    auto *choice = new InterestPointChoiceViewController;
+    choice->setSelectionMode(InterestPointChoiceViewController::Single);
+    show(choice);
+    ASSERT_TRUE(activateWindow());
+    ASSERT_NE(choice->searchCancelButton(), nullptr);
+    EXPECT_FALSE(choice->searchCancelButton()->isVisible()) << "no cancel before the search starts";
+    const int restingWidth = choice->searchField()->width();
+
+    choice->searchField()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(choice->searchField()->hasFocus());
+    EXPECT_TRUE(choice->searchCancelButton()->isVisible()) << "editing brings the cancel button";
+    EXPECT_EQ(choice->searchCancelButton()->text(), KRLocalizedString(QStringLiteral("cancel")));
+    EXPECT_LT(choice->searchField()->width(), restingWidth) << "the field makes room for it";
+    EXPECT_LE(choice->searchField()->geometry().right(), choice->searchCancelButton()->geometry().left());
+    choice->searchField()->setText(QStringLiteral("HUT"));
+    EXPECT_EQ(choice->items().size(), 2);
+    renderToPng(*m_window, QStringLiteral("Points/InterestPointChoiceViewController-searching"));
+
+    ui_testing::tap(m_window.get(), ui_testing::centreInWindow(choice->searchCancelButton()));
+    QApplication::processEvents();
+    EXPECT_EQ(choice->items().size(), 3) << "every point again";
+    EXPECT_TRUE(choice->searchField()->text().isEmpty());
+    EXPECT_FALSE(choice->searchField()->hasFocus());
+    EXPECT_FALSE(platform::Keyboard::instance().isVisible());
+    EXPECT_FALSE(choice->searchCancelButton()->isVisible());
+    EXPECT_EQ(choice->searchField()->width(), restingWidth);
+}
+
+TEST_F(PointScreens, AttachmentPageTellsOneTapFromTwoAndZoomsOnlyItsPicture)
+{
+    struct Taps : FileInfoDetailViewDelegate
+    {
+        int single = 0, twice = 0;
+        void fileInfoDetailViewSingleTap(FileInfoDetailView *) override { ++single; }
+        void fileInfoDetailViewDoubleTap(FileInfoDetailView *) override { ++twice; }
+    } taps;
+    auto *screen = new platform::ViewController;
+    show(screen);
+    auto *page = new FileInfoDetailView(screen->view()->rect(), screen->view());
+    page->setDelegate(&taps);
+    page->show();
+    QImage photo(800, 400, QImage::Format_RGB32);
+    photo.fill(QColor(70, 130, 180));
+    page->displayImage(photo);
+    EXPECT_TRUE(page->imageView()->isVisible());
+    EXPECT_DOUBLE_EQ(page->imageView()->minimumZoomScale(), 1);
+    EXPECT_DOUBLE_EQ(page->imageView()->maximumZoomScale(), 2);
+    const QPointF middle = ui_testing::centreInWindow(page);
+    auto doubleTap = [&] {
+        ui_testing::tap(m_window.get(), middle);
+        platform::Clock::advance(0.1);
+        ui_testing::tap(m_window.get(), middle);
+        platform::Clock::advance(1);
+    };
+
+    ui_testing::tap(m_window.get(), middle);
+    EXPECT_EQ(taps.single, 0) << "it may still become a double tap";
+    platform::Clock::advance(0.4);
+    EXPECT_EQ(taps.single, 1);
+
+    doubleTap();
+    EXPECT_EQ(taps.twice, 1);
+    EXPECT_EQ(taps.single, 1) << "the first of two taps is no single tap";
+    EXPECT_DOUBLE_EQ(page->imageView()->zoomScale(), 2);
+    doubleTap();
+    EXPECT_DOUBLE_EQ(page->imageView()->zoomScale(), 1) << "at the maximum it goes back";
+
+    // Outside the picture a double tap is told but zooms nothing.
+    page->textLabel()->setText(QStringLiteral("没有附件"));
+    page->displayTextDetailView();
+    doubleTap();
+    EXPECT_EQ(taps.twice, 3);
+    EXPECT_DOUBLE_EQ(page->imageView()->zoomScale(), 1);
+
+    // The page's own buttons keep their taps.
+    int downloads = 0;
+    QObject::connect(page->downloadButton(), &QPushButton::clicked, [&] { ++downloads; });
+    page->displayDownloadView();
+    ui_testing::tap(m_window.get(), ui_testing::centreInWindow(page->downloadButton()));
+    platform::Clock::advance(1);
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(taps.single, 1);
+}
+
 TEST_F(PointScreens, LocationPanelShowsDistanceAltitudeAndAsksTheServerOnlyWithoutAltitude)
 {
     auto *host = new platform::ViewController;
@@ -625,8 +738,17 @@ TEST_F(PointScreens, StoreSearchNarrowsByTypeAndSearchesAgainWhenTheTypeChanges)
     store().addInterestPoint(hut);
     auto *search = new SearchLocalPointsViewController;
     show(search);
+    ASSERT_TRUE(activateWindow());
+    search->searchField()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(platform::Keyboard::instance().isVisible());
+    ASSERT_NE(search->searchField()->darkView(), nullptr) << "the results darken while typing";
+    EXPECT_TRUE(search->searchField()->darkView()->isVisible());
+    EXPECT_EQ(search->searchField()->darkView()->geometry().top(), search->searchField()->geometry().bottom() + 1);
     search->searchField()->setText(QStringLiteral("lake"));
     search->searchBarSearchButtonClicked();
+    EXPECT_FALSE(platform::Keyboard::instance().isVisible()) << "searching puts the keyboard away";
+    EXPECT_FALSE(search->searchField()->darkView()->isVisible());
     EXPECT_EQ(search->points().size(), 2);
     search->didSelectPointType(nullptr, 5);
     ASSERT_EQ(search->points().size(), 1) << "the new type searches again";

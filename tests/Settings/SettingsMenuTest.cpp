@@ -1,5 +1,7 @@
 #include "SettingsTestFixture.h"
 
+#include "../Controls/Overlays/ShownMessages.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Choices/ChoiceViewController.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -85,4 +87,63 @@ TEST_F(SettingsTest, MoreSettingsStoreTheCoordinateFormatIndex)
     choice = dynamic_cast<ChoiceViewController *>(top());
     ASSERT_NE(choice, nullptr);
     EXPECT_EQ(choice->selectedIndex(), 2u) << "the next opening preselects it";
+}
+
+TEST_F(SettingsTest, ChangingThePasswordResetsItOrBindsThePhoneFirst)
+{
+    logIn();
+    auto *screen = show(new SettingViewController);
+    EXPECT_EQ(cellText(screen->tableView(), 4, 0), QStringLiteral("修改密码")) << "a row of the account section";
+
+    struct Opened
+    {
+        QString route;
+        platform::ViewController *from = nullptr;
+        QString phone, hint;
+        std::function<void(bool)> done;
+    };
+    QList<Opened> opened;
+    AppRoutes &routes = AppRoutes::shared();
+    routes.openPasswordReset.install([&](platform::ViewController *from) { opened.append({"reset", from, {}, {}, {}}); });
+    routes.openPhoneBinding.install([&](platform::ViewController *from, const QString &phone, const QString &hint,
+                                        std::function<void(bool)> done) {
+        opened.append({"binding", from, phone, hint, std::move(done)});
+    });
+    struct Case
+    {
+        const char *phone;
+        quint8 verification;
+        const char *route;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"13800138000", 2, "reset", "a verified phone gets the reset"},
+        {"13800138000", 1, "binding", "an unverified one is bound first"},
+        {"", 2, "binding", "as is an account without a phone"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        auto user = AccountManager::loggedInUserInfo();
+        user->phone = QString::fromLatin1(c.phone);
+        user->phoneVerification = c.verification;
+        AccountManager::saveLoggedUserInfo(user);
+        opened.clear();
+        screen->performAction(QStringLiteral("change-psw"), QStringLiteral("修改密码"));
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened[0].route, QLatin1String(c.route));
+        EXPECT_EQ(opened[0].from, screen);
+        if (opened[0].route == QLatin1String("binding")) {
+            EXPECT_EQ(opened[0].phone, QString::fromLatin1(c.phone));
+            EXPECT_EQ(opened[0].hint, QStringLiteral("修改密码需要先绑定手机，请在下方输入您的手机号码，我们将给您发送6位验证码。"));
+        }
+    }
+
+    // The binding's outcome is told on the menu.
+    opened.back().done(false);
+    EXPECT_EQ(testing_support::lastShownMessage(screen->view()), QStringLiteral("手机号码绑定失败"));
+    opened.back().done(true);
+    EXPECT_EQ(testing_support::lastShownMessage(screen->view()), QStringLiteral("手机号码绑定成功"));
+
+    routes.openPasswordReset.install({});
+    routes.openPhoneBinding.install({});
 }

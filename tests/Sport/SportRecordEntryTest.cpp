@@ -3,10 +3,12 @@
 #include "Sport/Screens/SportTargetView.h"
 #include "Sport/Screens/SportTargetViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Editors/CustomTextFieldView.h"
 #include "Core/Network/NetworkSession.h"
 #include "Core/Network/ServerEnvironment.h"
+#include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -292,6 +294,25 @@ TEST_F(SportDeletionTest, CancellingDeletesNothingAndShareTextsNameTheirSport)
     record->setEndTime(record->startTime().addMSecs(500));
     EXPECT_TRUE(SimulateSportDetailViewController::shareTextFor(*record).contains(QStringLiteral("速度0.0公里/小时")))
         << "half a second of sport has no speed";
+}
+
+TEST_F(SportDeletionTest, TheOwnersAvatarOpensTheirHomePage)
+{
+    const KorvaTrackInfoPtr record = storeRecord("2016-03-05 07:00", "2016-03-05 07:30", 1, 0, 350, 0, true);
+    record->setCreaterId(5);
+    record->setCreaterName(QString());
+    QList<qint64> opened;
+    AppRoutes::shared().openUserHome.install([&](platform::ViewController *, qint64 uid) { opened.append(uid); });
+    auto *card = new SimulateSportDetailViewController;
+    card->setTrackInfo(record);
+    show(card);
+    ASSERT_NE(card->profileButton(), nullptr);
+    ASSERT_TRUE(card->profileButton()->profileInfo());
+    EXPECT_EQ(card->profileButton()->profileInfo()->ID(), 5) << "the owner's own profile";
+    EXPECT_EQ(card->nameLabel()->text(), QStringLiteral("walker")) << "no name on the record";
+    card->profileButton()->click();
+    AppRoutes::shared().openUserHome.install({});
+    EXPECT_EQ(opened, QList<qint64>{5});
 }
 
 } // namespace

@@ -5,12 +5,19 @@
 #include "Sport/Screens/SportRecordDataDetailViewController.h"
 #include "Sport/Screens/SportRecordOpener.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Containers/SegmentedTabControl.h"
 #include "Controls/Menus/MenuButton.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Map/Screens/QXMapView.h"
+#include "Map/ToolItems/AnalysisItem.h"
+#include "Map/ToolItems/FullScreenToggleItem.h"
 #include "Platform/Foundation/Clock.h"
 #include "SportScreenSupport.h"
+#include "Routes/RouteGroups.h"
+#include "Tracks/Detail/QXAnalysisChartView.h"
+#include "Tracks/Export/TrackShareHelper.h"
 #include "Tracks/Model/KorvaTrackData.h"
 #include "Tracks/Model/TrackPointRecord.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -69,8 +76,15 @@ TEST_F(SportRecordViewsTest, ARecordWithPointsOpensItsMapAndFigures)
     auto *detail = qobject_cast<SportDetailTransitionController *>(navigation->topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->title(), QStringLiteral("骑行"));
-    ASSERT_NE(detail->sportDetailVC()->mapView(), nullptr);
-    EXPECT_FALSE(detail->sportDetailVC()->mapView()->overlays().isEmpty()) << "the route is drawn";
+    SportDetailViewController *map = detail->sportDetailVC();
+    ASSERT_NE(map->mapView(), nullptr);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return map->pendingLineBuilds() == 0; }));
+    settle();
+    EXPECT_FALSE(map->lines().isEmpty()) << "the route is drawn";
+    EXPECT_EQ(map->mapView()->geometry(), QRect(0, 0, map->view()->width(), map->view()->height() - 160))
+        << "the map starts right under the tab row";
+    EXPECT_EQ(map->typeLabel()->text().trimmed(), KorvaTrackInfo::nameOfSportType(2));
+    EXPECT_EQ(map->normalRightItems().size(), 3) << "analysis, kilometre posts, full screen";
     testing_support::renderToPng(*window, QStringLiteral("Sport/SportDetailTransitionController"));
 
     SportRecordDataDetailViewController *figures = detail->sportRecordDataVC();
@@ -91,6 +105,83 @@ TEST_F(SportRecordViewsTest, ARecordWithPointsOpensItsMapAndFigures)
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(TrackDataManager::manager()->numberOfLocalSports(), 0);
     EXPECT_EQ(navigation->topViewController(), from);
+}
+
+TEST_F(SportRecordViewsTest, TheMapPageChartsGoesFullScreenAndSharesItsPicture)
+{
+    const KorvaTrackInfoPtr ride = storeRide("2016-03-10 07:00");
+    auto *from = show(new KorvaViewController);
+    SportRecordOpener::open(from, ride, {});
+    settle();
+    auto *detail = qobject_cast<SportDetailTransitionController *>(navigation->topViewController());
+    ASSERT_NE(detail, nullptr);
+    SportDetailViewController *page = detail->sportDetailVC();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return page->pendingLineBuilds() == 0; }));
+
+    // The chart follows its item and goes when the figures tab is chosen.
+    page->analysisItem()->click();
+    settle();
+    ASSERT_NE(page->analysisChartView(), nullptr);
+    EXPECT_TRUE(page->analysisChartView()->isShowing());
+    EXPECT_TRUE(page->analysisItem()->isSelected());
+    detail->segmentControl()->setSelectedSegmentIndex(1, false);
+    detail->segmentedControlChangedValue(detail->segmentControl());
+    settle();
+    EXPECT_FALSE(page->analysisChartView()->isShowing());
+    EXPECT_FALSE(page->analysisItem()->isSelected());
+    detail->segmentControl()->setSelectedSegmentIndex(0, false);
+    detail->segmentedControlChangedValue(detail->segmentControl());
+    settle();
+    EXPECT_FALSE(page->analysisChartView()->isShowing()) << "coming back does not reopen it";
+
+    // Full screen covers the whole window, tab row and bar included, and comes back.
+    QXMapView *map = page->mapView();
+    page->fullScreenItem()->click();
+    settle();
+    EXPECT_TRUE(page->isFullScreen());
+    EXPECT_EQ(map->parentWidget(), window.get());
+    EXPECT_EQ(map->geometry(), window->rect());
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_FALSE(page->bottomPanel()->isVisibleTo(page->view()));
+    testing_support::renderToPng(*window, QStringLiteral("Sport/SportDetailViewController-fullScreen"));
+    page->fullScreenItem()->click();
+    settle();
+    EXPECT_FALSE(page->isFullScreen());
+    EXPECT_EQ(map->parentWidget(), page->view());
+    EXPECT_EQ(map->geometry(), QRect(0, 0, page->view()->width(), page->view()->height() - 160));
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    EXPECT_TRUE(page->bottomPanel()->isVisibleTo(page->view()));
+    page->fullScreenItem()->click();
+    page->onLongClick(map, map->centerCoordinate());
+    EXPECT_FALSE(page->isFullScreen()) << "the point's panel is not hidden under the map";
+    EXPECT_EQ(map->parentWidget(), page->view());
+
+    // Sharing hands a picture of the page, without its buttons, to the share facility.
+    QStringList shared;
+    const auto opener = TrackShareHelper::fileOpener();
+    TrackShareHelper::fileOpener() = [&](const QString &path, const QString &) { shared << path; };
+    page->bottomClickView(page->bottomBar(), 0);
+    TrackShareHelper::fileOpener() = opener;
+    ASSERT_EQ(shared.size(), 1);
+    const QImage picture(shared.first());
+    EXPECT_EQ(picture.size(), page->view()->size());
+    EXPECT_TRUE(page->bottomBar()->isVisibleTo(page->view())) << "the bar is back after the picture";
+
+    // Saving as a track hands a plain copy to the editor and keeps the sport record.
+    KorvaTrackDataPtr edited;
+    AppRoutes::shared().openTrackInfoEditor.install(
+        [&](platform::ViewController *, const KorvaTrackDataPtr &data, const QString &,
+            std::function<void(const KorvaTrackInfoPtr &)> saved) {
+            edited = data;
+            if (saved)
+                saved(data->trackInfo());
+        });
+    page->bottomClickView(page->bottomBar(), 1);
+    AppRoutes::shared().openTrackInfoEditor.install({});
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->trackInfo()->storeID(), QString()) << "a new track, not the record";
+    EXPECT_TRUE(edited->trackInfo()->trackName().startsWith(QStringLiteral("骑行 ")));
+    EXPECT_EQ(TrackDataManager::manager()->numberOfLocalSports(), 1);
 }
 
 TEST_F(SportRecordViewsTest, TheListPagesFiveDaysAndMarksItsSeparators)
@@ -118,6 +209,22 @@ TEST_F(SportRecordViewsTest, TheListPagesFiveDaysAndMarksItsSeparators)
 
     list->korvaneLoadMoreControlDidTriggerLoadMore(nullptr);
     EXPECT_EQ(list->trackDataArr().size(), 6);
+}
+
+TEST_F(SportRecordViewsTest, TheRecordsRouteOpensTheWholeList)
+{
+    storeRecord("2016-03-06 07:00", "2016-03-06 08:00", 1, 5000, 300);
+    auto *from = show(new KorvaViewController);
+    installSportRoutes(AppRoutes::shared());
+    AppRoutes::shared().openSportRecords(from);
+    AppRoutes::shared().openSportRecords.install({});
+    AppRoutes::shared().openRecordingPanel.install({});
+    settle();
+    auto *list = qobject_cast<SportListViewController *>(navigation->topViewController());
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isFromSportViewCTr) << "every record, not one chart unit";
+    EXPECT_TRUE(list->hidesBottomBarWhenPushed());
+    EXPECT_EQ(list->trackDataArr().size(), 1);
 }
 
 TEST_F(SportRecordViewsTest, TheChoiceMenuHandsOnTheEntryOnceItIsClosed)

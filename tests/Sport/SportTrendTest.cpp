@@ -3,16 +3,22 @@
 #include "Sport/Screens/SportTrendViewController.h"
 #include "Sport/Screens/SportTrendViews.h"
 
+#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Navigation/TransitionAssistObject.h"
+#include "Map/MainMap/TrackRecordPannelViewController.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/SegmentedControl.h"
+#include "Routes/RouteGroups.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/SportControlState.h"
 #include "Sport/Views/QXSportTableHeaderView.h"
 #include "SportScreenSupport.h"
+#include "Tracks/Recording/TrackRecordingManager.h"
 #include "Tracks/Store/TrackDataManager.h"
 #include "support/TestUtilities.h"
 
@@ -152,6 +158,118 @@ TEST_F(SportMainPageTest, PeriodsRecordsAndTheSharedPeriod)
     EXPECT_TRUE(page->sportData().isEmpty());
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
     testing_support::renderToPng(*window, QStringLiteral("Sport/QXSportMainViewController-empty"));
+}
+
+TEST_F(SportMainPageTest, TheBodyDataStripAsksUntilTheHeightIsKnown)
+{
+    AppRoutes &routes = AppRoutes::shared();
+    int logins = 0;
+    QList<QVariantList> setups;
+    routes.openLogin.install([&] { ++logins; });
+    routes.openBodyDataSetup.install([&](platform::ViewController *, int sex, int height, double weight) {
+        setups.append({sex, height, weight});
+    });
+    auto *page = show(new QXSportMainViewController);
+    QWidget *strip = page->targetTipView();
+    ASSERT_NE(strip, nullptr) << "nobody logged in: the strip shows";
+    EXPECT_TRUE(strip->isVisibleTo(page->view()));
+    EXPECT_EQ(strip->geometry(), QRect(0, page->view()->height() - 36, page->view()->width(), 36));
+    EXPECT_EQ(strip->findChild<QLabel *>()->text(), QStringLiteral("添加个人资料，让我们了解您更多一点！"));
+    testing_support::renderToPng(*window, QStringLiteral("Sport/QXSportMainViewController-bodyData"));
+    strip->findChild<QPushButton *>()->click();
+    EXPECT_EQ(logins, 1);
+    EXPECT_TRUE(setups.isEmpty());
+
+    sport_test::logIn(7, 0);
+    page->refreshTargetTipView();
+    ASSERT_EQ(page->targetTipView(), strip) << "no height yet";
+    strip->findChild<QPushButton *>()->click();
+    ASSERT_EQ(setups.size(), 1);
+    EXPECT_EQ(setups.first(), (QVariantList{1, 170, 60.0})) << "pre-filled for the user to correct";
+    EXPECT_EQ(logins, 1);
+
+    sport_test::logIn(7, 175);
+    page->refreshTargetTipView();
+    EXPECT_EQ(page->targetTipView(), nullptr);
+    routes.openLogin.install({});
+    routes.openBodyDataSetup.install({});
+}
+
+// A sport started on the page opens the recording panel over it; the start button opens it
+// again while that sport runs, and resumes a paused recording without it.
+class SportRecordingPanelTest : public SportMainPageTest
+{
+protected:
+    void SetUp() override
+    {
+        SportMainPageTest::SetUp();
+        TrackRecordingLinks &links = TrackRecordingManager::links();
+        links = TrackRecordingLinks();
+        links.applicationIsActive = [] { return true; };
+        links.showAlert = [](const QString &, const QString &, const QString &, const QString &, std::function<void(int)> answer) {
+            if (answer)
+                answer(0);
+        };
+        links.showMessage = [](const QString &, int) {};
+        links.speakText = [](const QString &) {};
+        links.presentTrackEditor = [](const KorvaTrackDataPtr &, std::function<void()> done) {
+            if (done)
+                done();
+        };
+        links.loggedInUser = [] { return std::optional<RecordingUser>(); };
+        links.navigationStatus = [] { return 0; };
+        links.showMyTrackList = [] {};
+        installSportRoutes(AppRoutes::shared());
+    }
+    void TearDown() override
+    {
+        if (recorder().hasUnfinishedRecordingTask())
+            recorder().resetRecordingProcess();
+        platform::Dispatch::waitForGlobalQueues();
+        settle();
+        AppRoutes::shared().openRecordingPanel.install({});
+        AppRoutes::shared().openSportRecords.install({});
+        SportMainPageTest::TearDown();
+        TrackRecordingManager::links() = TrackRecordingLinks();
+    }
+    static TrackRecordingManager &recorder() { return TrackRecordingManager::sharedManager(); }
+    TrackRecordPannelViewController *presentedPanel() const
+    {
+        auto *wrapper = qobject_cast<platform::NavigationController *>(navigation->presentedViewController());
+        return wrapper ? qobject_cast<TrackRecordPannelViewController *>(wrapper->topViewController()) : nullptr;
+    }
+};
+
+TEST_F(SportRecordingPanelTest, AStartedSportShowsThePanel)
+{
+    QList<qint64> started;
+    platform::NotificationCenter::defaultCenter().addObserver(QStringLiteral("sportTrackStartSameTime"), nullptr,
+                                                              [&](const platform::Notification &note) {
+                                                                  started.append(note.userInfo.value(QStringLiteral("sportType")).toLongLong());
+                                                              });
+    auto *page = show(new QXSportMainViewController);
+    page->startSport(2);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return presentedPanel() != nullptr; }));
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
+    EXPECT_EQ(started, QList<qint64>{2}) << "the map takes the recording over";
+    auto *transition = dynamic_cast<TransitionAssistObject *>(navigation->presentedViewController()->transitioningDelegate());
+    ASSERT_NE(transition, nullptr);
+    EXPECT_EQ(transition->animationName(), QStringLiteral("TopPresentAnimation"));
+
+    navigation->dismissViewController(false);
+    settle();
+    ASSERT_EQ(presentedPanel(), nullptr);
+    page->startButtonPressed();
+    settle();
+    EXPECT_NE(presentedPanel(), nullptr) << "the running sport's panel again";
+
+    navigation->dismissViewController(false);
+    settle();
+    recorder().pauseRecording();
+    page->startButtonPressed();
+    settle();
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording) << "resumed";
+    EXPECT_EQ(presentedPanel(), nullptr);
 }
 
 } // namespace

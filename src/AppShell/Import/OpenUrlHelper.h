@@ -127,6 +127,7 @@ private:
     OpenUrlHelper() : m_services(defaultServices()) {}
     void openDetailType(const DetailLink &link);
     void openOutingTrack(qint64 trackId);
+    void openOutingPublishing();
     void openScreenOfClass(const QString &className);
     friend class platform::Shared<OpenUrlHelper>;
 

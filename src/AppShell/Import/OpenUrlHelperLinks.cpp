@@ -7,10 +7,15 @@
 #include "Base/Navigation/AppNavigation.h"
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Views/HighlightBindingSwitch.h" // completes the map screen's header
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
+#include "Map/MainMap/TrackMainViewController.h"
+#include "Navigation/RoutePlanning/RoutePointControlView.h" // and this too
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ViewController.h"
@@ -21,8 +26,6 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
-
-#include <cmath>
 
 namespace {
 
@@ -165,13 +168,13 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
             routes.openTeam(nullptr, link.id);
         return;
     case 7: {
-        // Single precision, as the map takes them; the main map screen is not here yet.
+        // Single precision, as the link's numbers are read; the map refuses what is no place.
         const float lat = link.parameters.value(QStringLiteral("lat")).toString().toFloat();
         const float lng = link.parameters.value(QStringLiteral("lng")).toString().toFloat();
+        if (TrackMainViewController *map = TrackMainViewController::shardTrackMainViewController())
+            map->gotoCoordinate({double(lat), double(lng)});
         if (AppNavigation *navigation = AppNavigation::current())
             navigation->backToMainMapView();
-        qCInfo(lcAppShell) << "a map link; valid coordinate:" << (std::abs(lat) <= 90 && std::abs(lng) <= 180);
-        AppRoutes::answerNotAvailable("the main map screen");
         return;
     }
     case 8: routes.openOuting(nullptr, link.id); return;
@@ -188,14 +191,7 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
         return;
     }
     case 13:
-        if (!AccountManager::hasLoggedIn()) {
-            LoginManager::showUnLoggedAlert(tr("登录后才能发布约伴，是否登录"), [](bool yes) {
-                if (yes)
-                    AppRoutes::shared().openLogin();
-            });
-            return;
-        }
-        routes.openOutingPublishing(nullptr);
+        openOutingPublishing();
         return;
     case 14: routes.openFeedTopic(nullptr, link.id); return;
     case 3:
@@ -205,6 +201,39 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
         openScreenOfClass(link.classString);
         return;
     }
+}
+
+void OpenUrlHelper::openOutingPublishing()
+{
+    if (!AccountManager::hasLoggedIn()) {
+        LoginManager::showUnLoggedAlert(tr("登录后才能发布约伴，是否登录"), [](bool yes) {
+            if (yes)
+                AppRoutes::shared().openLogin();
+        });
+        return;
+    }
+    // Publishing needs a verified phone: one is bound first.
+    const auto user = AccountManager::loggedInUserInfo();
+    const QString phone = user ? user->phone : QString();
+    if (!phone.isEmpty() && user->phoneVerification == 2) {
+        AppRoutes::shared().openOutingPublishing(nullptr);
+        return;
+    }
+    UIAlertViewUtility::showYesOrNoWithMsg(tr("发布活动需要绑定手机号，是否绑定"), [phone](int index) {
+        if (index != 1)
+            return;
+        AppRoutes::shared().openPhoneBinding(
+            nullptr, phone, tr("发布活动需要绑定手机，请在下方输入您的手机号码，我们将给您发送6位验证码。"), [](bool bound) {
+                if (!bound)
+                    return;
+                // Told before the binding screen closes: the message waits for the screen below.
+                platform::Dispatch::asyncOnMain([] {
+                    AppNavigation *navigation = AppNavigation::current();
+                    if (platform::ViewController *top = navigation ? navigation->currentTopPresentedViewController() : nullptr)
+                        ViewProgress::showMessage(top->view(), tr("手机号码绑定成功"));
+                });
+            });
+    });
 }
 
 void OpenUrlHelper::openScreenOfClass(const QString &className)
@@ -263,11 +292,12 @@ void OpenUrlHelper::showLocalTrack(const KorvaTrackInfoPtr &track)
 {
     const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
     const KorvaTrackDataPtr data = store && track ? store->trackDataForTrack(track) : nullptr;
-    if (!data || !m_services.showTrackDetail) {
-        AppRoutes::answerNotAvailable("a stored track");
+    if (!data) {
+        qCWarning(lcAppShell) << "a stored track's data does not read; its detail stays closed";
         return;
     }
-    m_services.showTrackDetail(data, nullptr);
+    // The stored copy's own detail, not the import screen of a handed-over file.
+    AppRoutes::shared().openLocalTrackDetail(nullptr, data);
 }
 
 void OpenUrlHelper::showCloudTrack(qint64 trackId)

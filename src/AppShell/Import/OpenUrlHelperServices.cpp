@@ -4,6 +4,7 @@
 
 #include "AppShell/AppShellLogging.h"
 #include "Base/Navigation/AppNavigation.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Platform/UI/NavigationController.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Points/Detail/CloudPoiListViewController.h"
@@ -74,6 +75,8 @@ OpenUrlHelper::Services OpenUrlHelper::defaultServices()
         screen->setHidesBottomBarWhenPushed(true);
         show(screen);
     };
+    services.screenRoutes.insert(QStringLiteral("SportListViewController"),
+                                 [] { AppRoutes::shared().openSportRecords(nullptr); });
     services.screenRoutes.insert(CloudPoiListViewController::kRouteName, [] {
         auto *list = new CloudPoiListViewController;
         list->setHidesBottomBarWhenPushed(true);

@@ -7,15 +7,20 @@
 #include "Core/Account/UserAccountHttpHelper.h"
 #include "Core/Account/Views/AccountScreens.h"
 #include "Messaging/Messages/MessageHandler.h"
+#include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Messaging/Users/FriendBusinessHandler.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Social/SocialEndpoints.h"
 #include "Platform/Social/SocialLogin.h"
+#include "Sport/AutoBackupHelper.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/SportAccount.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Cloud/TrackBusinessHandler.h"
 
 namespace {
+
+constexpr quint64 kCloudStepDaysAtLogin = 7;
 
 // The application's keys for a share code, from its open-platform records.
 platform::SocialAppKeys socialAppKeys(int platformCode)
@@ -69,11 +74,28 @@ void installAccountStartup()
                                [] { MessageHandler::sharedInstance().loadAndHandleUnfinishedProcessingMessages(); });
     LoginManager::setLogInStep(LoginManager::LogInStep::FriendBusiness,
                                [] { FriendBusinessHandler::sharedInstance().prepareForHandle(); });
+    // The last week of the user's steps from the cloud, unless a download is under way. Asked
+    // off the main thread; the helper the start-up made talks to the server from the main one.
+    LoginManager::setLogInStep(LoginManager::LogInStep::FetchCloudSteps, [] {
+        platform::Dispatch::runOnMain([] {
+            if (!AutoBackupHelper::exists())
+                return;
+            AutoBackupHelper &backup = AutoBackupHelper::sharedInstance();
+            if (!backup.isStepDownloading())
+                backup.fetchStepDataFromCloud(std::nullopt, kCloudStepDaysAtLogin);
+        });
+    });
     LoginManager::setLogOutStep(LoginManager::LogOutStep::ReleaseFriendBusiness,
                                 [] { FriendBusinessHandler::releaseSharedInstance(); });
     LoginManager::setLogOutStep(LoginManager::LogOutStep::StopTrackBusiness, [] { TrackBusinessHandler::stopHandler(); });
     LoginManager::setLogOutStep(LoginManager::LogOutStep::StopBackUps,
                                 [] { TrackBackUpManager::sharedInstance().stopAllBackUpTasks(); });
+    // The team loaded on the map was the previous user's.
+    LoginManager::setLogOutStep(LoginManager::LogOutStep::ResetLoadingTeam, [] {
+        TeamBusinessHandler &teams = TeamBusinessHandler::sharedInstance();
+        if (teams.loadingTeamId() != 0)
+            teams.storeLoadingTeamId(0);
+    });
     // The next user starts without the previous user's uploaded pieces.
     LoginManager::setLogOutStep(LoginManager::LogOutStep::RemoveBackedUpSteps, [] {
         QXStepDataManager::manager()->deleteAllBackupStepData();

@@ -38,6 +38,7 @@
 #include "Messaging/Messages/MessageHandler.h"
 #include "Messaging/Socket/KorvaneIMSocketHandle.h"
 #include "Messaging/Socket/KorvaneIMSocketLink.h"
+#include "Messaging/Store/LocalMessageManager.h"
 #include "Messaging/Users/FriendBusinessHandler.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/Geocoding/SearchServicesInstaller.h"
@@ -151,6 +152,11 @@ AppDelegate::AppDelegate(QObject *parent)
     };
     m_links.fireLocalNotification = [](const QString &body, const QString &sound) {
         UserNotificationManager::fireLocalNotificationWithBody(body, sound, std::nullopt, {});
+    };
+    // Unread chat messages; no hand-microphone device brings packets of its own here.
+    m_links.unreadBadgeCount = [] {
+        const auto messages = LocalMessageManager::manager();
+        return messages ? int(std::min<qint64>(messages->contactUnreadMessageCount(), std::numeric_limits<int>::max())) : 0;
     };
     m_links.handleOpenUrl = [](const QUrl &url, const QString &sourceApplication) {
         return OpenUrlHelper::sharedHelper().handleOpenUrl(url, sourceApplication);

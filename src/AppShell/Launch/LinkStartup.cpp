@@ -15,26 +15,16 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
-#include "Platform/UI/TabBarController.h"
 
 #include <QApplication>
 #include <QPointer>
 
 namespace {
 
-// The icon badge of a desktop: the number on the "me" tab, and the window asks for attention.
+// The icon badge of a desktop: the count on the "me" tab, and the window asks for attention.
 void showIconBadge(AppDelegate *delegate, int number)
 {
-    HomeMainViewController *tabs = delegate->homeTabBarViewController();
-    const int index = tabs ? tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me) : -1;
-    if (tabs && index >= 0) {
-        if (number > 0) {
-            if (platform::TabBarItem *item = tabs->tabBar()->items().value(index))
-                item->setBadgeValue(QString::number(number));
-        } else {
-            BadgeOfTabbarHelper::showOrHiddenBadgeAtMe(); // back to the tab's own dot, if any
-        }
-    }
+    BadgeOfTabbarHelper::showUnreadCountAtMe(number);
     if (number > 0 && delegate->window())
         QApplication::alert(delegate->window());
 }

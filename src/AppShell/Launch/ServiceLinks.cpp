@@ -3,7 +3,9 @@
 #include "AppShell/Launch/UserNotificationManager.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/LoginManager.h"
+#include "Core/Network/Console/ConsoleViewController.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
@@ -22,6 +24,7 @@
 #include "Settings/SettingsLinks.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Cloud/TrackBusinessHandler.h"
+#include "Tracks/Store/TrackDataManager.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -83,12 +86,41 @@ private:
     Done m_done;
 };
 
+// Every sport record is sent to the server again: its server id and backup state go.
+int resetSportSync()
+{
+    constexpr qint64 kPage = 20;
+    const auto store = TrackDataManager::manager();
+    if (!store)
+        return 0;
+    int count = 0;
+    for (qint64 offset = 0;; offset += kPage) {
+        const KorvaTrackInfoList page =
+            store->allTrackRecordWithStoreMark(KorvaTrackInfo::StoreMarkSport, {offset, kPage}).value_or(KorvaTrackInfoList());
+        if (page.isEmpty())
+            break;
+        for (const KorvaTrackInfoPtr &record : page) {
+            record->setSportId(0);
+            record->setSportsBackUpMarkStatus(0);
+            store->saveTrackRecord(record);
+            ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 void installServiceLinks()
 {
     platform::DeviceModel::setFreeSpaceProvider(&platform::DeviceModel::measureFreeDiskSpace);
     installSettingsLinks();
+
+    // The testers' console opens its web tool without the user's authentication.
+    ConsoleViewController::setWebPageFactory([](const QUrl &url) -> platform::ViewController * {
+        return QWebViewController::initWithUrl(url.toString(), false);
+    });
+    ConsoleViewController::setSportSyncReset(&resetSportSync);
 
     KRLocationService &location = KRLocationService::sharedService();
     location.setAlertPresenter(std::make_shared<LocationAlertPresenter>());

@@ -2,9 +2,10 @@
 
 #include "AppShell/Launch/AppDelegate.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
+#include "Controls/Badges/TabBarBadge.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Platform/UI/BarItems.h"
+#include "Platform/UI/TabBarController.h"
 
 #include <QPointer>
 
@@ -54,22 +55,29 @@ void BadgeOfTabbarHelper::showOrHiddenBadgeAtMe()
 
 void BadgeOfTabbarHelper::showBadgeOnItemIndex(platform::TabBar *tabBar, int index)
 {
-    if (!tabBar)
-        return;
-    if (platform::TabBarItem *item = tabBar->items().value(index))
-        item->setBadgeValue(QString(QLatin1String(""))); // an empty badge is a dot
+    if (tabBar)
+        TabBarBadge::showBadgeOnItemIndex(*tabBar, index);
 }
 
 void BadgeOfTabbarHelper::hideBadgeOnItemIndex(platform::TabBar *tabBar, int index)
 {
-    if (!tabBar)
-        return;
-    if (platform::TabBarItem *item = tabBar->items().value(index))
-        item->setBadgeValue(std::nullopt);
+    if (tabBar)
+        TabBarBadge::hideBadgeOnItemIndex(*tabBar, index);
 }
 
 bool BadgeOfTabbarHelper::hasBadgeOnItemIndex(const platform::TabBar *tabBar, int index)
 {
-    const platform::TabBarItem *item = tabBar ? tabBar->items().value(index) : nullptr;
-    return item && item->badgeValue().has_value();
+    return tabBar && TabBarBadge::badgeOnItemIndex(*tabBar, index);
+}
+
+void BadgeOfTabbarHelper::showUnreadCountAtMe(int count)
+{
+    platform::Dispatch::runOnMain([count] {
+        AppDelegate *delegate = AppDelegate::sharedDelegate();
+        HomeMainViewController *tabs = delegate ? delegate->homeTabBarViewController() : nullptr;
+        const int index = tabs ? tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me) : -1;
+        if (index < 0 || index >= tabs->viewControllers().size())
+            return;
+        TabBarBadge::showCountOnItemIndex(*tabs->tabBar(), index, count);
+    });
 }

@@ -1,8 +1,10 @@
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
 
+#include "AppShell/TabBar/DeveloperMenu.h"
 #include "Core/Account/Views/BindThirdPartiesViewController.h"
 #include "Map/OfflineViews/OfflineMapTypeViewController.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -11,6 +13,7 @@
 #include "Sport/Screens/QXSportHistoryViewController.h"
 #include "Tracks/List/TrackListLinks.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 MeSettingsEntryViewController::MeSettingsEntryViewController(int tabType, const QString &title, QObject *parent)
@@ -33,7 +36,26 @@ void MeSettingsEntryViewController::viewDidLoad()
     m_table->setDataSource(this);
     m_table->setTableDelegate(this);
     m_table->setBackgroundColor(QColor(239, 239, 244));
+
+    auto *header = new QLabel(QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(),
+                                                          QCoreApplication::applicationVersion()));
+    header->setAlignment(Qt::AlignCenter);
+    header->setStyleSheet(QStringLiteral("color: rgb(131, 131, 131); font-size: 13px;"));
+    header->resize(view()->width(), 44);
+    auto *tripleTap = new platform::TapGestureRecognizer(header);
+    tripleTap->setNumberOfTapsRequired(3);
+    tripleTap->setAction([this](platform::GestureRecognizer &recognizer) {
+        if (recognizer.state() == platform::GestureRecognizer::State::Recognized)
+            showDeveloperMenu();
+    });
+    m_table->setTableHeaderView(header);
+    m_header = header;
     viewDidLayoutSubviews();
+}
+
+void MeSettingsEntryViewController::showDeveloperMenu()
+{
+    DeveloperMenu::show(this);
 }
 
 void MeSettingsEntryViewController::viewDidLayoutSubviews()

@@ -8,7 +8,8 @@
 
 // The "me" tab until the me page exists: the tab's placeholder with plain rows that open the
 // settings menu, the user's tracks, the offline data overview, the sport history and the
-// account binding list.
+// account binding list. Its header names the application and build; three taps on it open the
+// testers' menu, as the about page of a full me page would.
 class MeSettingsEntryViewController : public MainTabPlaceholderViewController,
                                       public platform::TableViewDataSource,
                                       public platform::TableViewDelegate
@@ -19,6 +20,8 @@ public:
     ~MeSettingsEntryViewController() override;
 
     platform::TableView *tableView() const { return m_table; }
+    QWidget *headerView() const { return m_header; }
+    void showDeveloperMenu();
     void openSettings();
     void openMyTracks();
     void openOfflineMaps();
@@ -38,4 +41,5 @@ protected:
 private:
     void pushHidingTheTabBar(platform::ViewController *screen);
     QPointer<platform::TableView> m_table;
+    QPointer<QWidget> m_header;
 };

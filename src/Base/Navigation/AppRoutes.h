@@ -196,6 +196,9 @@ public:
     Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &centre)> openTracksAround{this, "the tracks around a place"};
     Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &place, const QString &address)>
         openNearbyTracks{this, "the tracks starting or ending near a place"};
+    // The cloud tracks nearest to a place (WGS-84), titled "周边轨迹", pushed.
+    Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &place)> openNearestTracks{
+        this, "the tracks nearest to a place"};
     Route<void(platform::ViewController *from)> openStartEndSearch{this, "the start and end search"};
     // Back to "my tracks", replacing the screens above it.
     Route<void(platform::ViewController *from)> showMyTracksReplacing{this, "my tracks"};
@@ -242,6 +245,10 @@ public:
     Route<void(platform::ViewController *from, const QString &title, const QString &confirmTitle,
                std::function<void(const platform::LocationCoordinate2D &picked)> picked)>
         pickPosition{this, "the position picker"};
+    // The same picker opening on `start` (WGS-84) instead of where the main map is.
+    Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &start, const QString &title,
+               const QString &confirmTitle, std::function<void(const platform::LocationCoordinate2D &picked)> picked)>
+        pickPositionAt{this, "the position picker at a place"};
 
     // ---- navigation screens
     // How to get to a place: straight line, a track, a route or another application.
@@ -289,6 +296,12 @@ public:
                std::function<TrackPointDataPtr(const QString &name, const std::optional<QImage> &edited)> make,
                std::function<void(const TrackPointDataPtr &mark)> shown, std::function<void()> cancelled)>
         openPhotoMarkNaming{this, "naming a photo mark"};
+    // The panel of the running recording, presented over `from` with the top-down animation.
+    Route<void(platform::ViewController *from)> openRecordingPanel{this, "the recording panel"};
+
+    // ---- sport screens
+    // The list of the user's sport records, pushed.
+    Route<void(platform::ViewController *from)> openSportRecords{this, "the sport records"};
 
     // ---- toolbox screens
     // Coordinates typed in, starting from `start`; `entered` in WGS-84.
@@ -311,7 +324,21 @@ public:
 
     // ---- account and people
     Route<void()> openLogin{this, "the login screen"};
+    // The same, for a caller that waits for the login: `loggedIn` once a login made there has
+    // been applied, never when the user leaves without one.
+    Route<void(std::function<void()> loggedIn)> openLoginForResult{this, "the login screen, with its result"};
+    // The password reset by a code sent to the account's phone, presented in a stack of its own.
+    Route<void(platform::ViewController *from)> openPasswordReset{this, "the password reset"};
+    // The binding of the account's phone, presented in a stack of its own; `phone` is filled in
+    // (may be empty) and `hint` explains why a phone is needed. `done` with the check's outcome.
+    Route<void(platform::ViewController *from, const QString &phone, const QString &hint,
+               std::function<void(bool bound)> done)>
+        openPhoneBinding{this, "the phone binding"};
     Route<void(platform::ViewController *from, qint64 uid)> openUserHome{this, "a user's home page", true};
+    // The logged-in user's body data steps (sex 1 male 2 female, height in cm, weight in kg as
+    // first shown), pushed.
+    Route<void(platform::ViewController *from, int sex, int height, double weight)> openBodyDataSetup{
+        this, "the body data setup", true};
     Route<void(platform::ViewController *from, qint64 teamId)> openTeam{this, "a team", true};
     Route<void(platform::ViewController *from, qint64 outingId)> openOuting{this, "an outing", true};
     Route<void(platform::ViewController *from)> openOutingPublishing{this, "the outing publishing form", true};

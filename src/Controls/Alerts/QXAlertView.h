@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Controls/Alerts/AlertView.h"
+#include "Controls/Alerts/LimitedTextView.h"
 #include "Platform/UI/TableView.h"
 
 #include <QImage>
 #include <QList>
-#include <QPlainTextEdit>
 #include <QSet>
 #include <memory>
 #include <optional>
@@ -39,24 +39,6 @@ protected:
 
 private:
     bool m_setUp = false;
-};
-
-// A text editor that asks before every change whether to take it.
-class LimitedTextView : public QPlainTextEdit
-{
-    Q_OBJECT
-public:
-    using ShouldChange = std::function<bool(int start, int length, const QString &replacement)>;
-    explicit LimitedTextView(QWidget *parent = nullptr);
-    void setShouldChange(ShouldChange shouldChange) { m_shouldChange = std::move(shouldChange); }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void insertFromMimeData(const QMimeData *source) override;
-
-private:
-    bool ask(const QString &replacement);
-    ShouldChange m_shouldChange;
 };
 
 // A styled alert with a text box, an optional length limit and a live counter.

@@ -126,6 +126,8 @@ void KRButton::setImage(const QImage &image, unsigned state)
 {
     if (state == Normal) {
         setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+        m_normalImage = image;
+        m_normalIconKey = icon().cacheKey();
     } else if (image.isNull()) {
         m_images.remove(state);
     } else {
@@ -139,6 +141,8 @@ QImage KRButton::imageForState(unsigned state) const
     if (state != Normal)
         if (auto it = m_images.constFind(state); it != m_images.constEnd())
             return *it;
+    if (!m_normalImage.isNull() && icon().cacheKey() == m_normalIconKey)
+        return m_normalImage;
     return imageOfIcon(icon());
 }
 

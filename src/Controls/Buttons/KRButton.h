@@ -102,6 +102,10 @@ private:
     QHash<unsigned, QColor> m_titleColors;
     QHash<unsigned, AttributedText> m_attributedTitles;
     QHash<unsigned, QImage> m_images; // states other than normal; normal is the icon
+    // The normal image as given, kept with its pixel ratio (an icon drops it), while the icon
+    // is still the one made from it.
+    QImage m_normalImage;
+    qint64 m_normalIconKey = 0;
     EdgeInsets m_contentInsets, m_titleInsets, m_imageInsets;
     HorizontalAlignment m_horizontal = HorizontalAlignment::Center;
     VerticalAlignment m_vertical = VerticalAlignment::Center;

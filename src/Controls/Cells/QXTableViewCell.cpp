@@ -2,8 +2,6 @@
 
 #include "Platform/UI/ViewUtilities.h"
 
-#include <QLabel>
-
 QXTableViewCell::QXTableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
     : platform::TableViewCell(style, reuseIdentifier, parent)
 {
@@ -21,12 +19,12 @@ void QXTableViewCell::setShowBadge(bool show)
         return;
     }
     if (!m_badgeView) {
-        auto *dot = new QLabel(this);
-        dot->setStyleSheet(QStringLiteral("background: rgb(255, 59, 48); border-radius: 3px;"));
+        auto *dot = new BadgeView(this);
+        dot->setText(QStringLiteral(""));
         const int screen = platform::kDefaultWindowSize.width();
         const bool accessory = accessoryType() != AccessoryType::None || accessoryView();
         const int x = accessory ? screen - 36 - 5 : screen - 5;
-        dot->setGeometry(x, (height() - 6) / 2, 6, 6);
+        dot->setFrame(QRectF(x, (height() - 6) / 2, 6, 6));
         m_badgeView = dot;
     }
     if (m_badgeView->parentWidget() != contentView()) {

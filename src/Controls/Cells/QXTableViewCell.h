@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Badges/BadgeView.h"
 #include "Platform/UI/TableView.h"
 
 #include <QPointer>
@@ -15,9 +16,9 @@ public:
     bool showBadge() const { return m_showBadge; }
     // The dot is made and placed on first need, then kept (and put back in the same place).
     void setShowBadge(bool show);
-    QWidget *badgeView() const { return m_badgeView; }
+    BadgeView *badgeView() const { return m_badgeView; }
 
 private:
     bool m_showBadge = false;
-    QPointer<QWidget> m_badgeView;
+    QPointer<BadgeView> m_badgeView;
 };

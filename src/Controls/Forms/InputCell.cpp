@@ -1,12 +1,12 @@
 #include "Controls/Forms/InputCell.h"
 
+#include "Controls/Buttons/TouchButton.h"
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Editors/EditableLineEdit.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Views/ControlImages.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 InputCell::InputCell(Style style, const QString &reuseIdentifier, QWidget *parent)
     : platform::TableViewCell(style, reuseIdentifier, parent)
@@ -17,11 +17,10 @@ InputCell::InputCell(Style style, const QString &reuseIdentifier, QWidget *paren
     m_textField = new EditableLineEdit(contentView());
     m_textField->setFont(TextSizing::systemFontOfSize(16));
     CellStyle::setTextColor(m_textField, CellStyle::kGray);
-    m_accessoryButton = new QPushButton(contentView());
-    m_accessoryButton->setFlat(true);
+    m_accessoryButton = new TouchButton(contentView());
     m_accessoryButton->setFocusPolicy(Qt::NoFocus);
     m_accessoryButton->hide();
-    connect(m_accessoryButton, &QPushButton::clicked, this, &InputCell::accessoryButtonClick);
+    connect(m_accessoryButton, &QAbstractButton::clicked, this, &InputCell::accessoryButtonClick);
     // Only this cell's own field: a form of several rows hears each field once, from its row.
     connect(m_textField, &QLineEdit::textEdited, this, &InputCell::textDidChange);
     m_textField->setShouldBeginEditing([this] {
@@ -41,10 +40,7 @@ void InputCell::setInputObject(const NSInputObjectPtr &inputObject)
     m_textField->setKeyboardType(qint64(model.keyboardType));
     m_textField->setPlaceholderText(model.placeHolder);
     if (model.showAccessoryButton) {
-        const QImage image = ControlImages::imageNamed(model.accessoryImageName);
-        m_accessoryButton->setIcon(QIcon(QPixmap::fromImage(image)));
-        m_accessoryButton->setIconSize(image.isNull() ? QSize(24, 24) : image.size());
-        m_accessoryButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+        m_accessoryButton->setImage(ControlImages::imageNamed(model.accessoryImageName), KRButton::Normal);
         m_accessoryButton->show();
     } else {
         m_accessoryButton->hide();
@@ -76,9 +72,13 @@ void InputCell::layoutSubviews()
     const int fieldLeft = m_nameLabel->geometry().right() + 1 + 5;
     int fieldRight = w - 15;
     if (!m_accessoryButton->isHidden()) {
-        const QSize button = m_accessoryButton->sizeHint().boundedTo(QSize(200, h));
-        m_accessoryButton->setGeometry(w - (button.width() + 15 + 5), (h - button.height()) / 2, button.width(),
-                                       button.height());
+        const QSizeF fitted = m_accessoryButton->sizeThatFits(QSizeF(200, 0));
+        const int bw = int(std::ceil(fitted.width()));
+        const int bh = int(std::ceil(fitted.height()));
+        m_accessoryButton->setGeometry(w - (bw + 15 + 5), (h - bh) / 2, bw, bh);
+        // A small icon is hard to hit: the row's full height and a margin either side count.
+        const double vertical = (h - bh) / 2.0;
+        m_accessoryButton->setTouchInset({vertical, 10, vertical, 15});
         fieldRight = m_accessoryButton->x() - 5;
     }
     m_textField->setGeometry(fieldLeft, 0, qMax(0, fieldRight - fieldLeft), h);

@@ -5,7 +5,7 @@
 
 class EditableLineEdit;
 class InputCell;
-class QPushButton;
+class TouchButton;
 
 class InputCellDelegate
 {
@@ -13,7 +13,7 @@ public:
     virtual ~InputCellDelegate() = default;
     virtual void didUpdateText(InputCell *cell, const QString &text) {}
     virtual void didSelectedWithTextField(InputCell *cell, EditableLineEdit *textField) {}
-    virtual void didAccessoryButtonClick(InputCell *cell, QPushButton *button) {}
+    virtual void didAccessoryButtonClick(InputCell *cell, TouchButton *button) {}
 };
 
 // A form field row: a name on the left, a one-line field filling the rest and, optionally, a
@@ -34,7 +34,7 @@ public:
 
     EditableLineEdit *textField() const { return m_textField; }
     QLabel *nameLabel() const { return m_nameLabel; }
-    QPushButton *accessoryButton() const { return m_accessoryButton; }
+    TouchButton *accessoryButton() const { return m_accessoryButton; }
 
     void layoutSubviews() override;
 
@@ -46,5 +46,5 @@ private:
     InputCellDelegate *m_delegate = nullptr;
     QLabel *m_nameLabel = nullptr;
     EditableLineEdit *m_textField = nullptr;
-    QPushButton *m_accessoryButton = nullptr;
+    TouchButton *m_accessoryButton = nullptr;
 };

@@ -47,6 +47,9 @@ public:
     void removeZoomViewWithBlock(std::function<void(bool finished)> block);
     void recoverZoomViewImage();
     platform::ImageView *viewForZooming() const;
+    // Its own double tap; an owner that tells single from double taps over a larger page
+    // switches it off and calls switchZoomScaleFromPoint itself.
+    platform::TapGestureRecognizer *doubleTapGestureRecognizer() const { return m_doubleTap; }
 
     void setFrame(const QRect &frame);
     void layoutSubviews();

@@ -27,7 +27,10 @@ void FloatingMenuCell::setMenuItem(const FloatingMenuItem &item)
 {
     m_menuItem = item;
     m_nameLabel->setText(item.title);
-    m_iconView->setImage(item.icon.isEmpty() ? QImage() : ControlImages::imageNamed(item.icon));
+    if (!item.image.isNull())
+        m_iconView->setImage(item.image);
+    else
+        m_iconView->setImage(item.icon.isEmpty() ? QImage() : ControlImages::imageNamed(item.icon));
     layoutSubviews();
 }
 
@@ -60,7 +63,7 @@ void FloatingMenuCell::layoutSubviews()
     const int w = contentView()->width(), h = contentView()->height();
     const QImage icon = m_iconView->image();
     if (!icon.isNull()) {
-        const QSize size = icon.size();
+        const QSize size = icon.deviceIndependentSize().toSize();
         m_iconView->setGeometry(15, (h - size.height()) / 2, size.width(), size.height());
         m_iconView->show();
         const int x = m_iconView->geometry().right() + 1 + 10;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QVariantMap>
 
@@ -21,6 +22,8 @@ struct FloatingMenuItem
 
     QString title;
     QString icon; // an image name; empty for none
+    // The row's picture when the caller draws its own; null: `icon` from the kit's pictures.
+    QImage image;
     qint64 menuId = 0;
     // A disabled row shows greyed out and ignores taps.
     bool enabled = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Search/SearchOptionCell.h"
 #include "Navigation/Districts/NSAreaModel.h"
 #include "Platform/UI/TableView.h"
 
@@ -30,36 +31,6 @@ public:
     // The item: the area node, the track type code, or the sort row as a number.
     virtual void searchOptionViewDidChoose(SearchOptionView *view, qint8 optionType, const QVariant &item,
                                            const QString &title) = 0;
-};
-
-// One row of an option list: an optional icon, the text, a disclosure mark for an area with
-// children.
-class SearchOptionCell : public platform::TableViewCell
-{
-    Q_OBJECT
-public:
-    static constexpr QColor kChosenColor = QColor(43, 160, 97);
-    static constexpr QColor kNormalColor = QColor(51, 51, 51);
-
-    explicit SearchOptionCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
-    static SearchOptionCell *cellWithTableView(platform::TableView *tableView);
-
-    NSAreaModelPtr areaModel() const { return m_areaModel; }
-    void setAreaModel(const NSAreaModelPtr &area) { m_areaModel = area; }
-    QLabel *textLabelView() const { return m_label; }
-    platform::ImageView *iconView() const { return m_icon; }
-    bool isChosen() const { return m_chosen; }
-    void setChosen(bool chosen);
-    void setText(const QString &text);
-    void setIconName(const QString &name);
-
-    void layoutSubviews() override;
-
-private:
-    NSAreaModelPtr m_areaModel;
-    QLabel *m_label = nullptr;
-    platform::ImageView *m_icon = nullptr;
-    bool m_chosen = false;
 };
 
 // The drop-down panel of the cloud track search: the area in three columns, the track type or

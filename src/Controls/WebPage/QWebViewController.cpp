@@ -1,5 +1,6 @@
 #include "Controls/WebPage/QWebViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Base/Navigation/InAppLinks.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Extensions/StringEncoding.h"
@@ -195,8 +196,11 @@ QString QWebViewController::adduserIdRequiredWith_url(const QString &address)
     LoginManager::showUnLoggedAlert(tr("打开本界面需要登录账号，是否登录"), [self](bool yes) {
         if (!yes || !self)
             return;
-        // The account screens are not part of this application yet.
-        UIAlertViewUtility::showAlert(tr("提示"), tr("登录功能暂未开放"));
+        AppRoutes::shared().openLoginForResult([self] {
+            // A shown page with the user's authentication reloads on every login by itself.
+            if (self && (!self->m_auth || !self->isViewLoaded()))
+                self->didLoginFinished();
+        });
     });
     return address;
 }

@@ -105,8 +105,9 @@ void close(QPainter &p, double s)
     p.drawLine(QPointF(s * 0.65, s * 0.35), QPointF(s * 0.35, s * 0.65));
 }
 
-void speaker(QPainter &p, double s, bool on)
+void speaker(QPainter &p, double s, bool on, const QColor &ink = Qt::white)
 {
+    p.setBrush(ink);
     QPainterPath cone;
     cone.moveTo(s * 0.18, s * 0.4);
     cone.lineTo(s * 0.32, s * 0.4);
@@ -116,7 +117,7 @@ void speaker(QPainter &p, double s, bool on)
     cone.lineTo(s * 0.18, s * 0.6);
     cone.closeSubpath();
     p.drawPath(cone);
-    p.setPen(QPen(Qt::white, s * 0.06, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(ink, s * 0.06, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     if (on) {
         p.drawArc(QRectF(s * 0.42, s * 0.34, s * 0.24, s * 0.32), -60 * 16, 120 * 16);
@@ -132,6 +133,14 @@ void bulb(QPainter &p, double s, bool on)
     p.setBrush(on ? Qt::white : QColor(255, 255, 255, 110));
     p.drawEllipse(QPointF(s * 0.5, s * 0.42), s * 0.2, s * 0.2);
     p.drawRect(QRectF(s * 0.42, s * 0.6, s * 0.16, s * 0.16));
+}
+
+// The map's keep-awake toggle has no background of its own, so its picture brings a plate.
+void platedBulb(QPainter &p, double s, bool on)
+{
+    p.setBrush(QColor(54, 166, 108, 220));
+    p.drawRoundedRect(QRectF(0, 0, s, s), 3, 3);
+    bulb(p, s, on);
 }
 
 void chart(QPainter &p, double s)
@@ -168,12 +177,13 @@ const QHash<QString, Drawing> &drawings()
         {QStringLiteral("btn_out_full_screen_pre"), close},
         {QStringLiteral("sport_speech_open"), [](QPainter &p, double s) { speaker(p, s, true); }},
         {QStringLiteral("sport_speech_close"), [](QPainter &p, double s) { speaker(p, s, false); }},
-        {QStringLiteral("setting_audio_on"), [](QPainter &p, double s) { speaker(p, s, true); }},
-        {QStringLiteral("setting_audio_off"), [](QPainter &p, double s) { speaker(p, s, false); }},
+        // The map's voice toggle is white.
+        {QStringLiteral("setting_audio_on"), [](QPainter &p, double s) { speaker(p, s, true, QColor(54, 166, 108)); }},
+        {QStringLiteral("setting_audio_off"), [](QPainter &p, double s) { speaker(p, s, false, QColor(150, 150, 150)); }},
         {QStringLiteral("sport_screen_longlight_open"), [](QPainter &p, double s) { bulb(p, s, true); }},
         {QStringLiteral("sport_screen_longlight_close"), [](QPainter &p, double s) { bulb(p, s, false); }},
-        {QStringLiteral("set_phoneBright_on.png"), [](QPainter &p, double s) { bulb(p, s, true); }},
-        {QStringLiteral("set_phoneBright_off.png"), [](QPainter &p, double s) { bulb(p, s, false); }},
+        {QStringLiteral("set_phoneBright_on.png"), [](QPainter &p, double s) { platedBulb(p, s, true); }},
+        {QStringLiteral("set_phoneBright_off.png"), [](QPainter &p, double s) { platedBulb(p, s, false); }},
         {QStringLiteral("icon_help_showsportdata"), tapHand},
         {QStringLiteral("TrackMainViewSearchBtn"), magnifier},
         {QStringLiteral("btn_toolbox_normal"), toolbox},

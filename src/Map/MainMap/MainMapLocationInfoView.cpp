@@ -8,13 +8,11 @@
 #include "Map/View/KRMapView.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Map/Annotation.h"
-#include "Platform/UI/ViewUtilities.h"
 
 #include <QPainter>
 
 namespace {
 
-const QColor kGreen(54, 166, 108);
 constexpr qint32 kMeasureLineTag = 3002;
 
 } // namespace
@@ -90,33 +88,6 @@ void MainMapLocationInfoView::paintEvent(QPaintEvent *)
     p.fillRect(rect(), Qt::white);
     p.setPen(QColor(220, 220, 220));
     p.drawLine(0, 0, width(), 0);
-}
-
-// ---- measuring bar ---------------------------------------------------------------------------
-
-MainMapMeasureBar::MainMapMeasureBar(int width, QWidget *parent)
-    : QWidget(parent)
-{
-    setGeometry(0, 0, width, 64);
-    platform::setBackgroundColor(this, kGreen);
-    auto *controls = new QWidget(this);
-    controls->setGeometry(0, 20 + 5, width, 30);
-    auto make = [controls](const char *title) {
-        auto *button = new QPushButton(KRLocalizedString(QString::fromUtf8(title)), controls);
-        button->setFlat(true);
-        button->setStyleSheet(QStringLiteral("color: white; border: 1px solid white; border-radius: 4px; font-size: 13px;"));
-        return button;
-    };
-    m_deleteButton = make("删除");
-    m_deleteButton->setGeometry(10, 0, 56, 30);
-    m_clearButton = make("清除");
-    m_clearButton->setGeometry(76, 0, 56, 30);
-    m_cancelButton = make("取消");
-    m_cancelButton->setGeometry(width - 66, 0, 56, 30);
-    m_distanceLabel = new QLabel(QStringLiteral("0m"), controls);
-    m_distanceLabel->setGeometry(140, 0, width - 140 - 76, 30);
-    m_distanceLabel->setAlignment(Qt::AlignCenter);
-    m_distanceLabel->setStyleSheet(QStringLiteral("color: white; font-size: 17px; font-weight: bold;"));
 }
 
 // ---- measured polyline -----------------------------------------------------------------------

@@ -48,25 +48,6 @@ private:
     std::function<void(int, const platform::LocationCoordinate2D &)> m_handler;
 };
 
-// The green bar of distance measuring with delete-last, clear, cancel and the total length.
-class MainMapMeasureBar : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit MainMapMeasureBar(int width, QWidget *parent = nullptr);
-
-    QPushButton *deleteButton() const { return m_deleteButton; }
-    QPushButton *clearButton() const { return m_clearButton; }
-    QPushButton *cancelButton() const { return m_cancelButton; }
-    QLabel *distanceLabel() const { return m_distanceLabel; }
-
-private:
-    QPushButton *m_deleteButton = nullptr;
-    QPushButton *m_clearButton = nullptr;
-    QPushButton *m_cancelButton = nullptr;
-    QLabel *m_distanceLabel = nullptr;
-};
-
 class KRMapView;
 class KRPolyline;
 namespace platform {

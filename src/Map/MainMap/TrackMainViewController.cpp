@@ -4,6 +4,7 @@
 #include "Controls/Navigation/TransitionAssistObject.h"
 #include "Controls/Overlays/GuideMainView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Views/HighlightBindingSwitch.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Location/KRLocationConverter.h"
@@ -11,6 +12,7 @@
 #include "Map/Location/KRUserLocation.h"
 #include "Map/MainMap/MainMapImages.h"
 #include "Map/MainMap/MainMapNotes.h"
+#include "Map/MainMap/MainMapToggleSettings.h"
 #include "Map/MainMap/RoundIconButton.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
 #include "Map/ToolItems/CommonTrackSettingItem.h"
@@ -61,18 +63,17 @@ bool &centredOnFirstFix()
 
 constexpr double kMessageCycle = 3.0;
 
-// Made inside the map: shown without a parent, a button would open a window of its own.
-QPushButton *toggleButton(QWidget *map, const QString &normal, const QString &selected)
+// A toggle bound to one of the settings; made inside the map, since shown without a parent a
+// button would open a window of its own.
+HighlightBindingSwitch *toggleButton(MainMapToggleSettings *settings, const QByteArray &keyPath, QWidget *map,
+                                     const QString &normal, const QString &selected)
 {
-    auto *button = new QPushButton(map);
+    auto *button = new HighlightBindingSwitch(settings, keyPath, map);
     button->resize(35, 35);
-    button->setCheckable(true);
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(MainMapImages::imageNamed(normal)), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(QPixmap::fromImage(MainMapImages::imageNamed(selected)), QIcon::Normal, QIcon::On);
-    button->setIcon(icon);
-    button->setIconSize(QSize(24, 24));
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 3px; background: rgba(54, 166, 108, 220); }"));
+    button->setImage(MainMapImages::imageNamed(normal), KRButton::Normal);
+    button->setImage(MainMapImages::imageNamed(selected), KRButton::Selected);
+    button->setImage(MainMapImages::imageNamed(selected), KRButton::Selected | KRButton::Highlighted);
+    button->imageView()->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     button->hide();
     return button;
 }
@@ -168,21 +169,16 @@ void TrackMainViewController::setupMapView()
     m_cancelFullScreenButton->hide();
 
     SettingManager &settings = SettingManager::defaultManager();
-    m_setBrightBtn = toggleButton(map, QStringLiteral("set_phoneBright_off.png"), QStringLiteral("set_phoneBright_on.png"));
-    m_setBrightBtn->setChecked(settings.keepScreenWake());
-    QObject::connect(m_setBrightBtn, &QPushButton::clicked, this, [this] { toggleKeepScreenWake(); });
-    m_broadcastSwitch = toggleButton(map, QStringLiteral("setting_audio_off"), QStringLiteral("setting_audio_on"));
-    m_broadcastSwitch->setChecked(settings.isVoiceBroadcastOpen());
-    QObject::connect(m_broadcastSwitch, &QPushButton::clicked, this, [this] { toggleBroadcastTapped(); });
     // The toggles' selected look follows the settings whoever changes them.
-    m_settingObservers.append(settings.addObserver(QStringLiteral("keepScreenWake"), [this](const QVariant &, const QVariant &value) {
-        if (m_setBrightBtn)
-            m_setBrightBtn->setChecked(value.toBool());
-    }, this));
-    m_settingObservers.append(settings.addObserver(QStringLiteral("isVoiceBroadcastOpen"), [this](const QVariant &, const QVariant &value) {
-        if (m_broadcastSwitch)
-            m_broadcastSwitch->setChecked(value.toBool());
-    }, this));
+    m_toggleSettings = new MainMapToggleSettings(this);
+    m_setBrightBtn = toggleButton(m_toggleSettings, "keepScreenWake", map, QStringLiteral("set_phoneBright_off.png"),
+                                  QStringLiteral("set_phoneBright_on.png"));
+    QObject::connect(m_setBrightBtn, &QAbstractButton::clicked, this, [this] { toggleKeepScreenWake(); });
+    m_broadcastSwitch = toggleButton(m_toggleSettings, "isVoiceBroadcastOpen", map, QStringLiteral("setting_audio_off"),
+                                     QStringLiteral("setting_audio_on"));
+    platform::setBackgroundColor(m_broadcastSwitch, Qt::white);
+    ViewDrawing::roundCornerWithRadius(m_broadcastSwitch, 3);
+    QObject::connect(m_broadcastSwitch, &QAbstractButton::clicked, this, [this] { toggleBroadcastTapped(); });
 
     setupLeftToolItems();
     QList<QWidget *> right = defaultRightItems();
@@ -466,7 +462,6 @@ void TrackMainViewController::toggleBroadcastTapped()
     SettingManager &settings = SettingManager::defaultManager();
     settings.setIsVoiceBroadcastOpen(!settings.isVoiceBroadcastOpen());
     const bool on = settings.isVoiceBroadcastOpen();
-    m_broadcastSwitch->setChecked(on);
     showMessage(KRLocalizedString(QStringLiteral("已%@语音播报"))
                     .replace(QStringLiteral("%@"), KRLocalizedString(on ? QStringLiteral("打开") : QStringLiteral("关闭"))));
     if (on)
@@ -479,7 +474,6 @@ void TrackMainViewController::toggleKeepScreenWake()
     SettingManager &settings = SettingManager::defaultManager();
     const bool wasOn = settings.keepScreenWake();
     settings.setKeepScreenWake(!wasOn);
-    m_setBrightBtn->setChecked(settings.keepScreenWake());
     showMessage(KRLocalizedString(QStringLiteral("已%@屏幕常亮"))
                     .replace(QStringLiteral("%@"), KRLocalizedString(wasOn ? QStringLiteral("关闭") : QStringLiteral("打开"))));
 }

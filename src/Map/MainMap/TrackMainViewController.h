@@ -2,6 +2,7 @@
 
 #include "Base/Extensions/NotificationExt.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Views/HighlightBindingSwitch.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Map/AnnotationViews/NorthCornorAnnotation.h"
 #include "Map/MainMap/MainMapLocationInfoView.h"
@@ -14,6 +15,7 @@
 #include "Sport/Views/QXSportActivity.h"
 #include "Map/Screens/KorvaMapViewController.h"
 #include "Navigation/Engine/NavigationManager.h"
+#include "Navigation/RoutePlanning/RoutePointControlView.h"
 #include "Platform/Device/Location.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 
@@ -29,6 +31,7 @@
 
 class DrawRouteController;
 class LocationInfoPanel;
+class MainMapToggleSettings;
 class TransitionAssistObject;
 class KRPointAnnotation;
 class MainMapMarkMenu;
@@ -79,8 +82,9 @@ public:
 
     // ---- screen (Part of the whole) ------------------------------------------------------
     MapStatusView *mapStatusView() const { return m_mapStatusView; }
-    QPushButton *setBrightBtn() const { return m_setBrightBtn; }
-    QPushButton *broadcastSwitch() const { return m_broadcastSwitch; }
+    // The keep-awake and voice toggles; their selected look follows the settings.
+    HighlightBindingSwitch *setBrightBtn() const { return m_setBrightBtn; }
+    HighlightBindingSwitch *broadcastSwitch() const { return m_broadcastSwitch; }
     MovingStatusView *movingStatusView() const { return m_movingStatusView; }
     QStringList pendingScrollingMessages() const { return m_pendingScrollingMessages; }
     bool isOnlyTrackRecord() const { return m_isOnlyTrackRecord; }
@@ -202,7 +206,9 @@ public:
     void deleteTheLastPoint();
     void cleanMapClick();
     void updateDrawRouteControlView();
-    MainMapMeasureBar *measureBar() const { return m_topRangView; }
+    // The green bar at the top while measuring, and the tool's control bar inside it.
+    QWidget *measureBar() const { return m_topRangView; }
+    RoutePointControlView *drawPointControlView() const { return m_drawPointControlView; }
     double measuredDistance() const;
 
     // ---- full screen, layout, fading, auto lock -------------------------------------------
@@ -293,8 +299,9 @@ private:
 
     // screen
     QPointer<MapStatusView> m_mapStatusView;
-    QPointer<QPushButton> m_setBrightBtn;
-    QPointer<QPushButton> m_broadcastSwitch;
+    MainMapToggleSettings *m_toggleSettings = nullptr;
+    QPointer<HighlightBindingSwitch> m_setBrightBtn;
+    QPointer<HighlightBindingSwitch> m_broadcastSwitch;
     QList<QWidget *> m_copyedLeftItemArray;
     QList<QWidget *> m_copyedRightItemArray;
     QStringList m_pendingScrollingMessages;
@@ -339,7 +346,8 @@ private:
     bool m_showAnyPoint = false;
 
     // distance measuring
-    QPointer<MainMapMeasureBar> m_topRangView;
+    QPointer<QWidget> m_topRangView;
+    QPointer<RoutePointControlView> m_drawPointControlView;
     std::unique_ptr<DrawRouteController> m_drawRouteController;
     int m_compassDrop = 0; // how far the compass moved down for the measuring bar
 

@@ -17,6 +17,7 @@
 #include "Map/ToolItems/MapStatusView.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/RoutePlanning/DrawRouteController.h"
+#include "Navigation/RoutePlanning/RoutePointControlView.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Model/InterestPointData.h"
@@ -24,6 +25,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Map/AnnotationView.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/ViewUtilities.h"
 #include "Sport/Views/QXSportActivity.h"
 
 #include <QClipboard>
@@ -297,8 +299,8 @@ double TrackMainViewController::measuredDistance() const
 
 void TrackMainViewController::updateDrawRouteControlView()
 {
-    if (m_topRangView)
-        m_topRangView->distanceLabel()->setText(StringUtility::formatedStringFromDistance(float(measuredDistance())));
+    if (m_drawPointControlView)
+        m_drawPointControlView->distanceLabel()->setText(StringUtility::formatedStringFromDistance(float(measuredDistance())));
 }
 
 void TrackMainViewController::deleteTheLastPoint()
@@ -324,11 +326,16 @@ void TrackMainViewController::toggleDistanceMeasuringMode()
     };
     if (!m_topRangView) {
         mapView()->setIgoreAnnotationTouchEvent(true);
-        auto *bar = new MainMapMeasureBar(root->width(), root);
-        QObject::connect(bar->deleteButton(), &QPushButton::clicked, this, [this] { deleteTheLastPoint(); });
-        QObject::connect(bar->clearButton(), &QPushButton::clicked, this, [this] { cleanMapClick(); });
-        QObject::connect(bar->cancelButton(), &QPushButton::clicked, this, [this] { toggleDistanceMeasuringMode(); });
+        // The green bar in the place of the status bar, the tool's controls below the status line.
+        auto *bar = new QWidget(root);
+        bar->setGeometry(0, 0, root->width(), 64);
+        platform::setBackgroundColor(bar, MapStatusView::kBackground);
+        auto *controls = new RoutePointControlView(QRect(0, platform::kStatusBarHeight + 5, root->width(), 30), bar);
+        QObject::connect(controls->deleteButton(), &QPushButton::clicked, this, [this] { deleteTheLastPoint(); });
+        QObject::connect(controls->clearButton(), &QPushButton::clicked, this, [this] { cleanMapClick(); });
+        QObject::connect(controls->cancelButton(), &QPushButton::clicked, this, [this] { toggleDistanceMeasuringMode(); });
         m_topRangView = bar;
+        m_drawPointControlView = controls;
         if (!m_drawRouteController) {
             m_drawRouteController = std::make_unique<DrawRouteController>();
             m_drawRouteController->setMapView(mapView());
@@ -360,7 +367,7 @@ void TrackMainViewController::toggleDistanceMeasuringMode()
     }
     mapView()->setIgoreAnnotationTouchEvent(false);
     m_drawRouteController.reset();
-    QPointer<MainMapMeasureBar> bar = m_topRangView;
+    QPointer<QWidget> bar = m_topRangView;
     QPointer<TrackMainViewController> self(this);
     // The mode ends when the bar has slid away.
     platform::Animation::animate(bar, "pos", QPoint(0, -bar->height()), 0.3, platform::Animation::Curve::EaseInOut, [self, bar](bool) {

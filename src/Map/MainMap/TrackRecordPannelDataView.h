@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Map/MainMap/SportTypePopView.h"
+
 #include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QVariantList>
 #include <QWidget>
-
-class SportTypePopView;
 
 // One cell of the recording panel: a figure's value with its unit, and its title under it;
 // large for the first place, small for the grid.
@@ -42,13 +42,6 @@ private:
     QString m_unit;
 };
 
-class SportTypePopViewDelegate
-{
-public:
-    virtual ~SportTypePopViewDelegate() = default;
-    virtual void sportTypePopViewDidClickItem(SportTypePopView *view, int kind) = 0;
-};
-
 // The data area of the recording panel: five cells and, for sports that count steps, a step
 // line. Tapping a cell opens the chooser; the choice is stored for the current type.
 class TrackRecordPannelDataView : public QWidget, public SportTypePopViewDelegate
@@ -76,38 +69,4 @@ private:
     QList<PannelViewItem *> m_items;
     QLabel *m_stepLabel = nullptr;
     QPointer<SportTypePopView> m_popView;
-};
-
-// The chooser of the fifteen data item kinds, rising from the bottom of the window over a
-// dimmed backdrop; the current kind shows its selected image.
-class SportTypePopView : public QWidget
-{
-    Q_OBJECT
-public:
-    SportTypePopView(const QRect &frame, int dataType, QWidget *parent = nullptr);
-
-    int enterType() const { return m_enterType; }
-    QStringList imageArr() const { return m_imageArr; }
-    QWidget *itemsView() const { return m_itemsView; }
-    QWidget *backView() const { return m_backView; }
-    SportTypePopViewDelegate *delegate() const { return m_delegate; }
-    void setDelegate(SportTypePopViewDelegate *delegate) { m_delegate = delegate; }
-    // The tappable cell of a kind.
-    QWidget *cellOfKind(int kind) const;
-
-    void showInfullScreen();
-    void removeFromefullScreen();
-    void itemViewClick(int kind);
-    void backViewClick();
-    void refreshSelectImageString();
-
-private:
-    void build();
-
-    int m_enterType = 0;
-    QStringList m_imageArr;
-    QWidget *m_backView = nullptr;
-    QWidget *m_itemsView = nullptr;
-    QList<QWidget *> m_cells;
-    SportTypePopViewDelegate *m_delegate = nullptr;
 };

@@ -262,6 +262,8 @@ void KRMapView::teardown()
     for (QWidget *item : m_leftToolItems + m_rightToolItems) {
         if (!item)
             continue;
+        // Children are deleted after the columns are gone.
+        QObject::disconnect(item, &QObject::destroyed, this, nullptr);
         item->removeEventFilter(this);
         if (auto *tool = qobject_cast<KRMapViewToolItem *>(item))
             tool->setMapView(nullptr);

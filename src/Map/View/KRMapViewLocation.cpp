@@ -457,12 +457,14 @@ void KRMapView::setToolItemsMapView(const QList<QWidget *> &items, KRMapView *ma
 
 namespace {
 
-// Items that leave a column stop reporting to the map; the new ones start.
+// Items that leave a column stop reporting to the map; the new ones start. The items belong to
+// the screens that made them, so one deleted while still in a column leaves it at once.
 void replaceToolItems(KRMapView *map, QList<QWidget *> &column, const QList<QWidget *> &items)
 {
     for (QWidget *item : std::as_const(column)) {
         if (!item || items.contains(item))
             continue;
+        QObject::disconnect(item, &QObject::destroyed, map, nullptr);
         item->removeEventFilter(map);
         if (auto *tool = qobject_cast<KRMapViewToolItem *>(item))
             tool->setMapView(nullptr);
@@ -471,6 +473,8 @@ void replaceToolItems(KRMapView *map, QList<QWidget *> &column, const QList<QWid
     }
     column = items;
     for (QWidget *item : items) {
+        QObject::disconnect(item, &QObject::destroyed, map, nullptr);
+        QObject::connect(item, &QObject::destroyed, map, [&column, item] { column.removeAll(item); });
         item->installEventFilter(map);
         if (auto *tool = qobject_cast<KRMapViewToolItem *>(item))
             tool->setMapView(map);

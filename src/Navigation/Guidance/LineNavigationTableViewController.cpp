@@ -16,6 +16,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 using platform::keytext::text;
 } // namespace
@@ -138,9 +140,11 @@ void LineNavigationTableViewController::didSelectTrack(const KorvaTrackInfoPtr &
 {
     if (!track)
         return;
+    // Marks alone give no line to follow: a track without points is refused whatever marks it has.
     const TrackSegmentListPtr segments = track->trackSegments();
-    const auto marks = track->placeMarks();
-    if ((!segments || segments->isEmpty()) && (!marks || marks->isEmpty())) {
+    const bool hasLine = segments && std::any_of(segments->begin(), segments->end(),
+                                                 [](const TrackSegment &segment) { return !segment.isEmpty(); });
+    if (!hasLine) {
         UIAlertViewUtility::showAlert(text("错误"), text("该轨迹数据丢失"));
         return;
     }

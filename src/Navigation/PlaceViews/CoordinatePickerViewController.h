@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Gradients/AKGradientButton.h"
 #include "Map/Screens/KorvaMapViewController.h"
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
 #include "Navigation/Geocoding/KorvGeocoder.h"
@@ -7,6 +8,8 @@
 #include "Tracks/Cloud/SearchAssistObject.h"
 
 #include "Platform/Map/MapGeometry.h"
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/ImageView.h"
 
 #include <QPointer>
 
@@ -14,15 +17,10 @@
 #include <memory>
 #include <optional>
 
-class AKGradientButton;
 class CoordinateInfoView;
 class CoordinatePickerViewController;
 class InterestPointData;
 using InterestPointDataPtr = std::shared_ptr<InterestPointData>;
-namespace platform {
-class BarButtonItem;
-class ImageView;
-}
 
 // What a picker reports. The place and location forms are sent only to a delegate that
 // answers them.

@@ -9,13 +9,6 @@ namespace {
 const QColor kNameColor(51, 51, 51);      // white at 0.2
 const QColor kAddressColor(170, 170, 170); // light grey
 
-void placeLines(QWidget *cell, QLabel *name, QLabel *address)
-{
-    const int w = cell->width();
-    name->setGeometry(15, 10, w - 30, 20);
-    address->setGeometry(15, 30, w - 30, 20);
-}
-
 QString colored(const QString &text, const QColor &color, int pixels)
 {
     AttributedText t;
@@ -60,21 +53,6 @@ std::optional<AttributedText> KeyPoiInfo::attributedAddress()
                         : std::optional<AttributedText>(highlighted(address, m_key, PlaceTexts::systemFont(14), kAddressColor));
     }
     return *m_address;
-}
-
-PlaceLinesCell::PlaceLinesCell(const QString &reuseIdentifier, QWidget *parent)
-    : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
-{
-    m_name = new QLabel(contentView());
-    m_name->setTextFormat(Qt::RichText);
-    m_address = new QLabel(contentView());
-    m_address->setTextFormat(Qt::RichText);
-}
-
-void PlaceLinesCell::resizeEvent(QResizeEvent *event)
-{
-    platform::TableViewCell::resizeEvent(event);
-    placeLines(contentView(), m_name, m_address);
 }
 
 LocationPickerCell::LocationPickerCell(const QString &reuseIdentifier, QWidget *parent)

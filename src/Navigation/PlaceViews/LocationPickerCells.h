@@ -2,12 +2,10 @@
 
 #include "Controls/Extensions/AttributedText.h"
 #include "Navigation/PlaceSearch/KRPoiInfo.h"
+#include "Navigation/PlaceViews/PlaceLinesCell.h"
 #include "Platform/UI/TableView.h"
-#include "Platform/UI/TableViewCell.h"
 
 #include <optional>
-
-class QLabel;
 
 // A place with the keyword it was found by; its two lines are made once, when first read,
 // with the keyword's first occurrence in green.
@@ -33,22 +31,6 @@ private:
 };
 
 using KeyPoiInfoPtr = std::shared_ptr<KeyPoiInfo>;
-
-// A place's two rich-text lines, its name over its address, laid out alike in both lists.
-class PlaceLinesCell : public platform::TableViewCell
-{
-    Q_OBJECT
-public:
-    explicit PlaceLinesCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
-    QLabel *nameLabel() const { return m_name; }
-    QLabel *addressLabel() const { return m_address; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-    QLabel *m_name = nullptr;
-    QLabel *m_address = nullptr;
-};
 
 // A nearby place in the picker's own list; the place attached before shows in green.
 class LocationPickerCell : public PlaceLinesCell

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "Core/Files/KorvaFileInfo.h"
+#include "Platform/Foundation/RunLoop.h"
 
 #include <QImage>
 #include <QWidget>
 
+class ASImageScrollView;
 class QLabel;
 class QPushButton;
 class FileInfoDetailView;
 namespace platform {
 class ActivityIndicatorView;
 class ImageView;
+class TapGestureRecognizer;
 }
 
 inline const QString kAudioStartOrStopNotification = QStringLiteral("audioStartOrStop");
@@ -21,10 +24,13 @@ class FileInfoDetailViewDelegate
 public:
     virtual ~FileInfoDetailViewDelegate() = default;
     virtual void fileInfoDetailViewSingleTap(FileInfoDetailView *view) {}
+    virtual void fileInfoDetailViewDoubleTap(FileInfoDetailView *view) {}
 };
 
-// One page of the attachment browser: a text, a download (retry) button, a loading spinner,
-// a picture, a voice tile with its play button, or a video still with its play button.
+// One page of the attachment browser: a text, a download (retry) button, a loading spinner
+// over the cached preview, a picture zoomed by pinching or a double tap, a voice tile with its
+// play button, or a video still with its play button. A single tap is told only once it can
+// no longer become a double tap.
 class FileInfoDetailView : public QWidget
 {
     Q_OBJECT
@@ -53,17 +59,22 @@ public:
     QPushButton *downloadButton() const { return m_downloadButton; }
     QPushButton *audioButton() const { return m_audioButton; }
     QPushButton *vedioButton() const { return m_vedioButton; }
-    platform::ImageView *imageView() const { return m_imageView; }
+    // Zoomed between 1 and 2.
+    ASImageScrollView *imageView() const { return m_imageView; }
+    platform::ImageView *loadingThumbView() const { return m_loadingThumbView; }
     platform::ImageView *audioThumbnailImageView() const { return m_audioThumbnail; }
     platform::ImageView *vedioThumbnailImageView() const { return m_vedioThumbnail; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void showMode(Mode mode);
     void layoutParts();
+    void installTaps();
+    void singleTapped();
+    void doubleTapped(const QPointF &inImageView);
+    static bool isOnButton(const QWidget *page, const QPointF &global);
 
     FileInfoDetailViewDelegate *m_delegate = nullptr;
     KorvaFileInfoPtr m_fileInfo;
@@ -74,8 +85,10 @@ private:
     QPushButton *m_downloadButton = nullptr;
     QPushButton *m_audioButton = nullptr;
     QPushButton *m_vedioButton = nullptr;
-    platform::ImageView *m_imageView = nullptr;
+    ASImageScrollView *m_imageView = nullptr;
+    platform::ImageView *m_loadingThumbView = nullptr;
     platform::ImageView *m_audioThumbnail = nullptr;
     platform::ImageView *m_vedioThumbnail = nullptr;
     QLabel *m_loadingLabel = nullptr;
+    platform::PerformId m_pendingSingleTap = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "Points/Editor/PoiEditorViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Navigation/AKBarButtonItem.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -203,13 +204,15 @@ void PoiEditorViewController::openRow(const platform::IndexPath &indexPath)
         return;
     }
     if (indexPath.section == 2 && indexPath.row == 0) {
-        auto *picker = new PoiPositionPickerViewController;
-        picker->setConfirmTitle(text("确定"));
-        picker->setTitle(text("选择位置"));
-        picker->setIsPush(true);
-        picker->setCoordiante(m_pointData->coordinate());
-        picker->setDelegate(this);
-        pushViewController(picker);
+        // The full picker: the map under a fixed pin, place search, typed coordinates and
+        // the user's own points.
+        QPointer<PoiEditorViewController> self(this);
+        const platform::LocationCoordinate2D start{m_pointData->latitude(), m_pointData->longitude()};
+        AppRoutes::shared().pickPositionAt(this, start, text("选择位置"), text("确定"),
+                                           [self](const platform::LocationCoordinate2D &picked) {
+                                               if (self)
+                                                   self->didSelectCoordinate(picked);
+                                           });
         return;
     }
     const bool singleLine = (indexPath.section == 0 && indexPath.row == 0) || (indexPath.section == 2 && indexPath.row == 2);
@@ -279,11 +282,11 @@ void PoiEditorViewController::didSaveWithText(SettingTextViewController *screen,
         savePoint();
 }
 
-void PoiEditorViewController::didSelectCoordinate(PoiPositionPickerViewController *, const QGeoCoordinate &coordinate)
+void PoiEditorViewController::didSelectCoordinate(const platform::LocationCoordinate2D &coordinate)
 {
-    if (!m_pointData || !coordinate.isValid())
+    if (!m_pointData)
         return;
-    m_pointData->setCoordinate(coordinate.latitude(), coordinate.longitude());
+    m_pointData->setCoordinate(coordinate.latitude, coordinate.longitude);
     if (m_tableView)
         m_tableView->reloadData();
     if (m_isEdit)

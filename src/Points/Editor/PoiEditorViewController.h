@@ -5,10 +5,10 @@
 #include "Controls/Editors/SettingTextViewController.h"
 #include "Controls/Editors/SettingTitleViewController.h"
 #include "Controls/Screens/KorvaViewController.h"
+#include "Platform/Device/Location.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TableView.h"
 #include "Points/Attachments/FileInfoBrowserViewController.h"
-#include "Points/Map/PoiPositionPickerViewController.h"
 #include "Points/Model/InterestPointData.h"
 
 #include <QPointer>
@@ -38,8 +38,7 @@ class PoiEditorViewController : public KorvaViewController,
                                 public platform::TableViewDelegate,
                                 public SettingTitleViewControllerDelegate,
                                 public SettingTextViewControllerDelegate,
-                                public FileInfoBrowserViewControllerDelegate,
-                                public PoiPositionPickerViewControllerDelegate
+                                public FileInfoBrowserViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -104,7 +103,8 @@ public:
                          const std::optional<platform::IndexPath> &indexPath) override;
     void didSaveWithText(SettingTextViewController *screen, const QString &text,
                          const std::optional<platform::IndexPath> &indexPath) override;
-    void didSelectCoordinate(PoiPositionPickerViewController *picker, const QGeoCoordinate &coordinate) override;
+    // The position picker's WGS-84 answer; the address stays as it was.
+    void didSelectCoordinate(const platform::LocationCoordinate2D &coordinate);
     quint64 numberOfFileInfo() override;
     KorvaFileInfoPtr fileInfoAtIndex(quint64 index) override;
 

@@ -4,6 +4,8 @@
 #include "Points/Editor/PoiEditorViewController.h"
 
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Buttons/ImageTittledButton.h"
+#include "Controls/Extensions/TextSizing.h"
 #include "Controls/Images/VideoPreview.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -117,14 +119,15 @@ void PoiEditorViewController::reloadScrollerAndScrollToEnd(bool)
     }
     if (const KorvaFileInfoPtr voice = m_pointData->voiceFileInfo()) {
         QWidget *tile = makeTile(k, frameAt(k));
-        auto *button = new QPushButton(tile);
+        // The sound mark over the note's length.
+        auto *button = new ImageTittledButton(tile);
         button->setObjectName(QStringLiteral("voiceTile"));
         button->setGeometry(tile->rect());
-        button->setIcon(QIcon(QPixmap::fromImage(PointScreenImages::imageNamed(QStringLiteral("btn_bg_sound5")))));
-        button->setIconSize(QSize(24, 24));
-        button->setText(durationText(PointMediaPlayback::getAudioDurationAtPath(voice->localExistFilePath())));
-        button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(170,170,170); font-size: 12px; border: 1px solid rgb(230,230,230); background: white; }"));
-        connect(button, &QPushButton::clicked, this, [this] { audioButtonTapped(); });
+        button->setImage(PointScreenImages::imageNamed(QStringLiteral("btn_bg_sound5")), KRButton::Normal);
+        button->setTitle(durationText(PointMediaPlayback::getAudioDurationAtPath(voice->localExistFilePath())), KRButton::Normal);
+        button->setTitleColor(QColor(170, 170, 170), KRButton::Normal);
+        button->setTitleFont(TextSizing::systemFontOfSize(14));
+        connect(button, &QAbstractButton::clicked, this, [this] { audioButtonTapped(); });
         button->show();
         deleteBadge(tile, 0, [this] { clickToDeleteSoundFile(); });
         m_tiles.append(tile);

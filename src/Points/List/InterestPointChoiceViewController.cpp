@@ -4,19 +4,26 @@
 #include "Core/Setting/SettingManager.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/BarItems.h"
+#include "Platform/UI/Keyboard.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Cells/SelectInterestPointCell.h"
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/List/SearchLocalInterestPointViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 const QString kCellId = QStringLiteral("cellIdentifier");
-}
+constexpr int kSearchHeight = 44;
+constexpr int kSearchFieldHeight = 30;
+constexpr int kSearchMargin = 8;
+} // namespace
 
 InterestPointChoiceViewController::InterestPointChoiceViewController(QObject *parent) : UIBaseTableViewController(parent) {}
 
@@ -47,14 +54,36 @@ void InterestPointChoiceViewController::viewDidLoad()
                     self->confirm();
             }));
     }
+    buildSearchHeader();
+    tableView()->reloadData();
+    updateTitle();
+}
+
+void InterestPointChoiceViewController::buildSearchHeader()
+{
+    const QColor tint(54, 166, 108);
     auto *header = new QWidget;
-    header->resize(view()->width(), 44);
+    header->resize(view()->width(), kSearchHeight);
+    header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(QStringLiteral("background: rgb(240,240,240);"));
     m_searchField = new QLineEdit(header);
-    m_searchField->setGeometry(6, 6, view()->width() - 12, 32);
     m_searchField->setPlaceholderText(KRLocalizedString(QStringLiteral("search")));
-    m_searchField->setStyleSheet(QStringLiteral("QLineEdit { background: white; border-radius: 6px; padding: 0 8px;"
-                                                " selection-background-color: rgb(54,166,108); }"));
+    m_searchField->setClearButtonEnabled(true);
+    m_searchField->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; border-radius: 6px; padding: 0 8px;"
+                                                " selection-background-color: %1; }")
+                                     .arg(tint.name()));
+    m_searchField->installEventFilter(this);
+    m_searchCancelButton = new QPushButton(KRLocalizedString(QStringLiteral("cancel")), header);
+    m_searchCancelButton->setFlat(true);
+    m_searchCancelButton->setCursor(Qt::PointingHandCursor);
+    m_searchCancelButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; font-size: 16px; border: none; background: transparent; }").arg(tint.name()));
+    m_searchCancelButton->hide();
+    QPointer<InterestPointChoiceViewController> self(this);
+    connect(m_searchCancelButton, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->cancelSearch();
+    });
     connect(m_searchField, &QLineEdit::textChanged, this, [self](const QString &value) {
         if (self && !value.isEmpty())
             self->searchKey(value);
@@ -63,9 +92,51 @@ void InterestPointChoiceViewController::viewDidLoad()
         if (self)
             self->searchKey(self->m_searchField->text());
     });
+    tableView()->setKeyboardDismissMode(platform::ScrollView::KeyboardDismissMode::OnDrag);
+    layoutSearchHeader(false);
     tableView()->setTableHeaderView(header);
-    tableView()->reloadData();
-    updateTitle();
+}
+
+void InterestPointChoiceViewController::layoutSearchHeader(bool animated)
+{
+    QWidget *header = m_searchField ? m_searchField->parentWidget() : nullptr;
+    if (!header)
+        return;
+    const int width = header->width();
+    const int cancelWidth = m_searchCancelButton->fontMetrics().horizontalAdvance(m_searchCancelButton->text()) + 20;
+    const int fieldWidth = width - 2 * kSearchMargin - (m_showsCancelButton ? cancelWidth : 0);
+    const QRect field(kSearchMargin, (kSearchHeight - kSearchFieldHeight) / 2, qMax(0, fieldWidth), kSearchFieldHeight);
+    m_searchCancelButton->setGeometry(width - kSearchMargin - cancelWidth, 0, cancelWidth, kSearchHeight);
+    m_searchCancelButton->setVisible(m_showsCancelButton);
+    if (animated)
+        platform::Animation::animate(m_searchField, "geometry", field, 0.25);
+    else
+        m_searchField->setGeometry(field);
+}
+
+void InterestPointChoiceViewController::viewDidLayoutSubviews()
+{
+    UIBaseTableViewController::viewDidLayoutSubviews();
+    QWidget *header = m_searchField ? m_searchField->parentWidget() : nullptr;
+    if (header && header->width() != view()->width()) {
+        header->resize(view()->width(), kSearchHeight);
+        layoutSearchHeader(false);
+    }
+}
+
+bool InterestPointChoiceViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_searchField && event->type() == QEvent::FocusIn)
+        searchBarTextDidBeginEditing();
+    return UIBaseTableViewController::eventFilter(watched, event);
+}
+
+void InterestPointChoiceViewController::searchBarTextDidBeginEditing()
+{
+    if (m_showsCancelButton)
+        return;
+    m_showsCancelButton = true;
+    layoutSearchHeader(true);
 }
 
 int InterestPointChoiceViewController::checkedCount() const
@@ -118,6 +189,12 @@ void InterestPointChoiceViewController::cancelSearch()
         m_searchField->clearFocus();
         const QSignalBlocker quiet(m_searchField);
         m_searchField->clear();
+    }
+    if (platform::Keyboard::instance().isVisible())
+        platform::Keyboard::instance().dismiss();
+    if (m_showsCancelButton) {
+        m_showsCancelButton = false;
+        layoutSearchHeader(true);
     }
     m_items = m_all;
     if (isViewLoaded())

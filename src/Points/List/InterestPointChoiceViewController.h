@@ -10,6 +10,7 @@
 
 class InterestPointChoiceViewController;
 class QLineEdit;
+class QPushButton;
 
 class InterestPointChoiceViewControllerDelegate
 {
@@ -52,11 +53,15 @@ public:
 
     const InterestPointList &items() const { return m_items; }
     QLineEdit *searchField() const { return m_searchField; }
+    // Shown from the start of editing until the search is cancelled.
+    QPushButton *searchCancelButton() const { return m_searchCancelButton; }
     int checkedCount() const;
     void updateTitle();
     // Multiple mode: checks or unchecks the listed point of the row.
     void toggleRow(int row);
     void searchKey(const QString &key);
+    void searchBarTextDidBeginEditing();
+    // The search field's cancel button: the keyboard and the button go, every point is listed.
     void cancelSearch();
     // The right button of multiple mode.
     void confirm();
@@ -76,8 +81,12 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildSearchHeader();
+    void layoutSearchHeader(bool animated);
     void dismissThen(std::function<void()> then);
     void updateMaps(const InterestPointList &chosen);
 
@@ -92,4 +101,6 @@ private:
     InterestPointList m_all;
     InterestPointList m_items;
     QLineEdit *m_searchField = nullptr;
+    QPushButton *m_searchCancelButton = nullptr;
+    bool m_showsCancelButton = false;
 };

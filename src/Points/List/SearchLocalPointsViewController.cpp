@@ -10,8 +10,6 @@
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/Store/KDInterestedPointManager.h"
 
-#include <QLineEdit>
-
 namespace {
 const QString kCellId = QStringLiteral("InterestPointCell");
 constexpr int kFieldHeight = 44;
@@ -38,7 +36,8 @@ void SearchLocalPointsViewController::viewDidLoad()
             if (self)
                 self->typeButtonTapped();
         }));
-    m_searchField = new QLineEdit(view());
+    // Darkens the results while a keyboard is up; a tap there puts the keyboard away.
+    m_searchField = new AKSearchBar(QRect(), view());
     m_searchField->setPlaceholderText(KRLocalizedString(QStringLiteral("名称/描述")));
     m_searchField->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 6px solid rgb(240,240,240);"
                                                 " border-radius: 10px; padding: 0 8px; }"));

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "Controls/Search/AKSearchBar.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 #include "Points/Model/InterestPointData.h"
 #include "Points/Types/PointTypeSelectorView.h"
 
 #include <QPointer>
-
-class QLineEdit;
 
 // Asks the store for the user's local points whose name holds a keyword, narrowed to one
 // point type or not; a found point opens its local detail.
@@ -24,7 +23,7 @@ public:
     QString keyword() const { return m_keyword; }
     qint64 pointType() const { return m_pointType; }
     const InterestPointList &points() const { return m_points; }
-    QLineEdit *searchField() const { return m_searchField; }
+    AKSearchBar *searchField() const { return m_searchField; }
     platform::TableView *tableView() const { return m_tableView; }
     PointTypeSelectorView *typeSelector() const { return m_typeSelector; }
 
@@ -50,7 +49,7 @@ private:
     QString m_keyword;
     qint64 m_pointType = InterestPointData::kAllPointTypes;
     InterestPointList m_points;
-    QLineEdit *m_searchField = nullptr;
+    AKSearchBar *m_searchField = nullptr;
     QPointer<platform::TableView> m_tableView;
     QPointer<PointTypeSelectorView> m_typeSelector;
     bool m_appeared = false;

@@ -109,11 +109,12 @@ void LocationBottomView::setupView()
                               PointScreenImages::imageNamed(QStringLiteral("interest_poi_gothere_nor")), this);
     m_interestPointButton = makeButton(QStringLiteral(" 兴趣点"), kButtonColor,
                                        PointScreenImages::imageNamed(QStringLiteral("addPoint")), this);
-    // The nearby tracks list is not part of this program, so its button is not offered.
     m_searchAroundButton = makeButton(QStringLiteral(" 搜周边"), kButtonColor,
                                       PointScreenImages::imageNamed(QStringLiteral("icon-location")), this);
-    m_searchAroundButton->hide();
     connect(m_naviButton, &QPushButton::clicked, this, [this] { tapNaviButton(); });
+    // The cloud tracks nearest to the location, on the host's stack.
+    connect(m_searchAroundButton, &QPushButton::clicked, this,
+            [this] { AppRoutes::shared().openNearestTracks(m_fatherVC, m_targetPoint.coordinate()); });
     connect(m_interestPointButton, &QPushButton::clicked, this, [this] { creatInterestPoint(); });
     layoutButtons();
 }

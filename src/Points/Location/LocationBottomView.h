@@ -19,8 +19,8 @@ class ViewController;
 
 // The panel under a screen that shows one marked location: its coordinate, its distance from
 // the user and its altitude (asked from the server when the location carries none), its
-// address, and the actions "去这里" (navigate there) and "兴趣点" (keep it as an interest
-// point). The share and the nearby tracks buttons are not offered.
+// address, and the actions "去这里" (navigate there), "兴趣点" (keep it as an interest
+// point) and "搜周边" (the cloud tracks nearest to it). The share button is not offered.
 class LocationBottomView : public QWidget,
                            public KRGeoCodeSearchDelegate,
                            public PoiEditorViewControllerDelegate,

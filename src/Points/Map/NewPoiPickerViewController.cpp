@@ -2,27 +2,37 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Points/Common/PointScreenImages.h"
 
-NewPoiPickerViewController::NewPoiPickerViewController(QObject *parent) : PoiPositionPickerViewController(parent)
+NewPoiPickerViewController::NewPoiPickerViewController(QObject *parent) : CoordinatePickerViewController(parent)
 {
+    setTitle(KRLocalizedString(QStringLiteral("添加兴趣点")));
     setConfirmTitle(KRLocalizedString(QStringLiteral("添加兴趣点")));
 }
 
 void NewPoiPickerViewController::viewDidLoad()
 {
-    PoiPositionPickerViewController::viewDidLoad();
-    setTitle(KRLocalizedString(QStringLiteral("添加兴趣点")));
+    CoordinatePickerViewController::viewDidLoad();
+    // Coordinate entry outermost, then the place search; the picker's own menu is left out.
+    m_coordinateBarItem = new platform::BarButtonItem(
+        PointScreenImages::imageNamed(QStringLiteral("nav_latlon")), platform::BarButtonItem::Style::Plain,
+        [this](platform::BarButtonItem *) { displayCoordinatesTransformVC(); }, navigationItem());
+    QList<platform::BarButtonItem *> items{m_coordinateBarItem};
+    if (searchBarItem())
+        items << searchBarItem();
+    navigationItem()->setRightBarButtonItems(items);
 }
 
 void NewPoiPickerViewController::confirmButtonTapped()
 {
-    PoiPositionPickerViewController::confirmButtonTapped();
+    CoordinatePickerViewController::confirmButtonTapped();
     // A fresh point each time: leaving the editor unsaved and confirming again starts anew.
     InterestPointDataPtr point = InterestPointData::create();
     point->setRecordTime(platform::Clock::now());
-    const QGeoCoordinate center = centerGpsCoordinate();
-    point->setCoordinate(center.latitude(), center.longitude());
+    const platform::LocationCoordinate2D center = centerGpsCoordinate();
+    point->setCoordinate(center.latitude, center.longitude);
     auto *editor = new PoiEditorViewController;
     editor->setTitle(KRLocalizedString(QStringLiteral("保存兴趣点")));
     editor->setPointData(point);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Navigation/PlaceViews/CoordinatePickerViewController.h"
 #include "Points/Editor/PoiEditorViewController.h"
-#include "Points/Map/PoiPositionPickerViewController.h"
 
 class NewPoiPickerViewController;
 
@@ -12,10 +12,11 @@ public:
     virtual void didSaveInterestPointData(NewPoiPickerViewController *picker, const InterestPointDataPtr &point) {}
 };
 
-// Places a new interest point under the fixed centre pin: confirming opens the editor for a
-// point at the map centre (WGS-84); once the editor stored it, the picker reports it and
-// closes its whole presented stack.
-class NewPoiPickerViewController : public PoiPositionPickerViewController, public PoiEditorViewControllerDelegate
+// Places a new interest point under the fixed centre pin of the position picker, with its
+// place search and coordinate entry: confirming opens the editor for a point at the map
+// centre (WGS-84); once the editor stored it, the picker reports it and closes its whole
+// presented stack.
+class NewPoiPickerViewController : public CoordinatePickerViewController, public PoiEditorViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ public:
 
     NewPoiPickerViewControllerDelegate *poiDelegate() const { return m_poiDelegate; }
     void setPoiDelegate(NewPoiPickerViewControllerDelegate *delegate) { m_poiDelegate = delegate; }
+    platform::BarButtonItem *coordinateBarItem() const { return m_coordinateBarItem; }
 
     void confirmButtonTapped() override;
     void didSavePoi(PoiEditorViewController *editor, const InterestPointDataPtr &point) override;
@@ -32,4 +34,5 @@ protected:
 
 private:
     NewPoiPickerViewControllerDelegate *m_poiDelegate = nullptr;
+    QPointer<platform::BarButtonItem> m_coordinateBarItem;
 };

@@ -1,6 +1,8 @@
 #include "Sport/Screens/QXSportMainViewController.h"
 
 #include "Base/Helpers/Helper.h"
+#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Extensions/TextSizing.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Location/KRLocationService.h"
@@ -11,6 +13,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/BarItems.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -33,10 +36,58 @@
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
 constexpr qint64 kMinFreeBytes = 52428800; // 50 MiB
+constexpr int kTipHeight = 36;
+
+// A dark strip with a line of text and an arrow on its right; a tap anywhere on it runs the
+// action.
+class TipStrip : public QWidget
+{
+public:
+    TipStrip(const QString &title, std::function<void()> touchAction) : m_action(std::move(touchAction))
+    {
+        setObjectName(QStringLiteral("targetTipView"));
+        m_background = new QWidget(this);
+        platform::setBackgroundColor(m_background, QColor(0, 0, 0, 204));
+        m_arrow = new platform::ImageView(this);
+        m_arrow->setContentMode(platform::ImageView::ContentMode::Center);
+        m_arrow->setImage(SportImages::imageNamed(QStringLiteral("icon-Arrow"), QStringLiteral("›")));
+        m_label = new QLabel(title, this);
+        m_label->setFont(TextSizing::systemFontOfSize(12));
+        QPalette palette = m_label->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        m_label->setPalette(palette);
+        m_button = new QPushButton(this);
+        m_button->setFlat(true);
+        m_button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+        QObject::connect(m_button, &QPushButton::clicked, this, [this] {
+            if (m_action)
+                m_action();
+        });
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        const int W = width(), H = height();
+        m_background->setGeometry(rect());
+        m_arrow->setGeometry(W - 50, 0, 50, H);
+        m_label->setGeometry(10, 0, std::max(0, W - 10 - 50), H);
+        m_button->setGeometry(rect());
+        m_button->raise();
+    }
+
+private:
+    std::function<void()> m_action;
+    QWidget *m_background;
+    platform::ImageView *m_arrow;
+    QLabel *m_label;
+    QPushButton *m_button;
+};
 
 // Segment, unit kind and chart period, which must stay in step.
 qint32 unitOfSegment(int segment)
@@ -254,6 +305,8 @@ void QXSportMainViewController::viewDidLayoutSubviews()
     m_segmentControl->setGeometry(W / 2 - 90, 74, 180, 39);
     const int top = m_segmentControl->geometry().bottom() + 1 + 10;
     m_tableView->setGeometry(0, top, W, view()->height() - top);
+    if (m_targetTipView)
+        m_targetTipView->setGeometry(0, view()->height() - kTipHeight, W, kTipHeight);
 }
 
 void QXSportMainViewController::viewWillAppear(bool animated)
@@ -261,6 +314,7 @@ void QXSportMainViewController::viewWillAppear(bool animated)
     KorvaViewController::viewWillAppear(animated);
     if (!m_content)
         setIndex(m_index < 0 ? 0 : m_index);
+    refreshTargetTipView();
     reloadSubViews();
     checkCloudSportRecords();
 }
@@ -349,7 +403,7 @@ void QXSportMainViewController::startButtonPressed()
         if (recorder.sportType() == -1 || recorder.recordingTrackStoreIdUrl())
             ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("您正在记录轨迹，结束后才能开始运动！")));
         else
-            ViewProgress::showMessage(view(), QXSportTableHeaderView::refreshTitleWithSportType(recorder.sportType()));
+            showRecordingPannelViewController();
     } else if (status == 1) {
         recorder.continueRecording();
     }
@@ -367,14 +421,60 @@ void QXSportMainViewController::showSportTypeSelectView()
 
 void QXSportMainViewController::startSport(qint64 sportType)
 {
-    TrackRecordingManager::sharedManager().startRecordWithSportType(sportType, 0, [sportType] {
+    QPointer<QXSportMainViewController> self(this);
+    TrackRecordingManager::sharedManager().startRecordWithSportType(sportType, 0, [self, sportType] {
         if (SportHelper::isStepActive(sportType))
             QXStepEngine::shareStepEngine().startSportRecording(sportType);
-        Helper::mainThreadExcute([sportType] {
+        Helper::mainThreadExcute([self, sportType] {
             platform::NotificationCenter::defaultCenter().post(kSportTrackStartSameTimeNote, nullptr,
                                                                {{QStringLiteral("sportType"), sportType}});
+            if (self)
+                self->showRecordingPannelViewController();
         });
     });
+}
+
+void QXSportMainViewController::showRecordingPannelViewController()
+{
+    AppRoutes::shared().openRecordingPanel(this);
+}
+
+void QXSportMainViewController::showTargetSettingViewController()
+{
+    // Pre-filled as a man of 170 cm and 60 kg, for the user to correct.
+    if (SportAccount::hasLoggedIn())
+        AppRoutes::shared().openBodyDataSetup(this, 1, 170, 60);
+    else
+        AppRoutes::shared().openLogin();
+}
+
+void QXSportMainViewController::refreshTargetTipView()
+{
+    const auto user = SportAccount::loggedInUserInfo();
+    if (user && user->height != 0) {
+        if (m_targetTipView)
+            m_targetTipView->deleteLater();
+        m_targetTipView = nullptr;
+        return;
+    }
+    if (!m_targetTipView) {
+        QPointer<QXSportMainViewController> self(this);
+        m_targetTipView = tipsViewWithTitle(KRLocalizedString(QStringLiteral("添加个人资料，让我们了解您更多一点！")), [self] {
+            if (self)
+                self->showTargetSettingViewController();
+        });
+        m_targetTipView->setParent(view());
+    }
+    m_targetTipView->setGeometry(0, view()->height() - kTipHeight, view()->width(), kTipHeight);
+    m_targetTipView->show();
+    m_targetTipView->raise();
+}
+
+QWidget *QXSportMainViewController::tipsViewWithTitle(const QString &title, std::function<void()> touchAction)
+{
+    auto *strip = new TipStrip(title, std::move(touchAction));
+    strip->resize(platform::kDefaultWindowSize.width(), kTipHeight);
+    return strip;
 }
 
 void QXSportMainViewController::checkCloudSportRecords()

@@ -53,6 +53,14 @@ public:
     void startButtonPressed();
     void showSportTypeSelectView();
     void startSport(qint64 sportType);
+    void showRecordingPannelViewController();
+    // The body data steps for a logged-in user, else the login.
+    void showTargetSettingViewController();
+    // The strip asking for body data: shown while the user's height is unknown.
+    void refreshTargetTipView();
+    QWidget *targetTipView() const { return m_targetTipView; }
+    // A strip of the page's width with the title; a tap on it runs touchAction.
+    static QWidget *tipsViewWithTitle(const QString &title, std::function<void()> touchAction);
     void showSynicSportRecordAlert();
     void showSportTrendViewController();
     void showInputSportDataViewController();
@@ -91,6 +99,7 @@ private:
     QPointer<platform::TableView> m_tableView;
     QXSportTableHeaderView *m_headerView = nullptr;
     std::unique_ptr<SportAssistObject> m_sportAssist;
+    QPointer<QWidget> m_targetTipView;
     NotificationExt m_observers;
     QMetaObject::Connection m_stateConnection;
 };

@@ -2,13 +2,15 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/TextFormat.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
+#include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/UI/Application.h"
-#include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Sport/SportAccount.h"
@@ -91,12 +93,6 @@ protected:
 
 SimulateSportDetailViewController::SimulateSportDetailViewController(QObject *parent) : KorvaViewController(parent) {}
 
-std::function<void(platform::ViewController *, qint64)> &SimulateSportDetailViewController::userPageOpener()
-{
-    static std::function<void(platform::ViewController *, qint64)> opener;
-    return opener;
-}
-
 std::function<void(const QString &, const QString &)> &SimulateSportDetailViewController::shareOpener()
 {
     static std::function<void(const QString &, const QString &)> opener = [](const QString &path, const QString &) {
@@ -120,11 +116,8 @@ void SimulateSportDetailViewController::setupContentView()
     background->setGeometry(view()->rect());
     m_card = new QWidget(background);
     background->card = m_card;
-    m_avatar = new platform::ImageView(m_card);
-    m_profileButton = new QPushButton(m_card);
-    m_profileButton->setFlat(true);
-    m_profileButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    connect(m_profileButton, &QPushButton::clicked, this, &SimulateSportDetailViewController::showUserInfo);
+    m_profileButton = new KorvaIMProfileButton(QRectF(0, 0, 60, 60), m_card);
+    connect(m_profileButton, &QAbstractButton::clicked, this, &SimulateSportDetailViewController::showUserInfo);
     m_nameLabel = cardLabel(m_card, 15, kGold);
     m_dateLabel = cardLabel(m_card, 11, kLightGold);
     m_typeButton = flatButton(m_card, QString());
@@ -168,8 +161,7 @@ void SimulateSportDetailViewController::viewDidLayoutSubviews()
         background->setGeometry(view()->rect());
     const int cardW = std::min(W - 40, 320), cardH = 400;
     m_card->setGeometry((W - cardW) / 2, (H - cardH) / 2, cardW, cardH);
-    m_avatar->setGeometry(cardW / 2 - 30, 58, 60, 60);
-    m_profileButton->setGeometry(m_avatar->geometry());
+    m_profileButton->setGeometry(cardW / 2 - 30, 58, 60, 60);
     m_nameLabel->setGeometry(cardW / 2 - 130, 118, 260, 30);
     m_dateLabel->setGeometry(0, 148, cardW, 16);
     m_typeButton->setGeometry(cardW / 2 - 100, 175, 200, 60);
@@ -202,12 +194,21 @@ void SimulateSportDetailViewController::reloadData()
     if (!m_trackInfo)
         return;
     const KorvaTrackInfo &record = *m_trackInfo;
+    // The owner's profile as the contacts keep it; a stranger's is asked of the server.
+    const KorvaIMUserInfoPtr owner = record.createrId() != 0 ? KorvaIMUserInfo::userInfoWithID(record.createrId()) : nullptr;
+    if (owner) {
+        m_profileButton->setProfileInfo(owner);
+        m_profileButton->setGender(owner->gender());
+    }
+    // The record's own name first, then the session's for the user's own records: a profile
+    // still on its way from the server names the user by the id.
     QString name = record.createrName();
     if (name.isEmpty())
         if (const auto user = SportAccount::loggedInUserInfo(); user && user->uid == record.createrId())
             name = user->nickName;
+    if (name.isEmpty() && owner)
+        name = owner->displayName();
     m_nameLabel->setText(name);
-    m_avatar->setImage(SportImages::imageNamed(QStringLiteral("sport_avatar"), name.isEmpty() ? QStringLiteral("?") : name));
     m_dateLabel->setText(getStartToEndTimeStringWith(record));
     QString typeTitle = record.trackTypeName();
     QString typeImage;
@@ -319,6 +320,6 @@ void SimulateSportDetailViewController::deleteMySportTrack()
 
 void SimulateSportDetailViewController::showUserInfo()
 {
-    if (m_trackInfo && userPageOpener())
-        userPageOpener()(this, m_trackInfo->createrId());
+    if (m_trackInfo)
+        AppRoutes::shared().openUserHome(this, m_trackInfo->createrId());
 }

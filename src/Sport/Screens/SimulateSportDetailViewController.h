@@ -8,12 +8,9 @@
 
 #include <functional>
 
+class KorvaIMProfileButton;
 class QLabel;
 class QPushButton;
-
-namespace platform {
-class ImageView;
-}
 
 // Told that the record it opened was deleted (the sport record list).
 class SportRecordDeleteListener
@@ -47,12 +44,11 @@ public:
     void shareMySportTrack();
     void deleteMySportTrack();
     void showUserInfo();
-    // Opens the owner's page; installed by the profile screens.
-    static std::function<void(platform::ViewController *from, qint64 userId)> &userPageOpener();
     // Where a shared card goes (picture file, text); the desktop's opener unless replaced.
     static std::function<void(const QString &path, const QString &text)> &shareOpener();
 
     QWidget *naviBar() const { return m_naviBar; }
+    KorvaIMProfileButton *profileButton() const { return m_profileButton; }
     QLabel *nameLabel() const { return m_nameLabel; }
     QLabel *dateLabel() const { return m_dateLabel; }
     QPushButton *typeButton() const { return m_typeButton; }
@@ -76,8 +72,7 @@ private:
     KorvaTrackInfoPtr m_trackInfo;
     QWidget *m_card = nullptr;
     QWidget *m_naviBar = nullptr;
-    platform::ImageView *m_avatar = nullptr;
-    QPushButton *m_profileButton = nullptr;
+    KorvaIMProfileButton *m_profileButton = nullptr;
     QLabel *m_nameLabel = nullptr, *m_dateLabel = nullptr, *m_totolTime = nullptr, *m_calories = nullptr;
     QLabel *m_timeCaption = nullptr, *m_kcalCaption = nullptr;
     QPushButton *m_typeButton = nullptr, *m_tipButton = nullptr;

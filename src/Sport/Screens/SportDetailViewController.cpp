@@ -2,167 +2,208 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/TextFormat.h"
-#include "Base/Navigation/AppNavigation.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Containers/SegmentedTabControl.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Map/Overlays/TrackPolyline.h"
-#include "Map/Screens/QXMapView.h"
+#include "Map/ToolItems/FullScreenToggleItem.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Sport/SportHelper.h"
 #include "Sport/SportRecordDeleter.h"
-#include "Sport/Screens/SportFigures.h"
 #include "Sport/Screens/SportRecordDataDetailViewController.h"
 #include "Sport/Views/SportImages.h"
+#include "Tools/File/LocalFileManager.h"
+#include "Tracks/Detail/TrackDetailSubInfoView.h"
 #include "Tracks/Export/TrackShareHelper.h"
 
 #include <QLabel>
-#include <QPushButton>
 
-SportDetailViewController::SportDetailViewController(QObject *parent) : KorvaViewController(parent) {}
+namespace {
+
+QVariantMap barItem(const char *title, const char *image)
+{
+    return {{QStringLiteral("title"), KRLocalizedString(QString::fromUtf8(title))}, {QStringLiteral("image"), QString::fromLatin1(image)}};
+}
+
+QString sportTitle(const KorvaTrackInfoPtr &info)
+{
+    const auto entry = info ? SportHelper::getIconImageTitleWith(info->sportType()) : std::nullopt;
+    return entry ? entry->value(QStringLiteral("title")).toString() : QString();
+}
+
+} // namespace
+
+SportDetailViewController::SportDetailViewController(QObject *parent) : NewBaseTrackDetailViewController(0, parent) {}
 
 SportDetailViewController::~SportDetailViewController()
 {
     if (m_bottomBar)
         m_bottomBar->setDelegate(nullptr);
+    // A map lent to the window in full screen goes with the page.
+    if (isViewLoaded() && mapView() && mapView()->parentWidget() != view())
+        mapView()->setParent(view());
+}
+
+bool SportDetailViewController::isFullScreen() const
+{
+    return fullScreenItem() && fullScreenItem()->isEnlarge();
 }
 
 void SportDetailViewController::viewDidLoad()
 {
-    KorvaViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), Qt::white);
-    m_mapView = new QXMapView(view());
+    NewBaseTrackDetailViewController::viewDidLoad();
+    // The base names the page after the track; here the page is the "地图" tab.
+    setTitle(KRLocalizedString(QStringLiteral("地图")));
+    setMapRightItemsIsFullScreen(false);
     drawRouteOnMap();
 
-    m_bottomPanel = new QWidget(view());
-    platform::setBackgroundColor(m_bottomPanel, Qt::white);
-    m_summaryLabel = new QLabel(m_bottomPanel);
-    m_summaryLabel->setAlignment(Qt::AlignCenter);
-    m_summaryLabel->setWordWrap(true);
-    m_summaryLabel->setFont(TextSizing::systemFontOfSize(15));
-    if (const KorvaTrackInfoPtr info = m_trackData ? m_trackData->trackInfo() : nullptr) {
-        const QString last = info->stepCount() > 0 ? SportFigures::stepFigure(info->stepCount())
-                                                   : SportFigures::timeStringFormTimestamp(info->pausedTime());
-        m_summaryLabel->setText(formatText(KRLocalizedString(QStringLiteral("%@公里  %@  %.1f公里/小时\n%@千卡  %@")),
-                                           {SportFigures::kilometreFigure(info->totalMileage()),
-                                            SportFigures::timeStringFormTimestamp(info->movingTime()),
-                                            SportFigures::speedKmPerHour(info->totalMileage(), info->movingTime()),
-                                            SportFigures::calorieFigure(info->caloriesExhausted()), last}));
-    }
-    const QList<QVariantMap> items = {
-        {{QStringLiteral("title"), KRLocalizedString(QStringLiteral("分享"))}, {QStringLiteral("image"), QStringLiteral("new_track_share")}},
-        {{QStringLiteral("title"), KRLocalizedString(QStringLiteral("另存为轨迹"))}, {QStringLiteral("image"), QStringLiteral("new_track_saveAsTrack")}},
-        {{QStringLiteral("title"), KRLocalizedString(QStringLiteral("删除"))}, {QStringLiteral("image"), QStringLiteral("new_track_delete")}},
-    };
-    m_bottomBar = new BottomClickView(QRect(0, 120, platform::kDefaultWindowSize.width(), 40), items, m_bottomPanel);
-    m_bottomBar->setDelegate(this);
-
-    m_typeBadge = new QWidget(view());
-    m_typeLabel = new QLabel(m_typeBadge);
-    m_typeLabel->setFont(TextSizing::systemFontOfSize(12));
-    m_typeLabel->setStyleSheet(QStringLiteral("QLabel { background: rgba(0,0,0,128); color: white; border-radius: 9px; }"));
-    m_typeIcon = new platform::ImageView(m_typeBadge);
-    m_typeIcon->setGeometry(0, 0, 36, 36);
+    // The sport figures: distance, moving time, average speed, calories, and steps or pace.
+    subInfoView()->refreshTrackData(trackData() ? trackData()->trackInfo() : nullptr, false);
+    auto *line = new QWidget(subView());
+    platform::setBackgroundColor(line, QColor(220, 220, 220));
+    line->setObjectName(QStringLiteral("barSeparator"));
+    m_bottomBar = makeDetailBar({barItem("分享", "new_track_share"), barItem("另存为轨迹", "new_track_saveAsTrack"),
+                                 barItem("删除", "new_track_delete")},
+                                bottomBarFrame(), this);
     refreshTypeView();
-
-    auto *fullScreen = new QPushButton(QStringLiteral("⤢"), view());
-    fullScreen->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid #ccc; border-radius: 4px; font-size: 16pt; }"));
-    connect(fullScreen, &QPushButton::clicked, this, &SportDetailViewController::toggleFullScreen);
-    m_fullScreenButton = fullScreen;
-    layoutPanels();
+    viewDidLayoutSubviews();
 }
 
 void SportDetailViewController::viewDidLayoutSubviews()
 {
-    layoutPanels();
+    NewBaseTrackDetailViewController::viewDidLayoutSubviews();
+    if (!typeView())
+        return;
+    typeView()->setGeometry(view()->width() - 100, 15, 100, 36);
+    typeView()->raise();
+    if (isFullScreen())
+        placeMapInWindow(true);
 }
 
-void SportDetailViewController::layoutPanels()
+void SportDetailViewController::updateFrame()
 {
-    if (!m_mapView)
+    if (!subView())
         return;
-    const int W = view()->width(), H = view()->height();
-    const int mapHeight = m_fullScreen ? H : H - kPanelHeight;
-    m_mapView->setGeometry(0, 0, W, mapHeight);
-    m_bottomPanel->setGeometry(0, H - kPanelHeight, W, kPanelHeight);
-    m_bottomPanel->setVisible(!m_fullScreen);
-    m_summaryLabel->setGeometry(8, 0, W - 16, 120);
-    m_typeBadge->setGeometry(W - 100, 15, 100, 36);
-    m_fullScreenButton->setGeometry(W - 46, mapHeight - 46, 36, 36);
-    m_typeBadge->raise();
-    m_fullScreenButton->raise();
+    if (m_bottomBar)
+        m_bottomBar->setGeometry(bottomBarFrame());
+    if (auto *line = subView()->findChild<QWidget *>(QStringLiteral("barSeparator")))
+        line->setGeometry(8, kSummaryHeight, std::max(0, subView()->width() - 16), 1);
+}
+
+void SportDetailViewController::viewWillDisappear(bool animated)
+{
+    NewBaseTrackDetailViewController::viewWillDisappear(animated);
+    // Back on the page's own view while another screen is up; coming back restores it.
+    if (isFullScreen())
+        placeMapInWindow(false);
 }
 
 void SportDetailViewController::drawRouteOnMap()
 {
-    if (!m_trackData)
+    if (!mapView())
         return;
-    double south = 90, north = -90, west = 180, east = -180;
-    bool any = false;
-    for (const TrackSegment &segment : m_trackData->trackSegments()) {
-        std::vector<platform::LocationCoordinate2D> line;
-        for (quint64 i = 0; i < segment.pointCount(); ++i) {
-            const auto position = segment.positionAtIndex(i);
-            if (!position)
-                continue;
-            const QGeoCoordinate c = position->coordinate();
-            line.push_back({c.latitude(), c.longitude()});
-            south = std::min(south, c.latitude());
-            north = std::max(north, c.latitude());
-            west = std::min(west, c.longitude());
-            east = std::max(east, c.longitude());
-            any = true;
-        }
-        if (line.size() >= 2)
-            m_mapView->addOverlay(KROverlayPtr(TrackPolyline::polylineWithCoordinates(line)));
-    }
-    if (any) {
-        platform::CoordinateRegion region;
-        region.center = {(south + north) / 2, (west + east) / 2};
-        region.span = {std::max(0.002, (north - south) * 1.3), std::max(0.002, (east - west) * 1.3)};
-        m_mapView->setRegion(region, false);
-    }
+    QPointer<QXMapView> map(mapView());
+    refreshTrackLinesWithCompletionBlock([map](std::optional<TrackMapRegion> region) {
+        if (map && region)
+            map->setRegion(map->regionThatFits({{region->centerLatitude, region->centerLongitude},
+                                                {region->latitudeDelta, region->longitudeDelta}}),
+                           false);
+    });
+}
+
+void SportDetailViewController::mapSourceDidChanged(KRMapView *, const KRMapSourcePtr &)
+{
+    drawRouteOnMap();
+}
+
+void SportDetailViewController::onLongClick(KRMapView *map, const platform::LocationCoordinate2D &coordinate)
+{
+    if (isFullScreen())
+        outFullScreen();
+    NewBaseTrackDetailViewController::onLongClick(map, coordinate);
 }
 
 void SportDetailViewController::refreshTypeView()
 {
-    const KorvaTrackInfoPtr info = m_trackData ? m_trackData->trackInfo() : nullptr;
-    if (!info || !m_typeLabel)
+    const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;
+    QLabel *label = typeLabel();
+    if (!info || !label)
         return;
     const auto entry = SportHelper::getIconImageTitleWith(info->sportType());
-    static_cast<platform::ImageView *>(m_typeIcon)
-        ->setImage(SportImages::imageNamed(entry ? entry->value(QStringLiteral("image")).toString() : QString(),
-                                           entry ? entry->value(QStringLiteral("title")).toString() : QString()));
+    if (auto *icon = typeView()->findChild<platform::ImageView *>()) {
+        icon->setImage(SportImages::imageNamed(entry ? entry->value(QStringLiteral("image")).toString() : QString(),
+                                               entry ? entry->value(QStringLiteral("title")).toString() : QString()));
+        icon->raise();
+    }
     const QString text = QStringLiteral("   %1  ").arg(KorvaTrackInfo::nameOfSportType(info->sportType()));
-    m_typeLabel->setText(text);
-    m_typeLabel->setGeometry(30, 9, int(TextSizing::widthWithFont(text, m_typeLabel->font())) + 1, 18);
-    m_typeIcon->raise();
+    label->setText(text);
+    label->setGeometry(30, 9, int(TextSizing::widthWithFont(text, label->font())) + 1, 18);
 }
 
-void SportDetailViewController::toggleFullScreen()
+void SportDetailViewController::hiddenOtherViewsExceptMap(bool hidden)
 {
-    m_fullScreen = !m_fullScreen;
-    if (platform::NavigationController *navigation = navigationController())
-        navigation->setNavigationBarHidden(m_fullScreen, false);
-    layoutPanels();
+    NewBaseTrackDetailViewController::hiddenOtherViewsExceptMap(hidden);
+    placeMapInWindow(hidden);
+}
+
+void SportDetailViewController::placeMapInWindow(bool fullScreen)
+{
+    QXMapView *map = mapView();
+    if (!map || !isViewLoaded())
+        return;
+    QWidget *window = view()->window();
+    if (fullScreen && window && window != view()) {
+        if (map->parentWidget() != window) {
+            map->setParent(window);
+            map->show();
+        }
+        map->setGeometry(window->rect());
+        map->raise();
+        return;
+    }
+    if (map->parentWidget() != view()) {
+        map->setParent(view());
+        map->show();
+    }
+    map->setGeometry(0, 0, view()->width(), std::max(0, view()->height() - kBottomHeight));
+    if (typeView())
+        typeView()->raise();
 }
 
 void SportDetailViewController::bottomClickView(BottomClickView *bar, int index)
 {
     if (bar != m_bottomBar)
         return;
-    if (index == 0) {
-        if (!m_shareHelper)
-            m_shareHelper = new TrackShareHelper(this, m_trackData, this);
-        m_shareHelper->shareTrackGPX();
-    } else if (index == 1) {
+    if (index == 0)
+        shareSportPicture();
+    else if (index == 1)
         saveAsTrack();
-    } else if (index == 2) {
+    else if (index == 2)
         deleteTrack();
+}
+
+QString SportDetailViewController::shareSportPicture()
+{
+    const KorvaTrackDataPtr data = trackData();
+    if (!data || !isViewLoaded())
+        return {};
+    // The record's route, badge and figures, without the buttons under them.
+    if (m_bottomBar)
+        m_bottomBar->hide();
+    m_lastShared = view()->grab().toImage();
+    if (m_bottomBar)
+        m_bottomBar->show();
+    const QString path = LocalFileManager::newTemporaryFileUrlWithPrefix(QStringLiteral("sportShot")) + QStringLiteral(".png");
+    if (!m_lastShared.save(path, "PNG")) {
+        ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("分享失败")));
+        return {};
     }
+    TrackShareHelper::fileOpener()(path, data->trackInfo() ? data->trackInfo()->trackName() : QString());
+    return path;
 }
 
 KorvaTrackDataPtr SportDetailViewController::pureTrackFrom(const KorvaTrackData &record)
@@ -170,11 +211,9 @@ KorvaTrackDataPtr SportDetailViewController::pureTrackFrom(const KorvaTrackData 
     const KorvaTrackInfoPtr info = KorvaTrackInfo::convertSportTrackToPureTrack(record.trackInfo());
     if (!info)
         return nullptr;
-    const auto entry = SportHelper::getIconImageTitleWith(record.trackInfo()->sportType());
-    info->setTrackName(formatText(QStringLiteral("%@ %@ to %@"),
-                                  {entry ? entry->value(QStringLiteral("title")).toString() : QString(),
-                                   DateUtility::appDateDescription(info->startTime()),
-                                   DateUtility::appDateDescription(info->endTime())}));
+    info->setTrackName(formatText(QStringLiteral("%@ %@ to %@"), {sportTitle(record.trackInfo()),
+                                                                  DateUtility::appDateDescription(info->startTime()),
+                                                                  DateUtility::appDateDescription(info->endTime())}));
     // A copy of every segment: the sport record keeps its own.
     TrackSegmentList segments;
     for (const TrackSegment &segment : record.trackSegments())
@@ -186,23 +225,21 @@ KorvaTrackDataPtr SportDetailViewController::pureTrackFrom(const KorvaTrackData 
 
 void SportDetailViewController::saveAsTrack()
 {
-    if (!m_trackData)
+    if (!trackData())
         return;
-    const KorvaTrackDataPtr data = pureTrackFrom(*m_trackData);
-    AppNavigation *navigation = AppNavigation::current();
-    if (!data || !navigation)
+    const KorvaTrackDataPtr data = pureTrackFrom(*trackData());
+    if (!data)
         return;
     QPointer<SportDetailViewController> self(this);
-    navigation->presentTrackInfoEditViewControllerWithTrackData(data, [self](const KorvaTrackDataPtr &saved, bool ok) {
-        if (self && ok)
+    AppRoutes::shared().openTrackInfoEditor(this, data, KRLocalizedString(QStringLiteral("保存轨迹")), [self](const KorvaTrackInfoPtr &saved) {
+        if (self)
             self->didSaveTrack(saved);
     });
 }
 
-void SportDetailViewController::didSaveTrack(const KorvaTrackDataPtr &saved)
+void SportDetailViewController::didSaveTrack(const KorvaTrackInfoPtr &saved)
 {
-    const QString name = saved && saved->trackInfo() ? saved->trackInfo()->trackName() : QString();
-    ViewProgress::showMessage(view(), formatText(KRLocalizedString(QStringLiteral("已保存为轨迹：%@")), {name}));
+    ViewProgress::showMessage(view(), formatText(KRLocalizedString(QStringLiteral("已保存为轨迹：%@")), {saved ? saved->trackName() : QString()}));
 }
 
 void SportDetailViewController::deleteTrack()
@@ -211,9 +248,9 @@ void SportDetailViewController::deleteTrack()
                                   KRLocalizedString(QStringLiteral("取消")), KRLocalizedString(QStringLiteral("确定")));
     QPointer<SportDetailViewController> self(this);
     alert->setOtherButtonAction([self](AlertView *) {
-        if (!self || !self->m_trackData)
+        if (!self || !self->trackData())
             return;
-        const bool deleted = SportRecordDeleter::shared().deleteRecord(self->m_trackData->trackInfo());
+        const bool deleted = SportRecordDeleter::shared().deleteRecord(self->trackData()->trackInfo());
         // Only a deletion that took place is reported back to the list.
         if (deleted && self->DidDeleteTrackBlock)
             self->DidDeleteTrackBlock();
@@ -242,10 +279,17 @@ QList<platform::ViewController *> SportDetailTransitionController::switchViewCon
     return {m_sportDetailVC, m_sportRecordDataVC};
 }
 
+void SportDetailTransitionController::segmentedControlChangedValue(SegmentedTabControl *control)
+{
+    if (control && control->selectedSegmentIndex() != 0)
+        m_sportDetailVC->hideAnalysisView();
+    KorvaSwitchingViewController::segmentedControlChangedValue(control);
+}
+
 void SportDetailTransitionController::viewDidLoad()
 {
     KorvaSwitchingViewController::viewDidLoad();
     const KorvaTrackDataPtr data = m_sportDetailVC->trackData();
-    const auto entry = data && data->trackInfo() ? SportHelper::getIconImageTitleWith(data->trackInfo()->sportType()) : std::nullopt;
-    setTitle(entry ? entry->value(QStringLiteral("title")).toString() : KRLocalizedString(QStringLiteral("运动")));
+    const QString title = sportTitle(data ? data->trackInfo() : nullptr);
+    setTitle(title.isEmpty() ? KRLocalizedString(QStringLiteral("运动")) : title);
 }

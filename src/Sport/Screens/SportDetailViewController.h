@@ -1,71 +1,69 @@
 #pragma once
 
 #include "Controls/Containers/KorvaSwitchingViewController.h"
-#include "Controls/Screens/KorvaViewController.h"
 #include "Controls/Views/BottomClickView.h"
 #include "Sport/Screens/SimulateSportDetailViewController.h"
+#include "Tracks/Detail/NewBaseTrackDetailViewController.h"
 #include "Tracks/Model/KorvaTrackData.h"
 
+#include <QImage>
 #include <QPointer>
 
 #include <functional>
 
-class QLabel;
-class QXMapView;
-class TrackShareHelper;
 class SportRecordDataDetailViewController;
 
-// The map page of a sport record with points: its route on the map, the sport type badge,
-// a summary panel and a bar with share, save-as-track and delete.
-class SportDetailViewController : public KorvaViewController, public BottomClickViewDelegate
+// The map page of a sport record with points, on the track detail base: its route (plain or
+// coloured by the analysis chart's mode), the sport type badge, the sport figures and a bar
+// with share, save-as-track and delete; the map's tools open the analysis chart, show the
+// kilometre posts and take the map full screen.
+class SportDetailViewController : public NewBaseTrackDetailViewController, public BottomClickViewDelegate
 {
     Q_OBJECT
 public:
-    static constexpr int kPanelHeight = 160;
     explicit SportDetailViewController(QObject *parent = nullptr);
     ~SportDetailViewController() override;
 
-    KorvaTrackDataPtr trackData() const { return m_trackData; }
-    void setTrackData(const KorvaTrackDataPtr &data) { m_trackData = data; }
     std::function<void()> DidDeleteTrackBlock;
     SportRecordDeleteListener *delegate = nullptr; // not owned
 
-    QXMapView *mapView() const { return m_mapView; }
-    QWidget *bottomPanel() const { return m_bottomPanel; }
+    QWidget *bottomPanel() const { return subView(); }
     BottomClickView *bottomBar() const { return m_bottomBar; }
-    QLabel *typeLabel() const { return m_typeLabel; }
-    QLabel *summaryLabel() const { return m_summaryLabel; }
-    bool isFullScreen() const { return m_fullScreen; }
+    bool isFullScreen() const;
 
     void bottomClickView(BottomClickView *view, int index) override;
-    void refreshTypeView();
-    void toggleFullScreen();
+    void refreshTypeView() override;
+    void hiddenOtherViewsExceptMap(bool hidden) override;
+    void mapSourceDidChanged(KRMapView *mapView, const KRMapSourcePtr &source) override;
+    // The point's panel lies on the page, under a full-screen map: the map comes back first.
+    void onLongClick(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate) override;
+    void updateFrame() override;
+
+    // The map page as shown, without its bar, written as a picture and handed to the share
+    // facility; the picture's path, or empty when it could not be written.
+    QString shareSportPicture();
+    QImage lastSharedPicture() const { return m_lastShared; }
     void saveAsTrack();
     void deleteTrack();
     // The plain track that "另存为轨迹" hands to the editor.
     static KorvaTrackDataPtr pureTrackFrom(const KorvaTrackData &record);
-    // Shows a mark points' message after the editor saved the new track.
-    void didSaveTrack(const KorvaTrackDataPtr &saved);
+    // Tells the user the name the new track was saved under.
+    void didSaveTrack(const KorvaTrackInfoPtr &saved);
 
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    void viewWillDisappear(bool animated) override;
+    // The page lies below its container's tab row, not under a see-through bar.
+    int mapTop() const override { return 0; }
 
 private:
     void drawRouteOnMap();
-    void layoutPanels();
+    // Full screen covers the whole window, the container's tab row included.
+    void placeMapInWindow(bool fullScreen);
 
-    KorvaTrackDataPtr m_trackData;
-    QXMapView *m_mapView = nullptr;
-    QWidget *m_bottomPanel = nullptr;
-    QLabel *m_summaryLabel = nullptr;
     BottomClickView *m_bottomBar = nullptr;
-    QWidget *m_typeBadge = nullptr;
-    QLabel *m_typeLabel = nullptr;
-    QWidget *m_typeIcon = nullptr;
-    QWidget *m_fullScreenButton = nullptr;
-    TrackShareHelper *m_shareHelper = nullptr;
-    bool m_fullScreen = false;
+    QImage m_lastShared;
 };
 
 // The detail of a sport record with points: the map page and the figures page under two tabs.
@@ -79,6 +77,8 @@ public:
     SportRecordDataDetailViewController *sportRecordDataVC() const { return m_sportRecordDataVC; }
     QList<platform::ViewController *> switchViewControllers() override;
     bool useChildNavigationItem() const override { return false; }
+    // Leaving the map page closes its analysis chart.
+    void segmentedControlChangedValue(SegmentedTabControl *control) override;
 
 protected:
     void viewDidLoad() override;

@@ -1,6 +1,5 @@
 #include "Sport/Views/SelectSportTypeViewController.h"
 
-#include "Controls/Extensions/TextSizing.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationBar.h"
@@ -10,26 +9,6 @@
 #include "Sport/Views/SportImages.h"
 
 #include <QLabel>
-#include <QResizeEvent>
-
-SelectSportTypeViewCell::SelectSportTypeViewCell(QWidget *parent) : platform::CollectionViewCell(kReuseIdentifier, parent)
-{
-    platform::setBackgroundColor(this, Qt::white);
-    m_imgView = new platform::ImageView(this);
-    m_typeLab = new QLabel(this);
-    m_typeLab->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_typeLab->setFont(TextSizing::systemFontOfSize(14));
-}
-
-void SelectSportTypeViewCell::resizeEvent(QResizeEvent *event)
-{
-    platform::CollectionViewCell::resizeEvent(event);
-    const QSize size = event->size();
-    const int centreX = size.width() / 2, centreY = size.height() / 2 - 10;
-    m_imgView->setGeometry(centreX - 25, centreY - 25, 50, 50);
-    const int labelTop = m_imgView->geometry().bottom() + 1 + 5;
-    m_typeLab->setGeometry(0, labelTop, size.width(), std::max(0, size.height() - labelTop));
-}
 
 SelectSportTypeViewController::SelectSportTypeViewController(QObject *parent) : platform::ViewController(parent) {}
 

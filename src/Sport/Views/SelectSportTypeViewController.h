@@ -2,34 +2,12 @@
 
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/ViewController.h"
+#include "Sport/Views/SelectSportTypeViewCell.h"
 
 #include <QPointer>
 #include <QVariantList>
 
 class QLabel;
-
-namespace platform {
-class ImageView;
-}
-
-// One sport type of the grid: its icon over its title.
-class SelectSportTypeViewCell : public platform::CollectionViewCell
-{
-    Q_OBJECT
-public:
-    static inline const QString kReuseIdentifier = QStringLiteral("SelectSportTypeViewCell");
-    explicit SelectSportTypeViewCell(QWidget *parent = nullptr);
-
-    platform::ImageView *imgView() const { return m_imgView; }
-    QLabel *typeLab() const { return m_typeLab; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    platform::ImageView *m_imgView = nullptr;
-    QLabel *m_typeLab = nullptr;
-};
 
 // The first step of entering a sport by hand: the sport types as a grid of icons, four to a
 // row. Choosing one hands its type and title on to the entry screen through sportTypeChosen,

@@ -1,5 +1,6 @@
 #include "Tracks/Backup/TrackUploadHelper.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -64,7 +65,7 @@ void TrackUploadHelper::uploadTrack()
     if (uid == 0) {
         LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
             if (yes)
-                qCInfo(lcTrackBackup) << "the user chose to log in before backing up";
+                AppRoutes::shared().openLogin();
         });
         return;
     }

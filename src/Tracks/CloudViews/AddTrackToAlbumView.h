@@ -1,22 +1,17 @@
 #pragma once
 
 #include "Controls/Alerts/QXAlertView.h"
-#include "Controls/Cells/AKTableViewCell.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/TableView.h"
 #include "Tracks/Cloud/AlbumAssistObject.h"
+#include "Tracks/CloudViews/AddTrackCell.h"
 
 #include <QPointer>
 
 #include <memory>
 #include <optional>
 
-class KRImageView;
-class QLabel;
 class QPushButton;
-namespace platform {
-class ImageView;
-}
 
 class AddTrackToAlbumViewDelegate
 {
@@ -30,29 +25,6 @@ public:
         Q_UNUSED(album);
         Q_UNUSED(message);
     }
-};
-
-// One album in the collect pop-up: cover, name and track count.
-class AddTrackCell : public AKTableViewCell
-{
-    Q_OBJECT
-public:
-    explicit AddTrackCell(const QString &reuseIdentifier = QStringLiteral("Cell"), QWidget *parent = nullptr);
-
-    TrackAlbumDataPtr trackAlbumData() const { return m_trackAlbumData; }
-    void setTrackAlbumData(const TrackAlbumDataPtr &album);
-    QLabel *nameLab() const { return m_nameLab; }
-    QLabel *countLab() const { return m_countLab; }
-    KRImageView *iconImgView() const { return m_iconImgView; }
-
-    void layoutSubviews() override;
-
-private:
-    TrackAlbumDataPtr m_trackAlbumData;
-    KRImageView *m_iconImgView = nullptr;
-    platform::ImageView *m_trackIconImgView = nullptr;
-    QLabel *m_nameLab = nullptr;
-    QLabel *m_countLab = nullptr;
 };
 
 // "收藏到专辑": the user's own albums, a button that creates one in place, and a tap on an

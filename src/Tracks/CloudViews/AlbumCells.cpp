@@ -14,138 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-const QColor kTextColor(50, 50, 50);
-
-QFont systemFont(int pixelSize)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-QLabel *makeLabel(QWidget *parent, int pixelSize, const QColor &color)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(systemFont(pixelSize));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-void fillBackground(QWidget *view, const QColor &color)
-{
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-}
-
-KRImageView *makeCover(QWidget *parent, const QColor &background)
-{
-    auto *view = new KRImageView(parent);
-    view->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
-    fillBackground(view, background);
-    return view;
-}
-
-QPushButton *makeAvatarButton(QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    button->setFlat(true);
-    button->setIconSize(QSize(40, 40));
-    button->setStyleSheet(QStringLiteral("QPushButton { border-radius: 20px; border: 1px solid rgba(230,230,230,230);"
-                                         " background: transparent; }"));
-    return button;
-}
-
-// The like count over the cover: a heart and the number, not a control of its own.
-QPushButton *makePraiseButton(QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    button->setFlat(true);
-    button->setAttribute(Qt::WA_TransparentForMouseEvents);
-    button->setIcon(QIcon(QPixmap::fromImage(TrackListImages::imageNamed(QStringLiteral("icon-heart-normal")))));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"));
-    return button;
-}
-
-QSize fittedSize(const QWidget *view, const QString &text, int maxWidth, int extra = 0)
-{
-    const QFontMetrics metrics(view->font());
-    return {qMin(maxWidth, metrics.horizontalAdvance(text) + extra), metrics.height()};
-}
-
-QSize fittedButtonSize(const QPushButton *button, int maxWidth)
-{
-    const int iconWidth = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
-    return fittedSize(button, button->text(), maxWidth, iconWidth + 8);
-}
-
-void loadAvatar(QPushButton *button, qint64 fileId)
-{
-    QPointer<QPushButton> target(button);
-    button->setIcon(QIcon(QPixmap::fromImage(CellImages::imageNamed(QStringLiteral("ic_default_avatar")))));
-    ButtonRemoteImage::setImageWithFileId(
-        *button, fileId, CellImages::imageNamed(QStringLiteral("ic_default_avatar")), 21,
-        [target](const RemoteImageReply *, const QImage &image) {
-            if (target && !image.isNull())
-                target->setIcon(QIcon(QPixmap::fromImage(image)));
-        },
-        {});
-}
-
-void setViewAlpha(QWidget *view, double alpha)
-{
-    if (alpha >= 1.0) {
-        view->setGraphicsEffect(nullptr);
-        return;
-    }
-    auto *effect = new QGraphicsOpacityEffect(view);
-    effect->setOpacity(alpha);
-    view->setGraphicsEffect(effect);
-}
-
-QString trackCountText(const TrackAlbumData &album)
-{
-    return QStringLiteral("%1(%2)").arg(KRLocalizedString(QStringLiteral("track"))).arg(album.trackCount);
-}
-
-} // namespace
-
-// ---- AlbumCardCell
-
-AlbumCardCell::AlbumCardCell(const QString &reuseIdentifier, QWidget *parent)
-    : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
-{
-    setSelectionStyle(SelectionStyle::None);
-}
-
-void AlbumCardCell::makeCardViews(QWidget *parent)
-{
-    m_thumbnailView = makeCover(parent, QColor::fromRgbF(0.6666, 0.6666, 0.6666));
-    m_userButton = makeAvatarButton(parent);
-    m_userNameLabel = makeLabel(parent, 16, Qt::white);
-    m_praiseButton = makePraiseButton(parent);
-    m_titleLabel = makeLabel(parent, 15, kTextColor);
-    m_trackCountLabel = makeLabel(parent, 15, kTextColor);
-}
-
-void AlbumCardCell::setUserShown(bool shows)
-{
-    m_userShown = shows;
-    m_userButton->setVisible(shows);
-    m_userNameLabel->setVisible(shows);
-}
-
-void AlbumCardCell::setHighlighted(bool highlighted, bool animated)
-{
-    platform::TableViewCell::setHighlighted(highlighted, animated);
-    setViewAlpha(m_thumbnailView, highlighted ? 0.7 : 1.0);
-}
-
 // ---- AlbumCell
 
 AlbumCell::AlbumCell(const QString &reuseIdentifier, QWidget *parent)
@@ -166,14 +34,14 @@ void AlbumCell::setTrackAlbumData(const TrackAlbumDataPtr &album)
     m_thumbnailView->setFileId(album->cover, 92);
     if (isShowUser()) {
         m_requestedAvatarId = album->icon;
-        loadAvatar(m_userButton, album->icon);
+        AlbumCardViews::loadAvatar(m_userButton, album->icon);
         m_userNameLabel->setText(album->nickname);
     } else {
         m_userNameLabel->clear();
     }
     m_praiseButton->setText(QString::number(album->likeCount));
     m_titleLabel->setText(album->name);
-    m_trackCountLabel->setText(trackCountText(*album));
+    m_trackCountLabel->setText(AlbumCardViews::trackCountText(*album));
     layoutViews();
 }
 
@@ -197,14 +65,14 @@ void AlbumCell::layoutViews()
     m_thumbnailView->setGeometry(0, 0, w, coverBottom); // the 0.3 top hairline rounds away
     const QRect avatar(10, coverBottom - 50, 40, 40);
     m_userButton->setGeometry(avatar);
-    const QSize praise = fittedButtonSize(m_praiseButton, 100);
+    const QSize praise = AlbumCardViews::fittedButtonSize(m_praiseButton, 100);
     m_praiseButton->setGeometry(w - 10 - praise.width(), avatar.center().y() - praise.height() / 2, praise.width(),
                                 praise.height());
     const int nameLeft = avatar.right() + 1 + 5;
     const int nameRoom = qMax(0, m_praiseButton->x() - 5 - nameLeft);
-    const QSize name = fittedSize(m_userNameLabel, m_userNameLabel->text(), nameRoom);
+    const QSize name = AlbumCardViews::fittedSize(m_userNameLabel, m_userNameLabel->text(), nameRoom);
     m_userNameLabel->setGeometry(nameLeft, avatar.center().y() - name.height() / 2, name.width(), name.height());
-    const QSize count = fittedSize(m_trackCountLabel, m_trackCountLabel->text(), 200);
+    const QSize count = AlbumCardViews::fittedSize(m_trackCountLabel, m_trackCountLabel->text(), 200);
     m_trackCountLabel->setGeometry(w - 10 - count.width(), coverBottom + (40 - count.height()) / 2, count.width(),
                                    count.height());
     const int titleWidth = qMax(0, m_trackCountLabel->x() - 15);
@@ -240,11 +108,11 @@ void AlbumCell2::setTrackAlbumData(const TrackAlbumDataPtr &album)
         return;
     m_thumbnailView->setFileId(album->cover, 92);
     if (isShowUserIcon())
-        loadAvatar(m_userButton, album->icon);
+        AlbumCardViews::loadAvatar(m_userButton, album->icon);
     m_userNameLabel->setText(album->nickname);
     m_praiseButton->setText(QString::number(album->likeCount));
     m_titleLabel->setText(album->name);
-    m_trackCountLabel->setText(trackCountText(*album));
+    m_trackCountLabel->setText(AlbumCardViews::trackCountText(*album));
     m_privacyImageName = album->privacy != 0 ? QStringLiteral("album-private") : QStringLiteral("album-public");
     const QImage mark = TrackListImages::imageNamed(m_privacyImageName);
     m_privacyButton->setIcon(QIcon(QPixmap::fromImage(mark)));
@@ -267,19 +135,19 @@ void AlbumCell2::layoutViews()
     m_thumbnailView->setGeometry(0, 0, w, coverBottom);
     const QRect avatar(10, coverBottom - 10 - 40, 40, 40);
     m_userButton->setGeometry(avatar);
-    const QSize praise = fittedButtonSize(m_praiseButton, 100);
+    const QSize praise = AlbumCardViews::fittedButtonSize(m_praiseButton, 100);
     m_praiseButton->setGeometry(w - 10 - praise.width(), avatar.center().y() - praise.height() / 2, praise.width(),
                                 praise.height());
     const int nameLeft = avatar.right() + 1 + 5;
     const int nameWidth = qMax(0, m_praiseButton->x() - nameLeft);
     const int nameHeight = QFontMetrics(m_userNameLabel->font()).height();
     m_userNameLabel->setGeometry(nameLeft, avatar.center().y() - nameHeight / 2, nameWidth, nameHeight);
-    const QSize count = fittedSize(m_trackCountLabel, m_trackCountLabel->text(), w);
+    const QSize count = AlbumCardViews::fittedSize(m_trackCountLabel, m_trackCountLabel->text(), w);
     m_trackCountLabel->setGeometry(w - 10 - count.width(), coverBottom + (40 - count.height()) / 2, count.width(),
                                    count.height());
     const QSize mark = m_privacyButton->iconSize();
     const int titleRoom = qMax(0, m_trackCountLabel->x() - 20 - mark.width() - 10);
-    const QSize title = fittedSize(m_titleLabel, m_titleLabel->text(), titleRoom);
+    const QSize title = AlbumCardViews::fittedSize(m_titleLabel, m_titleLabel->text(), titleRoom);
     m_titleLabel->setGeometry(10, coverBottom + (40 - title.height()) / 2, title.width(), title.height());
     m_privacyButton->setGeometry(m_titleLabel->geometry().right() + 1 + 5, coverBottom + (40 - mark.height()) / 2,
                                  mark.width(), mark.height());
@@ -293,9 +161,9 @@ QXCustomerAlbumTableViewCell::QXCustomerAlbumTableViewCell(const QString &reuseI
     m_containerView = new QWidget(contentView());
     m_thumbImageView = new KRImageView(m_containerView);
     m_thumbImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
-    m_favoriteButton = makePraiseButton(m_containerView);
-    m_titleLabel = makeLabel(m_containerView, 15, kTextColor);
-    m_subTitleLabel = makeLabel(m_containerView, 13, QColor(120, 120, 120));
+    m_favoriteButton = AlbumCardViews::makePraiseButton(m_containerView);
+    m_titleLabel = AlbumCardViews::makeLabel(m_containerView, 15, AlbumCardViews::kTextColor);
+    m_subTitleLabel = AlbumCardViews::makeLabel(m_containerView, 13, QColor(120, 120, 120));
     awakeFromNib();
 }
 
@@ -306,7 +174,7 @@ void QXCustomerAlbumTableViewCell::awakeFromNib()
     setBackgroundColor(QColor(251, 247, 236));
     m_thumbImageView->setPlacehoderMode(platform::ImageView::ContentMode::Center);
     m_thumbImageView->setPlaceholderImage(ControlImages::imageNamed(QStringLiteral("icon-default")));
-    fillBackground(m_thumbImageView, QColor::fromRgbF(0.6666, 0.6666, 0.6666));
+    AlbumCardViews::fillBackground(m_thumbImageView, QColor::fromRgbF(0.6666, 0.6666, 0.6666));
 }
 
 void QXCustomerAlbumTableViewCell::setAlbum(const TrackAlbumDataPtr &album)
@@ -328,7 +196,7 @@ void QXCustomerAlbumTableViewCell::layoutSubviews()
     const int w = box.width();
     const int coverHeight = qMax(0, box.height() - 50);
     m_thumbImageView->setGeometry(0, 0, w, coverHeight);
-    const QSize favorite = fittedButtonSize(m_favoriteButton, 100);
+    const QSize favorite = AlbumCardViews::fittedButtonSize(m_favoriteButton, 100);
     m_favoriteButton->setGeometry(w - 10 - favorite.width(), coverHeight - 10 - favorite.height(), favorite.width(),
                                   favorite.height());
     m_titleLabel->setGeometry(10, coverHeight + 5, qMax(0, w - 20), 22);
@@ -347,24 +215,24 @@ TrackAlbumCell::TrackAlbumCell(QWidget *parent)
 {
     setSelectionStyle(SelectionStyle::None);
     m_bgImageView = new QWidget(contentView());
-    fillBackground(m_bgImageView, Qt::white);
+    AlbumCardViews::fillBackground(m_bgImageView, Qt::white);
     auto *shadow = new QGraphicsDropShadowEffect(m_bgImageView);
     shadow->setOffset(0, 0);
     shadow->setBlurRadius(1);
     shadow->setColor(QColor(255, 255, 255, 128));
     m_bgImageView->setGraphicsEffect(shadow);
-    m_coverImageView = makeCover(contentView(), QColor::fromRgbF(0.6666, 0.6666, 0.6666));
-    m_userAvatarView = makeAvatarButton(contentView());
+    m_coverImageView = AlbumCardViews::makeCover(contentView(), QColor::fromRgbF(0.6666, 0.6666, 0.6666));
+    m_userAvatarView = AlbumCardViews::makeAvatarButton(contentView());
     m_userLabel = new QPushButton(contentView());
     m_userLabel->setFlat(true);
     m_userLabel->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 14px; border: none;"
                                               " background: transparent; text-align: left; }"));
-    m_likeCountLabel = makePraiseButton(contentView());
+    m_likeCountLabel = AlbumCardViews::makePraiseButton(contentView());
     m_likeCountLabel->setCheckable(true);
     m_likeCountLabel->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"
                                                    " QPushButton:checked { color: rgb(255,90,90); }"));
-    m_titleLabel = makeLabel(contentView(), 15, kTextColor);
-    m_countLab = makeLabel(contentView(), 13, QColor(120, 120, 120));
+    m_titleLabel = AlbumCardViews::makeLabel(contentView(), 15, AlbumCardViews::kTextColor);
+    m_countLab = AlbumCardViews::makeLabel(contentView(), 13, QColor(120, 120, 120));
     m_countLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -379,7 +247,7 @@ void TrackAlbumCell::setTrackAlbumData(const TrackAlbumDataPtr &album)
     m_likeCountLabel->setChecked(album->hasLiked == 1);
     m_titleLabel->setText(album->name);
     m_countLab->setText(QStringLiteral("轨迹(%1)").arg(album->trackCount));
-    loadAvatar(m_userAvatarView, album->icon);
+    AlbumCardViews::loadAvatar(m_userAvatarView, album->icon);
 }
 
 void TrackAlbumCell::layoutSubviews()
@@ -391,11 +259,11 @@ void TrackAlbumCell::layoutSubviews()
     m_coverImageView->setGeometry(card.left(), card.top(), card.width(), qMax(0, coverBottom - card.top()));
     const QRect avatar(card.left() + 10, coverBottom - 50, 40, 40);
     m_userAvatarView->setGeometry(avatar);
-    const QSize like = fittedButtonSize(m_likeCountLabel, 100);
+    const QSize like = AlbumCardViews::fittedButtonSize(m_likeCountLabel, 100);
     m_likeCountLabel->setGeometry(card.right() - 10 - like.width(), avatar.center().y() - like.height() / 2, like.width(),
                                   like.height());
     m_userLabel->setGeometry(avatar.right() + 6, avatar.top(), qMax(0, m_likeCountLabel->x() - avatar.right() - 11), 40);
-    const QSize count = fittedSize(m_countLab, m_countLab->text(), 120);
+    const QSize count = AlbumCardViews::fittedSize(m_countLab, m_countLab->text(), 120);
     m_countLab->setGeometry(card.right() - 10 - count.width(), coverBottom, count.width(), 40);
     m_titleLabel->setGeometry(card.left() + 10, coverBottom, qMax(0, m_countLab->x() - card.left() - 25), 40);
 }

@@ -3,6 +3,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Tracks/Cloud/TrackAlbumData.h"
+#include "Tracks/CloudViews/AlbumCardCell.h"
 
 #include <QPointer>
 
@@ -17,42 +18,6 @@ class AlbumCellDelegate
 public:
     virtual ~AlbumCellDelegate() = default;
     virtual void albumCellUserButtonClick(AlbumCell *cell, QPushButton *button) { Q_UNUSED(cell); Q_UNUSED(button); }
-};
-
-// What the two album cards share: the cover, the owner's avatar and name over it, the likes,
-// and the name and track count below; the cover dims while pressed.
-class AlbumCardCell : public platform::TableViewCell
-{
-    Q_OBJECT
-public:
-    TrackAlbumDataPtr trackAlbumData() const { return m_album; }
-    void setHighlighted(bool highlighted, bool animated) override;
-
-    KRImageView *thumbnailView() const { return m_thumbnailView; }
-    QPushButton *userButton() const { return m_userButton; }
-    QLabel *userNameLabel() const { return m_userNameLabel; }
-    QPushButton *praiseButton() const { return m_praiseButton; }
-    QLabel *titleLabel() const { return m_titleLabel; }
-    QLabel *trackCountLabel() const { return m_trackCountLabel; }
-
-protected:
-    AlbumCardCell(const QString &reuseIdentifier, QWidget *parent);
-    // Makes the card's views on parent, in the order they stack.
-    void makeCardViews(QWidget *parent);
-    // The owner's avatar and name show or hide together.
-    void setUserShown(bool shows);
-    bool isUserShown() const { return m_userShown; }
-
-    TrackAlbumDataPtr m_album;
-    KRImageView *m_thumbnailView = nullptr;
-    QPushButton *m_userButton = nullptr;
-    QLabel *m_userNameLabel = nullptr;
-    QPushButton *m_praiseButton = nullptr;
-    QLabel *m_titleLabel = nullptr;
-    QLabel *m_trackCountLabel = nullptr;
-
-private:
-    bool m_userShown = true;
 };
 
 // An album as a card: cover, the owner's avatar and name over it, likes, then name and track

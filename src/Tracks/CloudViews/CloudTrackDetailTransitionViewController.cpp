@@ -217,8 +217,10 @@ QList<FloatingMenuItem> CloudTrackDetailTransitionViewController::menuItems()
             items.append(FloatingMenuItem(text("设为私有"), QStringLiteral("trackDetailPrivate")));
         items.append(FloatingMenuItem(text("删除"), QStringLiteral("delete")));
     }
-    for (int i = 0; i < items.size(); ++i)
+    for (int i = 0; i < items.size(); ++i) {
         items[i].menuId = i;
+        items[i].image = TrackDetailImages::imageNamed(items[i].icon);
+    }
     return items;
 }
 

@@ -436,7 +436,7 @@ void NewCloudTrackViewController::showAlertWithDeleteTracks(const QList<KorvaTra
         return manager && manager->trackInfoByTrackOrSportID(track->trackId(), KorvaTrackInfo::StoreMarkTrack);
     });
     const QString title = anyLocal ? text("确定删除轨迹吗？") : text("警告");
-    const QString message = anyLocal ? text("云端删除后本地还能通过自动备份上传，不想自动备份的轨迹可以去设为私有噢~")
+    const QString message = anyLocal ? text("云端删除后本地轨迹仍会保留，自动备份不会再上传它，需要时可手动备份")
                                      : text("确定将此轨迹从云端删除吗");
     QPointer<NewCloudTrackViewController> self(this);
     UIAlertViewUtility::showYesOrNoWithMsg(title, message, [self, tracks](int button) {

@@ -2,11 +2,11 @@
 
 #include "Controls/Menus/FloatingMenuView.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
-#include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tracks/Cloud/AlbumAssistObject.h"
 #include "Tracks/Cloud/TrackAssistObject.h"
 #include "Tracks/CloudViews/NewCloudTrackDetailViewControllerDelegate.h"
+#include "Tracks/CloudViews/TrackAlbumDetailHeaderView.h"
 
 #include <QPointer>
 
@@ -26,41 +26,6 @@ public:
     virtual ~TrackAlbumDetailViewControllerDelegate() = default;
     // type 1: liked, 2: like taken back.
     virtual void detailViewControllerIsLikeWithType(TrackAlbumDetailViewController *screen, qint32 type, qint64 albumId) = 0;
-};
-
-// The header of an album: cover, owner, name, description, like button and track count.
-class TrackAlbumDetailHeaderView : public QWidget
-{
-    Q_OBJECT
-public:
-    static TrackAlbumDetailHeaderView *createViewFromNib();
-    static double heightFromAlbum(const TrackAlbumDataPtr &album);
-    explicit TrackAlbumDetailHeaderView(QWidget *parent = nullptr);
-
-    TrackAlbumDataPtr trackAlbum() const { return m_trackAlbum; }
-    void setTrackAlbum(const TrackAlbumDataPtr &album);
-
-    KRImageView *coverImageView() const { return m_coverImageView; }
-    QPushButton *trackCountLabel() const { return m_trackCountLabel; }
-    QPushButton *likeCountLabel() const { return m_likeCountLabel; }
-    QLabel *nicknameLabel() const { return m_nicknameLabel; }
-    KorvaIMProfileButton *userAvatarView() const { return m_userAvatarView; }
-    QLabel *albumTitleLabel() const { return m_albumTitleLabel; }
-    QLabel *albumDescLabel() const { return m_albumDescLabel; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    TrackAlbumDataPtr m_trackAlbum;
-    KRImageView *m_coverImageView = nullptr;
-    QPushButton *m_trackCountLabel = nullptr;
-    QPushButton *m_likeCountLabel = nullptr;
-    QLabel *m_nicknameLabel = nullptr;
-    KorvaIMProfileButton *m_userAvatarView = nullptr;
-    QLabel *m_albumTitleLabel = nullptr;
-    QLabel *m_albumDescLabel = nullptr;
-    QWidget *m_likeBtnbackView = nullptr;
 };
 
 // One album with its tracks ten at a time: like, open a track, download every track into a

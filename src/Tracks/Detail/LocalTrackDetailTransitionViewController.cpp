@@ -52,6 +52,14 @@ QString localized(const char *key)
     return KRLocalizedString(QString::fromUtf8(key));
 }
 
+// Whether the running navigation goes along this track.
+bool isNavigated(const KorvaTrackInfoPtr &info)
+{
+    const NavigationManager &navigation = NavigationManager::sharedManager();
+    const KorvaTrackInfoPtr navigated = navigation.localNavigationTrack();
+    return navigation.status() == 1 && navigated && info && navigated->storeID() == info->storeID();
+}
+
 // Removes the cloud copy of a deleted track. It outlives the screen that asked (the screen
 // pops right away) and says when the server refused.
 class CloudTrackDeleter : public QObject, public TrackAssistObjectDelegate
@@ -219,13 +227,29 @@ void LocalTrackDetailTransitionViewController::scrollViewDidEndScrollingAnimatio
 
 QList<FloatingMenuItem> LocalTrackDetailTransitionViewController::menuItems()
 {
-    const char *titles[] = {"分享", "导出轨迹文件", "添加标注点", "离线地图", "续航", "海拔纠偏", "轨迹拆分",
-                            "轨迹合并", "调整起终点", "导出全部图片", "存为兴趣点", "修复轨迹", "删除"};
+    struct Row { const char *title, *icon; };
+    static const Row rows[] = {
+        {"分享", "shareIcon"},
+        {"导出轨迹文件", "markPointSaveAsInterest_mark"},
+        {"添加标注点", "addMarkIcon"},
+        {"离线地图", "new_trackDownLoadOfflineMap"},
+        {"续航", "continueNav"},
+        {"海拔纠偏", "icon_altitude_correct"},
+        {"轨迹拆分", "trackSeparateIcon"},
+        {"轨迹合并", "trackMergeIcon"},
+        {"调整起终点", "changeStartEndIcon"},
+        {"导出全部图片", "new_trackExportAllImage"},
+        {"存为兴趣点", "markPointSaveAsInterest_mark"},
+        {"修复轨迹", "new_track_fix"},
+        {"删除", "delete"},
+    };
     QList<FloatingMenuItem> items;
     for (int i = 0; i <= MenuDelete; ++i) {
-        FloatingMenuItem item(localized(titles[i]), QString());
+        FloatingMenuItem item(QVariantMap{{QStringLiteral("title"), localized(rows[i].title)},
+                                          {QStringLiteral("icon"), QString::fromLatin1(rows[i].icon)}});
+        // The pictures are this screen's, not the kit's.
+        item.image = TrackDetailImages::imageNamed(item.icon);
         item.menuId = i;
-        item.enabled = true;
         items.append(item);
     }
     return items;
@@ -285,8 +309,9 @@ void LocalTrackDetailTransitionViewController::didSelecteIndex(FloatingMenuView 
     case MenuTrim:
     case MenuAltitude:
     case MenuSaveAsInterest:
-        // Correcting altitudes asks the user itself and keeps the track until confirmed.
-        if (index != MenuAltitude && !canEditTrack())
+        // Marks and trimming rewrite the track in place. Correcting altitudes asks the user
+        // itself and keeps the track until confirmed; saving marks as points leaves it as it is.
+        if ((index == MenuAddMarks || index == MenuTrim) && !canEditTrack())
             break;
         if (TrackDetailEditActions *actions = TrackDetailEditActions::forScreen(this)) {
             QPointer<LocalTrackDetailTransitionViewController> self(this);
@@ -305,7 +330,7 @@ void LocalTrackDetailTransitionViewController::didSelecteIndex(FloatingMenuView 
     }
 }
 
-bool LocalTrackDetailTransitionViewController::canEditTrack()
+bool LocalTrackDetailTransitionViewController::canChangeTrack()
 {
     const KorvaTrackDataPtr data = trackData();
     const KorvaTrackInfoPtr info = data ? data->trackInfo() : nullptr;
@@ -315,8 +340,15 @@ bool LocalTrackDetailTransitionViewController::canEditTrack()
         ViewProgress::showMessage(view(), localized("轨迹正在记录或备份，请稍后再操作"));
         return false;
     }
+    return true;
+}
+
+bool LocalTrackDetailTransitionViewController::canEditTrack()
+{
+    if (!canChangeTrack())
+        return false;
     if (m_trackDetailVC)
-        return m_trackDetailVC->canEditTrackWithTrackData(data);
+        return m_trackDetailVC->canEditTrackWithTrackData(trackData());
     return true;
 }
 
@@ -325,17 +357,39 @@ void LocalTrackDetailTransitionViewController::shareMyTrack()
     const KorvaTrackDataPtr data = trackData();
     if (!data)
         return;
-    auto *sheet = new LYTActionSheet(QString(), localized("取消"), QStringList{localized("分享轨迹截图"), localized("分享轨迹文件")});
+    auto *sheet = new LYTActionSheet(QString(), localized("取消"),
+                                     QStringList{localized("分享轨迹链接"), localized("分享轨迹截图"), localized("分享轨迹文件")});
     QPointer<LocalTrackDetailTransitionViewController> self(this);
     QWidget *host = navigationController() ? navigationController()->view() : view();
     sheet->showInView(host, [self](qint64 index) {
         if (!self)
             return;
-        if (index == 0)
+        if (index == ShareLink)
+            self->shareTrackLink();
+        else if (index == SharePicture)
             self->shareTrackPicture();
-        else if (index == 1)
+        else if (index == ShareFile)
             self->exportTrackFile();
     });
+}
+
+bool LocalTrackDetailTransitionViewController::shareTrackLink()
+{
+    const KorvaTrackDataPtr data = trackData();
+    const KorvaTrackInfoPtr info = data ? data->trackInfo() : nullptr;
+    if (!info)
+        return false;
+    // Only the server's current copy has a page to link to.
+    if (info->trackBackUpMarkStatus() != 2 || info->trackId() == 0) {
+        ViewProgress::showMessage(view(), localized("轨迹备份后才可以分享轨迹链接哦！"));
+        return false;
+    }
+    if (!TrackShareHelper::copyTrackLink(*info)) {
+        ViewProgress::showMessageWithStatus(view(), localized("轨迹链接生成失败"), 3);
+        return false;
+    }
+    ViewProgress::showMessage(view(), localized("链接已复制"));
+    return true;
 }
 
 QString LocalTrackDetailTransitionViewController::shareTrackPicture()
@@ -392,7 +446,7 @@ void LocalTrackDetailTransitionViewController::continueTrack()
 void LocalTrackDetailTransitionViewController::splitTrack()
 {
     const KorvaTrackDataPtr data = trackData();
-    if (!data || !canEditTrack())
+    if (!data || !canChangeTrack())
         return;
     if (data->trackSegments().size() > 1) {
         splitMultipleSegmentTrack();
@@ -452,7 +506,7 @@ void LocalTrackDetailTransitionViewController::splitMultipleSegmentTrack()
 void LocalTrackDetailTransitionViewController::mergeTrack()
 {
     const KorvaTrackDataPtr data = trackData();
-    if (!data || !canEditTrack())
+    if (!data || !canChangeTrack())
         return;
     delete m_trackMergeHelper;
     m_trackMergeHelper = new TrackMergeHelper(this, data, this);
@@ -472,7 +526,7 @@ void LocalTrackDetailTransitionViewController::exportImages()
 void LocalTrackDetailTransitionViewController::repairTrack()
 {
     const KorvaTrackDataPtr data = trackData();
-    if (!data || m_repairing || !canEditTrack())
+    if (!data || m_repairing || !canChangeTrack())
         return;
     m_repairing = true;
     // Repaired on a copy in the background; the pages take the copy once it is stored.
@@ -527,8 +581,13 @@ void LocalTrackDetailTransitionViewController::deleteTheTrack()
 {
     const KorvaTrackDataPtr data = trackData();
     const KorvaTrackInfoPtr info = data ? data->trackInfo() : nullptr;
-    if (!info || !canEditTrack())
+    if (!info || !canChangeTrack())
         return;
+    // A track loaded on the map may go (the map drops it), one being navigated along may not.
+    if (isNavigated(info)) {
+        ViewProgress::showMessage(view(), localized("请先取消轨迹导航再进行其他操作"));
+        return;
+    }
     auto *content = new CheckBoxAlert;
     content->messageLabel()->setText(localized("确定要删除此轨迹吗?"));
     content->checkBoxButton()->setText(localized("同时删除在云端的轨迹"));

@@ -25,8 +25,7 @@ class TrackMergeHelper;
 
 // The detail of one local track: the map page, the info page and the mark list side by side
 // under a switch in the bar, and a menu of edit actions (share, export, offline tiles, continue
-// recording, split, merge, export photos, repair, delete; the editors of later screen sets
-// show greyed out).
+// recording, split, merge, export photos, repair, delete, and the editors it hands the track to).
 class LocalTrackDetailTransitionViewController : public KorvaViewController,
                                                  public platform::ScrollViewDelegate,
                                                  public FloatingMenuViewDelegate,
@@ -38,6 +37,8 @@ public:
         MenuShare = 0, MenuExportFile, MenuAddMarks, MenuOffline, MenuContinue, MenuAltitude, MenuSplit, MenuMerge,
         MenuTrim, MenuExportImages, MenuSaveAsInterest, MenuRepair, MenuDelete
     };
+    // The buttons of the share sheet.
+    enum ShareButton { ShareLink = 0, SharePicture, ShareFile };
 
     explicit LocalTrackDetailTransitionViewController(QObject *parent = nullptr);
     ~LocalTrackDetailTransitionViewController() override;
@@ -62,9 +63,15 @@ public:
     void didSelecteIndex(FloatingMenuView *menu, qint64 index) override;
     // Photos imported on the marks page: the map shows the new marks.
     void updateMap();
+    // Not while the track is recorded or uploaded; says why.
+    bool canChangeTrack();
+    // The edits that rewrite the track in place: also not while it is navigated along or shown
+    // on the main map.
     bool canEditTrack();
 
     void shareMyTrack();
+    // Copies the web page link of a backed-up track; says why when the track has none.
+    bool shareTrackLink();
     // The path of the picture written, or empty when none could be.
     QString shareTrackPicture();
     void offlineButtonTapped();

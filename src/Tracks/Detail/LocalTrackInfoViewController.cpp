@@ -2,6 +2,8 @@
 
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
+#include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -10,7 +12,7 @@
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QLabel>
-#include <QPushButton>
+#include <QPointer>
 
 namespace {
 
@@ -168,15 +170,27 @@ QWidget *LocalTrackInfoViewController::getHeaderView()
     const double placesHeight = TextSizing::heightWithFont(placesText, m_placesLabel->font(), S - 20);
     m_placesLabel->setGeometry(10, int(K + 5), S - 20, int(std::ceil(placesHeight)));
 
-    // The creator: a round avatar with the name's first character, and the name beside it.
+    // The creator: the user's avatar (a placeholder without a creator id), the name beside it.
     const int avatarTop = m_placesLabel->geometry().bottom() + 1 + 5;
-    auto *avatar = new QPushButton(info->createrName().left(1), header);
-    avatar->setGeometry(10, avatarTop, 32, 32);
-    avatar->setStyleSheet(QStringLiteral("QPushButton { border-radius: 16px; background: rgb(200,200,200); color: white; }"));
+    m_createrButton = new KorvaIMProfileButton(QRectF(10, avatarTop, 32, 32), header);
     m_createrLabel = new QLabel(info->createrName().isEmpty() ? unknown : info->createrName(), header);
     m_createrLabel->setFont(pixelFont(14));
     m_createrLabel->setStyleSheet(QStringLiteral("color: rgb(54,166,108);"));
-    m_createrLabel->setGeometry(52, avatarTop, S - 10 - 52, 32);
-    header->resize(S, avatarTop + 32 + 8);
+    const int nameX = m_createrButton->geometry().right() + 1 + 10;
+    m_createrLabel->setGeometry(nameX, avatarTop, S - nameX - 10, 32);
+    if (info->createrId() != 0) {
+        QPointer<KorvaIMProfileButton> avatar(m_createrButton);
+        const KorvaIMUserInfoPtr stored = KorvaIMUserInfo::userInfoWithID(info->createrId(), [avatar](const KorvaIMUserInfoPtr &user) {
+            if (user && avatar) {
+                avatar->setProfileInfo(user);
+                avatar->setGender(user->gender());
+            }
+        });
+        if (stored) {
+            m_createrButton->setProfileInfo(stored);
+            m_createrButton->setGender(stored->gender());
+        }
+    }
+    header->resize(S, m_createrButton->geometry().bottom() + 1 + 8);
     return header;
 }

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tracks/Detail/BaseTrackInfoDetailViewController.h"
 
+class KorvaIMProfileButton;
 class QLabel;
 
 // The "详情" page of a local track: a header with the name, source, time span, tags, places
@@ -29,6 +30,7 @@ public:
     QList<QLabel *> tagChips() const { return m_tagChips; }
     QLabel *placesLabel() const { return m_placesLabel; }
     QLabel *createrLabel() const { return m_createrLabel; }
+    KorvaIMProfileButton *createrButton() const { return m_createrButton; }
 
 protected:
     void viewDidLoad() override;
@@ -45,4 +47,5 @@ private:
     QList<QLabel *> m_tagChips;
     QLabel *m_placesLabel = nullptr;
     QLabel *m_createrLabel = nullptr;
+    KorvaIMProfileButton *m_createrButton = nullptr;
 };

@@ -15,8 +15,10 @@
 #include "Map/Location/KRUserLocation.h"
 #include "Map/Overlays/PolylineTag.h"
 #include "Navigation/Engine/NavigationManager.h"
+#include "Points/Model/InterestPointData.h"
 #include "Core/Setting/SettingManager.h"
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Animation.h"
 #include "Map/Overlays/TrackPolyline.h"
@@ -160,7 +162,7 @@ void NewBaseTrackDetailViewController::viewDidLayoutSubviews()
     if (mapView()) {
         const int W = view()->width(), H = view()->height();
         if (!m_subView->isHidden() || !locationInfoView())
-            mapView()->setGeometry(0, kTopBar, W, std::max(0, H - kTopBar - kBottomHeight));
+            mapView()->setGeometry(0, mapTop(), W, std::max(0, H - mapTop() - kBottomHeight));
         m_subView->setGeometry(0, H - kBottomHeight, W, kBottomHeight);
         m_typeView->setGeometry(20, m_typeView->y() > 0 ? m_typeView->y() : 90, 100, 36);
         m_typeView->raise();
@@ -565,8 +567,8 @@ void NewBaseTrackDetailViewController::mapFullScreenChanged(bool fullScreen)
         frame.setTop(0);
         frame.setHeight(H - panelHeight);
     } else {
-        frame.setTop(kTopBar);
-        frame.setHeight(H - (panelHeight ? panelHeight : m_subView->height()) - kTopBar);
+        frame.setTop(mapTop());
+        frame.setHeight(H - (panelHeight ? panelHeight : m_subView->height()) - mapTop());
     }
     mapView()->setGeometry(frame);
 }
@@ -597,14 +599,12 @@ void NewBaseTrackDetailViewController::onLongClick(KRMapView *, const platform::
     if (!m_locationInfoView) {
         QPointer<NewBaseTrackDetailViewController> self(this);
         LocationInfoPanel *panel = AppRoutes::shared().makeLocationInfoPanel(
-            view(), [self](int type, const platform::LocationCoordinate2D &gps, const QString &) {
+            view(), [self](int type, const platform::LocationCoordinate2D &gps, const QString &address) {
                 if (self)
-                    self->locationInfoViewDidClickButtonWithType(type, gps);
+                    self->locationInfoViewDidClickButtonWithType(type, gps, address);
             });
         if (!panel)
             return;
-        // This page adds no interest point.
-        panel->setButtonHidden(LocationInfoPanel::InterestPoint, true);
         m_locationPanel = panel;
         m_locationInfoView = panel->panelWidget();
     }
@@ -619,7 +619,7 @@ void NewBaseTrackDetailViewController::onLongClick(KRMapView *, const platform::
         if (!self || !self->mapView())
             return;
         QXMapView *map = self->mapView();
-        const int top = self->m_mapFullScreen ? 0 : kTopBar;
+        const int top = self->m_mapFullScreen ? 0 : self->mapTop();
         map->setGeometry(0, top, map->width(), std::max(0, self->view()->height() - h - top));
         self->m_subView->hide();
         if (self->m_showAnyPoint)
@@ -671,7 +671,7 @@ void NewBaseTrackDetailViewController::hideLocationInfo()
         map->removeOverlay(m_distanceLines);
     if (!m_mapFullScreen)
         m_subView->show();
-    const int top = m_mapFullScreen ? 0 : kTopBar;
+    const int top = m_mapFullScreen ? 0 : mapTop();
     const int bottom = m_mapFullScreen ? 0 : m_subView->height();
     const QRect target(0, top, map->width(), std::max(0, view()->height() - bottom - top));
     QPointer<QWidget> panel = m_locationInfoView;
@@ -712,7 +712,8 @@ void NewBaseTrackDetailViewController::regionDidChangeAnimated(KRMapView *map, b
                                                           false);
 }
 
-void NewBaseTrackDetailViewController::locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps)
+void NewBaseTrackDetailViewController::locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps,
+                                                                             const QString &address)
 {
     SettingManager &settings = SettingManager::defaultManager();
     switch (type) {
@@ -748,6 +749,9 @@ void NewBaseTrackDetailViewController::locationInfoViewDidClickButtonWithType(in
             AppRoutes::shared().openNavigationChooser(this, gps);
         break;
     }
+    case LocationInfoPanel::InterestPoint:
+        addInterestPoint(gps, address);
+        break;
     case LocationInfoPanel::SearchAround:
         if (navigationController())
             navigationController()->pushViewController(TrackSearchResultViewController::aroundPoint(gps), true);
@@ -755,6 +759,26 @@ void NewBaseTrackDetailViewController::locationInfoViewDidClickButtonWithType(in
     default:
         break;
     }
+}
+
+void NewBaseTrackDetailViewController::addInterestPoint(const platform::LocationCoordinate2D &gps, const QString &address)
+{
+    if (!navigationController())
+        return;
+    auto point = InterestPointData::create();
+    point->setRecordTime(platform::Clock::now());
+    point->setCoordinate(gps.latitude, gps.longitude);
+    if (!address.isEmpty())
+        point->setLocationInfo(address);
+    // Saving closes the tool and comes back here, one screen down.
+    QPointer<NewBaseTrackDetailViewController> self(this);
+    AppRoutes::shared().openPointEditor(this, point, KRLocalizedString(QStringLiteral("添加兴趣点")), [self](const InterestPointDataPtr &) {
+        if (!self)
+            return;
+        self->hideLocationInfo();
+        if (platform::NavigationController *navigation = self->navigationController())
+            navigation->popViewController(true);
+    });
 }
 
 BottomClickView *NewBaseTrackDetailViewController::makeDetailBar(const QList<QVariantMap> &items, const QRect &frame,

@@ -8,6 +8,7 @@
 #include "Platform/UI/CollectionView.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Detail/ChartLine.h"
+#include "Tracks/Detail/QXAnalysisChartView.h"
 #include "Tracks/Detail/QXTrackPointMessageView.h"
 #include "Tracks/Detail/TrackMarkDetailCell.h"
 #include "Tracks/Model/KorvaTrackData.h"
@@ -27,7 +28,6 @@ class LocationInfoPanel;
 class LocationAnnotation;
 class MilepostItem;
 class QLabel;
-class QXAnalysisChartView;
 class TrackDetailSubInfoView;
 namespace platform {
 class ImageView;
@@ -127,8 +127,12 @@ public:
     platform::AnnotationPtr anyPoint() const { return m_anyPoint; }
     std::shared_ptr<KRPolyline> distanceLines() const { return m_distanceLines; }
     std::shared_ptr<NorthCornorAnnotation> cornerAnnotation() const { return m_cornerAnnotation; }
-    // The panel's actions: 0 share, 1 contours, 2 road network, 3 go here.
-    void locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps);
+    // The panel's actions: 0 share, 1 contours, 2 road network, 3 go here, 4 interest point,
+    // 5 tracks around; `address` is the panel's address of the point, empty when none came.
+    void locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps,
+                                                const QString &address = QString());
+    // The point editor for a new interest point there ("添加兴趣点").
+    void addInterestPoint(const platform::LocationCoordinate2D &gps, const QString &address);
     // The location panel of the long-press tools, while it is up.
     virtual QWidget *locationInfoView() const;
     LocationInfoPanel *locationPanel() const { return m_locationInfoView ? m_locationPanel : nullptr; }
@@ -161,6 +165,9 @@ protected:
     void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
     quint32 mapCoordinateSystem() const;
+    // Where the map starts when it is not full screen: under a see-through bar; a page shown
+    // below its container's own bar starts at 0.
+    virtual int mapTop() const { return kTopBar; }
     // A tap on a mark or a cluster has been handled: the subclass shows its views for a mark.
     virtual void afterMarkSelected() {}
     // A bar of kBarHeight along the bottom of subView.

@@ -117,7 +117,7 @@ void NewBaseTrackDetailViewController::handleChartTouch(const ChartLinePtr &line
     m_locationAnnotation->setDate(NSDateHelper::isDateAfterThan2001_1_2WithDate(time) ? std::optional<QDateTime>(time) : std::nullopt);
     if (!m_pointDetailView) {
         m_pointDetailView = new QXTrackPointMessageView(view());
-        m_pointDetailView->setGeometry(0, kTopBar, platform::kDefaultWindowSize.width(), 80);
+        m_pointDetailView->setGeometry(0, mapTop(), platform::kDefaultWindowSize.width(), 80);
     }
     m_pointDetailView->setPoint(point);
     m_pointDetailView->show();

@@ -9,129 +9,6 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 
-namespace {
-
-QFont chipFont()
-{
-    QFont font;
-    font.setPixelSize(14);
-    return font;
-}
-
-} // namespace
-
-// ---- tag list -------------------------------------------------------------------------------
-
-TagListView::TagListView(Look look, QWidget *parent) : QWidget(parent), m_look(look)
-{
-}
-
-QStringList TagListView::tags() const
-{
-    QStringList texts;
-    for (QPushButton *chip : m_chips)
-        texts << chip->property("tagText").toString();
-    return texts;
-}
-
-void TagListView::styleChip(QPushButton *chip, bool confirming) const
-{
-    if (m_look == Look::Chosen) {
-        chip->setText(chip->property("tagText").toString() + (confirming ? QStringLiteral("  ") + KRLocalizedString(QStringLiteral("删除"))
-                                                                         : QStringLiteral("  ✕")));
-        chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 3px solid %1; border-radius: 6px; padding: 0 7px; }")
-                                .arg(confirming ? QStringLiteral("rgb(220,70,60)") : QStringLiteral("rgb(54,166,108)")));
-    } else {
-        chip->setText(chip->property("tagText").toString());
-        chip->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: rgb(54,166,108); border: 1px solid transparent; padding: 0 7px; }"));
-    }
-}
-
-QPushButton *TagListView::addTag(const QString &text, bool layout)
-{
-    auto *chip = new QPushButton(this);
-    chip->setFont(chipFont());
-    chip->setProperty("tagText", text);
-    chip->setFocusPolicy(Qt::NoFocus);
-    styleChip(chip, false);
-    chip->show();
-    QPointer<QPushButton> weak(chip);
-    connect(chip, &QPushButton::clicked, this, [this, weak] {
-        if (weak)
-            chipTapped(weak);
-    });
-    m_chips.append(chip);
-    if (layout)
-        layoutChips();
-    return chip;
-}
-
-void TagListView::chipTapped(QPushButton *chip)
-{
-    if (chip == m_confirming) {
-        if (onConfirmDelete)
-            onConfirmDelete(chip);
-        return;
-    }
-    if (onTapChip)
-        onTapChip(chip);
-}
-
-void TagListView::showDeleteConfirmation(QPushButton *chip)
-{
-    if (m_confirming && m_confirming != chip)
-        styleChip(m_confirming, false);
-    m_confirming = chip;
-    if (chip)
-        styleChip(chip, true);
-    layoutChips();
-}
-
-void TagListView::removeChip(QPushButton *chip)
-{
-    if (!m_chips.removeOne(chip))
-        return;
-    chip->hide();
-    chip->deleteLater();
-    layoutChips();
-}
-
-void TagListView::removeAllTags()
-{
-    for (QPushButton *chip : m_chips) {
-        chip->hide();
-        chip->deleteLater();
-    }
-    m_chips.clear();
-    layoutChips();
-}
-
-void TagListView::layoutChips()
-{
-    const int W = std::max(1, width());
-    int x = 0, y = 0;
-    int bottom = 0;
-    for (QPushButton *chip : m_chips) {
-        const int w = std::min(W, int(TextSizing::widthWithFont(chip->text(), chipFont())) + 14 + 6);
-        if (x > 0 && x + w > W) {
-            x = 0;
-            y += kChipHeight + kSpacing;
-        }
-        chip->setGeometry(x, y, w, kChipHeight);
-        x += w + kSpacing;
-        bottom = y + kChipHeight;
-    }
-    m_contentHeight = bottom;
-}
-
-void TagListView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    layoutChips();
-}
-
-// ---- editor ---------------------------------------------------------------------------------
-
 TagEditorView::TagEditorView(const QRect &frame, QWidget *parent) : QWidget(parent)
 {
     setGeometry(frame);
@@ -154,13 +31,13 @@ TagEditorView::TagEditorView(const QRect &frame, QWidget *parent) : QWidget(pare
     icon->setGeometry(0, 0, 40, 40);
     icon->setImage(TrackDetailImages::imageNamed(QStringLiteral("new_trackDetailEdit")));
     m_tagField = new QLineEdit(m_inputView);
-    m_tagField->setFont(chipFont());
+    m_tagField->setFont(TagListView::chipFont());
     m_tagField->setPlaceholderText(KRLocalizedString(QStringLiteral("输入标签")));
     m_tagField->setGeometry(40, 0, std::max(0, W - 110), kInputHeight);
     m_tagField->installEventFilter(this);
     connect(m_tagField, &QLineEdit::returnPressed, this, [this] { textFieldShouldReturn(); });
     m_addButton = new QPushButton(KRLocalizedString(QStringLiteral("添加")), m_inputView);
-    m_addButton->setFont(chipFont());
+    m_addButton->setFont(TagListView::chipFont());
     m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); background: transparent; border: none; }"));
     m_addButton->setGeometry(m_tagField->geometry().right() + 1 + 5, 0, 65, kInputHeight);
     connect(m_addButton, &QPushButton::clicked, this, [this] { addTagButtonTapped(); });

@@ -16,54 +16,7 @@ namespace {
 
 constexpr int kFieldHeight = 44;
 
-QFont tagFont()
-{
-    QFont font;
-    font.setPixelSize(14);
-    return font;
-}
-
 } // namespace
-
-// ---- chip -----------------------------------------------------------------------------------
-
-TrackTagCollectionViewCell::TrackTagCollectionViewCell(QWidget *parent)
-    : platform::CollectionViewCell(kReuseIdentifier, parent)
-{
-    m_tagLabel = new QLabel(contentView());
-    m_tagLabel->setFont(tagFont());
-    m_tagLabel->setAlignment(Qt::AlignCenter);
-    m_deleteMark = new QLabel(QStringLiteral("✕"), contentView());
-    m_deleteMark->setAlignment(Qt::AlignCenter);
-    m_deleteMark->setStyleSheet(QStringLiteral("color: rgb(43,154,88); background: transparent;"));
-    m_tagLabel->setStyleSheet(
-        QStringLiteral("QLabel { background: white; color: rgb(43,154,88); border: 1px solid rgb(43,154,88); border-radius: 15px; }"));
-    setStyle(0);
-}
-
-void TrackTagCollectionViewCell::setTrackTag(const QString &tag)
-{
-    if (tag == m_trackTag && !m_tagLabel->text().isEmpty())
-        return;
-    m_trackTag = tag;
-    m_tagLabel->setText(tag);
-}
-
-void TrackTagCollectionViewCell::setStyle(int style)
-{
-    m_style = style;
-    m_deleteMark->setVisible(style == 1);
-}
-
-void TrackTagCollectionViewCell::resizeEvent(QResizeEvent *event)
-{
-    platform::CollectionViewCell::resizeEvent(event);
-    m_tagLabel->setGeometry(contentView()->rect());
-    m_deleteMark->setGeometry(contentView()->width() - 22, 0, 18, contentView()->height());
-    m_deleteMark->raise();
-}
-
-// ---- screen ---------------------------------------------------------------------------------
 
 TrackTagEditViewController::TrackTagEditViewController(QObject *parent)
     : KorvaViewController(parent)
@@ -120,7 +73,7 @@ void TrackTagEditViewController::viewDidLoad()
                                                                         self->saveTheTrackInfo();
                                                                 }));
     m_textField = new QLineEdit(view());
-    m_textField->setFont(tagFont());
+    m_textField->setFont(TrackTagCollectionViewCell::tagFont());
     m_textField->setPlaceholderText(KRLocalizedString(QStringLiteral("输入标签")));
     m_textField->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; padding-left: 15px; }"));
     connect(m_textField, &QLineEdit::returnPressed, this, [self] {
@@ -279,7 +232,7 @@ void TrackTagEditViewController::didSelectItemAtIndexPath(platform::CollectionVi
 QSizeF TrackTagEditViewController::sizeForItemAtIndexPath(platform::CollectionView *collectionView, const platform::IndexPath &indexPath)
 {
     const QStringList &list = indexPath.section == 0 ? m_selectedTags : m_hotTags;
-    const double width = TextSizing::widthWithFont(list.value(indexPath.row), tagFont()) + 40;
+    const double width = TextSizing::widthWithFont(list.value(indexPath.row), TrackTagCollectionViewCell::tagFont()) + 40;
     return QSizeF(std::min(width, collectionView->width() - 20.0), 30);
 }
 

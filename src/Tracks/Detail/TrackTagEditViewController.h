@@ -3,6 +3,7 @@
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/UI/CollectionView.h"
 #include "Tracks/Cloud/TrackAssistObject.h"
+#include "Tracks/Detail/TrackTagCollectionViewCell.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 
 #include <QLabel>
@@ -12,31 +13,6 @@
 
 #include <functional>
 #include <memory>
-
-// One tag chip of the tag screen: the text in a green outline, with a delete mark in style 1
-// (a chosen tag) and without in any other style (a suggested tag).
-class TrackTagCollectionViewCell : public platform::CollectionViewCell
-{
-    Q_OBJECT
-public:
-    static inline const QString kReuseIdentifier = QStringLiteral("trackTagCollectionViewCell");
-    explicit TrackTagCollectionViewCell(QWidget *parent = nullptr);
-    QString trackTag() const { return m_trackTag; }
-    void setTrackTag(const QString &tag);
-    void setStyle(int style);
-    QLabel *tagLabel() const { return m_tagLabel; }
-    QLabel *deleteMark() const { return m_deleteMark; }
-    int style() const { return m_style; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QLabel *m_tagLabel;
-    QLabel *m_deleteMark;
-    QString m_trackTag;
-    int m_style = 0;
-};
 
 // The tags of a track: the chosen ones (a tap removes one), the hot tags of the track's type
 // (a tap adds one; fetched from the server and remembered per type) and a field for a new tag.

@@ -5,6 +5,7 @@
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Views/TouchForwarding.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
 #include "Map/Location/KRLocationConverter.h"
@@ -81,7 +82,8 @@ void BasicTrackMapResultViewController::viewDidLoad()
     setMapView(map);
     TrackDownloadManager::sharedInstance().addDownloadTaskDelegate(this);
 
-    m_bottomView = new QWidget(view());
+    // Between its buttons and the card the panel lets the map take the touches.
+    m_bottomView = new ForwardTouchView(view());
     m_bottomView->hide();
     m_previousButton = panelButton(KRLocalizedString(QStringLiteral("上一页")), m_bottomView);
     m_nextButton = panelButton(KRLocalizedString(QStringLiteral("下一页")), m_bottomView);

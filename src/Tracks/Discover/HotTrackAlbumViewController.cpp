@@ -57,15 +57,17 @@ void HotTrackAlbumViewController::getHotTrackAlbumListFinished(AlbumAssistObject
     m_drag->setLoadMoreShown(!reachEnd());
 }
 
-void HotTrackAlbumViewController::responseWithErrorType(AlbumAssistObject &, qint32 errorType, const QString &, quint64,
+void HotTrackAlbumViewController::responseWithErrorType(AlbumAssistObject &, qint32 errorType, const QString &errMsg, quint64,
                                                         const QString &)
 {
     ViewControllerProgress::stopLoadingAnimated(this, false);
     m_drag->stopRefreshing();
     m_drag->stopLoadingMore();
-    // Only a lost connection is worth a word here; a refusal leaves the list as it was.
+    // The rows stay as they were; the user hears why nothing new came.
     if (errorType == KRError::kNetworkErrorCode)
         ViewControllerProgress::showMessageWithStatus(this, KRLocalizedString(QStringLiteral("网络不太给力哦")), 2);
+    else if (!errMsg.isEmpty())
+        ViewControllerProgress::showMessageWithStatus(this, errMsg, 3);
 }
 
 void HotTrackAlbumViewController::scrollViewWillBeginDragging(platform::ScrollView *scrollView)

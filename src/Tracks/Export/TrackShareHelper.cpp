@@ -1,6 +1,9 @@
 #include "Tracks/Export/TrackShareHelper.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Core/Network/DesKeys.h"
+#include "Core/Network/DesUtil.h"
+#include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Paths.h"
@@ -11,8 +14,10 @@
 #include "Tracks/FileFormats/MarkAttachment.h"
 #include "Tracks/FileFormats/TrackFileExporter.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 using platform::Dispatch;
 
@@ -37,6 +42,38 @@ FormatInfo infoOf(TrackShareHelper::Format format)
 }
 
 } // namespace
+
+QString TrackShareHelper::trackLink(const QString &webBase, qint64 trackId)
+{
+    const std::optional<QString> cipher = DesUtil::encryptUseDES(QString::number(trackId), DesKeys::linkKey());
+    if (!cipher || cipher->isEmpty())
+        return {};
+    // Base64 holds "+", "/" and "=": escaped, in upper-case hexadecimal.
+    return webBase + QStringLiteral("track/track_detail.htm?trackId=") + QString::fromLatin1(QUrl::toPercentEncoding(*cipher));
+}
+
+QString TrackShareHelper::trackLink(qint64 trackId)
+{
+    return trackLink(ServerEnvironment::webBaseUrl(), trackId);
+}
+
+QString TrackShareHelper::linkShareText(const QString &trackName, const QString &link)
+{
+    return trackName + QLatin1Char('\n') + KRLocalizedString(QStringLiteral("300万+精华路线，强大的等高线、路网数据叠加功能"))
+           + QLatin1Char('\n') + link;
+}
+
+bool TrackShareHelper::copyTrackLink(const KorvaTrackInfo &info)
+{
+    if (info.trackId() == 0)
+        return false;
+    const QString link = trackLink(info.trackId());
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (link.isEmpty() || !clipboard)
+        return false;
+    clipboard->setText(linkShareText(info.trackName(), link));
+    return true;
+}
 
 TrackShareHelper::TrackShareHelper(platform::ViewController *viewController, const KorvaTrackDataPtr &trackData,
                                    QObject *parent)

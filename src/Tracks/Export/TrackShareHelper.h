@@ -30,6 +30,16 @@ public:
     void shareTrackGPX() { share(Format::Gpx); }
     void shareTrackKMZ();
 
+    // The web page of a track on the server: the web base, then the track id enciphered with
+    // the link key and form-encoded. Empty when the id cannot be enciphered.
+    static QString trackLink(const QString &webBase, qint64 trackId);
+    static QString trackLink(qint64 trackId);
+    // What a shared link carries: the track's name, the share text and the link, a line each.
+    static QString linkShareText(const QString &trackName, const QString &link);
+    // Puts that text of a backed-up track where any application can paste it; false when the
+    // track has no server id or no link could be made.
+    static bool copyTrackLink(const KorvaTrackInfo &info);
+
     // The file's name: the track name without the characters file names cannot hold.
     static QString fileNameForTrack(const QString &trackName, const QString &extension);
     // Whether a mark point's attachment is only on the server (it cannot go into a package).

@@ -12,19 +12,13 @@
 
 namespace {
 
-bool isXmlChar(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-           || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
 QString xmlCharacters(const QString &text)
 {
     const QList<uint> codes = text.toUcs4(); // lone surrogates come out as U+FFFD
     QString out;
     out.reserve(text.size());
     for (const char32_t c : codes) {
-        if (isXmlChar(c)) {
+        if (KmlText::isXmlChar(c)) {
             if (QChar::requiresSurrogates(c)) {
                 out.append(QChar(QChar::highSurrogate(c)));
                 out.append(QChar(QChar::lowSurrogate(c)));

@@ -16,6 +16,12 @@ public:
     static QString filterEmoji(const QString &text);
     // Only the characters XML 1.0 cannot carry removed.
     static QString xmlSafe(const QString &text);
+    // A character XML 1.0 can carry.
+    static constexpr bool isXmlChar(char32_t c)
+    {
+        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+               || (c >= 0x10000 && c <= 0x10FFFF);
+    }
     // The value of the first src="..." or src='...' attribute, trimmed; none without one.
     static std::optional<QString> fetchFirstSrc(const QString &html);
 

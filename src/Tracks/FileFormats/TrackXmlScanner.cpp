@@ -1,5 +1,6 @@
 #include "Tracks/FileFormats/TrackXmlScanner.h"
 
+#include "Tracks/FileFormats/KmlText.h"
 #include "Tracks/FileFormats/TrackFileLimits.h"
 
 #include <algorithm>
@@ -50,12 +51,6 @@ const char *scanName(const char *p, const char *end, qsizetype &colon)
     return p;
 }
 
-bool isXmlChar(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-           || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
 // The length of the well-formed UTF-8 sequence of one XML character at p (first byte 0x80 or
 // above), 0 when there is none.
 int utf8Char(const uchar *p, const uchar *end, char32_t &c)
@@ -91,7 +86,7 @@ int utf8Char(const uchar *p, const uchar *end, char32_t &c)
             return 0;
         c = (c << 6) | (b & 0x3F);
     }
-    return isXmlChar(c) ? length : 0;
+    return KmlText::isXmlChar(c) ? length : 0;
 }
 
 void appendChar(QChar *&out, char32_t c)
@@ -660,7 +655,7 @@ bool TrackXmlScanner::reference(const char *&p, const char *end, QChar *&out)
                 return false;
             c = c * (hex ? 16 : 10) + char32_t(v);
         }
-        if (!isXmlChar(c))
+        if (!KmlText::isXmlChar(c))
             return false;
     } else {
         return false;

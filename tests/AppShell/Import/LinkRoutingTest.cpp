@@ -12,6 +12,7 @@
 #include "Controls/Extensions/StringEncoding.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/AccountManager.h"
+#include "Core/Account/Views/BindPhoneViewController.h"
 #include "Core/Account/Views/LoginViewController.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Core/Network/DesKeys.h"
@@ -22,9 +23,13 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
+#include "Map/MainMap/TrackMainViewController.h"
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/CloudViews/TrackAlbumDetailViewController.h"
+#include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
+#include "Tracks/Model/TrackPointRecord.h"
 #include "Tracks/Store/TrackDataManager.h"
+#include "../../Controls/Overlays/ShownMessages.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -330,4 +335,121 @@ TEST_F(LinkRoutingTest, TheSiblingApplicationHandsOverOnlyACheckedTrackDocument)
     EXPECT_EQ(handedOver.first(), kml);
     const QMimeData *left = QGuiApplication::clipboard()->mimeData();
     EXPECT_TRUE(left == nullptr || !left->hasFormat(type)) << "the pasteboard is emptied";
+}
+
+TEST_F(LinkRoutingTest, ACloudTrackLinkOpensTheTrackOfItsId)
+{
+    HomeMainViewController *tabs = m_delegate->homeTabBarViewController();
+    ASSERT_TRUE(OpenUrlHelper::sharedHelper().handleOpenUrlText(QStringLiteral("Trevanos.openDetail://type=2&id=314")));
+    QCoreApplication::processEvents();
+    auto *cloud = dynamic_cast<CloudTrackDetailTransitionViewController *>(
+        tabs->selectedMainNavigationController()->topViewController());
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_EQ(cloud->trackDetailVC()->trackId(), 314);
+}
+
+TEST_F(LinkRoutingTest, AMapLinkMovesTheMainMapAndANamedScreenOpensThroughItsRoute)
+{
+    HomeMainViewController *tabs = m_delegate->homeTabBarViewController();
+    OpenUrlHelper &router = OpenUrlHelper::sharedHelper();
+
+    // From another tab the map comes to the front, on the link's place.
+    tabs->setSelectedIndex(tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me));
+    TrackMainViewController *map = TrackMainViewController::shardTrackMainViewController();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(router.handleOpenUrlText(QStringLiteral("Trevanos.openDetail://type=7&lat=39.9&lng=116.4")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tabs->selectedIndex(), tabs->indexOfMainViewControllerFotType(HomeMainViewController::Map));
+    EXPECT_EQ(tabs->selectedMainNavigationController()->topViewController(), map) << "back to the map's root";
+    const platform::LocationCoordinate2D centre = map->mapView()->centerCoordinate();
+    // Within the offset of the map's coordinate system.
+    EXPECT_NEAR(centre.latitude, 39.9, 0.01);
+    EXPECT_NEAR(centre.longitude, 116.4, 0.01);
+    EXPECT_EQ(presented(), nullptr) << "no screen opens";
+
+    int sportRecords = 0;
+    ViewController *sportFrom = map;
+    AppRoutes::shared().openSportRecords.install([&](ViewController *from) {
+        ++sportRecords;
+        sportFrom = from;
+    });
+    ASSERT_TRUE(router.handleOpenUrlText(QStringLiteral("Trevanos.openDetail://type=99&classString=SportListViewController")));
+    EXPECT_EQ(sportRecords, 1);
+    EXPECT_EQ(sportFrom, nullptr) << "shown wherever the user is";
+    AppRoutes::shared().openSportRecords.install({});
+}
+
+TEST_F(LinkRoutingTest, PublishingAnOutingNeedsALoginAndAVerifiedPhone)
+{
+    OpenUrlHelper &router = OpenUrlHelper::sharedHelper();
+    const QString link = QStringLiteral("Trevanos.openDetail://type=13");
+    int publishing = 0;
+    AppRoutes::shared().openOutingPublishing.install([&](ViewController *) { ++publishing; });
+
+    ASSERT_TRUE(router.handleOpenUrlText(link));
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->message(), QStringLiteral("登录后才能发布约伴，是否登录"));
+    tap(alert(), QStringLiteral("是"));
+    auto *login = dynamic_cast<platform::NavigationController *>(presented());
+    ASSERT_NE(login, nullptr);
+    EXPECT_NE(dynamic_cast<LoginViewController *>(login->topViewController()), nullptr);
+    closePresented();
+
+    // Logged in without a verified phone: the phone is bound first.
+    logIn(42);
+    auto user = AccountManager::loggedInUserInfo();
+    user->phone = QStringLiteral("13800138000");
+    user->phoneVerification = 1;
+    AccountManager::saveLoggedUserInfo(user);
+    ASSERT_TRUE(router.handleOpenUrlText(link));
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->title(), QStringLiteral("发布活动需要绑定手机号，是否绑定"));
+    tap(alert(), QStringLiteral("否"));
+    EXPECT_EQ(presented(), nullptr) << "\"否\" binds nothing";
+    ASSERT_TRUE(router.handleOpenUrlText(link));
+    tap(alert(), QStringLiteral("是"));
+    auto *stack = dynamic_cast<platform::NavigationController *>(presented());
+    ASSERT_NE(stack, nullptr);
+    auto *binding = dynamic_cast<BindPhoneViewController *>(stack->topViewController());
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(binding->authCodeType, 1u);
+    EXPECT_EQ(binding->toVerifyPhoneNum, QStringLiteral("13800138000"));
+    EXPECT_EQ(binding->remainMsg, QStringLiteral("发布活动需要绑定手机，请在下方输入您的手机号码，我们将给您发送6位验证码。"));
+    // The code screen reports a bound phone; the router says so on the screen below.
+    binding->authCodeViewController(nullptr, true, QStringLiteral("13800138000"));
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return presented() == nullptr
+               && testing_support::lastShownMessage(m_delegate->homeTabBarViewController()->view())
+                      == QStringLiteral("手机号码绑定成功");
+    }));
+    EXPECT_EQ(publishing, 0);
+
+    user->phoneVerification = 2;
+    AccountManager::saveLoggedUserInfo(user);
+    ASSERT_TRUE(router.handleOpenUrlText(link));
+    EXPECT_EQ(publishing, 1) << "a verified phone goes straight to the form";
+    EXPECT_EQ(alert(), nullptr);
+    AppRoutes::shared().openOutingPublishing.install({});
+}
+
+TEST_F(LinkRoutingTest, KeepingTheStoredOutingTrackOpensItsOwnDetail)
+{
+    const qint64 trackId = 9002;
+    KorvaTrackInfoPtr info = KorvaTrackInfo::create();
+    info->setTrackName(QStringLiteral("Outing loop"));
+    info->setTrackId(trackId);
+    info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
+    info->setActivityInfo(QVariantMap{{QStringLiteral("trackId"), trackId}});
+    ASSERT_TRUE(TrackDataManager::manager()->saveTrackData(KorvaTrackData::create(
+        {TrackSegment(QByteArray(3 * TrackPointRecord::kSize, '\1'))}, std::nullopt, info)));
+
+    ASSERT_TRUE(OpenUrlHelper::sharedHelper().handleOpenUrlText(
+        QStringLiteral("Trevanos.openDetail://type=12&activityTrackId=%1").arg(trackId)));
+    tap(alert(), QStringLiteral("否"));
+    platform::NavigationController *stack = m_delegate->homeTabBarViewController()->selectedMainNavigationController();
+    auto *detail = dynamic_cast<LocalTrackDetailTransitionViewController *>(stack->topViewController());
+    ASSERT_NE(detail, nullptr) << "the stored copy's detail, not an import";
+    EXPECT_FALSE(detail->isOpenKmlOrGpx());
+    ASSERT_NE(detail->trackData(), nullptr);
+    EXPECT_EQ(detail->trackData()->trackInfo()->trackId(), trackId);
 }

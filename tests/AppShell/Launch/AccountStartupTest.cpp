@@ -14,6 +14,8 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Social/SocialEndpoints.h"
 #include "Platform/UI/Application.h"
+#include "Messaging/Teams/TeamBusinessHandler.h"
+#include "Sport/AutoBackupHelper.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/QXStepEngine.h"
 #include "Sport/SportAccount.h"
@@ -180,16 +182,33 @@ TEST_F(AccountStartupTest, EveryStepWithoutAServiceIsNamedOnceAndInstalledOnesNe
 
     using In = LoginManager::LogInStep;
     using Out = LoginManager::LogOutStep;
-    for (In step : {In::DeleteUnsyncedSteps, In::TrackBusiness, In::LoadUnfinishedMessages, In::FriendBusiness})
+    for (In step : {In::DeleteUnsyncedSteps, In::TrackBusiness, In::LoadUnfinishedMessages, In::FriendBusiness,
+                    In::FetchCloudSteps})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 0) << LoginManager::nameOfStep(step).toStdString();
-    for (Out step : {Out::RemoveBackedUpSteps, Out::StopTrackBusiness, Out::StopBackUps, Out::ReleaseFriendBusiness})
+    for (Out step : {Out::RemoveBackedUpSteps, Out::StopTrackBusiness, Out::StopBackUps, Out::ReleaseFriendBusiness,
+                     Out::ResetLoadingTeam})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 0) << LoginManager::nameOfStep(step).toStdString();
     for (In step : {In::TeamBusiness, In::OutdoorActivities, In::DynamicBusiness, In::ActivityBusiness, In::FeedbackBusiness,
-                    In::LevelAchievement, In::FetchCloudSteps})
+                    In::LevelAchievement})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 1) << LoginManager::nameOfStep(step).toStdString();
-    for (Out step : {Out::StopDynamicBusiness, Out::ResetLoadingTeam, Out::ReleaseActivityBusiness, Out::ReleaseFeedbackBusiness,
+    for (Out step : {Out::StopDynamicBusiness, Out::ReleaseActivityBusiness, Out::ReleaseFeedbackBusiness,
                      Out::ReleaseLevelAchievement})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 1) << LoginManager::nameOfStep(step).toStdString();
+}
+
+TEST_F(AccountStartupTest, ALoginAsksTheCloudForStepsAndALogoutForgetsTheLoadedTeam)
+{
+    m_http->routeJson("*", QStringLiteral("/reqStepIds"), QVariantMap{{QStringLiteral("errCode"), 0}, {QStringLiteral("ids"), QVariantList{}}});
+    TeamBusinessHandler::sharedInstance().storeLoadingTeamId(55);
+    logInAs(1001);
+    ASSERT_TRUE(waitUntil([&] { return !m_http->requestsTo(QStringLiteral("/reqStepIds")).isEmpty(); }))
+        << "the steps of the last days are fetched";
+    EXPECT_EQ(TeamBusinessHandler::sharedInstance().loadingTeamId(), 55) << "the login keeps it";
+
+    logOut();
+    EXPECT_EQ(TeamBusinessHandler::sharedInstance().loadingTeamId(), 0);
+    EXPECT_EQ(TeamBusinessHandler::storedLoadingTeamId(), 0) << "also for the next start";
+    ASSERT_TRUE(waitUntil([] { return !AutoBackupHelper::sharedInstance().isStepDownloading(); }, 20000));
 }
 
 TEST_F(AccountStartupTest, PushFollowsTheSettingThroughThePushClient)

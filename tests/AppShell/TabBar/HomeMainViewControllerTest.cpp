@@ -2,7 +2,10 @@
 #include "support/LoopbackHttpServer.h"
 
 #include "AppShell/Launch/AppDelegate.h"
+#include "Controls/Badges/BadgeView.h"
+#include "Controls/Badges/TabBarBadge.h"
 #include "Controls/Screens/KorvaViewController.h"
+#include "Messaging/Store/LocalMessageManager.h"
 #include "AppShell/TabBar/BadgeOfTabbarHelper.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
@@ -10,7 +13,11 @@
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
 #include "Points/List/MainInterestPointViewController.h"
 #include "Core/Account/Views/BindThirdPartiesViewController.h"
+#include "Controls/WebPage/QWebViewController.h"
+#include "Core/Network/Console/ConsoleViewController.h"
 #include "Core/Network/ServerEnvironment.h"
+#include "Platform/UI/AlertController.h"
+#include "Tracks/Store/TrackDataManager.h"
 #include "Map/MainMap/TrackMainViewController.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -209,7 +216,10 @@ TEST_F(HomeTabBarTest, MeBadgeIsADotForACountOrAnAchievement)
     BadgeOfTabbarHelper::addBadgeCountAtMe();
     EXPECT_EQ(defaults.integerForKey(kMeBadgeCountKey), 2);
     EXPECT_TRUE(dot());
-    EXPECT_EQ(m_tabs->tabBar()->items().at(me)->badgeValue(), std::optional<QString>(QString())) << "a dot, no count";
+    const QWidget *shown = TabBarBadge::badgeOnItemIndex(*m_tabs->tabBar(), me);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->size(), QSize(10, 10)) << "the kit's dot over the item";
+    EXPECT_EQ(TabBarBadge::countOnItemIndex(*m_tabs->tabBar(), me), nullptr) << "no count";
     BadgeOfTabbarHelper::minusBadgeCountAtMe();
     EXPECT_TRUE(dot());
     BadgeOfTabbarHelper::minusBadgeCountAtMe();
@@ -225,6 +235,39 @@ TEST_F(HomeTabBarTest, MeBadgeIsADotForACountOrAnAchievement)
     BadgeOfTabbarHelper::hideBadgeOnItemIndex(m_tabs->tabBar(), me);
     BadgeOfTabbarHelper::showOrHiddenBadgeAtMe();
     EXPECT_FALSE(dot()) << "and a missing one is not added";
+}
+
+TEST_F(HomeTabBarTest, TheIconBadgeCountsUnreadChatsAndShowsThemOnTheMeTab)
+{
+    Application &application = Application::sharedApplication();
+    const int me = m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me);
+    auto store = LocalMessageManager::manager();
+    for (int i = 0; i < 3; ++i) {
+        auto message = KorvaIMMessage::create();
+        KorvaIMMessageHeader header;
+        header.senderID = 1024; // from someone else, not read yet
+        header.time = QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC);
+        message->setMessageHeader(header);
+        message->setTextBody(QStringLiteral("hi"));
+        store->saveMessage(message);
+    }
+    m_delegate->applicationDidEnterBackground(application);
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 3);
+
+    struct Case { int number; QString text; const char *why; };
+    const Case cases[] = {
+        {3, QStringLiteral("3"), "the unread count"},
+        {120, QStringLiteral("99+"), "a hundred or more"},
+        {0, QString(), "none hides it"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        application.setApplicationIconBadgeNumber(c.number);
+        const BadgeView *count = TabBarBadge::countOnItemIndex(*m_tabs->tabBar(), me);
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->text(), c.text);
+        EXPECT_EQ(count->isVisible(), !c.text.isNull());
+    }
 }
 
 TEST_F(HomeTabBarTest, MeTabRowsOpenTheirScreensWithoutTheTabBar)
@@ -266,6 +309,63 @@ TEST_F(HomeTabBarTest, MeTabRowsOpenTheirScreensWithoutTheTabBar)
         QApplication::processEvents();
         platform::Clock::advance(1);
     }
+}
+
+TEST_F(HomeTabBarTest, ThreeTapsOnTheMeTabsHeaderOpenTheTestersMenuAndItsConsole)
+{
+    m_tabs->setSelectedIndex(m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me));
+    NavigationController *me = tab(HomeMainViewController::Me);
+    auto *entry = dynamic_cast<MeSettingsEntryViewController *>(me->viewControllers().first());
+    ASSERT_NE(entry, nullptr);
+    QApplication::processEvents();
+    platform::Clock::advance(1); // taps count once the launch has settled
+    QApplication::processEvents();
+    m_tabs->dismissViewController(false); // the welcome page of a logged-out start
+    QApplication::processEvents();
+    ASSERT_NE(entry->headerView(), nullptr);
+
+    auto sheet = [&] { return dynamic_cast<platform::AlertController *>(HomeMainViewController::topPresentedFrom(m_tabs)); };
+    for (int taps = 0; taps < 2; ++taps)
+        ui_testing::tap(window(), ui_testing::centreInWindow(entry->headerView()));
+    QApplication::processEvents();
+    EXPECT_EQ(sheet(), nullptr) << "two taps open nothing";
+    platform::Clock::advance(1);
+    for (int taps = 0; taps < 3; ++taps)
+        ui_testing::tap(window(), ui_testing::centreInWindow(entry->headerView()));
+    QApplication::processEvents();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->title(), QStringLiteral("请选择操作"));
+    QStringList titles;
+    for (const platform::AlertAction &action : sheet()->actions())
+        titles.append(action.title);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("查看轨迹草稿"), QStringLiteral("切换网络环境"), QStringLiteral("取消")}));
+    sheet()->actionButtons().at(1)->click();
+    QApplication::processEvents();
+    auto *console = dynamic_cast<ConsoleViewController *>(me->topViewController());
+    ASSERT_NE(console, nullptr) << "pushed on the me tab's stack";
+
+    // The console's tools are the application's own: its web page, and the sport records' reset.
+    KorvaTrackInfoPtr sport = KorvaTrackInfo::create();
+    sport->setStoreMark(KorvaTrackInfo::StoreMarkSport);
+    sport->setSportId(77);
+    sport->setSportsBackUpMarkStatus(1);
+    ASSERT_TRUE(TrackDataManager::manager()->saveTrackRecord(sport));
+    console->resetSportSync();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return console->shownMessage() == QStringLiteral("1 sport record reset."); }));
+    const KorvaTrackInfoPtr reset = TrackDataManager::manager()->trackFromURIRepresentation(sport->storeID());
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(reset->sportId(), 0);
+    EXPECT_EQ(reset->sportsBackUpMarkStatus(), 0);
+
+    console->moreItemTapped(nullptr);
+    QApplication::processEvents();
+    ASSERT_NE(sheet(), nullptr);
+    sheet()->actionButtons().at(1)->click(); // Web
+    QApplication::processEvents();
+    auto *page = dynamic_cast<QWebViewController *>(me->topViewController());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->originalUrl(), ConsoleViewController::webToolUrl().toString());
+    EXPECT_FALSE(page->auth()) << "without the user's authentication";
 }
 
 TEST_F(UiTest, SwitchingByClassNeedsTheExactClassAndCommentCheckWaitsFiveSeconds)

@@ -64,8 +64,9 @@ TEST_F(BadgesTest, BadgeSizesItselfToItsText)
         case BadgeCase::Any:
             break;
         }
-        if (c.visible)
+        if (c.visible) {
             EXPECT_EQ(ViewDrawing::cornerRadius(badge), badge->height() / 2.0) << "round ends";
+        }
         delete badge;
     }
 }
@@ -126,6 +127,55 @@ TEST_F(BadgesTest, TabBarDotSitsOverItsItemAndIsOnlyOnce)
     bar->setItems({items.first()});
     TabBarBadge::showBadgeOnItemIndex(*bar, 0);
     EXPECT_EQ(TabBarBadge::badgeOnItemIndex(*bar, 0), nullptr) << "no spacing to place it by";
+}
+
+TEST_F(BadgesTest, TabBarCountIsABadgeOverTheDotsPlaceAndBothFollowTheBar)
+{
+    auto *bar = new platform::TabBar(window.get());
+    bar->setGeometry(0, 667 - 49, 375, 49);
+    QList<platform::TabBarItem *> items;
+    for (const char *title : {"地图", "轨迹", "发现", "消息", "我"})
+        items.append(new platform::TabBarItem(QString::fromUtf8(title), QImage(), QImage(), bar));
+    bar->setItems(items);
+    bar->show();
+
+    struct Case { int count; QString text; const char *why; };
+    const Case cases[] = {
+        {0, QString(), "nothing to count"},
+        {7, QStringLiteral("7"), "a count"},
+        {99, QStringLiteral("99"), "the largest number shown"},
+        {100, QStringLiteral("99+"), "a hundred or more"},
+        {-3, QString(), "nor below nothing"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TabBarBadge::countText(c.count), c.text) << c.why;
+
+    TabBarBadge::showCountOnItemIndex(*bar, 4, 0);
+    EXPECT_EQ(TabBarBadge::countOnItemIndex(*bar, 4), nullptr) << "no badge made for nothing";
+    TabBarBadge::showBadgeOnItemIndex(*bar, 4);
+    TabBarBadge::showCountOnItemIndex(*bar, 4, 12);
+    BadgeView *count = TabBarBadge::countOnItemIndex(*bar, 4);
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(count->isVisible());
+    EXPECT_EQ(count->text(), QStringLiteral("12"));
+    // Centred on the dot, to the pixel.
+    const auto offCentre = [&](const QRect &dot) {
+        const QPointF d = QRectF(count->geometry()).center() - QRectF(dot).center();
+        return std::max(std::abs(d.x()), std::abs(d.y()));
+    };
+    EXPECT_LE(offCentre(QRect(345, 5, 10, 10)), 1.0);
+    testing_support::renderToPng(*bar, QStringLiteral("Controls/TabBarBadge-count"));
+
+    // A wider bar: the dot and the count move with their item.
+    bar->setGeometry(0, 667 - 49, 750, 49);
+    QApplication::processEvents();
+    const QRect dot = TabBarBadge::badgeOnItemIndex(*bar, 4)->geometry();
+    EXPECT_EQ(dot, QRect(690, 5, 10, 10));
+    EXPECT_LE(offCentre(dot), 1.0);
+
+    TabBarBadge::showCountOnItemIndex(*bar, 4, 0);
+    EXPECT_FALSE(count->isVisible());
+    EXPECT_NE(TabBarBadge::badgeOnItemIndex(*bar, 4), nullptr) << "the dot is the count's neighbour, not its part";
 }
 
 TEST_F(BadgesTest, ButtonDotHangsAtTheTopRightCornerAndFollowsTheButton)

@@ -1,6 +1,7 @@
 #include "Controls/Buttons/ButtonLayout.h"
 #include "Controls/Buttons/ButtonSubtitle.h"
 #include "Controls/Buttons/ImageTittledButton.h"
+#include "Controls/Buttons/KRButton.h"
 #include "Controls/Buttons/LeftTextRightImageButton.h"
 #include "Controls/Buttons/TouchButton.h"
 
@@ -173,6 +174,21 @@ TEST_F(ButtonsTest, ImageTittledButtonStacksTheImageOverTheTitle)
     EXPECT_EQ(button->width(), std::max(30, button->titleLabel()->width()));
     EXPECT_EQ(button->height(), 30 + button->titleLabel()->height());
     EXPECT_LE((QRectF(button->geometry()).center() - centre).manhattanLength(), 1) << "sizing keeps that centre";
+}
+
+TEST_F(ButtonsTest, ANormalImageKeepsItsPixelRatio)
+{
+    QImage sharp = dotImage(60, Qt::red);
+    sharp.setDevicePixelRatio(2);
+    KRButton button(sheet(window.get()));
+    button.setImage(sharp, KRButton::Normal);
+    button.sizeToFit();
+    EXPECT_EQ(button.imageForState(KRButton::Normal).devicePixelRatio(), 2);
+    EXPECT_EQ(button.imageView()->size(), QSize(30, 30)) << "30 points, not 60";
+
+    // An icon set past the image takes its place.
+    button.setIcon(QIcon(QPixmap::fromImage(dotImage(20, Qt::blue))));
+    EXPECT_EQ(button.imageForState(KRButton::Normal).size(), QSize(20, 20));
 }
 
 TEST_F(ButtonsTest, RelayoutsMoveImageAndTitleByInsets)

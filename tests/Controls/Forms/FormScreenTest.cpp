@@ -1,12 +1,12 @@
 #include "../ControlsTest.h"
 #include "../Editors/Typing.h"
 
+#include "Controls/Buttons/TouchButton.h"
 #include "Controls/Editors/EditableLineEdit.h"
 #include "Controls/Forms/InputCell.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "support/TestUtilities.h"
 
-#include <QPushButton>
 
 namespace {
 
@@ -39,7 +39,7 @@ public:
         if (const auto path = tableView()->indexPathForCell(cell))
             answers[path->row] = text;
     }
-    void didAccessoryButtonClick(InputCell *cell, QPushButton *) override
+    void didAccessoryButtonClick(InputCell *cell, TouchButton *) override
     {
         if (const auto path = tableView()->indexPathForCell(cell))
             picked.append(path->row);

@@ -2,6 +2,7 @@
 #include "../../Platform/UI/UiTestSupport.h"
 #include "../Editors/Typing.h"
 
+#include "Controls/Buttons/TouchButton.h"
 #include "Controls/Editors/EditableLineEdit.h"
 #include "Controls/Editors/ExtensionTextView.h"
 #include "Controls/Forms/InputCell.h"
@@ -9,7 +10,6 @@
 #include "support/TestUtilities.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QTextCursor>
 
 namespace {
@@ -37,7 +37,7 @@ struct RecordingInputDelegate : InputCellDelegate
 {
     void didUpdateText(InputCell *cell, const QString &text) override { updates.append({cell, text}); }
     void didSelectedWithTextField(InputCell *cell, EditableLineEdit *) override { began.append(cell); }
-    void didAccessoryButtonClick(InputCell *cell, QPushButton *) override { buttons.append(cell); }
+    void didAccessoryButtonClick(InputCell *cell, TouchButton *) override { buttons.append(cell); }
     QList<QPair<InputCell *, QString>> updates;
     QList<InputCell *> began;
     QList<InputCell *> buttons;
@@ -173,8 +173,13 @@ TEST_F(InputRowsTest, EachFormFieldReportsOnlyItsOwnTyping)
     EXPECT_EQ(delegate.updates.last().second, QStringLiteral("张三"));
     EXPECT_EQ(name->text, QString()) << "the cell never writes the model";
 
-    second.accessoryButton()->click();
-    ASSERT_EQ(delegate.buttons.size(), 1);
+    // The small button also takes taps in the row's height above it and in the margin to its right.
+    TouchButton *button = second.accessoryButton();
+    const double vertical = (44 - button->height()) / 2.0;
+    EXPECT_EQ(button->touchInset(), (KRButton::EdgeInsets{vertical, 10, vertical, 15}));
+    ui_testing::tap(window.get(), button->mapTo(window.get(), QPointF(button->width() / 2.0, 1 - vertical)));
+    ui_testing::tap(window.get(), button->mapTo(window.get(), QPointF(button->width() + 12, button->height() / 2.0)));
+    ASSERT_EQ(delegate.buttons.size(), 2);
     EXPECT_EQ(delegate.buttons.first(), &second);
     testing_support::renderToPng(*window, QStringLiteral("Forms/InputCell-two-fields"));
 

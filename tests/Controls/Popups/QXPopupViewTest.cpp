@@ -287,8 +287,9 @@ TEST_F(QXPopupViewTest, ReleaseClosesOnALongDragOrAFlick)
         platform::Clock::advance(1);
         ui_testing::drag(window.get(), start, start + QPointF(0, c.distance), 6, c.secondsPerStep);
         EXPECT_EQ(guard->parentWidget() == nullptr, c.closes);
-        if (!c.closes)
+        if (!c.closes) {
             EXPECT_EQ(guard->contentCenter(), guard->popupCenter());
+        }
         guard->hideWithAnimated(false);
         flushDeletes();
     }

@@ -3,13 +3,16 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Base/Navigation/InAppLinks.h"
 #include "Controls/Extensions/StringEncoding.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/AccountManager.h"
+#include "Core/Account/LoginManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Device/WebView.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressView.h"
@@ -243,4 +246,64 @@ TEST_F(QWebViewControllerTest, AFailedLoadShowsTheErrorPageWithTheAddressAsText)
     EXPECT_TRUE(shown.contains(QStringLiteral("<b>x</b>"))) << "the address shows as text: " << shown.toStdString();
     EXPECT_EQ(screen->title(), QStringLiteral("加载失败")) << "the error page keeps the failure's title";
     testing_support::renderToPng(*window, QStringLiteral("Controls/QWebViewController-failed"));
+}
+
+TEST_F(QWebViewControllerTest, APageThatNeedsAUserAsksForALoginAndReloadsWithTheUser)
+{
+    server.route("GET", "/web/trip", [](const auto &) { return HttpResponse::text("<html><title>Trip</title></html>", "text/html"); });
+    QList<std::function<void()>> logins;
+    AppRoutes::shared().openLoginForResult.install([&](std::function<void()> loggedIn) { logins.append(loggedIn); });
+    QStringList asked;
+    int answer = 1;
+    LoginManager::setYesOrNoPresenter([&](const QString &, const QString &message, std::function<void(int)> done) {
+        asked.append(message);
+        done(answer);
+    });
+    const QString e = StringEncoding::encodeUrlString(StringEncoding::encryptStringUseDES(QStringLiteral("808")));
+    auto userIdOfLastLoad = [&] {
+        const auto requests = server.requestsTo(QStringLiteral("/web/trip"));
+        return requests.isEmpty() ? QString() : requests.last().queryValue(QStringLiteral("userId")).value_or(QString());
+    };
+
+    struct Case
+    {
+        bool auth;
+        const char *why;
+    };
+    for (const Case &c : {Case{false, "a page without the user's authentication hears the login screen"},
+                          Case{true, "one with it reloads on the login it observes"}}) {
+        SCOPED_TRACE(c.why);
+        AccountManager::setHasLoggedIn(false);
+        logins.clear();
+        asked.clear();
+        const QString address = server.url(QStringLiteral("/web/trip")) + QStringLiteral("?userIdRequired=true&userId=0");
+        QWebViewController *screen = open(address, c.auth);
+        ASSERT_EQ(asked, QStringList{QStringLiteral("打开本界面需要登录账号，是否登录")});
+        ASSERT_EQ(logins.size(), 1) << "\"yes\" opens the login screen";
+        ASSERT_TRUE(waitForLoad(screen));
+        EXPECT_EQ(userIdOfLastLoad(), QStringLiteral("0"));
+        const qsizetype loadsBefore = server.requestsTo(QStringLiteral("/web/trip")).size();
+
+        logIn(808);
+        platform::NotificationCenter::defaultCenter().post(kDidFinishLogBusinessHandleNote);
+        logins.first()();
+        ASSERT_TRUE(waitUntil([&] { return StringEncoding::descryptStringUseDES(userIdOfLastLoad()) == QStringLiteral("808"); },
+                              30000))
+            << "reloaded with the user's id";
+        waitUntil([] { return false; }, 200); // a second reload would have come by now
+        EXPECT_EQ(server.requestsTo(QStringLiteral("/web/trip")).size(), loadsBefore + 1) << "reloaded once";
+        EXPECT_TRUE(screen->url().contains(QStringLiteral("userId=") + e)) << screen->url().toStdString();
+        EXPECT_EQ(screen->isGoStraightExit(), c.auth) << "only the observed login makes back close the page";
+        root->dismissViewController(false);
+        QCoreApplication::processEvents();
+    }
+
+    // "No" leaves the page as it is.
+    AccountManager::setHasLoggedIn(false);
+    logins.clear();
+    answer = 0;
+    open(server.url(QStringLiteral("/web/trip")) + QStringLiteral("?userIdRequired=true&userId=0"), false);
+    EXPECT_TRUE(logins.isEmpty());
+    AppRoutes::shared().openLoginForResult.install({});
+    LoginManager::setYesOrNoPresenter({});
 }

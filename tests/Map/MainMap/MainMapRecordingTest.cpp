@@ -9,6 +9,7 @@
 #include "Map/MainMap/MovingStatusView.h"
 #include "Map/MainMap/RecordingDataItems.h"
 #include "Map/MainMap/RoundIconButton.h"
+#include "Map/MainMap/SportTypePopView.h"
 #include "Map/MainMap/TrackAndSportChoiceView.h"
 #include "Map/MainMap/TrackRecordPannelDataView.h"
 #include "Map/MainMap/TrackRecordPannelViewController.h"

@@ -21,8 +21,11 @@
 #include "Map/MainMap/TrackAndSportChoiceView.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
 #include "Map/Overlays/KRPolyline.h"
+#include "Controls/Views/HighlightBindingSwitch.h"
+#include "../../Controls/Overlays/ShownMessages.h"
 #include "Map/Overlays/PolylineTag.h"
 #include "Map/View/_MYMapView.h"
+#include "Navigation/RoutePlanning/RoutePointControlView.h"
 #include "Map/ToolItems/MapStatusView.h"
 #include "Platform/Foundation/Clock.h"
 #include "Sport/Views/QXSportActivity.h"
@@ -31,6 +34,7 @@
 #include "Platform/Map/OverlayPathRenderer.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Switch.h"
@@ -295,6 +299,55 @@ TEST_F(MainMapTest, StatusLineShowsTheNewestFixOnceTheAppIsActive)
     EXPECT_EQ(line->text(), shown(200, 130));
 }
 
+// The keep-awake and voice toggles are bound to their settings: a change made anywhere shows on
+// the next turn of the main queue, a tap flips the setting and says what it did.
+TEST_F(MainMapTest, KeepAwakeAndVoiceTogglesFollowTheirSettings)
+{
+    SettingManager &settings = SettingManager::defaultManager();
+    settings.setKeepScreenWake(false);
+    settings.setIsVoiceBroadcastOpen(true);
+    openMainMap();
+    HighlightBindingSwitch *awake = screen->setBrightBtn();
+    HighlightBindingSwitch *voice = screen->broadcastSwitch();
+    ASSERT_TRUE(awake && voice);
+    EXPECT_FALSE(awake->isSelected());
+    EXPECT_TRUE(voice->isSelected());
+    const QList<QWidget *> right = screen->mapView()->rightToolItems();
+    ASSERT_GE(right.size(), 3);
+    EXPECT_EQ(right.at(0), voice) << "top to bottom: voice, keep awake, zoom";
+    EXPECT_EQ(right.at(1), awake);
+    EXPECT_FALSE(awake->isVisible()) << "nothing is recorded, navigated or alarmed";
+
+    settings.setKeepScreenWake(true);
+    drain();
+    EXPECT_TRUE(awake->isSelected()) << "changed elsewhere";
+    EXPECT_EQ(awake->currentImage().cacheKey(), awake->imageForState(KRButton::Selected).cacheKey());
+
+    struct Tap { HighlightBindingSwitch *toggle; const char *message; };
+    const Tap taps[] = {
+        {voice, "已关闭语音播报"},
+        {awake, "已关闭屏幕常亮"},
+        {voice, "已打开语音播报"},
+    };
+    for (const Tap &tap : taps) {
+        const bool was = tap.toggle->isSelected();
+        tap.toggle->click();
+        EXPECT_EQ(testing_support::lastShownMessage(screen->view()), QString::fromUtf8(tap.message));
+        drain();
+        EXPECT_EQ(tap.toggle->isSelected(), !was) << tap.message;
+    }
+    EXPECT_TRUE(settings.isVoiceBroadcastOpen());
+    EXPECT_FALSE(settings.keepScreenWake());
+
+    // A recording shows both.
+    feed(seconds++, 0);
+    screen->chooseSportWithTypeId(2);
+    drain();
+    ASSERT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
+    EXPECT_TRUE(awake->isVisible());
+    EXPECT_TRUE(voice->isVisible());
+}
+
 TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
 {
     openMainMap();
@@ -307,6 +360,13 @@ TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
     const QPoint compassHome = compass->pos();
     screen->toggleDistanceMeasuringMode();
     ASSERT_TRUE(screen->isDistanceMeasuring());
+    // The route tool's control bar, below the status line of the green top bar.
+    RoutePointControlView *controls = screen->drawPointControlView();
+    ASSERT_TRUE(controls);
+    EXPECT_EQ(controls->parentWidget(), screen->measureBar());
+    EXPECT_EQ(screen->measureBar()->size(), QSize(375, 64));
+    EXPECT_EQ(controls->geometry(), QRect(0, 25, 375, 30));
+    EXPECT_EQ(controls->distanceLabel()->text(), QStringLiteral("0m"));
     EXPECT_GE(screen->toolBoxBtn()->x(), screen->view()->width());
     EXPECT_GE(screen->locationSearchBtn()->x(), screen->view()->width());
     EXPECT_TRUE(screen->mapView()->igoreAnnotationTouchEvent());
@@ -316,9 +376,9 @@ TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
     screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(850));
     const double firstLeg = screen->measuredDistance();
     EXPECT_NEAR(firstLeg, 850, 5);
-    EXPECT_EQ(screen->measureBar()->distanceLabel()->text(), QStringLiteral("%1m").arg(int(firstLeg)));
+    EXPECT_EQ(controls->distanceLabel()->text(), QStringLiteral("%1m").arg(int(firstLeg)));
     screen->onClickedMapBlank(screen->mapView(), map_screen_testing::originPlus(1150));
-    EXPECT_EQ(screen->measureBar()->distanceLabel()->text(), QStringLiteral("1.1km"));
+    EXPECT_EQ(controls->distanceLabel()->text(), QStringLiteral("1.1km"));
     // The line through the taps is drawn although no screen styles it.
     bool lineDrawn = false;
     for (platform::Overlay *overlay : screen->mapView()->baseMapView()->overlays())
@@ -327,14 +387,18 @@ TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
     EXPECT_TRUE(lineDrawn);
     waitForMaps(*windows.last());
     testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackMainViewController-measuring"));
-    screen->deleteTheLastPoint();
+    controls->deleteButton()->click();
     EXPECT_DOUBLE_EQ(screen->measuredDistance(), firstLeg);
+    EXPECT_EQ(controls->distanceLabel()->text(), QStringLiteral("%1m").arg(int(firstLeg)));
     // A long press only clears the marked point; no panel opens.
     screen->onLongClick(screen->mapView(), map_screen_testing::originPlus(10));
     platform::Clock::advance(0.2);
     EXPECT_FALSE(screen->locationInfoView());
+    controls->clearButton()->click();
+    EXPECT_EQ(screen->measuredDistance(), 0);
+    EXPECT_EQ(controls->distanceLabel()->text(), QStringLiteral("0m"));
 
-    screen->toggleDistanceMeasuringMode();
+    controls->cancelButton()->click();
     drain();
     EXPECT_FALSE(screen->isDistanceMeasuring());
     EXPECT_FALSE(screen->mapView()->igoreAnnotationTouchEvent());
@@ -343,6 +407,40 @@ TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
     EXPECT_EQ(screen->toolBoxBtn()->geometry(), toolboxAt);
     EXPECT_EQ(screen->locationSearchBtn()->geometry(), searchAt);
     EXPECT_EQ(compass->pos(), compassHome) << "the compass is back in its corner";
+}
+
+// Until the toolbox is installed its button offers the tools on a sheet; measuring there
+// switches the mode and leaves full screen.
+TEST_F(MainMapTest, TheToolSheetSwitchesDistanceMeasuring)
+{
+    SettingManager::defaultManager().setFullViewMainMap(true);
+    openMainMap();
+    const auto chooseTool = [this](const QString &title) {
+        screen->clickToSelectTheTools();
+        drain();
+        platform::ViewController *top = windows.last()->rootViewController();
+        while (top && top->presentedViewController())
+            top = top->presentedViewController();
+        auto *sheet = qobject_cast<platform::AlertController *>(top);
+        ASSERT_TRUE(sheet) << "the tool button opens the sheet";
+        sheet->view();
+        QStringList titles;
+        for (const platform::AlertAction &action : sheet->actions())
+            titles << action.title;
+        EXPECT_EQ(titles, QStringList({QStringLiteral("目的地"), QStringLiteral("手绘&规划"), QStringLiteral("测距"),
+                                       QStringLiteral("取消")}));
+        sheet->actionButtons().at(titles.indexOf(title))->click();
+        drain();
+        drain();
+    };
+    screen->setMapFullScreen(true, false);
+    ASSERT_TRUE(screen->mapFullScreen());
+    chooseTool(QStringLiteral("测距"));
+    EXPECT_TRUE(screen->isDistanceMeasuring());
+    EXPECT_FALSE(screen->mapFullScreen());
+    EXPECT_EQ(screen->navigationController()->viewControllers().size(), 1) << "the mode opens no screen";
+    chooseTool(QStringLiteral("测距"));
+    EXPECT_FALSE(screen->isDistanceMeasuring()) << "chosen again, the mode ends";
 }
 
 TEST_F(MainMapTest, TypeMenuUnfoldsMoreAndTheCloseButtonStartsNothing)

@@ -187,6 +187,14 @@ TEST_F(KRMapViewLocationTest, ToolColumnsStackFromTheBottomMarginAndCloseUpForHi
 
     map->setLeftToolItems({});
     EXPECT_EQ(static_cast<KRMapViewToolItem *>(left[0])->mapView(), nullptr) << "a replaced item forgets the map";
+
+    // A screen that deletes its items while they are still shown leaves no dangling entry.
+    delete right;
+    EXPECT_TRUE(map->rightToolItems().isEmpty());
+    auto *next = new QLabel(map.get());
+    next->resize(50, 40);
+    map->setRightToolItems({next});
+    EXPECT_EQ(map->rightToolItems(), QList<QWidget *>{next});
 }
 
 TEST_F(KRMapViewLocationTest, GesturesThroughTheViewTurnTheCompassAndShowTheZoomLabel)

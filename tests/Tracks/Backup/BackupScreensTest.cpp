@@ -1,6 +1,8 @@
 #include "BackupFixture.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Core/Account/LoginManager.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Animation.h"
@@ -106,6 +108,23 @@ TEST_F(BackupScreensTest, WhoMayBackUpATrack)
             renderToPng(*m_window, QStringLiteral("Tracks/TrackUploadHelper-others"));
         }
     }
+}
+
+TEST_F(BackupScreensTest, ALoggedOutUserIsAskedToLogInAndTheLoginScreenOpensOnYes)
+{
+    logOut();
+    const KorvaTrackDataPtr data = storedTrack(QStringLiteral("ridge walk"), 0);
+    int logins = 0;
+    AppRoutes::shared().openLogin.install([&] { ++logins; });
+    for (const int answer : {0, 1}) {
+        LoginManager::setYesOrNoPresenter([answer](const QString &, const QString &, std::function<void(int)> done) { done(answer); });
+        TrackUploadHelper helper(m_screen, data, {});
+        helper.uploadTrack();
+        EXPECT_EQ(logins, answer) << "answer " << answer;
+    }
+    EXPECT_EQ(storedState(data->trackInfo()), TrackBackUpManager::kStateNone) << "nothing goes up logged out";
+    LoginManager::setYesOrNoPresenter({});
+    AppRoutes::shared().openLogin.install({});
 }
 
 class DownloadObserver : public QObject, public TrackDownloadHelperDelegate

@@ -3,6 +3,7 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Core/Account/UserAccountHttpHelper.h"
+#include "Tracks/CloudViews/LikedAlubmViewController.h"
 #include "Tracks/CloudViews/MyAlbumViewController.h"
 #include "Tracks/List/NewMyTrackViewController.h"
 

@@ -147,6 +147,14 @@ protected:
         auto *alert = qobject_cast<platform::AlertController *>(top);
         return alert ? alert->title() : QString();
     }
+    QString shownAlertMessage()
+    {
+        platform::ViewController *top = m_window->rootViewController();
+        while (top && top->presentedViewController())
+            top = top->presentedViewController();
+        auto *alert = qobject_cast<platform::AlertController *>(top);
+        return alert ? alert->message() : QString();
+    }
 
     void settle(double seconds = 1)
     {

@@ -123,9 +123,11 @@ TEST_F(CloudTrackListTest, DeletionAsksFirstAndRemovesTheTracksByIdEvenAfterTheL
     ASSERT_TRUE(waitUntil([&] { return list->items().size() == 3; }));
     storeLocalCopy(2);
 
-    // A swipe on track 2, which has a local copy: the warning about automatic backup.
+    // A swipe on track 2, which has a local copy: the local copy stays and automatic backup
+    // leaves it there, so the warning says so and promises no upload.
     list->commitEditingStyle(list->tableView(), platform::TableViewCell::EditingStyle::Delete, {0, 1});
     EXPECT_EQ(shownAlertTitle(), QStringLiteral("确定删除轨迹吗？"));
+    EXPECT_EQ(shownAlertMessage(), QStringLiteral("云端删除后本地轨迹仍会保留，自动备份不会再上传它，需要时可手动备份"));
     // While the question is open, page 1 comes again with a new track in front.
     QVariantMap moved = listReply(1, 3);
     QVariantList tracks = moved.value("TrackSimpleInfo").toList();

@@ -1,6 +1,7 @@
 #include "CloudScreensFixture.h"
 
 #include "Navigation/Districts/AreaDataManager.h"
+#include "Controls/Search/SearchOptionCell.h"
 #include "Controls/Search/SearchOptionView.h"
 #include "Tracks/CloudViews/TrackTypeSelectorView.h"
 #include "Tracks/List/TrackListImages.h"

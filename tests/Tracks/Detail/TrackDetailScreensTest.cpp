@@ -4,6 +4,11 @@
 
 #include "Controls/Cells/AKTableViewCellData.h"
 #include "Controls/Menus/FloatingMenuView.h"
+#include "Controls/Menus/LYTActionSheet.h"
+#include "Core/Network/DesKeys.h"
+#include "Core/Network/DesUtil.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/MainMap/TrackMainViewController.h"
@@ -28,9 +33,16 @@
 #include "Tracks/Edit/ChangeTrackViewController.h"
 #include "Tracks/Export/TrackShareHelper.h"
 #include "Tracks/List/TrackListLinks.h"
+#include "Tracks/List/TrackChoiceViewController.h"
+#include "Tracks/Detail/SplitTrackViewController.h"
+#include "../../Controls/Overlays/ShownMessages.h"
 #include "Tracks/Discover/TrackSearchResultViewController.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -136,8 +148,12 @@ TEST_F(TrackDetailScreensTest, TheMenuOffersEveryEditor)
 {
     const QList<FloatingMenuItem> items = LocalTrackDetailTransitionViewController::menuItems();
     ASSERT_EQ(items.size(), 13);
-    for (const FloatingMenuItem &item : items)
+    for (const FloatingMenuItem &item : items) {
         EXPECT_TRUE(item.enabled) << item.title.toStdString();
+        EXPECT_FALSE(item.image.isNull()) << "every row carries its icon: " << item.title.toStdString();
+    }
+    EXPECT_EQ(items.at(LocalTrackDetailTransitionViewController::MenuShare).icon, QStringLiteral("shareIcon"));
+    EXPECT_EQ(items.at(LocalTrackDetailTransitionViewController::MenuDelete).icon, QStringLiteral("delete"));
 
     LocalTrackDetailTransitionViewController *detail = openDetail(storedTrack(QStringLiteral("t")));
     detail->moreActionBtnClick();
@@ -201,6 +217,96 @@ TEST_F(TrackDetailScreensTest, TheSharedPictureIsTheMapPageAsShown)
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(opened, path);
     EXPECT_FALSE(QImage(path).isNull());
+}
+
+TEST_F(TrackDetailScreensTest, TheShareSheetOffersTheLinkOnlyForABackedUpTrack)
+{
+    const KorvaTrackDataPtr data = storedTrack(QStringLiteral("ridge"));
+    LocalTrackDetailTransitionViewController *detail = openDetail(data);
+    detail->shareMyTrack();
+    settle();
+    auto *sheet = m_window->findChild<LYTActionSheet *>();
+    ASSERT_TRUE(sheet);
+    QStringList titles;
+    for (const ActionSheetItem &item : sheet->otherActionSheetItems())
+        titles << item.title();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("分享轨迹链接"), QStringLiteral("分享轨迹截图"), QStringLiteral("分享轨迹文件")}));
+
+    // Not backed up: no link, and nothing copied.
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    sheet->hideWithAnimated(false, LocalTrackDetailTransitionViewController::ShareLink);
+    settle();
+    EXPECT_TRUE(testing_support::shownMessages(m_window.get()).contains(QStringLiteral("轨迹备份后才可以分享轨迹链接哦！")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+    // Backed up: the track's web page, its id enciphered with the link key.
+    data->trackInfo()->setTrackId(42);
+    data->trackInfo()->setTrackBackUpMarkStatus(2);
+    ASSERT_TRUE(detail->shareTrackLink());
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.first(), QStringLiteral("ridge"));
+    const QString prefix = ServerEnvironment::webBaseUrl() + QStringLiteral("track/track_detail.htm?trackId=");
+    ASSERT_TRUE(lines.last().startsWith(prefix)) << lines.last().toStdString();
+    const QString escaped = lines.last().mid(prefix.size());
+    // Base64's "+", "/" and "=" are escaped, in upper-case hexadecimal.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^([A-Za-z0-9._~-]|%[0-9A-F]{2})+$")).match(escaped).hasMatch())
+        << escaped.toStdString();
+    const QString cipher = QUrl::fromPercentEncoding(escaped.toLatin1());
+    EXPECT_EQ(DesUtil::decryptUseDES(cipher, DesKeys::linkKey()).value_or(QString()), QStringLiteral("42"));
+}
+
+TEST_F(TrackDetailScreensTest, ATrackShownOnTheMainMapRefusesOnlyTheEditsThatRewriteIt)
+{
+    const KorvaTrackDataPtr data = storedTrack(QStringLiteral("shown"));
+    data->trackInfo()->setTrackLoadOnMapStatus(1);
+    LocalTrackDetailTransitionViewController *detail = openDetail(data);
+    platform::NavigationController *navigation = detail->navigationController();
+    using Detail = LocalTrackDetailTransitionViewController;
+    const QString refused = QStringLiteral("此轨迹已经加载地图，取消加载才能进行其他操作");
+
+    for (const int index : {Detail::MenuAddMarks, Detail::MenuTrim, Detail::MenuContinue}) {
+        detail->didSelecteIndex(nullptr, index);
+        settle();
+        EXPECT_TRUE(testing_support::shownMessages(m_window.get()).contains(refused)) << index;
+        EXPECT_FALSE(detail->presentedViewController() || navigation->presentedViewController()) << index;
+        EXPECT_EQ(navigation->topViewController(), detail) << index;
+        EXPECT_FALSE(m_window->findChild<LYTActionSheet *>()) << index;
+    }
+
+    // Splitting a one-run track opens its screen.
+    detail->didSelecteIndex(nullptr, Detail::MenuSplit);
+    settle();
+    EXPECT_TRUE(qobject_cast<SplitTrackViewController *>(navigation->topViewController()));
+    navigation->popViewController(false);
+    settle();
+
+    // Merging asks for the other track.
+    detail->didSelecteIndex(nullptr, Detail::MenuMerge);
+    settle();
+    platform::ViewController *presented =
+        detail->presentedViewController() ? detail->presentedViewController() : navigation->presentedViewController();
+    auto *choosing = qobject_cast<platform::NavigationController *>(presented);
+    ASSERT_TRUE(choosing);
+    EXPECT_TRUE(qobject_cast<TrackChoiceViewController *>(choosing->topViewController()));
+    choosing->dismissViewController(false);
+    settle();
+
+    // Repairing stores the track.
+    int changes = 0;
+    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        kTrackDataHasBeenChangeNotification, nullptr, [&changes](const platform::Notification &) { ++changes; });
+    detail->didSelecteIndex(nullptr, Detail::MenuRepair);
+    EXPECT_TRUE(testing_support::waitUntil([&] { QApplication::processEvents(); return changes > 0; }));
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+
+    // Deleting asks first.
+    detail->didSelecteIndex(nullptr, Detail::MenuDelete);
+    settle();
+    ASSERT_TRUE(QXAlertView::currentAlert());
+    EXPECT_EQ(QXAlertView::currentAlert()->titleLabel()->text(), QStringLiteral("删除轨迹"));
+    QXAlertView::currentAlert()->tapCancelButton();
+    settle();
 }
 
 TEST_F(TrackDetailScreensTest, DeletingRemovesTheTrackFromTheStore)
@@ -372,7 +478,6 @@ TEST_F(TrackDetailScreensTest, ThePanelSearchesTheTracksAroundItsPoint)
     QAbstractButton *around = panel->buttonWithType(LocationInfoPanel::SearchAround);
     ASSERT_TRUE(around);
     EXPECT_FALSE(around->isHidden());
-    EXPECT_TRUE(panel->buttonWithType(LocationInfoPanel::InterestPoint)->isHidden()) << "this page adds no interest point";
     around->click();
     settle(0.5);
     auto *tracks = qobject_cast<TrackSearchResultViewController *>(page->navigationController()->topViewController());
@@ -381,6 +486,49 @@ TEST_F(TrackDetailScreensTest, ThePanelSearchesTheTracksAroundItsPoint)
     EXPECT_EQ(tracks->title(), QStringLiteral("周边轨迹"));
     EXPECT_NEAR(tracks->searchCoordinate().latitude, point.latitude, 0.01);
     EXPECT_NEAR(tracks->searchCoordinate().longitude, point.longitude, 0.01);
+}
+
+TEST_F(TrackDetailScreensTest, ThePanelAddsItsPointAsAnInterestPointAndSavingClosesIt)
+{
+    LocalTrackDetailTransitionViewController *detail = openDetail(storedTrack(QStringLiteral("poi")));
+    NewLocalTrackDetailViewController *page = detail->trackDetailVC();
+    ASSERT_TRUE(page && page->mapView());
+    platform::NavigationController *navigation = detail->navigationController();
+    struct EditorAsked
+    {
+        platform::ViewController *from = nullptr;
+        InterestPointDataPtr point;
+        QString title;
+        std::function<void(const InterestPointDataPtr &)> saved;
+    };
+    std::optional<EditorAsked> asked;
+    AppRoutes::shared().openPointEditor.install([&](platform::ViewController *from, const InterestPointDataPtr &point,
+                                                    const QString &title, std::function<void(const InterestPointDataPtr &)> saved) {
+        asked = EditorAsked{from, point, title, std::move(saved)};
+        navigation->pushViewController(new platform::ViewController, false);
+    });
+    page->onLongClick(page->mapView(), {30.0005, 120.0005});
+    settle(0.5);
+    auto *panel = qobject_cast<LocationInfoView *>(page->locationInfoView());
+    ASSERT_TRUE(panel);
+    QAbstractButton *add = panel->buttonWithType(LocationInfoPanel::InterestPoint);
+    ASSERT_TRUE(add);
+    EXPECT_FALSE(add->isHidden()) << "every track detail offers the point as an interest point";
+
+    const platform::LocationCoordinate2D gps{30.0006, 120.0007};
+    page->locationInfoViewDidClickButtonWithType(LocationInfoPanel::InterestPoint, gps, QStringLiteral("西湖断桥"));
+    ASSERT_TRUE(asked && asked->point);
+    EXPECT_EQ(asked->from, page);
+    EXPECT_EQ(asked->title, QStringLiteral("添加兴趣点"));
+    EXPECT_DOUBLE_EQ(asked->point->latitude(), gps.latitude);
+    EXPECT_DOUBLE_EQ(asked->point->longitude(), gps.longitude);
+    EXPECT_EQ(asked->point->locationInfo(), QStringLiteral("西湖断桥"));
+    EXPECT_EQ(asked->point->recordTime(), platform::Clock::now());
+
+    asked->saved(asked->point);
+    settle(0.5);
+    EXPECT_EQ(navigation->topViewController(), detail) << "saving pops the editor";
+    EXPECT_FALSE(page->locationInfoView()) << "and closes the tool";
 }
 
 TEST_F(TrackDetailScreensTest, TheBearingSectorIsMeasuredClockwiseFromUp)
@@ -449,6 +597,26 @@ TEST_F(TrackDetailScreensTest, ATagChipShowsItsDeleteMarkOnlyForChosenTags)
     EXPECT_FALSE(cell.deleteMark()->isHidden());
     cell.setStyle(0);
     EXPECT_TRUE(cell.deleteMark()->isHidden());
+}
+
+TEST_F(TrackDetailScreensTest, TheCreatorIsShownWithTheProfileAvatarBesideTheName)
+{
+    KorvaTrackDataPtr data = storedTrack(QStringLiteral("mine"));
+    data->trackInfo()->setCreaterName(QStringLiteral("Lin"));
+    LocalTrackInfoViewController page;
+    page.setTrackData(data);
+    page.view()->resize(375, 667);
+    page.reloadView();
+    QWidget *header = page.getHeaderView();
+    ASSERT_TRUE(page.createrButton());
+    EXPECT_EQ(page.createrButton()->parentWidget(), header);
+    EXPECT_EQ(page.createrButton()->geometry(), QRect(10, page.placesLabel()->geometry().bottom() + 1 + 5, 32, 32));
+    EXPECT_FALSE(page.createrButton()->profileInfo()) << "no creator id: the placeholder avatar";
+    EXPECT_FALSE(page.createrButton()->shownImage().isNull());
+    EXPECT_EQ(page.createrLabel()->text(), QStringLiteral("Lin"));
+    EXPECT_EQ(page.createrLabel()->x(), page.createrButton()->geometry().right() + 1 + 10);
+    EXPECT_EQ(header->height(), page.createrButton()->geometry().bottom() + 1 + 8);
+    delete header;
 }
 
 TEST_F(TrackDetailScreensTest, TheFirstCreatorIsShownOnlyWhenSomeoneElse)

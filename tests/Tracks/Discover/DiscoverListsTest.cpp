@@ -46,7 +46,7 @@ TEST_F(DiscoverListsTest, HotAlbumsPageTenAtATimeAndRefreshReplacesTheList)
     EXPECT_FALSE(screen->dragControls()->isLoadMoreShown());
 }
 
-TEST_F(DiscoverListsTest, HotAlbumsSayOnlyALostConnection)
+TEST_F(DiscoverListsTest, HotAlbumsSayWhyARefreshFailedAndKeepTheirRows)
 {
     server().routeJson("GET", "/hotTrackAlbumList", albumsReply(1, 4));
     auto *screen = new HotTrackAlbumViewController;
@@ -56,8 +56,8 @@ TEST_F(DiscoverListsTest, HotAlbumsSayOnlyALostConnection)
     server().routeJson("GET", "/hotTrackAlbumList", QVariantMap{{"errCode", 3}, {"errMsg", QStringLiteral("拒绝")}});
     screen->dragControls()->triggerRefresh();
     ASSERT_TRUE(waitUntil([&] { return server().requestsTo("/hotTrackAlbumList").size() == 2; }));
-    settle(0.3);
-    EXPECT_FALSE(shownMessages(m_window.get()).contains(QStringLiteral("拒绝")));
+    ASSERT_TRUE(waitUntil([&] { return shownMessages(m_window.get()).contains(QStringLiteral("拒绝")); }))
+        << "the server's reason is shown";
     EXPECT_EQ(screen->albumArray().size(), 4) << "a failure keeps the rows";
 
     server().route("GET", "/hotTrackAlbumList", [](const HttpRequestRecord &) { return HttpResponse::text("oops", "text/plain", 500); });

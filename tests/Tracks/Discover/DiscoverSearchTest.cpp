@@ -3,6 +3,7 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Views/TouchForwarding.h"
 #include "Map/Overlays/TrackPolyline.h"
 #include "Navigation/Guidance/TrackNavigationSettingViewController.h"
 #include "Points/Marks/FileListViewController.h"
@@ -249,6 +250,27 @@ TEST_F(DiscoverSearchTest, ACardDownloadsItsTrackOnceThePointsAreLoaded)
     EXPECT_TRUE(TrackDownloadManager::sharedInstance().isTrackInDownloadQueue(71));
     EXPECT_EQ(map->downloadingTrackId(), 71);
     EXPECT_TRUE(shownMessages(m_window.get()).contains(QStringLiteral("正在下载...")));
+}
+
+// The card panel lies over the map: its buttons and card take touches, the gaps between them
+// are the map's.
+TEST_F(DiscoverSearchTest, TheCardPanelLeavesTheTouchesBesideItsButtonsToTheMap)
+{
+    auto *map = openMap(pageOfTracks(71, 2));
+    QApplication::processEvents();
+    QWidget *panel = map->bottomView();
+    ASSERT_TRUE(qobject_cast<ForwardTouchView *>(panel));
+    ASSERT_TRUE(panel->isVisible());
+    QWidget *root = map->view();
+    const auto hitAt = [root, panel](const QPoint &inPanel) { return root->childAt(panel->mapTo(root, inPanel)); };
+    const QPoint beside(10, 10); // left of the page bar, above the card row
+    ASSERT_FALSE(map->nextPageButton()->geometry().contains(beside));
+    QWidget *hit = hitAt(beside);
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit == map->mapView() || map->mapView()->isAncestorOf(hit)) << "the map takes it";
+    EXPECT_EQ(hitAt(map->nextPageButton()->geometry().center()), map->nextPageButton());
+    hit = hitAt(map->itemView()->geometry().center());
+    EXPECT_TRUE(hit == map->itemView() || map->itemView()->isAncestorOf(hit)) << "the card takes its own";
 }
 
 TEST_F(DiscoverSearchTest, TheNavigateButtonAsksForADownloadThenOpensTheNavigationSettings)

@@ -5,10 +5,10 @@
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
+#include "Navigation/PlaceViews/CoordinatePickerViewController.h"
 #include "Navigation/SearchHistory/SearchHistoryOwner.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/BarItems.h"
-#include "Points/Map/PoiPositionPickerViewController.h"
 #include "Tracks/Discover/SearchStartEndCoreData.h"
 #include "Tracks/Discover/SearchStartEndViewController.h"
 #include "Tracks/Discover/SelectPointView.h"
@@ -133,7 +133,7 @@ TEST_F(DiscoverStartEndTest, ABd09PlaceIsStoredAndSentInWgs84)
     // A point picked on the map enters the history.
     screen->selectPointViewSelectPointType(screen->selectPointView(), 1);
     QApplication::processEvents();
-    auto *picker = qobject_cast<PoiPositionPickerViewController *>(navigation->topViewController());
+    auto *picker = qobject_cast<CoordinatePickerViewController *>(navigation->topViewController());
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->title(), QStringLiteral("选择终点"));
     EXPECT_EQ(picker->confirmTitle(), QStringLiteral("选择当前位置"));
@@ -143,7 +143,7 @@ TEST_F(DiscoverStartEndTest, ABd09PlaceIsStoredAndSentInWgs84)
     server().routeJson("GET", "/geocoder/v2/",
                        geocoderReply({QVariantMap{{"name", "东湖"}, {"addr", "武昌区"}, {"distance", 3},
                                                   {"point", QVariantMap{{"x", bd09.longitude}, {"y", bd09.latitude + 0.02}}}}}));
-    picker->moveToGpsCoordinate(QGeoCoordinate(30.56, 114.36));
+    picker->setCoordiante({30.56, 114.36});
     picker->confirmButtonTapped();
     ASSERT_TRUE(waitUntil([&] { return screen->currentEndPointModel().has_value(); }));
     EXPECT_EQ(navigation->topViewController(), screen);

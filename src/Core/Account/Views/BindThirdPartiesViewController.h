@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Controls/Screens/UIBaseTableViewController.h"
-#include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/NSSnsInfo.h"
 #include "Core/Account/NSThirdPartyInfo.h"
 #include "Core/Account/Views/BindPhoneViewController.h"
@@ -13,7 +12,6 @@
 #include <optional>
 
 #include "Controls/Menus/CommonPopView.h"
-class QuelboLoginViewController;
 class BindThirdPartiesViewController;
 
 class BindThirdPartiesViewControllerDelegate
@@ -74,23 +72,4 @@ private:
     int m_currentRow = -1;
     QPointer<CommonPopView> m_popup;
     QPointer<QObject> m_delegate;
-};
-
-// The partner community's authorisation page: the web page screen driving the binding logic
-// of QuelboLoginViewController, which reads the partner's callback address from the loads.
-class QuelboBindWebViewController : public QWebViewController
-{
-    Q_OBJECT
-public:
-    explicit QuelboBindWebViewController(QObject *parent = nullptr);
-    ~QuelboBindWebViewController() override;
-
-    QuelboLoginViewController *binding() const { return m_binding; }
-    bool shouldStartLoadWithRequest(platform::WebView &webView, const platform::WebNavigation &navigation) override;
-
-protected:
-    void viewDidLoad() override;
-
-private:
-    QuelboLoginViewController *m_binding = nullptr;
 };
