@@ -76,7 +76,11 @@ void OffscreenDemo::tick()
             stopRecording();
         return;
     }
-    if (++m_ticksAfterLaunch < kTicksAfterLaunch)
+    // The walk below runs the events while it waits, and with them further ticks.
+    if (m_walking || ++m_ticksAfterLaunch < kTicksAfterLaunch)
+        return;
+    m_walking = true;
+    if (!writeFirstScreens())
         return;
     if (m_replayPath.isEmpty())
         finish();
@@ -98,35 +102,59 @@ bool waitFor(const std::function<bool()> &done)
 }
 } // namespace
 
-void OffscreenDemo::startRecording()
+// The first screens of the launch, each in a picture of its own: the welcome page a signed-out
+// launch opens on, the map tab once the page is left, the tab bar with another tab chosen; then
+// back on the map tab with any first-use hint closed.
+bool OffscreenDemo::writeFirstScreens()
 {
-    m_recording = true;
-    // The launch as it first shows: the map tab with its first-use hint.
-    if (!writeScreen(QStringLiteral("launch.png"))) {
-        fail(QStringLiteral("cannot write launch.png"));
-        return;
-    }
-    // A signed-out launch opens on the welcome page; the demo goes on without an account.
+    // Every state change of the screens is immediate, so each picture shows a settled state:
+    // a screen sliding away would still cover the next picture.
+    platform::Animation::setEnabled(false);
     if (auto *navigation = qobject_cast<platform::NavigationController *>(m_delegate.currentTopPresentedViewController())) {
         if (auto *welcome = qobject_cast<QXMainLoginViewController *>(navigation->topViewController())) {
+            if (!writeScreen(QStringLiteral("welcome.png"))) {
+                fail(QStringLiteral("cannot write welcome.png"));
+                return false;
+            }
+            // The demo goes on without an account, as a user who enters directly.
+            const QPointer<platform::NavigationController> shown(navigation);
             welcome->directlyEnterButtonClick();
-            waitFor([this] { return !qobject_cast<platform::NavigationController *>(m_delegate.currentTopPresentedViewController()); });
+            if (!waitFor([&shown] { return !shown || !shown->isViewLoaded() || !shown->view()->isVisible(); })) {
+                fail(QStringLiteral("the welcome page did not close"));
+                return false;
+            }
         }
     }
-    TrackMainViewController *screen = TrackMainViewController::shardTrackMainViewController();
     HomeMainViewController *tabs = m_delegate.homeTabBarViewController();
-    if (!screen || !tabs) {
+    if (!TrackMainViewController::shardTrackMainViewController() || !tabs) {
         fail(QStringLiteral("the main map screen is not there"));
-        return;
+        return false;
+    }
+    QCoreApplication::processEvents();
+    // The launch as the user then sees it: the map tab, with its first-use hint if it shows one.
+    if (!writeScreen(QStringLiteral("launch.png"))) {
+        fail(QStringLiteral("cannot write launch.png"));
+        return false;
     }
     // The bar itself: another tab chosen, then back to the map for the idle map.
     tabs->setSelectedIndex(tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me));
+    QCoreApplication::processEvents();
     const bool tabbarOk = writeScreen(QStringLiteral("tabbar.png"));
     tabs->setSelectedIndex(tabs->indexOfMainViewControllerFotType(HomeMainViewController::Map));
     for (GuideMainView *guide : m_delegate.window()->findChildren<GuideMainView *>())
         guide->removeFromfatherView();
-    // Every state change of the screens is immediate, so each picture shows a settled state.
-    platform::Animation::setEnabled(false);
+    QCoreApplication::processEvents();
+    if (!tabbarOk) {
+        fail(QStringLiteral("cannot write tabbar.png"));
+        return false;
+    }
+    return true;
+}
+
+void OffscreenDemo::startRecording()
+{
+    m_recording = true;
+    TrackMainViewController *screen = TrackMainViewController::shardTrackMainViewController();
     // From here the demo runs the clock: every step of the driver is one second of the
     // replay, so the recorder sees the fixes one second apart, as they were recorded.
     platform::Clock::setNow(platform::Clock::now());
@@ -147,7 +175,7 @@ void OffscreenDemo::startRecording()
     // The first fix centres the map; the idle map is shown there.
     platform::Clock::advance(1.0);
     QCoreApplication::processEvents();
-    if (!tabbarOk || !writeScreen(QStringLiteral("main.png"))) {
+    if (!writeScreen(QStringLiteral("main.png"))) {
         fail(QStringLiteral("cannot write the idle map"));
         return;
     }
@@ -319,10 +347,9 @@ void OffscreenDemo::fail(const QString &reason)
 void OffscreenDemo::finish()
 {
     m_finished = true;
-    // With a replay the launch, tab bar and idle map were written on the way.
-    const bool ok = (!m_replayPath.isEmpty()
-                     || (writeScreen(QStringLiteral("launch.png")) && writeScreen(QStringLiteral("tabbar.png"))))
-                    && m_guideOk;
+    // The first screens were written on the way; the idle map too with a replay, once its first
+    // fix had centred the map (without one it would be the launch picture again).
+    const bool ok = m_guideOk;
     qCInfo(lcAppShell) << "offscreen demo: position fixes received" << m_fixes;
     qCInfo(lcAppShell) << "offscreen demo finished" << (ok ? "ok" : "with failures");
     QCoreApplication::exit(ok ? 0 : 1);

@@ -24,8 +24,11 @@ public:
 
     // Call before the launch. On a first launch the guide pages are written (guide-page1.png to
     // guide-page4.png) and the guide is skipped; once the launch has finished and the heartbeat
-    // has ticked on, writes launch.png and tabbar.png and quits the application with 0, or 1 on
-    // any failure (without a replay; with one, after the recording is saved and exported).
+    // has ticked on, writes welcome.png (a signed-out launch, left without an account),
+    // launch.png (the map tab as it then shows), tabbar.png (another tab chosen) and, with a
+    // replay, main.png (the idle map centred on the first fix), each of its own state, and quits
+    // the application with 0, or 1 on any failure (without a replay; with one, after the
+    // recording is saved and exported).
     void start();
 
     static constexpr int kTicksAfterLaunch = 2;
@@ -45,6 +48,7 @@ private:
     void finish();
     void fail(const QString &reason);
     bool writeScreen(const QString &fileName);
+    bool writeFirstScreens();
     void startRecording();
     void stepReplay();
     void stopRecording();
@@ -63,6 +67,7 @@ private:
     int m_fixes = 0;
     int m_fixesAtLastTick = 0;
     int m_quietSeconds = 0;
+    bool m_walking = false;
     bool m_recording = false;
     int m_stage = 0;
     KorvaTrackDataPtr m_savedTrack;

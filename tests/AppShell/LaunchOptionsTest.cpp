@@ -107,6 +107,18 @@ protected:
         return appHome;
     }
 
+    static void expectDistinctPictures(const QString &folder, const QStringList &names)
+    {
+        QList<QImage> pictures;
+        for (const QString &name : names) {
+            pictures.append(QImage(QDir(folder).filePath(name)));
+            EXPECT_EQ(pictures.last().size(), QSize(375, 667)) << name.toStdString();
+        }
+        for (int i = 0; i < pictures.size(); ++i)
+            for (int j = i + 1; j < pictures.size(); ++j)
+                EXPECT_NE(pictures[i], pictures[j]) << names[i].toStdString() << " and " << names[j].toStdString();
+    }
+
     int run(const QStringList &args, QString *stderrText = nullptr)
     {
         QProcess app;
@@ -122,8 +134,9 @@ TEST_F(ApplicationRunTest, OffscreenDemoWritesTheLaunchScreenAndLog)
 {
     const QString out = QDir(home()).filePath("demo");
     ASSERT_EQ(run({"--home", loopbackHome("apphome"), "--offscreen-demo", out}), 0);
-    const QImage launch(QDir(out).filePath("launch.png"));
-    EXPECT_EQ(launch.size(), QSize(375, 667));
+    // Each first screen in a picture of its own: the welcome page, the map tab, the tab bar on
+    // another tab; none is covered by the one before.
+    expectDistinctPictures(out, {"welcome.png", "launch.png", "tabbar.png"});
     QFile log(QDir(out).filePath("demo.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
@@ -155,6 +168,8 @@ TEST_F(ApplicationRunTest, ReplayFileFeedsTheLaunchedApplication)
     QFile log(QDir(out).filePath("demo.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("replaying"));
+    // With a fix the idle map is centred on the user: a picture of its own after the first ones.
+    expectDistinctPictures(out, {"welcome.png", "launch.png", "tabbar.png", "main.png"});
 
     QString err;
     EXPECT_NE(run({"--home", appHome, "--offscreen-demo", out, "--replay",

@@ -5,6 +5,7 @@
 #include "PointDetailFixture.h"
 
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Overlays/LoadingViewHUD.h"
 #include "Core/Account/AccountManager.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Points/Cells/InterestPointCell.h"
@@ -14,6 +15,7 @@
 #include "../Controls/Overlays/ShownMessages.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
@@ -199,6 +201,43 @@ TEST_F(CloudPoiList, AnEmptyReplyKeepsTheRowsAndSaysWhy)
     ASSERT_TRUE(settled(list, 2));
     EXPECT_EQ(list->pointsArray().size(), 2);
     ASSERT_TRUE(waitUntil([&] { return shownMessages(list->view()).contains(QStringLiteral("尚无云端兴趣点")); }));
+}
+
+TEST_F(CloudPoiList, AFailedFirstLoadShowsTheFailureAndAReloadButton)
+{
+    server().routeJson("GET", "/myipoint", QVariantMap{{"errCode", 1}}, 500);
+    CloudPoiListViewController *list = open();
+    ASSERT_TRUE(settled(list, 1));
+    ASSERT_TRUE(waitUntil([&] { return list->retryButton() != nullptr; })) << "more than a blank list and a pull";
+    EmptyDataSetView *failure = EmptyDataSetView::setViewInView(list->tableView());
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->isVisible());
+    EXPECT_EQ(failure->title(), QStringLiteral("加载失败,请检查网络连接设置"));
+    QPushButton *retry = list->retryButton();
+    EXPECT_EQ(retry->text(), QStringLiteral("重新加载"));
+    EXPECT_TRUE(retry->isVisible());
+    EXPECT_GT(retry->y(), failure->titleLabel()->geometry().bottom()) << "the button is under the text";
+    EXPECT_EQ(m_window->childAt(retry->mapTo(m_window.get(), retry->rect().center())), retry) << "a tap reaches it";
+    renderToPng(*m_window, QStringLiteral("Points/CloudPoiListViewController-failed"));
+
+    // A reload that fails again shows the failure again; one that answers fills the list.
+    retry->click();
+    EXPECT_TRUE(ViewProgress::isLoading(list->view()));
+    ASSERT_TRUE(settled(list, 2));
+    ASSERT_TRUE(waitUntil([&] { return list->retryButton() != nullptr; }));
+    servePages(3);
+    list->retryButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return list->pointsArray().size() == 3; }));
+    EXPECT_FALSE(ViewProgress::isLoading(list->view()));
+    EXPECT_EQ(EmptyDataSetView::setViewInView(list->tableView()), nullptr);
+
+    // With rows shown, a failed refresh keeps them and offers no reload over them.
+    server().routeJson("GET", "/myipoint", QVariantMap{{"errCode", 1}}, 500);
+    list->refreshControlDidTriggerRefresh(list->refreshControl());
+    ASSERT_TRUE(settled(list, 4));
+    QApplication::processEvents();
+    EXPECT_EQ(list->pointsArray().size(), 3);
+    EXPECT_EQ(list->retryButton(), nullptr);
 }
 
 TEST_F(CloudPoiList, ALocalPointDeletedElsewhereShowsItsBadgeAgain)

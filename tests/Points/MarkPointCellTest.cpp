@@ -231,8 +231,9 @@ protected:
         KorvaTrackDataPtr data = KorvaTrackData::create(
             {fixtures::segment({fixtures::point(0, 0, fixtures::kT0), fixtures::point(500, 0, fixtures::kT0 + 100)})}, marks,
             summary(QStringLiteral("marks"), KorvaTrackInfo::StoreMarkTrack));
-        if (stored)
+        if (stored) {
             EXPECT_TRUE(m_manager->saveTrackData(data));
+        }
         return data;
     }
 

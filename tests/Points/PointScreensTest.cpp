@@ -21,6 +21,7 @@
 #include "Points/Attachments/InterestAttachmentBrowserViewController.h"
 #include "Points/Editor/PoiEditorViewController.h"
 #include "Points/Editor/PoiMediaSource.h"
+#include "Points/Cells/SelectInterestPointCell.h"
 #include "Points/List/InterestPointChoiceViewController.h"
 #include "Points/Types/PointTypeSelectViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -29,6 +30,7 @@
 #include "Points/List/MainInterestPointViewController.h"
 #include "Points/List/MoveToPointViewController.h"
 #include "Points/List/NewCloudInterestPointViewController.h"
+#include "Controls/Overlays/LoadingViewHUD.h"
 #include "Points/List/NewLocalInterestPointViewController.h"
 #include "Points/List/SearchLocalInterestPointViewController.h"
 #include "Points/List/SearchLocalPointsViewController.h"
@@ -517,7 +519,7 @@ TEST_F(PointScreens, CloudListLoadsPagesPastTheFirstTwenty)
     EXPECT_EQ(server().requestsTo("/myipoint").last().queryValue("currPageIndex"), QStringLiteral("2"));
 }
 
-TEST_F(PointScreens, CloudListFailureKeepsTheListAndEndsTheOverlay)
+TEST_F(PointScreens, CloudListFailureEndsTheOverlayInTheFailureWithAReload)
 {
     logIn(42);
     server().routeJson("GET", "/myipoint", QVariantMap{{"errCode", 3}, {"errMsg", QStringLiteral("busy")}});
@@ -526,6 +528,36 @@ TEST_F(PointScreens, CloudListFailureKeepsTheListAndEndsTheOverlay)
     ASSERT_TRUE(waitUntil([&] { return !server().requestsTo("/myipoint").isEmpty() && !ViewProgress::isLoading(cloud->view()); }))
         << "the failed reply removes the overlay";
     EXPECT_TRUE(cloud->items().isEmpty());
+
+    // The failure shows as such, with a reload, never as an empty cloud.
+    auto shownInstead = [&]() -> std::pair<QString, QPushButton *> {
+        EmptyDataSetView *empty = EmptyDataSetView::setViewInView(cloud->tableView());
+        if (!empty || !empty->isVisible())
+            return {};
+        auto *button = empty->findChild<QPushButton *>(NewCloudInterestPointViewController::kRefreshButtonName);
+        const bool reachable = button && button->isVisible()
+                               && m_window->childAt(button->mapTo(m_window.get(), button->rect().center())) == button;
+        return {empty->title(), reachable ? button : nullptr};
+    };
+    platform::Clock::advance(ViewProgress::kMessageDuration + 1); // the failure message goes
+    ASSERT_TRUE(waitUntil([&] { return shownInstead().second != nullptr; }));
+    EXPECT_EQ(shownInstead().first, QStringLiteral("加载失败,请检查网络连接设置"));
+    EXPECT_EQ(shownInstead().second->text(), QStringLiteral("重新加载"));
+    renderToPng(*m_window, QStringLiteral("Points/NewCloudInterestPointViewController-failed"));
+
+    server().routeJson("GET", "/myipoint", QVariantMap{{"errCode", 0}, {"ipoints", QVariantList{serverPoint(7)}}});
+    shownInstead().second->click();
+    EXPECT_TRUE(ViewProgress::isLoading(cloud->view())) << "the reload is seen to work";
+    ASSERT_TRUE(waitUntil([&] { return cloud->items().size() == 1 && !ViewProgress::isLoading(cloud->view()); }));
+    EXPECT_TRUE(shownInstead().first.isEmpty());
+
+    // Only a real empty reply is the empty cloud.
+    server().routeJson("GET", "/myipoint", QVariantMap{{"errCode", 0}, {"ipoints", QVariantList{}}});
+    cloud->updateData();
+    ASSERT_TRUE(waitUntil([&] { return cloud->items().isEmpty(); }));
+    EXPECT_EQ(shownInstead().first, QStringLiteral("您的云端还没有兴趣点"));
+    ASSERT_TRUE(shownInstead().second);
+    EXPECT_EQ(shownInstead().second->text(), QStringLiteral("刷新"));
 }
 
 TEST_F(PointScreens, PointMapShowsAPointLoadedOnEveryMapOnceAndNavigatesToItsOwnPosition)
@@ -591,6 +623,15 @@ TEST_F(PointScreens, ChoiceScreenKeepsToItsLimitAndReportsTheCheckedListedPoints
     choice->toggleRow(rowOf(points[0]));
     choice->toggleRow(rowOf(points[4]));
     EXPECT_TRUE(points[4]->isChecked());
+    // Rows of 70 points whose icon, name and badges keep to their row.
+    auto *row = dynamic_cast<SelectInterestPointCell *>(
+        choice->tableView()->cellForRowAtIndexPath({0, rowOf(points[1])}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->height(), 70);
+    EXPECT_EQ(row->iconView()->size(), QSize(36, 36));
+    EXPECT_FALSE(row->backupsButton()->isHidden());
+    EXPECT_FALSE(row->backupsButton()->geometry().intersects(row->titleLabel()->geometry())) << "the badge clears the name";
+    EXPECT_LE(row->backupsButton()->height(), 20);
     renderToPng(*m_window, QStringLiteral("Points/InterestPointChoiceViewController-multiple"));
 
     choice->searchKey(QStringLiteral("ABC"));
@@ -611,6 +652,10 @@ TEST_F(PointScreens, ChoiceSearchCancelHidesTheKeyboardAndListsEveryPointAgain)
     ASSERT_NE(choice->searchCancelButton(), nullptr);
     EXPECT_FALSE(choice->searchCancelButton()->isVisible()) << "no cancel before the search starts";
     const int restingWidth = choice->searchField()->width();
+    // The field and its cancel button keep inside the window's width.
+    auto inWindow = [&](QWidget *w) { return QRect(w->mapTo(m_window.get(), QPoint(0, 0)), w->size()); };
+    EXPECT_GE(inWindow(choice->searchField()).left(), 0);
+    EXPECT_LE(inWindow(choice->searchField()).right(), 375 - 8);
 
     choice->searchField()->setFocus();
     QApplication::processEvents();
@@ -619,6 +664,7 @@ TEST_F(PointScreens, ChoiceSearchCancelHidesTheKeyboardAndListsEveryPointAgain)
     EXPECT_EQ(choice->searchCancelButton()->text(), KRLocalizedString(QStringLiteral("cancel")));
     EXPECT_LT(choice->searchField()->width(), restingWidth) << "the field makes room for it";
     EXPECT_LE(choice->searchField()->geometry().right(), choice->searchCancelButton()->geometry().left());
+    EXPECT_LE(inWindow(choice->searchCancelButton()).right(), 375 - 1);
     choice->searchField()->setText(QStringLiteral("HUT"));
     EXPECT_EQ(choice->items().size(), 2);
     renderToPng(*m_window, QStringLiteral("Points/InterestPointChoiceViewController-searching"));

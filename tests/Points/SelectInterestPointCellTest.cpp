@@ -62,6 +62,20 @@ TEST_F(SelectInterestPointCellTest, BadgesFollowTheAddressLoadedFirstAndALongAdd
     EXPECT_EQ(loaded->x(), row->addressLabel()->geometry().right() + 1 + 5);
     EXPECT_EQ(backup->x(), loaded->geometry().right() + 1 + 5);
     EXPECT_LE(backup->geometry().right(), row->checkButton()->x()) << "the badges stay clear of the check mark";
+    // Sized in points, not in the pixels of their twice-size pictures: the row's parts keep to
+    // their lines and never cover one another.
+    EXPECT_EQ(row->iconView()->size(), QSize(36, 36));
+    EXPECT_EQ(row->checkButton()->size(), QSize(22, 22));
+    for (QPushButton *badge : {loaded, backup}) {
+        EXPECT_LE(badge->height(), 20);
+        EXPECT_GE(badge->y(), row->addressLabel()->y());
+        EXPECT_LE(badge->geometry().bottom(), row->addressLabel()->geometry().bottom());
+        EXPECT_FALSE(badge->geometry().intersects(row->titleLabel()->geometry())) << badge->text().toStdString();
+        QFont title = badge->font();
+        title.setPixelSize(12);
+        EXPECT_GE(badge->width(), QFontMetrics(title).horizontalAdvance(badge->text()) + 8) << "its title fits";
+    }
+    EXPECT_GE(row->addressLabel()->width(), 100) << "small badges leave the address room";
     EXPECT_TRUE(row->addressLabel()->text().endsWith(QChar(0x2026))) << "the address is cut";
     renderToPng(*row, QStringLiteral("Points/SelectInterestPointCell-badges"));
 

@@ -155,6 +155,15 @@ TEST_F(SportHeaderTest, HeaderAfterADayOfStepsAndARide)
     EXPECT_FLOAT_EQ(float(today->distences()), 5000 * 0.68f + 10000);
     EXPECT_FLOAT_EQ(float(today->calories()), 5000 * 0.04f + 250);
     EXPECT_EQ(header.pages().at(0)->stepCount(), 4000u) << "the page before is yesterday";
+    // Laid out again (the page re-reads today, the table sizes its header): still today in sight.
+    for (int i = 0; i < 2; ++i) {
+        header.setCurrentOffset(0);
+        header.resize(375, 420 + i);
+        EXPECT_EQ(sport_test::pageInSight(header), header.pages().at(1)) << "layout " << i;
+    }
+    ASSERT_NE(sport_test::pageInSight(header), nullptr);
+    EXPECT_EQ(sport_test::pageInSight(header)->dateLabel()->text(), QStringLiteral("今天"));
+    header.resize(375, 420);
     EXPECT_EQ(header.startButton()->sportButtonState(), 0u);
     EXPECT_EQ(header.startButton()->text(), QStringLiteral("开始\n运动"));
     testing_support::renderToPng(header, QStringLiteral("Sport/QXSportTableHeaderView"));
@@ -176,6 +185,7 @@ TEST_F(SportHeaderTest, HeaderAfterADayOfStepsAndARide)
     EXPECT_EQ(header.pages().size(), 3);
     EXPECT_TRUE(header.todayButton()->isVisibleTo(&header));
     EXPECT_EQ(header.pages().at(1)->stepCount(), 4000u);
+    EXPECT_EQ(sport_test::pageInSight(header), header.pages().at(1)) << "the older day in the middle";
     EXPECT_EQ(header.pages().at(2)->stepCount(), 5006u) << "the newer page is today, live";
 }
 

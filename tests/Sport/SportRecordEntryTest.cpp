@@ -296,6 +296,55 @@ TEST_F(SportDeletionTest, CancellingDeletesNothingAndShareTextsNameTheirSport)
         << "half a second of sport has no speed";
 }
 
+// The card's own bar lies on top: its back, share and delete buttons are where a finger finds
+// them, and the stack's bar is away while the card shows and back when it goes.
+TEST_F(SportDeletionTest, TheCardsOwnBarButtonsAreInSightAndAnswerTaps)
+{
+    const KorvaTrackInfoPtr record = storeRecord("2016-03-05 07:00", "2016-03-05 07:30", 1, 0, 350, 0, true);
+    QStringList shared;
+    auto &opener = SimulateSportDetailViewController::shareOpener();
+    const auto desktopOpener = opener;
+    opener = [&](const QString &path, const QString &) { shared << path; };
+    auto *card = new SimulateSportDetailViewController;
+    card->setTrackInfo(record);
+    show(card);
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+
+    const int W = window->width();
+    struct Case { QPushButton *button; QRect frame; const char *name; };
+    const Case cases[] = {{card->backButton(), QRect(0, 22, 44, 44), "返回"},
+                          {card->shareButton(), QRect(W - 88, 22, 44, 44), "分享"},
+                          {card->deleteButton(), QRect(W - 44, 22, 44, 44), "删除"}};
+    for (const Case &c : cases) {
+        ASSERT_NE(c.button, nullptr);
+        EXPECT_EQ(c.button->accessibleName(), QString::fromUtf8(c.name));
+        EXPECT_EQ(c.button->geometry(), c.frame) << c.name;
+        EXPECT_EQ(sport_test::windowRect(*card->naviBar()).topLeft(), QPoint(0, 0));
+        EXPECT_EQ(sport_test::shownRect(*c.button), sport_test::windowRect(*c.button)) << c.name;
+        EXPECT_FALSE(c.button->icon().isNull()) << "a picture, not a letter: " << c.name;
+        EXPECT_EQ(window->childAt(sport_test::windowRect(*c.button).center()), c.button) << "nothing lies over " << c.name;
+    }
+    testing_support::renderToPng(*window, QStringLiteral("Sport/SimulateSportDetailViewController-bar"));
+
+    const auto tap = [&](QPushButton *button) {
+        auto *hit = qobject_cast<QPushButton *>(window->childAt(sport_test::windowRect(*button).center()));
+        ASSERT_NE(hit, nullptr);
+        hit->click();
+        settle();
+    };
+    tap(card->shareButton());
+    EXPECT_EQ(shared.size(), 1);
+    EXPECT_FALSE(card->lastSharedPicture().isNull());
+    tap(card->deleteButton());
+    ASSERT_NE(QXAlertView::currentAlert(), nullptr);
+    QXAlertView::currentAlert()->tapCancelButton();
+    EXPECT_EQ(TrackDataManager::manager()->numberOfLocalSports(), 1);
+    tap(card->backButton());
+    EXPECT_NE(navigation->topViewController(), card);
+    EXPECT_FALSE(navigation->isNavigationBarHidden()) << "the stack's bar is back for the screen below";
+    opener = desktopOpener;
+}
+
 TEST_F(SportDeletionTest, TheOwnersAvatarOpensTheirHomePage)
 {
     const KorvaTrackInfoPtr record = storeRecord("2016-03-05 07:00", "2016-03-05 07:30", 1, 0, 350, 0, true);

@@ -1,6 +1,9 @@
 #include "SportTestSupport.h"
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/UI/ScrollView.h"
+#include "Sport/Views/QXSportTableHeaderCell.h"
+#include "Sport/Views/QXSportTableHeaderView.h"
 #include "Tools/File/LocalFileManager.h"
 
 namespace sport_test {
@@ -24,6 +27,30 @@ void logIn(qint64 uid, int height, double weight, const QString &nickName)
 void logOut()
 {
     SportAccount::shared().loggedInUser = [] { return std::optional<SportUserInfo>(); };
+}
+
+QXSportTableHeaderCell *pageInSight(const QXSportTableHeaderView &header)
+{
+    const QRect window = header.contentView()->rect();
+    for (QXSportTableHeaderCell *page : header.pages())
+        if (page->isVisibleTo(header.contentView()) && page->geometry() == window)
+            return page;
+    return nullptr;
+}
+
+QRect windowRect(const QWidget &widget)
+{
+    return QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+}
+
+QRect shownRect(const QWidget &widget)
+{
+    if (!widget.isVisibleTo(widget.window()))
+        return {};
+    QRect shown = windowRect(widget);
+    for (const QWidget *parent = widget.parentWidget(); parent; parent = parent->parentWidget())
+        shown &= windowRect(*parent);
+    return shown;
 }
 
 QXStepObjectPtr piece(const char *start, const char *end, qint64 steps, qint64 serverId, qint64 owner)

@@ -6,8 +6,13 @@
 #include "support/PendariTest.h"
 
 #include <QDateTime>
+#include <QRect>
 
 #include <optional>
+
+class QWidget;
+class QXSportTableHeaderCell;
+class QXSportTableHeaderView;
 
 namespace sport_test {
 
@@ -19,6 +24,16 @@ void logIn(qint64 uid, int height = 0, double weight = 0, const QString &nickNam
 void logOut();
 
 QXStepObjectPtr piece(const char *start, const char *end, qint64 steps, qint64 serverId = 0, qint64 owner = 0);
+
+// The header page that fills the strip's window, the one the user sees; nothing when the strip
+// shows none whole.
+QXSportTableHeaderCell *pageInSight(const QXSportTableHeaderView &header);
+
+// The part of a widget that it and its parents leave in sight, in its window's coordinates;
+// empty when it or a parent is hidden.
+QRect shownRect(const QWidget &widget);
+// The whole widget in its window's coordinates.
+QRect windowRect(const QWidget &widget);
 
 } // namespace sport_test
 

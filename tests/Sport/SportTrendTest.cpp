@@ -16,6 +16,7 @@
 #include "Routes/RouteGroups.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/SportControlState.h"
+#include "Sport/Views/QXSportTableHeaderCell.h"
 #include "Sport/Views/QXSportTableHeaderView.h"
 #include "SportScreenSupport.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
@@ -24,6 +25,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 
 using platform::Clock;
 using sport_test::at;
@@ -116,6 +118,48 @@ TEST_F(SportTrendTest, ScaleTargetLineAndBars)
     EXPECT_DOUBLE_EQ(SportChartView::barHeight(5, 0, 110), 3);
 }
 
+// Everything under the chart fits the window: the four totals in two rows, each value above
+// its name, and the period switch below them.
+TEST_F(SportTrendTest, TheSummaryAndThePeriodSwitchAreInSight)
+{
+    storeRecord("2016-03-30 08:00", "2016-03-30 09:15", 2, 12345, 321);
+    auto *screen = openTrend(0);
+    SportTrendSubInfoView *panel = screen->subInfoView();
+    const QRect shownPanel = sport_test::shownRect(*panel);
+    EXPECT_EQ(shownPanel, sport_test::windowRect(*panel)) << "the whole panel, both rows";
+    EXPECT_EQ(panel->geometry().height(), 667 * 180 / 667);
+
+    const char *values[] = {"0", "12.35", "321", "1小时15分钟"};
+    for (int cell = 0; cell < 4; ++cell) {
+        const QLabel *value = panel->valueLabel(cell), *name = panel->nameLabel(cell);
+        EXPECT_EQ(sport_test::shownRect(*value), sport_test::windowRect(*value)) << "value " << cell;
+        EXPECT_EQ(sport_test::shownRect(*name), sport_test::windowRect(*name)) << "name " << cell;
+        QTextDocument text;
+        text.setDefaultFont(value->font());
+        text.setDocumentMargin(0);
+        text.setHtml(value->text());
+        EXPECT_EQ(text.toPlainText(), QString::fromUtf8(values[cell]));
+        EXPECT_LE(text.size().height(), value->height()) << "the value's line fits its label, cell " << cell;
+        EXPECT_LE(text.idealWidth(), value->width()) << cell;
+        EXPECT_LE(sport_test::windowRect(*value).bottom(), sport_test::windowRect(*name).top()) << "its name stays below, cell " << cell;
+    }
+    EXPECT_EQ(panel->valueFont().pixelSize(), 22);
+    testing_support::renderToPng(*window, QStringLiteral("Sport/SportTrendViewController-summary"));
+
+    CusSegView *segments = screen->segView();
+    EXPECT_EQ(sport_test::shownRect(*segments), sport_test::windowRect(*segments)) << "the day / week / month switch";
+    EXPECT_EQ(segments->geometry().top(), panel->geometry().bottom() + 1 + 30);
+    for (int period = 0; period < 3; ++period)
+        EXPECT_EQ(sport_test::shownRect(*segments->button(period)), sport_test::windowRect(*segments->button(period))) << period;
+    EXPECT_EQ(segments->button(1)->text(), QStringLiteral("周"));
+    const QImage drawn = segments->grab().toImage();
+    const QColor edge = drawn.pixelColor(drawn.width() / 2, 0);
+    EXPECT_GT(edge.green(), edge.red() + 40) << "the green border lies over the white buttons";
+    segments->button(1)->click();
+    EXPECT_EQ(SportControlState::shareSportControlState().currentType(), 1);
+    EXPECT_EQ(screen->chartView()->lastSel(), 1);
+}
+
 TEST_F(SportTrendTest, WithoutRecordsOnlyThePictureShows)
 {
     auto *screen = show(new SportTrendViewController);
@@ -142,6 +186,10 @@ TEST_F(SportMainPageTest, PeriodsRecordsAndTheSharedPeriod)
     EXPECT_EQ(page->title(), QStringLiteral("运动计步"));
     EXPECT_EQ(page->time_unit(), 2);
     ASSERT_EQ(page->sportData().size(), 1) << "today's ride";
+    const QXSportTableHeaderCell *shown = sport_test::pageInSight(*page->headerView());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->dateLabel()->text(), QStringLiteral("今天")) << "the page opens on today, not the day before";
+    EXPECT_FLOAT_EQ(float(shown->distences()), 10000);
     testing_support::renderToPng(*window, QStringLiteral("Sport/QXSportMainViewController"));
 
     page->segmentControl()->setSelectedSegmentIndex(1);
@@ -154,8 +202,12 @@ TEST_F(SportMainPageTest, PeriodsRecordsAndTheSharedPeriod)
     EXPECT_EQ(page->time_unit(), 3);
     EXPECT_EQ(page->segmentControl()->selectedSegmentIndex(), 2);
 
+    ASSERT_NE(sport_test::pageInSight(*page->headerView()), nullptr);
+    EXPECT_EQ(sport_test::pageInSight(*page->headerView())->dateLabel()->text(), QStringLiteral("2016年03月"));
     page->setIndex(1); // February: nothing
     EXPECT_TRUE(page->sportData().isEmpty());
+    ASSERT_NE(sport_test::pageInSight(*page->headerView()), nullptr);
+    EXPECT_EQ(sport_test::pageInSight(*page->headerView())->dateLabel()->text(), QStringLiteral("2016年02月"));
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
     testing_support::renderToPng(*window, QStringLiteral("Sport/QXSportMainViewController-empty"));
 }

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
+#include "Platform/UI/Appearance.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -10,6 +11,9 @@
 void PendariTest::SetUp()
 {
     platform::SharedRegistry::resetAll();
+    // Controls take the look start-up gives them, so a screen under test shows what a user
+    // sees; the reset after the test brings back the toolkit's default.
+    platform::Appearance::shared() = platform::Appearance::applicationLook();
     m_home = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(m_home->isValid());
     // A test that resets the shared instances falls back to this home, never the user's own.

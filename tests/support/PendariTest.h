@@ -8,7 +8,7 @@
 #include <memory>
 
 // A test with a fresh temporary home and fresh shared instances: nothing one test leaves
-// behind is seen by the next.
+// behind is seen by the next. The controls start with the application's look.
 class PendariTest : public ::testing::Test
 {
 protected:

@@ -27,7 +27,7 @@ using platform::Dispatch;
 
 namespace {
 
-QString tr(const char *key)
+QString localizedText(const char *key)
 {
     return KRLocalizedString(QString::fromUtf8(key));
 }
@@ -221,7 +221,7 @@ void OpenUrlHelper::finish(const QString &message, unsigned status)
 void OpenUrlHelper::openKmzTrackFile(const QUrl &url)
 {
     const QString incoming = url.toLocalFile();
-    startLoading(tr("正在解析..."));
+    startLoading(localizedText("正在解析..."));
     const PackageLimits limits = m_packageLimits;
     Dispatch::async(platform::QueuePriority::Default, [this, incoming, limits] {
         const ImportWorkFolderPtr work = ImportWorkFolder::create();
@@ -235,7 +235,7 @@ void OpenUrlHelper::openKmzTrackFile(const QUrl &url)
             if (work)
                 work->discard();
             qCWarning(lcAppShell).noquote() << "cannot import" << QFileInfo(incoming).fileName() << parsed.error;
-            finish(tr("文件解析失败"), 2);
+            finish(localizedText("文件解析失败"), 2);
             return;
         }
         presentParsed(parsed.data, QFileInfo(incoming).completeBaseName(), work);
@@ -245,7 +245,7 @@ void OpenUrlHelper::openKmzTrackFile(const QUrl &url)
 void OpenUrlHelper::openTrackFileAtUrl(const QUrl &url, int trackFileType)
 {
     const QString incoming = url.toLocalFile();
-    startLoading(tr("正在解析..."));
+    startLoading(localizedText("正在解析..."));
     Dispatch::async(platform::QueuePriority::Default, [this, incoming, trackFileType] {
         // The reader works on a copy: the file handed over stays as it is.
         const ImportWorkFolderPtr work = ImportWorkFolder::create();
@@ -260,7 +260,7 @@ void OpenUrlHelper::openTrackFileAtUrl(const QUrl &url, int trackFileType)
         stopLoading();
         if (!parsed.data) {
             qCWarning(lcAppShell).noquote() << "cannot import" << QFileInfo(incoming).fileName() << parsed.error;
-            finish(tr("文件解析失败"), 2);
+            finish(localizedText("文件解析失败"), 2);
             return;
         }
         // A lone document brings no files: names in it bind to nothing.
@@ -295,18 +295,18 @@ void OpenUrlHelper::offerImport(const KorvaTrackDataPtr &data, const ImportWorkF
 {
     const bool hasPoints = pointCount(data) > 0;
     // Two placeholders: the first takes the name, the second what the file holds.
-    QString text = tr("\"%@\"由%@组成");
+    QString text = localizedText("\"%@\"由%@组成");
     const qsizetype first = text.indexOf(QStringLiteral("%@"));
     text.replace(first, 2, data->trackInfo()->trackName());
     const qsizetype second = text.indexOf(QStringLiteral("%@"), first + data->trackInfo()->trackName().size());
     if (second >= 0)
-        text.replace(second, 2, hasPoints ? tr("轨迹和兴趣点") : tr("兴趣点"));
+        text.replace(second, 2, hasPoints ? localizedText("轨迹和兴趣点") : localizedText("兴趣点"));
 
     QStringList buttons;
     if (hasPoints)
-        buttons << tr("仅导入轨迹") << tr("仅导入兴趣点");
+        buttons << localizedText("仅导入轨迹") << localizedText("仅导入兴趣点");
     else
-        buttons << tr("导入兴趣点");
+        buttons << localizedText("导入兴趣点");
     auto choose = [this, data, hasPoints, attachments](int index) {
         if (hasPoints && index == 0) {
             importTrackForTrackData(data, attachments);
@@ -330,7 +330,7 @@ void OpenUrlHelper::offerImport(const KorvaTrackDataPtr &data, const ImportWorkF
     auto *sheet = new platform::AlertController(text, QString(), platform::AlertController::Style::ActionSheet);
     for (int i = 0; i < buttons.size(); ++i)
         sheet->addAction({buttons[i], platform::AlertAction::Style::Default, [choose, i](const auto &) { choose(i); }});
-    sheet->addAction({tr("取消"), platform::AlertAction::Style::Cancel, [choose](const auto &) { choose(-1); }});
+    sheet->addAction({localizedText("取消"), platform::AlertAction::Style::Cancel, [choose](const auto &) { choose(-1); }});
     top->presentViewController(sheet, true);
 }
 
@@ -338,7 +338,7 @@ void OpenUrlHelper::importTrackForTrackData(const KorvaTrackDataPtr &data, const
 {
     if (!data)
         return;
-    startLoading(tr("正在导入..."));
+    startLoading(localizedText("正在导入..."));
     Dispatch::async(platform::QueuePriority::Default, [this, data, attachments] {
         const QStringList movedFiles = attachments ? attachments->moveAttachmentsIntoStorage(data) : QStringList();
         const KorvaTrackInfoPtr info = data->trackInfo();
@@ -364,10 +364,10 @@ void OpenUrlHelper::importTrackForTrackData(const KorvaTrackDataPtr &data, const
         if (!stored) {
             // All or nothing: what this import put into storage goes again.
             ImportWorkFolder::removeStoredAttachments(movedFiles);
-            finish(tr("导入失败"), 2);
+            finish(localizedText("导入失败"), 2);
             return;
         }
-        finish(tr("导入成功"), 1);
+        finish(localizedText("导入成功"), 1);
         Dispatch::runOnMain([] {
             if (AppNavigation *navigation = AppNavigation::current())
                 navigation->showMyTracklistViewController();
@@ -382,7 +382,7 @@ void OpenUrlHelper::importInterestPointsForTrackData(const KorvaTrackDataPtr &da
 {
     if (!data)
         return;
-    startLoading(tr("正在导入..."));
+    startLoading(localizedText("正在导入..."));
     Dispatch::async(platform::QueuePriority::Default, [this, data, attachments] {
         const QString name = data->trackInfo()->trackName();
         const std::shared_ptr<KDInterestedPointManager> store = KDInterestedPointManager::manager();
@@ -391,7 +391,7 @@ void OpenUrlHelper::importInterestPointsForTrackData(const KorvaTrackDataPtr &da
             if (attachments)
                 attachments->discard();
             stopLoading();
-            finish(tr("导入失败"), 2);
+            finish(localizedText("导入失败"), 2);
             return;
         }
         const QString folderName = folder->name().isEmpty() ? name : folder->name();
@@ -438,10 +438,10 @@ void OpenUrlHelper::importInterestPointsForTrackData(const KorvaTrackDataPtr &da
         }
         stopLoading();
         if (!stored) {
-            finish(tr("导入失败"), 2);
+            finish(localizedText("导入失败"), 2);
             return;
         }
-        finish(tr("导入成功"), 1);
+        finish(localizedText("导入成功"), 1);
         Dispatch::runOnMain([this, folderName] {
             if (m_services.showInterestPointList)
                 m_services.showInterestPointList(folderName);

@@ -279,15 +279,7 @@ void AppDelegate::setupNetwork()
 
 void AppDelegate::appAppearanceConfig()
 {
-    platform::Appearance &look = platform::Appearance::shared();
-    const QColor green(54, 166, 108);
-    look.navigationBarTint = QColor(43, 154, 88);
-    look.navigationTint = QColor(Qt::white);
-    look.navigationTitleColor = QColor(Qt::white);
-    look.tableCellTint = green;
-    look.tableBackground = QColor(239, 239, 244);
-    look.switchTint = green;
-    look.switchOnTint = green;
+    platform::Appearance::shared() = platform::Appearance::applicationLook();
 }
 
 void AppDelegate::publicDataInitial()

@@ -27,9 +27,23 @@ bool isScrollView(const QWidget *view)
     return qobject_cast<const platform::ScrollView *>(view) != nullptr;
 }
 
+const char *const kMessageOverlay = "kr_messageOverlay";
+
+// One message at a time on a view: a new one takes the place of any still showing there, so
+// two boxes never lie over each other and a later outcome is not read through an earlier note.
+// The view's loading overlay is not a message and stays.
+void hideShownMessages(QWidget *host)
+{
+    for (QObject *child : host->children())
+        if (auto *hud = qobject_cast<ProgressHUD *>(child); hud && hud->property(kMessageOverlay).toBool() && hud->isShown())
+            hud->hide(false);
+}
+
 ProgressHUD *newMessageOverlay(QWidget *host)
 {
+    hideShownMessages(host);
     auto *hud = new ProgressHUD(host);
+    hud->setProperty(kMessageOverlay, true);
     hud->setRemoveFromSuperViewOnHide(true);
     hud->setBlocksHostTouches(isScrollView(host));
     QPointer<ProgressHUD> weak(hud);

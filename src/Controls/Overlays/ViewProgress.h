@@ -29,6 +29,8 @@ public:
     static void stopLoadingAnimated(QWidget *view, bool animated);
 
     static constexpr double kMessageDuration = 2.0;
+    // A view shows one message at a time: a new message (plain or with a status) hides the
+    // one still showing on the same view at once.
     static ProgressHUD *showMessage(QWidget *view, const QString &text);
     static ProgressHUD *showMessage(QWidget *view, const QString &text, double duration);
     static ProgressHUD *showMessage(QWidget *view, const QString &text, bool enableUserInteraction);

@@ -581,6 +581,10 @@ void TrackMainViewController::viewDidAppear(bool animated)
 void TrackMainViewController::viewWillDisappear(bool animated)
 {
     KorvaMapViewController::viewWillDisappear(animated);
+    // A start guide still up when the map is covered (by the welcome pages on a first launch)
+    // was never seen: it comes again the next time the map shows.
+    if (m_guideView && m_guideView->parentWidget())
+        platform::UserDefaults::standardUserDefaults().setBool(false, kGuideToStartDefault);
     for (QPointer<QWidget> *guide : {&m_guideView, &m_guideView2}) {
         if (auto *overlay = qobject_cast<GuideMainView *>(guide->data()))
             overlay->removeFromfatherView();

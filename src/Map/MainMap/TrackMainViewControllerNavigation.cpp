@@ -181,7 +181,7 @@ void TrackMainViewController::drawNavigation(NavigationManager &engine)
                 const TrackPointsSegment points = segment.pointsSegment();
                 std::vector<platform::MapPoint> mapPoints;
                 mapPoints.reserve(points.count);
-                for (quint64 i = 0; i < points.count; ++i)
+                for (qint64 i = 0; i < qint64(points.count); ++i)
                     mapPoints.push_back(mapPointOfGps(points.points[i].latitude, points.points[i].longitude));
                 auto wrapper = std::shared_ptr<KRArrowPolylineWrapper>(KRArrowPolylineWrapper::polylineWithPoints(mapPoints));
                 wrapper->setTag(NavigationRouteLine);

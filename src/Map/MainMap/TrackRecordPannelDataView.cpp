@@ -12,6 +12,9 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QColor kItemGreen = RecordingDataItems::kItemGreen;
@@ -49,6 +52,7 @@ QFont valueFont(bool large)
 
 PannelViewItem::PannelViewItem(const QRect &frame, int itemType, QWidget *parent)
     : QWidget(parent)
+    , m_frame(frame)
     , m_dataType(itemType)
 {
     setGeometry(frame);
@@ -57,17 +61,37 @@ PannelViewItem::PannelViewItem(const QRect &frame, int itemType, QWidget *parent
 
 void PannelViewItem::initViews()
 {
-    const double w = width();
-    const double h = height();
     m_itemLab = new QLabel(this);
-    m_itemLab->setGeometry(QRectF(0, h / 6, w, h / 3).toRect());
     m_itemLab->setAlignment(Qt::AlignCenter);
     m_itemLab->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_unitLab = new QLabel(this);
-    m_unitLab->setGeometry(QRectF(0, m_itemLab->geometry().bottom() + 1 + h / 24, w, h / 6).toRect());
     m_unitLab->setFont(systemFont(screenHeight() < 500 ? 9 : 13));
     m_unitLab->setAlignment(Qt::AlignCenter);
     m_unitLab->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kItemGreen.name()));
+    layoutLabels(false);
+}
+
+// The value line is taller than the frame the value is centred in (its font's ascent and
+// descent, 90 to 106 points for the large cell), so the label grows to hold the whole line,
+// never down into the title; where it would stick out above the cell the cell grows upwards,
+// its tap area with it, and the frame it was given keeps its place.
+void PannelViewItem::layoutLabels(bool first)
+{
+    const double w = m_frame.width();
+    const double h = m_frame.height();
+    const QRectF value = first ? QRectF(0, 0, w, h * 19 / 24) : QRectF(0, h / 6, w, h / 3);
+    const QRectF title(0, value.bottom() + h / 24, w, h / 6);
+    const double line = m_itemLab->text().isEmpty() ? 0 : m_itemLab->sizeHint().height();
+    const double valueHeight = std::max(value.height(), line);
+    const double valueBottom = std::min(value.center().y() + valueHeight / 2, title.top());
+    // In whole points, the value ending where the title may begin at the latest.
+    const int height = int(std::ceil(valueHeight));
+    const int titleTop = int(std::round(title.top()));
+    const int bottom = std::min(int(std::floor(valueBottom)), titleTop);
+    const int above = std::max(0, height - bottom);
+    setGeometry(m_frame.adjusted(0, -above, 0, 0));
+    m_itemLab->setGeometry(0, above + bottom - height, int(w), height);
+    m_unitLab->setGeometry(0, above + titleTop, int(w), int(std::round(title.height())));
 }
 
 QString PannelViewItem::mileageWith(qint64 metres)
@@ -80,17 +104,23 @@ void PannelViewItem::refreshItemisFirstItem(bool first)
     const RecordingDataItem item = RecordingDataItems::itemOfKind(m_dataType, TrackRecordingManager::sharedManager());
     m_value = item.value;
     m_unit = item.unit;
-    const double w = width();
-    const double h = height();
-    if (first) {
-        m_itemLab->setGeometry(QRectF(0, 0, w, h * 19 / 24).toRect());
-        m_unitLab->setGeometry(QRectF(0, m_itemLab->geometry().bottom() + 1 + h / 24, w, h / 6).toRect());
-    }
     const QFont unitFont = systemFont(first ? 20 : 12);
-    m_itemLab->setText(AttributedStringUtility::formatedStringFromValueString(
-                           item.value, item.unit, valueFont(first), unitFont, Qt::white,
-                           item.unitIsWhite() ? QColor(Qt::white) : kItemGreen)
-                           .toHtml());
+    // A unit stands a space apart from the digits; the seconds of a time go on like a clock.
+    const bool clock = item.unit.startsWith(u':');
+    // (A no-break space: rich text drops a plain one at the start of a run.)
+    const QString unit = item.unit.isEmpty() || clock ? item.unit : QChar(0x00A0) + item.unit;
+    const QColor unitColor = item.unitIsWhite() ? QColor(Qt::white) : kItemGreen;
+    QFont font = valueFont(first);
+    m_itemLab->setText(
+        AttributedStringUtility::formatedStringFromValueString(item.value, unit, font, unitFont, Qt::white, unitColor).toHtml());
+    // A value too wide for its cell (a hundred hours and more) gets a smaller font, not cut.
+    const int wide = m_itemLab->sizeHint().width();
+    if (wide > width() && font.pixelSize() > 1) {
+        font.setPixelSize(std::max(1, font.pixelSize() * width() / wide));
+        m_itemLab->setText(
+            AttributedStringUtility::formatedStringFromValueString(item.value, unit, font, unitFont, Qt::white, unitColor).toHtml());
+    }
+    layoutLabels(first);
     m_unitLab->setText(item.title);
 }
 
@@ -125,7 +155,7 @@ void TrackRecordPannelDataView::initViews()
     m_items.append(first);
     if (isStepSportWith(TrackRecordingManager::sharedManager().sportType())) {
         m_stepLabel = new QLabel(this);
-        m_stepLabel->setGeometry(QRectF(0, first->geometry().bottom() + 1 + h / 64, w, h / 16).toRect());
+        m_stepLabel->setGeometry(QRectF(0, first->frame().bottom() + 1 + h / 64, w, h / 16).toRect());
         m_stepLabel->setAlignment(Qt::AlignCenter);
         m_stepLabel->setFont(systemFont(screenHeight() < 500 ? 14 : 20));
         m_stepLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kItemGreen.name()));

@@ -20,6 +20,7 @@ public:
     void setDataType(int kind) { m_dataType = kind; }
     QLabel *itemLab() const { return m_itemLab; }
     QLabel *unitLab() const { return m_unitLab; }
+    QRect frame() const { return m_frame; }
     // The plain texts last shown (value, unit), for the panel's own checks.
     QString valueText() const { return m_value; }
     QString unitText() const { return m_unit; }
@@ -34,7 +35,10 @@ protected:
 
 private:
     void initViews();
+    void layoutLabels(bool first);
 
+    // The frame the cell was given; the cell itself may reach above it to hold its value.
+    QRect m_frame;
     QLabel *m_itemLab = nullptr;
     QLabel *m_unitLab = nullptr;
     int m_dataType = 0;

@@ -18,7 +18,13 @@ struct Appearance
     std::optional<QColor> switchTint;            // the outline while off
     std::optional<QColor> switchOnTint;
 
+    bool operator==(const Appearance &) const = default;
+
     static Appearance &shared();
+    // The application's own look: the green bar with white buttons and titles, green tints.
+    // Start-up installs it; the test fixture starts every test from it, so a screen under test
+    // looks as the user sees it.
+    static Appearance applicationLook();
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "Platform/UI/SegmentedControl.h"
 
+#include "Platform/UI/NavigationBar.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -79,10 +81,48 @@ void SegmentedControl::setSelectedSegmentIndex(int index)
     update();
 }
 
+namespace {
+const QColor kDefaultTint(0, 122, 255);
+} // namespace
+
+NavigationBar *SegmentedControl::enclosingBar() const
+{
+    for (QWidget *widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto *bar = qobject_cast<NavigationBar *>(widget))
+            return bar;
+        if (widget->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+QColor SegmentedControl::tintColor() const
+{
+    if (m_tint.isValid())
+        return m_tint;
+    const NavigationBar *bar = enclosingBar();
+    return bar ? bar->tintColor() : kDefaultTint;
+}
+
 void SegmentedControl::setTintColor(const QColor &color)
 {
     m_tint = color;
     update();
+}
+
+QColor SegmentedControl::titleColorForSegment(int index) const
+{
+    if (index < 0 || index >= m_titles.size())
+        return {};
+    QColor color = tintColor();
+    if (index == m_selected) {
+        // A white fill on the bar would swallow white text: the bar's colour shows through.
+        const NavigationBar *bar = enclosingBar();
+        color = bar ? bar->barTintColor() : QColor(Qt::white);
+    }
+    if (!m_enabled.value(index) || !isEnabled())
+        color.setAlpha(100);
+    return color;
 }
 
 QRect SegmentedControl::segmentRect(int index) const
@@ -135,7 +175,8 @@ void SegmentedControl::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(m_tint, 1));
+    const QColor tint = tintColor();
+    painter.setPen(QPen(tint, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(frame, 4, 4);
     for (int i = 0; i < m_titles.size(); ++i) {
@@ -146,20 +187,17 @@ void SegmentedControl::paintEvent(QPaintEvent *)
             clip.addRoundedRect(frame, 4, 4);
             painter.save();
             painter.setClipPath(clip);
-            QColor fill = m_tint;
+            QColor fill = tint;
             if (i == m_pressed && i != m_selected)
                 fill.setAlpha(60);
             painter.fillRect(segment, fill);
             painter.restore();
         }
         if (i > 0) {
-            painter.setPen(QPen(m_tint, 1));
+            painter.setPen(QPen(tint, 1));
             painter.drawLine(QPointF(segment.left() + 0.5, 0), QPointF(segment.left() + 0.5, height()));
         }
-        QColor text = i == m_selected ? QColor(Qt::white) : m_tint;
-        if (!m_enabled.value(i) || !isEnabled())
-            text.setAlpha(100);
-        painter.setPen(text);
+        painter.setPen(titleColorForSegment(i));
         painter.drawText(segment, Qt::AlignCenter, m_titles.at(i));
     }
 }

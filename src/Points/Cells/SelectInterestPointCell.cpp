@@ -14,9 +14,10 @@ namespace {
 constexpr int kMargin = 10;
 constexpr int kGap = 5;
 
+// In points: the pictures are drawn at twice their size for sharp rows.
 QSize imageSize(const QImage &image, const QSize &fallback)
 {
-    return image.isNull() ? fallback : image.size();
+    return image.isNull() ? fallback : image.deviceIndependentSize().toSize();
 }
 
 } // namespace
@@ -53,8 +54,12 @@ QPushButton *SelectInterestPointCell::makeBadge(const QString &title, const QStr
                                         " background: transparent; padding: 0 3px; }")
                              .arg(color.name()));
     const QImage image = PointScreenImages::imageNamed(background);
-    const QFontMetrics metrics(QFont(badge->font().family(), 12));
-    badge->resize(imageSize(image, QSize(metrics.horizontalAdvance(badge->text()) + 10, 18)));
+    QFont font = badge->font();
+    font.setPixelSize(12);
+    const int textWidth = QFontMetrics(font).horizontalAdvance(badge->text()) + 10;
+    // The background's size, widened when a translation needs more room for its title.
+    const QSize size = imageSize(image, QSize(textWidth, 18));
+    badge->resize(qMax(size.width(), textWidth), size.height());
     badge->hide();
     return badge;
 }

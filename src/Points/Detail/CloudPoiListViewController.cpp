@@ -1,8 +1,10 @@
 #include "Points/Detail/CloudPoiListViewController.h"
 
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Extensions/TextSizing.h"
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
 #include "Controls/Lists/VBRefreshControl.h"
+#include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 
@@ -173,8 +176,11 @@ void CloudPoiListViewController::searchMyInterestPoints(InterestPointAssistObjec
         endListControls();
         const QString message = response.error()->message();
         ViewProgress::showMessage(view(), message.isEmpty() ? text("请求失败") : message);
+        if (m_pointsArray.isEmpty())
+            showLoadFailure();
         return;
     }
+    EmptyDataSetView::hideInView(tableView(), false);
     const InterestPointList page = points.value_or(InterestPointList());
     if (page.isEmpty()) {
         // The end of the list; the rows already shown stay.
@@ -191,6 +197,41 @@ void CloudPoiListViewController::searchMyInterestPoints(InterestPointAssistObjec
     m_allLoaded = page.size() < kPageSize;
     tableView()->reloadData();
     endListControls();
+}
+
+QPushButton *CloudPoiListViewController::retryButton()
+{
+    EmptyDataSetView *failure = isViewLoaded() ? EmptyDataSetView::setViewInView(tableView()) : nullptr;
+    return failure ? failure->findChild<QPushButton *>(kRetryButtonName) : nullptr;
+}
+
+void CloudPoiListViewController::showLoadFailure()
+{
+    // Without it a failed first load is a blank page whose only way back is a pull.
+    EmptyDataSetView *failure = EmptyDataSetView::showInView(tableView(), PointScreenImages::imageNamed(QStringLiteral("sad")),
+                                                             KRLocalizedString(kLoadFailedText));
+    if (!failure || failure->findChild<QPushButton *>(kRetryButtonName))
+        return;
+    // The button takes taps, so the view holding it must not pass them on.
+    failure->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    failure->titleLabel()->setFont(TextSizing::systemFontOfSize(14));
+    failure->titleLabel()->setStyleSheet(QStringLiteral("color: rgb(80,80,80); background: transparent;"));
+    failure->setTitle(failure->title());
+    auto *retry = new QPushButton(text("重新加载"), failure);
+    retry->setObjectName(kRetryButtonName);
+    retry->setFlat(true);
+    retry->setFont(TextSizing::systemFontOfSize(16));
+    retry->setStyleSheet(QStringLiteral("color: rgb(54,166,108); background: transparent; border: none;"));
+    retry->setGeometry((failure->width() - 120) / 2, failure->titleLabel()->geometry().bottom() + 13, 120, 32);
+    QPointer<CloudPoiListViewController> self(this);
+    connect(retry, &QPushButton::clicked, this, [self] {
+        if (!self)
+            return;
+        EmptyDataSetView::hideInView(self->tableView(), false);
+        self->startLoading(text("正在加载..."));
+        self->searchPointsAtPage(1);
+    });
+    retry->show();
 }
 
 // ---- rows

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+class QPushButton;
+
 #include <memory>
 #include <optional>
 
@@ -34,6 +36,8 @@ public:
     static constexpr double kLongPressSeconds = 0.8;
     // The route name links use to open this screen.
     static inline const QString kRouteName = QStringLiteral("CloudPoiListViewController");
+    static inline const QString kLoadFailedText = QStringLiteral("加载失败,请检查网络连接设置");
+    static inline const QString kRetryButtonName = QStringLiteral("loadFailedRetry");
 
     explicit CloudPoiListViewController(QObject *parent = nullptr);
     ~CloudPoiListViewController() override;
@@ -50,6 +54,8 @@ public:
     PointDetailToolBar *toolBar() const { return m_toolBar; }
     QLineEdit *searchField() const { return m_searchField; }
     QWidget *dimView() const { return m_dimView; }
+    // The reload button shown after a failed load left the list empty; null otherwise.
+    QPushButton *retryButton();
     PointTypeSelectorView *typeSelector() const { return m_typeSelector; }
 
     void searchPointsAtPage(qint64 page);
@@ -94,6 +100,8 @@ private:
     void localPointsDeleted(const QVariantList &localIds);
     void startLoading(const QString &text);
     void stopLoading(bool animated);
+    // A failed load with no rows: the failure and a reload of page 1 in the list's place.
+    void showLoadFailure();
 
     InterestPointList m_pointsArray;
     InterestPointList m_selection;

@@ -1,6 +1,7 @@
 #include "Points/List/NewCloudInterestPointViewController.h"
 
 #include "Controls/Alerts/AlertUtility.h"
+#include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Navigation/TransitionAssistObject.h"
@@ -108,7 +109,7 @@ void NewCloudInterestPointViewController::searchMyInterestPoints(InterestPointAs
         if (loadMoreControl())
             loadMoreControl()->korvaneLoadMoreControlDidLoadAll(false, table());
         ViewProgress::showMessageWithStatus(overlayView(), response.error()->message(), 3);
-        showEmptyStateIfNeeded();
+        showEmptyStateIfNeeded(true);
         return;
     }
     const InterestPointList page = points.value_or(InterestPointList());
@@ -141,7 +142,7 @@ void NewCloudInterestPointViewController::updateDataForAsyn()
         table()->reloadData();
 }
 
-void NewCloudInterestPointViewController::showEmptyStateIfNeeded()
+void NewCloudInterestPointViewController::showEmptyStateIfNeeded(bool failed)
 {
     if (!table() || !m_answered)
         return;
@@ -149,21 +150,38 @@ void NewCloudInterestPointViewController::showEmptyStateIfNeeded()
         EmptyDataSetView::hideInView(table(), false);
         return;
     }
-    EmptyDataSetView *empty =
-        EmptyDataSetView::showInView(table(), PointScreenImages::imageNamed(QStringLiteral("sad")), text("您的云端还没有兴趣点"));
-    if (empty && !empty->findChild<QPushButton *>(QStringLiteral("refreshButton"))) {
-        auto *refresh = new QPushButton(text("刷新"), empty);
-        refresh->setObjectName(QStringLiteral("refreshButton"));
+    // A failed load says so and offers a reload: "no points" would read as the truth.
+    EmptyDataSetView *empty = EmptyDataSetView::showInView(table(), PointScreenImages::imageNamed(QStringLiteral("sad")),
+                                                           failed ? KRLocalizedString(kLoadFailedText) : text("您的云端还没有兴趣点"));
+    if (!empty)
+        return;
+    m_lastLoadFailed = failed;
+    auto *refresh = empty->findChild<QPushButton *>(kRefreshButtonName);
+    if (!refresh) {
+        // The button takes taps, so the view holding it must not pass them on.
+        empty->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        // A font, not a style sheet, so the label is measured in the size it is drawn in.
+        empty->titleLabel()->setFont(TextSizing::systemFontOfSize(14));
+        empty->titleLabel()->setStyleSheet(QStringLiteral("color: rgb(80,80,80); background: transparent;"));
+        empty->setTitle(empty->title());
+        refresh = new QPushButton(empty);
+        refresh->setObjectName(kRefreshButtonName);
         refresh->setFlat(true);
-        refresh->setStyleSheet(QStringLiteral("color: rgb(54,166,108); font-size: 16px; background: transparent;"));
-        refresh->setGeometry((empty->width() - 100) / 2, empty->height() / 2 + 60, 100, 32);
+        refresh->setFont(TextSizing::systemFontOfSize(16));
+        refresh->setStyleSheet(QStringLiteral("color: rgb(54,166,108); background: transparent; border: none;"));
         QPointer<NewCloudInterestPointViewController> self(this);
         connect(refresh, &QPushButton::clicked, this, [self] {
-            if (self)
-                self->updateData();
+            if (!self)
+                return;
+            if (self->m_lastLoadFailed) // behind the overlay, so the tap is seen to do something
+                ViewProgress::startLoadingWithText(self->overlayView(), text("正在加载..."));
+            self->updateData();
         });
-        refresh->show();
     }
+    refresh->setText(failed ? text("重新加载") : text("刷新"));
+    const int below = empty->titleLabel()->geometry().bottom() + 1;
+    refresh->setGeometry((empty->width() - 120) / 2, below + 12, 120, 32);
+    refresh->show();
 }
 
 // ---- filter

@@ -29,6 +29,9 @@ class NewCloudInterestPointViewController : public UIBaseTableViewController,
     Q_OBJECT
 public:
     static constexpr int kPageSize = 20;
+    static inline const QString kLoadFailedText = QStringLiteral("加载失败,请检查网络连接设置");
+    // The button of the empty state: "刷新" for an empty reply, "重新加载" after a failure.
+    static inline const QString kRefreshButtonName = QStringLiteral("refreshButton");
 
     explicit NewCloudInterestPointViewController(QObject *parent = nullptr);
     ~NewCloudInterestPointViewController() override;
@@ -101,7 +104,8 @@ protected:
 
 private:
     platform::TableView *table() { return isViewLoaded() ? tableView() : nullptr; }
-    void showEmptyStateIfNeeded();
+    // With nothing to show: the empty state, or after a failed load the failure and a reload.
+    void showEmptyStateIfNeeded(bool failed = false);
     QWidget *overlayView();
 
     InterestPointList m_items;
@@ -109,6 +113,7 @@ private:
     qint64 m_pointType = InterestPointData::kAllPointTypes;
     quint64 m_syncCount = 0;
     bool m_answered = false;
+    bool m_lastLoadFailed = false;
     bool m_allLoaded = false;
     std::unique_ptr<InterestPointAssistObject> m_server;
     std::unique_ptr<InterestPointDownloader> m_downloader;

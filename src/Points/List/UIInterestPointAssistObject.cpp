@@ -314,7 +314,7 @@ void UIInterestPointAssistObject::showFilterTableView()
         for (const NSTypeModelPtr &model : *models) {
             if (model->menuId() == m_curFiltMenuId)
                 current = items.size();
-            TypeChoiceItem item{KRLocalizedString(model->title()), model->imageName(), QVariant::fromValue(quint64(model->menuId()))};
+            TypeChoiceItem item{KRLocalizedString(model->title()), model->imageName(), QVariant::fromValue(quint64(model->menuId())), {}};
             item.image = PointScreenImages::imageNamed(model->imageName());
             items.append(item);
         }

@@ -138,14 +138,13 @@ void SimulateSportDetailViewController::setupContentView()
 void SimulateSportDetailViewController::setupNavibar()
 {
     m_naviBar = new QWidget(view());
+    m_naviBar->setObjectName(QStringLiteral("naviBar"));
     m_backButton = flatButton(m_naviBar, QStringLiteral("button-Return"));
-    m_backButton->setText(QStringLiteral("‹"));
+    m_backButton->setAccessibleName(KRLocalizedString(QStringLiteral("返回")));
     m_deleteButton = flatButton(m_naviBar, QStringLiteral("title_delete_nor"));
-    m_deleteButton->setText(KRLocalizedString(QStringLiteral("删除")));
+    m_deleteButton->setAccessibleName(KRLocalizedString(QStringLiteral("删除")));
     m_shareButton = flatButton(m_naviBar, QStringLiteral("share_img"));
-    m_shareButton->setText(KRLocalizedString(QStringLiteral("分享")));
-    for (QPushButton *b : {m_backButton, m_deleteButton, m_shareButton})
-        b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: white; font-size: 14pt; }"));
+    m_shareButton->setAccessibleName(KRLocalizedString(QStringLiteral("分享")));
     connect(m_backButton, &QPushButton::clicked, this, &SimulateSportDetailViewController::backClick);
     connect(m_deleteButton, &QPushButton::clicked, this, &SimulateSportDetailViewController::deleteMySportTrack);
     connect(m_shareButton, &QPushButton::clicked, this, &SimulateSportDetailViewController::shareMySportTrack);
@@ -175,10 +174,33 @@ void SimulateSportDetailViewController::viewDidLayoutSubviews()
     if (m_naviBar) {
         m_naviBar->setGeometry(0, 0, W, 66);
         m_backButton->setGeometry(0, 22, 44, 44);
-        m_deleteButton->setGeometry(W - 54, 22, 54, 44);
-        m_shareButton->setGeometry(W - 108, 22, 54, 44);
+        m_deleteButton->setGeometry(W - 44, 22, 44, 44);
+        m_shareButton->setGeometry(W - 88, 22, 44, 44);
         m_naviBar->raise();
     }
+}
+
+// The card brings its own bar. A stack that does not hide its bar for the screens that ask
+// would lay it over the card's back, share and delete buttons, so the card hides it while it
+// shows and gives it back when it goes.
+void SimulateSportDetailViewController::viewWillAppear(bool animated)
+{
+    KorvaViewController::viewWillAppear(animated);
+    platform::NavigationController *navigation = navigationController();
+    if (navigation && !navigation->isNavigationBarHidden()) {
+        navigation->setNavigationBarHidden(true, animated);
+        m_restoresStackBar = true;
+    }
+}
+
+void SimulateSportDetailViewController::viewWillDisappear(bool animated)
+{
+    KorvaViewController::viewWillDisappear(animated);
+    if (!m_restoresStackBar)
+        return;
+    m_restoresStackBar = false;
+    if (platform::NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(false, animated);
 }
 
 QString SimulateSportDetailViewController::getStartToEndTimeStringWith(const KorvaTrackInfo &record)

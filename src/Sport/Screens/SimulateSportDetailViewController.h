@@ -57,10 +57,13 @@ public:
     QPushButton *tipButton() const { return m_tipButton; }
     QPushButton *deleteButton() const { return m_deleteButton; }
     QPushButton *shareButton() const { return m_shareButton; }
+    QPushButton *backButton() const { return m_backButton; }
     QImage lastSharedPicture() const { return m_lastShared; }
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
 private:
@@ -78,4 +81,5 @@ private:
     QPushButton *m_typeButton = nullptr, *m_tipButton = nullptr;
     QPushButton *m_backButton = nullptr, *m_deleteButton = nullptr, *m_shareButton = nullptr;
     QImage m_lastShared;
+    bool m_restoresStackBar = false;
 };

@@ -102,7 +102,10 @@ void SportTrendViewController::viewDidLoad()
     };
 
     auto *scroll = new platform::ScrollView(view());
+    m_backScrollView = scroll;
     scroll->setGeometry(view()->rect());
+    scroll->setShowsVerticalScrollIndicator(false);
+    scroll->setBounces(false);
     platform::setBackgroundColor(scroll, Qt::white);
     QWidget *content = scroll;
     const int top = platform::kStatusBarHeight + platform::kNavigationBarHeight;
@@ -180,6 +183,15 @@ void SportTrendViewController::viewWillAppear(bool animated)
         palette.setColor(QPalette::ButtonText, navigationController()->navigationBar()->tintColor());
         m_cusRightBtn->setPalette(palette);
     }
+}
+
+// The view gets the screen's size only once it is laid out in its stack; the scroll view
+// follows it, or everything below its first size would be cut off.
+void SportTrendViewController::viewDidLayoutSubviews()
+{
+    KorvaViewController::viewDidLayoutSubviews();
+    if (m_backScrollView)
+        m_backScrollView->setGeometry(view()->rect());
 }
 
 void SportTrendViewController::viewWillDisappear(bool animated)

@@ -11,6 +11,9 @@ class QLabel;
 class QPushButton;
 class CusSegView;
 class SportTrendSubInfoView;
+namespace platform {
+class ScrollView;
+}
 
 // How the user's sport develops: the bar chart on a green panel, the selected bar's date range
 // and totals, and the day / week / month switch; a bar button switches the metric. On opening
@@ -45,12 +48,14 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
 private:
     void creatCurrentDateView(QWidget *content, int y0);
 
     QPushButton *m_cusRightBtn = nullptr;
     QList<QVariantMap> m_rightBtnData;
+    QPointer<platform::ScrollView> m_backScrollView;
     QWidget *m_chartBack = nullptr;
     SportChartView *m_chartView = nullptr;
     QLabel *m_currentDateLab = nullptr;

@@ -17,12 +17,37 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
+#include <QTextDocument>
+
+#include <cmath>
 
 namespace {
 
 const QColor kChartGreen(54, 166, 108);
 const QColor kValueGrey(100, 100, 100);
+constexpr double kSegRadius = 3;
+
+// The switch's rounded border and the lines between its buttons. It lies above the buttons,
+// whose backgrounds would otherwise cover them, and lets every touch through.
+class SegOutline : public QWidget
+{
+public:
+    explicit SegOutline(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(kChartGreen, 1));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kSegRadius, kSegRadius);
+        p.setPen(QPen(kChartGreen, 0.6));
+        p.drawLine(QPointF(width() / 3.0, 0), QPointF(width() / 3.0, height()));
+        p.drawLine(QPointF(2 * width() / 3.0, 0), QPointF(2 * width() / 3.0, height()));
+    }
+};
 
 } // namespace
 
@@ -32,7 +57,14 @@ SportTrendSubInfoView::SportTrendSubInfoView(const QRect &frame, QWidget *parent
     platform::setBackgroundColor(this, Qt::white);
     m_valueFont = QFont(QStringLiteral("Helvetica"));
     m_valueFont.setBold(true);
-    m_valueFont.setPointSizeF(platform::kDefaultWindowSize.height() < 500 ? 17 : 22);
+    m_valueFont.setPixelSize(platform::kDefaultWindowSize.height() < 500 ? 17 : 22);
+    // The value's line is taller than its quarter of the cell; it grows about the same
+    // middle, clear of the name below. Measured as the label lays out its rich text.
+    QTextDocument line;
+    line.setDocumentMargin(0);
+    line.setDefaultFont(m_valueFont);
+    line.setPlainText(QStringLiteral("0"));
+    const int valueLine = int(std::ceil(line.size().height()));
     const int w = frame.width(), h = frame.height();
     const char *icons[] = {"sport_step_countItem", "sport_mileage_icon", "sport_kcal_icon", "sport_usedTime_icon"};
     const char *names[] = {"步数(步)", "里程（公里）", "热量（千卡）", "总耗时"};
@@ -43,14 +75,18 @@ SportTrendSubInfoView::SportTrendSubInfoView(const QRect &frame, QWidget *parent
             cell->setGeometry(c * w / 2, r * h / 2, w / 2, h / 2);
             const int cw = cell->width(), ch = cell->height();
             m_values[index] = new QLabel(cell);
-            m_values[index]->setGeometry(cw / 5, (ch - 10) / 4, 4 * cw / 5, (ch - 10) / 4 + 8);
+            const int valueTop = (ch - 10) / 4, valueHeight = (ch - 10) / 4;
+            const int grown = std::max(valueHeight, valueLine);
+            m_values[index]->setGeometry(cw / 5, valueTop - (grown - valueHeight) / 2, 4 * cw / 5, grown);
             m_values[index]->setFont(m_valueFont);
             m_values[index]->setTextFormat(Qt::RichText);
             auto *icon = new platform::ImageView(cell);
             icon->setGeometry(cw / 5 + 7 - 7, ch * 21 / 32 - 7, 15, 15);
             icon->setImage(SportImages::imageNamed(QString::fromLatin1(icons[index])));
             m_names[index] = new QLabel(KRLocalizedString(QString::fromUtf8(names[index])), cell);
-            m_names[index]->setGeometry(cw / 5 + 20, (ch + 10) / 2, 4 * cw / 5, (ch - 10) / 4);
+            // Left-aligned: kept inside the cell, which would clip the rest anyway.
+            const int nameLeft = cw / 5 + 20;
+            m_names[index]->setGeometry(nameLeft, (ch + 10) / 2, std::min(4 * cw / 5, cw - nameLeft), (ch - 10) / 4);
             m_names[index]->setFont(TextSizing::systemFontOfSize(13));
             QPalette p = m_names[index]->palette();
             p.setColor(QPalette::WindowText, Qt::gray);
@@ -92,7 +128,7 @@ void SportTrendSubInfoView::refreshTrendSubInfoWithIndex(qint64 bar)
     setValue(2, QString::number(entry.value(QStringLiteral("caloriesExhausted")).toLongLong()));
     QFont unit(QStringLiteral("Helvetica"));
     unit.setBold(true);
-    unit.setPointSizeF(13);
+    unit.setPixelSize(13);
     m_values[3]->setText(sportRichText(StringTime::formatedHourMinStringFromTimeSeconds(std::max(0.0, sportSeconds), m_valueFont, unit),
                                        kValueGrey));
 }
@@ -115,6 +151,7 @@ CusSegView::CusSegView(const QRect &frame, QWidget *parent) : QWidget(parent)
         m_buttons[i] = new QPushButton(KRLocalizedString(QString::fromLatin1(titles[i])), this);
         connect(m_buttons[i], &QPushButton::clicked, this, [this, i] { BtnClick(100 + i); });
     }
+    m_outline = new SegOutline(this);
     m_selected = SportControlState::shareSportControlState().currentType();
     refreshButtonWith(m_selected);
 }
@@ -125,6 +162,12 @@ void CusSegView::resizeEvent(QResizeEvent *)
     m_buttons[0]->setGeometry(1, 0, w / 3, h);
     m_buttons[1]->setGeometry(w / 3, 0, w / 3, h);
     m_buttons[2]->setGeometry(2 * w / 3, 0, w / 3, h);
+    m_outline->setGeometry(rect());
+    m_outline->raise();
+    // The rounded corners clip the selected button's green as well.
+    QPainterPath corners;
+    corners.addRoundedRect(QRectF(rect()), kSegRadius, kSegRadius);
+    setMask(QRegion(corners.toFillPolygon().toPolygon()));
 }
 
 void CusSegView::refreshButtonWith(int period)
@@ -151,15 +194,4 @@ void CusSegView::BtnClick(int tag)
     if (p != m_selected && delegate)
         delegate->cusSegBtnCLick(p);
     m_selected = p;
-}
-
-void CusSegView::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kChartGreen, 1));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    p.setPen(QPen(kChartGreen, 0.6));
-    p.drawLine(QPointF(width() / 3.0, 0), QPointF(width() / 3.0, height()));
-    p.drawLine(QPointF(2 * width() / 3.0, 0), QPointF(2 * width() / 3.0, height()));
 }

@@ -21,6 +21,7 @@ public:
 
     void refreshTrendSubInfoWithIndex(qint64 bar);
     QLabel *valueLabel(int cell) const { return m_values[cell]; }
+    QLabel *nameLabel(int cell) const { return m_names[cell]; }
     QFont valueFont() const { return m_valueFont; }
 
 protected:
@@ -47,10 +48,10 @@ public:
     void refreshButtonWith(int period);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     QPushButton *m_buttons[3] = {};
+    QWidget *m_outline = nullptr; // the border and separators, over the buttons
     int m_selected = 0;
 };

@@ -126,8 +126,10 @@ void QXSportTableHeaderView::layoutSubViews()
     const QRect start(int(std::lround(W / 2.0 - S / 2)), int(std::lround(H - T)), int(S), int(S));
     m_startButton->setGeometry(start);
     m_stepProgressBar->setGeometry(start);
+    // Pages sit at their place in the content, whatever the strip is scrolled to now: placed
+    // in view coordinates, a second layout would leave the older page in sight.
     for (int r = 0; r < m_pages.size(); ++r)
-        m_pages.at(r)->setGeometry(r * W, 0, W, H);
+        m_contentView->setFrameInContent(m_pages.at(r), QRectF(r * W, 0, W, H));
     m_contentView->setContentSize(QSizeF(double(W) * m_pages.size(), H));
     if (m_pages.size() > 1)
         m_contentView->setContentOffset(QPointF(W, 0));

@@ -81,11 +81,13 @@ QImage linePicture(const QString &name)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const bool onBar = name == QLatin1String("icon_sport_trend") || name == QLatin1String("icon_input_sportData")
-                       || name == QLatin1String("sport_synic_hot") || name.startsWith(QLatin1String("arrow_"));
+                       || name == QLatin1String("sport_synic_hot") || name.startsWith(QLatin1String("arrow_"))
+                       || name == QLatin1String("button-Return") || name == QLatin1String("title_delete_nor")
+                       || name == QLatin1String("share_img");
     const QColor ink = onBar ? QColor(Qt::white) : QColor(54, 166, 108);
     p.setPen(QPen(ink, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    if (name == QLatin1String("arrow_left_min") || name == QLatin1String("classic_left")) {
+    if (name == QLatin1String("arrow_left_min") || name == QLatin1String("classic_left") || name == QLatin1String("button-Return")) {
         p.drawPolyline(QPolygonF({QPointF(30, 8), QPointF(16, 24), QPointF(30, 40)}));
     } else if (name == QLatin1String("arrow_right_min") || name == QLatin1String("classic_right") || name == QLatin1String("arrow_right")) {
         p.drawPolyline(QPolygonF({QPointF(18, 8), QPointF(32, 24), QPointF(18, 40)}));
@@ -95,6 +97,18 @@ QImage linePicture(const QString &name)
         p.drawRoundedRect(QRectF(8, 8, 32, 32), 4, 4);
         p.drawLine(QPointF(24, 16), QPointF(24, 32));
         p.drawLine(QPointF(16, 24), QPointF(32, 24));
+    } else if (name == QLatin1String("title_delete_nor")) {
+        // A bin: lid with its grip, a tapering body with two ribs.
+        p.drawLine(QPointF(9, 12), QPointF(39, 12));
+        p.drawPolyline(QPolygonF({QPointF(19, 12), QPointF(19, 6), QPointF(29, 6), QPointF(29, 12)}));
+        p.drawPolyline(QPolygonF({QPointF(13, 12), QPointF(15, 42), QPointF(33, 42), QPointF(35, 12)}));
+        p.drawLine(QPointF(21, 19), QPointF(21, 35));
+        p.drawLine(QPointF(27, 19), QPointF(27, 35));
+    } else if (name == QLatin1String("share_img")) {
+        // An open tray with an arrow rising out of it.
+        p.drawPolyline(QPolygonF({QPointF(17, 20), QPointF(10, 20), QPointF(10, 42), QPointF(38, 42), QPointF(38, 20), QPointF(31, 20)}));
+        p.drawLine(QPointF(24, 6), QPointF(24, 30));
+        p.drawPolyline(QPolygonF({QPointF(17, 13), QPointF(24, 6), QPointF(31, 13)}));
     } else if (name == QLatin1String("sport_synic_hot")) {
         p.drawArc(QRectF(8, 8, 32, 32), 30 * 16, 300 * 16);
         p.drawPolyline(QPolygonF({QPointF(38, 6), QPointF(38, 16), QPointF(28, 16)}));

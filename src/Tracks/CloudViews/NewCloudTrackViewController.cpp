@@ -2,6 +2,7 @@
 
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Choices/ChooseTableView.h"
+#include "Controls/Extensions/TextSizing.h"
 #include "Controls/Navigation/TransitionAssistObject.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -143,7 +144,7 @@ void NewCloudTrackViewController::getMyCloudTracks(TrackAssistObject &object, co
         if (loadMoreControl())
             loadMoreControl()->korvaneLoadMoreControlDidLoadAll(false, table());
         ViewProgress::showMessageWithStatus(overlayView(), response.error()->message(), 3);
-        showEmptyStateIfNeeded();
+        showEmptyStateIfNeeded(true);
         return;
     }
     const quint64 page = object.currentPage();
@@ -167,7 +168,7 @@ void NewCloudTrackViewController::getMyCloudTracks(TrackAssistObject &object, co
     showEmptyStateIfNeeded();
 }
 
-void NewCloudTrackViewController::showEmptyStateIfNeeded()
+void NewCloudTrackViewController::showEmptyStateIfNeeded(bool failed)
 {
     if (!table() || !m_answered)
         return;
@@ -175,22 +176,39 @@ void NewCloudTrackViewController::showEmptyStateIfNeeded()
         EmptyDataSetView::hideInView(table(), false);
         return;
     }
-    EmptyDataSetView *empty =
-        EmptyDataSetView::showInView(table(), TrackListImages::imageNamed(QStringLiteral("sad")), text("您的云端还没有轨迹"));
-    if (empty && !empty->findChild<QPushButton *>(QStringLiteral("refreshButton"))) {
-        empty->titleLabel()->setStyleSheet(QStringLiteral("color: rgb(80,80,80); font-size: 14px; background: transparent;"));
-        auto *refresh = new QPushButton(text("刷新"), empty);
-        refresh->setObjectName(QStringLiteral("refreshButton"));
+    // A failed load says so and offers a reload: "no tracks" would read as the truth.
+    EmptyDataSetView *empty = EmptyDataSetView::showInView(table(), TrackListImages::imageNamed(QStringLiteral("sad")),
+                                                           failed ? KRLocalizedString(kLoadFailedText) : text("您的云端还没有轨迹"));
+    if (!empty)
+        return;
+    m_lastLoadFailed = failed;
+    auto *refresh = empty->findChild<QPushButton *>(kRefreshButtonName);
+    if (!refresh) {
+        // The button takes taps, so the view holding it must not pass them on.
+        empty->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        // A font, not a style sheet, so the label is measured in the size it is drawn in.
+        empty->titleLabel()->setFont(TextSizing::systemFontOfSize(14));
+        empty->titleLabel()->setStyleSheet(QStringLiteral("color: rgb(80,80,80); background: transparent;"));
+        empty->setTitle(empty->title());
+        refresh = new QPushButton(empty);
+        refresh->setObjectName(kRefreshButtonName);
         refresh->setFlat(true);
-        refresh->setStyleSheet(QStringLiteral("color: rgb(54,166,108); font-size: 16px; background: transparent;"));
-        refresh->setGeometry((empty->width() - 100) / 2, empty->height() / 2 + 60, 100, 32);
+        refresh->setFont(TextSizing::systemFontOfSize(16));
+        refresh->setStyleSheet(QStringLiteral("color: rgb(54,166,108); background: transparent; border: none;"));
         QPointer<NewCloudTrackViewController> self(this);
         connect(refresh, &QPushButton::clicked, this, [self] {
-            if (self)
+            if (!self)
+                return;
+            if (self->m_lastLoadFailed)
+                self->loadData(); // behind the overlay, so the tap is seen to do something
+            else
                 self->updateData();
         });
-        refresh->show();
     }
+    refresh->setText(failed ? text("重新加载") : text("刷新"));
+    const int below = empty->titleLabel()->geometry().bottom() + 1;
+    refresh->setGeometry((empty->width() - 120) / 2, below + 12, 120, 32);
+    refresh->show();
 }
 
 // ---- filter and sort

@@ -30,6 +30,9 @@ class NewCloudTrackViewController : public UIBaseTableViewController,
     Q_OBJECT
 public:
     static constexpr int kPageSize = 24;
+    static inline const QString kLoadFailedText = QStringLiteral("加载失败,请检查网络连接设置");
+    // The button of the empty state: "刷新" for an empty reply, "重新加载" after a failure.
+    static inline const QString kRefreshButtonName = QStringLiteral("refreshButton");
 
     explicit NewCloudTrackViewController(QObject *parent = nullptr);
     ~NewCloudTrackViewController() override;
@@ -115,7 +118,8 @@ private:
     platform::TableView *table() { return isViewLoaded() ? tableView() : nullptr; }
     QWidget *overlayView();
     std::shared_ptr<TrackDataManager> store();
-    void showEmptyStateIfNeeded();
+    // With nothing to show: the empty state, or after a failed load the failure and a reload.
+    void showEmptyStateIfNeeded(bool failed = false);
     void removeTracksWithIds(const QList<qint64> &ids, bool animated);
     void toggleRow(int row);
     void leaveEditingLater(double seconds);
@@ -131,6 +135,7 @@ private:
     QPointer<AddTrackToAlbumView> m_albumView;
     QLineEdit *m_searchBar = nullptr;
     bool m_answered = false;
+    bool m_lastLoadFailed = false;
     platform::ObserverToken m_uploadObserver = 0;
     platform::ObserverToken m_signOutObserver = 0;
 };

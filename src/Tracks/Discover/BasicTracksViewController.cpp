@@ -103,6 +103,33 @@ QLabel *BasicTracksViewController::tipsLabel() const
     return footer ? footer->findChild<QLabel *>(QStringLiteral("noSearchDataTips")) : nullptr;
 }
 
+QPushButton *BasicTracksViewController::retryButton() const
+{
+    QWidget *footer = m_tableView ? m_tableView->tableFooterView() : nullptr;
+    return footer ? footer->findChild<QPushButton *>(QStringLiteral("loadFailedRetry")) : nullptr;
+}
+
+void BasicTracksViewController::showLoadFailureIfEmpty()
+{
+    if (!m_trackArray.isEmpty())
+        return;
+    haveNoSearchDataWithTips(KRLocalizedString(kLoadFailedText));
+    QWidget *footer = tableView()->tableFooterView();
+    auto *retry = new QPushButton(KRLocalizedString(QStringLiteral("重新加载")), footer);
+    retry->setObjectName(QStringLiteral("loadFailedRetry"));
+    retry->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); font-size: 14px; background: transparent;"
+                                        " border: 1px solid rgb(54,166,108); border-radius: 14px; }"));
+    retry->setGeometry((view()->width() - 96) / 2, (footer->height() - 30) / 2 + 40, 96, 28);
+    retry->show(); // the footer may already be on screen
+    QPointer<BasicTracksViewController> self(this);
+    connect(retry, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->restartSearch();
+    });
+    if (m_drag)
+        m_drag->setLoadMoreShown(false);
+}
+
 void BasicTracksViewController::stopPullControls()
 {
     if (m_drag) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QLabel;
+class QPushButton;
 class TrackCell;
 
 // The base of the cloud track lists of other users that are searched page by page: the
@@ -30,6 +31,7 @@ class BasicTracksViewController : public KorvaViewController,
 public:
     static constexpr int kPageSize = 10;
     static inline const QString kNoTracksText = QStringLiteral("没有搜索到任何轨迹");
+    static inline const QString kLoadFailedText = QStringLiteral("加载失败,请检查网络连接设置");
 
     explicit BasicTracksViewController(QObject *parent = nullptr);
     ~BasicTracksViewController() override;
@@ -53,6 +55,8 @@ public:
     // The tip stays as the table's footer until replaced.
     void haveNoSearchDataWithTips(const QString &tips);
     QLabel *tipsLabel() const;
+    // The footer's retry button after a failed first load; null otherwise.
+    QPushButton *retryButton() const;
 
     virtual void startSearchAtPageIndex(qint64 page) { Q_UNUSED(page); }
     void dragTableDidTriggerRefresh(platform::TableView *) override { startSearchAtPageIndex(1); }
@@ -82,6 +86,9 @@ protected:
     // paging and shows the tip for an empty list.
     void applyPage(const CloudTrackList &tracks, bool showsTipWhenEmpty = true);
     void stopPullControls();
+    // A failed request with no rows shown: the reason and a retry of page 1 as the footer.
+    // Rows already shown stay without it.
+    void showLoadFailureIfEmpty();
     // Empties the list and asks for page 1 again behind the loading overlay.
     void restartSearch();
     TrackAssistObject *trackAssistObject();

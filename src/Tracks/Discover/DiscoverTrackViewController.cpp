@@ -34,6 +34,7 @@
 namespace {
 
 const QString kLoadingCellId = QStringLiteral("LoadingCellIdentifier");
+const QString kStateCellId = QStringLiteral("SectionStateCellIdentifier");
 constexpr double kReloadSpacing = 0.4;
 constexpr double kRecommendReloadDelay = 1.2;
 
@@ -63,6 +64,44 @@ public:
 
 private:
     platform::ActivityIndicatorView *m_indicator = nullptr;
+};
+
+// The row of a section whose request failed or found nothing: a grey line and a retry button.
+class SectionStateCell : public platform::TableViewCell
+{
+public:
+    SectionStateCell()
+        : platform::TableViewCell(Style::Default, kStateCellId)
+    {
+        setSelectionStyle(SelectionStyle::None);
+        m_message = new QLabel(contentView());
+        m_message->setAlignment(Qt::AlignCenter);
+        m_message->setStyleSheet(QStringLiteral("color: rgb(136,136,136); font-size: 14px; background: transparent;"));
+        m_retry = new QPushButton(KRLocalizedString(QStringLiteral("重新加载")), contentView());
+        m_retry->setObjectName(DiscoverTrackViewController::kSectionRetryButtonName);
+        m_retry->setCursor(Qt::PointingHandCursor);
+        m_retry->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); font-size: 14px; background: transparent;"
+                                              " border: 1px solid rgb(54,166,108); border-radius: 14px; }"));
+    }
+    QPushButton *retryButton() const { return m_retry; }
+    int section() const { return m_section; }
+    void setState(int section, const QString &message)
+    {
+        m_section = section;
+        m_message->setText(message);
+    }
+    void layoutSubviews() override
+    {
+        platform::TableViewCell::layoutSubviews();
+        const int width = contentView()->width();
+        m_message->setGeometry(10, 10, width - 20, 24);
+        m_retry->setGeometry((width - 96) / 2, 42, 96, 28);
+    }
+
+private:
+    QLabel *m_message = nullptr;
+    QPushButton *m_retry = nullptr;
+    int m_section = 0;
 };
 
 QList<RecommandTrackInfo> recommendedFrom(const QVariant &reply)
@@ -197,9 +236,43 @@ void DiscoverTrackViewController::viewDidLayoutSubviews()
 
 void DiscoverTrackViewController::requestNewData()
 {
-    getHotNearbyTracks();
-    getHotAlbum();
-    getRecommandTrack();
+    requestSection(NearbySection);
+    requestSection(AlbumSection);
+    requestSection(RecommendSection);
+}
+
+void DiscoverTrackViewController::retrySection(int section)
+{
+    requestSection(section);
+}
+
+void DiscoverTrackViewController::requestSection(int section)
+{
+    // A section that failed before turns back to its spinner while it asks again.
+    if (isSectionAbsent(section))
+        setAbsentState(section, AbsentState::Loading);
+    switch (section) {
+    case RecommendSection: getRecommandTrack(); break;
+    case AlbumSection: getHotAlbum(); break;
+    case NearbySection: getHotNearbyTracks(); break;
+    default: break;
+    }
+}
+
+void DiscoverTrackViewController::sectionRequestFailed(int section)
+{
+    if (isSectionAbsent(section))
+        setAbsentState(section, AbsentState::Failed);
+}
+
+void DiscoverTrackViewController::setAbsentState(int section, AbsentState state)
+{
+    if (m_absentState.at(section) == state)
+        return;
+    m_absentState.at(section) = state;
+    // An absent section has one row in every state, so the reload may wait its turn.
+    if (m_tableView)
+        reloadTableSection(section, [] {});
 }
 
 void DiscoverTrackViewController::getHotNearbyTracks()
@@ -254,9 +327,13 @@ void DiscoverTrackViewController::loadNearbyTracksData(const QVariant &reply, bo
         m_nearbyTrackList = list;
         return;
     }
-    // An empty reply keeps whatever the section showed.
-    if (list.isEmpty())
+    // An empty reply keeps whatever the section showed; with nothing shown yet it says so
+    // instead of turning on.
+    if (list.isEmpty()) {
+        if (!m_nearbyTrackList)
+            setAbsentState(NearbySection, AbsentState::NothingNearby);
         return;
+    }
     QPointer<DiscoverTrackViewController> self(this);
     reloadTableSection(NearbySection, [self, list] { self->m_nearbyTrackList = list; });
 }
@@ -300,8 +377,10 @@ void DiscoverTrackViewController::dragTableDidTriggerRefresh(platform::TableView
 void DiscoverTrackViewController::getWeeklyRecommendTracks(TrackAssistObject &, const std::optional<QList<RecommandTrackInfo>> &,
                                                            const NetworkAssistResponse &response)
 {
-    if (!response.isSuccess())
+    if (!response.isSuccess()) {
+        sectionRequestFailed(RecommendSection);
         return;
+    }
     cacheData(response.jsonObject(), kRecommendTrackKey);
     loadWeaklyRecommendTrackData(response.jsonObject(), true);
 }
@@ -310,8 +389,10 @@ void DiscoverTrackViewController::getHotTrackAlbumList(TrackAssistObject &, cons
                                                        const NetworkAssistResponse &response)
 {
     m_drag->stopRefreshing();
-    if (!response.isSuccess())
+    if (!response.isSuccess()) {
+        sectionRequestFailed(AlbumSection);
         return;
+    }
     cacheData(response.jsonObject(), kHotAlbumsKey);
     loadHotAlbumsData(response.jsonObject(), true);
 }
@@ -320,8 +401,10 @@ void DiscoverTrackViewController::searchAroundHotTracks(TrackAssistObject &, con
                                                         const NetworkAssistResponse &response)
 {
     m_drag->stopRefreshing();
-    if (!response.isSuccess())
+    if (!response.isSuccess()) {
+        sectionRequestFailed(NearbySection);
         return;
+    }
     cacheData(response.jsonObject(), kNearbyTracksKey);
     loadNearbyTracksData(response.jsonObject(), true);
 }
@@ -362,8 +445,24 @@ platform::TableViewCell *DiscoverTrackViewController::cellForRowAtIndexPath(plat
                                                                             const platform::IndexPath &indexPath)
 {
     if (isSectionAbsent(indexPath.section)) {
-        platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kLoadingCellId);
-        return cell ? cell : new LoadingCell;
+        const AbsentState state = m_absentState.at(indexPath.section);
+        if (state == AbsentState::Loading) {
+            platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kLoadingCellId);
+            return cell ? cell : new LoadingCell;
+        }
+        auto *cell = static_cast<SectionStateCell *>(tableView->dequeueReusableCellWithIdentifier(kStateCellId));
+        if (!cell) {
+            cell = new SectionStateCell;
+            QPointer<DiscoverTrackViewController> self(this);
+            connect(cell->retryButton(), &QPushButton::clicked, this, [self, cell] {
+                if (self)
+                    self->retrySection(cell->section());
+            });
+        }
+        cell->setState(indexPath.section, state == AbsentState::Failed
+                                              ? KRLocalizedString(QStringLiteral("加载失败,请检查网络连接设置"))
+                                              : KRLocalizedString(QStringLiteral("附近暂无热门轨迹")));
+        return cell;
     }
     switch (indexPath.section) {
     case RecommendSection: {
@@ -472,7 +571,13 @@ void DiscoverTrackViewController::openTrack(qint64 trackId, qint64 thumbnail)
 void DiscoverTrackViewController::didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    if (isSectionAbsent(indexPath.section) || isSectionEmpty(indexPath.section))
+    if (isSectionAbsent(indexPath.section)) {
+        // A spinner does nothing; a failure or nothing-found row asks again.
+        if (m_absentState.at(indexPath.section) != AbsentState::Loading)
+            retrySection(indexPath.section);
+        return;
+    }
+    if (isSectionEmpty(indexPath.section))
         return;
     switch (indexPath.section) {
     case RecommendSection: {

@@ -11,6 +11,7 @@
 
 class QLineEdit;
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,7 +19,8 @@ class QLineEdit;
 // Cloud tracks to discover: the week's recommended tracks, hot albums and hot tracks near the
 // user, each section with a "更多" button to its full list. The last replies are kept in a
 // cache file so the page shows content at once; it refreshes on a pull and every 7200
-// heartbeat ticks.
+// heartbeat ticks. A section with nothing to show yet has one row: a spinner while its request
+// runs, else a failure (or, for the nearby tracks, a nothing-found) row with a retry button.
 class DiscoverTrackViewController : public KorvaViewController,
                                     public platform::TableViewDataSource,
                                     public platform::TableViewDelegate,
@@ -54,6 +56,14 @@ public:
     // The bar's search field; it never edits, a tap opens the global search.
     QLineEdit *searchBar() const { return m_searchBar; }
     void openGlobalSearch();
+
+    // What an absent section's one row shows.
+    enum class AbsentState { Loading, Failed, NothingNearby };
+    static inline const QString kSectionRetryButtonName = QStringLiteral("sectionRetryButton");
+
+    AbsentState absentState(int section) const { return m_absentState.at(section); }
+    // Shows the section's spinner again and sends its request once more.
+    void retrySection(int section);
 
     void requestNewData();
     void getHotNearbyTracks();
@@ -100,10 +110,15 @@ private:
     bool isSectionAbsent(int section) const;
     bool isSectionEmpty(int section) const;
     void openTrack(qint64 trackId, qint64 thumbnail);
+    void requestSection(int section);
+    // A failed reply only changes a section that has nothing to show; content stays.
+    void sectionRequestFailed(int section);
+    void setAbsentState(int section, AbsentState state);
 
     std::optional<QList<RecommandTrackInfo>> m_recommendedTrackList;
     std::optional<TrackAlbumList> m_hotAlbumList;
     std::optional<CloudTrackList> m_nearbyTrackList;
+    std::array<AbsentState, 3> m_absentState{AbsentState::Loading, AbsentState::Loading, AbsentState::Loading};
     std::unique_ptr<TrackAssistObject> m_trackAssistObject;
     quint64 m_count = 0;
     bool m_isTableviewAnimating = false;

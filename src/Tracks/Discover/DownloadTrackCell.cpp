@@ -24,7 +24,9 @@ DownloadTrackCell::DownloadTrackCell(const QString &reuseIdentifier, QWidget *pa
     m_progressBar = new QProgressBar(m_progressView);
     m_progressBar->setRange(0, 1000);
     m_progressBar->setTextVisible(false);
-    m_progressBar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: rgba(255,255,255,230); }"
+    // The track is white level 0.9 (a light grey), not white see-through, so an empty bar
+    // still shows on the white row.
+    m_progressBar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: rgb(230,230,230); }"
                                                 " QProgressBar::chunk { background: rgb(54,166,108); }"));
     m_progressLabel = new QLabel(content);
     m_progressLabel->setStyleSheet(QStringLiteral("color: rgb(85,85,85); font-size: 12px; background: transparent;"));

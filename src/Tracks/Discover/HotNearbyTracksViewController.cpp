@@ -47,6 +47,7 @@ void HotNearbyTracksViewController::searchAroundHotTracks(TrackAssistObject &, c
     ViewControllerProgress::stopLoading(this);
     stopPullControls();
     if (response.error()) {
+        showLoadFailureIfEmpty();
         const QString message = response.error()->message();
         QPointer<HotNearbyTracksViewController> self(this);
         platform::Dispatch::after(0.5, [self, message] {

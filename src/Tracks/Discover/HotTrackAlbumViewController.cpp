@@ -7,6 +7,10 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/BarItems.h"
 
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
 HotTrackAlbumViewController::HotTrackAlbumViewController(QObject *parent)
     : BasicTrackAlbumsViewController(parent)
 {
@@ -68,6 +72,37 @@ void HotTrackAlbumViewController::responseWithErrorType(AlbumAssistObject &, qin
         ViewControllerProgress::showMessageWithStatus(this, KRLocalizedString(QStringLiteral("网络不太给力哦")), 2);
     else if (!errMsg.isEmpty())
         ViewControllerProgress::showMessageWithStatus(this, errMsg, 3);
+    showLoadFailureIfEmpty();
+}
+
+QPushButton *HotTrackAlbumViewController::retryButton() const
+{
+    QWidget *footer = tableView() ? tableView()->tableFooterView() : nullptr;
+    return footer ? footer->findChild<QPushButton *>(QStringLiteral("loadFailedRetry")) : nullptr;
+}
+
+void HotTrackAlbumViewController::showLoadFailureIfEmpty()
+{
+    if (!albumArray().isEmpty())
+        return;
+    haveNoSearchData();
+    QWidget *footer = tableView()->tableFooterView();
+    if (QLabel *label = nothingFoundLabel())
+        label->setText(KRLocalizedString(BasicTracksViewController::kLoadFailedText));
+    auto *retry = new QPushButton(KRLocalizedString(QStringLiteral("重新加载")), footer);
+    retry->setObjectName(QStringLiteral("loadFailedRetry"));
+    retry->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); font-size: 14px; background: transparent;"
+                                        " border: 1px solid rgb(54,166,108); border-radius: 14px; }"));
+    retry->setGeometry((footer->width() - 96) / 2, (footer->height() - 30) / 2 + 40, 96, 28);
+    retry->show(); // the footer may already be on screen
+    QPointer<HotTrackAlbumViewController> self(this);
+    connect(retry, &QPushButton::clicked, this, [self] {
+        if (!self)
+            return;
+        ViewControllerProgress::startLoadingWithText(self.data(), KRLocalizedString(QStringLiteral("正在搜索...")));
+        self->startSearchAtPageIndex(1);
+    });
+    m_drag->setLoadMoreShown(false);
 }
 
 void HotTrackAlbumViewController::scrollViewWillBeginDragging(platform::ScrollView *scrollView)

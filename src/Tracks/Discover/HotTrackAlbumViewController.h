@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QPushButton;
+
 // The hot albums of the whole community, ten a page, with pull-to-refresh and load-more.
 class HotTrackAlbumViewController : public BasicTrackAlbumsViewController,
                                     public AlbumAssistObjectDelegate,
@@ -18,6 +20,8 @@ public:
 
     DragTableControls *dragControls() const { return m_drag.get(); }
     void startSearchAtPageIndex(qint64 page);
+    // The footer's retry button after a failed first load; null otherwise.
+    QPushButton *retryButton() const;
 
     void getHotTrackAlbumListFinished(AlbumAssistObject &object, const TrackAlbumList &albums) override;
     void responseWithErrorType(AlbumAssistObject &object, qint32 errorType, const QString &errMsg, quint64 page,
@@ -34,6 +38,9 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
+    // A failed request with no album shown: the reason and a retry of page 1 as the footer.
+    void showLoadFailureIfEmpty();
+
     std::unique_ptr<AlbumAssistObject> m_albumAssistObject;
     std::unique_ptr<DragTableControls> m_drag;
 };

@@ -44,6 +44,7 @@ void NearestTracksViewController::searchTracks(TrackAssistObject &, const std::o
     ViewControllerProgress::stopLoading(this);
     stopPullControls();
     if (response.error()) {
+        showLoadFailureIfEmpty();
         const QString message = response.error()->message();
         ViewControllerProgress::showMessage(this, message.isEmpty() ? KRLocalizedString(QStringLiteral("请求失败")) : message);
         return;

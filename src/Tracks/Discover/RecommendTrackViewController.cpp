@@ -37,8 +37,10 @@ void RecommendTrackViewController::getRecommendTracks(TrackAssistObject &, const
 {
     ViewControllerProgress::stopLoading(this);
     stopPullControls();
-    if (!response.isSuccess() || !tracks)
+    if (!response.isSuccess() || !tracks) {
+        showLoadFailureIfEmpty();
         return;
+    }
     applyPage(*tracks, false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Account/AccountManager.h"
 #include "Navigation/Districts/AreaDataManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -93,12 +94,31 @@ void TrackSearchResultViewController::viewDidLoad()
 void TrackSearchResultViewController::viewWillAppear(bool animated)
 {
     UIBaseTableViewController::viewWillAppear(animated);
+    // The keyword bar takes the system bar's place. A stack with the global bar configuration
+    // hides it through the screen hooks; any other stack would lay its bar over the keyword
+    // bar, so the screen hides it itself and gives it back when it goes.
+    platform::NavigationController *navigation = navigationController();
+    if (m_searchType == ByKeyword && navigation && !NavigationBarConfit::applyGlobalConfig(*navigation)
+        && !navigation->isNavigationBarHidden()) {
+        navigation->setNavigationBarHidden(true, animated);
+        m_hidBarItself = true;
+    }
     // Pages the map fetched went into the shared results; show them here too.
     if (isViewLoaded() && m_repliedOnce) {
         tableView()->reloadData();
         updateMapButton();
         if (loadMoreControl())
             loadMoreControl()->korvaneLoadMoreControlDidLoadAll(m_results->reachEnd(), tableView());
+    }
+}
+
+void TrackSearchResultViewController::viewWillDisappear(bool animated)
+{
+    UIBaseTableViewController::viewWillDisappear(animated);
+    if (m_hidBarItself) {
+        m_hidBarItself = false;
+        if (platform::NavigationController *navigation = navigationController())
+            navigation->setNavigationBarHidden(false, animated);
     }
 }
 

@@ -102,6 +102,7 @@ protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     void hidePopup();
@@ -118,6 +119,8 @@ private:
     qint64 m_sortType = 0;
     bool m_repliedOnce = false;
     bool m_popupShown = false;
+    // Set while this screen hid the bar of a stack that leaves its bar alone.
+    bool m_hidBarItself = false;
     TrackSearchResultViewControllerDelegate *m_delegate = nullptr;
     QPointer<SearchResultNaviBar> m_naviBar;
     QPointer<CustomSegmentView> m_toolBarView;

@@ -385,7 +385,7 @@ TEST_F(OpenUrlHelperTest, KmzAttachmentsReachStorageOnlyWhenTheImportIsConfirmed
     EXPECT_TRUE(storedTracks().isEmpty());
 
     QStringList keptPaths;
-    for (const QString folder : {QStringLiteral("Pack"), QStringLiteral("Pack_1")}) {
+    for (const QString &folder : {QStringLiteral("Pack"), QStringLiteral("Pack_1")}) {
         open(path);
         choose(QString::fromUtf8("导入兴趣点"));
         EXPECT_EQ(messages.last(), QString::fromUtf8("导入成功"));

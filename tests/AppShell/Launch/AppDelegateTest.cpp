@@ -136,6 +136,8 @@ protected:
 TEST_F(AppDelegateTest, LaunchRunsItsStepsInTheFixedOrder)
 {
     SettingManager::defaultManager().setKeepScreenWake(true);
+    // The process starts with the toolkit's own look; the launch installs the application's.
+    platform::Appearance::shared() = {};
     AppShellMessages messages;
     auto &defaults = UserDefaults::standardUserDefaults();
     // Each step with what it leaves behind; a step is done before the next one starts.
@@ -145,7 +147,10 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInTheFixedOrder)
         {"initFileDirectories", [] { return !gDocumentDirectory().isEmpty(); }},
         {"window", [&] { return m_delegate->window() && m_delegate->window()->isVisible(); }},
         {"urlCache", [] { return URLCache::sharedURLCache().isInstalled(); }},
-        {"appAppearanceConfig", [] { return platform::Appearance::shared().navigationBarTint == QColor(43, 154, 88); }},
+        {"appAppearanceConfig", [] {
+             const platform::Appearance &look = platform::Appearance::shared();
+             return look == platform::Appearance::applicationLook() && look.navigationBarTint == QColor(43, 154, 88);
+         }},
         {"publicDataInitial", [&] { return defaults.objectForKey(QStringLiteral("targetStep")).isValid(); }},
         {"heartBeat", [&] { return m_ticks == 1; }},
         {"configUmeng", nullptr},
@@ -160,8 +165,9 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInTheFixedOrder)
     m_delegate->setLaunchStepObserver([&](const QString &step) {
         const int index = int(seen.size());
         seen.append(step);
-        if (index == 0)
+        if (index == 0) {
             EXPECT_TRUE(messages.contains(QStringLiteral("APP START TO LAUNCH")));
+        }
         for (int i = 0; i < int(steps.size()); ++i) {
             if (!steps[i].done)
                 continue;
@@ -354,8 +360,9 @@ TEST_F(AppDelegateTest, TerminatingLogsTheExitAndWarnsOnlyWhileRecording)
         Application::sharedApplication().terminate();
         EXPECT_TRUE(messages.contains(QStringLiteral("Global.Exit"))) << c.why;
         EXPECT_EQ(m_notices.size(), c.wantNotice ? 1 : 0) << c.why;
-        if (c.wantNotice)
+        if (c.wantNotice) {
             EXPECT_TRUE(m_notices.first().contains(QStringLiteral("已停止运行"))) << c.why;
+        }
     }
 }
 

@@ -15,6 +15,20 @@
 
 namespace {
 
+// The texts of the overlays showing directly on view, oldest first.
+QStringList shownMessages(const QWidget *view)
+{
+    QStringList texts;
+    for (QObject *child : view->children()) {
+        auto *hud = qobject_cast<ProgressHUD *>(child);
+        if (!hud || !hud->isShown())
+            continue;
+        const auto *label = qobject_cast<const QLabel *>(hud->customView());
+        texts.append(label && !label->text().isEmpty() ? label->text() : hud->labelText());
+    }
+    return texts;
+}
+
 QList<ProgressHUD *> shownOverlays(const QWidget *view)
 {
     QList<ProgressHUD *> shown;
@@ -136,7 +150,35 @@ TEST_F(ViewProgressTest, RepeatedErrorIsSuppressedForTwoSecondsPerView)
     EXPECT_DOUBLE_EQ(ViewProgress::lastErrorMessageTime(&a), platform::Clock::currentTime());
     platform::Clock::advance(0.5);
     ViewProgress::displayErrorMessage(&a, QStringLiteral("另一个错误"), -1);
-    EXPECT_EQ(count(a), 2) << "a different text is always shown";
+    ASSERT_EQ(count(a), 1) << "a different text is always shown, in place of the last";
+    EXPECT_EQ(shownMessages(&a), QStringList{QStringLiteral("另一个错误")});
+}
+
+TEST_F(ViewProgressTest, ANewMessageTakesThePlaceOfTheOneShowing)
+{
+    QWidget *view = new QWidget(window.get());
+    view->setGeometry(window->rect());
+    view->show();
+    ViewProgress::startLoadingWithText(view, QStringLiteral("正在上传"));
+    QPointer<ProgressHUD> first = ViewProgress::showMessage(view, QStringLiteral("开始备份"), 5.0);
+    ASSERT_TRUE(first && first->isShown());
+    ViewProgress::showMessageWithStatus(view, QStringLiteral("云备份完毕!"), 1);
+    EXPECT_FALSE(first && first->isShown()) << "a status message replaces a plain one";
+    EXPECT_EQ(shownMessages(view), (QStringList{QStringLiteral("正在上传"), QStringLiteral("云备份完毕!")}))
+        << "the loading overlay is not a message and stays";
+
+    QPointer<ProgressHUD> plain = ViewProgress::showMessage(view, QStringLiteral("再来一条"));
+    EXPECT_EQ(shownMessages(view).last(), QStringLiteral("再来一条"));
+    EXPECT_EQ(shownMessages(view).size(), 2) << "and a plain one replaces a status message";
+    QWidget other;
+    other.resize(200, 200);
+    ViewProgress::showMessage(&other, QStringLiteral("别处"));
+    EXPECT_TRUE(plain && plain->isShown()) << "a message on another view leaves this one";
+    testing_support::renderToPng(*window, QStringLiteral("controls_message_replaced"));
+    advance(2.1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownMessages(view), QStringList{QStringLiteral("正在上传")});
+    ViewProgress::stopLoading(view);
 }
 
 TEST_F(ViewProgressTest, StatusMessagesFromAnyThreadAndRowsStayUnderTheOverlay)

@@ -28,10 +28,45 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
 using namespace main_map_testing;
 using platform::NotificationCenter;
 
 namespace {
+
+// The inked boxes of a value label's runs (the value, then its unit), laid out as the label
+// lays out its rich text, on one line and in x from the line's start.
+QList<QRectF> runInk(const QLabel *label, QList<int> *pixelSizes)
+{
+    QTextDocument document;
+    document.setDefaultFont(label->font());
+    document.setHtml(label->text());
+    document.size(); // lays the document out
+    QList<QRectF> boxes;
+    const QTextBlock block = document.begin();
+    const QTextLine line = block.layout()->lineAt(0);
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QFont font = fragment.charFormat().font();
+        // The ink starts after any leading space, which the box of the whole text would hold.
+        const QString text = fragment.text();
+        qsizetype blank = 0;
+        while (blank < text.size() && text.at(blank).isSpace())
+            ++blank;
+        const QFontMetricsF metrics(font);
+        QRectF ink = metrics.tightBoundingRect(text.mid(blank));
+        ink.translate(line.cursorToX(fragment.position() - block.position()) + metrics.horizontalAdvance(text.left(blank)),
+                      line.ascent());
+        boxes << ink;
+        pixelSizes->append(font.pixelSize());
+    }
+    return boxes;
+}
 
 quint64 pointsOnLine(const QList<std::shared_ptr<TrackPolyline>> &pieces)
 {
@@ -238,6 +273,51 @@ TEST_F(MainMapTest, PanelAndStripFiguresAreTheRecorders)
     drain();
     EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
     EXPECT_TRUE(panel->pauseBtn()->isVisible());
+}
+
+// The large figure and the four small ones show whole: each value line fits its label, no label
+// reaches out of its cell or into the title under it, and a unit never runs into the digits.
+TEST_F(MainMapTest, PanelFiguresShowWholeWithTheirUnitsApart)
+{
+    openMainMap();
+    feed(seconds++, 0);
+    screen->chooseTrackWithTypeId(8);
+    drain();
+    walk(40);
+    // Distance large; calorie, moving time, altitude and average speed in the grid.
+    SportTypeLocalSelHelper::saveTypeArray({0, 3, 1, 2, 7});
+    screen->trackRecordDetailOpen();
+    drain();
+    TrackRecordPannelViewController *panel = screen->dataRecordPannelVc();
+    ASSERT_TRUE(panel && panel->pannelDataView());
+    tick();
+    TrackRecordPannelDataView *area = panel->pannelDataView();
+    const QList<PannelViewItem *> cells = area->items();
+    ASSERT_EQ(cells.size(), 5);
+    for (int place = 0; place < cells.size(); ++place) {
+        SCOPED_TRACE(place);
+        const PannelViewItem *cell = cells[place];
+        const QLabel *value = cell->itemLab();
+        QList<int> sizes;
+        const QList<QRectF> ink = runInk(value, &sizes);
+        ASSERT_EQ(ink.size(), 2) << value->text().toStdString();
+        EXPECT_EQ(sizes.first(), place == 0 ? 98 : 32) << "the Part's value font for a 667-point screen";
+        EXPECT_GE(value->height(), sizes.first()) << "the label is as tall as its font";
+        EXPECT_GE(value->height(), value->sizeHint().height()) << "the whole line fits, nothing is cut";
+        EXPECT_LE(value->sizeHint().width(), value->width());
+        EXPECT_TRUE(cell->rect().contains(value->geometry())) << "the cell does not clip its value";
+        EXPECT_TRUE(area->rect().contains(cell->geometry())) << "the area does not clip the cell";
+        EXPECT_FALSE(value->geometry().intersects(cell->unitLab()->geometry())) << "the value stays above its title";
+        EXPECT_EQ(cell->geometry().bottom(), cell->frame().bottom()) << "the cell keeps the bottom of its frame";
+        const double gap = ink[1].left() - ink[0].right();
+        if (cell->unitText().startsWith(u':'))
+            EXPECT_GT(gap, 0) << "the seconds follow the clock without touching it";
+        else
+            EXPECT_GE(gap, 0.3 * sizes[1]) << "a space between the digits and " << cell->unitText().toStdString();
+    }
+    EXPECT_EQ(cells[0]->unitText(), QStringLiteral("m"));
+    EXPECT_TRUE(cells[2]->unitText().startsWith(u':')) << "the moving time's seconds";
+    testing_support::renderToPng(*panel->navigationController()->view(), QStringLiteral("Map/TrackRecordPannelViewController-figures"));
 }
 
 // Points of a chunk: the 2,500th slot starts a new chunk with the old one's last point.

@@ -2,6 +2,7 @@
 
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Menus/MenuButton.h"
+#include "Controls/Overlays/GuideMainView.h"
 #include "Core/Setting/SettingManager.h"
 #include "Core/Setting/WebServiceSettings.h"
 #include "Map/AnnotationViews/NorthCornorAnnotation.h"
@@ -94,6 +95,42 @@ TEST_F(MainMapTest, FiguresBeforeAnyDistanceAndOutsideTheRanges)
     const RecordingDataItem pace = RecordingDataItems::itemOfKind(RecordingDataItems::AverageMovingPace, r);
     EXPECT_EQ(pace.value, QStringLiteral("--"));
     EXPECT_TRUE(pace.unit.isEmpty());
+}
+
+TEST_F(MainMapTest, TheStartGuideCoveredBeforeItWasSeenComesBack)
+{
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setBool(false, kGuideToStartDefault);
+    openMainMap();
+    QWidget *host = screen->navigationController()->view();
+    auto guides = [&] {
+        QList<GuideMainView *> shown;
+        for (GuideMainView *guide : host->findChildren<GuideMainView *>())
+            if (guide->isVisible())
+                shown << guide;
+        return shown;
+    };
+    ASSERT_EQ(guides().size(), 1);
+    EXPECT_TRUE(defaults.boolForKey(kGuideToStartDefault));
+
+    // Another screen covers the map before the user looked: the guide is not spent.
+    tabs->setSelectedIndex(1);
+    drain();
+    EXPECT_FALSE(defaults.boolForKey(kGuideToStartDefault));
+    tabs->setSelectedIndex(0);
+    drain();
+    ASSERT_EQ(guides().size(), 1) << "shown again when the map is back";
+
+    // Once tapped away (what its tap does) it stays away.
+    guides().first()->removeFromfatherView();
+    drain();
+    EXPECT_TRUE(guides().isEmpty());
+    tabs->setSelectedIndex(1);
+    drain();
+    tabs->setSelectedIndex(0);
+    drain();
+    EXPECT_TRUE(defaults.boolForKey(kGuideToStartDefault));
+    EXPECT_TRUE(guides().isEmpty());
 }
 
 TEST_F(MainMapTest, FullScreenFadesTheControlsAndFollowsItsSetting)

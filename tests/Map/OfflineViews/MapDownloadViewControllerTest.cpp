@@ -1,4 +1,5 @@
 #include "OfflineViewsTestSupport.h"
+#include "../MapDrawingTestSupport.h"
 
 #include "Base/Network/InternetReachability.h"
 #include "Map/Offline/MapAreaDownloadTaskProvider.h"
@@ -74,11 +75,21 @@ TEST_F(MapDownloadViewControllerTest, AnAreaDrawnOnTheMapBecomesATaskWhoseTilesA
     auto *drawing = qobject_cast<MapAreaSelectionViewController *>(presentedTop(list));
     ASSERT_NE(drawing, nullptr);
     EXPECT_EQ(drawing->areaType(), MapAreaSelectionViewController::Tiles);
-    for (const Coordinate &corner : triangle())
-        drawing->addRedPoint(corner);
+    // The user first moves the map to the valley, then taps its corners.
+    KRMapView *map = drawing->mapView();
+    ASSERT_NE(map, nullptr);
+    map->setRegion(map->regionThatFits({{40.05, 116.05}, {0.03, 0.03}}));
+    QCoreApplication::processEvents();
+    for (const Coordinate &corner : triangle()) {
+        const QPointF at = map->convertCoordinateToPointToView(corner, map);
+        ASSERT_TRUE(QRectF(map->rect()).contains(at)) << "each corner is in sight before it is tapped";
+        drawing->onClickedMapBlank(map, map->convertPointToCoordinateFromView(at, map));
+    }
     EXPECT_EQ(drawing->pointArray().size(), 3);
     EXPECT_TRUE(drawing->hasPolygon());
     EXPECT_TRUE(drawing->hasClosingEdge());
+    // Two edges, the dashed closing one and the filled area's outline.
+    map_drawing_testing::expectLinesDrawn(*map, 4);
     testing_support::renderToPng(*window(), QStringLiteral("Map/OfflineViews/MapAreaSelectionViewController-drawn"));
 
     drawing->okButtonTapped();

@@ -12,19 +12,13 @@ using AppearanceTest = UiTest;
 
 TEST_F(AppearanceTest, ControlsTakeTheLookSetBeforeTheyAreMade)
 {
+    Appearance::shared() = {}; // the toolkit's own look, as before start-up sets one
     NavigationBar before;
     Switch offBefore;
     const QColor barBefore = before.barTintColor();
     EXPECT_FALSE(offBefore.tintColor().isValid()) << "no outline by default";
 
-    Appearance &look = Appearance::shared();
-    look.navigationBarTint = QColor(43, 154, 88);
-    look.navigationTint = QColor(Qt::white);
-    look.navigationTitleColor = QColor(Qt::white);
-    look.tableCellTint = QColor(54, 166, 108);
-    look.tableBackground = QColor(239, 239, 244);
-    look.switchTint = QColor(54, 166, 108);
-    look.switchOnTint = QColor(54, 166, 108);
+    Appearance::shared() = Appearance::applicationLook();
 
     NavigationBar bar;
     EXPECT_EQ(bar.barTintColor(), QColor(43, 154, 88));
@@ -44,4 +38,20 @@ TEST_F(AppearanceTest, ControlsTakeTheLookSetBeforeTheyAreMade)
     // A control's own setter still wins over the look.
     bar.setBarTintColor(Qt::black);
     EXPECT_EQ(bar.barTintColor(), QColor(Qt::black));
+}
+
+// Every test starts from the application's look, so the screens it renders look as they do for a
+// user; what a test changes in the look is gone after it, and the toolkit's default is back.
+TEST_F(AppearanceTest, EachTestStartsFromTheApplicationsLook)
+{
+    EXPECT_EQ(Appearance::shared(), Appearance::applicationLook());
+    NavigationBar bar;
+    EXPECT_EQ(bar.barTintColor(), QColor(43, 154, 88));
+    EXPECT_EQ(bar.titleColor(), QColor(Qt::white));
+
+    Appearance::shared().navigationBarTint = QColor(Qt::red);
+    TearDown();
+    EXPECT_EQ(Appearance::shared(), Appearance{});
+    SetUp();
+    EXPECT_EQ(Appearance::shared(), Appearance::applicationLook());
 }

@@ -3,11 +3,15 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/CollectionView.h"
+#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/PageControl.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/Stepper.h"
 #include "Platform/UI/Switch.h"
 #include "Platform/UI/Window.h"
+#include "support/TestUtilities.h"
+
+#include <QImage>
 
 using namespace platform;
 using ui_testing::tap;
@@ -60,6 +64,65 @@ TEST_F(ControlsTest, SegmentedControlReportsOnlyUserChanges)
     EXPECT_EQ(control->selectedSegmentIndex(), 1) << "the selection follows its segment";
     control->setSelectedSegmentIndex(7);
     EXPECT_EQ(control->selectedSegmentIndex(), SegmentedControl::kNoSegment);
+}
+
+// Pixels of image inside rect within a small distance of colour.
+int pixelsNear(const QImage &image, const QRect &rect, const QColor &colour)
+{
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
+                    + std::abs(pixel.blue() - colour.blue()) < 40)
+                ++count;
+        }
+    return count;
+}
+
+// On the green bar of the application's look the control is white: white titles on the bar, the
+// chosen segment filled white with its title in the bar's green. Off a bar it keeps its own tint.
+TEST_F(ControlsTest, SegmentedControlOnTheBarIsReadable)
+{
+    const QColor barGreen(43, 154, 88);
+    NavigationBar bar;
+    NavigationItem item;
+    auto *control = new SegmentedControl({QStringLiteral("本地"), QStringLiteral("云端"), QStringLiteral("专辑")});
+    control->resize(225, 29);
+    control->setSelectedSegmentIndex(0);
+    item.setTitleView(control);
+    bar.setItem(&item, {});
+    bar.show();
+    ASSERT_EQ(bar.barTintColor(), barGreen) << "the fixture gives the application's look";
+    ASSERT_EQ(control->parentWidget(), &bar);
+
+    EXPECT_EQ(control->tintColor(), QColor(Qt::white));
+    EXPECT_EQ(control->titleColorForSegment(0), barGreen) << "the chosen title shows the bar through the fill";
+    EXPECT_EQ(control->titleColorForSegment(1), QColor(Qt::white));
+    control->setEnabled(false, 2);
+    EXPECT_EQ(control->titleColorForSegment(2), QColor(255, 255, 255, 100));
+
+    // What is drawn: green title pixels inside the white chosen segment, white ones on the bar.
+    const QImage image = control->grab().toImage();
+    const QRect chosen = control->segmentRect(0).adjusted(4, 4, -4, -4);
+    const QRect other = control->segmentRect(1).adjusted(4, 4, -4, -4);
+    EXPECT_GT(pixelsNear(image, chosen, Qt::white), chosen.width() * chosen.height() / 2) << "the fill";
+    EXPECT_GT(pixelsNear(image, chosen, barGreen), 10) << "the chosen title";
+    EXPECT_GT(pixelsNear(image, other, Qt::white), 10) << "the other titles";
+    testing_support::renderToPng(bar, QStringLiteral("Platform/SegmentedControl-onBar"));
+
+    // A tint of its own wins; the chosen title still takes the bar's colour.
+    control->setTintColor(QColor(54, 166, 108));
+    EXPECT_EQ(control->tintColor(), QColor(54, 166, 108));
+    EXPECT_EQ(control->titleColorForSegment(0), barGreen);
+
+    // Off a bar: the default tint, a white title on the chosen segment.
+    SegmentedControl plain({QStringLiteral("A"), QStringLiteral("B")}, &window);
+    plain.setSelectedSegmentIndex(1);
+    EXPECT_EQ(plain.tintColor(), QColor(0, 122, 255));
+    EXPECT_EQ(plain.titleColorForSegment(1), QColor(Qt::white));
+    EXPECT_EQ(plain.titleColorForSegment(0), QColor(0, 122, 255));
+    EXPECT_FALSE(plain.titleColorForSegment(5).isValid());
 }
 
 TEST_F(ControlsTest, PageControlStepsTowardsTheTap)

@@ -163,8 +163,9 @@ TEST_F(BouncedViewTest, ActionsArePlacedEightAPage)
         EXPECT_EQ(popup->pageControl() != nullptr, c.pageControl) << c.count;
         const int W = popup->width();
         EXPECT_EQ(popup->cellAt(5)->geometry().topLeft(), QPoint(qRound(0.25 * W), 70)) << "second row, second column";
-        if (c.count == 9)
+        if (c.count == 9) {
             EXPECT_EQ(popup->pageControl()->numberOfPages(), 2);
+        }
         delete popup;
     }
     auto *popup = new BouncedView(actions(10));

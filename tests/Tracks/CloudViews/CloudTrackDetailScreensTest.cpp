@@ -1,5 +1,6 @@
 #include "Points/Marks/MarkPointViewController.h"
 #include "CloudScreensFixture.h"
+#include "../../Map/MapDrawingTestSupport.h"
 
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Views/BottomClickView.h"
@@ -88,6 +89,8 @@ TEST_F(CloudTrackDetailTest, ATrackIsFetchedAndUnlocksTheTabsAndTheMenu)
     EXPECT_EQ(map->fullScreenRightItems().mid(0, 3), map->normalRightItems());
     EXPECT_FALSE(TrackDataManager::manager()->trackInfoByTrackOrSportID(31, KorvaTrackInfo::StoreMarkTrack))
         << "opening stores nothing";
+    ASSERT_TRUE(map->mapView());
+    map_drawing_testing::expectLinesDrawn(*map->mapView(), -1);
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/CloudTrackDetailTransitionViewController"));
 
     // The info tab reads the server's privacy; the owner's menu built afterwards follows it.

@@ -1,6 +1,7 @@
 #include "CloudScreensFixture.h"
 #include "Tracks/List/TrackListImages.h"
 
+#include "Controls/Overlays/LoadingViewHUD.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/SegmentedControl.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QUrlQuery>
 
+#include <optional>
+
 namespace {
 
 QUrlQuery lastQuery(testing_support::LoopbackHttpServer &server, const QString &path)
@@ -32,6 +35,15 @@ QList<qint64> idsOf(const QList<KorvaTrackInfoPtr> &tracks)
     for (const auto &track : tracks)
         ids.append(track->trackId());
     return ids;
+}
+
+// A loading overlay with its spinner anywhere in the window.
+bool spinnerShown(const QWidget *window)
+{
+    for (const ProgressHUD *hud : window->findChildren<ProgressHUD *>())
+        if (hud->isVisible() && hud->mode() == ProgressHUD::Mode::Indeterminate)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -90,6 +102,81 @@ TEST_F(CloudTrackListTest, AFailedPageKeepsTheListAndSaysWhy)
     list->refreshList();
     ASSERT_TRUE(waitUntil([&] { return testing_support::shownMessages(m_window.get()).contains(QStringLiteral("服务器忙")); }));
     EXPECT_EQ(idsOf(list->items()), (QList<qint64>{1, 2}));
+}
+
+// What the list shows in place of rows: the title, and the button when a tap at its centre
+// reaches it.
+struct InPlaceOfRows
+{
+    QString title;
+    QPushButton *button = nullptr;
+};
+
+static InPlaceOfRows inPlaceOfRows(NewCloudTrackViewController *list, QWidget *window)
+{
+    InPlaceOfRows shown;
+    EmptyDataSetView *empty = EmptyDataSetView::setViewInView(list->tableView());
+    if (!empty || !empty->isVisible())
+        return shown;
+    shown.title = empty->titleLabel()->isVisible() ? empty->title() : QString();
+    auto *button = empty->findChild<QPushButton *>(NewCloudTrackViewController::kRefreshButtonName);
+    if (button && button->isVisible()
+        && window->childAt(button->mapTo(window, button->rect().center())) == button
+        && button->y() > empty->titleLabel()->geometry().bottom())
+        shown.button = button;
+    return shown;
+}
+
+TEST_F(CloudTrackListTest, AFailedFirstLoadShowsTheFailureWithAReloadNotAnEmptyCloud)
+{
+    const struct { const char *name; bool closedPort; } cases[] = {{"answers 500", false}, {"cannot be reached", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server().routeJson("GET", "/reqmytracks", QVariantMap{{"errCode", 1}}, 500);
+        std::optional<testing_support::LoopbackHttpServer> gone;
+        if (c.closedPort) {
+            gone.emplace();
+            ASSERT_TRUE(gone->listen());
+            pointEnvironmentAt(*gone);
+            gone.reset(); // its port now refuses every connection
+        }
+        NewCloudTrackViewController *list = openCloudPage();
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(waitUntil([&] { return !spinnerShown(m_window.get()) && inPlaceOfRows(list, m_window.get()).button; }))
+            << "the spinner ends in the failure";
+        InPlaceOfRows shown = inPlaceOfRows(list, m_window.get());
+        EXPECT_EQ(shown.title, QStringLiteral("加载失败,请检查网络连接设置")) << "not \"您的云端还没有轨迹\"";
+        EXPECT_EQ(shown.button->text(), QStringLiteral("重新加载"));
+        EXPECT_TRUE(list->items().isEmpty());
+        if (c.closedPort) {
+            // A reload that fails again comes back to the failure, not to a spinner.
+            shown.button->click();
+            ASSERT_TRUE(waitUntil([&] { return !spinnerShown(m_window.get()) && inPlaceOfRows(list, m_window.get()).button; }));
+            EXPECT_EQ(inPlaceOfRows(list, m_window.get()).title, QStringLiteral("加载失败,请检查网络连接设置"));
+            pointEnvironmentAt(server());
+            continue;
+        }
+        testing_support::renderToPng(*m_window, QStringLiteral("Tracks/NewCloudTrackViewController-failed"));
+
+        // The reload asks again behind the overlay and the rows replace the failure.
+        server().routeJson("GET", "/reqmytracks", listReply(1, 2));
+        const qsizetype asked = server().requestsTo("/reqmytracks").size();
+        shown.button->click();
+        EXPECT_TRUE(spinnerShown(m_window.get())) << "the tap is seen to do something";
+        ASSERT_TRUE(waitUntil([&] { return list->items().size() == 2; }));
+        EXPECT_EQ(server().requestsTo("/reqmytracks").size(), asked + 1);
+        EXPECT_TRUE(inPlaceOfRows(list, m_window.get()).title.isEmpty());
+        EXPECT_FALSE(spinnerShown(m_window.get()));
+
+        // A real empty reply is the empty cloud, with its refresh.
+        server().routeJson("GET", "/reqmytracks", listReply(1, 0));
+        list->refreshList();
+        ASSERT_TRUE(waitUntil([&] { return list->items().isEmpty(); }));
+        shown = inPlaceOfRows(list, m_window.get());
+        EXPECT_EQ(shown.title, QStringLiteral("您的云端还没有轨迹"));
+        ASSERT_TRUE(shown.button);
+        EXPECT_EQ(shown.button->text(), QStringLiteral("刷新"));
+    }
 }
 
 TEST_F(CloudTrackListTest, SortOrderAndTypeFilterShapeTheRequest)

@@ -1,9 +1,16 @@
 #include "DiscoverFixture.h"
 
 #include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Tracks/Discover/HotNearbyTracksViewController.h"
 #include "Tracks/Discover/HotTrackAlbumViewController.h"
+#include "Tracks/Discover/NearestTracksViewController.h"
+#include "Tracks/Discover/RecommendTrackViewController.h"
 
 #include <QLabel>
+#include <QPushButton>
+
+#include <functional>
 
 using testing_support::shownMessages;
 
@@ -64,4 +71,71 @@ TEST_F(DiscoverListsTest, HotAlbumsSayWhyARefreshFailedAndKeepTheirRows)
     screen->dragControls()->triggerRefresh();
     ASSERT_TRUE(waitUntil([&] { return shownMessages(m_window.get()).contains(QStringLiteral("网络不太给力哦")); }));
     EXPECT_EQ(screen->albumArray().size(), 4);
+}
+
+TEST_F(DiscoverListsTest, FullListsThatFailFirstSayWhyAndRetryUntilTheRowsCome)
+{
+    // Each list's screen, its path, the rows it holds, and its failure footer.
+    struct Footer
+    {
+        QLabel *tips = nullptr;
+        QPushButton *retry = nullptr;
+    };
+    struct Case
+    {
+        const char *name;
+        const char *path;
+        QVariantMap good;
+        std::function<platform::ViewController *()> make;
+        std::function<int(platform::ViewController *)> rows;
+        std::function<Footer(platform::ViewController *)> footer;
+    };
+    auto tracks = [](platform::ViewController *screen) {
+        auto *list = static_cast<BasicTracksViewController *>(screen);
+        return Footer{list->tipsLabel(), list->retryButton()};
+    };
+    auto trackRows = [](platform::ViewController *screen) {
+        auto *list = static_cast<BasicTracksViewController *>(screen);
+        return list->numberOfRowsInSection(list->tableView(), 0);
+    };
+    const Case cases[] = {
+        {"hot albums", "/hotTrackAlbumList", albumsReply(1, 3), [] { return new HotTrackAlbumViewController; },
+         [](platform::ViewController *screen) {
+             auto *list = static_cast<HotTrackAlbumViewController *>(screen);
+             return list->numberOfRowsInSection(list->tableView(), 0);
+         },
+         [](platform::ViewController *screen) {
+             auto *list = static_cast<HotTrackAlbumViewController *>(screen);
+             return Footer{list->nothingFoundLabel(), list->retryButton()};
+         }},
+        {"recommended", "/reqrecommendedtrack", tracksReply(1, 3), [] { return new RecommendTrackViewController; }, trackRows, tracks},
+        {"hot nearby", "/aroundHotTrack", tracksReply(1, 3), [] { return new HotNearbyTracksViewController; }, trackRows, tracks},
+        {"nearest", "/tracksearch", tracksReply(1, 3), [] { return new NearestTracksViewController; }, trackRows, tracks},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearRequests();
+        server().routeJson("GET", c.path, QVariantMap{{"errCode", 1}}, 500);
+        platform::ViewController *screen = c.make();
+        show(screen);
+        ASSERT_TRUE(waitUntil([&] { return c.footer(screen).retry != nullptr; }, 5000)) << "a failure offers a retry";
+        EXPECT_FALSE(ViewControllerProgress::isLoading(screen)) << "no spinner stays";
+        Footer footer = c.footer(screen);
+        ASSERT_TRUE(footer.tips);
+        EXPECT_EQ(footer.tips->text(), QStringLiteral("加载失败,请检查网络连接设置"));
+        EXPECT_TRUE(footer.retry->isVisibleTo(screen->view()));
+        EXPECT_TRUE(footer.tips->parentWidget()->rect().contains(footer.retry->geometry())) << "the button lies inside its footer";
+        EXPECT_FALSE(footer.tips->geometry().intersects(footer.retry->geometry()));
+        testing_support::renderToPng(*m_window, QStringLiteral("Tracks/%1-failed").arg(QString::fromUtf8(screen->metaObject()->className())));
+
+        // A retry that fails again keeps the footer; one that succeeds shows the rows.
+        footer.retry->click();
+        ASSERT_TRUE(waitUntil([&] { return server().requestsTo(c.path).size() == 2 && !ViewControllerProgress::isLoading(screen); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return c.footer(screen).retry != nullptr; }, 5000));
+        server().routeJson("GET", c.path, c.good);
+        c.footer(screen).retry->click();
+        ASSERT_TRUE(waitUntil([&] { return c.rows(screen) == 3; }, 5000));
+        EXPECT_FALSE(c.footer(screen).retry) << "the rows replace the failure";
+        EXPECT_FALSE(c.footer(screen).tips && c.footer(screen).tips->isVisibleTo(screen->view()));
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/BarItems.h"
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/CloudViews/TrackCell.h"
@@ -12,6 +13,7 @@
 #include "Tracks/Discover/NearestTracksViewController.h"
 #include "Tracks/Discover/RecommendTrackViewController.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -41,6 +43,33 @@ protected:
         auto *page = new DiscoverTrackViewController;
         m_navigation = show(page);
         return page;
+    }
+    // What the one row of a section without content shows: a turning spinner, or a message
+    // with a visible retry button.
+    struct AbsentRow
+    {
+        bool spinning = false;
+        QString message;
+        QPushButton *retry = nullptr;
+    };
+    static AbsentRow absentRow(DiscoverTrackViewController *page, int section)
+    {
+        AbsentRow row;
+        // Rows off screen have no cell; bring the row in first.
+        page->tableView()->scrollToRowAtIndexPath({section, 0}, platform::TableView::ScrollPosition::None, false);
+        QApplication::processEvents();
+        platform::TableViewCell *cell = page->tableView()->cellForRowAtIndexPath({section, 0});
+        if (!cell || !cell->isVisible())
+            return row;
+        for (auto *indicator : cell->findChildren<platform::ActivityIndicatorView *>())
+            row.spinning = row.spinning || (indicator->isVisible() && indicator->isAnimating());
+        for (QLabel *label : cell->contentView()->findChildren<QLabel *>())
+            if (label->isVisible() && !label->text().isEmpty() && label->parentWidget() == cell->contentView())
+                row.message = label->text();
+        auto *retry = cell->findChild<QPushButton *>(DiscoverTrackViewController::kSectionRetryButtonName);
+        if (retry && retry->isVisible() && retry->parentWidget()->rect().contains(retry->geometry()))
+            row.retry = retry;
+        return row;
     }
     platform::NavigationController *m_navigation = nullptr;
 };
@@ -96,6 +125,70 @@ TEST_F(DiscoverPageTest, FirstOpeningShowsLoadingRowsThenEachSectionAndCachesThe
     server().releaseHeld();
 }
 
+TEST_F(DiscoverPageTest, AFailingServerTurnsEachSpinnerIntoARetryRowAndRetryFillsTheSection)
+{
+    const struct { const char *name; bool closedPort; } cases[] = {{"answers 500", false}, {"cannot be reached", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(DiscoverTrackViewController::cacheFilePath());
+        server().clearRequests();
+        for (const char *path : {"/recommandTracks", "/hotTrackAlbumList", "/aroundHotTrack"})
+            server().routeJson("GET", path, QVariantMap{{"errCode", 1}}, 500);
+        std::optional<testing_support::LoopbackHttpServer> gone;
+        if (c.closedPort) {
+            gone.emplace();
+            ASSERT_TRUE(gone->listen());
+            pointEnvironmentAt(*gone);
+            gone.reset(); // its port now refuses every connection
+        }
+        DiscoverTrackViewController *page = openPage();
+        if (c.closedPort)
+            pointEnvironmentAt(server()); // the page's requests keep the closed base
+        ASSERT_TRUE(waitUntil([&] {
+            for (int section = 0; section < 3; ++section)
+                if (absentRow(page, section).spinning || !absentRow(page, section).retry)
+                    return false;
+            return true;
+        }, 5000)) << "every section stops its spinner";
+        for (int section = 0; section < 3; ++section) {
+            const AbsentRow row = absentRow(page, section);
+            EXPECT_EQ(row.message, QStringLiteral("加载失败,请检查网络连接设置")) << section;
+            EXPECT_EQ(page->heightForHeaderInSection(page->tableView(), section), 44) << "the header stays with its more button";
+        }
+        EXPECT_FALSE(page->recommendedTrackList() || page->hotAlbumList() || page->nearbyTrackList());
+        settle(0.5);
+        testing_support::renderToPng(*m_window, QStringLiteral("Tracks/DiscoverTrackViewController-failed"));
+
+        if (c.closedPort)
+            continue; // the page's requests keep the closed port
+        // Retrying one section asks for that section only and fills it; the others keep their retry rows.
+        routeAll(2, 3, 2);
+        absentRow(page, DiscoverTrackViewController::AlbumSection).retry->click();
+        EXPECT_TRUE(absentRow(page, DiscoverTrackViewController::AlbumSection).spinning || page->hotAlbumList()) << "the retried section loads again";
+        ASSERT_TRUE(waitUntil([&] { return page->hotAlbumList().has_value(); }, 5000));
+        EXPECT_EQ(page->numberOfRowsInSection(page->tableView(), DiscoverTrackViewController::AlbumSection), 3);
+        EXPECT_EQ(server().requestsTo("/hotTrackAlbumList").size(), 2);
+        EXPECT_EQ(server().requestsTo("/aroundHotTrack").size(), 1);
+        EXPECT_TRUE(absentRow(page, DiscoverTrackViewController::NearbySection).retry);
+
+        // Tapping a failure row retries too, and a pull asks again for the rest.
+        page->didSelectRowAtIndexPath(page->tableView(), {DiscoverTrackViewController::NearbySection, 0});
+        ASSERT_TRUE(waitUntil([&] { return page->nearbyTrackList().has_value(); }, 5000));
+        page->dragControls()->triggerRefresh();
+        ASSERT_TRUE(waitUntil([&] { return page->recommendedTrackList().has_value(); }, 5000));
+        EXPECT_EQ(page->numberOfRowsInSection(page->tableView(), DiscoverTrackViewController::RecommendSection), 2);
+
+        // With content shown, a failed refresh keeps it.
+        for (const char *path : {"/recommandTracks", "/hotTrackAlbumList", "/aroundHotTrack"})
+            server().routeJson("GET", path, QVariantMap{{"errCode", 1}}, 500);
+        page->dragControls()->triggerRefresh();
+        ASSERT_TRUE(waitUntil([&] { return server().requestsTo("/hotTrackAlbumList").size() == 4; }));
+        settle(0.5);
+        EXPECT_EQ(page->numberOfRowsInSection(page->tableView(), DiscoverTrackViewController::AlbumSection), 3);
+        EXPECT_FALSE(absentRow(page, DiscoverTrackViewController::AlbumSection).retry);
+    }
+}
+
 TEST_F(DiscoverPageTest, EmptyRepliesHideTheirSectionsButAnEmptyNearbyReplyKeepsIt)
 {
     routeAll(0, 0, 0);
@@ -108,8 +201,16 @@ TEST_F(DiscoverPageTest, EmptyRepliesHideTheirSectionsButAnEmptyNearbyReplyKeeps
         EXPECT_EQ(page->viewForHeaderInSection(table, section), nullptr);
     }
     settle(0.2);
-    EXPECT_FALSE(page->nearbyTrackList()) << "no nearby track keeps the loading row";
+    EXPECT_FALSE(page->nearbyTrackList()) << "no nearby track keeps the section's one row";
     EXPECT_EQ(page->numberOfRowsInSection(table, 2), 1);
+    const AbsentRow row = absentRow(page, 2);
+    EXPECT_FALSE(row.spinning) << "nothing found is said, not loaded for ever";
+    EXPECT_EQ(row.message, QStringLiteral("附近暂无热门轨迹"));
+    ASSERT_TRUE(row.retry);
+    server().routeJson("GET", "/aroundHotTrack", tracksReply(300, 2));
+    row.retry->click();
+    ASSERT_TRUE(waitUntil([&] { return page->nearbyTrackList().has_value(); }, 5000));
+    EXPECT_EQ(page->numberOfRowsInSection(table, 2), 2);
 }
 
 TEST_F(DiscoverPageTest, RefreshesOnTheTickAfter7200AndAPullRestartsTheCount)

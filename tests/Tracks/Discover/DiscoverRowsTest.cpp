@@ -141,6 +141,28 @@ TEST_F(DiscoverRowsTest, DownloadRowFollowsItsOwnTaskOnly)
     EXPECT_EQ(cell.titleLabel()->text(), second->trackName());
 }
 
+TEST_F(DiscoverRowsTest, DownloadRowBarShowsItsTrackBeforeAnyProgress)
+{
+    DownloadTrackTaskInfoPtr task = DownloadTrackTaskInfo::initWithTrackInfo(cloudTrack(1000), false);
+    task->setTaskStatus(DownloadTrackTaskInfo::Downloading);
+    task->setProgress(0);
+    DownloadTrackCell cell;
+    cell.resize(375, 70);
+    cell.setTrackTaskInfo(task);
+    EXPECT_EQ(cell.progressLabel()->text(), QStringLiteral("0.00%"));
+
+    // Sampled in the bar's middle and just above it inside the progress view: at 0 % the
+    // light grey track must still stand out from the white row.
+    const QImage row = cell.grab().toImage();
+    const QRect bar(cell.progressBar()->mapTo(&cell, QPoint(0, 0)), cell.progressBar()->size());
+    ASSERT_GT(bar.width(), 100);
+    const QColor track = row.pixelColor(row.devicePixelRatio() * bar.center());
+    const QColor around = row.pixelColor(row.devicePixelRatio() * QPoint(bar.center().x(), bar.top() - 8));
+    EXPECT_GE(around.lightness() - track.lightness(), 20)
+        << "track " << track.name().toStdString() << " on " << around.name().toStdString();
+    EXPECT_EQ(track.red(), track.green()) << "a grey, not a tint";
+}
+
 TEST_F(DiscoverRowsTest, DownloadRowShowsFailureAndItsStopControlTakesTheTaskOut)
 {
     server().route("GET", "/downtrack2", [](const HttpRequestRecord &) { return HttpResponse::text("602", "text/plain"); });

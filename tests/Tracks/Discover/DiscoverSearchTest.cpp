@@ -13,6 +13,9 @@
 #include "Tracks/Discover/TrackMapSeachItemView.h"
 #include "Tracks/Discover/TrackSearchMapResultViewController.h"
 #include "Tracks/Discover/TrackSearchResultViewController.h"
+#include <QLineEdit>
+#include "Controls/Search/SearchResultNaviBar.h"
+#include "Platform/Foundation/Localization.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -97,6 +100,20 @@ TEST_F(DiscoverSearchTest, ResultsPageThroughListAndMapWithoutDuplicatesOrGaps)
     ASSERT_TRUE(waitUntil([&] { return list->items().size() == 10; }));
     EXPECT_FALSE(list->results()->reachEnd()) << "a full page may have more behind it";
     ASSERT_TRUE(list->mapButton() && list->mapButton()->isVisible());
+    // The keyword bar spans the top over the filter bar, holding the searched text.
+    SearchResultNaviBar *bar = list->naviBar();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(QRect(bar->mapTo(m_window.get(), QPoint(0, 0)), bar->size()), QRect(0, 0, 375, 64));
+    EXPECT_EQ(bar->textField()->text(), QStringLiteral("西山"));
+    EXPECT_TRUE(bar->textField()->isVisible());
+    EXPECT_EQ(bar->textField()->placeholderText(), KRLocalizedString(QStringLiteral("seach-placeholder")));
+    EXPECT_EQ(list->toolBarView()->mapTo(m_window.get(), QPoint(0, 0)), QPoint(0, 64));
+    EXPECT_EQ(list->tableView()->mapTo(m_window.get(), QPoint(0, 0)).y(), 108);
+    QWidget *atTop = m_window->childAt(QPoint(300, 10));
+    while (atTop && atTop != bar)
+        atTop = atTop->parentWidget();
+    EXPECT_EQ(atTop, bar) << "nothing covers the bar";
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/TrackSearchResultViewController"));
 
     list->mapButtonClick();

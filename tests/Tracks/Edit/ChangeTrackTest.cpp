@@ -1,5 +1,6 @@
 #include "../List/TrackListFixture.h"
 #include "../../Controls/Overlays/ShownMessages.h"
+#include "../../Map/MapDrawingTestSupport.h"
 
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Screens/NavigationBarConfit.h"
@@ -158,6 +159,12 @@ protected:
         EXPECT_GT(std::abs(at.at(0).y() - at.at(1).y()), 100) << "the map is fitted to the track, not zoomed out";
     }
 
+    // Every run's line is on the map and, once the map has drawn, shows along its length.
+    static void expectLinesDrawn(ChangeTrackViewController *screen, int runs)
+    {
+        map_drawing_testing::expectLinesDrawn(*screen->mapView(), runs);
+    }
+
     QList<KorvaTrackInfoPtr> m_saved;
 };
 
@@ -167,6 +174,7 @@ TEST_F(ChangeTrackTest, StepsStayOnTheTrackAndConfirmChecksTheRange)
     EXPECT_EQ(screen->pointCount(), 10u) << "the slider spans every run";
     EXPECT_EQ(screen->endIndex(), 9u);
     EXPECT_EQ(screen->startTimeLab()->text(), DateUtility::timeDateFormatter(QDateTime::fromSecsSinceEpoch(qint64(kT0), Qt::UTC), 15));
+    expectLinesDrawn(screen, 2);
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/ChangeTrackViewController-open"));
     expectPinsInSight(screen);
 
@@ -222,6 +230,7 @@ TEST_F(ChangeTrackTest, ConfirmTrimsATimedTrackOfTwoRunsWithItsMarks)
                   .size(),
               1);
     EXPECT_EQ(screen->pointCount(), 6u) << "the screen now shows the trimmed track";
+    expectLinesDrawn(screen, 2);
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/ChangeTrackViewController-trimmed"));
     expectPinsInSight(screen);
 }

@@ -124,8 +124,9 @@ TEST_F(LocalTrackListTest, SortOrdersFollowTheStoredSortType)
         for (const LocalTrackListEntry &e : list->items())
             if (e.isTrack())
                 tracks.append(list->trackInfoFromURL(e.text)->trackName());
-        if (!c.folders.isEmpty())
+        if (!c.folders.isEmpty()) {
             EXPECT_EQ(folderRows(list), c.folders) << c.why;
+        }
         EXPECT_EQ(folderRows(list).size(), 2) << c.why;
         EXPECT_EQ(tracks, c.tracks) << c.why;
     }
