@@ -120,9 +120,10 @@ void DrawPlanRoutManager::planLeg(const platform::LocationCoordinate2D &gps, boo
     option.from.pt = m_lastCoordinate;
     option.to.pt = gps;
     m_pendingTarget = gps;
-    const bool accepted = (m_routesearch.get()->*search)(option);
+    // The overlay goes up first: an answer given during the call must find it to end it.
     if (m_viewCTr)
         ViewControllerProgress::startLoadingWithText(m_viewCTr, text("正在规划..."));
+    const bool accepted = (m_routesearch.get()->*search)(option);
     if (!accepted && m_viewCTr)
         ViewControllerProgress::stopLoading(m_viewCTr);
 }
