@@ -365,6 +365,7 @@ TEST_F(RouteDrawingTest, ThePinReadsDistanceAndBearingFromTheRouteEnd)
         ASSERT_NE(drawing->centerline(), nullptr) << c.why;
         EXPECT_EQ(drawing->centerline()->lineDashPattern(), (QList<double>{7, 7})) << c.why;
     }
+    waitForMaps(*windows.last());
     renderToPng(*windows.last(), QStringLiteral("Navigation/PaintPlanTrackViewController"));
 
     drawing->saveTheTrack();
@@ -468,6 +469,7 @@ TEST_F(RouteDrawingTest, PlannedModeStartsStraightThenAsksForLegsOfTheChosenKind
     ASSERT_TRUE(waitUntil([&] { drain(); return drawing->drawRouteController().segPointArray().size() == 3; }));
     EXPECT_EQ(legs.last(), QStringLiteral("driving"));
     EXPECT_NEAR(drawing->drawRouteController().distance(), 970, 0.5);
+    waitForMaps(*windows.last());
     renderToPng(*windows.last(), QStringLiteral("Navigation/PaintPlanTrackViewController-planned"));
 
     drawing->deleteTheLastPoint();

@@ -7,11 +7,14 @@
 
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Buttons/ImageTittledButton.h"
+#include "Controls/Buttons/KRWebImageButton.h"
 #include "Controls/Images/ASImageScrollView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Views/BottomView.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
@@ -461,9 +464,9 @@ TEST_F(PointScreens, DeletingAnAttachmentTellsTheServerThePointAndTheFile)
     const QString photoPath = LocalFileManager::pathForFileId(501, LocalFileManager::Picture);
     QDir().mkpath(QFileInfo(photoPath).path());
     {
-        QFile file(photoPath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("photo");
+        QImage picture(640, 480, QImage::Format_RGB32);
+        picture.fill(QColor(70, 130, 180));
+        ASSERT_TRUE(picture.save(photoPath, "JPG"));
     }
     KorvaFileInfoPtr photo = KorvaFileInfo::initWithFileId(501, LocalFileManager::Picture);
     p->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{photo});
@@ -478,6 +481,22 @@ TEST_F(PointScreens, DeletingAnAttachmentTellsTheServerThePointAndTheFile)
     browser->setFileInfoArrray(p->allAttachments());
     browser->setIsLocalInterest(true);
     show(browser);
+    ASSERT_NE(browser->currentPage(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return browser->currentPage()->mode() == FileInfoDetailView::Mode::Image; }))
+        << "the fetched photo is shown, not a loading page";
+    // The thumbnail strip follows the screen's width, whatever width the view had when built.
+    const QRect centre = browser->bottomView()->centerButton()->geometry();
+    const int width = browser->view()->width();
+    EXPECT_EQ(browser->bottomView()->width(), width);
+    EXPECT_NEAR(centre.center().x(), width / 2, 1) << "the current thumbnail sits in the middle";
+    EXPECT_LE(browser->bottomView()->rightButton()->geometry().right(), width);
+    const QImage thumbnail = browser->bottomView()->centerButton()->imageView()->image();
+    ASSERT_FALSE(thumbnail.isNull());
+    const QColor middle = thumbnail.pixelColor(thumbnail.rect().center());
+    EXPECT_NEAR(middle.red(), 70, 4) << "the photo's own thumbnail, not the placeholder";
+    EXPECT_NEAR(middle.green(), 130, 4);
+    EXPECT_NEAR(middle.blue(), 180, 4);
+    EXPECT_TRUE(browser->bottomView()->rightButton()->isVisible()) << "the voice note comes next";
     renderToPng(*m_window, QStringLiteral("Points/InterestAttachmentBrowserViewController-photo"));
     browser->deleteNow();
     QApplication::processEvents();
@@ -493,6 +512,20 @@ TEST_F(PointScreens, DeletingAnAttachmentTellsTheServerThePointAndTheFile)
     const InterestPointDataPtr reread = store().getPointWithId(p->interestPointID());
     ASSERT_TRUE(reread);
     EXPECT_TRUE(reread->pictures().isEmpty());
+}
+
+TEST_F(PointScreens, APictureFileThatIsNoPictureSaysSoInsteadOfLoading)
+{
+    auto p = point(QStringLiteral("broken photo"));
+    p->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{localFile(LocalFileManager::Picture, "not a picture")});
+    auto *browser = new InterestAttachmentBrowserViewController;
+    browser->setPointData(p);
+    browser->setFileInfoArrray(p->allAttachments());
+    show(browser);
+    ASSERT_NE(browser->currentPage(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return browser->currentPage()->mode() == FileInfoDetailView::Mode::Text; }));
+    EXPECT_EQ(browser->currentPage()->textLabel()->text(), QStringLiteral("图片无法显示"));
+    EXPECT_TRUE(browser->currentPage()->textLabel()->isVisible());
 }
 
 TEST_F(PointScreens, CloudListLoadsPagesPastTheFirstTwenty)

@@ -15,6 +15,8 @@
 #include "Settings/TrackLineAndColorViewController.h"
 #include "support/TestUtilities.h"
 
+#include <QMouseEvent>
+
 using platform::NotificationCenter;
 using testing_support::renderToPng;
 
@@ -170,8 +172,14 @@ TEST_F(SettingsTest, TrackLineWidthsAndColoursAreStoredAsTheMapsReadThem)
     tapRow(table, 1, 0);
     picker = dynamic_cast<SelectColorPickerViewController *>(top());
     ASSERT_NE(picker, nullptr);
-    picker->colorPickerView()->setHue(0); // red
+    // Red at the strip's left end, then the square's most saturated and brightest corner.
+    HuePickerView *hues = picker->huePickerView();
+    const QPointF onRed(0, hues->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, onRed, hues->mapToGlobal(onRed), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(hues, &press);
+    EXPECT_DOUBLE_EQ(hues->hue(), 0.0) << "the strip's marker is where the user tapped";
     picker->colorPickerView()->pickAt(QPointF(picker->colorPickerView()->width(), 0));
+    EXPECT_EQ(picker->colorPickerView()->color().rgb(), QColor(Qt::red).rgb());
     renderToPng(*window, QStringLiteral("Settings/SelectColorPickerViewController"));
     picker->done();
     QApplication::processEvents();

@@ -140,6 +140,34 @@ TEST_F(SportHeaderTest, TapsOnTheDialAndTheTrendScreensChoiceSelectTheValue)
     EXPECT_EQ(first.selectedValue(), QXSportTableHeaderCell::Distance);
 }
 
+// Paged back a day, the today, previous and next buttons show, each drawn as a green arrow
+// within its frame.
+TEST_F(SportHeaderTest, ThePagingArrowsAreDrawn)
+{
+    storeDay();
+    QXSportTableHeaderView header;
+    header.resize(375, 420);
+    header.show();
+    header.setCurrentOffset(1);
+    const std::pair<const char *, KRButton *> arrows[] = {
+        {"today", header.todayButton()}, {"previous", header.preButton()}, {"next", header.nextButton()}};
+    for (const auto &[name, button] : arrows) {
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->isVisibleTo(&header)) << name;
+        EXPECT_FALSE(button->currentImage().isNull()) << name;
+        EXPECT_LE(button->imageSize().width(), button->width()) << name;
+        EXPECT_LE(button->imageSize().height(), button->height()) << name;
+        const QImage drawn = button->grab().toImage();
+        bool ink = false;
+        for (int y = 0; y < drawn.height() && !ink; ++y)
+            for (int x = 0; x < drawn.width() && !ink; ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                ink = c.alpha() > 128 && c.green() > c.red() + 40;
+            }
+        EXPECT_TRUE(ink) << name << ": the arrow is in sight";
+    }
+}
+
 TEST_F(SportHeaderTest, HeaderAfterADayOfStepsAndARide)
 {
     storeDay();

@@ -95,6 +95,14 @@ TEST_F(SportTrendTest, DaysWithStepsAloneCountInTheMaxima)
     const platform::NavigationBar *bar = screen->navigationController()->navigationBar();
     EXPECT_EQ(screen->cusRightBtn()->palette().color(QPalette::ButtonText), bar->tintColor())
         << "the metric button reads in the bar's tint, never white on a light bar";
+    // Today has nothing; the ride of the day before fills the figures once its bar is centred.
+    SportChartView *chart = screen->chartView();
+    EXPECT_TRUE(screen->subInfoView()->valueLabel(1)->text().contains(QStringLiteral("0.00")));
+    chart->setContentOffsetX((0 - 6) * chart->barWidth());
+    chart->scrollEnded();
+    EXPECT_EQ(chart->whitchSelSwitch(), 0);
+    EXPECT_EQ(screen->currentDateLab()->text(), QStringLiteral("2016.03.29"));
+    EXPECT_TRUE(screen->subInfoView()->valueLabel(1)->text().contains(QStringLiteral("5.00")));
     testing_support::renderToPng(*window, QStringLiteral("Sport/SportTrendViewController-day"));
     screen->segView()->BtnClick(101);
     EXPECT_EQ(SportControlState::shareSportControlState().currentType(), 1);
@@ -209,6 +217,15 @@ TEST_F(SportMainPageTest, PeriodsRecordsAndTheSharedPeriod)
     ASSERT_NE(sport_test::pageInSight(*page->headerView()), nullptr);
     EXPECT_EQ(sport_test::pageInSight(*page->headerView())->dateLabel()->text(), QStringLiteral("2016年02月"));
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
+    // Scrolled to its end, the list shows its one row above the body data strip.
+    ASSERT_NE(page->targetTipView(), nullptr);
+    page->tableView()->scrollToRowAtIndexPath({0, 0}, platform::TableView::ScrollPosition::Bottom, false);
+    const platform::TableViewCell *none = page->tableView()->cellForRowAtIndexPath({0, 0});
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->textLabel()->text(), QStringLiteral("没有进行过运动哦!"));
+    const QRect noneShown = sport_test::shownRect(*none);
+    EXPECT_EQ(noneShown, sport_test::windowRect(*none)) << "the whole row";
+    EXPECT_LE(noneShown.bottom(), sport_test::windowRect(*page->targetTipView()).top() - 1) << "not under the strip";
     testing_support::renderToPng(*window, QStringLiteral("Sport/QXSportMainViewController-empty"));
 }
 
@@ -226,6 +243,7 @@ TEST_F(SportMainPageTest, TheBodyDataStripAsksUntilTheHeightIsKnown)
     ASSERT_NE(strip, nullptr) << "nobody logged in: the strip shows";
     EXPECT_TRUE(strip->isVisibleTo(page->view()));
     EXPECT_EQ(strip->geometry(), QRect(0, page->view()->height() - 36, page->view()->width(), 36));
+    EXPECT_EQ(page->tableView()->geometry().bottom() + 1, strip->geometry().top()) << "the list ends above the strip";
     EXPECT_EQ(strip->findChild<QLabel *>()->text(), QStringLiteral("添加个人资料，让我们了解您更多一点！"));
     testing_support::renderToPng(*window, QStringLiteral("Sport/QXSportMainViewController-bodyData"));
     strip->findChild<QPushButton *>()->click();
@@ -243,6 +261,7 @@ TEST_F(SportMainPageTest, TheBodyDataStripAsksUntilTheHeightIsKnown)
     sport_test::logIn(7, 175);
     page->refreshTargetTipView();
     EXPECT_EQ(page->targetTipView(), nullptr);
+    EXPECT_EQ(page->tableView()->geometry().bottom() + 1, page->view()->height()) << "without the strip the list reaches the bottom";
     routes.openLogin.install({});
     routes.openBodyDataSetup.install({});
 }

@@ -10,7 +10,10 @@
 #include "SportTestSupport.h"
 #include "support/TestUtilities.h"
 
+#include <QFontMetricsF>
 #include <QPushButton>
+
+#include <cmath>
 
 using platform::Clock;
 using sport_test::at;
@@ -71,6 +74,16 @@ TEST_F(StepRingViewTest, ThePieceCountsOnceTheEngineWouldKeepIt)
     steps(1);
     EXPECT_EQ(view.todayStepCount(), 10003u);
     EXPECT_EQ(view.sportButton()->text(), QStringLiteral("1.0w"));
+    {
+        // The title's line lies inside the disc within its 3-point border.
+        const QPushButton *button = view.sportButton();
+        const double radius = (button->width() - 6) / 2.0;
+        const QFontMetricsF metrics(button->font());
+        const double half = metrics.height() / 2;
+        ASSERT_LT(half, radius);
+        EXPECT_LE(metrics.horizontalAdvance(button->text()), 2 * std::sqrt(radius * radius - half * half));
+        EXPECT_GE(button->font().pixelSize(), 9) << "still readable";
+    }
     testing_support::renderToPng(view, QStringLiteral("Sport/QXSportActivity"));
 
     engine().setState(QXStepEngine::Walking);

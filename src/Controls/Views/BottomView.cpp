@@ -21,9 +21,7 @@ double mainScreenWidth()
 BottomView::BottomView(const QRect &frame, QWidget *parent) : QWidget(parent), m_backdrop(new QWidget(this))
 {
     setGeometry(frame);
-    const double w = frame.width();
     const double h = frame.height();
-    m_backdrop->setGeometry(rect());
     m_backdrop->setAutoFillBackground(true);
     QPalette palette = m_backdrop->palette();
     palette.setColor(QPalette::Window, QColor(0, 0, 0, int(0.7 * 255 + 0.5)));
@@ -31,20 +29,39 @@ BottomView::BottomView(const QRect &frame, QWidget *parent) : QWidget(parent), m
 
     ViewDrawing::drawLineFromPoint(this, QPointF(0, h / 2), QPointF(mainScreenWidth(), h / 2), 5, Qt::white);
 
-    const double d = w / 6;
-    const double y = (h - d) / 2;
-    m_left = makeButton(w / 12, d, y);
-    m_center = makeButton(5 * w / 12, d, y);
-    m_right = makeButton(9 * w / 12, d, y);
+    m_left = makeButton();
+    m_center = makeButton();
+    m_right = makeButton();
     m_center->setStyleSheet(QStringLiteral("border: 0.5px solid #36A66C;"));
     m_center->setProperty("borderWidth", 0.5);
     m_center->setProperty("borderColor", QColor(54, 166, 108));
+    layoutButtons();
 }
 
-KRWebImageButton *BottomView::makeButton(double x, double side, double y)
+void BottomView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Owners often make the bar before their view has its final width.
+    layoutButtons();
+}
+
+void BottomView::layoutButtons()
+{
+    const double w = width();
+    const double d = w / 6;
+    const double y = (height() - d) / 2;
+    m_backdrop->setGeometry(rect());
+    m_left->setFrame(QRectF(w / 12, y, d, d));
+    m_center->setFrame(QRectF(5 * w / 12, y, d, d));
+    m_right->setFrame(QRectF(9 * w / 12, y, d, d));
+    // The pictures fill their buttons.
+    for (KRWebImageButton *button : {m_left, m_center, m_right})
+        button->setIconSize(button->size());
+}
+
+KRWebImageButton *BottomView::makeButton()
 {
     auto *button = new KRWebImageButton(this);
-    button->setFrame(QRectF(x, y, side, side));
     connect(button, &KRWebImageButton::clicked, this, [this, button] {
         if (m_delegate)
             m_delegate->buttonClickWith(button);

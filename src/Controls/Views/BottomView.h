@@ -35,8 +35,12 @@ public:
     // The user info of a title notification: its "title" goes into the title label.
     void refreshTitle(const QVariantMap &userInfo);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
-    KRWebImageButton *makeButton(double x, double side, double y);
+    KRWebImageButton *makeButton();
+    void layoutButtons();
 
     QWidget *m_backdrop;
     KRWebImageButton *m_left = nullptr;

@@ -111,8 +111,10 @@ void ContourColorPickerViewController::viewDidLayoutSubviews()
     const int w = view()->width();
     const int h = view()->height();
     const int mapHeight = h * 3 / 5;
+    // The map starts under a see-through bar, so its tools are not hidden behind it.
+    const int top = topInsetBelowNavigationBar();
     if (mapView())
-        mapView()->setGeometry(0, 0, w, mapHeight);
+        mapView()->setGeometry(0, top, w, mapHeight - top);
     if (!m_panel)
         return;
     m_panel->setGeometry(0, mapHeight, w, h - mapHeight);
@@ -123,6 +125,13 @@ void ContourColorPickerViewController::viewDidLayoutSubviews()
     m_transparency->setGeometry(20, ph - 50, w - 40, 40);
     m_square->setColor(m_color);
     m_transparency->setPickColor(m_color);
+}
+
+void ContourColorPickerViewController::viewWillAppear(bool animated)
+{
+    KorvaMapViewController::viewWillAppear(animated);
+    // The bar's reach is known only once the screen is in its stack.
+    viewDidLayoutSubviews();
 }
 
 void ContourColorPickerViewController::setColor(const QColor &color)

@@ -53,6 +53,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     KRMapSourcePtr source() const;

@@ -57,7 +57,22 @@ void TerrainPreviewViewController::viewDidLayoutSubviews()
     if (mapView())
         mapView()->setGeometry(view()->rect());
     if (m_remind)
-        m_remind->setGeometry(0, 0, view()->width(), 20);
+        m_remind->setGeometry(0, topInsetBelowNavigationBar(), view()->width(), 20);
+    fitRegionOnceShown();
+}
+
+void TerrainPreviewViewController::viewDidAppear(bool animated)
+{
+    KorvaMapViewController::viewDidAppear(animated);
+    fitRegionOnceShown();
+}
+
+void TerrainPreviewViewController::fitRegionOnceShown()
+{
+    if (m_regionFitted || !mapView() || !mapView()->isVisible() || mapView()->size().isEmpty())
+        return;
+    m_regionFitted = true;
+    setMapRegion();
 }
 
 void TerrainPreviewViewController::setMapRegion()
@@ -75,7 +90,7 @@ void TerrainPreviewViewController::setUpRemindView()
     m_remind->setAlignment(Qt::AlignCenter);
     m_remind->setAutoFillBackground(true);
     m_remind->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 128); color: white; font-size: 12px;"));
-    m_remind->setGeometry(0, 0, view()->width(), 20);
+    m_remind->setGeometry(0, topInsetBelowNavigationBar(), view()->width(), 20);
     m_remind->raise();
 }
 

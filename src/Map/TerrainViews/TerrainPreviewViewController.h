@@ -47,6 +47,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    void viewDidAppear(bool animated) override;
     // The screen's own layer set-up, on the new map before it is shown.
     virtual void configureLayer(QXMapView *map) = 0;
     virtual QString titleText() const = 0;
@@ -57,7 +58,11 @@ protected:
     static QList<platform::LocationCoordinate2D> pointsOf(const TerrainDownloadProvider &provider);
 
 private:
+    // The region fits the map's real size, which it first has once it is on screen.
+    void fitRegionOnceShown();
+
     QLabel *m_remind = nullptr;
+    bool m_regionFitted = false;
     QList<std::shared_ptr<platform::Polyline>> m_lines;
     QList<platform::AnnotationPtr> m_corners;
     std::shared_ptr<platform::Polygon> m_box;

@@ -152,11 +152,20 @@ qint64 ContourListCell::storedSize(const TerrainDownloadProvider &provider) cons
 
 void ContourListCell::rotatingActivityViewOrNot(bool rotating)
 {
+    m_rotating = rotating;
     if (rotating)
         m_activityView->startAnimating();
     else
         m_activityView->stopAnimating();
     m_activityBackView->setVisible(rotating);
+}
+
+void ContourListCell::layoutSubviews()
+{
+    TerrainProviderCell::layoutSubviews();
+    // The cell's layout shows its accessory view; the spinner's stays up only while converting.
+    if (m_activityBackView)
+        m_activityBackView->setVisible(m_rotating);
 }
 
 void ContourListCell::refreshReachabilityStatus()

@@ -61,11 +61,14 @@ public:
     void rotatingActivityViewOrNot(bool rotating);
     QWidget *activityBackView() const { return m_activityBackView; }
 
+    void layoutSubviews() override;
+
 protected:
     qint64 storedSize(const TerrainDownloadProvider &provider) const override;
 
 private:
     QWidget *m_activityBackView = nullptr;
+    bool m_rotating = false;
     platform::ActivityIndicatorView *m_activityView = nullptr;
 };
 

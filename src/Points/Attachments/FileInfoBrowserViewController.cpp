@@ -196,11 +196,16 @@ void FileInfoBrowserViewController::buildPage(FileInfoDetailView *page, quint64 
         page->displayLoadingView();
         imageloadQueue()->start([guardPage, local, alive, stillFor] {
             const QImage image(local);
-            if (image.isNull())
-                return; // an unreadable picture stays on the loading page
             platform::Dispatch::runOnMain([guardPage, image, alive, stillFor] {
-                if (!alive.expired() && stillFor(guardPage))
+                if (alive.expired() || !stillFor(guardPage))
+                    return;
+                if (!image.isNull()) {
                     guardPage->displayImage(image);
+                    return;
+                }
+                // A file that is no picture would leave the page loading for ever.
+                guardPage->textLabel()->setText(KRLocalizedString(QStringLiteral("图片无法显示")));
+                guardPage->displayTextDetailView();
             });
         });
         return;

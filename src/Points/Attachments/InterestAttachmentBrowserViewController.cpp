@@ -8,6 +8,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Attachments/AttachmentDeletionSender.h"
 #include "Points/Common/PointScreenImages.h"
@@ -68,10 +69,12 @@ void InterestAttachmentBrowserViewController::configButton(KRWebImageButton *but
 {
     if (!button)
         return;
+    // Through the button's own image, which its image view shows; a bare icon would stay
+    // hidden behind the placeholder.
     auto showImage = [button](const QImage &image) {
         button->setFileId(0);
-        button->setIcon(QIcon(QPixmap::fromImage(image)));
-        button->setIconSize(button->size());
+        button->setImage(image, KRButton::Normal);
+        button->imageView()->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
     };
     if (!file) {
         showImage(PointScreenImages::imageNamed(QStringLiteral("his_point_index_text.png")));
@@ -90,8 +93,9 @@ void InterestAttachmentBrowserViewController::configButton(KRWebImageButton *but
             showImage(PointScreenImages::imageNamed(QStringLiteral("his_point_index_text.png")));
             return;
         }
-        if (!file->fileName().isEmpty()) {
-            const QImage local = LocalFileManager::thumbnailImageForFileAtPath(file->filePath());
+        // A server picture already fetched lies at the path of its id, without a file name.
+        if (const QString path = file->localExistFilePath(); !path.isEmpty()) {
+            const QImage local = LocalFileManager::thumbnailImageForFileAtPath(path);
             if (!local.isNull()) {
                 showImage(local);
                 return;
@@ -102,13 +106,13 @@ void InterestAttachmentBrowserViewController::configButton(KRWebImageButton *but
             showImage(stored);
             return;
         }
-        button->setIcon(QIcon());
+        button->setImage(QImage(), KRButton::Normal);
         button->setPlaceholderImage(PointScreenImages::imageNamed(QStringLiteral("his_point_index_pic.png")));
         button->setFileId(file->fileID(), 21, 0);
         return;
     }
     default:
-        button->setIcon(QIcon());
+        button->setImage(QImage(), KRButton::Normal);
         return;
     }
 }

@@ -304,7 +304,9 @@ void QXSportMainViewController::viewDidLayoutSubviews()
     const int W = view()->width();
     m_segmentControl->setGeometry(W / 2 - 90, 74, 180, 39);
     const int top = m_segmentControl->geometry().bottom() + 1 + 10;
-    m_tableView->setGeometry(0, top, W, view()->height() - top);
+    // The list ends where the body data strip begins, so its last row can be scrolled into sight.
+    const int bottom = m_targetTipView ? view()->height() - kTipHeight : view()->height();
+    m_tableView->setGeometry(0, top, W, std::max(0, bottom - top));
     if (m_targetTipView)
         m_targetTipView->setGeometry(0, view()->height() - kTipHeight, W, kTipHeight);
 }
@@ -455,6 +457,7 @@ void QXSportMainViewController::refreshTargetTipView()
         if (m_targetTipView)
             m_targetTipView->deleteLater();
         m_targetTipView = nullptr;
+        viewDidLayoutSubviews();
         return;
     }
     if (!m_targetTipView) {
@@ -468,6 +471,7 @@ void QXSportMainViewController::refreshTargetTipView()
     m_targetTipView->setGeometry(0, view()->height() - kTipHeight, view()->width(), kTipHeight);
     m_targetTipView->show();
     m_targetTipView->raise();
+    viewDidLayoutSubviews();
 }
 
 QWidget *QXSportMainViewController::tipsViewWithTitle(const QString &title, std::function<void()> touchAction)

@@ -9,6 +9,7 @@
 #include "Sport/SportRecorderLink.h"
 #include "Sport/Views/QXCircularProgressBar.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,6 +20,7 @@
 namespace {
 const QColor kGreen(54, 166, 108);
 const QColor kPressedGreen(127, 183, 154); // the green halfway to light grey
+constexpr int kButtonBorder = 3;
 } // namespace
 
 QXSportActivity::QXSportActivity(QWidget *parent) : QWidget(parent)
@@ -44,6 +46,23 @@ void QXSportActivity::setTodayStepCount(quint64 count)
 {
     m_todayStepCount = count;
     m_sportButton->setText(titleOfStepCount(count));
+    fitTitle();
+}
+
+void QXSportActivity::fitTitle()
+{
+    // Four characters such as "1.0w" are wider than the disc at 14 points: the title shrinks
+    // until its line fits the disc inside the border, where the line's top and bottom cross it.
+    const double radius = (m_sportButton->width() - 2 * kButtonBorder) / 2.0;
+    QFont font = TextSizing::systemFontOfSize(14);
+    for (; font.pixelSize() > 8; font.setPixelSize(font.pixelSize() - 1)) {
+        const QFontMetricsF metrics(font);
+        const double half = metrics.height() / 2;
+        const double chord = half < radius ? 2 * std::sqrt(radius * radius - half * half) : 0;
+        if (metrics.horizontalAdvance(m_sportButton->text()) <= chord)
+            break;
+    }
+    m_sportButton->setFont(font);
 }
 
 void QXSportActivity::reloadData()
@@ -95,11 +114,13 @@ void QXSportActivity::layoutSubViews()
     const int side = std::max(0, h - 8);
     m_sportButton->setGeometry(4, 4, side, side);
     m_sportButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: %1; border-radius: %2px;"
-                                                " border: 3px solid rgba(0, 0, 0, 128); }"
+                                                " border: %4px solid rgba(0, 0, 0, 128); }"
                                                 "QPushButton:pressed { background-color: %3; }")
                                      .arg(kGreen.name())
                                      .arg(side / 2)
-                                     .arg(kPressedGreen.name()));
+                                     .arg(kPressedGreen.name())
+                                     .arg(kButtonBorder));
+    fitTitle();
     m_progressBar->setGeometry(0, 0, h, h);
     const QPoint centre = m_sportButton->geometry().center();
     m_unitLabel->setGeometry(centre.x() + 1 - 15, centre.y() + 1 + 12 - 5, 30, 10);

@@ -41,6 +41,7 @@ protected:
 private:
     void setupSubViews();
     void layoutSubViews();
+    void fitTitle();
     void currentStepDidChange();
 
     QXCircularProgressBar *m_progressBar = nullptr;

@@ -6,7 +6,6 @@
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Overlays/GuideMainView.h"
-#include "Controls/Views/ControlImages.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -92,7 +91,7 @@ void QXSportTableHeaderView::loadSubViews()
     m_contentView->setDelegate(this);
     auto arrow = [this](const char *image, std::function<void()> QXSportTableHeaderView::*callback) {
         auto *button = new KRButton(this);
-        button->setImage(ControlImages::imageNamed(QString::fromLatin1(image)), KRButton::Normal);
+        button->setImage(SportImages::imageNamed(QString::fromLatin1(image)), KRButton::Normal);
         connect(button, &QAbstractButton::clicked, this, [this, callback] {
             if (this->*callback)
                 (this->*callback)();

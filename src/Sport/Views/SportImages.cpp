@@ -91,6 +91,17 @@ QImage linePicture(const QString &name)
         p.drawPolyline(QPolygonF({QPointF(30, 8), QPointF(16, 24), QPointF(30, 40)}));
     } else if (name == QLatin1String("arrow_right_min") || name == QLatin1String("classic_right") || name == QLatin1String("arrow_right")) {
         p.drawPolyline(QPolygonF({QPointF(18, 8), QPointF(32, 24), QPointF(18, 40)}));
+    } else if (name == QLatin1String("icon_arrow_left") || name == QLatin1String("icon_arrow_right")
+               || name == QLatin1String("icon_arrow_today")) {
+        // The header's paging arrows, at two pixels a point: half the size of the bar's pictures.
+        const bool left = name == QLatin1String("icon_arrow_left");
+        if (left)
+            p.drawPolyline(QPolygonF({QPointF(30, 10), QPointF(16, 24), QPointF(30, 38)}));
+        else
+            p.drawPolyline(QPolygonF({QPointF(16, 10), QPointF(30, 24), QPointF(16, 38)}));
+        if (name == QLatin1String("icon_arrow_today")) // to the newest: the arrow against a bar
+            p.drawLine(QPointF(38, 10), QPointF(38, 38));
+        image.setDevicePixelRatio(2);
     } else if (name == QLatin1String("icon_sport_trend")) {
         p.drawPolyline(QPolygonF({QPointF(6, 38), QPointF(18, 24), QPointF(28, 32), QPointF(42, 12)}));
     } else if (name == QLatin1String("icon_input_sportData")) {

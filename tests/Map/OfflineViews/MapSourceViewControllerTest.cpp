@@ -101,6 +101,9 @@ TEST_F(MapSourceViewControllerTest, ANewSourceIsSavedOnlyWithANameAndAValidTempl
 
     editor->tileUrlButtonTapped();
     typeIntoDialog(editor, QStringLiteral(" https://tiles.example.org/{z}/{x}/{y}.png "));
+    // The refusal's message has timed out by the time the address is typed again.
+    platform::Clock::advance(5);
+    drain();
     testing_support::renderToPng(*window(), QStringLiteral("Map/OfflineViews/TileSourceEditorViewController-filled"));
     const QString uuid = editor->mapSource()->uuid();
     editor->saveButtonTapped();

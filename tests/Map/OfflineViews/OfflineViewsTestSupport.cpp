@@ -3,6 +3,7 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Map/Offline/MapDownloader.h"
 #include "Map/Sources/KRMapSourceManager.h"
+#include "Platform/Device/DeviceModel.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
@@ -19,6 +20,8 @@ namespace offline_views_testing {
 void OfflineViewsTest::SetUp()
 {
     MapScreenTest::SetUp();
+    // The launch measures the disk; here it is a roomy one, so no download warns of unknown space.
+    platform::DeviceModel::setFreeSpaceProvider([](const QString &) -> std::optional<qint64> { return 64LL << 30; });
     // The shipped sources fetch from the loopback server too: nothing leaves the machine.
     for (const KRMapSourcePtr &shipped : KRMapSourceManager::defaultManager().allMapSources())
         if (!shipped->tileUrlTemplate().isEmpty())
@@ -35,6 +38,7 @@ void OfflineViewsTest::TearDown()
         drain();
         MapDownloader::sharedInstance().waitForArchives();
     }
+    platform::DeviceModel::setFreeSpaceProvider({});
     MapScreenTest::TearDown();
 }
 

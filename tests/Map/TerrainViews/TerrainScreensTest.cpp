@@ -4,8 +4,10 @@
 #include "Map/Offline/MapDownloader.h"
 #include "Map/OfflineViews/MapAreaSelectionViewController.h"
 #include "Map/Sources/KRMapSourceManager.h"
+#include "Map/Terrain/ContourLoadHelper.h"
 #include "Map/Terrain/ContourTaskRemindView.h"
 #include "Map/Terrain/QXXMLParser.h"
+#include "Map/Terrain/ShapefileDataManager.h"
 #include "Map/Terrain/TifFileDownloadManager.h"
 #include "Map/TerrainViews/ConfirmDownloadContourVc.h"
 #include "Map/TerrainViews/ContourColorPickerViewController.h"
@@ -13,6 +15,10 @@
 #include "Map/TerrainViews/ContourPreviewViewController.h"
 #include "Map/TerrainViews/RoadViewController.h"
 #include "Map/TerrainViews/TerrainNotes.h"
+#include "Map/TerrainViews/TerrainProviderCell.h"
+#include "Map/View/_MYMapView.h"
+#include "Platform/UI/ProgressView.h"
+#include "Platform/UI/TableView.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
@@ -20,6 +26,7 @@
 #include "support/TestUtilities.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -109,6 +116,10 @@ TEST_F(TerrainScreensTest, AContourAreaDrawnOnTheMapDownloadsConvertsAndPreviews
     QCoreApplication::processEvents();
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(1), 1);
     EXPECT_EQ(list->providerAtRow(0)->name, QStringLiteral("山峰"));
+    auto *row = qobject_cast<ContourListCell *>(list->tableView()->cellForRowAtIndexPath({1, 0}));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->progressView()->isHidden());
+    EXPECT_TRUE(row->activityBackView()->isHidden()) << "a finished area shows no converting spinner";
     testing_support::renderToPng(*window(), QStringLiteral("Map/OfflineViews/ContourLIstViewController-finished"));
 
     list->tapAreaRow(0);
@@ -119,6 +130,19 @@ TEST_F(TerrainScreensTest, AContourAreaDrawnOnTheMapDownloadsConvertsAndPreviews
     const TerrainPreviewBox box = preview->previewBox();
     EXPECT_LE(box.yMin, 40.05);
     EXPECT_GE(box.yMax, 40.05);
+    // The map fits the box once it has its size: the area fills the screen, not a dot on a continent.
+    EXPECT_GE(preview->mapView()->zoomLevel(), 10.0);
+    EXPECT_NEAR(preview->mapView()->centerCoordinate().latitude, (box.yMin + box.yMax) / 2, 0.02);
+    EXPECT_NEAR(preview->mapView()->centerCoordinate().longitude, (box.xMin + box.xMax) / 2, 0.02);
+    EXPECT_TRUE(preview->remindLabel()->isVisible());
+    EXPECT_GE(preview->remindLabel()->y(), preview->topInsetBelowNavigationBar()) << "the hint shows under the bar";
+    // The picture once the area's contours are loaded and the map has drawn them.
+    const std::shared_ptr<ContourLoadHelper> loader = preview->mapView()->getContourLoaderHelper();
+    ASSERT_TRUE(loader);
+    loader->refreshContourOnMap();
+    EXPECT_TRUE(waitUntil([&] { return !loader->isLoading() && !loader->contours().isEmpty(); }));
+    waitUntil([&] { return preview->mapView()->baseMapView()->tileCompositor().pendingCount() == 0; });
+    QCoreApplication::processEvents();
     testing_support::renderToPng(*window(), QStringLiteral("Map/OfflineViews/ContourPreviewViewController-area"));
 }
 
@@ -229,6 +253,12 @@ TEST_F(TerrainScreensTest, TheColourPickerRedrawsWhileDraggingAndSavesWhenTheFin
     int changes = 0;
     const auto token = platform::NotificationCenter::defaultCenter().addObserver(
         kContourOrTrackNetColorDidChangeNotification, nullptr, [&](const platform::Notification &) { ++changes; });
+    // A converted tile under the map, so the picture shows lines in the picked colour.
+    QFile tif(ShapefileDataManager::tifPathWithTifID(301));
+    ASSERT_TRUE(tif.open(QIODevice::WriteOnly));
+    tif.write(coneTiff(home(), 116.0, 40.1, 0.1, 900));
+    tif.close();
+    ASSERT_TRUE(ShapefileDataManager::saveDataFromTifFileAtPath(tif.fileName(), 301, false));
     auto *picker = new ContourColorPickerViewController;
     picker->setUuid(QStringLiteral("loopback"));
     picker->setContourOrRoadNet(0);
@@ -246,6 +276,14 @@ TEST_F(TerrainScreensTest, TheColourPickerRedrawsWhileDraggingAndSavesWhenTheFin
     const KRMapSourcePtr stored = KRMapSourceManager::defaultManager().getMapSourceWithId(QStringLiteral("loopback"));
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->contourHighLightColor().value_or(QColor()).rgb(), QColor(200, 100, 30).rgb());
+    EXPECT_GE(picker->mapView()->y(), picker->topInsetBelowNavigationBar()) << "the map starts under the bar";
+    picker->mapView()->setCenterCoordinate({40.05, 116.05});
+    if (const std::shared_ptr<ContourLoadHelper> loader = picker->mapView()->getContourLoaderHelper()) {
+        loader->refreshContourOnMap();
+        waitUntil([&] { return !loader->isLoading() && !loader->contours().isEmpty(); });
+    }
+    waitUntil([&] { return picker->mapView()->baseMapView()->tileCompositor().pendingCount() == 0; });
+    QCoreApplication::processEvents();
     testing_support::renderToPng(*window(), QStringLiteral("Map/OfflineViews/ContourColorPickerViewController-picked"));
 
     picker->restoreToDefault();
