@@ -280,8 +280,9 @@ TEST_F(DestinationAndRouteDrawingTest, DestinationOnlyModeClosesAsItsDelegateSay
         EXPECT_EQ(receiver.chosen.size(), c.wantReports) << c.why;
         EXPECT_EQ(screen_stack()->topViewController() != destination, c.wantClosed) << c.why;
         EXPECT_FALSE(qobject_cast<LineNavigationTableViewController *>(screen_stack()->topViewController())) << c.why;
-        if (!receiver.chosen.isEmpty())
+        if (!receiver.chosen.isEmpty()) {
             EXPECT_NEAR(receiver.chosen.first().latitude, at(300).latitude, 1e-6) << c.why;
+        }
         screen_stack()->popToRootViewController(false);
         drain();
     }

@@ -223,6 +223,32 @@ void EmptyDataSetView::layoutContent()
     const double iy = (height() - (imageSize.height() + lh + 10)) / 2;
     m_imageView->setGeometry(QRectF(ix, iy, imageSize.width(), imageSize.height()).toRect());
     m_titleLabel->setGeometry(QRectF((width() - lw) / 2, iy + imageSize.height() + 10, lw, lh).toRect());
+    if (m_actionButton)
+        m_actionButton->setGeometry((width() - 120) / 2, m_titleLabel->geometry().bottom() + 1 + 12, 120, 32);
+}
+
+QPushButton *EmptyDataSetView::showActionButton(const QString &objectName, const QString &title, std::function<void()> tapped)
+{
+    m_action = std::move(tapped);
+    if (!m_actionButton) {
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        // A font, not a style sheet, so the title is measured in the size it is drawn in.
+        m_titleLabel->setFont(TextSizing::systemFontOfSize(14));
+        m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(80,80,80); background: transparent;"));
+        m_actionButton = new QPushButton(this);
+        m_actionButton->setFlat(true);
+        m_actionButton->setFont(TextSizing::systemFontOfSize(16));
+        m_actionButton->setStyleSheet(QStringLiteral("color: rgb(54,166,108); background: transparent; border: none;"));
+        connect(m_actionButton, &QPushButton::clicked, this, [this] {
+            if (m_action)
+                m_action();
+        });
+    }
+    m_actionButton->setObjectName(objectName);
+    m_actionButton->setText(title);
+    layoutContent();
+    m_actionButton->show();
+    return m_actionButton;
 }
 
 void EmptyDataSetView::resizeEvent(QResizeEvent *event)

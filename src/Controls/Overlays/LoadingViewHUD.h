@@ -3,7 +3,10 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
+class QPushButton;
 
 namespace platform {
 class ActivityIndicatorView;
@@ -66,6 +69,10 @@ public:
     void setTitle(const QString &title);
     platform::ImageView *imageView() const { return m_imageView; }
     QLabel *titleLabel() const { return m_titleLabel; }
+    // A button under the title (a reload, a refresh), made on first use and retitled after;
+    // `tapped` is the latest one given. The view then takes taps instead of passing them on.
+    QPushButton *showActionButton(const QString &objectName, const QString &title, std::function<void()> tapped);
+    QPushButton *actionButton() const { return m_actionButton; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -74,6 +81,8 @@ private:
     void layoutContent();
     platform::ImageView *m_imageView = nullptr;
     QLabel *m_titleLabel = nullptr;
+    QPushButton *m_actionButton = nullptr;
+    std::function<void()> m_action;
 };
 
 // A dimmed cover with an error text and a reload button; a tap on the button runs the

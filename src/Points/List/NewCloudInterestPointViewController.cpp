@@ -156,32 +156,14 @@ void NewCloudInterestPointViewController::showEmptyStateIfNeeded(bool failed)
     if (!empty)
         return;
     m_lastLoadFailed = failed;
-    auto *refresh = empty->findChild<QPushButton *>(kRefreshButtonName);
-    if (!refresh) {
-        // The button takes taps, so the view holding it must not pass them on.
-        empty->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        // A font, not a style sheet, so the label is measured in the size it is drawn in.
-        empty->titleLabel()->setFont(TextSizing::systemFontOfSize(14));
-        empty->titleLabel()->setStyleSheet(QStringLiteral("color: rgb(80,80,80); background: transparent;"));
-        empty->setTitle(empty->title());
-        refresh = new QPushButton(empty);
-        refresh->setObjectName(kRefreshButtonName);
-        refresh->setFlat(true);
-        refresh->setFont(TextSizing::systemFontOfSize(16));
-        refresh->setStyleSheet(QStringLiteral("color: rgb(54,166,108); background: transparent; border: none;"));
-        QPointer<NewCloudInterestPointViewController> self(this);
-        connect(refresh, &QPushButton::clicked, this, [self] {
-            if (!self)
-                return;
-            if (self->m_lastLoadFailed) // behind the overlay, so the tap is seen to do something
-                ViewProgress::startLoadingWithText(self->overlayView(), text("正在加载..."));
-            self->updateData();
-        });
-    }
-    refresh->setText(failed ? text("重新加载") : text("刷新"));
-    const int below = empty->titleLabel()->geometry().bottom() + 1;
-    refresh->setGeometry((empty->width() - 120) / 2, below + 12, 120, 32);
-    refresh->show();
+    QPointer<NewCloudInterestPointViewController> self(this);
+    empty->showActionButton(kRefreshButtonName, failed ? text("重新加载") : text("刷新"), [self] {
+        if (!self)
+            return;
+        if (self->m_lastLoadFailed) // behind the overlay, so the tap is seen to do something
+            ViewProgress::startLoadingWithText(self->overlayView(), text("正在加载..."));
+        self->updateData();
+    });
 }
 
 // ---- filter

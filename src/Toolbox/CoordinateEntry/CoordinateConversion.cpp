@@ -9,11 +9,6 @@ namespace {
 // A field never holds more than this many characters: enough for "180.123456".
 constexpr int kMaxFieldLength = 11;
 
-int indexOfTag(int tag)
-{
-    return tag % 10 - 1;
-}
-
 double number(const QString &text)
 {
     bool ok = false;
