@@ -270,6 +270,8 @@ void AutoBackupHelper::walkSportRecords(bool)
     if (!store || uid == 0)
         return;
     SportUploadManager &uploads = SportUploadManager::sharedInstance();
+    // What this user left unsent at their last logout goes first.
+    uploads.resumeWaitingTasks();
     for (qint64 location = 0;; location += kPageSize) {
         const KorvaTrackInfoList page =
             store->allTrackRecordWithStoreMark(KorvaTrackInfo::StoreMarkSport, {location, kPageSize})

@@ -3,6 +3,7 @@
 #include "Base/Dates/DateUtility.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Sport/SportAccount.h"
 
 #include <QLoggingCategory>
 
@@ -233,7 +234,8 @@ std::optional<QVariantMap> QXStepDataManager::stepInfoSumValueOffset(qint64 offs
         properties.append(sumExpressionDescriptionForKeyPath(QString::fromLatin1(key)));
     properties.append(expressionDescriptionOfFuction(QStringLiteral("count:"), indexKey));
     const qint64 index = DateUtility::unitIndexSince2010WithType(platform::Clock::now(), unit) - offset;
-    request->setPredicate(Predicate::equal(indexKey, index));
+    // A previous user's pieces not yet uploaded stay in the store; they are not this user's.
+    request->setPredicate(Predicate::equal(indexKey, index) && ownedBy(SportAccount::loggedInUserId()));
     setUpFetch(*request, properties, QStringLiteral("endTime"), false);
     request->setPropertiesToGroupBy(groupKeys);
     QString error;

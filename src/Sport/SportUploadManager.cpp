@@ -87,6 +87,12 @@ int SportUploadManager::pendingCount() const
     return int(m_pendingTaskArray.size());
 }
 
+int SportUploadManager::waitingCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return int(m_waitingTasks.size());
+}
+
 void SportUploadManager::uploadSportData(const KorvaTrackInfoPtr &record)
 {
     if (!record)
@@ -94,7 +100,7 @@ void SportUploadManager::uploadSportData(const KorvaTrackInfoPtr &record)
     bool idle = false;
     {
         std::lock_guard lock(m_mutex);
-        m_pendingTaskArray.append(record);
+        m_pendingTaskArray.append({record, SportAccount::loggedInUserId()});
         idle = !m_currentTask;
     }
     if (!idle)
@@ -113,9 +119,11 @@ KorvaTrackInfoPtr SportUploadManager::taskWithLocalTrackId(const QString &storeI
     std::lock_guard lock(m_mutex);
     if (m_currentTask && m_currentTask->storeID() == storeId)
         return m_currentTask;
-    for (const KorvaTrackInfoPtr &record : m_pendingTaskArray)
-        if (record->storeID() == storeId)
-            return record;
+    // A waiting upload counts too, so another login does not queue the record as its own.
+    for (const QList<Task> *tasks : {&m_pendingTaskArray, &m_waitingTasks})
+        for (const Task &task : *tasks)
+            if (task.record->storeID() == storeId)
+                return task.record;
     return nullptr;
 }
 
@@ -126,6 +134,9 @@ void SportUploadManager::cancelAllTasks()
         std::lock_guard lock(m_mutex);
         m_pendingTaskArray.clear();
         request = m_kmlRequest.lock();
+        // Still writing its files: it is stopped before it is sent.
+        if (!request && m_currentTask)
+            m_currentCancelled = true;
     }
     if (request)
         request->cancel(); // ends as a failure, which frees the queue
@@ -136,8 +147,44 @@ KorvaTrackInfoPtr SportUploadManager::nextTask()
     std::lock_guard lock(m_mutex);
     if (m_pendingTaskArray.isEmpty())
         return nullptr;
-    m_currentTask = m_pendingTaskArray.takeFirst();
+    const Task task = m_pendingTaskArray.takeFirst();
+    m_currentTask = task.record;
+    m_currentOwner = task.owner;
+    m_currentCancelled = false;
     return m_currentTask;
+}
+
+bool SportUploadManager::requeueWaitingOf(qint64 uid)
+{
+    if (uid == 0)
+        return false;
+    QList<Task> mine;
+    for (auto it = m_waitingTasks.begin(); it != m_waitingTasks.end();) {
+        if (it->owner == uid) {
+            mine.append(*it);
+            it = m_waitingTasks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_pendingTaskArray = mine + m_pendingTaskArray;
+    return !mine.isEmpty();
+}
+
+void SportUploadManager::resumeWaitingTasks()
+{
+    bool start = false;
+    {
+        std::lock_guard lock(m_mutex);
+        start = requeueWaitingOf(SportAccount::loggedInUserId()) && !m_currentTask;
+    }
+    if (!start)
+        return;
+    std::weak_ptr<bool> alive = m_alive;
+    Dispatch::runOnMain([this, alive] {
+        if (alive.lock() && !currentTask())
+            startNextTask();
+    });
 }
 
 void SportUploadManager::startNextTask()
@@ -146,8 +193,10 @@ void SportUploadManager::startNextTask()
     {
         std::lock_guard lock(m_mutex);
         m_currentTask.reset();
-        if (!m_pendingTaskArray.isEmpty())
-            next = m_pendingTaskArray.takeFirst();
+        m_currentOwner = 0;
+        m_currentCancelled = false;
+        requeueWaitingOf(SportAccount::loggedInUserId());
+        next = nextTask();
     }
     if (next)
         startTask(next);
@@ -157,36 +206,48 @@ void SportUploadManager::startTask(const KorvaTrackInfoPtr &record)
 {
     if (!record)
         return;
+    qint64 owner = 0;
     {
         std::lock_guard lock(m_mutex);
         if (m_currentTask && m_currentTask != record)
             return;
-        m_currentTask = record;
+        if (!m_currentTask) {
+            // Started directly rather than from the queue: it belongs to this login.
+            m_currentTask = record;
+            m_currentOwner = SportAccount::loggedInUserId();
+            m_currentCancelled = false;
+        }
+        owner = m_currentOwner;
     }
     if (SportUploadManagerDelegate *listener = delegate())
         listener->willStartTask(*this, record);
     const std::optional<SportUserInfo> user = SportAccount::loggedInUserInfo();
     const qint64 uid = user ? user->uid : 0;
-    if (uid == 0 || (record->createrId() != 0 && record->createrId() != uid)) {
-        // Logged out, or another account's record: it never goes up under this login.
-        std::weak_ptr<bool> alive = m_alive;
+    std::weak_ptr<bool> alive = m_alive;
+    if (owner == 0 || (record->createrId() != 0 && record->createrId() != owner)) {
+        // Queued while logged out, or another account's record: it never goes up.
         Dispatch::asyncOnMain([this, alive, record] {
             if (alive.lock())
                 fail(record, std::nullopt);
         });
         return;
     }
-    std::weak_ptr<bool> alive = m_alive;
+    if (uid != owner) {
+        Dispatch::asyncOnMain([this, alive, record, owner] {
+            if (alive.lock())
+                wait(record, owner);
+        });
+        return;
+    }
     const QString name = user->nickName;
-    m_operationQueue.start([this, alive, record, uid, name] {
+    m_operationQueue.start([this, alive, record, owner, name] {
         if (alive.lock())
-            writeAndSend(record, uid, name);
+            writeAndSend(record, owner, name);
     });
 }
 
-void SportUploadManager::writeAndSend(const KorvaTrackInfoPtr &record, qint64 uid, const QString &userName)
+void SportUploadManager::writeAndSend(const KorvaTrackInfoPtr &record, qint64 owner, const QString &userName)
 {
-    Q_UNUSED(uid);
     record->setCreaterName(userName);
     auto store = TrackDataManager::manager();
     const KorvaTrackDataPtr data = store ? store->trackDataForTrack(record) : nullptr;
@@ -195,16 +256,42 @@ void SportUploadManager::writeAndSend(const KorvaTrackInfoPtr &record, qint64 ui
     const QString zipPath = written ? LocalFileManager::createZipFileFromKmlAtPath(kmlPath) : QString();
     QFile::remove(kmlPath);
     std::weak_ptr<bool> alive = m_alive;
-    Dispatch::asyncOnMain([this, alive, record, zipPath] {
+    Dispatch::asyncOnMain([this, alive, record, owner, zipPath] {
         if (!alive.lock())
             return;
+        // The login may have changed while the files were written.
+        if (SportAccount::loggedInUserId() != owner) {
+            QFile::remove(zipPath);
+            wait(record, owner);
+            return;
+        }
+        bool cancelled = false;
+        {
+            std::lock_guard lock(m_mutex);
+            cancelled = m_currentCancelled && m_currentTask == record;
+        }
+        if (cancelled) {
+            QFile::remove(zipPath);
+            fail(record, KRError(-1, QStringLiteral("cancelled")));
+            return;
+        }
         if (zipPath.isEmpty() || !QFile::exists(zipPath)) {
             qCWarning(lcSportUpload) << "the sport record's file could not be written";
             fail(record, std::nullopt);
             return;
         }
-        send(record, zipPath);
+        send(record, owner, zipPath);
     });
+}
+
+void SportUploadManager::wait(const KorvaTrackInfoPtr &record, qint64 owner)
+{
+    qCInfo(lcSportUpload) << "sport upload waits for its user to log in again";
+    {
+        std::lock_guard lock(m_mutex);
+        m_waitingTasks.append({record, owner});
+    }
+    startNextTask();
 }
 
 HQHTTPRequestOperationManager &SportUploadManager::kmlOperationManager()
@@ -222,7 +309,7 @@ HQHTTPRequestOperationManager &SportUploadManager::kmlOperationManager()
     return *m_kmlOperationManager;
 }
 
-void SportUploadManager::send(const KorvaTrackInfoPtr &record, const QString &zipPath)
+void SportUploadManager::send(const KorvaTrackInfoPtr &record, qint64 owner, const QString &zipPath)
 {
     QFile zip(zipPath);
     const QByteArray bytes = zip.open(QIODevice::ReadOnly) ? zip.readAll() : QByteArray();
@@ -242,7 +329,7 @@ void SportUploadManager::send(const KorvaTrackInfoPtr &record, const QString &zi
     std::weak_ptr<bool> alive = m_alive;
     const HttpOperationPtr request = kmlOperationManager().POST(
         QStringLiteral("uploadSportRecord"), parameters, bytes, QStringLiteral("Filedata"), fileName, mime,
-        [this, alive, record, zipPath](HQHTTPRequestOperation &operation, const QVariant &) {
+        [this, alive, record, owner, zipPath](HQHTTPRequestOperation &operation, const QVariant &) {
             QFile::remove(zipPath);
             if (!alive.lock())
                 return;
@@ -254,18 +341,24 @@ void SportUploadManager::send(const KorvaTrackInfoPtr &record, const QString &zi
                 return;
             }
             qCInfo(lcSportUpload).noquote() << "上传成功, sportId:" << *sportId;
-            record->setCreaterId(SportAccount::loggedInUserId());
+            // The request went up under the owner's login, whoever is logged in now.
+            record->setCreaterId(owner);
             record->setSportId(*sportId);
             record->setSportsBackUpMarkStatus(2);
             if (auto store = TrackDataManager::manager())
                 store->saveTrackRecord(record);
             finished(record);
         },
-        [this, alive, record, zipPath](HQHTTPRequestOperation &operation, const QString &errorText) {
+        [this, alive, record, owner, zipPath](HQHTTPRequestOperation &operation, const QString &errorText) {
             QFile::remove(zipPath);
             if (!alive.lock())
                 return;
             qCInfo(lcSportUpload) << "上传失败";
+            // Ended by the owner's logout: it goes up again at their next login.
+            if (SportAccount::loggedInUserId() != owner) {
+                wait(record, owner);
+                return;
+            }
             fail(record, KRError(operation.statusCode() ? operation.statusCode() : -1, errorText));
         });
     std::lock_guard lock(m_mutex);

@@ -29,6 +29,10 @@ public:
 // "uploadSportRecord", and binds the sport id the server returns to the record. Success needs
 // "errCode" 0 and the id; anything else leaves the record as it was for a later run. Records
 // may be queued from any thread.
+//
+// Each upload belongs to the user logged in when it was queued and goes up only under that
+// login: one whose user logs out before it is sent waits, untouched, for that user's next
+// login, and is sent under no other.
 class SportUploadManager : public QObject
 {
     Q_OBJECT
@@ -39,15 +43,20 @@ public:
 
     void uploadSportData(const KorvaTrackInfoPtr &record);
     // The running or queued record stored under the row id.
+    // The running, queued or waiting record stored under the row id.
     KorvaTrackInfoPtr taskWithLocalTrackId(const QString &storeId) const;
     // Empties the queue and cancels the running upload, which then ends as a failure.
     void cancelAllTasks();
     KorvaTrackInfoPtr nextTask();
     void startTask(const KorvaTrackInfoPtr &record);
     void startNextTask();
+    // Puts the uploads waiting for the logged-in user back at the head of the queue.
+    void resumeWaitingTasks();
 
     KorvaTrackInfoPtr currentTask() const;
     int pendingCount() const;
+    // Uploads held back until their user logs in again.
+    int waitingCount() const;
 
     // A QObject implementing SportUploadManagerDelegate, held weakly.
     void setDelegate(QObject *delegate) { m_delegate = delegate; }
@@ -56,16 +65,29 @@ public:
     void waitForOperationQueue() { m_operationQueue.waitForDone(); }
 
 private:
-    void writeAndSend(const KorvaTrackInfoPtr &record, qint64 uid, const QString &userName);
-    void send(const KorvaTrackInfoPtr &record, const QString &zipPath);
+    struct Task
+    {
+        KorvaTrackInfoPtr record;
+        qint64 owner = 0; // the user logged in when it was queued; 0 for nobody
+    };
+
+    void writeAndSend(const KorvaTrackInfoPtr &record, qint64 owner, const QString &userName);
+    void send(const KorvaTrackInfoPtr &record, qint64 owner, const QString &zipPath);
+    // Holds the record back for its owner's next login and moves on to the next upload.
+    void wait(const KorvaTrackInfoPtr &record, qint64 owner);
+    // Moves the waiting uploads of the user to the head of the queue; whether any moved.
+    bool requeueWaitingOf(qint64 uid);
     void fail(const KorvaTrackInfoPtr &record, const std::optional<KRError> &error);
     void finished(const KorvaTrackInfoPtr &record);
     HQHTTPRequestOperationManager &kmlOperationManager();
     SportUploadManagerDelegate *delegate() const;
 
     mutable std::recursive_mutex m_mutex;
-    QList<KorvaTrackInfoPtr> m_pendingTaskArray;
+    QList<Task> m_pendingTaskArray;
+    QList<Task> m_waitingTasks;
     KorvaTrackInfoPtr m_currentTask;
+    qint64 m_currentOwner = 0;
+    bool m_currentCancelled = false; // cancelled while its files were being written
     QThreadPool m_operationQueue;
     QPointer<HQHTTPRequestOperationManager> m_kmlOperationManager;
     QString m_managerBaseUrl;

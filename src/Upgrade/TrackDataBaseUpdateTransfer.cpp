@@ -158,6 +158,36 @@ void handToRecorder(const TrackRecordData &record, KDRoutePointManager &points, 
     defaults.synchronize();
 }
 
+bool sameTime(const QDateTime &a, const QDateTime &b)
+{
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() == b.isValid();
+    return qAbs(a.msecsTo(b)) < 1000;
+}
+
+// Whether a run that stopped between storing a converted record and deleting its old rows
+// already stored it: the same converted summary is in the store. Compared after the data's
+// statistics, which come out the same for the same old rows.
+bool alreadyStored(TrackDataManager &store, const KorvaTrackInfoPtr &info, bool sport)
+{
+    const QString name = info->trackName();
+    const Predicate byName = name.isEmpty()
+                                 ? (Predicate::isNull(QStringLiteral("trackName")) || Predicate::equal(QStringLiteral("trackName"), QStringLiteral("")))
+                                 : Predicate::equal(QStringLiteral("trackName"), name);
+    const Predicate kind = Predicate::equal(sport ? QStringLiteral("isSportsRecord") : QStringLiteral("isTrackRecord"), true);
+    const auto candidates = store.trackInfoWithPredicate(kind && byName, {0, 1000}, false, false);
+    if (!candidates)
+        return false;
+    for (const KorvaTrackInfoPtr &other : *candidates) {
+        if (other->trackId() == info->trackId() && other->sportId() == info->sportId()
+            && other->createrId() == info->createrId() && other->pointNum() == info->pointNum()
+            && sameTime(other->createTime(), info->createTime()) && sameTime(other->startTime(), info->startTime())
+            && sameTime(other->endTime(), info->endTime()))
+            return true;
+    }
+    return false;
+}
+
 QString documentFile(const QString &name)
 {
     return QDir(LocalFileManager::documentDirectory()).filePath(name);
@@ -267,6 +297,8 @@ bool TrackDataBaseUpdateTransfer::transferOldTracks(const Proceed &proceed)
             if (data->trackSegments().isEmpty() && data->placeMarks().isEmpty()) {
                 // Nothing of it is left to keep; the row alone must not hold the upgrade.
                 qCInfo(lcDataTransfer).noquote() << "old track without points or marks removed";
+            } else if (store && alreadyStored(*store, data->trackInfo(), false)) {
+                qCInfo(lcDataTransfer).noquote() << "old track stored by an earlier run; only its rows go";
             } else {
                 kept = store && store->saveTrackData(data);
             }
@@ -295,7 +327,9 @@ bool TrackDataBaseUpdateTransfer::transferOldSports(const Proceed &proceed)
     const auto store = TrackDataManager::manager();
     for (const LegacySportTransfer &transfer : *transfers) {
         transfer.trackData->updateTrackInfoWithDataStatistics();
-        if (!store || !store->saveTrackData(transfer.trackData)) {
+        if (store && alreadyStored(*store, transfer.trackData->trackInfo(), true)) {
+            qCInfo(lcDataTransfer).noquote() << "old sport record stored by an earlier run; only its rows go";
+        } else if (!store || !store->saveTrackData(transfer.trackData)) {
             qCWarning(lcDataTransfer).noquote() << "old sport record not stored; its rows stay for the next launch";
             continue;
         }

@@ -6,6 +6,8 @@
 #include "Points/Marks/MarkPointEditorViewController.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
+#include "Tracks/Files/TrackArchiveFiles.h"
+#include "Tracks/Store/TrackDataManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -234,4 +236,69 @@ TEST_F(MarkPointsScreensTest, LeavingTheMarkEditorKeepsTheMarkAndDropsTriedFiles
     EXPECT_EQ(data->placeMarks().at(2)->name(), QStringLiteral("mark 2"));
     EXPECT_FALSE(data->placeMarks().at(2)->fileInfo());
     EXPECT_FALSE(QFile::exists(voice)) << "a recording that was never saved is removed";
+}
+
+// A save the marks file refuses keeps the mark and its photo, and drops only what was tried;
+// a save that goes through lets the replaced photo go.
+TEST_F(MarkPointsScreensTest, ReplacingAPhotoRemovesTheOldOneOnlyOnceTheMarkIsStored)
+{
+    const KorvaTrackDataPtr data = trackWithMarks();
+    const TrackPointDataPtr mark = data->placeMarks().at(1);
+    auto photoAt = [this](const QString &name, Qt::GlobalColor colour) {
+        QImage photo(40, 30, QImage::Format_RGB32);
+        photo.fill(colour);
+        const QString path = QDir(home()).filePath(name);
+        EXPECT_TRUE(photo.save(path));
+        return path;
+    };
+    const QString old = LocalFileManager::createPathForLocalGeneratedDataOfType(0);
+    ASSERT_TRUE(QFile::rename(photoAt(QStringLiteral("old.jpg"), Qt::red), old));
+    MarkAttachment own;
+    own.storedPath = old;
+    own.storedName = QFileInfo(old).fileName();
+    mark->setFileInfo(own.toFileInfo());
+    ASSERT_TRUE(m_manager->updatePlaceMark(mark, data->trackInfo()));
+
+    auto *root = new platform::ViewController;
+    platform::NavigationController *navigation = show(root);
+    auto *editor = new MarkPointEditorViewController;
+    editor->setFlagStr(MarkPointEditorViewController::editFlag());
+    editor->setTrackData(data);
+    editor->setPointInfo(mark);
+    navigation->pushViewController(editor, false);
+    settle();
+    editor->deleteTheMarkPointFile();
+    editor->addPhotoFiles({photoAt(QStringLiteral("new.jpg"), Qt::blue)});
+    const QString added = MarkAttachment::fromFileInfo(editor->pointInfo()->fileInfo())->storedPath;
+    ASSERT_TRUE(QFile::exists(added));
+    editor->nameTextView()->setText(QStringLiteral("新名字"));
+
+    // A folder where the marks file goes makes the write fail.
+    const QString marksFile = TrackDataManager::placeMarksCachePathForTrackFileName(
+        m_manager->fileNameForTrackOfStoreID(data->trackInfo()->storeID()));
+    ASSERT_TRUE(QFile::remove(marksFile));
+    ASSERT_TRUE(QDir().mkpath(marksFile));
+    editor->saveTrackPointData();
+    settle();
+    EXPECT_EQ(navigation->topViewController(), editor) << "a failed save stays on the editor";
+    EXPECT_EQ(testing_support::lastShownMessage(editor->view()), QStringLiteral("保存失败"));
+    EXPECT_TRUE(QFile::exists(old)) << "the stored mark still names the old photo";
+    EXPECT_FALSE(QFile::exists(added));
+    EXPECT_EQ(mark->name(), QStringLiteral("mark 1"));
+    ASSERT_TRUE(MarkAttachment::fromFileInfo(mark->fileInfo()));
+    EXPECT_EQ(MarkAttachment::fromFileInfo(mark->fileInfo())->storedPath, old);
+    EXPECT_EQ(MarkAttachment::fromFileInfo(editor->pointInfo()->fileInfo())->storedPath, old);
+
+    ASSERT_TRUE(QDir(marksFile).removeRecursively());
+    editor->addPhotoFiles({photoAt(QStringLiteral("again.jpg"), Qt::green)});
+    const QString again = MarkAttachment::fromFileInfo(editor->pointInfo()->fileInfo())->storedPath;
+    editor->saveTrackPointData();
+    settle();
+    EXPECT_NE(navigation->topViewController(), editor);
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_TRUE(QFile::exists(again));
+    const TrackPointDataList stored = trackfiles::readPlaceMarks(marksFile).value_or(TrackPointDataList());
+    ASSERT_GT(stored.size(), 1);
+    EXPECT_EQ(stored.at(1)->name(), QStringLiteral("新名字"));
+    EXPECT_EQ(MarkAttachment::fromFileInfo(stored.at(1)->fileInfo())->storedPath, again);
 }

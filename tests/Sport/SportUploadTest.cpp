@@ -155,6 +155,66 @@ TEST_F(SportUploadTest, AnotherAccountsRecordIsNotSent)
     EXPECT_TRUE(m_server.requestsTo(QStringLiteral("/uploadSportRecord")).isEmpty());
 }
 
+TEST_F(SportUploadTest, AnUploadInWritingAtLogoutWaitsForItsOwnersNextLogin)
+{
+    m_server.route("POST", QStringLiteral("/uploadSportRecord"), [](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"sportId", 31}});
+    });
+    SportUploadManager &uploads = SportUploadManager::sharedInstance();
+    // Recorded while nobody was logged in, queued under user 7.
+    const KorvaTrackInfoPtr record = storedRecord(QStringLiteral("unowned"), 0);
+    uploads.uploadSportData(record);
+    ASSERT_EQ(uploads.currentTask(), record) << "its files are being written";
+    sport_test::logOut();
+    uploads.cancelAllTasks();
+    sport_test::logIn(8);
+    uploads.waitForOperationQueue();
+    ASSERT_TRUE(waitUntil([&] { return uploads.waitingCount() == 1; }));
+    EXPECT_FALSE(uploads.currentTask());
+    EXPECT_EQ(uploads.taskWithLocalTrackId(record->storeID()), record)
+        << "found, so the next login's backup does not queue it as its own";
+    uploads.resumeWaitingTasks();
+    waitUntil([] { return false; }, 200);
+    EXPECT_TRUE(m_server.requestsTo(QStringLiteral("/uploadSportRecord")).isEmpty()) << "nothing under user 8";
+    EXPECT_EQ(reread(record)->createrId(), 0);
+    EXPECT_EQ(reread(record)->sportsBackUpMarkStatus(), 0);
+
+    sport_test::logIn(7);
+    uploads.resumeWaitingTasks();
+    ASSERT_TRUE(waitUntil([&] { return m_recorder.done.contains(QStringLiteral("unowned")); }));
+    EXPECT_EQ(m_server.requestsTo(QStringLiteral("/uploadSportRecord")).size(), 1);
+    EXPECT_EQ(reread(record)->createrId(), 7);
+    EXPECT_EQ(reread(record)->sportId(), 31);
+    EXPECT_EQ(uploads.waitingCount(), 0);
+}
+
+TEST_F(SportUploadTest, AnUploadEndedByLogoutKeepsItsOwnerWhenTheReplyComesLate)
+{
+    m_server.route("POST", QStringLiteral("/uploadSportRecord"), [](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"sportId", 32}}).held();
+    });
+    SportUploadManager &uploads = SportUploadManager::sharedInstance();
+    const KorvaTrackInfoPtr record = storedRecord(QStringLiteral("in flight"), 0);
+    uploads.uploadSportData(record);
+    ASSERT_TRUE(waitUntil([&] { return m_server.heldCount() == 1; }));
+    // Another user logs in before the server answers: the id is still the sender's.
+    sport_test::logIn(8);
+    m_server.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return m_recorder.done.contains(QStringLiteral("in flight")); }));
+    EXPECT_EQ(reread(record)->createrId(), 7);
+
+    // A logout that cancels the request holds the record back instead of failing it.
+    sport_test::logIn(7);
+    const KorvaTrackInfoPtr second = storedRecord(QStringLiteral("cancelled"), 0);
+    uploads.uploadSportData(second);
+    ASSERT_TRUE(waitUntil([&] { return m_server.heldCount() == 1; }));
+    sport_test::logOut();
+    uploads.cancelAllTasks();
+    ASSERT_TRUE(waitUntil([&] { return uploads.waitingCount() == 1; }));
+    EXPECT_FALSE(m_recorder.failed.contains(QStringLiteral("cancelled")));
+    m_server.releaseHeld();
+}
+
 class AssistRecorder : public QObject, public SportAssistObjectDelegate
 {
 public:

@@ -131,3 +131,20 @@ TEST_F(StepRingViewTest, TheButtonRunsTheOwnersAction)
 }
 
 } // namespace
+
+TEST_F(StepRingViewTest, OnlyTheOwnersPiecesAreCounted)
+{
+    QXStepDataManager::manager()->saveMoreStepObjects({piece("2016-03-05 07:00", "2016-03-05 07:30", 500, 0, 9), // left by user 9
+                                                       piece("2016-03-05 08:00", "2016-03-05 08:30", 200, 0, 7),
+                                                       piece("2016-03-05 09:00", "2016-03-05 09:10", 30)}); // logged out
+    struct Case { qint64 uid; quint64 shown; const char *why; };
+    for (const Case &c : {Case{7, 230, "the user's and the logged-out pieces"}, Case{0, 30, "logged out: only those"},
+                          Case{9, 530, "the previous user again"}}) {
+        if (c.uid)
+            sport_test::logIn(c.uid);
+        else
+            sport_test::logOut();
+        QXSportActivity view;
+        EXPECT_EQ(view.todayStepCount(), c.shown) << c.why;
+    }
+}

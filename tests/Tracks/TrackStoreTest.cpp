@@ -202,6 +202,46 @@ TEST_F(TrackStoreTest, RemovingFromOneStoreKeepsTheRowUntilTheLastMarkGoes)
         EXPECT_TRUE(p.storeLockFree);
 }
 
+TEST_F(TrackStoreTest, ARemovalTheStoreRefusesIsReportedAndKeepsTheTrack)
+{
+    struct Case { qint16 marks; const char *why; };
+    const Case cases[] = {
+        {KorvaTrackInfo::StoreMarkTrack, "the last mark goes: the row is deleted"},
+        {KorvaTrackInfo::StoreMarkTrack | KorvaTrackInfo::StoreMarkSport, "a mark stays: the row is changed"},
+    };
+    for (const Case &c : cases) {
+        KorvaTrackDataPtr data = storedTrack(QString::fromUtf8(c.why), c.marks);
+        KorvaTrackInfoPtr info = data->trackInfo();
+        const QString storeId = info->storeID();
+        const QString name = m_manager->fileNameForTrackOfStoreID(storeId);
+        const QString table = m_manager->DBDataForTrack(info, false)->entityName();
+        platform::StorePtr store = m_manager->persistentStoreCoordinator();
+        {
+            std::lock_guard lock(store->lock());
+            ASSERT_TRUE(store->exec(QStringLiteral("CREATE TRIGGER refuseDelete BEFORE DELETE ON \"%1\" BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table)));
+            ASSERT_TRUE(store->exec(QStringLiteral("CREATE TRIGGER refuseUpdate BEFORE UPDATE ON \"%1\" BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table)));
+        }
+        NoteRecorder notes(store);
+        EXPECT_FALSE(m_manager->removeTrack(info, KorvaTrackInfo::StoreMarkTrack)) << c.why;
+        EXPECT_EQ(info->storeMark(), c.marks) << c.why;
+        EXPECT_EQ(info->storeID(), storeId) << c.why;
+        EXPECT_TRUE(notes.posted.isEmpty()) << c.why;
+        EXPECT_TRUE(QFile::exists(TrackDataManager::pointsCachePathForTrackFileName(name))) << c.why;
+        EXPECT_TRUE(QFile::exists(TrackDataManager::placeMarksCachePathForTrackFileName(name))) << c.why;
+        {
+            std::lock_guard lock(store->lock());
+            ASSERT_TRUE(store->exec(QStringLiteral("DROP TRIGGER refuseDelete")));
+            ASSERT_TRUE(store->exec(QStringLiteral("DROP TRIGGER refuseUpdate")));
+        }
+        // The refused deletion is not left pending for the manager's next save.
+        storedTrack(QStringLiteral("later"));
+        EXPECT_TRUE(TrackDataManager::manager()->trackFromURIRepresentation(storeId)) << c.why;
+        EXPECT_EQ(TrackDataManager::manager()->trackFromURIRepresentation(storeId)->storeMark(), c.marks) << c.why;
+        EXPECT_TRUE(m_manager->removeTrack(info, KorvaTrackInfo::StoreMarkTrack | KorvaTrackInfo::StoreMarkSport)) << c.why;
+        EXPECT_FALSE(QFile::exists(TrackDataManager::pointsCachePathForTrackFileName(name))) << c.why;
+    }
+}
+
 TEST_F(TrackStoreTest, QueriesByStoreMarkTypeIdAndMapState)
 {
     struct Row { const char *name; qint16 mark; qint64 sportType; qint64 trackId; qint64 sportId; quint64 showOnMap; };

@@ -119,12 +119,15 @@ TEST_F(OldDataMigrationTest, AStopBetweenStoringAndDeletingLosesNothing)
     routePoints(1, 3);
     routeRecord(2);
     routePoints(2, 3);
+    // Shares the first one's name and times but not its points: a track of its own.
+    routeRecord(3, {{"trackName", QStringLiteral("old 1")}});
+    routePoints(3, 5);
     sportRecord(100, 2);
 
     // The process dies right after the first track is stored.
     EXPECT_FALSE(TrackDataBaseUpdateTransfer::runUpdate([](Checkpoint at) { return at != Checkpoint::TrackStored; }));
-    EXPECT_EQ(rows(LegacyEntities::kRouteRecord), 2) << "no old row goes before what it became is stored";
-    EXPECT_EQ(routePointCount(2, 0) + routePointCount(1, 0), 6);
+    EXPECT_EQ(rows(LegacyEntities::kRouteRecord), 3) << "no old row goes before what it became is stored";
+    EXPECT_EQ(routePointCount(1, 0) + routePointCount(2, 0) + routePointCount(3, 0), 11);
     EXPECT_EQ(stored(1).size(), 1);
     EXPECT_FALSE(TrackDataBaseUpdateTransfer::oldVersionDataTransfered());
 
@@ -136,9 +139,8 @@ TEST_F(OldDataMigrationTest, AStopBetweenStoringAndDeletingLosesNothing)
         << "the marker comes only after its step";
 
     EXPECT_TRUE(TrackDataBaseUpdateTransfer::runUpdate());
-    const QStringList tracks = names(stored(1));
-    EXPECT_TRUE(tracks.contains("old 1") && tracks.contains("old 2")) << tracks.join(", ").toStdString();
-    EXPECT_GE(stored(2).size(), 1);
+    EXPECT_EQ(names(stored(1)), (QStringList{"old 1", "old 1", "old 2"})) << "a track stored before the stop is not stored again";
+    EXPECT_EQ(names(stored(2)), QStringList{"sport 100"});
     EXPECT_EQ(rows(LegacyEntities::kSportRecord), 0);
     EXPECT_TRUE(TrackDataBaseUpdateTransfer::oldVersionDataTransfered());
 }

@@ -369,17 +369,31 @@ void MarkPointEditorViewController::saveTrackPointData()
     m_pointInfo->setName(m_nameTextView ? m_nameTextView->text() : m_pointInfo->name());
     const std::optional<MarkAttachment> before = attachmentOf(*m_originalPoint);
     const std::optional<MarkAttachment> after = attachmentOf(*m_pointInfo);
+    const QString previousName = m_originalPoint->name();
+    const auto previousFile = m_originalPoint->fileInfo();
     m_originalPoint->setName(m_pointInfo->name());
     m_originalPoint->setFileInfo(m_pointInfo->fileInfo());
     const KorvaTrackInfoPtr info = m_originalPoint->trackInfo() ? m_originalPoint->trackInfo()
                                                                 : (m_trackData ? m_trackData->trackInfo() : nullptr);
+    bool stored = true;
     if (info && info->isRecording()) {
         TrackRecordingManager::sharedManager().updatePlaceMark(m_originalPoint);
     } else if (const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager(); store && info) {
-        store->updatePlaceMark(m_originalPoint, info);
-        store->saveTrackRecord(info);
+        stored = store->updatePlaceMark(m_originalPoint, info);
+        if (stored)
+            store->saveTrackRecord(info);
     }
-    // A local file the edit let go of, and files tried here and not kept, leave the device.
+    if (!stored) {
+        // The mark keeps its name and file; only what was tried here goes.
+        m_originalPoint->setName(previousName);
+        m_originalPoint->setFileInfo(previousFile);
+        m_pointInfo->setFileInfo(previousFile);
+        removeUnkeptFiles(before ? before->storedPath : QString());
+        reloadFileView();
+        ViewControllerProgress::showMessageWithStatus(this, text("保存失败"), 3);
+        return;
+    }
+    // Only now that the mark names its new file may the one it let go of leave the device.
     if (before && before->fileId == 0 && !before->storedPath.isEmpty()
         && (!after || after->storedPath != before->storedPath))
         QFile::remove(before->storedPath);

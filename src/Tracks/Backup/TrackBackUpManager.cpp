@@ -121,6 +121,46 @@ qint64 TrackBackUpManager::loggedInUserId()
     return NetworkSession::current().currentUserId();
 }
 
+bool TrackBackUpManager::adoptUploadedFile(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info, qint64 fileId)
+{
+    auto store = TrackDataManager::manager();
+    const KorvaFileInfoPtr file = mark && mark->fileInfo() ? KorvaFileInfo::fromArchive(*mark->fileInfo()) : nullptr;
+    if (!store || !file || !info || fileId == 0)
+        return false;
+    const QString old = file->filePath();
+    const QString managed = LocalFileManager::pathForFileId(fileId, file->fileType());
+    if (old.isEmpty() || managed.isEmpty())
+        return false;
+    const bool samePath = QFileInfo(managed).absoluteFilePath() == QFileInfo(old).absoluteFilePath();
+    bool copied = false;
+    if (!samePath && !QFileInfo::exists(managed)) {
+        // Through a side name, so a copy cut short never sits at the managed path.
+        QDir().mkpath(QFileInfo(managed).absolutePath());
+        const QString partial = managed + QStringLiteral(".part");
+        QFile::remove(partial);
+        if (!QFile::copy(old, partial) || !QFile::rename(partial, managed)) {
+            QFile::remove(partial);
+            qCWarning(lcTrackBackup).noquote() << "cannot copy" << old << "to" << managed;
+            return false;
+        }
+        copied = true;
+    }
+    // The file is already at the managed path, so this only takes the id.
+    const KorvaFileInfoPtr adopted = file->copy();
+    adopted->setWithFileIDAndMoveFileToManagedPath(fileId);
+    const auto before = mark->fileInfo();
+    mark->setFileInfo(adopted->copyWithLocalPath(managed)->encode());
+    if (!store->updatePlaceMark(mark, info)) {
+        mark->setFileInfo(before);
+        if (copied)
+            QFile::remove(managed);
+        return false;
+    }
+    if (!samePath)
+        QFile::remove(old);
+    return true;
+}
+
 void TrackBackUpManager::saveTrack(const KorvaTrackInfoPtr &info)
 {
     if (!info || info->storeID().isEmpty())
@@ -303,11 +343,13 @@ void TrackBackUpManager::uploadPendingFilesForTrackData(const KorvaTrackDataPtr 
                     completion(false, QStringLiteral("标注点附件上传失败"));
                 return;
             }
-            file->setWithFileIDAndMoveFileToManagedPath(fileId);
-            mark->setFileInfo(file->encode());
+            if (!adoptUploadedFile(mark, info, fileId)) {
+                // Sent but not recorded: the mark stays pending and the backup says so.
+                if (completion)
+                    completion(false, QStringLiteral("标注点附件上传失败"));
+                return;
+            }
             TrackBackupProgress::setUploadedFileCount(info, TrackBackupProgress::uploadedFileCount(info) + 1);
-            if (auto store = TrackDataManager::manager())
-                store->updatePlaceMark(mark, info);
             uploadPendingFilesForTrackData(data, progress, completion);
         },
         progress);

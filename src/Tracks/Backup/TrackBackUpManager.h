@@ -59,6 +59,11 @@ public:
                                                StageCompletion completion);
     static void uploadKmlForTrack(const KorvaTrackDataPtr &data, ByteProgress progress, Completion completion);
 
+    // Gives a mark's local attachment the server's file id. The mark is stored naming a copy at
+    // the id's managed path before the old file goes, so the stored mark never names a missing
+    // file; false, with the mark and its file as they were, when the store refuses.
+    static bool adoptUploadedFile(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info, qint64 fileId);
+
     // Stores the summary's row (only for a stored track).
     static void saveTrack(const KorvaTrackInfoPtr &info);
     static qint64 loggedInUserId();

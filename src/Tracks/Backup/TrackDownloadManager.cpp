@@ -29,6 +29,8 @@ namespace {
 constexpr qint8 kSourceDownloaded = 3;
 std::atomic<qint64> gMaxKmlBytes{qint64(64) << 20};
 constexpr qint8 kBackedUp = 2;
+// Shown when the fetched track could not be written to the store.
+const QString kNotStoredMessage = QStringLiteral("轨迹保存失败");
 
 // The reason a reply that is not a zip archive gives.
 QString messageForBody(const QString &zipPath)
@@ -252,8 +254,7 @@ void TrackDownloadManager::startDownloadForTask(const DownloadTrackTaskInfoPtr &
                 if (task->needDownloadAttachement() && !task->pendingFiles().isEmpty()) {
                     self->downloadUnfinishedAttachmentsForTask(task);
                 } else {
-                    self->finishDownloadTaskAndSaveTrackData(task);
-                    self->notifyStatus(task, {});
+                    self->notifyStatus(task, self->finishDownloadTaskAndSaveTrackData(task));
                     self->startNextTask();
                 }
             } else {
@@ -278,9 +279,9 @@ void TrackDownloadManager::downloadUnfinishedAttachmentsForTask(const DownloadTr
         pending.removeFirst();
     }
     if (pending.isEmpty()) {
-        finishDownloadTaskAndSaveTrackData(task);
+        const QString failure = finishDownloadTaskAndSaveTrackData(task);
         saveTasksToDisk();
-        notifyStatus(task, {});
+        notifyStatus(task, failure);
         startNextTask();
         return;
     }
@@ -332,23 +333,22 @@ void TrackDownloadManager::attachmentFinished(const DownloadTrackTaskInfoPtr &ta
     startNextTask();
 }
 
-void TrackDownloadManager::finishDownloadTaskAndSaveTrackData(const DownloadTrackTaskInfoPtr &given)
+QString TrackDownloadManager::finishDownloadTaskAndSaveTrackData(const DownloadTrackTaskInfoPtr &given)
 {
     std::lock_guard lock(m_listMutex);
     DownloadTrackTaskInfoPtr task = tasks().contains(given) ? given : findTask(given->trackId());
     if (!task) {
         qCWarning(lcTrackDownload).noquote()
             << QStringLiteral("出错！！ task with TrackId %1 NOT FOUND IN lTrackDownloadTaskQueue ").arg(given->trackId());
-        return;
+        return {};
     }
     task->setTaskStatus(DownloadTrackTaskInfo::Finished);
     const KorvaTrackDataPtr data = task->trackData();
     if (!data) {
         task->setTaskStatus(DownloadTrackTaskInfo::Downloading);
         saveTasksToDisk();
-        return;
+        return {};
     }
-    tasks().removeAll(task);
     const KorvaTrackInfoPtr info = data->trackInfo();
     info->setSourceType(kSourceDownloaded);
     info->setTrackBackUpMarkStatus(kBackedUp);
@@ -358,15 +358,23 @@ void TrackDownloadManager::finishDownloadTaskAndSaveTrackData(const DownloadTrac
         info->setCreaterId(task->createId());
     info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
     auto store = TrackDataManager::manager();
+    bool saved = false;
     if (store) {
         const QString folderUrl = task->downloadToDirectoryUrl();
         const KRDirectoryPtr folder = folderUrl.isEmpty() ? nullptr : store->directoryFromUrl(folderUrl);
-        const bool saved = folder ? store->saveTrackData(data, folder) : store->saveTrackData(data);
-        if (!saved)
-            qCWarning(lcTrackDownload).noquote() << "the downloaded track" << task->trackId() << "was not stored";
+        saved = folder ? store->saveTrackData(data, folder) : store->saveTrackData(data);
     }
+    if (!saved) {
+        // The task and what it fetched stay, so a retry stores the track without fetching it again.
+        qCWarning(lcTrackDownload).noquote() << "the downloaded track" << task->trackId() << "was not stored";
+        task->setTaskStatus(DownloadTrackTaskInfo::Failed);
+        saveTasksToDisk();
+        return kNotStoredMessage;
+    }
+    tasks().removeAll(task);
     task->finishTask();
     saveTasksToDisk();
+    return {};
 }
 
 void TrackDownloadManager::startNextTask()

@@ -77,7 +77,8 @@ private:
     void startDownloadForTask(const DownloadTrackTaskInfoPtr &task);
     void downloadUnfinishedAttachmentsForTask(const DownloadTrackTaskInfoPtr &task);
     void attachmentFinished(const DownloadTrackTaskInfoPtr &task, const KorvaFileInfoPtr &file, const QString &path);
-    void finishDownloadTaskAndSaveTrackData(const DownloadTrackTaskInfoPtr &task);
+    // Empty when the track was stored; otherwise the reason, and the task stays (failed).
+    QString finishDownloadTaskAndSaveTrackData(const DownloadTrackTaskInfoPtr &task);
     void notifyAdd(const DownloadTrackTaskInfoPtr &task, bool add);
     void notifyStatus(const DownloadTrackTaskInfoPtr &task, const QString &message);
     void notifyProgress(qint64 received, qint64 expected, const DownloadTrackTaskInfoPtr &task);

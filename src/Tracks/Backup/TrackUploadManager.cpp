@@ -11,6 +11,7 @@
 #include "Platform/Foundation/Shared.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Backup/BackupLogging.h"
+#include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Backup/TrackUploadHelper.h"
 #include "Tracks/FileFormats/RouteCreateKml.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -176,11 +177,11 @@ void TrackUploadManager::fileUploaded(const TrackUploadTaskPtr &task, int index,
         for (const TrackPointDataPtr &mark : *marks) {
             if (mark->pointNum() != file.tag || !mark->fileInfo())
                 continue;
-            const KorvaFileInfoPtr info = KorvaFileInfo::fromArchive(*mark->fileInfo());
-            if (info) {
-                info->setWithFileIDAndMoveFileToManagedPath(fileId);
-                mark->setFileInfo(info->encode());
-                store->updatePlaceMark(mark, task->trackDetail);
+            if (!TrackBackUpManager::adoptUploadedFile(mark, task->trackDetail, fileId)) {
+                // The mark could not take the id: it stays pending, the task fails as one.
+                m_httpClient->cancelAllUploadOperation();
+                failTask(task, std::nullopt);
+                return;
             }
             break;
         }

@@ -621,7 +621,10 @@ bool LocalTrackDetailTransitionViewController::deleteTrack(bool alsoCloud)
     const qint64 cloudId = info->trackId();
     testRemoveMileStoneForTrackData(data);
     KRMapViewData::removeTracksFromCommonOverlaysByCreateId({info->storeID()});
-    LocalTrackStoreActions::deleteTrack(*manager, info);
+    if (!LocalTrackStoreActions::deleteTrack(*manager, info)) {
+        ViewProgress::showMessageWithStatus(view(), localized("删除失败"), 3);
+        return false;
+    }
     if (alsoCloud && cloudId != 0)
         new CloudTrackDeleter(cloudId);
     detailViewControllerDidDeleteTrack(this, info);

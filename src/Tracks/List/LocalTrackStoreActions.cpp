@@ -136,14 +136,20 @@ KorvaTrackInfoPtr LocalTrackStoreActions::firstBusyTrackBelow(TrackDataManager &
     return nullptr;
 }
 
-void LocalTrackStoreActions::deleteTrack(TrackDataManager &store, const KorvaTrackInfoPtr &track)
+bool LocalTrackStoreActions::deleteTrack(TrackDataManager &store, const KorvaTrackInfoPtr &track)
 {
     if (!track)
-        return;
+        return false;
     testRemoveMileStoneForTrack(track);
-    if (track->trackLoadOnMapStatus() != 0)
+    const bool wasOnMap = track->trackLoadOnMapStatus() != 0;
+    if (wasOnMap)
         addTracksToMap({track}, false);
-    store.removeTrack(track, KorvaTrackInfo::StoreMarkTrack);
+    if (store.removeTrack(track, KorvaTrackInfo::StoreMarkTrack))
+        return true;
+    // The track is still there: it goes back where it was shown.
+    if (wasOnMap)
+        addTracksToMap({track}, true);
+    return false;
 }
 
 void LocalTrackStoreActions::deleteDirectory(TrackDataManager &store, const KRDirectoryPtr &directory)

@@ -42,8 +42,9 @@ public:
     // The first busy track below the folder (any depth), or null.
     static KorvaTrackInfoPtr firstBusyTrackBelow(TrackDataManager &store, const KRDirectoryPtr &directory);
 
-    // Off the map, posts hidden, out of the store with its files.
-    static void deleteTrack(TrackDataManager &store, const KorvaTrackInfoPtr &track);
+    // Off the map, posts hidden, out of the store with its files; false when the store kept
+    // it (it is then back on the map when it was shown).
+    static bool deleteTrack(TrackDataManager &store, const KorvaTrackInfoPtr &track);
     // Every track below goes as deleteTrack does, then the folder and its sub-folders.
     static void deleteDirectory(TrackDataManager &store, const KRDirectoryPtr &directory);
 

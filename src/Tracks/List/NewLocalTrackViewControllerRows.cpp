@@ -4,6 +4,7 @@
 #include "Tracks/List/NewLocalTrackViewController.h"
 
 #include "Controls/Menus/LYTActionSheet.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Map/ToolItems/CommonTrackSettingItem.h"
 #include "Platform/Foundation/Localization.h"
@@ -89,8 +90,14 @@ void NewLocalTrackViewController::deleteForSide()
         return;
     if (entry.isFolder())
         LocalTrackStoreActions::deleteDirectory(*manager, entry.folder->directory());
-    else if (const KorvaTrackInfoPtr track = trackInfoFromURL(entry.text))
-        LocalTrackStoreActions::deleteTrack(*manager, track);
+    else if (const KorvaTrackInfoPtr track = trackInfoFromURL(entry.text)) {
+        if (!LocalTrackStoreActions::deleteTrack(*manager, track)) {
+            // The track is still stored: its row stays.
+            ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("删除失败")), 3);
+            m_singleIndexPath.reset();
+            return;
+        }
+    }
     m_items.removeAt(row);
     m_tableView->beginUpdates();
     m_tableView->deleteRowsAtIndexPaths({{kListSection, row}});

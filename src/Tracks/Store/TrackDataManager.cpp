@@ -144,45 +144,58 @@ ManagedObjectPtr TrackDataManager::saveTrackRecord(const KorvaTrackInfoPtr &info
     return row;
 }
 
-void TrackDataManager::removeTrack(const KorvaTrackInfoPtr &info, qint16 storeMark)
+bool TrackDataManager::removeTrack(const KorvaTrackInfoPtr &info, qint16 storeMark)
 {
     if (!info)
-        return;
-    info->setStoreMark(qint16(info->storeMark() & ~storeMark));
+        return false;
+    const qint16 before = info->storeMark();
+    info->setStoreMark(qint16(before & ~storeMark));
     if (info->storeID().isEmpty() || !context())
-        return;
+        return true; // never stored: nothing to remove
     QString rowId;
     {
         auto lock = lockStore();
         const ManagedObjectPtr row = DBDataForTrack(info, false);
         if (!row)
-            return;
+            return true;
         rowId = row->objectID().uriRepresentation();
+        bool done = false;
         if (info->storeMark() != 0) {
             DBTrackInfo(row).setTrackInfo(*info);
-            save();
+            done = save();
         } else {
-            deleteTrackRecord(info);
+            done = deleteTrackRecord(info);
+        }
+        if (!done) {
+            info->setStoreMark(before);
+            return false;
         }
     }
     post(kTrackStoreRemovedNotification, {{kNewTrackInfoKey, QVariant::fromValue(info)}, {kSotreID, rowId}});
+    return true;
 }
 
-void TrackDataManager::deleteTrackRecord(const KorvaTrackInfoPtr &info)
+bool TrackDataManager::deleteTrackRecord(const KorvaTrackInfoPtr &info)
 {
     if (!info || !context())
-        return;
+        return false;
     auto lock = lockStore();
     const ManagedObjectPtr row = DBDataForTrack(info, false);
     if (!row)
-        return;
+        return false;
     const QString fileName = DBTrackInfo(row).fileName();
-    if (!fileName.isEmpty())
-        deleteTrackDataWithFileName(fileName);
     removeChaceForManagedObject(row);
     context()->deleteObject(row);
-    if (save())
-        info->setStoreID(QString());
+    if (!save()) {
+        // The deletion would otherwise stay pending and go out with the next save.
+        initWithContext(managedObjectContextWithType(persistentStoreType()));
+        return false;
+    }
+    // The files go only once no row names them any more.
+    if (!fileName.isEmpty())
+        deleteTrackDataWithFileName(fileName);
+    info->setStoreID(QString());
+    return true;
 }
 
 std::optional<KorvaTrackInfoList> TrackDataManager::trackInfoWithPredicate(const Predicate &predicate, StoreRange range,

@@ -52,8 +52,9 @@ public:
     // Null for a null summary, and when the summary's row was deleted meanwhile (nothing is
     // written then and nothing is posted).
     platform::ManagedObjectPtr saveTrackRecord(const KorvaTrackInfoPtr &info);
-    void removeTrack(const KorvaTrackInfoPtr &info, qint16 storeMark);
-    void deleteTrackRecord(const KorvaTrackInfoPtr &info);
+    // False when the store kept the row as it was (the track keeps its mark and files).
+    bool removeTrack(const KorvaTrackInfoPtr &info, qint16 storeMark);
+    bool deleteTrackRecord(const KorvaTrackInfoPtr &info);
 
     std::optional<KorvaTrackInfoList> trackRecordOfBackUpStatus(qint8 status, StoreRange range);
     std::optional<KorvaTrackInfoList> allTrackRecordWithStoreMark(qint16 storeMark, StoreRange range);
@@ -90,7 +91,8 @@ public:
     bool savePlaceMarks(const TrackPointDataList &marks, const platform::ManagedObjectPtr &row);
     void addPlaceMarks(const TrackPointDataList &marks, const KorvaTrackInfoPtr &info);
     void deletePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info);
-    void updatePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info);
+    // False, with the file as it was, when the marks could not be written.
+    bool updatePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info);
 
     static TrackSegmentListPtr trackSegsForTrackOfFileNamed(const QString &fileName);
     static TrackMarkListPtr placeMarksForTrackOfFileNamed(const QString &fileName);

@@ -470,18 +470,18 @@ void TrackDataManager::deletePlaceMark(const TrackPointDataPtr &mark, const Korv
     save();
 }
 
-void TrackDataManager::updatePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info)
+bool TrackDataManager::updatePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info)
 {
     if (!mark || !info)
-        return;
+        return false;
     const QString name = fileNameForTrackOfStoreID(info->storeID());
     if (name.isEmpty())
-        return;
+        return false;
     TrackPointDataList marks = *placeMarksForTrackOfFileNamed(name);
     if (!marks.contains(mark)) {
         const qsizetype index = indexOfMark(marks, mark);
         if (index >= 0)
             marks[index] = mark;
     }
-    savePlaceMarksForFileNamed(marks, name);
+    return savePlaceMarksForFileNamed(marks, name);
 }

@@ -3,6 +3,9 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Zip.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
+#include "Tracks/Files/TrackArchiveFiles.h"
+
+#include <QDir>
 
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
@@ -194,6 +197,48 @@ TEST_F(BackupQueueTest, AnotherUsersTrackIsNeverSentUnderThisLogin)
     queue().addTrackBackUpTaskForTrack(theirs);
     ASSERT_TRUE(waitForState(theirs, TrackBackUpManager::kStateFailed));
     EXPECT_TRUE(server().requestsTo(QStringLiteral("/uptrack")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Until the store holds a mark's new file id the mark keeps its own photo, and once it does
+// the photo lives at the id's path only.
+TEST_F(BackupQueueTest, AnUploadedPhotoMovesOnlyOnceTheMarkNamingItIsStored)
+{
+    acceptBackups(321);
+    const KorvaTrackDataPtr data = storedTrack(QStringLiteral("gully"), 7, {mark(QStringLiteral("a"), 10, localPhoto("photo-a"), 1)});
+    const KorvaTrackInfoPtr info = data->trackInfo();
+    info->setUploadattAchment(true);
+    const QString marksFile = TrackDataManager::placeMarksCachePathForTrackFileName(
+        store()->fileNameForTrackOfStoreID(info->storeID()));
+    const TrackPointDataPtr photoMark = store()->placeMarksForTrack(info)->first();
+    const QString local = KorvaFileInfo::fromArchive(*photoMark->fileInfo())->filePath();
+    ASSERT_TRUE(QFile::exists(local));
+
+    // A folder where the marks file goes makes every write of the marks fail.
+    ASSERT_TRUE(QFile::remove(marksFile));
+    ASSERT_TRUE(QDir().mkpath(marksFile));
+    EXPECT_TRUE(queue().addTrackBackUpTaskForTrack(info).isEmpty());
+    ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateFailed));
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/f/upfile")).size(), 1);
+    EXPECT_TRUE(server().requestsTo(QStringLiteral("/uptrack")).isEmpty());
+    const KorvaFileInfoPtr kept = KorvaFileInfo::fromArchive(*photoMark->fileInfo());
+    EXPECT_EQ(kept->fileID(), 0) << "the mark is still waiting for its upload";
+    EXPECT_EQ(kept->filePath(), local);
+    EXPECT_TRUE(QFile::exists(local));
+
+    ASSERT_TRUE(QDir(marksFile).removeRecursively());
+    queue().startBackUpTrack(info, true);
+    ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp));
+    const TrackPointDataList stored = trackfiles::readPlaceMarks(marksFile).value_or(TrackPointDataList());
+    ASSERT_EQ(stored.size(), 1);
+    const KorvaFileInfoPtr adopted = KorvaFileInfo::fromArchive(*stored.first()->fileInfo());
+    EXPECT_NE(adopted->fileID(), 0);
+    EXPECT_EQ(adopted->storedPath(), LocalFileManager::pathForFileId(adopted->fileID(), 0));
+    EXPECT_TRUE(QFile::exists(adopted->storedPath()));
+    EXPECT_FALSE(QFile::exists(local));
 }
 
 } // namespace

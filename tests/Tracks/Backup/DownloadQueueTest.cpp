@@ -162,6 +162,43 @@ TEST_F(DownloadQueueTest, DataInHandIsStoredAtOnceAndATrackIsQueuedOnlyOnce)
     TrackDownloadManager::sharedInstance().removeDownloadForTaskOfTrack(301);
 }
 
+TEST_F(DownloadQueueTest, ATrackTheStoreCannotKeepFailsTheTaskAndKeepsWhatWasFetched)
+{
+    // A file where the track-file folder should be: the points file cannot be written.
+    const QString folder = QFileInfo(TrackDataManager::pointsCachePathForTrackFileName(QStringLiteral("probe"))).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const QByteArray zip = rawZip({{"kml", trackKml(QStringLiteral("kept"))}});
+    server().route("GET", QStringLiteral("/downtrack2"), [zip](const HttpRequestRecord &) {
+        return HttpResponse::text(zip, "application/zip");
+    });
+    ASSERT_TRUE(TrackDownloadManager::sharedInstance().addDownloadForTrackInfo(cloudTrack(350), false));
+    ASSERT_TRUE(eventually([&] { return m_recorder.finished.contains(350); }));
+    EXPECT_EQ(m_recorder.finished.value(350), QString::fromUtf8("轨迹保存失败"));
+    const DownloadTrackTaskInfoPtr task = TrackDownloadManager::taskForTrackOfID(350);
+    ASSERT_TRUE(task) << "the task stays to be retried";
+    EXPECT_EQ(task->taskStatus(), DownloadTrackTaskInfo::Failed);
+    EXPECT_TRUE(QFile::exists(task->trackDataArchivePath())) << "the fetched track is kept";
+    EXPECT_TRUE(QFile::exists(TrackDownloadManager::taskArchivePath()));
+    EXPECT_FALSE(store()->trackInfoByTrackOrSportID(350, 1));
+
+    // Once the store can write again, a retry stores the track without fetching it again.
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const qsizetype fetches = server().requestsTo(QStringLiteral("/downtrack2")).size();
+    m_recorder.finished.clear();
+    TrackDownloadManager::sharedInstance().startDownloadForTaskOfTrack(350);
+    ASSERT_TRUE(eventually([&] { return m_recorder.finished.contains(350); }));
+    EXPECT_TRUE(m_recorder.finished.value(350).isEmpty());
+    EXPECT_TRUE(store()->trackInfoByTrackOrSportID(350, 1));
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/downtrack2")).size(), fetches);
+    EXPECT_FALSE(TrackDownloadManager::taskForTrackOfID(350));
+    EXPECT_FALSE(QFile::exists(task->trackDataArchivePath()));
+}
+
 TEST_F(DownloadQueueTest, TasksSurviveARestartAndContinueWithTheFilesStillMissing)
 {
     // A task that had fetched 2 of its 5 files (the track and photo A) when the last run ended.
