@@ -103,8 +103,9 @@ TEST_F(SportUploadTest, OnlyAReplyWithTheIdBindsTheRecord)
         EXPECT_EQ(row->sportId(), c.bound ? 123 : 0) << c.why;
         if (!c.bound) {
             ASSERT_TRUE(m_recorder.errors.last()) << c.why;
-            if (c.code >= 0)
+            if (c.code >= 0) {
                 EXPECT_EQ(m_recorder.errors.last()->code(), c.code) << c.why;
+            }
         }
     }
     const QList<HttpRequestRecord> posts = m_server.requestsTo(QStringLiteral("/uploadSportRecord"));

@@ -29,7 +29,7 @@
 
 namespace {
 
-QString tr(const char *key)
+QString localizedText(const char *key)
 {
     return KRLocalizedString(QString::fromUtf8(key));
 }
@@ -181,7 +181,7 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
     case 9: routes.openFeedPost(nullptr, link.id); return;
     case 11:
         if (AccountManager::hasLoggedIn())
-            UIAlertViewUtility::showAlert(tr("提示"), tr("您已经登录"));
+            UIAlertViewUtility::showAlert(localizedText("提示"), localizedText("您已经登录"));
         else
             routes.openLogin();
         return;
@@ -206,7 +206,7 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
 void OpenUrlHelper::openOutingPublishing()
 {
     if (!AccountManager::hasLoggedIn()) {
-        LoginManager::showUnLoggedAlert(tr("登录后才能发布约伴，是否登录"), [](bool yes) {
+        LoginManager::showUnLoggedAlert(localizedText("登录后才能发布约伴，是否登录"), [](bool yes) {
             if (yes)
                 AppRoutes::shared().openLogin();
         });
@@ -219,18 +219,18 @@ void OpenUrlHelper::openOutingPublishing()
         AppRoutes::shared().openOutingPublishing(nullptr);
         return;
     }
-    UIAlertViewUtility::showYesOrNoWithMsg(tr("发布活动需要绑定手机号，是否绑定"), [phone](int index) {
+    UIAlertViewUtility::showYesOrNoWithMsg(localizedText("发布活动需要绑定手机号，是否绑定"), [phone](int index) {
         if (index != 1)
             return;
         AppRoutes::shared().openPhoneBinding(
-            nullptr, phone, tr("发布活动需要绑定手机，请在下方输入您的手机号码，我们将给您发送6位验证码。"), [](bool bound) {
+            nullptr, phone, localizedText("发布活动需要绑定手机，请在下方输入您的手机号码，我们将给您发送6位验证码。"), [](bool bound) {
                 if (!bound)
                     return;
                 // Told before the binding screen closes: the message waits for the screen below.
                 platform::Dispatch::asyncOnMain([] {
                     AppNavigation *navigation = AppNavigation::current();
                     if (platform::ViewController *top = navigation ? navigation->currentTopPresentedViewController() : nullptr)
-                        ViewProgress::showMessage(top->view(), tr("手机号码绑定成功"));
+                        ViewProgress::showMessage(top->view(), localizedText("手机号码绑定成功"));
                 });
             });
     });
@@ -278,7 +278,7 @@ void OpenUrlHelper::openOutingTrack(qint64 trackId)
         return;
     }
     QPointer<OpenUrlHelper> self(this);
-    UIAlertViewUtility::showYesOrNoWithMsg(tr("是否覆盖更新活动轨迹"), [self, record, trackId](int index) {
+    UIAlertViewUtility::showYesOrNoWithMsg(localizedText("是否覆盖更新活动轨迹"), [self, record, trackId](int index) {
         if (!self)
             return;
         if (index == 1)

@@ -127,7 +127,7 @@ quint32 ColorHSB::rgbaHex(const QColor &color)
 
 QString ColorHSB::hexStringFromColor(const QColor &color)
 {
-    return QString::asprintf("%0.8lX", static_cast<unsigned long>(rgbaHex(color)));
+    return QString::asprintf("%08lX", static_cast<unsigned long>(rgbaHex(color)));
 }
 
 std::optional<QString> ColorHSB::hexString(const QColor &color)

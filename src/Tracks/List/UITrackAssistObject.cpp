@@ -337,11 +337,11 @@ void UITrackAssistObject::showFilterTableView()
     QList<TypeChoiceItem> items;
     if (NSTypeModelListPtr models = TypeModelsManager::shareTypeModelsManager().modelsForPlistName(kTrackConfig)) {
         for (const NSTypeModelPtr &model : *models)
-            items.append({KRLocalizedString(model->title()), model->imageName(), QVariant::fromValue(quint64(model->menuId()))});
+            items.append({KRLocalizedString(model->title()), model->imageName(), QVariant::fromValue(quint64(model->menuId())), {}});
     }
     // The track types file only lists real types; the filter adds its own "every type" choice.
     items.append({KRLocalizedString(QStringLiteral("全部")), QStringLiteral("track_type_all"),
-                  QVariant::fromValue(quint64(kAllTypesMenuId))});
+                  QVariant::fromValue(quint64(kAllTypesMenuId)), {}});
     table->setItems(items);
     table->setDelegate(this);
     const qsizetype index = m_curFiltMenuId == kAllTypesMenuId
