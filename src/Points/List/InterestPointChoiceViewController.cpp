@@ -19,7 +19,7 @@
 #include <QPushButton>
 
 namespace {
-const QString kCellId = QStringLiteral("cellIdentifier");
+const QString kChoiceCellId = QStringLiteral("cellIdentifier");
 constexpr int kSearchHeight = 44;
 constexpr int kSearchFieldHeight = 30;
 constexpr int kSearchMargin = 8;
@@ -265,9 +265,9 @@ int InterestPointChoiceViewController::numberOfRowsInSection(platform::TableView
 platform::TableViewCell *InterestPointChoiceViewController::cellForRowAtIndexPath(platform::TableView *tableView,
                                                                                    const platform::IndexPath &indexPath)
 {
-    auto *cell = static_cast<SelectInterestPointCell *>(tableView->dequeueReusableCellWithIdentifier(kCellId));
+    auto *cell = static_cast<SelectInterestPointCell *>(tableView->dequeueReusableCellWithIdentifier(kChoiceCellId));
     if (!cell)
-        cell = new SelectInterestPointCell(kCellId);
+        cell = new SelectInterestPointCell(kChoiceCellId);
     cell->setEnableSelect(m_selectionMode == Multiple);
     cell->setInterestPointData(m_items.value(indexPath.row));
     return cell;

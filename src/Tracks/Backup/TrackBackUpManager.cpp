@@ -14,6 +14,7 @@
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Backup/BackupLogging.h"
 #include "Tracks/Backup/TrackBackupProgress.h"
+#include "Tracks/Backup/UploadedTrackLookup.h"
 #include "Tracks/FileFormats/RouteCreateKml.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -390,7 +391,22 @@ void TrackBackUpManager::uploadKmlForTrack(const KorvaTrackDataPtr &data, BytePr
                 QFile::remove(zipPath); // the backup went away while its file was written
                 return;
             }
-            postKml(info, generation, zipPath, progress, completion);
+            UploadedTrackLookup::find(info, [info, generation, zipPath, progress, completion](const UploadedTrackLookup::Answer &answer) {
+                if (!isCurrent(info, generation) || !answer.known || answer.trackId) {
+                    QFile::remove(zipPath);
+                    if (!isCurrent(info, generation))
+                        return;
+                    if (answer.trackId) {
+                        // The earlier post made the track: it is backed up under that id.
+                        info->setTrackId(*answer.trackId);
+                        UploadedTrackLookup::postAnswered(info);
+                    }
+                    if (completion)
+                        completion(info->trackId(), answer.trackId ? QString() : QStringLiteral("轨迹文件上传失败"));
+                    return;
+                }
+                postKml(info, generation, zipPath, progress, completion);
+            });
         });
     });
 }
@@ -417,6 +433,7 @@ void TrackBackUpManager::postKml(const KorvaTrackInfoPtr &info, quint64 generati
     // Made for this request, so the address follows the environment of the moment.
     auto *manager = new HQHTTPRequestOperationManager(QUrl(ServerEnvironment::baseUrl()), 1, serializer);
     qCInfo(lcTrackBackup) << "Start to load zipped kml file";
+    UploadedTrackLookup::postSent(info);
     const QString rowId = info->storeID();
     const HttpOperationPtr operation = manager->POST(
         QStringLiteral("uptrack"), parameters, bytes, QStringLiteral("Filedata"), QFileInfo(zipPath).fileName(),
@@ -424,6 +441,9 @@ void TrackBackUpManager::postKml(const KorvaTrackInfoPtr &info, quint64 generati
         [manager, info, zipPath, completion, rowId](HQHTTPRequestOperation &operation, const QVariant &) {
             manager->deleteLater();
             QFile::remove(zipPath);
+            // An answer the server gave settles the post; a cut or unreadable one does not.
+            if (QJsonDocument::fromJson(operation.responseData()).isObject())
+                UploadedTrackLookup::postAnswered(info);
             QString message;
             const std::optional<qint64> trackId = acceptedTrackId(operation.responseData(), &message);
             if (!trackId) {

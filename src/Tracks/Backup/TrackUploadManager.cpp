@@ -1,5 +1,6 @@
 #include "Tracks/Backup/TrackUploadManager.h"
 
+#include "Core/Account/LoginManager.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Core/Network/HQHTTPRequestOperationManager.h"
 #include "Core/Network/NSParameterHelper.h"
@@ -13,6 +14,7 @@
 #include "Tracks/Backup/BackupLogging.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Backup/TrackUploadHelper.h"
+#include "Tracks/Backup/UploadedTrackLookup.h"
 #include "Tracks/FileFormats/RouteCreateKml.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -35,6 +37,36 @@ TrackUploadManager::TrackUploadManager()
         moveToThread(QCoreApplication::instance()->thread());
     m_operationQueue.setMaxThreadCount(1);
     restoreTasksFromDisk();
+    // An upload goes only under its owner's login: it waits through a logout and goes on at
+    // the owner's next login.
+    platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, kDidFinishSignOutBusinessHandleNote, nullptr, [this](const platform::Notification &) {
+        if (m_currentTask && !ownerIsLoggedIn(m_currentTask))
+            holdTask(m_currentTask);
+    });
+    center.addObserver(this, kDidFinishLogBusinessHandleNote, nullptr, [this](const platform::Notification &) { start(); });
+}
+
+bool TrackUploadManager::ownerIsLoggedIn(const TrackUploadTaskPtr &task)
+{
+    const qint64 uid = NetworkSession::current().currentUserId();
+    return uid != 0 && task && (task->owner == uid || task->owner == 0);
+}
+
+void TrackUploadManager::holdTask(const TrackUploadTaskPtr &task)
+{
+    if (!task)
+        return;
+    task->setState(TrackUploadTask::kStateHeld);
+    updateTaskOnDisk(task);
+    if (task != m_currentTask)
+        return;
+    if (m_httpClient)
+        m_httpClient->cancelAllUploadOperation();
+    if (auto request = m_kmlRequest.lock())
+        request->cancel();
+    mutableTasks().prepend(task);
+    startNextTask();
 }
 
 TrackUploadManager::~TrackUploadManager()
@@ -126,6 +158,12 @@ void TrackUploadManager::startTask(const TrackUploadTaskPtr &task)
         m_httpClient = std::make_unique<HttpClientEngine>();
     m_currentTask = task;
     mutableTasks().removeAll(task);
+    if (!ownerIsLoggedIn(task)) {
+        holdTask(task);
+        return;
+    }
+    if (task->owner == 0)
+        task->owner = NetworkSession::current().currentUserId();
     if (TrackUploadManagerDelegate *listener = delegate())
         listener->willStartTask(*this, task);
     m_fileOperationDictionary.clear();
@@ -201,11 +239,9 @@ void TrackUploadManager::uploadKmlOfTask(const TrackUploadTaskPtr &task)
         failTask(task, std::nullopt); // its track was deleted
         return;
     }
-    const qint64 uid = NetworkSession::current().currentUserId();
     const bool withFiles = task->withAttachment;
     std::weak_ptr<bool> alive = m_alive;
-    m_operationQueue.start([this, alive, task, info, withFiles, uid] {
-        Q_UNUSED(uid);
+    m_operationQueue.start([this, alive, task, info, withFiles] {
         auto store = TrackDataManager::manager();
         const KorvaTrackDataPtr data = store ? store->trackDataForTrack(info) : nullptr;
         const QString kmlPath = LocalFileManager::newTemporaryFileUrlWithPrefix(QStringLiteral("upload")) + QStringLiteral(".kml");
@@ -220,9 +256,60 @@ void TrackUploadManager::uploadKmlOfTask(const TrackUploadTaskPtr &task)
                 failTask(task, std::nullopt); // the queue moves on to the next track
                 return;
             }
-            sendKml(task, zipPath);
+            if (task != m_currentTask || !ownerIsLoggedIn(task)) {
+                QFile::remove(zipPath);
+                if (task == m_currentTask)
+                    holdTask(task);
+                return;
+            }
+            sendKmlUnlessArrived(task, zipPath);
         });
     });
+}
+
+void TrackUploadManager::sendKmlUnlessArrived(const TrackUploadTaskPtr &task, const QString &zipPath)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    UploadedTrackLookup::find(task->trackDetail, [this, alive, task, zipPath](const UploadedTrackLookup::Answer &answer) {
+        if (!alive.lock() || task != m_currentTask || task->state() != TrackUploadTask::kStateRunning) {
+            QFile::remove(zipPath);
+            return;
+        }
+        if (answer.trackId) {
+            QFile::remove(zipPath);
+            finishTask(task, *answer.trackId);
+            return;
+        }
+        if (!answer.known) {
+            QFile::remove(zipPath);
+            failTask(task, std::nullopt); // posting blind might make a second copy
+            return;
+        }
+        sendKml(task, zipPath);
+    });
+}
+
+void TrackUploadManager::finishTask(const TrackUploadTaskPtr &task, qint64 trackId)
+{
+    UploadedTrackLookup::postAnswered(task->trackDetail);
+    const KorvaTrackInfoPtr info = task->trackDetail;
+    // Sent under the owner's login, whoever is logged in now.
+    info->setCreaterId(task->owner);
+    info->setTrackId(trackId);
+    info->setTrackBackUpMarkStatus(2);
+    if (auto store = TrackDataManager::manager())
+        store->saveTrackRecord(info);
+    task->trackRemoteId = trackId;
+    task->didFinishUploadingKML();
+    task->setState(TrackUploadTask::kStateFinished);
+    removeTaskFromDisk(task);
+    if (TrackUploadManagerDelegate *listener = delegate()) {
+        listener->progressChanged(*this, task, task->progress());
+        listener->didFinishedTask(*this, task);
+    }
+    platform::NotificationCenter::defaultCenter().post(kUploadTrackSuccessNote);
+    qCInfo(lcTrackBackup) << "上传 kml 成功";
+    startNextTask();
 }
 
 void TrackUploadManager::sendKml(const TrackUploadTaskPtr &task, const QString &zipPath)
@@ -243,6 +330,7 @@ void TrackUploadManager::sendKml(const TrackUploadTaskPtr &task, const QString &
     delete m_kmlOperationManager.data();
     m_kmlOperationManager = new HQHTTPRequestOperationManager(QUrl(ServerEnvironment::baseUrl()), 1, serializer, this);
     std::weak_ptr<bool> alive = m_alive;
+    UploadedTrackLookup::postSent(task->trackDetail);
     const HttpOperationPtr request = m_kmlOperationManager->POST(
         QStringLiteral("uptrack"), parameters, bytes, QStringLiteral("Filedata"), QFileInfo(zipPath).fileName(),
         QStringLiteral("application/octet-stream"),
@@ -251,6 +339,12 @@ void TrackUploadManager::sendKml(const TrackUploadTaskPtr &task, const QString &
             if (!alive.lock() || task != m_currentTask)
                 return;
             const QJsonDocument document = QJsonDocument::fromJson(operation.responseData());
+            if (!document.isObject()) {
+                // Cut or unreadable: the server may have the track, so the post stays unsettled.
+                failTask(task, KRError(operation.statusCode(), QString()));
+                return;
+            }
+            UploadedTrackLookup::postAnswered(task->trackDetail);
             const QJsonObject reply = document.object();
             const qint64 code = reply.value(QStringLiteral("errCode")).toVariant().toLongLong();
             const QJsonValue idValue = reply.value(QStringLiteral("trackId"));
@@ -261,29 +355,17 @@ void TrackUploadManager::sendKml(const TrackUploadTaskPtr &task, const QString &
                 failTask(task, KRError(code, reply.value(QStringLiteral("errMsg")).toString()));
                 return;
             }
-            const KorvaTrackInfoPtr info = task->trackDetail;
-            info->setCreaterId(NetworkSession::current().currentUserId());
-            info->setTrackId(trackId);
-            info->setTrackBackUpMarkStatus(2);
-            if (auto store = TrackDataManager::manager())
-                store->saveTrackRecord(info);
-            task->trackRemoteId = trackId;
-            task->didFinishUploadingKML();
-            task->setState(TrackUploadTask::kStateFinished);
-            removeTaskFromDisk(task);
-            if (TrackUploadManagerDelegate *listener = delegate()) {
-                listener->progressChanged(*this, task, task->progress());
-                listener->didFinishedTask(*this, task);
-            }
-            platform::NotificationCenter::defaultCenter().post(kUploadTrackSuccessNote);
-            qCInfo(lcTrackBackup) << "上传 kml 成功";
-            startNextTask();
+            finishTask(task, trackId);
         },
         [this, alive, task, zipPath](HQHTTPRequestOperation &operation, const QString &error) {
             QFile::remove(zipPath);
             if (!alive.lock() || task != m_currentTask)
                 return;
             qCInfo(lcTrackBackup) << "上传失败";
+            if (!ownerIsLoggedIn(task)) {
+                holdTask(task); // ended by the owner's logout
+                return;
+            }
             failTask(task, KRError(operation.statusCode(), error));
         });
     if (request)

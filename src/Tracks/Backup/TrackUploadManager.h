@@ -66,7 +66,12 @@ protected:
 private:
     void fileUploaded(const TrackUploadTaskPtr &task, int index, qint64 fileId);
     void uploadKmlOfTask(const TrackUploadTaskPtr &task);
+    void sendKmlUnlessArrived(const TrackUploadTaskPtr &task, const QString &zipPath);
     void sendKml(const TrackUploadTaskPtr &task, const QString &zipPath);
+    void finishTask(const TrackUploadTaskPtr &task, qint64 trackId);
+    // Held tasks wait, kept on disk, until start() finds their owner logged in.
+    void holdTask(const TrackUploadTaskPtr &task);
+    static bool ownerIsLoggedIn(const TrackUploadTaskPtr &task);
     void failTask(const TrackUploadTaskPtr &task, const std::optional<KRError> &error);
     TrackUploadManagerDelegate *delegate() const;
     static TrackUploadTaskPtr asUpload(const FileTransferTaskPtr &task);

@@ -1,6 +1,7 @@
 #include "Tracks/Backup/TrackUploadTask.h"
 
 #include "Core/Files/KorvaFileInfo.h"
+#include "Core/Network/NetworkSession.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -37,6 +38,7 @@ TrackUploadTaskPtr TrackUploadTask::taskFromTrackData(const KorvaTrackInfoPtr &i
     auto task = std::make_shared<TrackUploadTask>();
     task->trackLocalId = info->storeID();
     task->trackDetail = info;
+    task->owner = NetworkSession::current().currentUserId();
     auto store = TrackDataManager::manager();
     const TrackMarkListPtr marks = store ? store->placeMarksForTrack(info) : nullptr;
     if (marks) {
@@ -91,6 +93,7 @@ QVariantMap TrackUploadTask::encode() const
     archive.insert(QStringLiteral("isAutoTask"), isAutoTask);
     archive.insert(QStringLiteral("totalFileSize"), totalFileSize);
     archive.insert(QStringLiteral("uploadedFileSize"), uploadedFileSize);
+    archive.insert(QStringLiteral("owner"), owner);
     return archive;
 }
 
@@ -106,9 +109,12 @@ bool TrackUploadTask::decode(const QVariantMap &archive)
     isAutoTask = archive.value(QStringLiteral("isAutoTask")).toBool();
     totalFileSize = archive.value(QStringLiteral("totalFileSize")).toULongLong();
     uploadedFileSize = archive.value(QStringLiteral("uploadedFileSize")).toULongLong();
+    owner = archive.value(QStringLiteral("owner")).toLongLong();
     // The task knows its track only while the track is still stored.
     auto store = TrackDataManager::manager();
     trackDetail = store ? store->trackFromURIRepresentation(archive.value(QStringLiteral("trackLocalId")).toString()) : nullptr;
     trackLocalId = trackDetail ? trackDetail->storeID() : QString();
+    if (owner == 0 && trackDetail)
+        owner = trackDetail->createrId();
     return true;
 }

@@ -41,6 +41,9 @@ public:
     quint64 totalFilesCount = 1;
     KorvaTrackInfoPtr trackDetail;
     qint64 trackRemoteId = 0;
+    // The user the upload was made for; it is sent under that login only. 0 for a task kept
+    // from before owners were recorded, which the track's creator then owns.
+    qint64 owner = 0;
 
     void didFinishUploadingFile(const UploadFileInfo &file);
     void didFinishUploadingKML() { setProgress(1.0f); }

@@ -6,6 +6,7 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
@@ -127,7 +128,7 @@ KorvaTrackDataPtr LocalTrackDetailTransitionViewController::trackData()
 void LocalTrackDetailTransitionViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     if (!m_trackDetailVC)
         setTrackDetailVC(new NewLocalTrackDetailViewController);
     m_infoVC = new LocalTrackInfoViewController;
@@ -479,20 +480,26 @@ void LocalTrackDetailTransitionViewController::splitMultipleSegmentTrack()
         const KRDirectoryPtr parent = manager->parentDirectoryForTrack(data->trackInfo());
         KRDirectoryPtr folder = manager->createDirectoryWithName(data->trackInfo()->trackName(),
                                                                  parent ? parent : manager->trackTopDirectory(), false);
+        const bool madeFolder = folder != nullptr;
         if (!folder)
             folder = parent;
-        bool saved = true;
+        QList<KorvaTrackDataPtr> stored;
         for (const KorvaTrackDataPtr &part : parts) {
-            if (!(folder ? manager->saveTrackData(part, folder) : manager->saveTrackData(part))) {
-                saved = false;
+            if (!(folder ? manager->saveTrackData(part, folder) : manager->saveTrackData(part)))
                 break;
-            }
-            BatchAddressParseHelper::shareBatchAddressParseHelper().batchParseWithTrackInfo(part->trackInfo(), {});
+            stored.append(part);
         }
-        if (!saved) {
+        if (stored.size() != parts.size()) {
+            // Half a split is no split: the parts already stored and their folder go again.
+            for (const KorvaTrackDataPtr &part : std::as_const(stored))
+                manager->deleteTrackRecord(part->trackInfo());
+            if (madeFolder)
+                manager->removeDirectory(folder);
             ViewProgress::showMessageWithStatus(self->view(), localized("拆分失败"), 3);
             return;
         }
+        for (const KorvaTrackDataPtr &part : std::as_const(stored))
+            BatchAddressParseHelper::shareBatchAddressParseHelper().batchParseWithTrackInfo(part->trackInfo(), {});
         platform::NavigationController *navigation = self->navigationController();
         if (!navigation)
             return;

@@ -324,6 +324,8 @@ bool ChangeTrackViewController::reMakeTheTrackData()
         TrackTrimmer::trim(m_trackData->trackSegments(), marks, m_startIndex, m_endIndex);
     if (!trimmed || trimmed->segments.isEmpty())
         return false;
+    // The summary is shared with every screen showing the track: a failed save puts it back.
+    const KorvaTrackInfo unchanged = *info;
     KorvaTrackDataPtr data = KorvaTrackData::create(trimmed->segments, trimmed->marks, info);
     data->updateTrackInfoWithDataStatistics();
     const TrackSegment &first = trimmed->segments.first();
@@ -345,8 +347,10 @@ bool ChangeTrackViewController::reMakeTheTrackData()
         info->setOriginCreaterName(info->createrName());
     }
     TrackDerivation::stampCreater(*info);
-    if (!store->saveTrackData(data))
+    if (!store->saveTrackData(data)) {
+        *info = unchanged;
         return false;
+    }
     m_trackData = data;
     m_pointCount = TrackDerivation::pointCount(data->trackSegments());
     m_startIndex = 0;

@@ -47,11 +47,11 @@ constexpr qint64 kTrackMarksType = 1002;
 
 } // namespace
 
-void TrackInfoEditorViewController::saveNewTrack()
+bool TrackInfoEditorViewController::saveNewTrack()
 {
     const KorvaTrackInfoPtr working = changedTrackInfo();
     if (!working || !m_trackData)
-        return;
+        return false;
     const KorvaTrackInfoPtr &info = m_trackData->trackInfo();
     for (const QString &name : m_changedPropertyArray)
         copyProperty(name, *working, *info);
@@ -75,8 +75,11 @@ void TrackInfoEditorViewController::saveNewTrack()
     replaceContinuedRecordingTrack(*info);
     if (!m_trackMnanger)
         m_trackMnanger = TrackDataManager::manager();
-    if (m_trackMnanger && !m_trackMnanger->saveTrackData(m_trackData))
-        qWarning("the edited track could not be stored");
+    if (!m_trackMnanger || !m_trackMnanger->saveTrackData(m_trackData)) {
+        qWarning("the new track could not be stored");
+        return false;
+    }
+    return true;
 }
 
 // Only the recording that has just stopped may take the row of the track it continued;
@@ -109,8 +112,11 @@ void TrackInfoEditorViewController::saveTheTrackInfo()
         ViewControllerProgress::showMessageWithStatus(this, KRLocalizedString(QStringLiteral("请输入名称")), 0);
         return;
     }
-    if (!m_editingTrack)
-        saveNewTrack();
+    if (!m_editingTrack && !saveNewTrack()) {
+        // The editor stays open with what the user entered, so saving can be tried again.
+        ViewControllerProgress::showMessageWithStatus(this, KRLocalizedString(QStringLiteral("保存失败")), 3);
+        return;
+    }
     const KorvaTrackInfoPtr info = m_trackData->trackInfo();
     if (AccountManager::hasLoggedIn()) {
         const KorvaIMPositionUserInfoPtr user = AccountManager::loggedInUserInfo();

@@ -10,6 +10,8 @@
 #include "Controls/Navigation/AKBarButtonItem.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
+#include "Core/Files/KorvaFileInfo.h"
 #include "Navigation/Districts/KRDistrict.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -124,7 +126,7 @@ void TrackInfoEditorViewController::viewDidLoad()
     }
 
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, view());
-    m_tableView->setBackgroundColor(QColor(239, 239, 244));
+    m_tableView->setBackgroundColor(Palette::color(PaletteRole::Background));
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
     buildTableViewDataSource();
@@ -172,7 +174,7 @@ void TrackInfoEditorViewController::buildTableViewDataSource()
 
     auto tagRow = valueRow(text("标签"), [](const KorvaTrackInfo &info) { return info.trackTag().join(QStringLiteral("、")); });
     tagRow->detailAppearence = std::make_shared<AKLabelAppearence>(*tagRow->detailAppearence);
-    tagRow->detailAppearence->textColor = QColor(43, 154, 88);
+    tagRow->detailAppearence->textColor = Palette::color(PaletteRole::NavigationBar);
 
     m_tableViewDataSource = {
         {valueRow(text("名称"), [](const KorvaTrackInfo &info) { return info.trackName(); }),
@@ -304,8 +306,8 @@ void TrackInfoEditorViewController::applyEdit(const QString &property, const std
 
 void TrackInfoEditorViewController::writeIfEditing()
 {
-    if (m_editingTrack)
-        saveNewTrack();
+    if (m_editingTrack && !saveNewTrack())
+        ViewControllerProgress::showMessageWithStatus(this, text("保存失败"), 3);
 }
 
 void TrackInfoEditorViewController::editText(const platform::IndexPath &indexPath, const QString &title,
@@ -433,6 +435,15 @@ void TrackInfoEditorViewController::didSelectPhotos(const QStringList &paths)
     if (marks.isEmpty()) {
         ViewControllerProgress::showMessageWithStatus(this, text("所选照片不在轨迹时间内"), 4);
         return;
+    }
+    if (!m_editingTrack) {
+        // Copies for a track not stored yet; they go again if the editor is left unsaved.
+        for (const TrackPointDataPtr &mark : marks) {
+            if (const auto file = mark->fileInfo()) {
+                if (const KorvaFileInfoPtr copy = KorvaFileInfo::fromArchive(*file); copy && !copy->filePath().isEmpty())
+                    m_unsavedPhotoCopies.append(copy->filePath());
+            }
+        }
     }
     addMarkPoints(marks);
     ViewControllerProgress::showMessageWithStatus(
@@ -600,6 +611,11 @@ void TrackInfoEditorViewController::finishWithSaved(bool saved)
     if (m_finished)
         return;
     m_finished = true;
+    if (!saved) {
+        for (const QString &path : std::as_const(m_unsavedPhotoCopies))
+            QFile::remove(path);
+    }
+    m_unsavedPhotoCopies.clear();
     if (m_completionBlock)
         m_completionBlock(m_trackData ? m_trackData->trackInfo() : nullptr, saved);
 }

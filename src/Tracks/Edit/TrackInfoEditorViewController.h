@@ -82,7 +82,7 @@ public:
     static QList<qint8> offeredTrackTypes();
 
     // ---- saving and leaving
-    void saveNewTrack();
+    bool saveNewTrack();
     void saveTheTrackInfo();
     void cancelButtonTapped();
     void cancelSaveTapped();
@@ -134,6 +134,8 @@ private:
     KorvaTrackInfoPtr m_changedTrackInfo;
     QStringList m_changedPropertyArray;
     TrackPointDataList m_markPointsToAdd;
+    // Photos copied for the marks of a track that is not stored yet.
+    QStringList m_unsavedPhotoCopies;
     bool m_trackNameEditedManualy = false;
     std::optional<KRAddressComponent> m_startAddress;
     std::optional<KRAddressComponent> m_endAddress;

@@ -69,11 +69,11 @@ TEST_F(AutoBackupTest, SwitchingWifiOnlyOffNeverStopsARunningBackup)
 
 TEST_F(AutoBackupTest, LeavingWifiStopsTracksThatMayNotUseMobileDataAndWifiStartsThemAgain)
 {
-    server().route("POST", QStringLiteral("/uptrack"), [](const HttpRequestRecord &) {
-        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"trackId", 32}}).held();
-    });
     SettingManager::defaultManager().setTrackWifiBackupOnly(true);
     const KorvaTrackInfoPtr info = storedTrack(QStringLiteral("leaving home"), 7)->trackInfo();
+    const std::shared_ptr<Cloud> cloud = serveCloud(info);
+    cloud->nextId = 32;
+    cloud->shapeReply = [](HttpResponse reply) { return reply.held(); };
     helper().start();
     ASSERT_TRUE(eventually([&] { return server().heldCount() == 1; }));
 
@@ -84,10 +84,13 @@ TEST_F(AutoBackupTest, LeavingWifiStopsTracksThatMayNotUseMobileDataAndWifiStart
     platform::Dispatch::waitForGlobalQueues();
     EXPECT_EQ(storedState(info), TrackBackUpManager::kStateNone) << "the stopped request's answer is ignored";
 
-    acceptBackups(33);
+    // The server had made the track before the request was stopped: it is not posted again.
+    cloud->shapeReply = {};
     networkBecomes(InternetReachability::ReachableViaWiFi);
     ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp));
-    EXPECT_EQ(store()->trackFromURIRepresentation(info->storeID())->trackId(), 33);
+    EXPECT_EQ(store()->trackFromURIRepresentation(info->storeID())->trackId(), 32);
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/uptrack")).size(), 1);
+    EXPECT_EQ(cloud->tracks.size(), 1);
 }
 
 TEST_F(AutoBackupTest, OnlyOwnFinishedUnbackedTracksAreAddedAndTurningItOffResetsThem)

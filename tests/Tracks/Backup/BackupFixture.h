@@ -17,6 +17,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cmath>
+#include <functional>
+
 // A fresh home with the file layout, the loopback API and file server, a session to log in
 // and out of, and a network kind the test chooses (Wi-Fi unless told).
 class BackupTest : public NetworkTest
@@ -135,6 +138,38 @@ protected:
                 m_uploadedZips.append(part->data);
             return testing_support::HttpResponse::json(QVariantMap{{"errCode", 0}, {"trackId", (*next)++}});
         });
+    }
+
+    // The user's cloud: "uptrack" with trackId 0 makes a track there, as the server does, and
+    // "reqmytracks" lists them newest first. A post carries the summary of the track it is for.
+    struct Cloud
+    {
+        QVariantList tracks;
+        qint64 nextId = 55;
+        int posts = 0;
+        std::function<testing_support::HttpResponse(testing_support::HttpResponse)> shapeReply;
+    };
+    std::shared_ptr<Cloud> serveCloud(const KorvaTrackInfoPtr &posted)
+    {
+        auto cloud = std::make_shared<Cloud>();
+        server().route("POST", QStringLiteral("/uptrack"), [cloud, posted](const testing_support::HttpRequestRecord &r) {
+            ++cloud->posts;
+            qint64 trackId = r.parameter(QStringLiteral("trackId")).value_or(QString()).toLongLong();
+            if (trackId == 0) {
+                trackId = cloud->nextId++;
+                cloud->tracks.prepend(QVariantMap{{"trackid", trackId},
+                                                  {"name", posted->trackName()},
+                                                  {"totalMileage", qint64(std::llround(posted->totalMileage()))},
+                                                  {"beginTime", posted->startTime().toMSecsSinceEpoch()},
+                                                  {"endTime", posted->endTime().toMSecsSinceEpoch()}});
+            }
+            testing_support::HttpResponse reply = testing_support::HttpResponse::json(QVariantMap{{"errCode", 0}, {"trackId", trackId}});
+            return cloud->shapeReply ? cloud->shapeReply(reply) : reply;
+        });
+        server().route("*", QStringLiteral("/reqmytracks"), [cloud](const testing_support::HttpRequestRecord &) {
+            return testing_support::HttpResponse::json(QVariantMap{{"errCode", 0}, {"TrackSimpleInfo", cloud->tracks}});
+        });
+        return cloud;
     }
 
     QList<QByteArray> m_uploadedZips;

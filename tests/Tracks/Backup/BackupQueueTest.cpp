@@ -2,7 +2,10 @@
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Zip.h"
+#include "Core/Account/LoginManager.h"
+#include "Platform/Foundation/Shared.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
+#include "Tracks/Backup/TrackUploadManager.h"
 #include "Tracks/Files/TrackArchiveFiles.h"
 
 #include <QDir>
@@ -239,6 +242,52 @@ TEST_F(BackupQueueTest, AnUploadedPhotoMovesOnlyOnceTheMarkNamingItIsStored)
     EXPECT_EQ(adopted->storedPath(), LocalFileManager::pathForFileId(adopted->fileID(), 0));
     EXPECT_TRUE(QFile::exists(adopted->storedPath()));
     EXPECT_FALSE(QFile::exists(local));
+}
+
+} // namespace
+
+namespace {
+
+// The second upload queue sends a track only under the login it was queued for: across a
+// logout and another user's login it waits, and it goes at its owner's next login.
+TEST_F(BackupQueueTest, AQueuedUploadWaitsForItsOwnersNextLogin)
+{
+    acceptBackups(77);
+    const KorvaTrackInfoPtr info = storedTrack(QStringLiteral("mine"), 7)->trackInfo();
+    const TrackUploadTaskPtr task = TrackUploadTask::taskFromTrackData(info);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->owner, 7);
+
+    logOut();
+    logIn(8);
+    TrackUploadManager &uploads = TrackUploadManager::sharedInstance();
+    uploads.addTask(task);
+    platform::NotificationCenter::defaultCenter().post(kDidFinishLogBusinessHandleNote);
+    platform::Dispatch::waitForGlobalQueues();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(server().requestsTo(QStringLiteral("/uptrack")).isEmpty()) << "never under another login";
+    EXPECT_EQ(task->state(), TrackUploadTask::kStateHeld);
+    EXPECT_EQ(uploads.taskWithLocalTrackId(info->storeID()), task) << "it waits, not fails";
+
+    // Kept across launches with its owner.
+    platform::Shared<TrackUploadManager>::reset();
+    const TrackUploadTaskPtr restored = TrackUploadManager::sharedInstance().taskWithLocalTrackId(info->storeID());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->owner, 7);
+
+    logOut();
+    logIn(7);
+    platform::NotificationCenter::defaultCenter().post(kDidFinishLogBusinessHandleNote);
+    ASSERT_TRUE(eventually([&] {
+        platform::Dispatch::waitForGlobalQueues(50);
+        return restored->state() == TrackUploadTask::kStateFinished;
+    }));
+    ASSERT_EQ(server().requestsTo(QStringLiteral("/uptrack")).size(), 1);
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/uptrack")).first().parameter(QStringLiteral("authCode")).value_or(QString()),
+              QStringLiteral("session-code-7"));
+    const KorvaTrackInfoPtr stored = store()->trackFromURIRepresentation(info->storeID());
+    EXPECT_EQ(stored->trackId(), 77);
+    EXPECT_EQ(stored->createrId(), 7);
 }
 
 } // namespace

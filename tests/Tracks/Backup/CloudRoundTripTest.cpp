@@ -124,22 +124,21 @@ TEST_F(CloudRoundTripTest, ARecordingBackedUpAfterLoginComesBackWhole)
     EXPECT_EQ(stored.readAll(), photo);
 }
 
+// A post whose answer is cut may still have made the track on the server: the retry finds it
+// in the user's cloud list and takes its id instead of posting a second copy.
 TEST_F(CloudRoundTripTest, ADroppedConnectionIsRetriedWithoutSendingAnythingTwice)
 {
     logIn(7);
-    int calls = 0;
-    server().route("POST", QStringLiteral("/uptrack"), [&](const HttpRequestRecord &) {
-        ++calls;
-        HttpResponse reply = HttpResponse::json(QVariantMap{{"errCode", 0}, {"trackId", 55}});
-        if (calls == 1) {
-            reply.cutAfter = 3; // the connection drops in the middle of the reply
-            return reply.held();
-        }
-        return reply;
-    });
     const KorvaTrackInfoPtr info =
         storedTrack(QStringLiteral("pass"), 7, {mark("a", 10, localPhoto("one"), 1), mark("b", 20, localPhoto("two"), 2)})
             ->trackInfo();
+    const std::shared_ptr<Cloud> cloud = serveCloud(info);
+    cloud->shapeReply = [cloud](HttpResponse reply) {
+        if (cloud->posts > 1)
+            return reply;
+        reply.cutAfter = 3; // the connection drops in the middle of the reply
+        return reply.held();
+    };
     info->setUploadattAchment(true);
     TrackBackUpManager::sharedInstance().addTrackBackUpTaskForTrack(info);
     ASSERT_TRUE(eventually([&] { return server().heldCount() == 1; }));
@@ -153,14 +152,60 @@ TEST_F(CloudRoundTripTest, ADroppedConnectionIsRetriedWithoutSendingAnythingTwic
     server().releaseHeld();
     ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateFailed));
 
-    // The user retries from the list: queued, then resumed.
+    // The user retries from the list, this time from the next launch: queued, then resumed.
+    platform::Shared<TrackBackUpManager>::reset();
+    info->setTrackBackUpMarkStatus(TrackBackUpManager::kStateQueued);
+    store()->saveTrackRecord(info);
+    TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
+    ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp));
+    EXPECT_EQ(cloud->tracks.size(), 1) << "the server keeps the track once";
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/uptrack")).size(), 1);
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/f/upfile")).size(), 2) << "the photos went up once";
+    EXPECT_EQ(store()->trackFromURIRepresentation(info->storeID())->trackId(), 55);
+
+    // Later backups of the track update it under that id.
+    info->setTrackBackUpMarkStatus(TrackBackUpManager::kStateQueued);
+    store()->saveTrackRecord(info);
+    TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
+    ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp));
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/reqmytracks")).size(), 1) << "only the unsettled post is looked up";
+    EXPECT_EQ(cloud->tracks.size(), 1);
+}
+
+// When the cut post had not reached the server the retry posts it; when the list cannot be
+// had the retry sends nothing and fails, to be tried again.
+TEST_F(CloudRoundTripTest, AnUnsettledPostIsPostedAgainOnlyWhenTheCloudListShowsItMissing)
+{
+    logIn(7);
+    const KorvaTrackInfoPtr info = storedTrack(QStringLiteral("lost on the way"), 7)->trackInfo();
+    const std::shared_ptr<Cloud> cloud = serveCloud(info);
+    cloud->shapeReply = [cloud](HttpResponse reply) {
+        if (cloud->posts > 1)
+            return reply;
+        cloud->tracks.clear(); // the server never stored it
+        reply.cutAfter = 3;
+        return reply;
+    };
+    TrackBackUpManager::sharedInstance().addTrackBackUpTaskForTrack(info);
+    ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateFailed));
+
+    server().route("*", QStringLiteral("/reqmytracks"), [](const HttpRequestRecord &) { return HttpResponse::text("down", "text/plain", 500); });
+    info->setTrackBackUpMarkStatus(TrackBackUpManager::kStateQueued);
+    store()->saveTrackRecord(info);
+    TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
+    ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateFailed));
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/uptrack")).size(), 1) << "nothing posted blind";
+
+    server().route("*", QStringLiteral("/reqmytracks"), [cloud](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"TrackSimpleInfo", cloud->tracks}});
+    });
     info->setTrackBackUpMarkStatus(TrackBackUpManager::kStateQueued);
     store()->saveTrackRecord(info);
     TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
     ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp));
     EXPECT_EQ(server().requestsTo(QStringLiteral("/uptrack")).size(), 2);
-    EXPECT_EQ(server().requestsTo(QStringLiteral("/f/upfile")).size(), 2) << "the photos went up once";
-    EXPECT_EQ(store()->trackFromURIRepresentation(info->storeID())->trackId(), 55);
+    EXPECT_EQ(cloud->tracks.size(), 1);
+    EXPECT_EQ(store()->trackFromURIRepresentation(info->storeID())->trackId(), 56);
 }
 
 TEST_F(CloudRoundTripTest, ABackupLeftRunningByAnEndedProcessRestartsOnceAndItsOldReplyIsIgnored)
@@ -172,6 +217,8 @@ TEST_F(CloudRoundTripTest, ABackupLeftRunningByAnEndedProcessRestartsOnceAndItsO
         HttpResponse reply = HttpResponse::json(QVariantMap{{"errCode", calls == 1 ? 8 : 0}, {"trackId", 60 + calls}});
         return calls == 1 ? reply.held() : reply;
     });
+    // The first post has not reached the server when the next run looks for it.
+    server().routeJson("*", QStringLiteral("/reqmytracks"), QVariantMap{{"errCode", 0}, {"TrackSimpleInfo", QVariantList()}});
     const KorvaTrackInfoPtr info = storedTrack(QStringLiteral("left running"), 7)->trackInfo();
     TrackBackUpManager::sharedInstance().addTrackBackUpTaskForTrack(info);
     ASSERT_TRUE(eventually([&] { return server().heldCount() == 1; }));

@@ -832,3 +832,61 @@ TEST_F(TrackDetailScreensTest, AForeignLinkInAMarkNameOpensWithoutTheUsersCreden
     // Plain http to the same host gets no credentials either.
     EXPECT_FALSE(QWebViewController::isUrlKorvageWeb(QStringLiteral("http://%1/help").arg(QWebViewController::makerWebHost())));
 }
+
+// A track of two runs splits into one track a run in a folder of its name; a split the store
+// stops part-way leaves no folder and no part, only the track as it was.
+TEST_F(TrackDetailScreensTest, ASplitByRunsIsWholeOrNothing)
+{
+    const auto twoRuns = [this](const QString &name) {
+        KorvaTrackDataPtr data = KorvaTrackData::create(
+            {fixtures::segment({fixtures::point(0, 10, fixtures::kT0), fixtures::point(50, 12, fixtures::kT0 + 10)}),
+             fixtures::segment({fixtures::point(500, 10, fixtures::kT0 + 100), fixtures::point(550, 12, fixtures::kT0 + 110)})},
+            TrackPointDataList(), summary(name, KorvaTrackInfo::StoreMarkTrack, at(QStringLiteral("2024-05-01 10:00"))));
+        data->updateTrackInfoWithDataStatistics();
+        EXPECT_TRUE(m_manager->saveTrackData(data));
+        return data;
+    };
+    const auto tracks = [this] {
+        return m_manager->allTrackRecordWithStoreMark(KorvaTrackInfo::StoreMarkTrack, StoreRange{0, 100})
+            .value_or(KorvaTrackInfoList())
+            .size();
+    };
+    const auto split = [this](const KorvaTrackDataPtr &data) {
+        LocalTrackDetailTransitionViewController *detail = openDetail(data);
+        detail->splitMultipleSegmentTrack();
+        QXAlertView *alert = QXAlertView::currentAlert();
+        EXPECT_TRUE(alert);
+        if (alert)
+            alert->tapOtherButton();
+        settle();
+        return detail;
+    };
+
+    split(twoRuns(QStringLiteral("两段")));
+    const KRDirectoryPtr folder = m_manager->directoryForName(QStringLiteral("两段"), m_manager->trackTopDirectory());
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(m_manager->numberOfItemsInDirectory(folder, false, false), 2u);
+
+    const KorvaTrackDataPtr refused = twoRuns(QStringLiteral("存不全"));
+    const qsizetype before = tracks();
+    const QString table = m_manager->DBDataForTrack(refused->trackInfo(), false)->entityName();
+    platform::StorePtr store = m_manager->persistentStoreCoordinator();
+    {
+        // The first part is stored, the second refused.
+        std::lock_guard lock(store->lock());
+        ASSERT_TRUE(store->exec(QStringLiteral("CREATE TRIGGER refuseSecond BEFORE INSERT ON \"%1\" WHEN (SELECT count(*) FROM \"%1\") > %2 "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                    .arg(table)
+                                    .arg(before)));
+    }
+    LocalTrackDetailTransitionViewController *detail = split(refused);
+    {
+        std::lock_guard lock(store->lock());
+        ASSERT_TRUE(store->exec(QStringLiteral("DROP TRIGGER refuseSecond")));
+    }
+    EXPECT_EQ(testing_support::lastShownMessage(detail->view()), QStringLiteral("拆分失败"));
+    EXPECT_EQ(tracks(), before) << "no part is left";
+    EXPECT_FALSE(m_manager->directoryForName(QStringLiteral("存不全"), m_manager->trackTopDirectory())) << "nor its folder";
+    ASSERT_TRUE(m_manager->trackDataForTrack(refused->trackInfo()));
+    EXPECT_EQ(m_manager->trackDataForTrack(refused->trackInfo())->trackSegments().size(), 2);
+}

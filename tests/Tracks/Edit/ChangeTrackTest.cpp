@@ -11,6 +11,8 @@
 #include "Tracks/Edit/QXDoubleSlider.h"
 #include "Tracks/Edit/TrackTrimmer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -267,4 +269,33 @@ TEST_F(ChangeTrackTest, AShortTrackCannotBeTrimmed)
     screen->slider()->setLowerValue(1, 1);
     EXPECT_EQ(screen->startIndex(), 0u);
     EXPECT_TRUE(testing_support::shownMessages(m_window.get()).contains(QStringLiteral("本条轨迹不能进行起终点调整")));
+}
+
+// The track's summary is shared with every screen that shows it: a save the store refuses
+// leaves it, and the screen, as they were.
+TEST_F(ChangeTrackTest, ATrimTheStoreRefusesLeavesTheTrackAsItWas)
+{
+    logIn();
+    const KorvaTrackDataPtr data = storedRuns({mark("kept", 30, kT0 + 30, 1)});
+    const KorvaTrackInfoPtr info = data->trackInfo();
+    const KorvaTrackInfo before = *info;
+    ChangeTrackViewController *screen = open(data);
+
+    // A folder where the points file goes makes the write fail.
+    const QString pointsFile = TrackDataManager::pointsCachePathForTrackFileName(
+        m_manager->fileNameForTrackOfStoreID(info->storeID()));
+    ASSERT_TRUE(QFile::remove(pointsFile));
+    ASSERT_TRUE(QDir().mkpath(pointsFile));
+    screen->slider()->setLowerValue(2, 7);
+    EXPECT_FALSE(screen->confirmToSaveData());
+
+    EXPECT_TRUE(testing_support::shownMessages(m_window.get()).contains(QStringLiteral("轨迹保存失败")));
+    EXPECT_TRUE(m_saved.isEmpty());
+    EXPECT_EQ(info->pointNum(), before.pointNum());
+    EXPECT_EQ(info->startTime(), before.startTime());
+    EXPECT_EQ(info->endTime(), before.endTime());
+    EXPECT_EQ(info->startPosName(), QStringLiteral("北门"));
+    EXPECT_EQ(info->trackBackUpMarkStatus(), 2);
+    EXPECT_EQ(info->createrId(), 5);
+    EXPECT_EQ(screen->pointCount(), 10u) << "the screen still shows the whole track";
 }

@@ -13,8 +13,12 @@
 #include "Tracks/Edit/TrackDetailEditActions.h"
 #include "Tracks/Edit/TrackInfoEditorViewController.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
+#include "Tools/File/LocalFileManager.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -353,4 +357,68 @@ TEST_F(TrackInfoEditorTest, TheDetailsEditItemOpensTheEditorOnTheStoredTrack)
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(navigation->topViewController(), root);
     EXPECT_EQ(storedAgain(data->trackInfo())->trackName(), QStringLiteral("改名"));
+}
+
+// Photos picked for a track that is not stored yet are copies of the album's; they stay only
+// with a saved track. A save the store refuses is shown and keeps the editor open.
+TEST_F(TrackInfoEditorTest, PhotosCopiedForANewTrackStayOnlyWithASavedTrack)
+{
+    const QString copies = QFileInfo(LocalFileManager::createPathForLocalGeneratedDataOfType(0)).absolutePath();
+    auto copiedPhotos = [&copies] {
+        return QDir(copies).entryList({QStringLiteral("gerImage_*")}, QDir::Files).size();
+    };
+    QTemporaryDir album;
+    const QString photo = album.filePath(QStringLiteral("view.jpg"));
+    {
+        QFile file(photo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("jpeg");
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::fromSecsSinceEpoch(qint64(fixtures::kT0 + 12), Qt::UTC), QFileDevice::FileModificationTime);
+    }
+    auto openWithPhoto = [&](const QString &name) {
+        const KorvaTrackDataPtr data = newTrack(name);
+        data->trackInfo()->setStartTime(QDateTime::fromSecsSinceEpoch(qint64(fixtures::kT0), Qt::UTC));
+        data->trackInfo()->setEndTime(QDateTime::fromSecsSinceEpoch(qint64(fixtures::kT0 + 20), Qt::UTC));
+        TrackInfoEditorViewController *editor = presentNew(data);
+        editor->didSelectPhotos({photo});
+        return std::make_pair(data, editor);
+    };
+    const int before = copiedPhotos();
+
+    auto [cancelled, cancelling] = openWithPhoto(QStringLiteral("放弃"));
+    EXPECT_EQ(copiedPhotos(), before + 1);
+    cancelling->cancelButtonTapped();
+    QXAlertView::currentAlert()->tapOtherButton();
+    settle();
+    EXPECT_EQ(copiedPhotos(), before) << "the copy goes with the unsaved track";
+    EXPECT_TRUE(QFile::exists(photo)) << "the album keeps its photo";
+
+    // The store refuses every new track row.
+    const QString table = m_manager->DBDataForTrack(storedTrack(QStringLiteral("已有"))->trackInfo(), false)->entityName();
+    platform::StorePtr store = m_manager->persistentStoreCoordinator();
+    {
+        std::lock_guard lock(store->lock());
+        ASSERT_TRUE(store->exec(QStringLiteral("CREATE TRIGGER refuseInsert BEFORE INSERT ON \"%1\" BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table)));
+    }
+    m_completions.clear();
+    auto [refused, editor] = openWithPhoto(QStringLiteral("存不下"));
+    QPointer<TrackInfoEditorViewController> alive(editor);
+    editor->saveTheTrackInfo();
+    settle();
+    ASSERT_TRUE(alive) << "a failed save keeps the editor";
+    EXPECT_EQ(testing_support::lastShownMessage(editor->view()), QStringLiteral("保存失败"));
+    EXPECT_TRUE(m_completions.isEmpty()) << "nobody hears of a saved track";
+    EXPECT_EQ(copiedPhotos(), before + 1) << "the user may still save";
+    {
+        std::lock_guard lock(store->lock());
+        ASSERT_TRUE(store->exec(QStringLiteral("DROP TRIGGER refuseInsert")));
+    }
+    editor->saveTheTrackInfo();
+    settle();
+    EXPECT_EQ(m_completions, QList<bool>{true});
+    EXPECT_EQ(copiedPhotos(), before + 1) << "the saved track keeps its photo";
+    ASSERT_TRUE(m_manager->trackDataForTrack(refused->trackInfo()));
+    EXPECT_EQ(m_manager->trackDataForTrack(refused->trackInfo())->placeMarks().size(), 1);
 }

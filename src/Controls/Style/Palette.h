@@ -1,0 +1,279 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+
+// The named colours of the application's look. Screens ask for a role, never for numbers, so a
+// change of look is this one table. Colours that are data (one per point type, one per track of
+// a result) are the tables below, kept here for the same reason.
+enum class PaletteRole {
+    // Brand and bars
+    Brand, // green of buttons, tints, selected states
+    BrandPlate, // plate behind a map button's own picture
+    BrandChartFill, // area under the recording's altitude profile
+    NavigationBar, // bar tint of the navigation bars
+    BrandDeep, // bubble behind a track position's distance
+    BrandChosen, // chosen row of a search option list
+    BrandResult, // figures of a track search result
+    BrandSoft, // underline of the new password fields
+    BrandPale, // captions of the recording panel's items
+    BrandMist, // sport history year header
+    BrandMuted, // location sheet's share button
+    BrandBright, // file list's centre button rim
+    LaunchBackground, // launch placeholder behind the first screen
+    TabBar, // home tab bar background
+    SwipeAction, // menu revealed behind a swiped cell
+    BrandPressed, // pressed brand button, the green halfway to light grey
+    BrandTarget, // target line of the sport charts
+    BrandCalendar, // bar of the date collection
+    BrandTimeline, // timeline of the sport list
+    BrandGuide, // start button of the guide pages
+    BrandRadar, // rings of the radar
+    // Text
+    Text, // body text
+    TextStrong, // titles drawn over light plates
+    TextDark, // dates and dark icon strokes
+    TextDarkGrey, // chart captions on a light ground
+    TextCharcoal, // dark tile behind a picture's thumbnail
+    TextSubtle, // dark grey of cells and outlined buttons
+    TextMid, // mid grey of titles and pencils
+    IconInk, // grey of the point icons
+    IconInkDark, // place view pictures
+    TextTotals, // sport totals
+    SecondaryTextDark, // form labels and icons on the light bar
+    IconInkSoft, // track list pictures
+    SecondaryTextMid, // subtitles, field text and chart axes
+    SecondaryTextCool, // colour picker swatch rim
+    SecondaryTextGrey, // sender names and grey captions
+    PlaceholderText, // placeholder of custom text fields
+    SecondaryText, // captions, hints
+    IconInkLight, // light grey of icon strokes
+    HintText, // hint buttons and dashed icons
+    TertiaryText, // dates, details and disabled menu rows
+    IconInkPale, // outline of the sport pictures
+    DisabledText, // unselected icons and disabled items
+    PlaceholderLight, // placeholder of the team text editor
+    TextOnBrandDim, // labels of the segment buttons
+    Attention, // login tip
+    TextBlack, // plain rows of the edit tables
+    TextButtonDark, // buttons of the location sheet
+    TextMuted, // grey captions of cloud track cells
+    SearchIcon, // magnifier of the search bar
+    NoticeText, // text of another style in a notice
+    PickerTitle, // title of the picker popup
+    TagText, // text of a tag cell
+    OnBrand, // text and icons on the brand green
+    // Alerts and states
+    Danger, // destructive actions, errors
+    DangerDeep, // upper handle of the double slider
+    DangerSoft, // failed downloads, delete in sheets
+    DangerMark, // marks drawn on a picture
+    DangerPin, // guidance end pins
+    DangerIcon, // red of search and map icons
+    DangerLocation, // user location arrow
+    DangerMapPin, // dropped map pin
+    DangerBadge, // unread badge of a chat
+    DangerButton, // sign-out button
+    DangerStroke, // outline of the selected download area
+    DangerStrokeDark, // outline of the search pin
+    DangerStrokeDeep, // outline of the map item pin
+    DangerTranslucent, // fill of a download area on the map
+    NorthCornerFill, // fill of the north corner annotation
+    Remove, // remove actions of the track lists
+    RecordStop, // stop button of the recording panel
+    Warning, // not backed up, paused, no Wi-Fi
+    WarningOrange, // orange of a track search result
+    WarningStrong, // web page progress
+    Success, // switch on tint
+    Link, // blue of system buttons
+    LinkDeep, // cancel row of action sheets
+    DialHot, // end of the sport dial's hover ramp
+    DialCool, // start of the sport dial's hover ramp
+    DangerAttention, // attention text of the tile source editor
+    // Lines and fills
+    Separator, // hairlines of cells and charts
+    SeparatorLight, // lines between rows of panels
+    SeparatorCool, // separators of the base tables
+    SeparatorPale, // grid of the sport trend chart
+    SeparatorAlert, // lines between alert buttons
+    Divider, // lines and light strokes
+    DividerSoft, // lines of the track import cells
+    Disclosure, // chevrons and checks of cells
+    Fill, // pressed plates and light fills
+    FillGrey, // track of sliders and page indicators
+    FillCool, // avatar placeholder
+    FillSwitch, // switch picture's off track
+    FillControl, // control pictures' off state
+    FillControlLight, // control pictures' light plate
+    FillBubble, // rim of the other side's chat bubble
+    FillPanel, // download confirmation panel
+    FillStrip, // middle column of the area options
+    FillTabBar, // track assist tab bar
+    SeparatorWarm, // line above the location sheet's buttons
+    DialTrack, // unlit ring of the sport dial
+    FieldLine, // underline of form fields
+    FieldLineSoft, // lines of floating menu rows
+    SeparatorSetting, // line of a setting view
+    SeparatorSwitching, // line of the switching tabs
+    RuleLine, // rule of the import help
+    TagBorder, // border of a tag cell
+    DisabledFill, // disabled gradient button
+    FillContainer, // container behind a geometry view
+    HighlightedCell, // highlighted grid menu cell
+    // Backgrounds
+    Background, // grouped list and page background
+    SportBackground, // sport pickers' background
+    PageLight, // sport main page
+    BarBackground, // light bars
+    TabStrip, // tab strip behind the tabs
+    Paper, // switching screens' warm page
+    Note, // system chatter's bubble
+    NoteRim, // rim of the system chatter's bubble
+    Cream, // sun of the sport illustration
+    GuideBackground, // guide pages
+    PageDownload, // map download page
+    PictureBackground, // picture grid
+    ChartBackground, // line chart
+    PickerPanel, // panel of the date picker
+    // Veils and shadows
+    Dimming, // veil behind a sheet or alert
+    DimmingLight, // light veil behind menus and pictures
+    DimmingAlert, // veil behind an alert
+    DimmingStrong, // dark veil of full screen pickers, HUD
+    DimmingDeep, // veil under the track detail sub info
+    DimmingPhoto, // veil behind a picture being marked
+    DimmingPanel, // count pill on pictures
+    DimmingShot, // veil over the recording panel's snapshot
+    Shade, // feet of pictures and dark pills
+    ShadeMedium, // shadow of mark point annotations
+    ShadeSoft, // shadow of point icons
+    ShadeLight, // thumbs and light shadows
+    Shadow, // rims of plates on the map
+    ShadowBar, // hairline under the custom bars
+    ShadowLine, // hairline of bars
+    ShadowFaint, // time pill of a chat row
+    Clear, // transparent end of gradients
+    Black, // opaque end of the brightness gradient
+    Frost, // white plates of map buttons
+    FrostStrong, // menu plate over the map
+    FrostHint, // placeholder text on a dark ground
+    FrostMedium, // halo of a location view
+    FrostGlow, // glow of the album cells' titles
+    FrostDim, // unlit bulb
+    FrostFaint, // rim of pills on a dark ground
+    FrostTrace, // light spots of an illustration
+    NoticePanel, // plate of a notice in a chat
+    DimmingChooser, // veil of the chooser
+    DimmingSoft, // veil of pickers and search
+    DimmingPopup, // veil under a popup
+    FrostGrey, // frosted snapshot behind a choice
+    FrostLine, // light line on a gradient button
+    FrostPlaceholder, // placeholder on the green search field
+    FrostPressed, // pressed white titles on bars
+    GuidePageIndicator, // page dots of the guide
+    ProgressGlow, // running glow of the sport progress
+    DimmingSport, // veil behind a sport detail sub view
+    FrostSnapshot, // frost over the sport choice snapshot
+    // Map overlays
+    TerrainArea, // terrain download area
+    CornerRim, // rim of the corner annotation
+    CornerFill, // fill of the corner annotation
+    CompassTick, // ticks of the compass disc
+    GuidanceLine, // default colour of a guided track
+    ContourLine, // contour lines on the map
+    ContourHighlight, // highlighted contours, over satellite
+    ContourHighlightStandard, // highlighted contours over standard maps
+    RoadNetLine, // road network over standard maps
+    RoadNetSatellite, // road network over satellite
+    ChartLine, // altitude line of the recording chart
+    ChartMax, // maximum reference line of charts
+    ChartMid, // middle reference line of charts
+    ChartMin, // minimum reference line of charts
+    SegmentIndicator, // indicator of the segmented tabs
+    LocationFollow, // location button while following
+    LocationFree, // location button when free
+    LocationGreen, // location button with heading
+    LocationOrange, // location button searching
+    RecordedOverlay, // purple overlays of the recording map
+    ChartSpeed, // speed series of the analysis charts
+    ChartAltitude, // altitude series of the analysis charts
+    ChartLineSpeed, // speed line of the chart
+    ChartLineAltitude, // altitude line of the chart
+    ClusterUnique, // cluster of one kind
+    ClusterBadge, // badge of a mark point cluster
+    AccuracyFill, // accuracy circle of the compass
+    MovingGreen, // moving state text
+    ChartAltitudeLine, // altitude line of the edit charts
+    ChartSpeedLine, // speed line of the edit charts
+    ScaleShadow, // shadow of the scale bar
+    ContourLineDefault, // contours of a user's map source until a colour is chosen
+    // Pictures drawn in code
+    IconBlue, // blue of track list pictures
+    IconBlueApp, // blue of guidance pictures
+    IconBlueSky, // guidance app badge
+    IconGreenApp, // guidance app badge
+    IconOrange, // guidance waypoint dot
+    IconAmber, // star outline of control pictures
+    IconGold, // star of control pictures
+    IconRose, // emoticon tongue
+    IconBrown, // emoticon features
+    IconMale, // male sign of a chat row
+    IconFemale, // female sign of a chat row
+    IconTile, // text mark entry
+    IconMusic, // sound mark entry
+    IconVideo, // video mark entry
+    IconQQ, // QQ badge
+    IconWeChat, // WeChat badge
+    IconWeibo, // Weibo badge
+    IconMaple, // maple badge of the login page
+    IconSun, // sun of the login illustration
+    LoginSkyTop, // login illustration
+    LoginSkyMiddle, // login illustration
+    LoginSkyBottom, // login illustration
+    LoginHillFar, // login illustration
+    LoginHillNear, // login illustration
+    SportGroundTop, // sport illustration
+    SportGroundBottom, // sport illustration
+    SportLover, // first sport target level
+    SportExpert, // second sport target level
+    SportFanatic, // third sport target level
+    ThumbSatelliteDark, // map type thumbnails
+    ThumbSatelliteMid, // map type thumbnails
+    ThumbSatelliteDeep, // map type thumbnails
+    ThumbSatelliteField, // map type thumbnails
+    ThumbRoadYellow, // map type thumbnails
+    ThumbTerrainGround, // map type thumbnails
+    ThumbTerrainContour, // map type thumbnails
+    ThumbWater, // map type thumbnails
+    ThumbStandardGround, // map type thumbnails
+    ThumbPark, // map type thumbnails
+    ThumbLake, // map type thumbnails
+    ThumbTraffic, // map type thumbnails
+    ThumbCycleway, // map type thumbnails
+    MessagingAvatarUnknown, // round picture of an unknown chatter
+    MessagingAvatarTeam, // round picture of a team
+    MessagingAvatarRoute, // round picture of a route
+    CompassDarkTick, // compass strokes of the search pictures
+    IconRed, // red of the map screen pictures
+    IconOrangeMap, // orange of the map screen pictures
+    IconBlueMap, // blue of the map screen pictures
+    IconBlueSettings, // blue of the settings pictures
+    IconOrangeSettings, // orange of the settings pictures
+    IconOrangeTrack, // orange of the track detail pictures
+    IconFolder, // folder of the cell pictures
+    SportGold, // gold of the sport illustration
+    SportGoldLight, // light gold of the sport illustration
+};
+
+namespace Palette {
+QColor color(PaletteRole role);
+// Every role, in the order of the table; for checks that walk the whole palette.
+QList<PaletteRole> roles();
+
+// One colour per point type, stable so rows of one type look alike.
+const QList<QColor> &pointTypeColours();
+// Lines of the other tracks of a discovery result, one per block.
+const QList<QColor> &resultTrackColours();
+// Preset colours of the gradient buttons, by preset number.
+const QList<QColor> &gradientButtonColours();
+} // namespace Palette
