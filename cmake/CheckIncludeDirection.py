@@ -40,8 +40,10 @@ SUBSYSTEMS = {
     "Toolbox", "Core/Account", "Tools/Track", "Tools/Multimedia",
 }
 
-# What makes a file a screen file when it reaches it.
+# What makes a file a screen file when it reaches it. The palette is a table of values every
+# layer above the controls may read; reaching it makes no file a screen.
 SCREEN_ROOTS = ("Platform/UI/", "Controls/", "Platform/Map/MapViewBase")
+NOT_SCREEN_ROOTS = ("Controls/Style/",)
 
 # Base screens other subsystems derive from; including one is how those screens are written.
 # One list: a screen of another subsystem is opened through its route, never included.
@@ -143,7 +145,8 @@ def screen_files(graph):
     for path, incs in graph.items():
         for _, target in incs:
             users.setdefault(target, []).append(path)
-    pending = [p for p in set(graph) | set(users) if p.startswith("src/") and p[4:].startswith(SCREEN_ROOTS)]
+    pending = [p for p in set(graph) | set(users) if p.startswith("src/") and p[4:].startswith(SCREEN_ROOTS)
+               and not p[4:].startswith(NOT_SCREEN_ROOTS)]
     screens = set(pending)
     while pending:
         for user in users.get(pending.pop(), ()):

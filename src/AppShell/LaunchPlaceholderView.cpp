@@ -1,5 +1,7 @@
 #include "AppShell/LaunchPlaceholderView.h"
 
+#include "Controls/Style/Palette.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -8,7 +10,7 @@ LaunchPlaceholderView::LaunchPlaceholderView(QWidget *parent)
 {
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0x2b, 0x8a, 0x5e));
+    p.setColor(QPalette::Window, Palette::color(PaletteRole::LaunchBackground));
     p.setColor(QPalette::WindowText, Qt::white);
     setPalette(p);
 

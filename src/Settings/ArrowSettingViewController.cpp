@@ -1,10 +1,10 @@
 #include "Settings/ArrowSettingViewController.h"
 
 #include "Controls/Cells/AKSwitchCellData.h"
+#include "Controls/Icons/Icons.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
-#include "Settings/SettingsImages.h"
 
 #include <QPointer>
 
@@ -13,6 +13,20 @@ using platform::TableView;
 
 namespace {
 using platform::keytext::text;
+
+// The arrows offered for the default (moving false) or the moving arrow, in the order the
+// setting's type numbers count them.
+QList<IconId> arrowIds(bool moving)
+{
+    if (moving)
+        return {IconId::UserFreeMoving, IconId::UserMoving, IconId::UserMovingOther};
+    return {IconId::UserFreeStill, IconId::UserStill, IconId::UserStillOther};
+}
+
+QImage arrowPicture(IconId id)
+{
+    return Icons::image(id, 60, Icons::defaultRole(id), 1);
+}
 
 // At most 50 points on the shorter side, kept in proportion.
 QImage limited(const QImage &image)
@@ -38,10 +52,10 @@ ArrowSettingViewController::~ArrowSettingViewController()
 
 QImage ArrowSettingViewController::arrowImage(bool moving, qint64 type)
 {
-    const QStringList names = SettingsImages::arrowImageNames(moving);
-    if (type < 0 || type >= names.size())
+    const QList<IconId> ids = arrowIds(moving);
+    if (type < 0 || type >= ids.size())
         return {};
-    return SettingsImages::imageNamed(names.at(type));
+    return arrowPicture(ids.at(type));
 }
 
 void ArrowSettingViewController::setArrowImage(AKDetailImageCellData &row, bool moving, qint64 type)
@@ -107,8 +121,8 @@ void ArrowSettingViewController::pushChoice(bool moving, const IndexPath &indexP
 {
     auto *choice = new ChoiceViewController;
     QList<QImage> images;
-    for (const QString &name : SettingsImages::arrowImageNames(moving))
-        images.append(SettingsImages::imageNamed(name));
+    for (const IconId id : arrowIds(moving))
+        images.append(arrowPicture(id));
     choice->setImageItems(images);
     const SettingManager &settings = SettingManager::defaultManager();
     choice->setSelectedIndex(quint64(std::max<qint64>(0, moving ? settings.movingArrowType() : settings.defaultArrowType())));

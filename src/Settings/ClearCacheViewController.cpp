@@ -112,7 +112,7 @@ void ClearCacheViewController::showSuccess()
 {
     m_clearing = false;
     ViewProgress::stopLoadingAnimated(view(), true);
-    ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QString::fromUtf8("清理完成")), 1);
+    ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QString::fromUtf8("清理完成")), MessageStatus::Success);
     getMapCache();
     tableView()->reloadData();
     emit clearingFinished();

@@ -1,5 +1,7 @@
 #include "Settings/ColorPickerViews.h"
 
+#include "Controls/Style/Palette.h"
+
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -82,8 +84,8 @@ void SBPickerView::paintEvent(QPaintEvent *)
     saturation.setColorAt(1, QColor::fromHsvF(std::min(m_hue, 0.9999), 1, 1));
     p.fillRect(rect(), saturation);
     QLinearGradient brightness(0, 0, 0, height());
-    brightness.setColorAt(0, QColor(0, 0, 0, 0));
-    brightness.setColorAt(1, QColor(0, 0, 0, 255));
+    brightness.setColorAt(0, Palette::color(PaletteRole::Clear));
+    brightness.setColorAt(1, Palette::color(PaletteRole::Black));
     p.fillRect(rect(), brightness);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::white, 2));

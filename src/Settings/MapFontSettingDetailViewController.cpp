@@ -1,5 +1,6 @@
 #include "Settings/MapFontSettingDetailViewController.h"
 
+#include "Controls/Style/Palette.h"
 #include "Map/Sources/KRMapSourceManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -40,14 +41,14 @@ void MapFontSettingDetailViewController::viewDidLoad()
     KorvaViewController::viewDidLoad();
     setTitle(KRLocalizedString(QString::fromUtf8("%@字体大小")).replace(QStringLiteral("%@"),
                                                                      m_mapSource ? m_mapSource->name() : QString()));
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     m_panel = new QWidget(view());
     platform::setBackgroundColor(m_panel, Qt::white);
     m_segment = new platform::SegmentedControl(
         {KRLocalizedString(QString::fromUtf8("小")), KRLocalizedString(QString::fromUtf8("中")),
          KRLocalizedString(QString::fromUtf8("大"))},
         m_panel);
-    m_segment->setTintColor(QColor(43, 154, 88));
+    m_segment->setTintColor(Palette::color(PaletteRole::NavigationBar));
     if (m_mapSource)
         m_segment->setSelectedSegmentIndex(segmentForTileSize(m_mapSource->tileSize()));
     connect(m_segment, &platform::SegmentedControl::valueChanged, this, [this](int index) { sizeChanged(index); });

@@ -1,5 +1,6 @@
 #include "Settings/MapFontSettingViewController.h"
 
+#include "Controls/Style/Palette.h"
 #include "Map/Sources/KRMapSourceManager.h"
 #include "Platform/UI/NavigationController.h"
 #include "Settings/MapFontSettingDetailViewController.h"
@@ -49,9 +50,9 @@ TableViewCell *MapFontSettingViewController::cellForRowAtIndexPath(TableView *ta
         cell = new TableViewCell(TableViewCell::Style::Subtitle, identifier);
     const KRMapSourcePtr source = mapSources().value(indexPath.row);
     cell->textLabel()->setText(source ? source->name() : QString());
-    cell->textLabel()->setStyleSheet(QStringLiteral("color: rgb(43, 154, 88);"));
+    cell->textLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::NavigationBar)));
     cell->detailTextLabel()->setText(source ? source->sourceDescription() : QString());
-    cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: rgb(96, 96, 96);"));
+    cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::IconInkDark)));
     cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
     return cell;
 }

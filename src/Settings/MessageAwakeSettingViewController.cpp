@@ -1,6 +1,7 @@
 #include "Settings/MessageAwakeSettingViewController.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/LoginManager.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -21,8 +22,8 @@ MessageAwakeSettingViewController::MessageAwakeSettingViewController(QObject *pa
 void MessageAwakeSettingViewController::viewDidLoad()
 {
     CellDataTableViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(240, 239, 244));
-    tableView()->setBackgroundColor(QColor(240, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
+    tableView()->setBackgroundColor(Palette::color(PaletteRole::Background));
     SettingManager &settings = SettingManager::defaultManager();
     m_enableNewMessageAwake = settings.enableNewMessageAwake();
     m_enableNewMessageRingAwake = settings.enableNewMessageRingAwake();

@@ -1,6 +1,7 @@
 #include "Settings/MoreSettingViewController.h"
 
 #include "Base/Navigation/AppRoutes.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Setting/BroadcastSettingPList.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -8,7 +9,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Settings/MapSettingViewController.h"
 #include "Settings/MediaSettingViewController.h"
-#include "Settings/SettingsImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Settings/TrackLineAndColorViewController.h"
 
 #include <QFile>
@@ -28,7 +29,7 @@ void MoreSettingViewController::viewDidLoad()
     UIBaseTableViewController::viewDidLoad();
     insetBelowTranslucentNavigationBar();
     setTitle(KRLocalizedString(QString::fromUtf8("更多设置")));
-    tableView()->setBackgroundColor(QColor(239, 239, 244));
+    tableView()->setBackgroundColor(Palette::color(PaletteRole::Background));
     tableView()->reloadData();
 }
 
@@ -57,8 +58,9 @@ platform::TableViewCell *MoreSettingViewController::cellForRowAtIndexPath(TableV
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     }
     const QVariantMap row = items().value(indexPath.row).toMap();
-    const QImage icon = SettingsImages::imageNamed(row.value(QStringLiteral("icon")).toString());
-    cell->imageView()->setImage(icon.isNull() ? icon : icon.scaled(23, 23, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // All rows' icons in the brand colour, at one pixel a point: the cell lays its image out by pixels.
+    cell->imageView()->setImage(
+        Icons::imageForName(row.value(QStringLiteral("icon")).toString(), 23, Palette::color(PaletteRole::Brand), 1));
     cell->textLabel()->setText(KRLocalizedString(row.value(QStringLiteral("name")).toString()));
     return cell;
 }

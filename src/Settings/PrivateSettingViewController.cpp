@@ -2,6 +2,7 @@
 
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
@@ -42,7 +43,7 @@ void PrivateSettingViewController::viewDidLoad()
     UIBaseTableViewController::viewDidLoad();
     insetBelowTranslucentNavigationBar();
     setTitle(text("隐私设置"));
-    tableView()->setBackgroundColor(QColor(239, 239, 244));
+    tableView()->setBackgroundColor(Palette::color(PaletteRole::Background));
     tableView()->setTableFooterView(new QWidget);
     prepareForSetting();
     setupDataSource();
@@ -78,7 +79,7 @@ QLabel *PrivateSettingViewController::makeLabel(const QString &labelText) const
 {
     auto *label = new QLabel(labelText);
     label->setFont(TextSizing::systemFontOfSize(12));
-    label->setStyleSheet(QStringLiteral("color: rgb(109, 108, 95); background: transparent;"));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::PrivacyText)));
     label->setContentsMargins(20, 0, 20, 0);
     label->setFixedHeight(40);
     return label;

@@ -1,6 +1,7 @@
 #include "Settings/SelectColorPickerViewController.h"
 
 #include "Controls/Extensions/ColorHSB.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
@@ -23,7 +24,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(120, 120, 128));
+        p.setBrush(Palette::color(PaletteRole::SecondaryTextCool));
         p.drawPolygon(QPolygonF({QPointF(2, 4), QPointF(14, 4), QPointF(8, 13)}));
     }
 };
@@ -52,7 +53,7 @@ void SelectColorPickerViewController::setColor(const QColor &color)
 void SelectColorPickerViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), ColorHSB::colorFromHexRGB(QStringLiteral("efeff4")).value_or(QColor(239, 239, 244)));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
         KRLocalizedString(QStringLiteral("done")), platform::BarButtonItem::Style::Plain,
         [this](platform::BarButtonItem *) { done(); }, this));

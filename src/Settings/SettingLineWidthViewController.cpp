@@ -1,6 +1,7 @@
 #include "Settings/SettingLineWidthViewController.h"
 
 #include "Controls/Extensions/ColorHSB.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
@@ -24,7 +25,7 @@ SettingLineWidthViewController::SettingLineWidthViewController(QObject *parent)
 void SettingLineWidthViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
         KRLocalizedString(QStringLiteral("done")), platform::BarButtonItem::Style::Plain,
         [this](platform::BarButtonItem *) { done(); }, this));
@@ -33,7 +34,7 @@ void SettingLineWidthViewController::viewDidLoad()
     platform::setBackgroundColor(m_preview, ColorHSB::colorFromHexRGB(m_lineColorHex).value_or(QColor(Qt::black)));
     m_slider = new QSlider(Qt::Horizontal, view());
     m_slider->setRange(int(kMinimumWidth * kSteps), int(kMaximumWidth * kSteps));
-    m_slider->setStyleSheet(QStringLiteral("QSlider::sub-page:horizontal { background: rgb(54, 166, 108); }"));
+    m_slider->setStyleSheet(QStringLiteral("QSlider::sub-page:horizontal { background: %1; }").arg(Palette::css(PaletteRole::Brand)));
     setSliderValue(m_lineWidth);
     connect(m_slider, &QSlider::valueChanged, this, [this](int) { layoutPreview(sliderValue()); });
     viewDidLayoutSubviews();

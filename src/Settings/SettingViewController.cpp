@@ -19,7 +19,7 @@
 #include "Settings/MessageAwakeSettingViewController.h"
 #include "Settings/MoreSettingViewController.h"
 #include "Settings/PrivateSettingViewController.h"
-#include "Settings/SettingsImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Settings/SettingsNotes.h"
 #include "Settings/SignInOutView.h"
 
@@ -141,7 +141,9 @@ platform::TableViewCell *SettingViewController::cellForRowAtIndexPath(TableView 
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     }
     const QVariantMap row = rowsInSection(indexPath.section).value(indexPath.row).toMap();
-    cell->imageView()->setImage(SettingsImages::imageNamed(row.value(QStringLiteral("icon")).toString()));
+    // All rows' icons in the brand colour, at one pixel a point: the cell lays its image out by pixels.
+    cell->imageView()->setImage(
+        Icons::imageForName(row.value(QStringLiteral("icon")).toString(), 29, Palette::color(PaletteRole::Brand), 1));
     cell->textLabel()->setText(KRLocalizedString(row.value(QStringLiteral("name")).toString()));
     return cell;
 }

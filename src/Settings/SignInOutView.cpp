@@ -1,5 +1,6 @@
 #include "Settings/SignInOutView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -30,7 +31,7 @@ void SignInOutView::refresh()
 {
     const bool loggedIn = AccountManager::hasLoggedIn();
     m_button->setText(KRLocalizedString(loggedIn ? QStringLiteral("sign_out") : QStringLiteral("login")));
-    const QColor background = loggedIn ? QColor(249, 64, 71) : QColor(54, 166, 108);
+    const QColor background = loggedIn ? Palette::color(PaletteRole::DangerButton) : Palette::color(PaletteRole::Brand);
     m_button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 5px;"
                                            " font-size: 17px; }")
                                 .arg(background.name()));

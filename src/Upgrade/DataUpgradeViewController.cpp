@@ -1,5 +1,6 @@
 #include "Upgrade/DataUpgradeViewController.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -14,7 +15,7 @@ DataUpgradeViewController::DataUpgradeViewController(QObject *parent)
 void DataUpgradeViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(54, 166, 108));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Brand));
     m_label = new QLabel(KRLocalizedString(QString::fromUtf8("正在进行数据升级, 请稍候")), view());
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));

@@ -98,6 +98,29 @@ TEST_F(LocationSearchScreenTest, OpensOnAnEmptyHistoryWithTheKeyboardUp)
     testing_support::renderToPng(*windowWidget(), QStringLiteral("Navigation/LocationSearchViewController-empty"));
 }
 
+TEST_F(LocationSearchScreenTest, WithoutAKeyTheScreenSaysSoAndSendsNothing)
+{
+    SearchAssistObject::setPlaceSearchAccessKey(QString());
+    answers[QStringLiteral("黄鹤")] = {suggestion(QStringLiteral("黄鹤楼"), 30.5497, 114.3114)};
+    LocationSearchViewController *search = open();
+    ASSERT_TRUE(search->noKeyNotice());
+    EXPECT_TRUE(search->noKeyNotice()->isVisibleTo(search->view()));
+    EXPECT_EQ(search->noKeyNotice()->text(), QStringLiteral("未设置地点搜索的密钥，无法搜索地址"));
+    EXPECT_GE(search->tableView()->geometry().top(), search->noKeyNotice()->geometry().bottom())
+        << "the notice is not covered by the list";
+    type(search, QStringLiteral("黄鹤"));
+    drain();
+    EXPECT_TRUE(server().requestsTo(QString::fromLatin1(kSuggestionPath)).isEmpty()) << "a request the service must refuse";
+    EXPECT_FALSE(search->placeInfos());
+    testing_support::renderToPng(*windowWidget(), QStringLiteral("Navigation/LocationSearchViewController-nokey"));
+
+    // Once a key is set the notice goes at the next search, which is sent.
+    SearchAssistObject::setPlaceSearchAccessKey(QStringLiteral("placeKey0123456789"));
+    type(search, QStringLiteral("楼"));
+    EXPECT_FALSE(search->noKeyNotice());
+    ASSERT_TRUE(waitUntil([&] { return !server().requestsTo(QString::fromLatin1(kSuggestionPath)).isEmpty(); }));
+}
+
 TEST_F(LocationSearchScreenTest, TypingShowsTheNewestTextsPlacesInWgs)
 {
     answers[QStringLiteral("黄")] = {suggestion(QStringLiteral("黄陂"), 30.88, 114.38)};

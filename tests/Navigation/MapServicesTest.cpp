@@ -8,6 +8,9 @@
 
 #include "Map/Location/KRLocationConverter.h"
 
+#include "Platform/Foundation/Clock.h"
+#include "support/CategoryLog.h"
+
 #include <QCoreApplication>
 
 using testing_support::HttpRequestRecord;
@@ -376,6 +379,47 @@ TEST_F(GeocodingTest, FailuresGiveAnErrorAndNoResult)
         EXPECT_EQ(answers.errors.first()->code(), c.code);
         EXPECT_EQ(answers.errors.first()->message(), c.message);
     }
+}
+
+// A recording asks for the address of every fix. While the geocoder fails, it is asked again
+// only after a growing delay, every caller still hears of the failure, and the log gets a
+// line per interval, not per fix; once it answers again it is asked at once.
+TEST_F(GeocodingTest, AFailingGeocoderIsAskedAgainOnlyAfterABackOff)
+{
+    std::atomic<bool> down{true};
+    server().route("GET", QStringLiteral("/geocoder/v2/"), [&](const HttpRequestRecord &) {
+        return down ? HttpResponse::text("busy", "text/plain", 503) : HttpResponse::json(geocoderReply({}));
+    });
+    platform::Clock::setNow(QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
+    navtest::AnyLog everything;
+    testing_support::CategoryLog log("pendari.network");
+    KRGeoCodeSearch search;
+    GeoAnswers answers;
+    search.setDelegate(&answers);
+    constexpr int kFixes = 60;
+    for (int fix = 0; fix < kFixes; ++fix) {
+        search.reverseGeoCode({kWuhan});
+        ASSERT_TRUE(waitUntil([&] { return answers.results.size() == fix + 1; })) << "fix " << fix;
+        platform::Clock::advance(1);
+    }
+    const qsizetype asked = server().requestsTo(QStringLiteral("/geocoder/v2/")).size();
+    EXPECT_GE(asked, 4);
+    EXPECT_LE(asked, 8) << "delays of 2, 4, 8, 16, 32 s within a minute, not one request per fix";
+    for (const auto &error : answers.errors)
+        EXPECT_TRUE(error.has_value()) << "no caller waits for ever or gets a result";
+    const QStringList failureLines = log.lines().filter(QStringLiteral("fail"));
+    EXPECT_LE(failureLines.size(), 2) << failureLines.join(u'|').toStdString();
+    EXPECT_FALSE(everything.contains(QStringLiteral("testAccessKey"))) << "the key never reaches the log";
+
+    down = false;
+    platform::Clock::advance(300);
+    search.reverseGeoCode({kWuhan});
+    ASSERT_TRUE(waitUntil([&] { return answers.results.size() == kFixes + 1; }));
+    EXPECT_TRUE(answers.results.last()) << "the probe after the delay finds it answering";
+    search.reverseGeoCode({kWuhan});
+    ASSERT_TRUE(waitUntil([&] { return answers.results.size() == kFixes + 2; }));
+    EXPECT_TRUE(answers.results.last()) << "and the next fix is asked at once";
+    platform::Clock::resume();
 }
 
 TEST_F(GeocodingTest, OverlappingRequestsAreAnsweredOnceEachAndAGoneAdapterIsSilent)

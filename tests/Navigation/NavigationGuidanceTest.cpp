@@ -1,6 +1,9 @@
 #include "GuidanceTestSupport.h"
 
 #include "Base/Navigation/AppRoutes.h"
+#include "Controls/Icons/Icons.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/TableViewCell.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/MainMap/MainMapNavigationState.h"
 #include "Map/Screens/RouteAnnotation.h"
@@ -324,6 +327,14 @@ TEST_F(GuidanceTest, HandOffOpensEachInstalledApplicationInItsOwnCoordinateSyste
     EXPECT_TRUE(handOff->isCanOpenGaodeMap());
     EXPECT_FALSE(handOff->isCanOpenTencentMap());
     renderToPng(*windows.last(), QStringLiteral("Navigation/UseOtherAppNavigateController"));
+    // Each application shows the map glyph in its own colour, not a letter badge.
+    const PaletteRole tints[3] = {PaletteRole::IconBlueApp, PaletteRole::IconBlueSky, PaletteRole::IconGreenApp};
+    for (int row = 0; row < 3; ++row) {
+        platform::TableViewCell *cell = handOff->cellForRowAtIndexPath(handOff->tableView(), {0, row});
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->imageView()->image().cacheKey(), Icons::image(IconId::OtherMapApp, 40, tints[row], 1).cacheKey())
+            << "row " << row;
+    }
 
     for (int row = 0; row < 3; ++row)
         handOff->didSelectRowAtIndexPath(handOff->tableView(), {0, row});

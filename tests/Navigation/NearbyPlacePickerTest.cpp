@@ -2,6 +2,7 @@
 // attached place marked, load-more and pull-to-refresh, the keyword results with the keyword
 // marked, and fast typing whose answers arrive out of order showing the newest text's places.
 
+#include "Controls/Style/Palette.h"
 #include "PlaceViewsTestSupport.h"
 
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
@@ -192,7 +193,7 @@ TEST_F(NearbyPlacePickerTest, FastTypingShowsTheNewestTextsPlaces)
     EXPECT_EQ(info->attributedName()->runs.size(), 1);
     ASSERT_EQ(info->attributedAddress()->runs.size(), 2);
     EXPECT_EQ(info->attributedAddress()->runs.at(1).text, QStringLiteral("路"));
-    EXPECT_EQ(info->attributedAddress()->runs.at(1).color, QColor(54, 166, 108));
+    EXPECT_EQ(info->attributedAddress()->runs.at(1).color, Palette::color(PaletteRole::Brand));
 
     results->didSelectRowAtIndexPath(picker->resultsTable(), {0, 0});
     QApplication::processEvents();

@@ -1,3 +1,4 @@
+#include "Controls/Style/Palette.h"
 #include "SearchViewsTestSupport.h"
 
 #include "../Controls/Overlays/ShownMessages.h"
@@ -243,7 +244,7 @@ TEST_F(SearchResultsMapTest, CardShowsThePlaceAndOffersOnlyInstalledActions)
     const QString distance = StringUtility::formatedStringFromDistance(float(metres));
     EXPECT_EQ(first->distanceLab()->property("plainText").toString(),
               QStringLiteral("距离我%1,武汉市武昌区黄鹤楼").arg(distance));
-    EXPECT_TRUE(first->distanceLab()->text().contains(QStringLiteral("rgb(54,166,108)\">%1<").arg(distance)));
+    EXPECT_TRUE(first->distanceLab()->text().contains(QStringLiteral("%1\">%2<").arg(Palette::css(PaletteRole::Brand), distance)));
     // Without the navigation, tracks-around and sharing screens only the interest point is offered.
     EXPECT_EQ(first->bottomActions(), QList<int>{1});
     EXPECT_TRUE(first->shareBtn()->isHidden());

@@ -14,7 +14,7 @@
 #include "Points/Marks/FileListViewController.h"
 #include "Points/Marks/MarkPointEditorViewController.h"
 #include "Points/Marks/MarkPointViewController.h"
-#include "Points/Marks/MarkScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Points/Marks/QXAddImageMarkViewController.h"
 #include "Points/Marks/QXImageEditMaskViewController.h"
 #include "Tools/File/LocalFileManager.h"
@@ -369,18 +369,20 @@ TEST_F(MarkPhotoScreensTest, BrowserThumbnailsFollowTheAttachment)
 {
     KRWebImageButton button;
     button.resize(60, 60);
-    struct Case { const char *what; TrackPointDataPtr mark; const char *image; };
+    struct Case { const char *what; TrackPointDataPtr mark; QImage image; };
+    const QImage text = Icons::image(IconId::TextNote, 60);
     const Case cases[] = {
-        {"no attachment", mark(QString(), -1), "his_point_index_text"},
-        {"voice without a file", mark(QString(), 1), "his_point_index_text"},
-        {"voice", mark(QString(), 1, QStringLiteral("/x/voice.amr")), "his_point_index_sound"},
-        {"video on the server", mark(QString(), 2, {}, 77), "his_point_index_video"},
+        {"no attachment", mark(QString(), -1), text},
+        {"voice without a file", mark(QString(), 1), text},
+        {"voice", mark(QString(), 1, QStringLiteral("/x/voice.amr")), Icons::image(IconId::Sound, 60)},
+        {"video on the server", mark(QString(), 2, {}, 77), Icons::image(IconId::VideoCamera, 60, PaletteRole::OnBrand)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         FileListViewController::configButton(&button, c.mark);
         EXPECT_EQ(button.imageForState(KRButton::Normal).convertToFormat(QImage::Format_ARGB32),
-                  MarkScreenImages::imageNamed(QString::fromUtf8(c.image)).convertToFormat(QImage::Format_ARGB32));
+                  c.image.convertToFormat(QImage::Format_ARGB32));
+        EXPECT_FALSE(c.image.isNull());
         EXPECT_EQ(button.fileId(), 0);
     }
     // A photo on the device shows itself.
@@ -388,7 +390,7 @@ TEST_F(MarkPhotoScreensTest, BrowserThumbnailsFollowTheAttachment)
     EXPECT_TRUE(isRedAt(button.imageForState(KRButton::Normal), 5, 5));
 
     FileListViewController::configButton(&button, mark(QString(), 0, {}, 4242));
-    EXPECT_EQ(button.placeholderImage(), MarkScreenImages::imageNamed(QStringLiteral("his_point_index_pic")))
+    EXPECT_EQ(button.placeholderImage(), Icons::image(IconId::PhotoNote, 60))
         << "a photo only on the server shows the placeholder until its small image arrives";
     EXPECT_EQ(button.fileId(), 4242);
 }

@@ -5,7 +5,11 @@
 #include "Controls/Views/KRImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Controls/WebPage/QWebViewController.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Core/Files/KorvaFileInfo.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Points/Cells/InterestAttachmentView.h"
+#include "Controls/Icons/Icons.h"
+#include "Points/Common/VideoStillCache.h"
 #include "Points/Marks/FileListViewController.h"
 #include "Platform/UI/BarItems.h"
 #include "Points/Marks/AddMarkPointToInterestPointViewController.h"
@@ -15,9 +19,14 @@
 #include "Points/Marks/MarkPointFrame.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
 
+#include "support/TestUtilities.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -183,8 +192,109 @@ TEST_F(MarkPointCellTest, VideoStillIsTakenThreeSecondsIn)
     EXPECT_EQ(still.size() / still.devicePixelRatio(), QSize(160, 120));
 
     MarkPointCell *cell = cellFor(markWith(2, shortVideo));
+    ASSERT_TRUE(testing_support::waitUntil([] { return VideoStillCache::shared().pendingCount() == 0; }));
     EXPECT_EQ(cell->mediaImageView()->contentMode(), KRImageView::ContentMode::ScaleAspectFill);
     EXPECT_TRUE(cell->mediaImageView()->image().isNull()) << "no still: the view stays empty";
+}
+
+// Reads "frames" where the cache asks, counting the threads; a frame waits while held.
+struct CountingVideoReader
+{
+    std::atomic<int> mainReads{0}, workerReads{0};
+    std::atomic<bool> held{false};
+    QImage frame = [] {
+        QImage image(320, 240, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        return image;
+    }();
+
+    void install()
+    {
+        VideoStillCache::shared().setReader([this](const QString &, double) {
+            ++(platform::Dispatch::isMainThread() ? mainReads : workerReads);
+            while (held)
+                QThread::msleep(1);
+            return frame;
+        });
+    }
+};
+
+bool stillsSettled()
+{
+    return testing_support::waitUntil([] { return VideoStillCache::shared().pendingCount() == 0; });
+}
+
+TEST_F(MarkPointCellTest, VideoStillsAreReadOnAWorkerOnceAndArriveInTheirOwnCell)
+{
+    CountingVideoReader reader;
+    reader.install();
+    const QString video = writeFile(QStringLiteral("walk.mkv"), "a video");
+    const TrackPointDataPtr mark = markWith(2, video);
+
+    MarkPointCell *cell = cellFor(mark);
+    EXPECT_EQ(reader.mainReads.load(), 0);
+    EXPECT_EQ(cell->mediaImageView()->contentMode(), KRImageView::ContentMode::Center) << "the video mark meanwhile";
+    EXPECT_FALSE(cell->mediaImageView()->image().isNull());
+    ASSERT_TRUE(stillsSettled());
+    EXPECT_EQ(cell->mediaImageView()->contentMode(), KRImageView::ContentMode::ScaleAspectFill);
+    const QImage still = cell->mediaImageView()->image();
+    EXPECT_EQ(still.deviceIndependentSize().toSize(), QSize(320, 240));
+    EXPECT_EQ(reader.workerReads.load(), 1);
+
+    // Built again for the same file: shown at once, not read again.
+    cell = cellFor(mark);
+    EXPECT_EQ(cell->mediaImageView()->image(), still);
+    EXPECT_EQ(reader.workerReads.load(), 1);
+
+    // A file written anew is read anew.
+    QFile file(video);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QFileInfo(video).lastModified().addSecs(5), QFileDevice::FileModificationTime));
+    file.close();
+    cell = cellFor(mark);
+    ASSERT_TRUE(stillsSettled());
+    EXPECT_EQ(reader.workerReads.load(), 2);
+
+    // A cell given another mark before its still came keeps the other mark's look.
+    reader.held = true;
+    const QString other = writeFile(QStringLiteral("other.mkv"), "another video");
+    cell = cellFor(markWith(2, other));
+    cell->prepareForReuse();
+    cell->setMarkPointFrame(frameFor(markWith(-1), 375));
+    reader.held = false;
+    ASSERT_TRUE(stillsSettled());
+    EXPECT_TRUE(cell->mediaImageView()->image().isNull());
+    EXPECT_EQ(reader.mainReads.load(), 0);
+}
+
+TEST_F(MarkPointCellTest, APointHeaderKeepsItsPlaceWhileTheVideoStillIsReadThenFallsBackWithoutOne)
+{
+    CountingVideoReader reader;
+    reader.install();
+    auto point = std::make_shared<InterestPointData>();
+    point->setVedioFileInfo(KorvaFileInfo::initWithFileAtPath(writeFile(QStringLiteral("poi.mkv"), "a video"), 2));
+
+    InterestAttachmentView header(QRect(0, 0, 375, 300));
+    header.viewSetupWithPointData(point);
+    EXPECT_FALSE(header.hiddenSelfOrNot()) << "the still is on its way";
+    EXPECT_EQ(header.imageView()->image(), header.imageView()->placeholderImage());
+    ASSERT_TRUE(stillsSettled());
+    EXPECT_EQ(header.imageView()->image().size(), QSize(320, 240));
+    EXPECT_EQ(reader.mainReads.load(), 0);
+
+    // A video without a frame gives way to the point's picture.
+    reader.frame = QImage();
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString photo = QDir(home()).filePath(QStringLiteral("poi.png"));
+    ASSERT_TRUE(red.save(photo));
+    auto second = std::make_shared<InterestPointData>();
+    second->setVedioFileInfo(KorvaFileInfo::initWithFileAtPath(writeFile(QStringLiteral("broken.mkv"), "x"), 2));
+    second->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{KorvaFileInfo::initWithFileAtPath(photo, 0)});
+    header.viewSetupWithPointData(second);
+    ASSERT_TRUE(stillsSettled());
+    EXPECT_EQ(header.imageView()->image().size(), QSize(40, 20));
+    EXPECT_FALSE(header.hiddenSelfOrNot());
 }
 
 TEST_F(MarkPointCellTest, PlaceLineShowsDistanceOnlyOnASingleSegmentTrack)
@@ -274,8 +384,22 @@ TEST_F(MarkPointListTest, EmptyListsSayWhetherTheTrackIsLocal)
         EXPECT_EQ(list->navigationItem()->rightBarButtonItem() != nullptr, c.select);
     }
     testing_support::renderToPng(*m_window, QStringLiteral("Points/MarkPointViewController-empty"));
-    EXPECT_NE(PointScreenImages::imageNamed(QStringLiteral("icon_import")), PointScreenImages::imageNamed(QStringLiteral("no-such-icon")))
-        << "the empty list's picture falls back to the placeholder";
+    {
+        // The empty list shows the import picture, not a glyph or a placeholder.
+        MarkPointViewController *list = open(trackWithMarks(0, false), false);
+        const QImage expected = Icons::image(IconId::ImportPhotos, QSize(80, 70), PaletteRole::DisabledText);
+        ASSERT_FALSE(expected.isNull());
+        bool shown = false;
+        for (const QLabel *label : list->emptyView()->findChildren<QLabel *>()) {
+            if (label->pixmap().isNull())
+                continue;
+            shown = true;
+            EXPECT_TRUE(label->text().isEmpty());
+            EXPECT_EQ(label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                      expected.convertToFormat(QImage::Format_ARGB32));
+        }
+        EXPECT_TRUE(shown) << "the empty list has its picture";
+    }
 
     // The order of the two setters does not matter for a cloud track.
     MarkPointViewController later;

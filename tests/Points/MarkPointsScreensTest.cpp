@@ -1,6 +1,7 @@
 #include "../Tracks/List/TrackListFixture.h"
 #include "../Controls/Overlays/ShownMessages.h"
 
+#include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Points/Marks/AddMarkPointToInterestPointViewController.h"
 #include "Points/Marks/MarkPointEditorViewController.h"
@@ -154,6 +155,10 @@ TEST_F(MarkPointsScreensTest, AMarkGetsAVoiceThenAPhotoIsSavedAndBecomesAnIntere
     const QString voice = MarkAttachment::fromFileInfo(editor->pointInfo()->fileInfo())->storedPath;
     EXPECT_TRUE(QFile::exists(voice));
     EXPECT_FALSE(QFile::exists(recorder));
+    // The note shows the voice icon, not a character standing in for one.
+    EXPECT_TRUE(editor->fileBackImgView()->text().isEmpty());
+    EXPECT_EQ(editor->fileBackImgView()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+              Icons::image(IconId::MarkVoiceFile, 48).convertToFormat(QImage::Format_ARGB32));
     QImage photo(40, 30, QImage::Format_RGB32);
     photo.fill(Qt::darkGreen);
     const QString picked = QDir(home()).filePath(QStringLiteral("pendari-mark-photo.jpg"));

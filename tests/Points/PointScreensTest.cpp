@@ -3,6 +3,7 @@
 // browsed; folder moves that would put a folder inside itself; the cloud list past its first
 // page; and the me-page entry that opens it all.
 
+#include "Controls/Style/Palette.h"
 #include "PointsTestFixture.h"
 
 #include "Base/Network/InternetReachability.h"
@@ -201,7 +202,7 @@ TEST_F(PointScreens, EditorStoresANewPointWithAPhotoAVoiceNoteAndAVideo)
     voice->layoutIfNeeded();
     EXPECT_EQ(voice->currentTitle(), PoiEditorViewController::durationText(0));
     EXPECT_EQ(voice->titleLabel()->font().pixelSize(), 14);
-    EXPECT_EQ(voice->titleColorForState(KRButton::Normal), QColor(170, 170, 170));
+    EXPECT_EQ(voice->titleColorForState(KRButton::Normal), Palette::color(PaletteRole::TertiaryText));
     EXPECT_LT(voice->imageView()->geometry().bottom(), voice->titleLabel()->geometry().top()) << "image above the time";
     EXPECT_LE(voice->titleLabel()->geometry().bottom(), voice->height()) << "the time shows whole";
     EXPECT_EQ(voice->geometry(), editor->attachmentTiles().at(1)->rect()) << "it fills its tile";

@@ -3,8 +3,11 @@
 #include "../Controls/Overlays/ShownMessages.h"
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Choices/ChoiceViewController.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/TableViewCell.h"
 #include "Settings/AutoBackupSettingViewController.h"
 #include "Settings/MoreSettingViewController.h"
 #include "Settings/SettingViewController.h"
@@ -18,6 +21,19 @@ using testing_support::renderToPng;
 using testing_support::waitUntil;
 
 namespace {
+// Whether the image has an opaque pixel of the colour: an icon tinted with it.
+bool tintedWith(const QImage &image, const QColor &colour)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const QColor c = argb.pixelColor(x, y);
+            if (c.alpha() == 255 && c.rgb() == colour.rgb())
+                return true;
+        }
+    return false;
+}
+
 QString footerTitle(SettingViewController *screen)
 {
     return screen->signInOutView() ? screen->signInOutView()->signInOutButton()->text() : QString();
@@ -52,6 +68,15 @@ TEST_F(SettingsTest, SignOutWithTheServerDownStillEndsTheSessionHere)
     EXPECT_EQ(table->numberOfSections(), 5);
     EXPECT_EQ(footerTitle(screen), KRLocalizedString(QStringLiteral("sign_out")));
     renderToPng(*window, QStringLiteral("Settings/SettingViewController-loggedIn"));
+    // Every row shows its icon in the brand colour, not a letter on a coloured tile.
+    for (int section = 0; section < table->numberOfSections(); ++section)
+        for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
+            platform::TableViewCell *cell = table->cellForRowAtIndexPath({section, row});
+            ASSERT_NE(cell, nullptr);
+            const QImage icon = cell->imageView()->image();
+            EXPECT_FALSE(icon.isNull()) << cell->textLabel()->text().toStdString();
+            EXPECT_TRUE(tintedWith(icon, Palette::color(PaletteRole::Brand))) << cell->textLabel()->text().toStdString();
+        }
 
     screen->signInOutButtonClick();
     ASSERT_NE(presentedAlert(), nullptr);

@@ -15,12 +15,18 @@
 #include "Sport/SportRecorderLink.h"
 #include "Sport/Views/QXCircularProgressBar.h"
 #include "Sport/Views/QXDialView.h"
+#include "Sport/Views/QXSportActivity.h"
 #include "Sport/Views/QXSportButton.h"
 #include "Sport/Views/QXSportTableHeaderCell.h"
 #include "SportTestSupport.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 #include "Tracks/Store/TrackDataManager.h"
+#include "Tools/File/LocalFileManager.h"
+#include "support/CategoryLog.h"
 #include "support/TestUtilities.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QLabel>
 
@@ -215,6 +221,35 @@ TEST_F(SportHeaderTest, HeaderAfterADayOfStepsAndARide)
     EXPECT_EQ(header.pages().at(1)->stepCount(), 4000u);
     EXPECT_EQ(sport_test::pageInSight(header), header.pages().at(1)) << "the older day in the middle";
     EXPECT_EQ(header.pages().at(2)->stepCount(), 5006u) << "the newer page is today, live";
+}
+
+// A shared store that cannot be opened (here: a file that is no database) leaves the sport
+// header and the main map's step ring empty instead of crashing them.
+TEST_F(SportHeaderTest, AStoreThatCannotOpenShowsEmptyPagesAndRing)
+{
+    {
+        QFile file(QDir(gDocumentDirectory()).filePath(DataBaseManager::storeFileNameWithType(DataBaseManager::SharedStore)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, '\x7f'));
+    }
+    testing_support::CategoryLog log("pendari.database");
+    QXSportTableHeaderView header;
+    header.resize(375, 420);
+    header.show();
+    header.setCurrentOffset(0);
+    ASSERT_EQ(header.pages().size(), 2);
+    for (QXSportTableHeaderCell *page : header.pages()) {
+        EXPECT_EQ(page->stepCount(), 0u);
+        EXPECT_EQ(page->distences(), 0.0);
+        EXPECT_EQ(valueText(*page, QXSportTableHeaderCell::Steps), QStringLiteral("0"));
+    }
+    QXSportActivity ring;
+    ring.resize(55, 50);
+    ring.reloadData();
+    EXPECT_EQ(ring.todayStepCount(), 0u);
+    EXPECT_EQ(ring.sportButton()->text(), QStringLiteral("0"));
+    const QStringList lines = log.lines();
+    EXPECT_EQ(lines.filter(QStringLiteral("Unresolved error")).size(), 1) << lines.join(u'|').toStdString();
 }
 
 TEST_F(SportHeaderTest, ArrowsAndTheStartButtonCallTheirCallbacks)

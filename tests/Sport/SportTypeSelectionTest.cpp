@@ -1,5 +1,7 @@
 #include "Sport/Views/SelectSportTypeViewController.h"
 
+#include "Controls/Icons/Icons.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
@@ -67,6 +69,15 @@ TEST_F(SportTypeSelectionTest, EveryTypeIsOfferedFourToARow)
     auto *first = qobject_cast<SelectSportTypeViewCell *>(grid->cellForItemAtIndexPath({0, 0}));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->typeLab()->text(), list.first().toMap().value(QStringLiteral("title")).toString());
+    // Each type shows its own icon from the registry, not a disc with its title's first character.
+    for (int i = 0; i < list.size(); ++i) {
+        auto *cell = qobject_cast<SelectSportTypeViewCell *>(grid->cellForItemAtIndexPath({0, i}));
+        if (!cell)
+            continue;
+        const QString name = list.at(i).toMap().value(QStringLiteral("image")).toString();
+        EXPECT_FALSE(cell->imgView()->image().isNull()) << name.toStdString();
+        EXPECT_EQ(cell->imgView()->image().cacheKey(), Icons::imageForName(name, 100, 1).cacheKey()) << name.toStdString();
+    }
 
     const auto chosen = choices(screen);
     ui_testing::tap(window.get(), ui_testing::centreInWindow(first));

@@ -129,9 +129,9 @@ TEST_F(SportViewsTest, DropDownPicksTheQuantityForEveryone)
     QWidget page;
     page.resize(375, 667);
     const QList<QVariantMap> rows = {
-        {{QStringLiteral("image"), QStringLiteral("icon_mileage")}, {QStringLiteral("title"), QStringLiteral("里程")}},
-        {{QStringLiteral("image"), QStringLiteral("icon_kcal")}, {QStringLiteral("title"), QStringLiteral("热量")}},
-        {{QStringLiteral("image"), QStringLiteral("icon_step")}, {QStringLiteral("title"), QStringLiteral("步数")}},
+        {{QStringLiteral("image"), QStringLiteral("sport_mileage_nor")}, {QStringLiteral("title"), QStringLiteral("里程")}},
+        {{QStringLiteral("image"), QStringLiteral("sport_Kcal_nor")}, {QStringLiteral("title"), QStringLiteral("热量")}},
+        {{QStringLiteral("image"), QStringLiteral("sport_step_count_DragItem")}, {QStringLiteral("title"), QStringLiteral("步数")}},
     };
     auto *menu = new DragDownView(rows);
     EXPECT_EQ(state.mileageOrKcal(), 0) << "a new menu starts at mileage";

@@ -1,5 +1,6 @@
 #include "AppShell/Guide/UserGuideView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -11,7 +12,7 @@
 #include <QPushButton>
 
 namespace {
-const QColor kStartColor(155, 217, 0);
+const QColor kStartColor = Palette::color(PaletteRole::BrandGuide);
 constexpr int kSkipWidth = 60;
 constexpr int kSkipHeight = 20;
 
@@ -28,7 +29,7 @@ UserGuideView::UserGuideView(const QRect &frame, QWidget *parent)
     , m_screen(frame.size())
 {
     setGeometry(frame);
-    platform::setBackgroundColor(this, QColor::fromRgbF(0.917, 0.917, 0.917));
+    platform::setBackgroundColor(this, Palette::color(PaletteRole::GuideBackground));
 
     const int w = m_screen.width();
     const int h = m_screen.height();
@@ -51,20 +52,20 @@ UserGuideView::UserGuideView(const QRect &frame, QWidget *parent)
 
     m_startBtn = new QPushButton(KRLocalizedString(QStringLiteral("立即进入")));
     m_startBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 16px; border-radius: 5px;"
-                                             " border: 1px solid rgb(155, 217, 0); background: rgb(155, 217, 0); }"));
+                                             " border: 1px solid %1; background: %1; }").arg(Palette::css(PaletteRole::BrandGuide)));
     m_scroller->addSubviewInContent(m_startBtn, QRectF(3 * w + 90, (h - 40) * 0.9, w - 180, 40));
     connect(m_startBtn, &QPushButton::clicked, this, &UserGuideView::dismiss);
 
     m_skipBtn = new QPushButton(KRLocalizedString(QStringLiteral("直接跳过")), this);
     m_skipBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 12px; border: none;"
-                                            " background: rgba(0, 0, 0, 102); }"));
+                                            " background: %1; }").arg(Palette::css(PaletteRole::DimmingAlert)));
     connect(m_skipBtn, &QPushButton::clicked, this, &UserGuideView::dismiss);
 
     m_pageControl = new platform::PageControl(this);
     m_pageControl->setNumberOfPages(kPageCount);
     m_pageControl->setCurrentPage(0);
     m_pageControl->setCurrentPageIndicatorTintColor(Qt::white);
-    m_pageControl->setPageIndicatorTintColor(QColor::fromRgbF(0.5, 0.5, 0.5, 0.6));
+    m_pageControl->setPageIndicatorTintColor(Palette::color(PaletteRole::GuidePageIndicator));
     connect(m_pageControl, &platform::PageControl::valueChanged, this, &UserGuideView::showPanelAtPageControl);
     layoutFixedControls();
 }

@@ -2,6 +2,7 @@
 
 #include "AppShell/AppShellLogging.h"
 #include "Base/Navigation/AppNavigation.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -193,26 +194,23 @@ QWidget *OpenUrlHelper::hostView() const
     return platform::Window::keyWindow();
 }
 
-void OpenUrlHelper::startLoading(const QString &text)
+LongTaskPtr OpenUrlHelper::startTask(const QString &text)
 {
-    Dispatch::runOnMain([this, text] {
-        if (QWidget *view = hostView())
-            ViewProgress::startLoadingWithText(view, text);
-    });
+    LongTaskPtr task = LongTask::create(text, TaskCancel::None);
+    if (QWidget *view = hostView())
+        TaskProgressView::showInView(view, task);
+    return task;
 }
 
-void OpenUrlHelper::stopLoading()
+void OpenUrlHelper::finish(const LongTaskPtr &task, const QString &message, MessageStatus status)
 {
-    Dispatch::runOnMain([this] {
-        if (QWidget *view = hostView())
-            ViewProgress::stopLoading(view);
-    });
-}
-
-void OpenUrlHelper::finish(const QString &message, unsigned status)
-{
-    Dispatch::runOnMain([this, message, status] {
-        if (QWidget *view = hostView())
+    const bool failed = status == MessageStatus::Failed || status == MessageStatus::Error;
+    if (failed)
+        task->fail(message);
+    else
+        task->finish();
+    Dispatch::runOnMain([this, message, status, failed] {
+        if (QWidget *view = hostView(); view && !failed)
             ViewProgress::showMessageWithStatus(view, message, status);
         emit importStepFinished(message);
     });
@@ -221,23 +219,23 @@ void OpenUrlHelper::finish(const QString &message, unsigned status)
 void OpenUrlHelper::openKmzTrackFile(const QUrl &url)
 {
     const QString incoming = url.toLocalFile();
-    startLoading(localizedText("正在解析..."));
+    const LongTaskPtr task = startTask(localizedText("正在解析..."));
     const PackageLimits limits = m_packageLimits;
-    Dispatch::async(platform::QueuePriority::Default, [this, incoming, limits] {
+    Dispatch::async(platform::QueuePriority::Default, [this, task, incoming, limits] {
         const ImportWorkFolderPtr work = ImportWorkFolder::create();
         ParseResult parsed;
         if (!work)
             parsed.error = QStringLiteral("no temporary folder");
         else
             parsed = unpackAndParse(incoming, work->path(), limits);
-        stopLoading();
         if (!parsed.data) {
             if (work)
                 work->discard();
             qCWarning(lcAppShell).noquote() << "cannot import" << QFileInfo(incoming).fileName() << parsed.error;
-            finish(localizedText("文件解析失败"), 2);
+            finish(task, localizedText("文件解析失败"), MessageStatus::Failed);
             return;
         }
+        task->finish();
         presentParsed(parsed.data, QFileInfo(incoming).completeBaseName(), work);
     });
 }
@@ -245,8 +243,8 @@ void OpenUrlHelper::openKmzTrackFile(const QUrl &url)
 void OpenUrlHelper::openTrackFileAtUrl(const QUrl &url, int trackFileType)
 {
     const QString incoming = url.toLocalFile();
-    startLoading(localizedText("正在解析..."));
-    Dispatch::async(platform::QueuePriority::Default, [this, incoming, trackFileType] {
+    const LongTaskPtr task = startTask(localizedText("正在解析..."));
+    Dispatch::async(platform::QueuePriority::Default, [this, task, incoming, trackFileType] {
         // The reader works on a copy: the file handed over stays as it is.
         const ImportWorkFolderPtr work = ImportWorkFolder::create();
         ParseResult parsed;
@@ -257,12 +255,12 @@ void OpenUrlHelper::openTrackFileAtUrl(const QUrl &url, int trackFileType)
             parsed = parseDocument(copy, trackFileType);
         if (work)
             work->discard();
-        stopLoading();
         if (!parsed.data) {
             qCWarning(lcAppShell).noquote() << "cannot import" << QFileInfo(incoming).fileName() << parsed.error;
-            finish(localizedText("文件解析失败"), 2);
+            finish(task, localizedText("文件解析失败"), MessageStatus::Failed);
             return;
         }
+        task->finish();
         // A lone document brings no files: names in it bind to nothing.
         ImportWorkFolder::bindLocalAttachments(parsed.data, {});
         presentParsed(parsed.data, QFileInfo(incoming).completeBaseName(), nullptr);
@@ -338,8 +336,8 @@ void OpenUrlHelper::importTrackForTrackData(const KorvaTrackDataPtr &data, const
 {
     if (!data)
         return;
-    startLoading(localizedText("正在导入..."));
-    Dispatch::async(platform::QueuePriority::Default, [this, data, attachments] {
+    const LongTaskPtr task = startTask(localizedText("正在导入..."));
+    Dispatch::async(platform::QueuePriority::Default, [this, task, data, attachments] {
         const QStringList movedFiles = attachments ? attachments->moveAttachmentsIntoStorage(data) : QStringList();
         const KorvaTrackInfoPtr info = data->trackInfo();
         info->setSourceType(4);
@@ -360,14 +358,13 @@ void OpenUrlHelper::importTrackForTrackData(const KorvaTrackDataPtr &data, const
             if (!stored && isNew)
                 store->deleteTrackRecord(info); // its files and attachments go with it
         }
-        stopLoading();
         if (!stored) {
             // All or nothing: what this import put into storage goes again.
             ImportWorkFolder::removeStoredAttachments(movedFiles);
-            finish(localizedText("导入失败"), 2);
+            finish(task, localizedText("导入失败"), MessageStatus::Failed);
             return;
         }
-        finish(localizedText("导入成功"), 1);
+        finish(task, localizedText("导入成功"), MessageStatus::Success);
         Dispatch::runOnMain([] {
             if (AppNavigation *navigation = AppNavigation::current())
                 navigation->showMyTracklistViewController();
@@ -382,16 +379,15 @@ void OpenUrlHelper::importInterestPointsForTrackData(const KorvaTrackDataPtr &da
 {
     if (!data)
         return;
-    startLoading(localizedText("正在导入..."));
-    Dispatch::async(platform::QueuePriority::Default, [this, data, attachments] {
+    const LongTaskPtr task = startTask(localizedText("正在导入..."));
+    Dispatch::async(platform::QueuePriority::Default, [this, task, data, attachments] {
         const QString name = data->trackInfo()->trackName();
         const std::shared_ptr<KDInterestedPointManager> store = KDInterestedPointManager::manager();
         const KRDirectoryPtr folder = store ? createInterestPointFolder(*store, name) : nullptr;
         if (!folder) {
             if (attachments)
                 attachments->discard();
-            stopLoading();
-            finish(localizedText("导入失败"), 2);
+            finish(task, localizedText("导入失败"), MessageStatus::Failed);
             return;
         }
         const QString folderName = folder->name().isEmpty() ? name : folder->name();
@@ -436,12 +432,11 @@ void OpenUrlHelper::importInterestPointsForTrackData(const KorvaTrackDataPtr &da
             }
             store->removeDirectory(folder);
         }
-        stopLoading();
         if (!stored) {
-            finish(localizedText("导入失败"), 2);
+            finish(task, localizedText("导入失败"), MessageStatus::Failed);
             return;
         }
-        finish(localizedText("导入成功"), 1);
+        finish(task, localizedText("导入成功"), MessageStatus::Success);
         Dispatch::runOnMain([this, folderName] {
             if (m_services.showInterestPointList)
                 m_services.showInterestPointList(folderName);

@@ -2,6 +2,8 @@
 
 #include "AppShell/Import/DetailLink.h"
 #include "AppShell/Import/ImportWorkFolder.h"
+#include "Base/Tasks/LongTask.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Model/KorvaTrackData.h"
 
@@ -132,9 +134,12 @@ private:
     friend class platform::Shared<OpenUrlHelper>;
 
     QWidget *hostView() const;
-    void startLoading(const QString &text);
-    void stopLoading();
-    void finish(const QString &message, unsigned status);
+    // A step of the import as the user sees it, on the host view; main thread. The Parts
+    // offer no cancel here: a half-made import is rolled back by the step itself.
+    LongTaskPtr startTask(const QString &text);
+    // Ends the step's task: a failure shows its message in the progress view, a success
+    // closes it and shows the message with its mark. Any thread.
+    void finish(const LongTaskPtr &task, const QString &message, MessageStatus status);
     void offerImport(const KorvaTrackDataPtr &data, const ImportWorkFolderPtr &attachments);
     // Parsed data (already copied and unpacked): shows the track or offers the choice.
     void presentParsed(const KorvaTrackDataPtr &data, const QString &name, const ImportWorkFolderPtr &attachments);

@@ -88,7 +88,7 @@ void installRecorderStartup(AppDelegate &delegate)
     links.showAlert = showAlert;
     links.showMessage = [self](const QString &message, int status) {
         if (self && self->window())
-            ViewProgress::showMessageWithStatus(self->window(), message, unsigned(status));
+            ViewProgress::showMessageWithStatus(self->window(), message, MessageStatus(status));
     };
     links.presentTrackEditor = [self](const KorvaTrackDataPtr &data, std::function<void()> done) {
         presentTrackEditor(self, data, std::move(done));

@@ -4,7 +4,8 @@
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
-#include "AppShell/TabBar/TabBarImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -24,17 +25,18 @@ struct TabEntry
     unsigned type;
     const char *rootClass;
     const char *titleKey; // nullptr: not installed
-    const char *image;
+    IconId icon;
+    IconId selectedIcon;
 };
 
 const TabEntry kTabs[] = {
-    {HomeMainViewController::Map, "TrackMainViewController", "地图", "tabBar_track"},
-    {HomeMainViewController::Sport, "QXSportMainViewController", nullptr, nullptr},
-    {HomeMainViewController::Outings, "ActivityMainViewController", "yueban", "tabBar_yueban"},
-    {HomeMainViewController::Discover, "NewDiscoverViewController", "explorer", "tabBar_discover"},
-    {HomeMainViewController::Me, "MeViewController", "me", "tabBar_me"},
-    {HomeMainViewController::Shop, "QXEquipmentViewController", "equipment", "tabBar_equipment"},
-    {HomeMainViewController::Messages, "QXMessageMainViewController", nullptr, nullptr},
+    {HomeMainViewController::Map, "TrackMainViewController", "地图", IconId::TabTrack, IconId::TabTrackSelected},
+    {HomeMainViewController::Sport, "QXSportMainViewController", nullptr, IconId::Missing, IconId::Missing},
+    {HomeMainViewController::Outings, "ActivityMainViewController", "yueban", IconId::TabTeam, IconId::TabTeamSelected},
+    {HomeMainViewController::Discover, "NewDiscoverViewController", "explorer", IconId::TabDiscover, IconId::TabDiscoverSelected},
+    {HomeMainViewController::Me, "MeViewController", "me", IconId::TabMe, IconId::TabMeSelected},
+    {HomeMainViewController::Shop, "QXEquipmentViewController", "equipment", IconId::TabEquipment, IconId::TabEquipmentSelected},
+    {HomeMainViewController::Messages, "QXMessageMainViewController", nullptr, IconId::Missing, IconId::Missing},
 };
 
 const unsigned kInstalledOrder[] = {HomeMainViewController::Map, HomeMainViewController::Outings,
@@ -129,17 +131,18 @@ void HomeMainViewController::viewDidLoad()
         if (type == Map)
             mainMapReference() = root;
         NavigationController *navigation = NavigationBarConfit::initWithRootViewController(root, true);
-        const QString image = QLatin1String(entry->image);
         platform::TabBarItem *item = navigation->tabBarItem();
         item->setTitle(KRLocalizedString(QString::fromUtf8(entry->titleKey)));
-        item->setImage(TabBarImages::imageNamed(image));
-        item->setSelectedImage(TabBarImages::imageNamed(image + QStringLiteral("_sel")));
+        item->setImage(Icons::image(entry->icon, 30));
+        item->setSelectedImage(Icons::image(entry->selectedIcon, 30));
         tabs.append(navigation);
     }
     setViewControllers(tabs);
 
-    tabBar()->setTintColor(QColor(54, 166, 108));
-    tabBar()->setBackgroundImage(TabBarImages::imageWithColor(QColor(51, 52, 53)));
+    tabBar()->setTintColor(Palette::color(PaletteRole::Brand));
+    QImage background(1, 2, QImage::Format_ARGB32_Premultiplied);
+    background.fill(Palette::color(PaletteRole::TabBar));
+    tabBar()->setBackgroundImage(background);
     // Every tab may be selected.
     setShouldSelectViewController([](ViewController *) { return true; });
 

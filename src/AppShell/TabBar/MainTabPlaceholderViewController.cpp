@@ -1,5 +1,7 @@
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
 
+#include "Controls/Style/Palette.h"
+
 #include <QLabel>
 
 MainTabPlaceholderViewController::MainTabPlaceholderViewController(int tabType, const QString &title, QObject *parent)
@@ -17,7 +19,7 @@ void MainTabPlaceholderViewController::viewDidLoad()
     QFont font = m_label->font();
     font.setPixelSize(20);
     m_label->setFont(font);
-    m_label->setStyleSheet(QStringLiteral("color: rgb(120, 120, 128);"));
+    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryTextCool)));
     m_label->setGeometry(view()->rect());
 }
 

@@ -1,6 +1,7 @@
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
 
 #include "AppShell/TabBar/DeveloperMenu.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/Views/BindThirdPartiesViewController.h"
 #include "Map/OfflineViews/OfflineMapTypeViewController.h"
 #include "Platform/Foundation/Localization.h"
@@ -35,12 +36,12 @@ void MeSettingsEntryViewController::viewDidLoad()
     m_table = new platform::TableView(platform::TableView::Style::Grouped, view());
     m_table->setDataSource(this);
     m_table->setTableDelegate(this);
-    m_table->setBackgroundColor(QColor(239, 239, 244));
+    m_table->setBackgroundColor(Palette::color(PaletteRole::Background));
 
     auto *header = new QLabel(QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(),
                                                           QCoreApplication::applicationVersion()));
     header->setAlignment(Qt::AlignCenter);
-    header->setStyleSheet(QStringLiteral("color: rgb(131, 131, 131); font-size: 13px;"));
+    header->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Palette::css(PaletteRole::PlaceholderText)));
     header->resize(view()->width(), 44);
     auto *tripleTap = new platform::TapGestureRecognizer(header);
     tripleTap->setNumberOfTapsRequired(3);

@@ -50,6 +50,8 @@ void createBannerIfNeeded(QWidget *window)
     view->setGraphicsEffect(shadow);
 
     auto *label = new QLabel(view);
+    // The texts carry names and words of other people: never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(8, AppMessageNotification::kLabelTop, view->width() - 16, 16);
     QFont font = label->font();
     font.setPixelSize(15);

@@ -1,6 +1,7 @@
 #include "Base/Notifications/AppNotificationMessageView.h"
 
 #include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/SystemColors.h"
 
 #include <QPainter>
 
@@ -44,5 +45,5 @@ void AppNotificationMessageView::swipHandle()
 void AppNotificationMessageView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, int(0.6 * 255)));
+    painter.fillRect(rect(), platform::systemColor(platform::SystemColor::BannerBackground));
 }

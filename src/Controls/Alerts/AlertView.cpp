@@ -1,6 +1,7 @@
 #include "Controls/Alerts/AlertView.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/Window.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ protected:
             p.drawRoundedRect(QRectF(rect()), 7, 7);
         }
         if (!m_alert->hideSeperator() && (m_alert->cancelButton()->isVisible() || m_alert->otherButton()->isVisible())) {
-            p.setPen(QPen(QColor(220, 220, 225), 0.5));
+            p.setPen(QPen(Palette::color(PaletteRole::SeparatorAlert), 0.5));
             const double y = height() - AlertView::kButtonHeight;
             p.drawLine(QPointF(0, y), QPointF(width(), y));
             if (m_alert->cancelButton()->isVisible() && m_alert->otherButton()->isVisible())
@@ -62,7 +63,7 @@ QPushButton *makeButton(QWidget *parent, const QString &title)
     auto *button = new QPushButton(title, parent);
     button->setFlat(true);
     button->setFont(TextSizing::systemFontOfSize(17));
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: #007AFF; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(Palette::css(PaletteRole::Link)));
     button->setVisible(!title.isEmpty());
     return button;
 }
@@ -97,7 +98,7 @@ void AlertView::build(const QString &title, const QString &message, const QStrin
     m_message->setFont(TextSizing::systemFontOfSize(15));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
-    m_message->setStyleSheet(QStringLiteral("background: transparent; color: #333333;"));
+    m_message->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(Palette::css(PaletteRole::Text)));
     m_cancel = makeButton(m_card, cancel);
     m_other = makeButton(m_card, other);
     connect(m_cancel, &QPushButton::clicked, this, &AlertView::tapCancelButton);
@@ -287,7 +288,7 @@ void AlertView::paintEvent(QPaintEvent *)
     if (!m_dim)
         return;
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 102));
+    p.fillRect(rect(), Palette::color(PaletteRole::DimmingAlert));
 }
 
 void AlertView::mousePressEvent(QMouseEvent *event)

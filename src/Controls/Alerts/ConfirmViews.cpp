@@ -2,7 +2,8 @@
 
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/GestureRecognizer.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-const QColor kProgramGreen(54, 166, 108);
-const QColor kHairline(228, 234, 234);
+const QColor kProgramGreen = Palette::color(PaletteRole::Brand);
+const QColor kHairline = Palette::color(PaletteRole::SeparatorCool);
 
 QSize screenSize()
 {
@@ -62,7 +63,7 @@ FullscreenConfirmView::FullscreenConfirmView(QWidget *parent) : QWidget(parent)
 
     auto *background = new QWidget(this);
     background->setGeometry(rect());
-    platform::setBackgroundColor(background, QColor(0, 0, 0, 204));
+    platform::setBackgroundColor(background, Palette::color(PaletteRole::DimmingStrong));
 
     m_textLabel = new QLabel(this);
     m_textLabel->setGeometry(QRect(0, 0, w, h - 60).adjusted(10, 10, -10, -10));
@@ -152,7 +153,7 @@ QString ReminderView::checkImageName() const
 void ReminderView::setIsSelect(bool select)
 {
     m_isSelect = select;
-    m_check->setImage(ControlImages::imageNamed(checkImageName()));
+    m_check->setImage(Icons::image(m_isSelect ? IconId::CheckBoxOn : IconId::CheckBoxOff, 25));
 }
 
 void ReminderView::selectClick()
@@ -212,10 +213,9 @@ void makeCheckBox(QPushButton *button)
     button->setCheckable(true);
     button->setFlat(true);
     button->setIconSize(QSize(20, 20));
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: #333333; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(Palette::css(PaletteRole::Text)));
     auto showState = [button](bool checked) {
-        button->setIcon(QPixmap::fromImage(ControlImages::imageNamed(
-            checked ? QStringLiteral("sport_item_select_yes") : QStringLiteral("sport_item_select_no"))));
+        button->setIcon(QPixmap::fromImage(Icons::image(checked ? IconId::CheckBoxOn : IconId::CheckBoxOff, 20)));
     };
     showState(false);
     QObject::connect(button, &QPushButton::toggled, button, showState);
@@ -273,8 +273,8 @@ void SliderAlert::awakeFromNib()
     m_lineSlider->setStyleSheet(QStringLiteral("QSlider::sub-page:horizontal { background: %1; }"
                                                "QSlider::handle:horizontal { background: white; border: 1px solid %1;"
                                                " width: 18px; margin: -8px 0; border-radius: 9px; }"
-                                               "QSlider::groove:horizontal { height: 3px; background: #d0d0d0; }")
-                                    .arg(kProgramGreen.name()));
+                                               "QSlider::groove:horizontal { height: 3px; background: %2; }")
+                                    .arg(kProgramGreen.name(), Palette::css(PaletteRole::SliderGroove)));
     updateView();
 }
 

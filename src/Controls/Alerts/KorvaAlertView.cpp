@@ -2,6 +2,7 @@
 
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-const QColor kLineColor(229, 229, 231);
+const QColor kLineColor = Palette::color(PaletteRole::SeparatorPale);
 
 } // namespace
 
@@ -85,7 +86,7 @@ void KorvaAlertView::setupView()
         auto *button = new QPushButton(title, this);
         button->setFlat(true);
         button->setFont(TextSizing::systemFontOfSize(17));
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: #007AFF; }"));
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(Palette::css(PaletteRole::Link)));
         connect(button, &QPushButton::clicked, this, [this, button] { tapButton(button); });
         button->show();
         m_buttons.append(button);

@@ -1,7 +1,8 @@
 #include "Controls/Alerts/QXAlertView.h"
 
 #include "Controls/Extensions/TextSizing.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Animation.h"
@@ -56,7 +57,8 @@ void QXAlertView::initialSetup()
     if (m_setUp)
         return;
     m_setUp = true;
-    setBackgroundImage(ControlImages::imageNamed(QStringLiteral("qx_alert_bg")), QMargins(7, 34, 7, 7));
+    // Drawn one pixel a point: the caps are counted in the picture's pixels.
+    setBackgroundImage(Icons::image(IconId::AlertBackground, QSize(60, 60), PaletteRole::Brand, 1), QMargins(7, 34, 7, 7));
     setCardBackgroundColor(Qt::transparent);
     setHideSeperator(false);
     setTitleTopPadding(2);
@@ -249,7 +251,7 @@ platform::TableViewCell *QXOptionAlertView::cellForRowAtIndexPath(platform::Tabl
     cell->textLabel()->setText(option->title);
     cell->imageView()->setImage(option->image);
     const bool chosen = m_selected && m_selected->contains(indexPath.row);
-    cell->textLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(chosen ? programGreen().name() : QStringLiteral("#444444")));
+    cell->textLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(chosen ? programGreen().name() : QStringLiteral("%1").arg(Palette::css(PaletteRole::TextDeep))));
     cell->setAccessoryType(chosen ? platform::TableViewCell::AccessoryType::Checkmark
                                   : platform::TableViewCell::AccessoryType::None);
     return cell;

@@ -2,6 +2,7 @@
 
 #include "Controls/Alerts/AlertView.h"
 #include "Controls/Alerts/LimitedTextView.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 
 #include <QImage>
@@ -30,7 +31,7 @@ public:
     void showInWindow(QWidget *window) override;
     void dismiss() override;
 
-    static QColor programGreen() { return QColor(54, 166, 108); }
+    static QColor programGreen() { return Palette::color(PaletteRole::Brand); }
 
 protected:
     virtual void initialSetup();

@@ -1,6 +1,7 @@
 #include "Controls/Buttons/ButtonSubtitle.h"
 
 #include "Controls/Buttons/KRButton.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 
@@ -34,6 +35,6 @@ AttributedText twoLines(const QString &title, const QString &subTitle, const QCo
 
 void ButtonSubtitle::setButtonTitle(KRButton &button, const QString &title, const QString &subTitle)
 {
-    button.setAttributedTitle(twoLines(title, subTitle, QColor(54, 166, 108)), KRButton::Selected);
-    button.setAttributedTitle(twoLines(title, subTitle, QColor(152, 152, 152)), KRButton::Normal);
+    button.setAttributedTitle(twoLines(title, subTitle, Palette::color(PaletteRole::Brand)), KRButton::Selected);
+    button.setAttributedTitle(twoLines(title, subTitle, Palette::color(PaletteRole::SecondaryText)), KRButton::Normal);
 }

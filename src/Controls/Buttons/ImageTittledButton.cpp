@@ -1,6 +1,7 @@
 #include "Controls/Buttons/ImageTittledButton.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 
 #include <QLabel>
 
@@ -25,7 +26,7 @@ ImageTittledButton::ImageTittledButton(QWidget *parent)
     titleLabel()->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     titleLabel()->setWordWrap(true);
     setTitleFont(TextSizing::systemFontOfSize(13));
-    setTitleColor(QColor::fromRgbF(2 / 3.0, 2 / 3.0, 2 / 3.0), Highlighted); // the platform's light grey
+    setTitleColor(Palette::color(PaletteRole::TertiaryText), Highlighted); // the platform's light grey
 }
 
 void ImageTittledButton::layoutSubviews()

@@ -1,13 +1,13 @@
 #include "Controls/Buttons/KRWebImageButton.h"
 
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
 
 #include <QPointer>
 
 KRWebImageButton::KRWebImageButton(QWidget *parent)
     : KRButton(parent)
-    , m_placeholder(ControlImages::imageNamed(QStringLiteral("icon-default")))
+    , m_placeholder(Icons::image(IconId::ImagePlaceholder, 60))
 {
 }
 

@@ -1,11 +1,12 @@
 #include "Controls/Calendar/CalendarCell.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 
 #include <QLabel>
 
 namespace {
-const QColor kLightGray = QColor::fromRgbF(2 / 3.0, 2 / 3.0, 2 / 3.0);
+const QColor kLightGray = Palette::color(PaletteRole::TertiaryText);
 }
 
 CalendarCell::CalendarCell(const QString &reuseIdentifier, QWidget *parent)

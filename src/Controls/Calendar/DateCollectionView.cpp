@@ -3,8 +3,9 @@
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Calendar/CalendarCell.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -12,14 +13,13 @@
 #include "Platform/UI/ViewUtilities.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 
 namespace {
 
 const QString kCellIdentifier = QStringLiteral("cell");
-const QColor kBarColor(49, 167, 107);
+const QColor kBarColor = Palette::color(PaletteRole::BrandCalendar);
 constexpr int kTitleHeight = 60;
 constexpr int kTitleWidth = 120;
 
@@ -35,25 +35,9 @@ QDateTime localMidnight(const QDate &day)
     return QDateTime(day, QTime(0, 0), Qt::LocalTime).toUTC();
 }
 
-// A thin chevron, for when the application ships no arrow image.
-QImage drawnArrow(bool pointsLeft)
+QImage arrowImage(bool pointsLeft)
 {
-    QImage image(12, 20, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(153, 153, 153), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (pointsLeft)
-        p.drawPolyline(QPolygonF({QPointF(9, 3), QPointF(3, 10), QPointF(9, 17)}));
-    else
-        p.drawPolyline(QPolygonF({QPointF(3, 3), QPointF(9, 10), QPointF(3, 17)}));
-    return image;
-}
-
-QImage arrowImage(const QString &name, bool pointsLeft)
-{
-    const QImage image = ControlImages::imageNamed(name);
-    return image.isNull() ? drawnArrow(pointsLeft) : image;
+    return Icons::image(pointsLeft ? IconId::Back : IconId::Forward, 20, PaletteRole::SecondaryText);
 }
 
 } // namespace
@@ -67,14 +51,14 @@ DateCollectionView::DateCollectionView(QWidget *parent)
     m_dateTitleLabel->setAlignment(Qt::AlignCenter);
     m_dateTitleLabel->setFont(TextSizing::systemFontOfSize(16));
     QPalette title = m_dateTitleLabel->palette();
-    title.setColor(QPalette::WindowText, QColor::fromRgbF(0.2f, 0.2f, 0.2f));
+    title.setColor(QPalette::WindowText, Palette::color(PaletteRole::Text));
     m_dateTitleLabel->setPalette(title);
 
     m_preButton = new TouchButton(this);
-    m_preButton->setImage(arrowImage(QStringLiteral("arrow_left_thin"), true), KRButton::Normal);
+    m_preButton->setImage(arrowImage(true), KRButton::Normal);
     connect(m_preButton, &QAbstractButton::clicked, this, [this] { preButtonClick(); });
     m_nextButton = new TouchButton(this);
-    m_nextButton->setImage(arrowImage(QStringLiteral("arrow_right_thin"), false), KRButton::Normal);
+    m_nextButton->setImage(arrowImage(false), KRButton::Normal);
     connect(m_nextButton, &QAbstractButton::clicked, this, [this] { nextButtonClick(); });
 
     platform::CollectionViewFlowLayout layout;

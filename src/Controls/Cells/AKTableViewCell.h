@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 
 // A cell whose selected and highlighted look is a plain light grey background (white 0.866)
@@ -11,7 +12,7 @@ public:
     explicit AKTableViewCell(Style style = Style::Default, const QString &reuseIdentifier = {},
                              QWidget *parent = nullptr);
 
-    static QColor litColor() { return QColor(221, 221, 221); }
+    static QColor litColor() { return Palette::color(PaletteRole::SeparatorLight); }
 
     void setSelected(bool selected, bool animated) override;
     void setHighlighted(bool highlighted, bool animated) override;

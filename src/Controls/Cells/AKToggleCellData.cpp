@@ -1,13 +1,13 @@
 #include "Controls/Cells/AKToggleCellData.h"
 
-#include "Controls/Cells/CellImages.h"
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Cells/RightAnchor.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/UI/ImageView.h"
 
 AKToggleCellData::AKToggleCellData()
-    : offStateImage(CellImages::imageNamed(QStringLiteral("checkmark_off")))
-    , onStateImage(CellImages::imageNamed(QStringLiteral("checkmark_on")))
+    : offStateImage(Icons::image(IconId::CheckOff, 20, PaletteRole::Separator, 1))
+    , onStateImage(Icons::image(IconId::CheckOn, 20, PaletteRole::Brand, 1))
 {
 }
 

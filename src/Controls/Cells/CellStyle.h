@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QPalette>
@@ -8,11 +10,11 @@
 // The named greys the rows are drawn in, and the one way a row colours a label's text.
 namespace CellStyle {
 
-inline const QColor kDarkGray = QColor(85, 85, 85);
-inline const QColor kGray = QColor(128, 128, 128);
-inline const QColor kLightGray = QColor(170, 170, 170);
+inline const QColor kDarkGray = Palette::color(PaletteRole::TextSubtle);
+inline const QColor kGray = Palette::color(PaletteRole::SecondaryTextGrey);
+inline const QColor kLightGray = Palette::color(PaletteRole::TertiaryText);
 // The program's green (cursor tints).
-inline const QColor kProgramGreen = QColor(54, 166, 108);
+inline const QColor kProgramGreen = Palette::color(PaletteRole::Brand);
 
 inline void setTextColor(QWidget *widget, const QColor &color)
 {

@@ -1,6 +1,6 @@
 #include "Controls/Cells/CheckmarkCell.h"
 
-#include "Controls/Cells/CellImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/UI/ImageView.h"
 
 CheckmarkCell::CheckmarkCell(Style style, const QString &reuseIdentifier, QWidget *parent)
@@ -13,7 +13,8 @@ void CheckmarkCell::setIsChecked(bool checked)
 {
     m_isChecked = checked;
     const QString name = checked ? QStringLiteral("%1_selected").arg(m_checkmarkName) : m_checkmarkName;
-    m_checkmarkView->setImage(CellImages::imageNamed(name));
+    // Laid out by pixels below: one a point.
+    m_checkmarkView->setImage(Icons::imageForName(name, 22, 1));
     layoutSubviews();
 }
 

@@ -1,5 +1,6 @@
 #include "Controls/Cells/DirectoryCell.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ScrollView.h"
 
@@ -14,7 +15,7 @@ DirectoryCell::DirectoryCell(const QString &reuseIdentifier, QWidget *parent)
     QFont font;
     font.setPixelSize(16);
     m_titleLabel->setFont(font);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(50,50,50);"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Text)));
     m_scrollView = new platform::ScrollView(contentView());
     m_scrollView->setShowsHorizontalScrollIndicator(false);
     m_scrollView->setShowsVerticalScrollIndicator(false);
@@ -54,7 +55,7 @@ void DirectoryCell::setItems(const QStringList &items)
         auto *button = new QPushButton(items.at(i));
         button->setFlat(true);
         button->setFont(font);
-        button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(128,128,128); border: none; padding: 0; }"));
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0; }").arg(Palette::css(PaletteRole::SecondaryTextGrey)));
         button->setProperty("pathTag", kPathButtonTag + i);
         m_scrollView->addSubviewInContent(button, QRectF());
         button->show();

@@ -2,6 +2,7 @@
 
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include <QLabel>
@@ -67,7 +68,7 @@ QList<QRectF> MenuCellView::rects() const
 
 void MenuCellView::insertViews()
 {
-    platform::setBackgroundColor(this, QColor(52, 199, 89));
+    platform::setBackgroundColor(this, Palette::color(PaletteRole::SwipeAction));
     for (int i = 0; i < m_items.size(); ++i) {
         QLabel *label = labelAtIndex(i);
         label->setText(m_items.at(i).title);

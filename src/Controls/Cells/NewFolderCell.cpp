@@ -1,7 +1,8 @@
 #include "Controls/Cells/NewFolderCell.h"
 
-#include "Controls/Cells/CellImages.h"
 #include "Base/Helpers/TextFormat.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableView.h"
@@ -12,17 +13,17 @@
 NewFolderCell::NewFolderCell(const QString &reuseIdentifier, QWidget *parent)
     : MenuCell(Style::Default, reuseIdentifier, parent)
 {
-    m_iconView = new platform::ImageView(CellImages::imageNamed(QStringLiteral("list_folder")), contentView());
+    m_iconView = new platform::ImageView(Icons::image(IconId::Folder, 40), contentView());
     m_titleLabel = new QLabel(contentView());
     QFont title;
     title.setPixelSize(16);
     m_titleLabel->setFont(title);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(50,50,50);"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Text)));
     m_infoLable = new QLabel(contentView());
     QFont info;
     info.setPixelSize(13);
     m_infoLable->setFont(info);
-    m_infoLable->setStyleSheet(QStringLiteral("color: rgb(153,153,153);"));
+    m_infoLable->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryText)));
     m_checkButton = new QPushButton(this);
     m_checkButton->setFlat(true);
     m_checkButton->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -43,8 +44,7 @@ void NewFolderCell::setFolder(const std::optional<FolderSummary> &folder)
     m_titleLabel->setText(folder->name);
     m_infoLable->setText(formatText(KRLocalizedString(QStringLiteral("%d个%@,%d个文件夹")),
                                     {qint64(folder->itemCount), m_fileTypeName, qint64(folder->folderCount)}));
-    m_checkButton->setIcon(QIcon(QPixmap::fromImage(CellImages::imageNamed(
-        folder->checked ? QStringLiteral("list_checkmark_on") : QStringLiteral("list_checkmark_off")))));
+    m_checkButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(folder->checked ? IconId::CheckOn : IconId::CheckOff, 22))));
     m_checkButton->setChecked(folder->checked);
     layoutSubviews();
 }

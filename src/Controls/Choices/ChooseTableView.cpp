@@ -2,6 +2,7 @@
 
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Popups/QXPopupView.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/GestureRecognizer.h"
 
 #include <QLabel>
@@ -15,8 +16,8 @@ using platform::IndexPath;
 
 namespace {
 const QString kCellIdentifier = QStringLiteral("cell");
-const QColor kTicked(54, 166, 108);
-const QColor kPlain(80, 80, 80);
+const QColor kTicked = Palette::color(PaletteRole::Brand);
+const QColor kPlain = Palette::color(PaletteRole::TextMid);
 } // namespace
 
 ChooseTableView::ChooseTableView(const QRect &frame, Style style, QWidget *parent)
@@ -61,7 +62,7 @@ QXPopupBackdrop *ChooseTableView::ctBackgroundView()
 {
     if (!m_veil) {
         m_veil = new QXPopupBackdrop;
-        m_veil->setColor(QColor::fromRgbF(0.3f, 0.3f, 0.3f, 0.6f));
+        m_veil->setColor(Palette::color(PaletteRole::DimmingChooser));
         m_veil->setAlpha(0);
         auto *tap = new platform::TapGestureRecognizer(m_veil);
         tap->setAction([this](platform::GestureRecognizer &recognizer) {

@@ -2,6 +2,7 @@
 
 #include "Base/Helpers/Helper.h"
 #include "Controls/Images/ImageScaling.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationBar.h"
@@ -16,8 +17,8 @@ using platform::TableViewCell;
 
 namespace {
 const QString kCellIdentifier = QStringLiteral("cell");
-const QColor kTicked(43, 154, 88);
-const QColor kPlain(33, 33, 33);
+const QColor kTicked = Palette::color(PaletteRole::NavigationBar);
+const QColor kPlain = Palette::color(PaletteRole::TextBlack);
 } // namespace
 
 KOEditTableViewController::KOEditTableViewController(QObject *parent)
@@ -61,7 +62,7 @@ void KOEditTableViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
     auto *table = new TableView(TableView::Style::Plain, view());
-    table->setBackgroundColor(QColor(239, 239, 244));
+    table->setBackgroundColor(Palette::color(PaletteRole::Background));
     table->setGeometry(view()->rect());
     table->registerClass(kCellIdentifier, [] { return new TableViewCell(TableViewCell::Style::Default, kCellIdentifier); });
     table->setDataSource(this);

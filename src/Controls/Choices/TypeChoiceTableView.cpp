@@ -1,7 +1,8 @@
 #include "Controls/Choices/TypeChoiceTableView.h"
 
+#include "Controls/Icons/Icons.h"
 #include "Controls/Menus/ChoicePopupView.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 
 #include <QLabel>
@@ -18,7 +19,7 @@ TypeChoiceTableView::TypeChoiceTableView(QWidget *parent)
     : QWidget(parent)
 {
     m_tableView = new TableView(TableView::Style::Plain, this);
-    m_tableView->setBackgroundColor(QColor(239, 239, 244));
+    m_tableView->setBackgroundColor(Palette::color(PaletteRole::Background));
     m_tableView->setGeometry(rect());
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
@@ -69,10 +70,11 @@ platform::TableViewCell *TypeChoiceTableView::cellForRowAtIndexPath(TableView *t
     platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
     if (!cell) {
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, kCellIdentifier);
-        cell->setTintColor(QColor(54, 166, 108));
+        cell->setTintColor(Palette::color(PaletteRole::Brand));
     }
     const TypeChoiceItem item = m_items.value(indexPath.row);
-    cell->imageView()->setImage(item.image.isNull() ? ControlImages::imageNamed(item.imageName) : item.image);
+    // The cell lays its picture out by pixels: one a point.
+    cell->imageView()->setImage(item.image.isNull() ? Icons::imageForName(item.imageName, 30, 1) : item.image);
     cell->textLabel()->setText(item.title);
     cell->setAccessoryType(quint64(indexPath.row) == m_currentSelectedIndex
                                ? platform::TableViewCell::AccessoryType::Checkmark

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
+
 #include <QWidget>
 
 // One dot of a page indicator drawn as a small block: grey, and brand green while its page
@@ -8,7 +10,7 @@ class BlockPageControl : public QWidget
 {
     Q_OBJECT
 public:
-    static QColor activeColor() { return QColor(54, 166, 108); }
+    static QColor activeColor() { return Palette::color(PaletteRole::Brand); }
     static QColor inactiveColor() { return QColor(Qt::lightGray); }
 
     explicit BlockPageControl(QWidget *parent = nullptr);

@@ -1,5 +1,6 @@
 #include "Controls/Collections/CollectionHeaders.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 
 QXTitleCollectionReusableView::QXTitleCollectionReusableView(QWidget *parent)
@@ -34,7 +35,7 @@ TitleCollectionReusableView::TitleCollectionReusableView(QWidget *parent)
     font.setPixelSize(14);
     m_titleLabel->setFont(font);
     QPalette palette = m_titleLabel->palette();
-    palette.setColor(QPalette::WindowText, QColor(120, 120, 120));
+    palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::SecondaryTextMid));
     m_titleLabel->setPalette(palette);
     m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }

@@ -1,5 +1,7 @@
 #include "Controls/Collections/PromptSectionView.h"
 
+#include "Controls/Style/Palette.h"
+
 #include <QLabel>
 
 #include <cmath>
@@ -28,9 +30,9 @@ PromptSectionView::PromptSectionView(const QString &reuseIdentifier, QWidget *pa
     font.setPixelSize(17);
     m_titleLabel->setFont(font);
     QPalette palette = m_titleLabel->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.2, 0.2, 0.2));
+    palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::Text));
     m_titleLabel->setPalette(palette);
-    fill(m_line, QColor(228, 234, 234));
+    fill(m_line, Palette::color(PaletteRole::SeparatorCool));
 }
 
 void PromptSectionView::setPrompt(const QString &prompt)

@@ -1,6 +1,7 @@
 #include "Controls/Collections/QXTextCollectionViewCell.h"
 
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,27 +12,11 @@ namespace {
 constexpr int kBadgeSide = 20;
 constexpr double kCornerRadius = 6;
 
-// A red disc with a white cross, where the resources have no badge picture.
-QImage drawnDeleteBadge()
-{
-    QImage image(kBadgeSide * 2, kBadgeSide * 2, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    image.setDevicePixelRatio(2);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(230, 70, 60));
-    p.drawEllipse(QRectF(2, 2, 16, 16));
-    p.setPen(QPen(Qt::white, 1.6));
-    p.drawLine(QPointF(7, 7), QPointF(13, 13));
-    p.drawLine(QPointF(13, 7), QPointF(7, 13));
-    return image;
-}
 
 } // namespace
 
 ChipLabel::ChipLabel(QWidget *parent)
-    : QLabel(parent), m_border(QColor::fromRgbF(0.6, 0.6, 0.6, 0.6)), m_text(QColor::fromRgbF(0.3, 0.3, 0.3))
+    : QLabel(parent), m_border(Palette::color(PaletteRole::TagBorder)), m_text(Palette::color(PaletteRole::TagText))
 {
     QFont f = font();
     f.setPixelSize(14);
@@ -74,9 +59,7 @@ QXTextCollectionViewCell::QXTextCollectionViewCell(const QString &reuseIdentifie
       m_deleteButton(new QPushButton(contentView()))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    QImage badge = ControlImages::imageNamed(QStringLiteral("btn_cell_delete"));
-    if (badge.isNull())
-        badge = drawnDeleteBadge();
+    const QImage badge = Icons::image(IconId::CellDelete, kBadgeSide);
     m_deleteButton->setFlat(true);
     m_deleteButton->setIcon(QIcon(QPixmap::fromImage(badge)));
     m_deleteButton->setIconSize(QSize(kBadgeSide, kBadgeSide));

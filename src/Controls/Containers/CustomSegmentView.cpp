@@ -3,17 +3,18 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Containers/ViewTags.h"
 #include "Controls/Extensions/ViewGeometry.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 
 namespace {
 
-const QColor kChosenGreen(43, 160, 97);
+const QColor kChosenGreen = Palette::color(PaletteRole::BrandChosen);
 
 QImage arrowImage(const QColor &color)
 {
-    return ControlImages::tinted(ControlImages::imageNamed(QStringLiteral("spinner")), color);
+    return Icons::image(IconId::DropDown, 7, color);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Controls/Containers/SegmentedTabControl.h"
 #include "Controls/Extensions/ViewGeometry.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-const QColor kAccentGreen(54, 166, 108);
+const QColor kAccentGreen = Palette::color(PaletteRole::Brand);
 
 double screenWidth()
 {
@@ -72,7 +73,7 @@ void KorvaSwitchingViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
     QWidget *root = view();
-    platform::setBackgroundColor(root, QColor(251, 247, 239));
+    platform::setBackgroundColor(root, Palette::color(PaletteRole::Paper));
 
     const QList<platform::ViewController *> children = switchViewControllers();
     QStringList titles;
@@ -96,7 +97,7 @@ void KorvaSwitchingViewController::viewDidLoad()
     platform::setBackgroundColor(m_segmentControl, Qt::white);
     ViewDrawing::drawLineFromPoint(m_segmentControl, QPointF(0, kTabRowHeight - 1),
                                    QPointF(m_segmentControl->width(), kTabRowHeight - 1), 0.5,
-                                   QColor::fromRgbF(0.85f, 0.85f, 0.85f));
+                                   Palette::color(PaletteRole::SeparatorSwitching));
     m_segmentControl->setParent(root);
     m_segmentControl->show();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
+
 #include <QColor>
 #include <QFont>
 #include <QMarginsF>
@@ -62,7 +64,7 @@ private:
     QFont m_font;
     QColor m_textColor = Qt::black;
     QColor m_selectedTextColor = Qt::black;
-    QColor m_indicatorColor = QColor(52, 181, 229);
+    QColor m_indicatorColor = Palette::color(PaletteRole::SegmentIndicator);
     double m_indicatorHeight = 5;
     QMarginsF m_edgeInset = QMarginsF(5, 0, 5, 0);
 };

@@ -3,6 +3,7 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Containers/ViewTags.h"
 #include "Controls/Extensions/ViewGeometry.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -15,7 +16,7 @@ platform::ScrollView *make(QWidget *owner)
     strip->setPagingEnabled(false);
     strip->setShowsHorizontalScrollIndicator(false);
     strip->setShowsVerticalScrollIndicator(false);
-    platform::setBackgroundColor(strip, QColor(247, 253, 253));
+    platform::setBackgroundColor(strip, Palette::color(PaletteRole::TabStrip));
     ViewDrawing::drawLineFromPoint(strip, QPointF(0, 35.7), QPointF(owner->width(), 35.7), 0.3, Qt::lightGray);
     return strip;
 }
@@ -52,7 +53,7 @@ KRButton *button(platform::ScrollView *strip, int tag, const QRectF &frame, cons
 QWidget *addUnderline(platform::ScrollView *strip)
 {
     auto *underline = new QWidget;
-    platform::setBackgroundColor(underline, QColor(54, 166, 108));
+    platform::setBackgroundColor(underline, Palette::color(PaletteRole::Brand));
     strip->addSubviewInContent(underline, QRectF());
     return underline;
 }

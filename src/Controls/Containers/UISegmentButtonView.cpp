@@ -3,7 +3,8 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Containers/ViewTags.h"
 #include "Controls/Extensions/ViewGeometry.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 
 #include <QLabel>
 
@@ -17,7 +18,7 @@ UISegmentButtonView::UISegmentButtonView(const QRectF &frame, QWidget *parent)
     font.setPixelSize(12);
     m_titleLabel->setFont(font);
     QPalette palette = m_titleLabel->palette();
-    palette.setColor(QPalette::WindowText, QColor(173, 158, 144));
+    palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TextOnBrandDim));
     m_titleLabel->setPalette(palette);
 }
 
@@ -62,8 +63,8 @@ void UISegmentButtonView::setSegTitleArr(const QStringList &titles)
         // A repeated title takes the place of its first occurrence, as the row always did.
         const int k = int(titles.indexOf(titles.at(i)));
         auto *button = new KRButton(this);
-        button->setImage(ControlImages::imageNamed(QStringLiteral("icon_My_activity_No_Selected")), KRButton::Normal);
-        button->setImage(ControlImages::imageNamed(QStringLiteral("icon_My_activity_Selected")), KRButton::Selected);
+        button->setImage(Icons::image(IconId::RadioOff, 18), KRButton::Normal);
+        button->setImage(Icons::image(IconId::RadioOn, 18), KRButton::Selected);
         button->setTitle(titles.at(i), KRButton::Normal);
         button->setTitleColor(Qt::gray, KRButton::Normal);
         button->setTitleFont(font);

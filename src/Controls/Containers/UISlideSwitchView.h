@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls/Containers/TabStrip.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ScrollView.h"
 
 #include <QColor>
@@ -97,8 +98,8 @@ private:
     QWidget *m_underline = nullptr;
     UISlideSwitchViewDataSouce *m_dataSouce = nullptr;
     UISlideSwitchViewDelegate *m_delegate = nullptr;
-    QColor m_normalColor = QColor(50, 50, 50);
-    QColor m_selectedColor = QColor(54, 166, 108);
+    QColor m_normalColor = Palette::color(PaletteRole::Text);
+    QColor m_selectedColor = Palette::color(PaletteRole::Brand);
     quint64 m_selectedIndex = 0;
     double m_itemWidth = 0;
     quint64 m_tabCount = 0;

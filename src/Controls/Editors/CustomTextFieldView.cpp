@@ -3,6 +3,7 @@
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Editors/EditableLineEdit.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include <QLabel>
@@ -12,7 +13,7 @@ QLabel *sideLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setFont(TextSizing::systemFontOfSize(16));
-    CellStyle::setTextColor(label, QColor(131, 131, 131));
+    CellStyle::setTextColor(label, Palette::color(PaletteRole::PlaceholderText));
     return label;
 }
 

@@ -3,6 +3,7 @@
 #include "Controls/Editors/KRTextField.h"
 #include "Controls/Navigation/AKBarButtonItem.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/NavigationController.h"
@@ -76,7 +77,7 @@ void KOEditTextViewController::loadView()
 void KOEditTextViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
 
     QPointer<KOEditTextViewController> self(this);
     navigationItem()->setRightBarButtonItem(new AKBarButtonItem(

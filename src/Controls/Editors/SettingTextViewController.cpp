@@ -5,6 +5,7 @@
 #include "Controls/Forms/TextViewCell.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -35,7 +36,7 @@ SettingTextViewController::~SettingTextViewController() = default;
 void SettingTextViewController::loadView()
 {
     UIBaseTableViewController::loadView();
-    tableView()->setBackgroundColor(QColor(239, 239, 244));
+    tableView()->setBackgroundColor(Palette::color(PaletteRole::Background));
 }
 
 void SettingTextViewController::viewDidLoad()

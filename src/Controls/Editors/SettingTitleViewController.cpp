@@ -9,6 +9,7 @@
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -36,7 +37,7 @@ void SettingTitleViewController::loadView()
 {
     UIBaseTableViewController::loadView();
     platform::TableView *table = tableView();
-    table->setBackgroundColor(QColor(239, 239, 244));
+    table->setBackgroundColor(Palette::color(PaletteRole::Background));
     if (!m_prompt.isNull()) {
         auto *label = new QLabel;
         label->setFont(TextSizing::systemFontOfSize(15));

@@ -5,6 +5,7 @@
 #include "Controls/Editors/EditableTextView.h"
 #include "Controls/Editors/TextLimit.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -25,7 +26,7 @@ TeamTextEditView::TeamTextEditView(QWidget *parent)
     auto *placeholder = new QLabel(this);
     placeholder->setFont(TextSizing::systemFontOfSize(15));
     placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    CellStyle::setTextColor(placeholder, QColor(204, 204, 204));
+    CellStyle::setTextColor(placeholder, Palette::color(PaletteRole::PlaceholderLight));
     m_textPlaceholderLb = placeholder;
 
     auto *counter = new QLabel(this);

@@ -1,6 +1,7 @@
 #include "Controls/Extensions/ViewGeometry.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -211,7 +212,7 @@ void ViewGeometry::addLoadingViewWithText(QWidget *view, const QString &text)
     container->setGeometry(view->rect());
     Autoresizing::fillParent(container);
     container->setAutoFillBackground(true);
-    platform::setBackgroundColor(container, QColor::fromRgbF(0.9f, 0.9f, 0.9f));
+    platform::setBackgroundColor(container, Palette::color(PaletteRole::FillContainer));
     view->setProperty(kLoadingViewKey, QVariant::fromValue<QObject *>(container));
 
     auto *label = new QLabel(text, container);

@@ -2,6 +2,7 @@
 
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/Switch.h"
 
 #include <QLabel>
@@ -11,7 +12,7 @@ CommonSettingCell::CommonSettingCell(Style style, const QString &reuseIdentifier
 {
     m_mainTitleLabel = new QLabel(contentView());
     m_mainTitleLabel->setFont(TextSizing::systemFontOfSize(17));
-    CellStyle::setTextColor(m_mainTitleLabel, QColor(50, 50, 50));
+    CellStyle::setTextColor(m_mainTitleLabel, Palette::color(PaletteRole::Text));
     m_subTitleLabel = new QLabel(contentView());
     m_subTitleLabel->setFont(TextSizing::systemFontOfSize(14));
     m_subTitleLabel->setWordWrap(true);

@@ -4,7 +4,7 @@
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Editors/EditableLineEdit.h"
 #include "Controls/Extensions/TextSizing.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QLabel>
 
@@ -40,7 +40,7 @@ void InputCell::setInputObject(const NSInputObjectPtr &inputObject)
     m_textField->setKeyboardType(qint64(model.keyboardType));
     m_textField->setPlaceholderText(model.placeHolder);
     if (model.showAccessoryButton) {
-        m_accessoryButton->setImage(ControlImages::imageNamed(model.accessoryImageName), KRButton::Normal);
+        m_accessoryButton->setImage(Icons::imageForName(model.accessoryImageName, 22), KRButton::Normal);
         m_accessoryButton->show();
     } else {
         m_accessoryButton->hide();

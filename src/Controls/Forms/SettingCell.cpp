@@ -1,7 +1,7 @@
 #include "Controls/Forms/SettingCell.h"
 
-#include "Controls/Cells/CellImages.h"
 #include "Controls/Forms/SettingView.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/UI/ImageView.h"
 
 #include <QLabel>
@@ -48,7 +48,8 @@ void SettingCell::setSettingObject(const NSSettingObjectPtr &settingObject)
     setSelectionStyle(model.canEdit ? SelectionStyle::Gray : SelectionStyle::None);
     setAccessoryType(model.showDisclosure ? AccessoryType::DisclosureIndicator : AccessoryType::None);
     textLabel()->setText(model.title());
-    imageView()->setImage(model.icon.isEmpty() ? QImage() : CellImages::imageNamed(model.icon));
+    // The cell lays its picture out by pixels: one a point.
+    imageView()->setImage(Icons::imageForName(model.icon, 24, 1));
     if (m_settingView)
         m_settingView->setSettingObject(settingObject);
     layoutSubviews();

@@ -1,11 +1,11 @@
 #include "Controls/Forms/SettingView.h"
 
-#include "Controls/Cells/CellImages.h"
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Extensions/ColorHSB.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Forms/NSLineInfo.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -58,7 +58,7 @@ protected:
             p.drawPixmap(target, picture, picture.rect());
         }
         p.setClipping(false);
-        p.setPen(QPen(QColor::fromRgbF(0.9f, 0.9f, 0.9f, 0.8f), 1));
+        p.setPen(QPen(Palette::color(PaletteRole::SeparatorSetting), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
     }
@@ -151,7 +151,7 @@ void IconSettingView::setupViews()
         return;
     QPointer<QPushButton> button(m_userButton);
     ButtonRemoteImage::setImageWithFileId(
-        *m_userButton, fileId, CellImages::imageNamed(QStringLiteral("ic_default_avatar.png")), 32,
+        *m_userButton, fileId, Icons::image(IconId::DefaultAvatar, 66), 32,
         [button](const RemoteImageReply *, const QImage &image) {
             if (button && !image.isNull())
                 button->setIcon(QIcon(QPixmap::fromImage(image)));
@@ -183,7 +183,7 @@ void MultiIconsSettingView::setupViews()
         child->deleteLater();
     }
     for (int i = 0; i < m_items.size(); ++i) {
-        auto *icon = new platform::ImageView(ControlImages::imageNamed(m_items.at(i)), this);
+        auto *icon = new platform::ImageView(Icons::imageForName(m_items.at(i), 40, 1), this);
         icon->setProperty("tag", kFirstIconTag + i);
         icon->show();
     }

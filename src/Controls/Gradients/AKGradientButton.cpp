@@ -1,6 +1,7 @@
 #include "Controls/Gradients/AKGradientButton.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -91,30 +92,10 @@ QPainterPath AKGradientButton::shapePath() const
 
 std::optional<QColor> AKGradientButton::presetColor(int preset)
 {
-    switch (preset) {
-    case 0:
-        return QColor::fromRgbF(0.978f, 0.25f, 0.28f);
-    case 1:
-        return QColor::fromRgbF(0.853f, 0.422f, 0);
-    case 2:
-        return QColor::fromRgbF(0.986f, 0.78f, 0);
-    case 3:
-        return QColor(54, 166, 108);
-    case 4:
-        return QColor::fromRgbF(0.182f, 0.694f, 0.53f);
-    case 5:
-        return QColor::fromRgbF(0.194f, 0.509f, 0.852f);
-    case 6:
-        return QColor::fromRgbF(0.371f, 0.257f, 0.755f);
-    case 7:
-        return QColor::fromRgbF(0.908f, 0.926f, 0.932f);
-    case 8:
-        return QColor::fromRgbF(0.518f, 0.582f, 0.586f);
-    case 9:
-        return QColor::fromRgbF(0.126f, 0.126f, 0.126f);
-    default:
+    const QList<QColor> &presets = Palette::gradientButtonColours();
+    if (preset < 0 || preset >= presets.size())
         return std::nullopt;
-    }
+    return presets.at(preset);
 }
 
 AKGradientButton *AKGradientButton::buttonWithPreset(int preset, QWidget *parent)
@@ -132,7 +113,7 @@ void AKGradientButton::configButton(AKGradientButton &button, int preset)
     button.setStartingGradientColor(color, Highlighted);
     button.setEndingGradientColor(color, Highlighted);
     button.setBorderColor(std::nullopt, Normal);
-    const QColor disabled = QColor::fromRgbF(0.854f, 0.854f, 0.854f);
+    const QColor disabled = Palette::color(PaletteRole::DisabledFill);
     button.setStartingGradientColor(disabled, Disabled);
     button.setEndingGradientColor(disabled, Disabled);
     button.setBorderColor(std::nullopt, Disabled);
@@ -158,7 +139,7 @@ void AKGradientButton::paintEvent(QPaintEvent *event)
         // The light cast into the shape by white outside it, one point down: a line inside
         // the top edge, at two thirds opacity.
         const QPainterPath line = shape.subtracted(shape.translated(0, 1));
-        painter.fillPath(line, QColor::fromRgbF(1, 1, 1, 0.667f));
+        painter.fillPath(line, Palette::color(PaletteRole::FrostLine));
     }
     painter.restore();
 

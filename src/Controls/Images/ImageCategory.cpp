@@ -1,10 +1,10 @@
 #include "Controls/Images/ImageCategory.h"
 
+#include "Controls/Icons/Icons.h"
 #include "Controls/Images/BoxConvolution.h"
 #include "Controls/Images/ImageCanvas.h"
 #include "Controls/Images/ImageExtension.h"
 #include "Controls/Images/ImagesLogging.h"
-#include "Controls/Views/ControlImages.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -78,7 +78,7 @@ ResizableImage ImageCategory::resizeImage(const QString &name)
 ResizableImage ImageCategory::resizeImage(const QString &name, const QPointF &point)
 {
     ResizableImage out;
-    out.image = ControlImages::imageNamed(name);
+    out.image = Icons::imageForName(name);
     const QSizeF size = image_canvas::pointSize(out.image);
     const double horizontal = point.x() * size.width();
     const double vertical = point.y() * size.height();

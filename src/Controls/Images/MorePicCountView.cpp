@@ -1,5 +1,7 @@
 #include "Controls/Images/MorePicCountView.h"
 
+#include "Controls/Style/Palette.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -26,7 +28,7 @@ void MorePicCountView::paintEvent(QPaintEvent *)
     const QRectF r = QRectF(rect()).adjusted(0, 0, 0, -2);
     QPainterPath pill;
     pill.addRoundedRect(r, r.height() / 2, r.height() / 2);
-    painter.fillPath(pill, QColor(0, 0, 0, 150));
+    painter.fillPath(pill, Palette::color(PaletteRole::DimmingPanel));
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QSaveFile>
 #include <QTimeZone>
@@ -115,6 +116,29 @@ void writeExif(Exiv2::ExifData &exif, const QVariantMap &metadata)
     writeGps(exif, metadata.value(kImagePropertyGPSDictionary).toMap());
 }
 
+// Makes the JPEG in the background, writes it into the album and answers on the main thread.
+void saveIntoAlbum(std::function<std::optional<QByteArray>(QString *error)> make, PhotoAlbum::Completion completion)
+{
+    const QString folder = PhotoAlbum::albumFolder();
+    platform::Dispatch::async(platform::QueuePriority::Default, [make = std::move(make), folder, completion] {
+        QString error;
+        QUrl address;
+        if (const auto jpeg = make(&error)) {
+            const QString path = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".jpg");
+            QSaveFile file(path);
+            if (QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(*jpeg) == jpeg->size()
+                && file.commit())
+                address = QUrl::fromLocalFile(path);
+            else
+                error = QStringLiteral("cannot write into the album");
+        }
+        if (!error.isEmpty())
+            qCWarning(lcImages) << "photo not saved:" << error;
+        if (completion)
+            platform::Dispatch::asyncOnMain([completion, address, error] { completion(address, error); });
+    });
+}
+
 } // namespace
 
 std::optional<QByteArray> PhotoAlbum::jpegWithMetadata(const QImage &image, const QVariantMap &metadata, QString *error)
@@ -148,6 +172,44 @@ std::optional<QByteArray> PhotoAlbum::jpegWithMetadata(const QImage &image, cons
     }
 }
 
+std::optional<QByteArray> PhotoAlbum::jpegKeepingExifOf(const QString &path, QString *error)
+{
+    auto failed = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(QStringLiteral("cannot read the photo"));
+    const QByteArray bytes = file.readAll();
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull())
+        return failed(QStringLiteral("not a picture"));
+    try {
+        Exiv2::Image::AutoPtr source =
+            Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(bytes.constData()), long(bytes.size()));
+        if (source->imageType() == Exiv2::ImageType::jpeg)
+            return bytes; // nothing to convert: the copy is the photo itself
+        source->readMetadata();
+        // The pixels are written as stored, so the orientation tag still applies to them.
+        const std::optional<QByteArray> jpeg = jpegWithMetadata(image, {}, error);
+        if (!jpeg)
+            return std::nullopt;
+        Exiv2::Image::AutoPtr copy =
+            Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(jpeg->constData()), long(jpeg->size()));
+        copy->readMetadata();
+        copy->setExifData(source->exifData());
+        copy->writeMetadata();
+        Exiv2::BasicIo &io = copy->io();
+        io.seek(0, Exiv2::BasicIo::beg);
+        const Exiv2::DataBuf written = io.read(long(io.size()));
+        return QByteArray(reinterpret_cast<const char *>(written.pData_), written.size_);
+    } catch (const Exiv2::AnyError &e) {
+        return failed(QString::fromStdString(e.what()));
+    }
+}
+
 QString PhotoAlbum::albumFolder()
 {
     return QDir(platform::Paths::home()).filePath(QStringLiteral("Photos"));
@@ -161,24 +223,13 @@ void PhotoAlbum::saveToPhotoLibraryWithMetadata(const QImage &image, const QVari
         if (const auto fix = KRLocationService::sharedService().userLocation()->location())
             withPosition.insert(kImagePropertyGPSDictionary, gpsDictionaryForLocation(*fix));
     }
-    const QString folder = albumFolder();
-    platform::Dispatch::async(platform::QueuePriority::Default, [image, withPosition, folder, completion] {
-        QString error;
-        QUrl address;
-        if (const auto jpeg = jpegWithMetadata(image, withPosition, &error)) {
-            const QString path = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".jpg");
-            QSaveFile file(path);
-            if (QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(*jpeg) == jpeg->size()
-                && file.commit())
-                address = QUrl::fromLocalFile(path);
-            else
-                error = QStringLiteral("cannot write into the album");
-        }
-        if (!error.isEmpty())
-            qCWarning(lcImages) << "photo not saved:" << error;
-        if (completion)
-            platform::Dispatch::asyncOnMain([completion, address, error] { completion(address, error); });
-    });
+    saveIntoAlbum([image, withPosition](QString *error) { return jpegWithMetadata(image, withPosition, error); },
+                  std::move(completion));
+}
+
+void PhotoAlbum::saveStoredPhotoToPhotoLibrary(const QString &path, Completion completion)
+{
+    saveIntoAlbum([path](QString *error) { return jpegKeepingExifOf(path, error); }, std::move(completion));
 }
 
 std::optional<QVariantMap> PhotoAlbum::gpsDictionaryForLocation(const QVariant &location)

@@ -42,6 +42,10 @@ public:
     // picked photo never gets one. Called on the main thread, where the location service lives.
     static void saveToPhotoLibraryWithMetadata(const QImage &image, const QVariantMap &metadata, Origin origin,
                                                Completion completion);
+    // The album copy of a photo the application keeps (a mark's or a point's picture): it keeps
+    // the photo's own EXIF, its position and time among it, and gets no other position. Called
+    // and answered as above.
+    static void saveStoredPhotoToPhotoLibrary(const QString &path, Completion completion);
     // The GPS dictionary of a fix: references "N"/"S" and "E"/"W" with the absolute degrees,
     // the horizontal accuracy as DOP, the altitude and the fix's time. Nothing when the value is
     // not a location.
@@ -52,5 +56,8 @@ public:
     // image cannot be encoded or the metadata not written.
     static std::optional<QByteArray> jpegWithMetadata(const QImage &image, const QVariantMap &metadata,
                                                       QString *error = nullptr);
+    // The photo file as JPEG with the EXIF it holds: a JPEG as it is, another picture encoded
+    // with its EXIF copied over; nothing, with the reason, for what is no picture.
+    static std::optional<QByteArray> jpegKeepingExifOf(const QString &path, QString *error = nullptr);
     static QString albumFolder();
 };

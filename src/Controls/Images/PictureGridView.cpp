@@ -2,9 +2,10 @@
 
 #include "Base/Dates/StringTime.h"
 #include "Base/Helpers/Helper.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Images/MorePicCountView.h"
 #include "Controls/Images/VideoPreview.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Files/KorvaFileDto.h"
 #include "Tools/File/LocalFileManager.h"
@@ -69,10 +70,10 @@ void PictureGridView::setPictures(const Pictures &pictures)
         auto *tile = new KRImageView(this);
         tile->setAutoFillBackground(true);
         QPalette palette = tile->palette();
-        palette.setColor(QPalette::Window, QColor::fromRgbF(0.95, 0.95, 0.95));
+        palette.setColor(QPalette::Window, Palette::color(PaletteRole::PictureBackground));
         tile->setPalette(palette);
         tile->setProperty("tag", int(m_gridCells.size()));
-        tile->setPlaceholderImage(ControlImages::imageNamed(QStringLiteral("icon-default")));
+        tile->setPlaceholderImage(Icons::image(IconId::ImagePlaceholder, 60, PaletteRole::Separator, 1));
         tile->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
         // The grid tracks the finger itself, so tiles let the touches through.
         tile->setAttribute(Qt::WA_TransparentForMouseEvents);

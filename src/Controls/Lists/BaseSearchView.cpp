@@ -1,5 +1,6 @@
 #include "Controls/Lists/BaseSearchView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewController.h"
 
@@ -10,7 +11,7 @@ BaseSearchView::BaseSearchView(const QRect &frame, platform::TableView::Style st
         setGeometry(frame);
     m_tableView = new platform::TableView(m_style, this);
     m_tableView->setGeometry(rect());
-    m_tableView->setBackgroundColor(QColor(239, 239, 244));
+    m_tableView->setBackgroundColor(Palette::color(PaletteRole::Background));
     m_tableView->setKeyboardDismissMode(platform::ScrollView::KeyboardDismissMode::OnDrag);
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);

@@ -1,6 +1,7 @@
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
@@ -14,7 +15,7 @@ QLabel *makeLabel(QWidget *parent, const QString &text, Qt::Alignment alignment)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(TextSizing::systemFontOfSize(15));
-    label->setStyleSheet(QStringLiteral("color: rgb(104, 104, 104); background: transparent;"));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextLoadMore)));
     label->setAlignment(alignment);
     return label;
 }

@@ -1,13 +1,13 @@
 #include "Controls/Lists/SunView.h"
 
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/UI/Animation.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
 #include <cmath>
 
-SunView::SunView(QWidget *parent) : QWidget(parent), m_image(ControlImages::imageNamed(QStringLiteral("icon_sun")))
+SunView::SunView(QWidget *parent) : QWidget(parent), m_image(Icons::image(IconId::RefreshSun, 40, PaletteRole::Warning, 1))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     resize(m_image.size());

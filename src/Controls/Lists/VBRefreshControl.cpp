@@ -1,7 +1,8 @@
 #include "Controls/Lists/VBRefreshControl.h"
 
 #include "Controls/Extensions/TextSizing.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/Animation.h"
@@ -53,13 +54,13 @@ VBRefreshControl::VBRefreshControl(const QRectF &frame, QWidget *parent, NoSubvi
 void VBRefreshControl::prePareSubViews()
 {
     m_container = new QWidget(this);
-    m_logo = new platform::ImageView(ControlImages::imageNamed(QStringLiteral("logo.png")), m_container);
+    m_logo = new platform::ImageView(Icons::image(IconId::AppLogo, 30), m_container);
     m_logo->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     m_indicator = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, m_container);
     m_stateLabel = new QLabel(m_container);
     m_stateLabel->setFont(TextSizing::systemFontOfSize(13));
     m_stateLabel->setAlignment(Qt::AlignCenter);
-    m_stateLabel->setStyleSheet(QStringLiteral("color: rgb(25, 25, 25); background: transparent;"));
+    m_stateLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextInk)));
     layoutBaseViews();
     setRefreshState(Resting);
     m_maxHeight = 64;
@@ -186,8 +187,8 @@ VBSunRefreshControl::VBSunRefreshControl(const QRectF &frame, QWidget *parent)
 {
     m_maxHeight = 64;
     m_sun = new SunView(this);
-    m_mountain = new platform::ImageView(ControlImages::imageNamed(QStringLiteral("icon_mountain")), this);
-    m_mountain->resize(m_mountain->image().size());
+    m_mountain = new platform::ImageView(Icons::image(IconId::RefreshMountain, QSize(120, 36), PaletteRole::Brand), this);
+    m_mountain->resize(m_mountain->image().deviceIndependentSize().toSize());
     m_mountain->setAttribute(Qt::WA_TransparentForMouseEvents);
     placeViews();
     VBRefreshControl::setRefreshState(Resting);
@@ -233,8 +234,8 @@ DragSunTableHeaderView_ot::DragSunTableHeaderView_ot(const QRectF &frame, QWidge
 {
     setGeometry(frame.toRect());
     m_sun = new SunView(this);
-    m_mountain = new platform::ImageView(ControlImages::imageNamed(QStringLiteral("icon_mountain")), this);
-    m_mountain->resize(m_mountain->image().size());
+    m_mountain = new platform::ImageView(Icons::image(IconId::RefreshMountain, QSize(120, 36), PaletteRole::Brand), this);
+    m_mountain->resize(m_mountain->image().deviceIndependentSize().toSize());
     m_sun->move((width() - m_sun->width()) / 2, height());
     m_mountain->move((width() - m_mountain->width()) / 2, height() - m_mountain->height());
 }

@@ -1,12 +1,12 @@
 #include "Controls/Menus/ActionSheetItemView.h"
 
 #include "Controls/Extensions/TextSizing.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -54,19 +54,7 @@ ActionSheetItemView::ActionSheetItemView(const ActionSheetItem &item, QWidget *p
 
 QImage ActionSheetItemView::selectedImage()
 {
-    const QImage bundled = ControlImages::imageNamed(QString::fromLatin1(kSelectedImageName));
-    if (!bundled.isNull())
-        return bundled;
-    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(54, 166, 108), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPainterPath tick(QPointF(3, 10.5));
-    tick.lineTo(8, 15.5);
-    tick.lineTo(17, 5);
-    painter.drawPath(tick);
-    return image;
+    return Icons::image(IconId::CheckBoxOn, 20, PaletteRole::Brand, 1);
 }
 
 void ActionSheetItemView::setActionSheetItem(const ActionSheetItem &item)

@@ -1,7 +1,8 @@
 #include "Controls/Menus/FloatingMenuCell.h"
 
 #include "Controls/Extensions/TextSizing.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -18,8 +19,8 @@ FloatingMenuCell::FloatingMenuCell(const QString &reuseIdentifier, QWidget *pare
     m_nameLabel = new QLabel(contentView());
     m_lineView = new QWidget(contentView());
     setTextFont(TextSizing::systemFontOfSize(14));
-    setTextColor(QColor::fromRgbF(0.2f, 0.2f, 0.2f));
-    QColor line = QColor::fromRgbF(0.75f, 0.75f, 0.75f, 0.9f);
+    setTextColor(Palette::color(PaletteRole::Text));
+    QColor line = Palette::color(PaletteRole::FieldLineSoft);
     setSeparatorColor(line);
 }
 
@@ -30,7 +31,7 @@ void FloatingMenuCell::setMenuItem(const FloatingMenuItem &item)
     if (!item.image.isNull())
         m_iconView->setImage(item.image);
     else
-        m_iconView->setImage(item.icon.isEmpty() ? QImage() : ControlImages::imageNamed(item.icon));
+        m_iconView->setImage(Icons::imageForName(item.icon, 22));
     layoutSubviews();
 }
 

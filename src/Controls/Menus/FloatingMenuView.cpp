@@ -4,6 +4,7 @@
 #include "Controls/Menus/FloatingMenuCell.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Popups/QXPopupView.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/Window.h"
 
@@ -75,9 +76,9 @@ FloatingMenuView::FloatingMenuView(QWidget *parent)
     m_backgroundView->setAlpha(0);
 
     m_width = float(MenuSupport::screenWidth() * 0.5 - 20);
-    m_textColor = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
+    m_textColor = Palette::color(PaletteRole::Text);
     m_textFont = TextSizing::systemFontOfSize(14);
-    m_separatorColor = QColor(170, 170, 170); // light grey
+    m_separatorColor = Palette::color(PaletteRole::TertiaryText); // light grey
     setBkColor(m_bkColor);
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
@@ -253,7 +254,7 @@ platform::TableViewCell *FloatingMenuView::cellForRowAtIndexPath(TableView *tabl
     if (!cell)
         cell = new FloatingMenuCell(kCellIdentifier);
     const bool enabled = m_menuItems.value(indexPath.row).enabled;
-    cell->setTextColor(enabled ? m_textColor : QColor(170, 170, 170));
+    cell->setTextColor(enabled ? m_textColor : Palette::color(PaletteRole::TertiaryText));
     cell->setTextFont(m_textFont);
     cell->setSeparatorColor(m_separatorColor);
     cell->setMenuItem(m_menuItems.value(indexPath.row));

@@ -1,7 +1,8 @@
 #include "Controls/Menus/GridMenuViewCell.h"
 
 #include "Controls/Extensions/TextSizing.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -50,13 +51,13 @@ GridMenuViewCell::GridMenuViewCell(const QString &reuseIdentifier, QWidget *pare
     m_titleLabel->setFont(TextSizing::systemFontOfSize(14));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     QPalette title = m_titleLabel->palette();
-    title.setColor(QPalette::WindowText, QColor::fromRgbF(0.4f, 0.4f, 0.4f));
+    title.setColor(QPalette::WindowText, Palette::color(PaletteRole::SecondaryTextDark));
     m_titleLabel->setPalette(title);
     m_detailLabel = new QLabel(contentView());
     m_detailLabel->setFont(TextSizing::systemFontOfSize(10));
     m_detailLabel->setAlignment(Qt::AlignCenter);
     QPalette detail = m_detailLabel->palette();
-    detail.setColor(QPalette::WindowText, QColor::fromRgbF(2 / 3.0, 2 / 3.0, 2 / 3.0));
+    detail.setColor(QPalette::WindowText, Palette::color(PaletteRole::TertiaryText));
     m_detailLabel->setPalette(detail);
     m_topRightLogoView = new platform::ImageView(contentView());
     m_topRightLogoView->hide();
@@ -71,13 +72,14 @@ void GridMenuViewCell::setMenuItem(const QXGridMenuItem &item)
 
 void GridMenuViewCell::setupViews()
 {
-    m_logoView->setImage(m_menuItem.icon.isEmpty() ? QImage() : ControlImages::imageNamed(m_menuItem.icon));
+    // Laid out by pixels below: one a point.
+    m_logoView->setImage(Icons::imageForName(m_menuItem.icon, 40, 1));
     m_titleLabel->setText(m_menuItem.title);
     m_detailLabel->setText(m_menuItem.detailText);
     if (m_menuItem.topRightLogo.isEmpty()) {
         m_topRightLogoView->hide();
     } else {
-        m_topRightLogoView->setImage(ControlImages::imageNamed(m_menuItem.topRightLogo));
+        m_topRightLogoView->setImage(Icons::imageForName(m_menuItem.topRightLogo, 16, 1));
         m_topRightLogoView->show();
     }
     if (m_menuItem.showRedPoint) {
@@ -94,7 +96,7 @@ void GridMenuViewCell::setupViews()
 void GridMenuViewCell::setHighlighted(bool highlighted)
 {
     platform::CollectionViewCell::setHighlighted(highlighted);
-    platform::setBackgroundColor(this, highlighted ? QColor::fromRgbF(0.92f, 0.92f, 0.92f) : QColor(Qt::white));
+    platform::setBackgroundColor(this, highlighted ? Palette::color(PaletteRole::HighlightedCell) : QColor(Qt::white));
     platform::setBackgroundColor(contentView(), Qt::transparent);
 }
 

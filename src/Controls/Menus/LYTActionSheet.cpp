@@ -4,6 +4,7 @@
 #include "Controls/Menus/ActionSheetItemView.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Popups/QXPopupView.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -32,7 +33,7 @@ LYTActionSheet::LYTActionSheet(const QString &title, const QString &cancelButton
     , m_otherItems(otherItems)
 {
     if (!cancelButtonTitle.isEmpty())
-        m_cancelItem = ActionSheetItem(cancelButtonTitle, QColor(0, 122, 243), true);
+        m_cancelItem = ActionSheetItem(cancelButtonTitle, Palette::color(PaletteRole::LinkDeep), true);
     m_normalImage = imageWithColor(white(1.0f, 0.98f));
     m_hightlightImage = imageWithColor(white(0.94f, 0.98f));
     setupViews();

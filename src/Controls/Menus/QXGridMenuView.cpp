@@ -2,6 +2,7 @@
 
 #include "Controls/Menus/GridMenuViewCell.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 const QString kCellID = QStringLiteral("kCellID");
-const QColor kLineColor(228, 234, 234);
+const QColor kLineColor = Palette::color(PaletteRole::SeparatorCool);
 }
 
 QXGridMenuView::QXGridMenuView(QWidget *parent)

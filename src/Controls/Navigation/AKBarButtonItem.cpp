@@ -1,13 +1,13 @@
 #include "Controls/Navigation/AKBarButtonItem.h"
 
-#include "Controls/Navigation/NavigationImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QPointer>
 
 AKBarButtonItem *AKBarButtonItem::backButtonItemWithTarget(QObject *target, std::function<void()> action)
 {
     QPointer<QObject> guard(target);
-    auto *item = new AKBarButtonItem(NavigationImages::imageNamed(QStringLiteral("navigation_left_btn")),
+    auto *item = new AKBarButtonItem(Icons::image(IconId::Back, 30, PaletteRole::OnBrand, 1),
                                      Style::Plain, [guard, action](platform::BarButtonItem *) {
                                          if (guard && action)
                                              action();

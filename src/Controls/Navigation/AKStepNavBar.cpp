@@ -2,8 +2,7 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/TextSizing.h"
-#include "Controls/Navigation/NavigationImages.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -59,18 +58,22 @@ void AKStepNavBar::setItems(const QStringList &items)
 
         auto *arrow = new platform::ImageView(this);
         arrow->setProperty("pendari-step", true);
+        IconId arrowId = IconId::StepHeadEmpty;
         QString arrowName;
         if (i == last) {
-            platform::setBackgroundColor(button, kNavigationGreen);
+            platform::setBackgroundColor(button, Palette::color(PaletteRole::Brand));
             button->setTitleColor(Qt::white, KRButton::Normal);
+            arrowId = IconId::StepHeadSolid;
             arrowName = QStringLiteral("solid_head");
         } else {
             platform::setBackgroundColor(button, Qt::white);
-            button->setTitleColor(kNavigationGreen, KRButton::Normal);
+            button->setTitleColor(Palette::color(PaletteRole::Brand), KRButton::Normal);
+            arrowId = i == last - 1 ? IconId::StepTailSolid : IconId::StepHeadEmpty;
             arrowName = i == last - 1 ? QStringLiteral("solid_tail") : QStringLiteral("empty_head");
             platform::setBackgroundColor(arrow, Qt::white);
         }
-        arrow->setImage(ControlImages::tinted(NavigationImages::imageNamed(arrowName), kNavigationGreen));
+        // One pixel a point, the size of the arrow's view.
+        arrow->setImage(Icons::image(arrowId, QSize(20, 44), PaletteRole::Brand, 1));
         arrow->setObjectName(arrowName);
         addSubviewInContent(arrow, QRectF(x + buttonWidth, 0, kArrowWidth, kBarHeight));
         button->show();

@@ -2,8 +2,7 @@
 
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Extensions/TextSizing.h"
-#include "Controls/Navigation/NavigationImages.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include <algorithm>
@@ -28,9 +27,10 @@ CusNavigationBar::CusNavigationBar(const QString &leftTitle, const QString &righ
     setGeometry(0, 0, width, kStatusBand + kBarBand);
     setBackgroundColorWithHasAttachment(hasAttachment);
 
-    const QImage backImage = NavigationImages::imageNamed(QStringLiteral("navBack_img"));
+    // One pixel a point: the buttons below are framed by the pictures' pixels.
+    const QImage backImage = Icons::image(IconId::Back, 30, PaletteRole::OnBrand, 1);
     auto *left = new TouchButton(this);
-    left->setImage(ControlImages::tinted(backImage, Qt::white), KRButton::Normal);
+    left->setImage(backImage, KRButton::Normal);
     left->setTitle(leftTitle, KRButton::Normal);
     left->setTitleColor(Qt::white, KRButton::Normal);
     const int leftTop = bandTop(backImage);
@@ -41,7 +41,7 @@ CusNavigationBar::CusNavigationBar(const QString &leftTitle, const QString &righ
     int margin = left->geometry().right() + 1;
 
     if (!rightImageName.isEmpty()) {
-        const QImage rightImage = NavigationImages::imageNamed(rightImageName);
+        const QImage rightImage = Icons::imageForName(rightImageName, 30, 1);
         auto *right = new TouchButton(this);
         // A background picture: shown in its own colours, filling the button.
         right->setImage(rightImage, KRButton::Normal);
@@ -79,7 +79,7 @@ void CusNavigationBar::hiddenRightButtonOrNot(bool hidden)
 
 void CusNavigationBar::setBackgroundColorWithHasAttachment(bool hasAttachment)
 {
-    platform::setBackgroundColor(this, hasAttachment ? QColor(Qt::transparent) : kNavigationGreen);
+    platform::setBackgroundColor(this, hasAttachment ? QColor(Qt::transparent) : Palette::color(PaletteRole::Brand));
 }
 
 void CusNavigationBar::leftBtnClick()

@@ -2,7 +2,7 @@
 
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Images/ImageCategory.h"
-#include "Controls/Navigation/NavigationImages.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationBar.h"
 
@@ -37,9 +37,9 @@ protected:
             return;
         QPainter painter(this);
         painter.setOpacity(m_alpha);
-        painter.fillRect(rect(), kNavigationGreen);
+        painter.fillRect(rect(), Palette::color(PaletteRole::Brand));
         // The one-pixel shadow at a quarter of black.
-        painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0, 0, 0, 64));
+        painter.fillRect(QRect(0, height() - 1, width(), 1), Palette::color(PaletteRole::ShadowBar));
     }
 
 private:
@@ -64,7 +64,7 @@ CustomNavigationBar::CustomNavigationBar(const QRect &frame, QWidget *parent)
     // No hairline under the bar: the green layer draws its own shadow.
     m_bar->setShadowImage(ImageCategory::imageWithColor(Qt::transparent));
 
-    setNaviTintColor(kNavigationGreen);
+    setNaviTintColor(Palette::color(PaletteRole::Brand));
     setNaviBarBackgroudColor(Qt::transparent);
 }
 

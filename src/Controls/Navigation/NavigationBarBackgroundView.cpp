@@ -1,6 +1,7 @@
 #include "Controls/Navigation/NavigationBarBackgroundView.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include <QPainter>
@@ -8,7 +9,7 @@
 NavigationBarBackgroundView::NavigationBarBackgroundView(QWidget *parent)
     : platform::ImageView(parent)
 {
-    platform::setBackgroundColor(this, QColor(43, 154, 88));
+    platform::setBackgroundColor(this, Palette::color(PaletteRole::NavigationBar));
 }
 
 void NavigationBarBackgroundView::setImage(const QImage &image)
@@ -53,7 +54,7 @@ void NavigationBarBackgroundView::paintEvent(QPaintEvent *event)
     }
     QPainter painter(this);
     // The one-pixel shadow under the bar, a quarter of black.
-    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0, 0, 0, 64));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), Palette::color(PaletteRole::ShadowBar));
 }
 
 void NavigationBarBackgroundView::resizeEvent(QResizeEvent *)

@@ -1,5 +1,6 @@
 #include "Controls/Overlays/GuideMainView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
@@ -25,7 +26,7 @@ GuideMainView::GuideMainView(QWidget *parent)
 {
     const QRect bounds(QPoint(0, 0), mainScreenSize());
     setGeometry(bounds);
-    platform::setBackgroundColor(this, QColor(0, 0, 0, 102));
+    platform::setBackgroundColor(this, Palette::color(PaletteRole::DimmingAlert));
     m_container = new QWidget;
     m_container->setGeometry(bounds);
     m_tap = new platform::TapGestureRecognizer(m_container);

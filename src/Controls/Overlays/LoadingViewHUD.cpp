@@ -1,6 +1,7 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/Animation.h"
@@ -82,7 +83,7 @@ LoadingViewHUD::LoadingViewHUD(QWidget *parent) : QWidget(parent)
     m_indicator->resize(m_indicator->sizeHint());
     m_label = new QLabel(this);
     m_label->setFont(TextSizing::systemFontOfSize(16));
-    m_label->setStyleSheet(QStringLiteral("color: rgba(153, 153, 153, 230); background: transparent;"));
+    m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::HudPlate)));
     setTitle(KRLocalizedString(QStringLiteral("正在加载...")));
 }
 
@@ -234,11 +235,11 @@ QPushButton *EmptyDataSetView::showActionButton(const QString &objectName, const
         setAttribute(Qt::WA_TransparentForMouseEvents, false);
         // A font, not a style sheet, so the title is measured in the size it is drawn in.
         m_titleLabel->setFont(TextSizing::systemFontOfSize(14));
-        m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(80,80,80); background: transparent;"));
+        m_titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextMid)));
         m_actionButton = new QPushButton(this);
         m_actionButton->setFlat(true);
         m_actionButton->setFont(TextSizing::systemFontOfSize(16));
-        m_actionButton->setStyleSheet(QStringLiteral("color: rgb(54,166,108); background: transparent; border: none;"));
+        m_actionButton->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(Palette::css(PaletteRole::Brand)));
         connect(m_actionButton, &QPushButton::clicked, this, [this] {
             if (m_action)
                 m_action();
@@ -263,7 +264,7 @@ QXErrorInfoView::QXErrorInfoView(const QRect &frame, QWidget *parent) : QWidget(
         setGeometry(frame);
     m_background = new QWidget(this);
     m_background->setAutoFillBackground(true);
-    platform::setBackgroundColor(m_background, QColor(0, 0, 0, 77));
+    platform::setBackgroundColor(m_background, Palette::color(PaletteRole::DimmingLight));
     m_messageLabel = new QLabel(this);
     m_messageLabel->setAlignment(Qt::AlignCenter);
     m_messageLabel->setWordWrap(true);
@@ -273,7 +274,7 @@ QXErrorInfoView::QXErrorInfoView(const QRect &frame, QWidget *parent) : QWidget(
     m_reloadButton->setFont(TextSizing::systemFontOfSize(18));
     m_reloadButton->setFlat(true);
     m_reloadButton->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(54, 166, 108); }"));
+        QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(Palette::css(PaletteRole::Brand)));
     connect(m_reloadButton, &QPushButton::clicked, this, &QXErrorInfoView::reloadButtonClick);
     layoutContent();
 }

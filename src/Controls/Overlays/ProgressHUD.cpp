@@ -1,6 +1,7 @@
 #include "Controls/Overlays/ProgressHUD.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/Animation.h"
@@ -253,6 +254,6 @@ void ProgressHUD::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 204));
+    painter.setBrush(Palette::color(PaletteRole::DimmingStrong));
     painter.drawRoundedRect(m_box, 10, 10);
 }

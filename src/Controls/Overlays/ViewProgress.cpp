@@ -2,8 +2,8 @@
 
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ProgressHUD.h"
-#include "Controls/Views/ControlImages.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -137,7 +137,7 @@ ProgressHUD *ViewProgress::showMessage(QWidget *view, const QString &text, doubl
     return hud;
 }
 
-void ViewProgress::showMessageWithStatus(QWidget *view, const QString &text, unsigned status)
+void ViewProgress::showMessageWithStatus(QWidget *view, const QString &text, MessageStatus status)
 {
     if (!platform::Dispatch::isMainThread()) {
         QPointer<QWidget> host(view);
@@ -150,12 +150,26 @@ void ViewProgress::showMessageWithStatus(QWidget *view, const QString &text, uns
     if (!view)
         return;
     ProgressHUD *hud = newMessageOverlay(view);
-    if (status == 0) {
+    IconId mark = IconId::Missing;
+    switch (status) {
+    case MessageStatus::Plain:
         hud->removeIndicator();
-    } else if (status <= 4) {
-        const char *name = status == 1 ? "icon-checkmark-circled" : status == 4 ? "icon-warn-circled" : "icon-error-circled";
-        hud->setIndicatorImage(ControlImages::tinted(ControlImages::imageNamed(QString::fromLatin1(name)), Qt::white));
+        break;
+    case MessageStatus::Success:
+        mark = IconId::HudSuccess;
+        break;
+    case MessageStatus::Failed:
+    case MessageStatus::Error:
+        mark = IconId::HudError;
+        break;
+    case MessageStatus::Warning:
+        mark = IconId::HudWarning;
+        break;
+    case MessageStatus::Indicator:
+        break;
     }
+    if (mark != IconId::Missing)
+        hud->setIndicatorImage(Icons::image(mark, 37, PaletteRole::OnBrand, 1));
     hud->setLabelText(text);
     hud->show(true);
     hud->hideAfterDelay(true, kMessageDuration);
@@ -163,7 +177,7 @@ void ViewProgress::showMessageWithStatus(QWidget *view, const QString &text, uns
 
 void ViewProgress::showCheckmark(QWidget *view)
 {
-    showMessageWithStatus(view, QString(), 1);
+    showMessageWithStatus(view, QString(), MessageStatus::Success);
 }
 
 void ViewProgress::displayErrorMessage(QWidget *view, const QString &text, qint64)
@@ -267,7 +281,7 @@ void ViewControllerProgress::showCheckmark(platform::ViewController *screen)
 }
 
 void ViewControllerProgress::showMessageWithStatus(platform::ViewController *screen, const QString &text,
-                                                   unsigned status)
+                                                   MessageStatus status)
 {
     ViewProgress::showMessageWithStatus(screen->view(), text, status);
 }

@@ -9,6 +9,16 @@
 
 class ProgressHUD;
 
+// The icon of a short message. Values are the ones the screens were written against.
+enum class MessageStatus : unsigned {
+    Plain = 0,     // the text alone
+    Success = 1,   // a check mark
+    Failed = 2,    // an error cross: loading or parsing failed
+    Error = 3,     // an error cross: no network, no permission, a file too large or missing
+    Warning = 4,   // a warning sign
+    Indicator = 5, // the spinner stays
+};
+
 namespace platform {
 class ActivityIndicatorView;
 class ViewController;
@@ -35,8 +45,7 @@ public:
     static ProgressHUD *showMessage(QWidget *view, const QString &text, double duration);
     static ProgressHUD *showMessage(QWidget *view, const QString &text, bool enableUserInteraction);
     static ProgressHUD *showMessage(QWidget *view, const QString &text, double duration, bool enableUserInteraction);
-    // Status 0 text alone, 1 success, 2 and 3 error, 4 warning, 5 and above the spinner.
-    static void showMessageWithStatus(QWidget *view, const QString &text, unsigned status);
+    static void showMessageWithStatus(QWidget *view, const QString &text, MessageStatus status);
     static void showCheckmark(QWidget *view);
     // Not shown again while the same text was shown on this view within the last 2 seconds.
     static void displayErrorMessage(QWidget *view, const QString &text, qint64 errorCode);
@@ -65,7 +74,7 @@ public:
     static void stopLoading(platform::ViewController *screen);
     static void stopLoadingAnimated(platform::ViewController *screen, bool animated);
     static void showCheckmark(platform::ViewController *screen);
-    static void showMessageWithStatus(platform::ViewController *screen, const QString &text, unsigned status);
+    static void showMessageWithStatus(platform::ViewController *screen, const QString &text, MessageStatus status);
     static ProgressHUD *showMessage(platform::ViewController *screen, const QString &text);
     static ProgressHUD *showMessage(platform::ViewController *screen, const QString &text, double duration);
     static void displayErrorMessage(platform::ViewController *screen, const QString &text, qint64 errorCode);

@@ -2,6 +2,7 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/ViewGeometry.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/DatePicker.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QColor kTint(54, 166, 108);
+const QColor kTint = Palette::color(PaletteRole::Brand);
 
 // Black at an opacity that the show and hide animations move.
 class DimmingView : public QWidget
@@ -40,7 +41,9 @@ protected:
         if (m_alpha <= 0)
             return;
         QPainter painter(this);
-        painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(std::clamp(m_alpha, 0.0, 1.0))));
+        QColor veil = Palette::color(PaletteRole::Black);
+        veil.setAlphaF(float(std::clamp(m_alpha, 0.0, 1.0)));
+        painter.fillRect(rect(), veil);
     }
 
 private:
@@ -95,7 +98,7 @@ void DatePickerView::initViews()
 {
     m_backgroundView = new DimmingView(this);
     m_containerView = new PanelView(this);
-    platform::setBackgroundColor(m_containerView, QColor(214, 218, 224, int(0.98 * 255)));
+    platform::setBackgroundColor(m_containerView, Palette::color(PaletteRole::PickerPanel));
 
     m_cancelButton = barButton(m_containerView, QStringLiteral("cancel"));
     connect(m_cancelButton, &QAbstractButton::clicked, this, [this] { cancelButtonClick(m_cancelButton); });

@@ -2,6 +2,7 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/ViewGeometry.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QColor kConfirmGreen(54, 166, 108);
+const QColor kConfirmGreen = Palette::color(PaletteRole::Brand);
 
 // The card takes every touch that lands on it, so that only the dimmed area closes the popup.
 class PickerPopupCard : public QWidget
@@ -68,7 +69,7 @@ void PickerPopupView::buildViews()
     font.setPixelSize(16);
     title->setFont(font);
     QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.5, 0.5, 0.5));
+    palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::PickerTitle));
     title->setPalette(palette);
     title->setAlignment(Qt::AlignCenter);
     m_titleLb = title;
@@ -202,5 +203,5 @@ void PickerPopupView::mouseReleaseEvent(QMouseEvent *event)
 void PickerPopupView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.3));
+    painter.fillRect(rect(), Palette::color(PaletteRole::DimmingSoft));
 }

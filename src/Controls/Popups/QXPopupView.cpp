@@ -2,6 +2,7 @@
 
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Popups/SpringAnimation.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
@@ -88,7 +89,7 @@ QImage lightBlur(const QImage &source)
         boxPass(image, radius, false);
     }
     QPainter painter(&image);
-    painter.fillRect(image.rect(), QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.4f));
+    painter.fillRect(image.rect(), Palette::color(PaletteRole::DimmingPopup));
     return image;
 }
 

@@ -1,5 +1,7 @@
 #include "Controls/RichText/EmoticonImages.h"
 
+#include "Controls/Style/Palette.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,8 +14,8 @@ constexpr int kSize = 48;
 void drawEyes(QPainter &p, int style)
 {
     const QPointF left(17, 19), right(31, 19);
-    p.setPen(QPen(QColor(60, 40, 20), 2.6, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(QColor(60, 40, 20));
+    p.setPen(QPen(Palette::color(PaletteRole::IconBrown), 2.6, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Palette::color(PaletteRole::IconBrown));
     switch (style) {
     case 0: // dots
         p.drawEllipse(left, 2.6, 3.2);
@@ -30,10 +32,10 @@ void drawEyes(QPainter &p, int style)
         break;
     default: // wide open
         p.setBrush(Qt::white);
-        p.setPen(QPen(QColor(60, 40, 20), 1.6));
+        p.setPen(QPen(Palette::color(PaletteRole::IconBrown), 1.6));
         p.drawEllipse(left, 4.5, 5);
         p.drawEllipse(right, 4.5, 5);
-        p.setBrush(QColor(60, 40, 20));
+        p.setBrush(Palette::color(PaletteRole::IconBrown));
         p.drawEllipse(left + QPointF(0, 1), 2, 2);
         p.drawEllipse(right + QPointF(0, 1), 2, 2);
         break;
@@ -42,7 +44,7 @@ void drawEyes(QPainter &p, int style)
 
 void drawMouth(QPainter &p, int style)
 {
-    const QColor ink(60, 40, 20);
+    const QColor ink = Palette::color(PaletteRole::IconBrown);
     p.setPen(QPen(ink, 2.6, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     switch (style) {
@@ -72,7 +74,7 @@ void drawMouth(QPainter &p, int style)
     default: // tongue out
         p.drawLine(QPointF(16, 31), QPointF(32, 31));
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(230, 80, 90));
+        p.setBrush(Palette::color(PaletteRole::IconRose));
         p.drawRoundedRect(QRectF(20, 31, 8, 8), 4, 4);
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls/RichText/EmoticonTextRun.h"
+#include "Controls/Style/Palette.h"
 
 #include <QTextDocument>
 #include <QWidget>
@@ -34,6 +35,6 @@ private:
     QString m_text;
     QString m_displayText;
     QList<EmoticonTextRun> m_runs;
-    QColor m_color = QColor(51, 51, 51);
+    QColor m_color = Palette::color(PaletteRole::Text);
     QTextDocument m_document;
 };

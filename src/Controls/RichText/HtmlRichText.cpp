@@ -1,11 +1,12 @@
 #include "Controls/RichText/HtmlRichText.h"
 
+#include "Controls/Icons/Icons.h"
 #include "Controls/Images/ImageExtension.h"
 #include "Controls/Images/ImageScaling.h"
 #include "Controls/RichText/HtmlSanitizer.h"
 #include "Controls/RichText/HtmlString.h"
 #include "Controls/RichText/RichTextImagePolicy.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Style/Palette.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -24,17 +25,11 @@ const QString kScheme = QStringLiteral("pendari-rich");
 // The picture shown until the real one arrives: a grey frame with a hill and a sun.
 QImage placeholderImage()
 {
-    QImage named = ControlImages::imageNamed(QStringLiteral("icon_image_placeholder"));
-    if (!named.isNull())
-        return named;
     QImage image(90, 68, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(236, 236, 240));
+    image.fill(Palette::color(PaletteRole::FillControlLight));
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(200, 200, 206));
-    p.drawEllipse(QRectF(58, 12, 14, 14));
-    p.drawPolygon(QPolygonF({QPointF(10, 58), QPointF(34, 28), QPointF(50, 46), QPointF(62, 36), QPointF(82, 58)}));
+    const QImage mark = Icons::image(IconId::ImagePlaceholder, 40, PaletteRole::FillControl, 1);
+    p.drawImage(QPointF((image.width() - mark.width()) / 2.0, (image.height() - mark.height()) / 2.0), mark);
     return image;
 }
 

@@ -19,7 +19,7 @@ const QSet<QString> &allowedTags()
 {
     static const QSet<QString> tags = {
         QStringLiteral("html"), QStringLiteral("body"), QStringLiteral("p"), QStringLiteral("br"), QStringLiteral("hr"), QStringLiteral("div"), QStringLiteral("span"), QStringLiteral("b"),
-        QStringLiteral("strong"), QStringLiteral("i"), QStringLiteral("em"), QStringLiteral("QStringLiteral("), QStringLiteral(")s"), QStringLiteral("strike"), QStringLiteral("del"), QStringLiteral("ins"),
+        QStringLiteral("strong"), QStringLiteral("i"), QStringLiteral("em"), QStringLiteral("u"), QStringLiteral("s"), QStringLiteral("strike"), QStringLiteral("del"), QStringLiteral("ins"),
         QStringLiteral("sub"), QStringLiteral("sup"), QStringLiteral("small"), QStringLiteral("big"), QStringLiteral("font"), QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"),
         QStringLiteral("h4"), QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("ul"), QStringLiteral("ol"), QStringLiteral("li"), QStringLiteral("dl"), QStringLiteral("dt"), QStringLiteral("dd"),
         QStringLiteral("blockquote"), QStringLiteral("pre"), QStringLiteral("code"), QStringLiteral("tt"), QStringLiteral("a"), QStringLiteral("img"), QStringLiteral("table"),

@@ -1,10 +1,10 @@
 #include "Controls/Screens/GlobalConfig.h"
 
 #include "Base/Lifecycle/DeclaredLinks.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Screens/GlobalConfigScreen.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Navigation/AKBarButtonItem.h"
-#include "Controls/Navigation/NavigationImages.h"
 #include "Platform/Device/AnalyticsClient.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Shared.h"
@@ -161,7 +161,8 @@ bool GlobalConfig::isPresentedStack(const ViewController &screen)
 
 QImage GlobalConfig::backButtonImage()
 {
-    static const QImage image = NavigationImages::imageNamed(QStringLiteral("button-Return"));
+    // One pixel a point: the bar sizes its buttons by the picture's pixels.
+    static const QImage image = Icons::image(IconId::Back, 30, QColor(Qt::black), 1);
     return image;
 }
 

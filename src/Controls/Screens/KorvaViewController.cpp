@@ -1,6 +1,7 @@
 #include "Controls/Screens/KorvaViewController.h"
 
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -42,5 +43,5 @@ void KorvaViewController::dismissView()
 void KorvaViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(240, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
 }

@@ -1,5 +1,6 @@
 #include "Controls/Screens/UIBaseTableViewController.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -38,8 +39,8 @@ void UIBaseTableViewController::loadView()
     table->setGeometry(root->rect());
     table->setDataSource(this);
     table->setTableDelegate(this);
-    table->setBackgroundColor(QColor(239, 239, 244));
-    table->setSeparatorColor(QColor(228, 234, 234));
+    table->setBackgroundColor(Palette::color(PaletteRole::Background));
+    table->setSeparatorColor(Palette::color(PaletteRole::SeparatorCool));
     table->setSeparatorInset(QMargins(10, 0, 0, 0));
     m_tableView = table;
 

@@ -1,7 +1,7 @@
 #include "Controls/Search/AKSearchBar.h"
 
-#include "Controls/Search/SearchImages.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Keyboard.h"
 
@@ -25,7 +25,7 @@ AKSearchBar::~AKSearchBar()
 void AKSearchBar::initialSetup()
 {
     setClearButtonEnabled(true);
-    const QImage icon = ControlImages::tinted(SearchImages::imageNamed(QStringLiteral("nav_search")), QColor(142, 142, 147));
+    const QImage icon = Icons::image(IconId::Search, 15, PaletteRole::SearchIcon);
     addAction(QIcon(QPixmap::fromImage(icon)), QLineEdit::LeadingPosition);
     registerForKeyboardNotifications();
 }
@@ -51,7 +51,7 @@ void AKSearchBar::keyboardWillShow(const QVariantMap &)
         m_darkView->setGeometry(0, bottom, superview->width(), superview->height() - bottom);
         m_darkView->setAutoFillBackground(true);
         QPalette palette = m_darkView->palette();
-        palette.setColor(QPalette::Window, QColor::fromRgbF(0, 0, 0, 0.3f));
+        palette.setColor(QPalette::Window, Palette::color(PaletteRole::DimmingSoft));
         m_darkView->setPalette(palette);
         m_darkView->installEventFilter(this);
     }

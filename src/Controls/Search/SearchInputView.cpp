@@ -1,7 +1,8 @@
 #include "Controls/Search/SearchInputView.h"
 
 #include "Controls/Extensions/ColorHSB.h"
-#include "Controls/Search/SearchImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -17,7 +18,7 @@ SearchInputView::SearchInputView(const QRect &frame, QWidget *parent)
 {
     setGeometry(frame);
     m_logoView = new QLabel(this);
-    const QImage icon = SearchImages::imageNamed(QStringLiteral("nav_search"));
+    const QImage icon = Icons::image(IconId::Search, 15, PaletteRole::OnBrand);
     m_logoView->setPixmap(QPixmap::fromImage(icon));
     m_logoView->resize(icon.deviceIndependentSize().toSize());
 
@@ -29,7 +30,7 @@ SearchInputView::SearchInputView(const QRect &frame, QWidget *parent)
     m_textField->setClearButtonEnabled(true);
     m_textField->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_textField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: white; "
-                                              "selection-background-color: rgba(255,255,255,90); }"));
+                                              "selection-background-color: %1; }").arg(Palette::css(PaletteRole::FrostFaint)));
     QPalette palette = m_textField->palette();
     palette.setColor(QPalette::Text, Qt::white);
     m_textField->setPalette(palette);
@@ -43,7 +44,7 @@ SearchInputView::SearchInputView(const QRect &frame, QWidget *parent)
 
 QColor SearchInputView::backgroundColor()
 {
-    return ColorHSB::appendMaskRGBColor(QColor(54, 166, 108), QColor(170, 170, 170));
+    return ColorHSB::appendMaskRGBColor(Palette::color(PaletteRole::Brand), Palette::color(PaletteRole::TertiaryText));
 }
 
 void SearchInputView::setBeginUpdate(bool beginUpdate)
@@ -57,7 +58,7 @@ void SearchInputView::setPlaceholder(const QString &placeholder)
 {
     m_textField->setPlaceholderText(placeholder);
     QPalette palette = m_textField->palette();
-    palette.setColor(QPalette::PlaceholderText, QColor::fromRgbF(1, 1, 1, 0.9f));
+    palette.setColor(QPalette::PlaceholderText, Palette::color(PaletteRole::FrostPlaceholder));
     m_textField->setPalette(palette);
 }
 

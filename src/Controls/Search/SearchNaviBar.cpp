@@ -1,8 +1,9 @@
 #include "Controls/Search/SearchNaviBar.h"
 
 #include "Controls/Buttons/KRButton.h"
-#include "Controls/Search/SearchImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Search/SearchInputView.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QLineEdit>
@@ -19,7 +20,7 @@ KRButton *barButton(QWidget *parent)
     font.setPixelSize(16);
     button->setTitleFont(font);
     button->setTitleColor(Qt::white, KRButton::Normal);
-    button->setTitleColor(QColor::fromRgbF(1, 1, 1, 0.5f), KRButton::Highlighted);
+    button->setTitleColor(Palette::color(PaletteRole::FrostPressed), KRButton::Highlighted);
     return button;
 }
 
@@ -33,7 +34,7 @@ SearchNaviBar::SearchNaviBar(const QRect &frame, QWidget *parent)
     // its labels and box the magnifier and the cancel title in the screen's colour.
     setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
     m_menuButton = barButton(this);
-    m_menuButton->setImage(SearchImages::imageNamed(QStringLiteral("spinner")), KRButton::Normal);
+    m_menuButton->setImage(Icons::image(IconId::DropDown, 12, PaletteRole::OnBrand), KRButton::Normal);
     connect(m_menuButton, &KRButton::clicked, this, &SearchNaviBar::menuButtonClick);
 
     m_searchInputView = new SearchInputView(this);
@@ -106,7 +107,7 @@ void SearchNaviBar::returnPressed()
 
 void SearchNaviBar::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), QColor(43, 154, 88));
+    QPainter(this).fillRect(rect(), Palette::color(PaletteRole::NavigationBar));
 }
 
 void SearchNaviBar::resizeEvent(QResizeEvent *event)

@@ -2,7 +2,7 @@
 
 #include "Controls/Search/SearchOptionView.h"
 #include "Platform/UI/ImageView.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QLabel>
 
@@ -50,7 +50,7 @@ void SearchOptionCell::setIconName(const QString &name)
     if (name.isEmpty()) {
         m_icon->hide();
     } else {
-        m_icon->setImage(TrackListImages::imageNamed(name));
+        m_icon->setImage(Icons::imageForName(name, 24));
         m_icon->show();
     }
     layoutSubviews();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
 #include "Navigation/Districts/NSAreaModel.h"
 #include "Platform/UI/TableView.h"
 
@@ -16,8 +17,8 @@ class SearchOptionCell : public platform::TableViewCell
 {
     Q_OBJECT
 public:
-    static constexpr QColor kChosenColor = QColor(43, 160, 97);
-    static constexpr QColor kNormalColor = QColor(51, 51, 51);
+    static inline const QColor kChosenColor = Palette::color(PaletteRole::BrandChosen);
+    static inline const QColor kNormalColor = Palette::color(PaletteRole::Text);
 
     explicit SearchOptionCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
     static SearchOptionCell *cellWithTableView(platform::TableView *tableView);

@@ -1,5 +1,6 @@
 #include "Controls/Search/SearchOptionView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Navigation/Districts/AreaDataManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -83,7 +84,7 @@ platform::TableView *SearchOptionView::areaFirstTableView()
 platform::TableView *SearchOptionView::areaSecondTableView()
 {
     if (!m_areaSecondTableView)
-        m_areaSecondTableView = makeTable(areaOptionView(), QRect(width() / 3, 0, width() / 3, height()), QColor(242, 242, 242));
+        m_areaSecondTableView = makeTable(areaOptionView(), QRect(width() / 3, 0, width() / 3, height()), Palette::color(PaletteRole::FillStrip));
     return m_areaSecondTableView;
 }
 
@@ -91,7 +92,7 @@ platform::TableView *SearchOptionView::areaThirdTableView()
 {
     if (!m_areaThirdTableView)
         m_areaThirdTableView =
-            makeTable(areaOptionView(), QRect(2 * width() / 3, 0, width() - 2 * (width() / 3), height()), QColor(230, 230, 230));
+            makeTable(areaOptionView(), QRect(2 * width() / 3, 0, width() - 2 * (width() / 3), height()), Palette::color(PaletteRole::FillLight));
     return m_areaThirdTableView;
 }
 

@@ -1,8 +1,9 @@
 #include "Controls/Search/SearchResultNaviBar.h"
 
 #include "Controls/Buttons/TouchButton.h"
-#include "Controls/Search/SearchImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Search/SearchInputView.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 
@@ -32,7 +33,7 @@ SearchResultNaviBar::SearchResultNaviBar(const QRect &frame, QWidget *parent)
     // its labels and box the magnifier and the cancel title in the screen's colour.
     setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
     m_backButton = new TouchButton(this);
-    m_backButton->setImage(SearchImages::imageNamed(QStringLiteral("button-Return")), KRButton::Normal);
+    m_backButton->setImage(Icons::image(IconId::Back, 24, PaletteRole::OnBrand), KRButton::Normal);
     connect(m_backButton, &TouchButton::clicked, this, &SearchResultNaviBar::backButtonClick);
 
     m_searchInputView = new SearchInputView(this);
@@ -44,7 +45,7 @@ SearchResultNaviBar::SearchResultNaviBar(const QRect &frame, QWidget *parent)
     font.setPixelSize(16);
     m_cancelButton->setTitleFont(font);
     m_cancelButton->setTitleColor(Qt::white, KRButton::Normal);
-    m_cancelButton->setTitleColor(QColor::fromRgbF(1, 1, 1, 0.5f), KRButton::Highlighted);
+    m_cancelButton->setTitleColor(Palette::color(PaletteRole::FrostPressed), KRButton::Highlighted);
     m_cancelButton->setTitle(KRLocalizedString(QStringLiteral("cancel")), KRButton::Normal);
     connect(m_cancelButton, &KRButton::clicked, this, &SearchResultNaviBar::cancelButtonClick);
     layoutSubviews();
@@ -167,7 +168,7 @@ bool SearchResultNaviBar::eventFilter(QObject *watched, QEvent *event)
 
 void SearchResultNaviBar::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), QColor(43, 154, 88));
+    QPainter(this).fillRect(rect(), Palette::color(PaletteRole::NavigationBar));
 }
 
 void SearchResultNaviBar::resizeEvent(QResizeEvent *event)

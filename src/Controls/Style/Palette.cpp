@@ -26,8 +26,19 @@ QColor color(PaletteRole role)
     case PaletteRole::BrandTimeline: return QColor(194, 225, 220);
     case PaletteRole::BrandGuide: return QColor(155, 217, 0);
     case PaletteRole::BrandRadar: return QColor(34, 213, 171);
+    case PaletteRole::BrandLime: return QColor(143, 207, 87);
+    case PaletteRole::BrandPressedDeep: return QColor(44, 140, 90);
+    case PaletteRole::BrandWash: return QColor(232, 246, 238);
+    case PaletteRole::BrandWashLight: return QColor(234, 246, 240);
+    case PaletteRole::BrandProvider: return QColor(30, 153, 87);
+    case PaletteRole::BrandButtonPressed: return QColor(43, 133, 86);
+    case PaletteRole::BrandDisabled: return QColor(54, 166, 108, 128);
+    case PaletteRole::BrandSage: return QColor(147, 193, 162);
+    case PaletteRole::LoginLime: return QColor(157, 215, 91);
+    case PaletteRole::RecordingYellow: return QColor(255, 240, 2);
+    case PaletteRole::SportListLine: return QColor(225, 224, 230);
+    case PaletteRole::SportListAccent: return QColor(128, 208, 184);
     case PaletteRole::Text: return QColor(51, 51, 51);
-    case PaletteRole::TextStrong: return QColor(40, 40, 40);
     case PaletteRole::TextDark: return QColor(60, 60, 60);
     case PaletteRole::TextDarkGrey: return QColor(64, 64, 64);
     case PaletteRole::TextCharcoal: return QColor(70, 70, 70);
@@ -59,6 +70,18 @@ QColor color(PaletteRole role)
     case PaletteRole::PickerTitle: return QColor::fromRgbF(0.5, 0.5, 0.5);
     case PaletteRole::TagText: return QColor::fromRgbF(0.3, 0.3, 0.3);
     case PaletteRole::OnBrand: return QColor(255, 255, 255);
+    case PaletteRole::TextInk: return QColor(26, 26, 26);
+    case PaletteRole::TextTitleDark: return QColor(34, 34, 34);
+    case PaletteRole::TextDeep: return QColor(68, 68, 68);
+    case PaletteRole::TextHeavy: return QColor(77, 77, 77);
+    case PaletteRole::TextLoadMore: return QColor(104, 104, 104);
+    case PaletteRole::TextHint: return QColor(136, 136, 136);
+    case PaletteRole::TextFaint: return QColor(178, 178, 178);
+    case PaletteRole::TextWarm: return QColor(165, 146, 121);
+    case PaletteRole::PrivacyText: return QColor(109, 108, 95);
+    case PaletteRole::InfoLink: return QColor(123, 183, 227);
+    case PaletteRole::LinkTerrain: return QColor(9, 102, 225);
+    case PaletteRole::OnBrandDisabled: return QColor(255, 255, 255, 180);
     case PaletteRole::Danger: return QColor(230, 70, 60);
     case PaletteRole::DangerDeep: return QColor(220, 70, 60);
     case PaletteRole::DangerSoft: return QColor(230, 60, 60);
@@ -85,18 +108,19 @@ QColor color(PaletteRole role)
     case PaletteRole::DialHot: return QColor(244, 80, 49);
     case PaletteRole::DialCool: return QColor(113, 206, 74);
     case PaletteRole::DangerAttention: return QColor::fromRgbF(1, 0.276, 0.32, 1);
+    case PaletteRole::DangerLight: return QColor(255, 90, 90);
+    case PaletteRole::DownloadOrange: return QColor(255, 149, 0);
     case PaletteRole::Separator: return QColor(211, 211, 211);
     case PaletteRole::SeparatorLight: return QColor(220, 220, 220);
     case PaletteRole::SeparatorCool: return QColor(228, 234, 234);
     case PaletteRole::SeparatorPale: return QColor(229, 230, 231);
+    case PaletteRole::FillLight: return QColor(230, 230, 230);
     case PaletteRole::SeparatorAlert: return QColor(220, 220, 225);
     case PaletteRole::Divider: return QColor(200, 200, 200);
     case PaletteRole::DividerSoft: return QColor(217, 217, 217);
-    case PaletteRole::Disclosure: return QColor(199, 199, 204);
     case PaletteRole::Fill: return QColor(225, 225, 225);
     case PaletteRole::FillGrey: return QColor(210, 210, 210);
     case PaletteRole::FillCool: return QColor(210, 210, 214);
-    case PaletteRole::FillSwitch: return QColor(210, 212, 216);
     case PaletteRole::FillControl: return QColor(200, 200, 205);
     case PaletteRole::FillControlLight: return QColor(235, 235, 240);
     case PaletteRole::FillBubble: return QColor(214, 214, 214);
@@ -114,12 +138,17 @@ QColor color(PaletteRole role)
     case PaletteRole::DisabledFill: return QColor::fromRgbF(0.854f, 0.854f, 0.854f);
     case PaletteRole::FillContainer: return QColor::fromRgbF(0.9f, 0.9f, 0.9f);
     case PaletteRole::HighlightedCell: return QColor::fromRgbF(0.92f, 0.92f, 0.92f);
+    case PaletteRole::FieldBackground: return QColor(240, 240, 240);
+    case PaletteRole::FieldRimWarm: return QColor(220, 214, 200);
+    case PaletteRole::SliderGroove: return QColor(208, 208, 208);
+    case PaletteRole::DisabledGrey: return QColor(191, 191, 191);
     case PaletteRole::Background: return QColor(239, 239, 244);
     case PaletteRole::SportBackground: return QColor(237, 234, 244);
     case PaletteRole::PageLight: return QColor(250, 250, 250);
     case PaletteRole::BarBackground: return QColor(248, 248, 248);
     case PaletteRole::TabStrip: return QColor(247, 253, 253);
     case PaletteRole::Paper: return QColor(251, 247, 239);
+    case PaletteRole::PaperBar: return QColor(251, 247, 236);
     case PaletteRole::Note: return QColor(255, 244, 205);
     case PaletteRole::NoteRim: return QColor(236, 200, 110);
     case PaletteRole::Cream: return QColor(255, 252, 240);
@@ -142,12 +171,13 @@ QColor color(PaletteRole role)
     case PaletteRole::ShadeLight: return QColor(0, 0, 0, 90);
     case PaletteRole::Shadow: return QColor(0, 0, 0, 60);
     case PaletteRole::ShadowBar: return QColor(0, 0, 0, 64);
-    case PaletteRole::ShadowLine: return QColor(0, 0, 0, 40);
     case PaletteRole::ShadowFaint: return QColor(0, 0, 0, 51);
     case PaletteRole::Clear: return QColor(0, 0, 0, 0);
     case PaletteRole::Black: return QColor(0, 0, 0, 255);
     case PaletteRole::Frost: return QColor(255, 255, 255, 235);
+    case PaletteRole::FrostPanel: return QColor(255, 255, 255, 230);
     case PaletteRole::FrostStrong: return QColor(255, 255, 255, 204);
+    case PaletteRole::FrostStroke: return QColor(255, 255, 255, 200);
     case PaletteRole::FrostHint: return QColor(255, 255, 255, 178);
     case PaletteRole::FrostMedium: return QColor(255, 255, 255, 153);
     case PaletteRole::FrostGlow: return QColor(255, 255, 255, 128);
@@ -166,6 +196,19 @@ QColor color(PaletteRole role)
     case PaletteRole::ProgressGlow: return QColor::fromRgbF(0.9f, 0.9f, 0.9f, 0.9f);
     case PaletteRole::DimmingSport: return QColor(0, 0, 0, 178);
     case PaletteRole::FrostSnapshot: return QColor(255, 255, 255, 187);
+    case PaletteRole::DimmingArea: return QColor(0, 0, 0, 171);
+    case PaletteRole::DimmingChip: return QColor(0, 0, 0, 100);
+    case PaletteRole::HudPlate: return QColor(153, 153, 153, 230);
+    case PaletteRole::FrostCard: return QColor(230, 230, 230, 230);
+    case PaletteRole::FrostButtonBorder: return QColor(230, 230, 230, 128);
+    case PaletteRole::FrostTraceGrey: return QColor(230, 230, 230, 51);
+    case PaletteRole::FrostCaption: return QColor(255, 255, 255, 170);
+    case PaletteRole::FrostBadge: return QColor(255, 255, 255, 191);
+    case PaletteRole::FrostFill: return QColor(255, 255, 255, 40);
+    case PaletteRole::FrostBorder: return QColor(255, 255, 255, 160);
+    case PaletteRole::FrostWhisper: return QColor(255, 255, 255, 26);
+    case PaletteRole::CompassPlate: return QColor(255, 255, 255, 217);
+    case PaletteRole::CompassPlateDark: return QColor(51, 51, 51, 217);
     case PaletteRole::TerrainArea: return QColor(45, 148, 176, 77);
     case PaletteRole::CornerRim: return QColor(209, 95, 246);
     case PaletteRole::CornerFill: return QColor(209, 95, 246, 77);
@@ -203,8 +246,6 @@ QColor color(PaletteRole role)
     case PaletteRole::IconBlueSky: return QColor(0, 153, 255);
     case PaletteRole::IconGreenApp: return QColor(34, 177, 76);
     case PaletteRole::IconOrange: return QColor(255, 165, 0);
-    case PaletteRole::IconAmber: return QColor(255, 170, 30);
-    case PaletteRole::IconGold: return QColor(255, 190, 40);
     case PaletteRole::IconRose: return QColor(230, 80, 90);
     case PaletteRole::IconBrown: return QColor(60, 40, 20);
     case PaletteRole::IconMale: return QColor(64, 148, 240);
@@ -243,18 +284,26 @@ QColor color(PaletteRole role)
     case PaletteRole::MessagingAvatarUnknown: return QColor(176, 184, 192);
     case PaletteRole::MessagingAvatarTeam: return QColor(46, 155, 95);
     case PaletteRole::MessagingAvatarRoute: return QColor(224, 138, 30);
-    case PaletteRole::CompassDarkTick: return QColor(101, 93, 79);
+    case PaletteRole::SearchRowText: return QColor(101, 93, 79);
     case PaletteRole::IconRed: return QColor(226, 72, 60);
     case PaletteRole::IconOrangeMap: return QColor(245, 144, 30);
     case PaletteRole::IconBlueMap: return QColor(46, 132, 230);
     case PaletteRole::IconBlueSettings: return QColor(40, 120, 230);
     case PaletteRole::IconOrangeSettings: return QColor(240, 130, 40);
     case PaletteRole::IconOrangeTrack: return QColor(245, 166, 35);
-    case PaletteRole::IconFolder: return QColor(252, 196, 78);
     case PaletteRole::SportGold: return QColor(167, 157, 109);
     case PaletteRole::SportGoldLight: return QColor(214, 205, 102);
+    case PaletteRole::PlanBar: return QColor(22, 21, 20);
     }
     return {};
+}
+
+QString css(PaletteRole role)
+{
+    const QColor c = color(role);
+    if (c.alpha() == 255)
+        return c.name();
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
 QList<PaletteRole> roles()
@@ -265,74 +314,86 @@ QList<PaletteRole> roles()
         PaletteRole::BrandPale, PaletteRole::BrandMist, PaletteRole::BrandMuted, PaletteRole::BrandBright,
         PaletteRole::LaunchBackground, PaletteRole::TabBar, PaletteRole::SwipeAction,
         PaletteRole::BrandPressed, PaletteRole::BrandTarget, PaletteRole::BrandCalendar,
-        PaletteRole::BrandTimeline, PaletteRole::BrandGuide, PaletteRole::BrandRadar, PaletteRole::Text,
-        PaletteRole::TextStrong, PaletteRole::TextDark, PaletteRole::TextDarkGrey, PaletteRole::TextCharcoal,
-        PaletteRole::TextSubtle, PaletteRole::TextMid, PaletteRole::IconInk, PaletteRole::IconInkDark,
-        PaletteRole::TextTotals, PaletteRole::SecondaryTextDark, PaletteRole::IconInkSoft,
-        PaletteRole::SecondaryTextMid, PaletteRole::SecondaryTextCool, PaletteRole::SecondaryTextGrey,
-        PaletteRole::PlaceholderText, PaletteRole::SecondaryText, PaletteRole::IconInkLight,
-        PaletteRole::HintText, PaletteRole::TertiaryText, PaletteRole::IconInkPale, PaletteRole::DisabledText,
+        PaletteRole::BrandTimeline, PaletteRole::BrandGuide, PaletteRole::BrandRadar, PaletteRole::BrandLime,
+        PaletteRole::BrandPressedDeep, PaletteRole::BrandWash, PaletteRole::BrandWashLight,
+        PaletteRole::BrandProvider, PaletteRole::BrandButtonPressed, PaletteRole::BrandDisabled,
+        PaletteRole::BrandSage, PaletteRole::LoginLime, PaletteRole::RecordingYellow,
+        PaletteRole::SportListLine, PaletteRole::SportListAccent, PaletteRole::Text, PaletteRole::TextDark,
+        PaletteRole::TextDarkGrey, PaletteRole::TextCharcoal, PaletteRole::TextSubtle, PaletteRole::TextMid,
+        PaletteRole::IconInk, PaletteRole::IconInkDark, PaletteRole::TextTotals,
+        PaletteRole::SecondaryTextDark, PaletteRole::IconInkSoft, PaletteRole::SecondaryTextMid,
+        PaletteRole::SecondaryTextCool, PaletteRole::SecondaryTextGrey, PaletteRole::PlaceholderText,
+        PaletteRole::SecondaryText, PaletteRole::IconInkLight, PaletteRole::HintText,
+        PaletteRole::TertiaryText, PaletteRole::IconInkPale, PaletteRole::DisabledText,
         PaletteRole::PlaceholderLight, PaletteRole::TextOnBrandDim, PaletteRole::Attention,
         PaletteRole::TextBlack, PaletteRole::TextButtonDark, PaletteRole::TextMuted, PaletteRole::SearchIcon,
         PaletteRole::NoticeText, PaletteRole::PickerTitle, PaletteRole::TagText, PaletteRole::OnBrand,
-        PaletteRole::Danger, PaletteRole::DangerDeep, PaletteRole::DangerSoft, PaletteRole::DangerMark,
-        PaletteRole::DangerPin, PaletteRole::DangerIcon, PaletteRole::DangerLocation,
+        PaletteRole::TextInk, PaletteRole::TextTitleDark, PaletteRole::TextDeep, PaletteRole::TextHeavy,
+        PaletteRole::TextLoadMore, PaletteRole::TextHint, PaletteRole::TextFaint, PaletteRole::TextWarm,
+        PaletteRole::PrivacyText, PaletteRole::InfoLink, PaletteRole::LinkTerrain,
+        PaletteRole::OnBrandDisabled, PaletteRole::Danger, PaletteRole::DangerDeep, PaletteRole::DangerSoft,
+        PaletteRole::DangerMark, PaletteRole::DangerPin, PaletteRole::DangerIcon, PaletteRole::DangerLocation,
         PaletteRole::DangerMapPin, PaletteRole::DangerBadge, PaletteRole::DangerButton,
         PaletteRole::DangerStroke, PaletteRole::DangerStrokeDark, PaletteRole::DangerStrokeDeep,
         PaletteRole::DangerTranslucent, PaletteRole::NorthCornerFill, PaletteRole::Remove,
         PaletteRole::RecordStop, PaletteRole::Warning, PaletteRole::WarningOrange, PaletteRole::WarningStrong,
         PaletteRole::Success, PaletteRole::Link, PaletteRole::LinkDeep, PaletteRole::DialHot,
-        PaletteRole::DialCool, PaletteRole::DangerAttention, PaletteRole::Separator,
-        PaletteRole::SeparatorLight, PaletteRole::SeparatorCool, PaletteRole::SeparatorPale,
-        PaletteRole::SeparatorAlert, PaletteRole::Divider, PaletteRole::DividerSoft, PaletteRole::Disclosure,
-        PaletteRole::Fill, PaletteRole::FillGrey, PaletteRole::FillCool, PaletteRole::FillSwitch,
-        PaletteRole::FillControl, PaletteRole::FillControlLight, PaletteRole::FillBubble,
-        PaletteRole::FillPanel, PaletteRole::FillStrip, PaletteRole::FillTabBar, PaletteRole::SeparatorWarm,
-        PaletteRole::DialTrack, PaletteRole::FieldLine, PaletteRole::FieldLineSoft,
+        PaletteRole::DialCool, PaletteRole::DangerAttention, PaletteRole::DangerLight,
+        PaletteRole::DownloadOrange, PaletteRole::Separator, PaletteRole::SeparatorLight,
+        PaletteRole::SeparatorCool, PaletteRole::SeparatorPale, PaletteRole::FillLight,
+        PaletteRole::SeparatorAlert, PaletteRole::Divider, PaletteRole::DividerSoft, PaletteRole::Fill,
+        PaletteRole::FillGrey, PaletteRole::FillCool, PaletteRole::FillControl, PaletteRole::FillControlLight,
+        PaletteRole::FillBubble, PaletteRole::FillPanel, PaletteRole::FillStrip, PaletteRole::FillTabBar,
+        PaletteRole::SeparatorWarm, PaletteRole::DialTrack, PaletteRole::FieldLine, PaletteRole::FieldLineSoft,
         PaletteRole::SeparatorSetting, PaletteRole::SeparatorSwitching, PaletteRole::RuleLine,
         PaletteRole::TagBorder, PaletteRole::DisabledFill, PaletteRole::FillContainer,
-        PaletteRole::HighlightedCell, PaletteRole::Background, PaletteRole::SportBackground,
-        PaletteRole::PageLight, PaletteRole::BarBackground, PaletteRole::TabStrip, PaletteRole::Paper,
-        PaletteRole::Note, PaletteRole::NoteRim, PaletteRole::Cream, PaletteRole::GuideBackground,
-        PaletteRole::PageDownload, PaletteRole::PictureBackground, PaletteRole::ChartBackground,
-        PaletteRole::PickerPanel, PaletteRole::Dimming, PaletteRole::DimmingLight, PaletteRole::DimmingAlert,
-        PaletteRole::DimmingStrong, PaletteRole::DimmingDeep, PaletteRole::DimmingPhoto,
-        PaletteRole::DimmingPanel, PaletteRole::DimmingShot, PaletteRole::Shade, PaletteRole::ShadeMedium,
-        PaletteRole::ShadeSoft, PaletteRole::ShadeLight, PaletteRole::Shadow, PaletteRole::ShadowBar,
-        PaletteRole::ShadowLine, PaletteRole::ShadowFaint, PaletteRole::Clear, PaletteRole::Black,
-        PaletteRole::Frost, PaletteRole::FrostStrong, PaletteRole::FrostHint, PaletteRole::FrostMedium,
+        PaletteRole::HighlightedCell, PaletteRole::FieldBackground, PaletteRole::FieldRimWarm,
+        PaletteRole::SliderGroove, PaletteRole::DisabledGrey, PaletteRole::Background,
+        PaletteRole::SportBackground, PaletteRole::PageLight, PaletteRole::BarBackground,
+        PaletteRole::TabStrip, PaletteRole::Paper, PaletteRole::PaperBar, PaletteRole::Note,
+        PaletteRole::NoteRim, PaletteRole::Cream, PaletteRole::GuideBackground, PaletteRole::PageDownload,
+        PaletteRole::PictureBackground, PaletteRole::ChartBackground, PaletteRole::PickerPanel,
+        PaletteRole::Dimming, PaletteRole::DimmingLight, PaletteRole::DimmingAlert, PaletteRole::DimmingStrong,
+        PaletteRole::DimmingDeep, PaletteRole::DimmingPhoto, PaletteRole::DimmingPanel,
+        PaletteRole::DimmingShot, PaletteRole::Shade, PaletteRole::ShadeMedium, PaletteRole::ShadeSoft,
+        PaletteRole::ShadeLight, PaletteRole::Shadow, PaletteRole::ShadowBar, PaletteRole::ShadowFaint,
+        PaletteRole::Clear, PaletteRole::Black, PaletteRole::Frost, PaletteRole::FrostPanel,
+        PaletteRole::FrostStrong, PaletteRole::FrostStroke, PaletteRole::FrostHint, PaletteRole::FrostMedium,
         PaletteRole::FrostGlow, PaletteRole::FrostDim, PaletteRole::FrostFaint, PaletteRole::FrostTrace,
         PaletteRole::NoticePanel, PaletteRole::DimmingChooser, PaletteRole::DimmingSoft,
         PaletteRole::DimmingPopup, PaletteRole::FrostGrey, PaletteRole::FrostLine,
         PaletteRole::FrostPlaceholder, PaletteRole::FrostPressed, PaletteRole::GuidePageIndicator,
         PaletteRole::ProgressGlow, PaletteRole::DimmingSport, PaletteRole::FrostSnapshot,
-        PaletteRole::TerrainArea, PaletteRole::CornerRim, PaletteRole::CornerFill, PaletteRole::CompassTick,
-        PaletteRole::GuidanceLine, PaletteRole::ContourLine, PaletteRole::ContourHighlight,
-        PaletteRole::ContourHighlightStandard, PaletteRole::RoadNetLine, PaletteRole::RoadNetSatellite,
-        PaletteRole::ChartLine, PaletteRole::ChartMax, PaletteRole::ChartMid, PaletteRole::ChartMin,
-        PaletteRole::SegmentIndicator, PaletteRole::LocationFollow, PaletteRole::LocationFree,
-        PaletteRole::LocationGreen, PaletteRole::LocationOrange, PaletteRole::RecordedOverlay,
-        PaletteRole::ChartSpeed, PaletteRole::ChartAltitude, PaletteRole::ChartLineSpeed,
-        PaletteRole::ChartLineAltitude, PaletteRole::ClusterUnique, PaletteRole::ClusterBadge,
-        PaletteRole::AccuracyFill, PaletteRole::MovingGreen, PaletteRole::ChartAltitudeLine,
-        PaletteRole::ChartSpeedLine, PaletteRole::ScaleShadow, PaletteRole::ContourLineDefault,
-        PaletteRole::IconBlue, PaletteRole::IconBlueApp, PaletteRole::IconBlueSky, PaletteRole::IconGreenApp,
-        PaletteRole::IconOrange, PaletteRole::IconAmber, PaletteRole::IconGold, PaletteRole::IconRose,
-        PaletteRole::IconBrown, PaletteRole::IconMale, PaletteRole::IconFemale, PaletteRole::IconTile,
-        PaletteRole::IconMusic, PaletteRole::IconVideo, PaletteRole::IconQQ, PaletteRole::IconWeChat,
-        PaletteRole::IconWeibo, PaletteRole::IconMaple, PaletteRole::IconSun, PaletteRole::LoginSkyTop,
-        PaletteRole::LoginSkyMiddle, PaletteRole::LoginSkyBottom, PaletteRole::LoginHillFar,
-        PaletteRole::LoginHillNear, PaletteRole::SportGroundTop, PaletteRole::SportGroundBottom,
-        PaletteRole::SportLover, PaletteRole::SportExpert, PaletteRole::SportFanatic,
-        PaletteRole::ThumbSatelliteDark, PaletteRole::ThumbSatelliteMid, PaletteRole::ThumbSatelliteDeep,
-        PaletteRole::ThumbSatelliteField, PaletteRole::ThumbRoadYellow, PaletteRole::ThumbTerrainGround,
-        PaletteRole::ThumbTerrainContour, PaletteRole::ThumbWater, PaletteRole::ThumbStandardGround,
-        PaletteRole::ThumbPark, PaletteRole::ThumbLake, PaletteRole::ThumbTraffic, PaletteRole::ThumbCycleway,
-        PaletteRole::MessagingAvatarUnknown, PaletteRole::MessagingAvatarTeam,
-        PaletteRole::MessagingAvatarRoute, PaletteRole::CompassDarkTick, PaletteRole::IconRed,
-        PaletteRole::IconOrangeMap, PaletteRole::IconBlueMap, PaletteRole::IconBlueSettings,
-        PaletteRole::IconOrangeSettings, PaletteRole::IconOrangeTrack, PaletteRole::IconFolder,
-        PaletteRole::SportGold, PaletteRole::SportGoldLight
+        PaletteRole::DimmingArea, PaletteRole::DimmingChip, PaletteRole::HudPlate, PaletteRole::FrostCard,
+        PaletteRole::FrostButtonBorder, PaletteRole::FrostTraceGrey, PaletteRole::FrostCaption,
+        PaletteRole::FrostBadge, PaletteRole::FrostFill, PaletteRole::FrostBorder, PaletteRole::FrostWhisper,
+        PaletteRole::CompassPlate, PaletteRole::CompassPlateDark, PaletteRole::TerrainArea,
+        PaletteRole::CornerRim, PaletteRole::CornerFill, PaletteRole::CompassTick, PaletteRole::GuidanceLine,
+        PaletteRole::ContourLine, PaletteRole::ContourHighlight, PaletteRole::ContourHighlightStandard,
+        PaletteRole::RoadNetLine, PaletteRole::RoadNetSatellite, PaletteRole::ChartLine, PaletteRole::ChartMax,
+        PaletteRole::ChartMid, PaletteRole::ChartMin, PaletteRole::SegmentIndicator,
+        PaletteRole::LocationFollow, PaletteRole::LocationFree, PaletteRole::LocationGreen,
+        PaletteRole::LocationOrange, PaletteRole::RecordedOverlay, PaletteRole::ChartSpeed,
+        PaletteRole::ChartAltitude, PaletteRole::ChartLineSpeed, PaletteRole::ChartLineAltitude,
+        PaletteRole::ClusterUnique, PaletteRole::ClusterBadge, PaletteRole::AccuracyFill,
+        PaletteRole::MovingGreen, PaletteRole::ChartAltitudeLine, PaletteRole::ChartSpeedLine,
+        PaletteRole::ScaleShadow, PaletteRole::ContourLineDefault, PaletteRole::IconBlue,
+        PaletteRole::IconBlueApp, PaletteRole::IconBlueSky, PaletteRole::IconGreenApp, PaletteRole::IconOrange,
+        PaletteRole::IconRose, PaletteRole::IconBrown, PaletteRole::IconMale, PaletteRole::IconFemale,
+        PaletteRole::IconTile, PaletteRole::IconMusic, PaletteRole::IconVideo, PaletteRole::IconQQ,
+        PaletteRole::IconWeChat, PaletteRole::IconWeibo, PaletteRole::IconMaple, PaletteRole::IconSun,
+        PaletteRole::LoginSkyTop, PaletteRole::LoginSkyMiddle, PaletteRole::LoginSkyBottom,
+        PaletteRole::LoginHillFar, PaletteRole::LoginHillNear, PaletteRole::SportGroundTop,
+        PaletteRole::SportGroundBottom, PaletteRole::SportLover, PaletteRole::SportExpert,
+        PaletteRole::SportFanatic, PaletteRole::ThumbSatelliteDark, PaletteRole::ThumbSatelliteMid,
+        PaletteRole::ThumbSatelliteDeep, PaletteRole::ThumbSatelliteField, PaletteRole::ThumbRoadYellow,
+        PaletteRole::ThumbTerrainGround, PaletteRole::ThumbTerrainContour, PaletteRole::ThumbWater,
+        PaletteRole::ThumbStandardGround, PaletteRole::ThumbPark, PaletteRole::ThumbLake,
+        PaletteRole::ThumbTraffic, PaletteRole::ThumbCycleway, PaletteRole::MessagingAvatarUnknown,
+        PaletteRole::MessagingAvatarTeam, PaletteRole::MessagingAvatarRoute, PaletteRole::SearchRowText,
+        PaletteRole::IconRed, PaletteRole::IconOrangeMap, PaletteRole::IconBlueMap,
+        PaletteRole::IconBlueSettings, PaletteRole::IconOrangeSettings, PaletteRole::IconOrangeTrack,
+        PaletteRole::SportGold, PaletteRole::SportGoldLight, PaletteRole::PlanBar
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QString>
 
 // The named colours of the application's look. Screens ask for a role, never for numbers, so a
 // change of look is this one table. Colours that are data (one per point type, one per track of
@@ -29,9 +30,20 @@ enum class PaletteRole {
     BrandTimeline, // timeline of the sport list
     BrandGuide, // start button of the guide pages
     BrandRadar, // rings of the radar
+    BrandLime, // green of the track search tips
+    BrandPressedDeep, // pressed green buttons of the place sheet
+    BrandWash, // chosen point type
+    BrandWashLight, // pressed button of the bind alert
+    BrandProvider, // buttons of the created map provider
+    BrandButtonPressed, // pressed account buttons
+    BrandDisabled, // disabled account buttons
+    BrandSage, // pressed pins of the start and end picker
+    LoginLime, // green of the login page links
+    RecordingYellow, // recording hint on the map
+    SportListLine, // lines of the sport list
+    SportListAccent, // chosen row of the sport list
     // Text
     Text, // body text
-    TextStrong, // titles drawn over light plates
     TextDark, // dates and dark icon strokes
     TextDarkGrey, // chart captions on a light ground
     TextCharcoal, // dark tile behind a picture's thumbnail
@@ -63,6 +75,18 @@ enum class PaletteRole {
     PickerTitle, // title of the picker popup
     TagText, // text of a tag cell
     OnBrand, // text and icons on the brand green
+    TextInk, // near-black titles of search rows
+    TextTitleDark, // title of the map's location sheet
+    TextDeep, // rows of menus and alerts
+    TextHeavy, // history rows and bind alert text
+    TextLoadMore, // load-more row
+    TextHint, // hints of forms and targets
+    TextFaint, // empty result hint
+    TextWarm, // warm captions of the location picker
+    PrivacyText, // privacy setting notes
+    InfoLink, // links of the track info screens
+    LinkTerrain, // links of the terrain cache list
+    OnBrandDisabled, // titles of disabled green buttons
     // Alerts and states
     Danger, // destructive actions, errors
     DangerDeep, // upper handle of the double slider
@@ -90,19 +114,20 @@ enum class PaletteRole {
     DialHot, // end of the sport dial's hover ramp
     DialCool, // start of the sport dial's hover ramp
     DangerAttention, // attention text of the tile source editor
+    DangerLight, // delete badge of album cells
+    DownloadOrange, // download state of track cells
     // Lines and fills
     Separator, // hairlines of cells and charts
     SeparatorLight, // lines between rows of panels
     SeparatorCool, // separators of the base tables
     SeparatorPale, // grid of the sport trend chart
+    FillLight, // progress tracks, side columns, light dividers
     SeparatorAlert, // lines between alert buttons
     Divider, // lines and light strokes
     DividerSoft, // lines of the track import cells
-    Disclosure, // chevrons and checks of cells
     Fill, // pressed plates and light fills
     FillGrey, // track of sliders and page indicators
     FillCool, // avatar placeholder
-    FillSwitch, // switch picture's off track
     FillControl, // control pictures' off state
     FillControlLight, // control pictures' light plate
     FillBubble, // rim of the other side's chat bubble
@@ -120,13 +145,18 @@ enum class PaletteRole {
     DisabledFill, // disabled gradient button
     FillContainer, // container behind a geometry view
     HighlightedCell, // highlighted grid menu cell
+    FieldBackground, // search fields on the list screens
+    FieldRimWarm, // field rim of the location picker
+    SliderGroove, // slider groove of the confirm views
+    DisabledGrey, // disabled bar items
     // Backgrounds
     Background, // grouped list and page background
     SportBackground, // sport pickers' background
     PageLight, // sport main page
     BarBackground, // light bars
     TabStrip, // tab strip behind the tabs
-    Paper, // switching screens' warm page
+    Paper, // switching screens' warm page, media rows
+    PaperBar, // warm bar of the location picker, album cards
     Note, // system chatter's bubble
     NoteRim, // rim of the system chatter's bubble
     Cream, // sun of the sport illustration
@@ -150,12 +180,13 @@ enum class PaletteRole {
     ShadeLight, // thumbs and light shadows
     Shadow, // rims of plates on the map
     ShadowBar, // hairline under the custom bars
-    ShadowLine, // hairline of bars
     ShadowFaint, // time pill of a chat row
     Clear, // transparent end of gradients
     Black, // opaque end of the brightness gradient
     Frost, // white plates of map buttons
+    FrostPanel, // buttons of the discovery result panel
     FrostStrong, // menu plate over the map
+    FrostStroke, // strokes of the sport illustration
     FrostHint, // placeholder text on a dark ground
     FrostMedium, // halo of a location view
     FrostGlow, // glow of the album cells' titles
@@ -174,6 +205,19 @@ enum class PaletteRole {
     ProgressGlow, // running glow of the sport progress
     DimmingSport, // veil behind a sport detail sub view
     FrostSnapshot, // frost over the sport choice snapshot
+    DimmingArea, // veil around the chosen download area
+    DimmingChip, // chip of the track type selector
+    HudPlate, // plate of the loading view
+    FrostCard, // light card plates
+    FrostButtonBorder, // rim of buttons over the map
+    FrostTraceGrey, // faint plate over pictures
+    FrostCaption, // captions over covers
+    FrostBadge, // badges over covers
+    FrostFill, // fill of the name setting chips
+    FrostBorder, // rim of the name setting chips
+    FrostWhisper, // pressed plate on the login page
+    CompassPlate, // compass plate
+    CompassPlateDark, // compass plate at night
     // Map overlays
     TerrainArea, // terrain download area
     CornerRim, // rim of the corner annotation
@@ -213,8 +257,6 @@ enum class PaletteRole {
     IconBlueSky, // guidance app badge
     IconGreenApp, // guidance app badge
     IconOrange, // guidance waypoint dot
-    IconAmber, // star outline of control pictures
-    IconGold, // star of control pictures
     IconRose, // emoticon tongue
     IconBrown, // emoticon features
     IconMale, // male sign of a chat row
@@ -253,20 +295,22 @@ enum class PaletteRole {
     MessagingAvatarUnknown, // round picture of an unknown chatter
     MessagingAvatarTeam, // round picture of a team
     MessagingAvatarRoute, // round picture of a route
-    CompassDarkTick, // compass strokes of the search pictures
+    SearchRowText, // rows, outlines and pictures of the location search
     IconRed, // red of the map screen pictures
     IconOrangeMap, // orange of the map screen pictures
     IconBlueMap, // blue of the map screen pictures
     IconBlueSettings, // blue of the settings pictures
     IconOrangeSettings, // orange of the settings pictures
     IconOrangeTrack, // orange of the track detail pictures
-    IconFolder, // folder of the cell pictures
     SportGold, // gold of the sport illustration
     SportGoldLight, // light gold of the sport illustration
+    PlanBar, // bar of the route planner
 };
 
 namespace Palette {
 QColor color(PaletteRole role);
+// The role's colour as a style sheet writes it ("#rrggbb", or rgba() when translucent).
+QString css(PaletteRole role);
 // Every role, in the order of the table; for checks that walk the whole palette.
 QList<PaletteRole> roles();
 

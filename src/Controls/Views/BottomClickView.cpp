@@ -2,7 +2,8 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/TextSizing.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 
@@ -42,7 +43,7 @@ BottomClickView::BottomClickView(const QRect &frame, const QList<QVariantMap> &i
     fill(this, Qt::white);
     setItems(items);
     m_topLine = new QWidget(this);
-    fill(m_topLine, QColor::fromRgbF(0.75, 0.75, 0.75));
+    fill(m_topLine, Palette::color(PaletteRole::FieldLine));
     m_topLine->setGeometry(0, 0, width(), 1);
     m_topLine->show();
 }
@@ -66,7 +67,7 @@ KRButton *BottomClickView::buttontAtIndex(int index)
     }
     const QVariantMap item = m_items.value(index);
     button->setTitle(item.value(QStringLiteral("title")).toString(), KRButton::Normal);
-    button->setImage(ControlImages::imageNamed(item.value(QStringLiteral("image")).toString()), KRButton::Normal);
+    button->setImage(Icons::imageForName(item.value(QStringLiteral("image")).toString(), 22), KRButton::Normal);
     button->setTitleFont(TextSizing::systemFontOfSize(14));
     button->setTitleColor(Qt::gray, KRButton::Normal);
     button->setImageEdgeInsets({0, -3, 0, 0});
@@ -135,7 +136,7 @@ void BottomClickView::changeItemAtIndex(int index, const QVariantMap &item)
     if (!button)
         return;
     button->setTitle(item.value(QStringLiteral("title")).toString(), KRButton::Normal);
-    button->setImage(ControlImages::imageNamed(item.value(QStringLiteral("image")).toString()), KRButton::Normal);
+    button->setImage(Icons::imageForName(item.value(QStringLiteral("image")).toString(), 22), KRButton::Normal);
     const QPointF centre = QRectF(button->geometry()).center();
     const QSizeF fitted = button->sizeThatFits(QSizeF(kMaxItemWidth, 0));
     button->setFrame(QRectF(centre - QPointF(fitted.width() / 2, fitted.height() / 2), fitted));

@@ -2,6 +2,7 @@
 
 #include "Controls/Buttons/KRWebImageButton.h"
 #include "Controls/Extensions/ViewGeometry.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 
@@ -24,7 +25,7 @@ BottomView::BottomView(const QRect &frame, QWidget *parent) : QWidget(parent), m
     const double h = frame.height();
     m_backdrop->setAutoFillBackground(true);
     QPalette palette = m_backdrop->palette();
-    palette.setColor(QPalette::Window, QColor(0, 0, 0, int(0.7 * 255 + 0.5)));
+    palette.setColor(QPalette::Window, Palette::color(PaletteRole::DimmingDeep));
     m_backdrop->setPalette(palette);
 
     ViewDrawing::drawLineFromPoint(this, QPointF(0, h / 2), QPointF(mainScreenWidth(), h / 2), 5, Qt::white);
@@ -32,9 +33,9 @@ BottomView::BottomView(const QRect &frame, QWidget *parent) : QWidget(parent), m
     m_left = makeButton();
     m_center = makeButton();
     m_right = makeButton();
-    m_center->setStyleSheet(QStringLiteral("border: 0.5px solid #36A66C;"));
+    m_center->setStyleSheet(QStringLiteral("border: 0.5px solid %1;").arg(Palette::css(PaletteRole::Brand)));
     m_center->setProperty("borderWidth", 0.5);
-    m_center->setProperty("borderColor", QColor(54, 166, 108));
+    m_center->setProperty("borderColor", Palette::color(PaletteRole::Brand));
     layoutButtons();
 }
 

@@ -1,7 +1,8 @@
 #include "Controls/Views/KRImageView.h"
 
 #include "Controls/Extensions/TextSizing.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageLoader.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -10,8 +11,9 @@
 
 KRImageView::KRImageView(QWidget *parent) : platform::ImageView(parent)
 {
-    m_placeholder = ControlImages::imageNamed(QStringLiteral("icon-default"));
-    m_playMark = new platform::ImageView(ControlImages::imageNamed(QStringLiteral("src_video_play")), this);
+    // One pixel a point: placeholders are shown in their own size.
+    m_placeholder = Icons::image(IconId::ImagePlaceholder, 60, PaletteRole::Separator, 1);
+    m_playMark = new platform::ImageView(Icons::image(IconId::VideoPlay, 60), this);
     m_playMark->setContentMode(ContentMode::ScaleAspectFit);
     m_playMark->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_playMark->hide();
@@ -103,7 +105,7 @@ void KRImageView::setHighlight(bool highlight)
         m_veil = new QWidget(this);
         m_veil->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_veil->setAutoFillBackground(true);
-        platform::setBackgroundColor(m_veil, QColor(0, 0, 0, 77));
+        platform::setBackgroundColor(m_veil, Palette::color(PaletteRole::DimmingLight));
         m_veil->setGeometry(rect());
         m_veil->hide();
     }

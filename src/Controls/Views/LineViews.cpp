@@ -1,6 +1,7 @@
 #include "Controls/Views/LineViews.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -83,7 +84,7 @@ QPushButton *ButtonFootView::button()
     if (!m_button) {
         m_button = new QPushButton(this);
         m_button->setStyleSheet(QStringLiteral(
-            "QPushButton { background-color: rgb(54, 166, 108); border: none; border-radius: 2px; color: white; }"));
+            "QPushButton { background-color: %1; border: none; border-radius: 2px; color: white; }").arg(Palette::css(PaletteRole::Brand)));
         m_button->show();
     }
     return m_button;

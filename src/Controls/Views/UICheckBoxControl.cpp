@@ -2,12 +2,13 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/TextSizing.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 
 namespace {
 
 constexpr double kTitleGap = 10;
-const QColor kTitleGrey(120, 120, 120);
+const QColor kTitleGrey = Palette::color(PaletteRole::SecondaryTextMid);
 
 } // namespace
 
@@ -43,8 +44,8 @@ void UICheckBoxControl::setupViews()
         old->hide();
         old->deleteLater();
     }
-    const QImage normal = ControlImages::imageNamed(m_normalImageName);
-    const QImage selected = ControlImages::imageNamed(m_selectedImageName);
+    const QImage normal = Icons::imageForName(m_normalImageName, 18);
+    const QImage selected = Icons::imageForName(m_selectedImageName, 18);
     const QFont font = TextSizing::systemFontOfSize(16);
     const float iw = float(normal.deviceIndependentSize().width());
     const float ih = float(normal.deviceIndependentSize().height());

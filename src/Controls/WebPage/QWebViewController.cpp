@@ -4,8 +4,9 @@
 #include "Base/Navigation/InAppLinks.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Extensions/StringEncoding.h"
-#include "Controls/Navigation/NavigationImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -23,7 +24,6 @@
 #include <QGuiApplication>
 #include <QHostAddress>
 #include <QLoggingCategory>
-#include <QPainter>
 #include <QUrlQuery>
 
 Q_LOGGING_CATEGORY(lcWebPage, "pendari.webpage")
@@ -35,7 +35,7 @@ using platform::Dispatch;
 
 namespace {
 
-QString tr(const char *key)
+QString localized(const char *key)
 {
     return KRLocalizedString(QString::fromUtf8(key));
 }
@@ -67,27 +67,12 @@ bool hasZeroUserId(const QString &address)
 
 QImage moreImage()
 {
-    QImage image(22, 22, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    for (int i = 0; i < 3; ++i)
-        painter.drawEllipse(QPointF(4 + i * 7, 11), 2.2, 2.2);
-    return image;
+    return Icons::image(IconId::More, 22, QColor(Qt::black), 1);
 }
 
 QImage closeImage()
 {
-    QImage image(18, 18, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 2.2, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(3, 3), QPointF(15, 15));
-    painter.drawLine(QPointF(15, 3), QPointF(3, 15));
-    return image;
+    return Icons::image(IconId::Close, 18, QColor(Qt::black), 1);
 }
 
 // The schemes a page may send the application, in lower case as the engine hands them over.
@@ -162,6 +147,26 @@ bool QWebViewController::isUrlKorvageWeb(const QString &address)
     return secure && (host == own || host.endsWith(QLatin1Char('.') + own));
 }
 
+bool QWebViewController::isOwnPageOrigin(const QUrl &url)
+{
+    const QUrl own(ServerEnvironment::webBaseUrl());
+    const QString scheme = url.scheme().toLower();
+    const QString host = url.host().toLower();
+    if (host.isEmpty() || scheme != own.scheme().toLower())
+        return false;
+    const bool secure = scheme == u"https" || (scheme == u"http" && isLoopbackHost(host));
+    const int defaultPort = scheme == u"https" ? 443 : 80;
+    const QString ownHost = makerWebHost();
+    const bool sameHost = host == ownHost || host == QStringLiteral("www.") + ownHost;
+    return secure && sameHost && url.port(defaultPort) == own.port(defaultPort);
+}
+
+bool QWebViewController::isWebPageUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
+
 QString QWebViewController::encipheredUserId()
 {
     const auto user = AccountManager::loggedInUserInfo();
@@ -193,7 +198,7 @@ QString QWebViewController::adduserIdRequiredWith_url(const QString &address)
         return filled.replace(QLatin1String("userId=0"), QStringLiteral("userId=") + encipheredUserId());
     }
     QPointer<QWebViewController> self(this);
-    LoginManager::showUnLoggedAlert(tr("打开本界面需要登录账号，是否登录"), [self](bool yes) {
+    LoginManager::showUnLoggedAlert(localized("打开本界面需要登录账号，是否登录"), [self](bool yes) {
         if (!yes || !self)
             return;
         AppRoutes::shared().openLoginForResult([self] {
@@ -247,15 +252,43 @@ QUrl QWebViewController::urlFromAddress(const QString &address)
 
 void QWebViewController::loadAddress(const QString &address)
 {
+    const QUrl url = urlFromAddress(address);
+    if (!isWebPageUrl(url)) {
+        refuseAddress(url);
+        return;
+    }
     if (m_webView)
-        m_webView->loadRequest(urlFromAddress(address));
+        m_webView->loadRequest(url);
 }
 
 void QWebViewController::openUrl(const QUrl &url)
 {
     m_url = url.toString();
+    if (!isWebPageUrl(url)) {
+        refuseAddress(url);
+        return;
+    }
     if (m_webView)
         m_webView->loadRequest(url, true, kRequestTimeout);
+}
+
+// Links reach this screen from pushes, chats and other programs: a local file or any other
+// address that is no web page is not opened, and the screen says so.
+void QWebViewController::refuseAddress(const QUrl &url)
+{
+    qCWarning(lcWebPage).noquote() << "refused to open a" << (url.scheme().isEmpty() ? QStringLiteral("scheme-less") : url.scheme())
+                                   << "address";
+    if (!m_webView)
+        return;
+    // After the view is built, whose progress bar has started by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            loadingComplete();
+            setTitle(localized("加载失败"));
+            emit pageLoadEnded(false);
+        },
+        Qt::QueuedConnection);
 }
 
 void QWebViewController::viewDidLoad()
@@ -278,7 +311,7 @@ void QWebViewController::viewDidLoad()
         loadAddress(m_url);
 
     if (navigationController()) {
-        auto *back = new BarButtonItem(NavigationImages::imageNamed(QStringLiteral("button-Return")),
+        auto *back = new BarButtonItem(Icons::image(IconId::Back, 30, QColor(Qt::black), 1),
                                        BarButtonItem::Style::Plain, [this](BarButtonItem *) { closeOrRwind(); }, this);
         m_closeBtnItm = new BarButtonItem(closeImage(), BarButtonItem::Style::Plain, [this](BarButtonItem *) { dismiss(); }, this);
         m_closeBtnItm->setImageInsets(QMargins(-8, 0, 8, 0));
@@ -300,7 +333,7 @@ void QWebViewController::viewDidLoad()
     m_progressView->show();
     startCreep();
     if (title().isEmpty())
-        setTitle(tr("正在加载..."));
+        setTitle(localized("正在加载..."));
 }
 
 void QWebViewController::viewWillAppear(bool animated)
@@ -335,7 +368,7 @@ void QWebViewController::setupProgressView()
     // Under the navigation bar, along the top of the page.
     m_progressView = new platform::ProgressView(platform::ProgressView::Style::Bar, view());
     m_progressView->setGeometry(0, 0, view()->width(), 2);
-    m_progressView->setProgressTintColor(QColor(255, 140, 0));
+    m_progressView->setProgressTintColor(Palette::color(PaletteRole::WarningStrong));
     m_progressView->setTrackTintColor(Qt::transparent);
     m_progressView->hide();
 }
@@ -383,13 +416,14 @@ bool QWebViewController::shouldStartLoadWithRequest(platform::WebView &, const p
     }
     // What the engine would hand to another program (mail, phone, other applications' links):
     // a page may not start those by itself.
-    if (scheme != u"http" && scheme != u"https" && scheme != u"data" && scheme != u"about" && scheme != u"blob"
-        && scheme != u"file") {
+    // Nor may it go to a local file.
+    if (scheme != u"http" && scheme != u"https" && scheme != u"data" && scheme != u"about" && scheme != u"blob") {
         qCInfo(lcWebPage).noquote() << "a page's" << scheme << "link refused";
         return false;
     }
     if (!navigation.isMainFrame)
         return true; // frames load without moving the bar
+    m_mainFrameNavigating = true;
     if (m_progressView) {
         if (m_isNeedRefreshProgress)
             m_progressView->setProgress(0);
@@ -403,14 +437,52 @@ bool QWebViewController::shouldStartLoadWithRequest(platform::WebView &, const p
 bool QWebViewController::handlePageCommand(const platform::WebNavigation &navigation)
 {
     const QString scheme = navigation.url.scheme().toLower();
-    // Commands are the maker's pages' own: a page of another site, or a frame inside a page,
-    // may not pay, open screens or close this one.
-    if (!navigation.isMainFrame || !isUrlKorvageWeb(navigation.sourceUrl.toString())) {
-        qCWarning(lcWebPage).noquote() << "page command" << scheme << "refused from"
-                                       << (navigation.sourceUrl.isEmpty() ? QStringLiteral("no page") : loggable(navigation.sourceUrl));
-        emit pageCommandHandled(scheme, false);
+    // Commands are the maker's pages' own: a page of another site, a frame inside a page or a
+    // redirect may not pay, open screens or close this one. What counts is the document that
+    // sent it: the main frame's, of the server's own origin.
+    // While the main frame goes to another address, the shown document is not what answers:
+    // a command then comes from the server's redirect, or from a page not yet shown.
+    if (!navigation.isMainFrame || navigation.type == platform::WebNavigationType::Redirect || m_mainFrameNavigating
+        || !isOwnPageOrigin(navigation.sourceUrl)) {
+        refusePageCommand(scheme, navigation.sourceUrl);
         return false;
     }
+    if (navigation.fromMainDocumentLink) {
+        carryOutPageCommand(navigation);
+        return true;
+    }
+    // A script sent it. The main document's own, unless a frame of another origin is in the
+    // page: such a frame may send its top the same link.
+    static const QString kOnlyOwnFrames = QStringLiteral(R"JS((function () {
+  function own(w) {
+    try { if (w.location.origin !== window.location.origin) return false; } catch (e) { return false; }
+    for (var i = 0; i < w.frames.length; ++i) if (!own(w.frames[i])) return false;
+    return true;
+  }
+  return own(window) ? window.location.href : '';
+})())JS");
+    QPointer<QWebViewController> self(this);
+    m_webView->evaluateJavaScriptOutOfPageReach(kOnlyOwnFrames, [self, navigation, scheme](const QString &document) {
+        if (!self)
+            return;
+        if (isOwnPageOrigin(QUrl(document)))
+            self->carryOutPageCommand(navigation);
+        else
+            self->refusePageCommand(scheme, navigation.sourceUrl);
+    });
+    return true;
+}
+
+void QWebViewController::refusePageCommand(const QString &scheme, const QUrl &source)
+{
+    qCWarning(lcWebPage).noquote() << "page command" << scheme << "refused from"
+                                   << (source.isEmpty() ? QStringLiteral("no page") : loggable(source));
+    emit pageCommandHandled(scheme, false);
+}
+
+void QWebViewController::carryOutPageCommand(const platform::WebNavigation &navigation)
+{
+    const QString scheme = navigation.url.scheme().toLower();
     qCInfo(lcWebPage).noquote() << "page command" << scheme;
     if (scheme == kOpenDetailScheme) {
         if (navigation.text.isEmpty())
@@ -423,16 +495,15 @@ bool QWebViewController::handlePageCommand(const platform::WebNavigation &naviga
         refusePayment();
     } else if (scheme == kQQChatScheme) {
         if (!platform::Application::sharedApplication().openURL(navigation.url))
-            UIAlertViewUtility::showAlert(tr("提醒"), tr("请安装手机QQ"));
+            UIAlertViewUtility::showAlert(localized("提醒"), localized("请安装手机QQ"));
     }
     emit pageCommandHandled(scheme, true);
-    return true;
 }
 
 void QWebViewController::refusePayment()
 {
     // Payments go through the shop's own flow, which this application does not have yet.
-    UIAlertViewUtility::showAlert(tr("提示"), tr("暂不支持在此页面支付"));
+    UIAlertViewUtility::showAlert(localized("提示"), localized("暂不支持在此页面支付"));
 }
 
 void QWebViewController::webViewDidStartLoad(platform::WebView &)
@@ -441,6 +512,7 @@ void QWebViewController::webViewDidStartLoad(platform::WebView &)
 
 void QWebViewController::webViewDidFinishLoad(platform::WebView &webView)
 {
+    m_mainFrameNavigating = false;
     loadingComplete();
     if (m_showingErrorDocument) {
         m_showingErrorDocument = false; // the failure keeps its title
@@ -449,18 +521,19 @@ void QWebViewController::webViewDidFinishLoad(platform::WebView &webView)
     const QString documentTitle = webView.title();
     if (!documentTitle.isEmpty())
         setTitle(documentTitle);
-    else if (title() == tr("正在加载..."))
+    else if (title() == localized("正在加载..."))
         setTitle(QString());
     emit pageLoadEnded(true);
 }
 
 void QWebViewController::didFailLoadWithError(platform::WebView &webView, int code, const QString &description)
 {
+    m_mainFrameNavigating = false;
     if (code == platform::WebView::kCancelledErrorCode)
         return;
     qCInfo(lcWebPage).noquote() << "page load failed with" << code << "at" << loggable(webView.requestedUrl());
     loadingComplete();
-    setTitle(tr("加载失败"));
+    setTitle(localized("加载失败"));
     m_showingErrorDocument = true;
     webView.loadHTMLString(errorDocument(description, m_url));
     emit pageLoadEnded(false);
@@ -502,7 +575,7 @@ void QWebViewController::closeOrRwind()
 void QWebViewController::rewindWebView()
 {
     if (!m_enableGoBack) {
-        UIAlertViewUtility::showAlert(tr("提示"), tr("当前页面不支持后退操作"));
+        UIAlertViewUtility::showAlert(localized("提示"), localized("当前页面不支持后退操作"));
         return;
     }
     if (m_webView)
@@ -535,17 +608,17 @@ QString QWebViewController::linkWithoutUserId(const QString &link)
 void QWebViewController::actionCopy()
 {
     if (!m_enableUrlCopy) {
-        UIAlertViewUtility::showAlert(tr("提示"), tr("当前页面链接禁止复制"));
+        UIAlertViewUtility::showAlert(localized("提示"), localized("当前页面链接禁止复制"));
         return;
     }
     QGuiApplication::clipboard()->setText(linkWithoutUserId(currentRequestText()));
-    ViewProgress::showMessage(view(), tr("链接已复制"));
+    ViewProgress::showMessage(view(), localized("链接已复制"));
 }
 
 void QWebViewController::actionGoToSafari()
 {
     if (!m_enableOpenInSafari) {
-        UIAlertViewUtility::showAlert(tr("提示"), tr("当前页面链接不支持在Safari中打开"));
+        UIAlertViewUtility::showAlert(localized("提示"), localized("当前页面链接不支持在Safari中打开"));
         return;
     }
     const QString current = currentRequestText();
@@ -566,7 +639,7 @@ void QWebViewController::actionGoToSafari()
 void QWebViewController::shareToPlatform(const QString &platformName)
 {
     if (!m_enableShare) {
-        UIAlertViewUtility::showAlert(tr("提示"), tr("当前页面不支持分享"));
+        UIAlertViewUtility::showAlert(localized("提示"), localized("当前页面不支持分享"));
         return;
     }
     QString link = currentRequestText();
@@ -578,7 +651,7 @@ void QWebViewController::shareToPlatform(const QString &platformName)
     }
     link = linkWithoutUserId(link);
     const QString documentTitle = m_webView ? m_webView->title() : QString();
-    const QString shareTitle = documentTitle.isEmpty() ? tr("网页链接分享") : documentTitle;
+    const QString shareTitle = documentTitle.isEmpty() ? localized("网页链接分享") : documentTitle;
     if (link.contains(QLatin1String("/store/productIntro.htm?")) && m_webView) {
         QPointer<QWebViewController> self(this);
         m_webView->evaluateJavaScript(QStringLiteral("document.getElementById('goods_common_price').innerHTML"),
@@ -586,13 +659,13 @@ void QWebViewController::shareToPlatform(const QString &platformName)
                                           if (!self)
                                               return;
                                           const QString text = price.isEmpty()
-                                                                   ? tr("精选户外好货，全网最低")
-                                                                   : tr("售价：%@。精选户外好货，全网最低").replace(QStringLiteral("%@"), price);
+                                                                   ? localized("精选户外好货，全网最低")
+                                                                   : localized("售价：%@。精选户外好货，全网最低").replace(QStringLiteral("%@"), price);
                                           self->share(platformName, link, shareTitle, text);
                                       });
         return;
     }
-    const QString text = link.contains(QLatin1String("/community/gotohuatinfo.htm?")) ? tr("开放的户外社区，驴友汇集地") : QString();
+    const QString text = link.contains(QLatin1String("/community/gotohuatinfo.htm?")) ? localized("开放的户外社区，驴友汇集地") : QString();
     share(platformName, link, shareTitle, text);
 }
 
@@ -616,7 +689,7 @@ void QWebViewController::share(const QString &platformName, const QString &link,
 
 void QWebViewController::moreOperationBtnClick()
 {
-    auto *sheet = new AlertController(tr("更多操作"), QString(), AlertController::Style::ActionSheet);
+    auto *sheet = new AlertController(localized("更多操作"), QString(), AlertController::Style::ActionSheet);
     QPointer<QWebViewController> self(this);
     auto act = [self](void (QWebViewController::*member)()) {
         return [self, member](const AlertAction &) {
@@ -625,14 +698,14 @@ void QWebViewController::moreOperationBtnClick()
         };
     };
     // The chat platforms' items show only with their clients installed, which a desktop has not.
-    sheet->addAction({tr("新浪微博"), AlertAction::Style::Default, [self](const AlertAction &) {
+    sheet->addAction({localized("新浪微博"), AlertAction::Style::Default, [self](const AlertAction &) {
                           if (self)
                               self->shareToPlatform(QStringLiteral("UMShareToSina"));
                       }});
-    sheet->addAction({tr("刷新"), AlertAction::Style::Default, act(&QWebViewController::actionRefresh)});
-    sheet->addAction({tr("复制链接"), AlertAction::Style::Default, act(&QWebViewController::actionCopy)});
-    sheet->addAction({tr("在Safari中打开"), AlertAction::Style::Default, act(&QWebViewController::actionGoToSafari)});
-    sheet->addAction({tr("取消"), AlertAction::Style::Cancel, {}});
+    sheet->addAction({localized("刷新"), AlertAction::Style::Default, act(&QWebViewController::actionRefresh)});
+    sheet->addAction({localized("复制链接"), AlertAction::Style::Default, act(&QWebViewController::actionCopy)});
+    sheet->addAction({localized("在Safari中打开"), AlertAction::Style::Default, act(&QWebViewController::actionGoToSafari)});
+    sheet->addAction({localized("取消"), AlertAction::Style::Cancel, {}});
     presentViewController(sheet, true);
 }
 

@@ -12,7 +12,8 @@
 
 // The in-app web page screen. It tells the maker's own pages who the user is (the enciphered
 // user id), asks for a login where a page needs a user, takes the links with the
-// application's own schemes as commands from the maker's pages (and from no other page), gives
+// application's own schemes as commands from the maker's pages (tapped in the main document
+// of the server's own origin, and from no other page or frame), gives
 // the page a menu (share, reload, copy, open in the browser) and shows a creeping progress bar
 // while a page loads.
 class QWebViewController : public KorvaViewController, public platform::WebViewDelegate
@@ -33,6 +34,11 @@ public:
     // address, without a leading "www.".
     static bool isUrlKorvageWeb(const QString &address);
     static QString makerWebHost();
+    // The origin whose pages may send commands: the environment's web server itself (its host,
+    // with or without "www.", and port) over https, or over http on a loopback address.
+    static bool isOwnPageOrigin(const QUrl &url);
+    // Only web pages open here: http and https, never a local file.
+    static bool isWebPageUrl(const QUrl &url);
     // Adds "newVersionFlag=1" and the user id (E, or 0 while nobody is logged in) to own pages.
     static QString generatedWebPageRquestUrlFromOriginal(const QString &address);
     // E: the logged-in user's id, enciphered with the general key and percent-escaped.
@@ -107,7 +113,10 @@ private:
     void startCreep();
     void handleLoginOfUser();
     bool handlePageCommand(const platform::WebNavigation &navigation);
+    void carryOutPageCommand(const platform::WebNavigation &navigation);
+    void refusePageCommand(const QString &scheme, const QUrl &source);
     void refusePayment();
+    void refuseAddress(const QUrl &url);
     void share(const QString &platformName, const QString &link, const QString &title, const QString &text);
     QString currentRequestText() const;
 
@@ -126,4 +135,5 @@ private:
     QPointer<platform::ProgressView> m_progressView;
     quint64 m_creep = 0;
     bool m_showingErrorDocument = false;
+    bool m_mainFrameNavigating = false; // a main-frame load asked for and not yet ended
 };

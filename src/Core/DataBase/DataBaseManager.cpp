@@ -10,6 +10,7 @@
 #include <QMutex>
 
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcDataBase, "pendari.database")
 
@@ -64,6 +65,8 @@ struct DataBaseState
     QMutex cacheMutex;
     QHash<QString, QHash<QString, CachedObject>> cache; // entity → object id → model object
     platform::ObserverToken memoryObserver = 0;
+    // A store that cannot open is told once, not at every manager made while it stays shut.
+    bool toldUnavailable[2] = {false, false};
 
     DataBaseState()
     {
@@ -122,6 +125,8 @@ StorePtr DataBaseManager::persistentStoreCoordinatorWithType(qint32 type)
     StorePtr &remembered = s.stores[slot(type)];
     if (folder.isEmpty()) {
         remembered.reset();
+        if (!std::exchange(s.toldUnavailable[slot(type)], true))
+            qCWarning(lcDataBase).noquote() << storeFileNameWithType(type) << "has no folder yet; its data cannot be read or saved";
         return nullptr;
     }
     if (remembered)
@@ -130,10 +135,13 @@ StorePtr DataBaseManager::persistentStoreCoordinatorWithType(qint32 type)
     QString error;
     StorePtr store = platform::Store::open(path, managedObjectModelWithType(type), &error);
     if (!store) {
-        qCCritical(lcDataBase).noquote() << QStringLiteral("Unresolved error %1, %2").arg(error, path);
+        if (!std::exchange(s.toldUnavailable[slot(type)], true))
+            qCCritical(lcDataBase).noquote() << QStringLiteral("Unresolved error %1, %2").arg(error, path)
+                                             << "- its data cannot be read or saved until it opens";
         return nullptr;
     }
     qCInfo(lcDataBase).noquote() << QStringLiteral("******%1").arg(path);
+    s.toldUnavailable[slot(type)] = false;
     remembered = store;
     return store;
 }
@@ -159,11 +167,12 @@ std::shared_ptr<DataBaseManager> DataBaseManager::managerWithContext(const Store
 
 bool DataBaseManager::init()
 {
-    if (!context()) {
-        qCWarning(lcDataBase).noquote() << QStringLiteral("%1 context is nil, SO retunr nil").arg(QLatin1String(Q_FUNC_INFO));
-        return false;
-    }
-    return true;
+    if (context())
+        return true;
+    const bool userStore = persistentStoreType() == UserStore;
+    m_context = platform::StoreContext::unavailable(userStore ? QStringLiteral("the user's store is not open")
+                                                              : QStringLiteral("the shared store is not open"));
+    return false;
 }
 
 StoreContextPtr DataBaseManager::context()
@@ -188,13 +197,15 @@ std::unique_lock<std::recursive_mutex> DataBaseManager::lockStore() const
 std::optional<FetchRequest> DataBaseManager::fetchRequestWithEntityName(const QString &entityName)
 {
     const StoreContextPtr c = context();
-    if (!c || !c->store()->entity(entityName))
+    if (!c || !c->isAvailable() || !c->store()->entity(entityName))
         return std::nullopt;
     return FetchRequest(entityName);
 }
 
 std::optional<qint64> DataBaseManager::countOrPage(const FetchRequest &request)
 {
+    if (!isStoreAvailable())
+        return std::nullopt;
     QString error;
     if (auto count = m_context->countForFetchRequest(request, &error))
         return count;
@@ -247,6 +258,8 @@ QList<ManagedObjectPtr> DataBaseManager::resultWithFetchRequest(FetchRequest req
         return {};
     request.setFetchOffset(offset);
     request.setFetchLimit(pageLength);
+    if (!isStoreAvailable())
+        return {};
     QString error;
     auto page = m_context->executeFetchRequest(request, &error);
     if (!page) {
@@ -271,8 +284,8 @@ ManagedObjectPtr DataBaseManager::filtOutOnlyEntityInResultList(const QList<Mana
 
 bool DataBaseManager::save()
 {
-    if (!context())
-        return false;
+    if (!context() || !isStoreAvailable())
+        return false; // a store that cannot open was told once, when it failed
     QString error;
     if (m_context->save(&error))
         return true;

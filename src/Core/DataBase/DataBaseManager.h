@@ -31,13 +31,15 @@ class DataBaseManager
 public:
     enum StoreType : qint32 { UserStore = 0, SharedStore = 1 };
 
-    // A new manager of the receiving class; null when its store cannot be opened.
+    // A new manager of the receiving class, never null. When its store cannot be opened the
+    // failure is logged once and the manager holds nothing: its fetches find nothing and its
+    // saves fail, so a screen shows its empty state instead of crashing. The next manager
+    // tries to open the store again.
     template <class T = DataBaseManager>
     static std::shared_ptr<T> manager()
     {
         auto created = std::make_shared<T>();
-        if (!created->init())
-            return nullptr;
+        created->init();
         return created;
     }
     static std::shared_ptr<DataBaseManager> managerWithContext(const platform::StoreContextPtr &context);
@@ -54,7 +56,9 @@ public:
     DataBaseManager() = default;
     virtual ~DataBaseManager() = default;
 
+    // False, with a context that fails every call, when the store cannot be opened.
     bool init();
+    bool isStoreAvailable() const { return m_context && m_context->isAvailable(); }
     void initWithContext(const platform::StoreContextPtr &context) { m_context = context; }
 
     virtual qint32 persistentStoreType() const { return SharedStore; }

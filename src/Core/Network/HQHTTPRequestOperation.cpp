@@ -210,7 +210,7 @@ void HQHTTPRequestOperation::finish(bool success)
         if (m_success)
             m_success(*this, responseObject());
     } else {
-        if (!m_cancelled)
+        if (!m_cancelled && m_logsFailure)
             qCInfo(lcNetwork).noquote() << m_method << loggablePath(m_request.url()) << "failed:" << m_errorString;
         if (m_failure)
             m_failure(*this, m_errorString);

@@ -52,6 +52,8 @@ public:
     void setResponseSerializer(const HttpResponseSerializer &serializer) { m_serializer = serializer; }
     // Longest wait for data; 0 waits for ever. Timed by the run loop's clock.
     void setTimeoutInterval(double seconds) { m_timeout = seconds; }
+    // Off for callers that report failures themselves (once per outage, not per request).
+    void setLogsFailure(bool logs) { m_logsFailure = logs; }
 
     void setCompletionBlock(Success success, Failure failure);
     void setDownloadProgressBlock(Progress progress) { m_downloadProgress = std::move(progress); }
@@ -96,6 +98,7 @@ private:
     QMap<QString, QString> m_customerHeaderField;
     HttpResponseSerializer m_serializer;
     double m_timeout = 0;
+    bool m_logsFailure = true;
     quint64 m_timeoutPerform = 0;
 
     Success m_success;

@@ -1,5 +1,6 @@
 #include "Core/Network/ServerEnvironment.h"
 
+#include "Core/Setting/ServiceConfiguration.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
 
@@ -41,13 +42,33 @@ const QStringList &fieldKeys()
 
 QString text(const QString &key) { return UserDefaults::standardUserDefaults().stringForKey(key); }
 
+// A preset with the values the deployment's services.json gives for it.
+QVariantMap withConfiguredValues(QVariantMap values, const QString &preset)
+{
+    static const QList<QPair<QString, QString>> fields{
+        {QStringLiteral("baseUrl"), kBaseUrlSetting},
+        {QStringLiteral("uploadBaseUrl"), kUploadBaseUrlSetting},
+        {QStringLiteral("downloadBaseUrl"), kDownloadBaseUrlSetting},
+        {QStringLiteral("webBaseUrl"), kWebBaseUrlSetting},
+        {QStringLiteral("socketServer"), kSocketServerSetting},
+        {QStringLiteral("socketPort"), kSocketPortSetting},
+    };
+    for (const auto &[field, key] : fields) {
+        const QString value = ServiceConfiguration::value(QStringLiteral("environments.%1.%2").arg(preset, field));
+        if (!value.isEmpty())
+            values.insert(key, value);
+    }
+    return values;
+}
+
 } // namespace
 
 QVariantMap ServerEnvironment::productionSetting()
 {
-    return preset(QStringLiteral("https://api.pendari.app/"), QStringLiteral("https://file.pendari.app/f/"),
-                  QStringLiteral("https://file.pendari.app/f/dn1"), QStringLiteral("https://www.pendari.app/"),
-                  QStringLiteral("im.pendari.app"));
+    return withConfiguredValues(preset(QStringLiteral("https://api.pendari.app/"), QStringLiteral("https://file.pendari.app/f/"),
+                                       QStringLiteral("https://file.pendari.app/f/dn1"),
+                                       QStringLiteral("https://www.pendari.app/"), QStringLiteral("im.pendari.app")),
+                                QStringLiteral("production"));
 }
 
 QVariantMap ServerEnvironment::testSetting()
@@ -57,7 +78,7 @@ QVariantMap ServerEnvironment::testSetting()
                                 QStringLiteral("https://test.pendari.app:16401/FileSvr/f/dn1"),
                                 QStringLiteral("https://test.pendari.app:7202/web/"), QStringLiteral("test.pendari.app"));
     values.insert(kEnvironmentSetting, int(Test));
-    return values;
+    return withConfiguredValues(values, QStringLiteral("test"));
 }
 
 QVariantMap ServerEnvironment::simulationSetting()
@@ -65,7 +86,7 @@ QVariantMap ServerEnvironment::simulationSetting()
     QVariantMap values = productionSetting();
     values.insert(kEnvironmentSetting, int(Simulation));
     values.insert(kWebBaseUrlSetting, QStringLiteral("https://sim.pendari.app/web/"));
-    return values;
+    return withConfiguredValues(values, QStringLiteral("simulation"));
 }
 
 void ServerEnvironment::registerDefaultNetworkSetting()

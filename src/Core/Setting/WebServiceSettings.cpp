@@ -1,6 +1,7 @@
 #include "Core/Setting/WebServiceSettings.h"
 
 #include "Base/Helpers/Helper.h"
+#include "Core/Setting/ServiceConfiguration.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 namespace {
@@ -18,6 +19,13 @@ QString stored(const char *key, const QString &fallback)
     return value.isEmpty() ? fallback : value;
 }
 
+// The user defaults first (the console, tests), then the deployment's services.json.
+QString configured(const char *key, const QString &configurationName, const QString &fallback)
+{
+    const QString fromFile = ServiceConfiguration::value(configurationName);
+    return stored(key, fromFile.isEmpty() ? fallback : fromFile);
+}
+
 void store(const char *key, const QString &value)
 {
     platform::UserDefaults::standardUserDefaults().setObject(value.isEmpty() ? QVariant() : QVariant(value),
@@ -28,7 +36,8 @@ void store(const char *key, const QString &value)
 
 QString WebServiceSettings::webGeocoderBaseUrl()
 {
-    return withSlash(stored(kWebGeocoderBaseUrlKey, QStringLiteral("https://api.map.baidu.com/")));
+    return withSlash(configured(kWebGeocoderBaseUrlKey, QStringLiteral("geocoder.baseUrl"),
+                                QStringLiteral("https://api.map.baidu.com/")));
 }
 
 void WebServiceSettings::setWebGeocoderBaseUrl(const QString &url)
@@ -38,7 +47,10 @@ void WebServiceSettings::setWebGeocoderBaseUrl(const QString &url)
 
 QString WebServiceSettings::webGeocoderAccessKey()
 {
-    return stored(kWebGeocoderAccessKeyKey, QString());
+    const QString key = configured(kWebGeocoderAccessKeyKey, QString::fromLatin1(kGeocoderKeyName), QString());
+    if (key.isEmpty())
+        ServiceConfiguration::reportMissingKey(QString::fromLatin1(kGeocoderKeyName));
+    return key;
 }
 
 void WebServiceSettings::setWebGeocoderAccessKey(const QString &key)
@@ -48,7 +60,8 @@ void WebServiceSettings::setWebGeocoderAccessKey(const QString &key)
 
 QString WebServiceSettings::mapSearchBaseUrl()
 {
-    return withSlash(stored(kMapSearchBaseUrlKey, QStringLiteral("https://restapi.amap.com/")));
+    return withSlash(configured(kMapSearchBaseUrlKey, QStringLiteral("mapSearch.baseUrl"),
+                                QStringLiteral("https://restapi.amap.com/")));
 }
 
 void WebServiceSettings::setMapSearchBaseUrl(const QString &url)
@@ -58,6 +71,9 @@ void WebServiceSettings::setMapSearchBaseUrl(const QString &url)
 
 QString WebServiceSettings::mapSearchKey()
 {
+    const QString fromFile = ServiceConfiguration::value(QStringLiteral("mapSearch.key"));
+    if (!fromFile.isEmpty())
+        return fromFile;
     const auto record = Helper::shareInfoForOpenPlatform(kMapSearchPlatformIndex);
     return record ? record->value(QStringLiteral("appkey")).toString() : QString();
 }

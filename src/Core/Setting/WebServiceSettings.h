@@ -3,11 +3,16 @@
 #include <QString>
 
 // Where the outside map services are reached and with which keys. Base URLs and the web
-// geocoder's access key are user defaults, so a deployment or a test can point them elsewhere;
-// the map-search key is the "appkey" of the map-search record of the open-platform table.
+// geocoder's access key are user defaults, so a test or the console can point them elsewhere,
+// else the deployment's services.json (ServiceConfiguration), else the built-in addresses; the
+// map-search key is the file's, else the "appkey" of the map-search record of the
+// open-platform table. A missing geocoder key is logged once.
 class WebServiceSettings
 {
 public:
+    static constexpr const char *kGeocoderKeyName = "geocoder.key";
+    static constexpr const char *kPlaceSuggestionKeyName = "placeSuggestion.key";
+
     static constexpr const char *kWebGeocoderBaseUrlKey = "kWebGeocoderBaseUrlSetting";
     static constexpr const char *kWebGeocoderAccessKeyKey = "kWebGeocoderAccessKeySetting";
     static constexpr const char *kMapSearchBaseUrlKey = "kMapSearchBaseUrlSetting";

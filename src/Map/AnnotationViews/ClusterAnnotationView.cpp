@@ -1,11 +1,12 @@
 #include "Map/AnnotationViews/ClusterAnnotationView.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 
 #include <QLabel>
 
 namespace {
-const QColor kUniqueGreen = QColor::fromRgbF(0.497f, 0.649f, 0.0f);
+const QColor kUniqueGreen = Palette::color(PaletteRole::ClusterUnique);
 }
 
 ClusterAnnotationView::ClusterAnnotationView(const platform::AnnotationPtr &annotation,

@@ -2,8 +2,10 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Map/AnnotationViews/LocationAnnotation.h"
-#include "Map/ToolItems/MapItemImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Map/AnnotationViews/AnnotationDrawings.h"
 
 #include <QPainter>
 
@@ -14,6 +16,7 @@ constexpr double kFontSize = 12;
 LocationView::LocationView(const platform::AnnotationPtr &annotation, const QString &reuseIdentifier, QWidget *parent)
     : platform::AnnotationView(annotation, reuseIdentifier, parent)
 {
+    AnnotationDrawings::ensureRegistered();
     setAttribute(Qt::WA_TranslucentBackground);
     resize(int(kSide), int(kSide));
     watch();
@@ -69,15 +72,15 @@ void LocationView::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPointF c = QRectF(rect()).center();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 153));
+    p.setBrush(Palette::color(PaletteRole::FrostMedium));
     p.drawEllipse(c, 8, 8);
 
     const QRectF bubble = bubbleRect();
     const double a = bubble.width() / 2;
     p.drawImage(QRectF(bubble.left(), bubble.top(), a, bubble.height()),
-                MapItemImages::imageNamed(QStringLiteral("point_title_left")));
+                Icons::image(IconId::PointTitleLeft, QSize(50, 46), PaletteRole::BrandDeep));
     p.drawImage(QRectF(c.x(), bubble.top(), a, bubble.height()),
-                MapItemImages::imageNamed(QStringLiteral("point_title_right")));
+                Icons::image(IconId::PointTitleRight, QSize(50, 46), PaletteRole::BrandDeep));
 
     p.setFont(TextSizing::systemFontOfSize(kFontSize));
     p.setPen(Qt::white);

@@ -1,6 +1,7 @@
 #include "Map/AnnotationViews/MarkPointAnnotationView.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Map/ToolItems/MapItemButton.h"
 
 #include <QLabel>
@@ -53,7 +54,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF card(0, 0, width(), height() - 5);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 160));
+        p.setBrush(Palette::color(PaletteRole::ShadeMedium));
         p.drawRoundedRect(card, 5, 5);
         const double cx = width() / 2.0;
         p.drawPolygon(QPolygonF{QPointF(cx - 5, card.bottom()), QPointF(cx + 5, card.bottom()), QPointF(cx, height())});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
 #include "Map/AnnotationViews/MarkPointAnnotationView.h"
 
 #include <QColor>
@@ -29,7 +30,7 @@ public:
     void reset() override;
     void layoutSubviews() override;
 
-    static inline const QColor kBadgeColor = QColor::fromRgbF(0.151f, 0.569f, 0.437f);
+    static inline const QColor kBadgeColor = Palette::color(PaletteRole::ClusterBadge);
 
 private:
     void placeBadge();

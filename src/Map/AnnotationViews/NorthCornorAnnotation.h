@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Map/Annotation.h"
 
 #include <QColor>
@@ -32,6 +33,6 @@ private:
     double m_angle = 0;
     double m_radius = 50;
     bool m_clockWise = true;
-    QColor m_fillColor = QColor(255, 0, 0, 80);
+    QColor m_fillColor = Palette::color(PaletteRole::NorthCornerFill);
     QColor m_borderColor = Qt::red;
 };

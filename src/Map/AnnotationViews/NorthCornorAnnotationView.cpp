@@ -3,7 +3,8 @@
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Images/ImageCategory.h"
 #include "Map/AnnotationViews/NorthCornorAnnotation.h"
-#include "Map/ToolItems/MapItemImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Map/AnnotationViews/AnnotationDrawings.h"
 
 #include <QPainter>
 
@@ -14,6 +15,7 @@ NorthCornorAnnotationView::NorthCornorAnnotationView(const platform::AnnotationP
                                                      const QString &reuseIdentifier, QWidget *parent)
     : platform::AnnotationView(annotation, reuseIdentifier, parent)
 {
+    AnnotationDrawings::ensureRegistered();
     setAttribute(Qt::WA_TranslucentBackground);
     resize(int(kWidth), int(kHeight));
     watch();
@@ -86,7 +88,7 @@ void NorthCornorAnnotationView::paintEvent(QPaintEvent *)
     p.drawPath(sectorPath());
 
     const QRectF box = labelBoxRect();
-    ResizableImage background{MapItemImages::imageNamed(QStringLiteral("anno_rect")), QMarginsF(3, 3, 3, 3),
+    ResizableImage background{Icons::image(IconId::AnnotationFrame, 12), QMarginsF(3, 3, 3, 3),
                               ResizableImage::Stretch};
     background.draw(p, box);
     p.setFont(TextSizing::systemFontOfSize(12));

@@ -7,7 +7,8 @@
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
-#include "Map/ToolItems/MapItemImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Map/AnnotationViews/AnnotationDrawings.h"
 #include "Map/View/KRMapView.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -37,10 +38,10 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        ResizableImage background{MapItemImages::imageNamed(QStringLiteral("anno_rect")), QMarginsF(3, 3, 3, 3),
+        ResizableImage background{Icons::image(IconId::AnnotationFrame, 12), QMarginsF(3, 3, 3, 3),
                                   ResizableImage::Stretch};
         background.draw(p, rect());
-        const QImage arrow = MapItemImages::imageNamed(QStringLiteral("icon_nav__arrow_right"));
+        const QImage arrow = Icons::image(IconId::Forward, 16);
         const QSizeF size = arrow.deviceIndependentSize();
         const QRectF slot(width() - 20, 0, 20, height());
         p.drawImage(QRectF(slot.center() - QPointF(size.width() / 2, size.height() / 2), size), arrow);
@@ -64,6 +65,7 @@ PointInfoAnnotationView::PointInfoAnnotationView(const platform::AnnotationPtr &
                                                  const QString &reuseIdentifier, QWidget *parent)
     : platform::AnnotationView(annotation, reuseIdentifier, parent), m_search(std::make_unique<KRGeoCodeSearch>())
 {
+    AnnotationDrawings::ensureRegistered();
     setCanShowCallout(false);
     setAttribute(Qt::WA_TranslucentBackground);
     resize(int(kWidth + 2 * kRoom), int(kHeight));
@@ -78,10 +80,10 @@ PointInfoAnnotationView::PointInfoAnnotationView(const platform::AnnotationPtr &
     connect(m_callout, &QAbstractButton::clicked, this, &PointInfoAnnotationView::calloutViewTapped);
 
     auto *pointer = new platform::ImageView(this);
-    pointer->setImage(MapItemImages::imageNamed(QStringLiteral("anno_arrow")));
+    pointer->setImage(Icons::image(IconId::AnnotationArrow, QSize(16, 9), PaletteRole::Divider));
     m_pointer = pointer;
     auto *pin = new platform::ImageView(this);
-    pin->setImage(MapItemImages::imageNamed(QStringLiteral("point_interest.png")));
+    pin->setImage(Icons::image(IconId::InterestPin, QSize(25, 35), PaletteRole::Danger));
     m_pin = pin;
 
     m_search->setDelegate(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Map/MapStyle.h"
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
 #include "Platform/Map/Annotation.h"
 #include "Platform/Map/AnnotationView.h"
@@ -47,7 +48,7 @@ class PointInfoAnnotationView : public platform::AnnotationView, public KRGeoCod
 public:
     static constexpr double kWidth = 260;
     static constexpr double kHeight = 88;
-    static constexpr double kCalloutHeight = 44;
+    static constexpr double kCalloutHeight = MapStyle::kRowHeight;
 
     PointInfoAnnotationView(const platform::AnnotationPtr &annotation, const QString &reuseIdentifier,
                             QWidget *parent = nullptr);

@@ -1,6 +1,6 @@
 #include "Map/AnnotationViews/SelectedPointAnnotationView.h"
 
-#include "Map/ToolItems/MapItemImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/UI/ImageView.h"
 
 namespace {
@@ -18,7 +18,7 @@ SelectedPointAnnotationView::SelectedPointAnnotationView(const platform::Annotat
     // The view is the pin, placed so that the point lies 32 points below its top.
     resize(int(kPinWidth), int(kPinHeight));
     m_pin = new platform::ImageView(this);
-    m_pin->setImage(MapItemImages::imageNamed(QStringLiteral("point_interest.png")));
+    m_pin->setImage(Icons::image(IconId::InterestPin, QSizeF(kPinWidth, kPinHeight).toSize(), PaletteRole::Danger));
     m_pin->setGeometry(0, 0, int(kPinWidth), int(kPinHeight));
     setCenterOffset(QPointF(0, kPinHeight / 2 - kTipFromTop));
 }

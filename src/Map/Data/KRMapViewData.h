@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -98,6 +99,8 @@ public:
     // The group of track mark points on every map, and the tag of the common track lines.
     static constexpr qint64 kTrackMarkPointsGroup = 10;
     static constexpr qint64 kCommonTrackLineTag = 3003;
+    // The clustering tag of the common interest points: they cluster among themselves.
+    static inline const QString kCommonInterestPointTag = QStringLiteral("25");
 
     explicit KRMapViewData(QObject *parent = nullptr);
     ~KRMapViewData() override;
@@ -186,6 +189,9 @@ private:
     void postAnnotationsChange(quint32 action, const KRAnnotationList &annotations, std::optional<qint64> groupId);
     void postOverlaysChange(quint32 action, const KROverlayList &overlays);
     void watchTrackLineExpiry(const KROverlayPtr &overlay);
+    // The lines and converted marks of tracks, lines of the shownTracks left out.
+    void makeCommonTracks(const KorvaTrackInfoList &tracks, const std::optional<QDateTime> &expireDate,
+                          const QSet<QString> &shownTracks, KROverlayList &lines, KRAnnotationList &marks);
 
     KRAnnotationList m_annotations;
     KROverlayList m_overlays;

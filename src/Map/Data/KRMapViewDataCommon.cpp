@@ -53,6 +53,28 @@ void cancelExpiry(InterestPointData &point)
         point.setExpireDate(std::nullopt);
 }
 
+// Whether a shown line draws exactly as a freshly made one would.
+bool isSameTrackLine(const platform::Overlay &shownOverlay, const platform::Overlay &madeOverlay)
+{
+    const auto *shown = qobject_cast<const TrackPolyline *>(&shownOverlay);
+    const auto *made = qobject_cast<const TrackPolyline *>(&madeOverlay);
+    if (!shown || !made || shown->metaObject() != made->metaObject())
+        return false;
+    if (shown->trackIdentifier() != made->trackIdentifier() || shown->tag() != made->tag()
+        || shown->lineColor() != made->lineColor() || shown->lineStrokeWidth() != made->lineStrokeWidth()
+        || shown->reverse() != made->reverse() || shown->points() != made->points())
+        return false;
+    const auto *shownValues = qobject_cast<const ValueAddedTrackPolyLine *>(shown);
+    const auto *madeValues = qobject_cast<const ValueAddedTrackPolyLine *>(made);
+    if (!shownValues)
+        return true;
+    return shownValues->pointsValues() == madeValues->pointsValues() && shownValues->minColor() == madeValues->minColor()
+           && shownValues->midColor() == madeValues->midColor() && shownValues->maxColor() == madeValues->maxColor()
+           && shownValues->minRefValue() == madeValues->minRefValue()
+           && shownValues->midRefValue() == madeValues->midRefValue()
+           && shownValues->maxRefValue() == madeValues->maxRefValue();
+}
+
 qsizetype tracksShownOnMap()
 {
     const std::optional<KorvaTrackInfoList> tracks = TrackDataManager::manager()->tracksLoadOnMap();
@@ -105,8 +127,6 @@ void KRMapViewData::addTracksToCommonOverlays(const KorvaTrackInfoList &tracks, 
     if (tracks.isEmpty())
         return;
     KRMapViewData &shared = sharedInstance();
-    const quint32 system = shared.coordinateSystem();
-    const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
 
     // Only lines shown before this call count as duplicates: two segments of one new track
     // are both added.
@@ -118,6 +138,17 @@ void KRMapViewData::addTracksToCommonOverlays(const KorvaTrackInfoList &tracks, 
 
     KROverlayList lines;
     KRAnnotationList marks;
+    shared.makeCommonTracks(tracks, expireDate, shownTracks, lines, marks);
+    shared.addOverlays(lines);
+    shared.addAnnotations(marks, kTrackMarkPointsGroup);
+}
+
+void KRMapViewData::makeCommonTracks(const KorvaTrackInfoList &tracks, const std::optional<QDateTime> &expireDate,
+                                     const QSet<QString> &shownTracks, KROverlayList &lines, KRAnnotationList &marks)
+{
+    KRMapViewData &shared = *this;
+    const quint32 system = shared.coordinateSystem();
+    const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
     for (const KorvaTrackInfoPtr &track : tracks) {
         if (!track)
             continue;
@@ -144,8 +175,6 @@ void KRMapViewData::addTracksToCommonOverlays(const KorvaTrackInfoList &tracks, 
             lines.append(line);
         }
     }
-    shared.addOverlays(lines);
-    shared.addAnnotations(marks, kTrackMarkPointsGroup);
 }
 
 void KRMapViewData::removeTracksFromCommonOverlaysByCreateId(const QStringList &storeIds)
@@ -189,9 +218,26 @@ void KRMapViewData::reloadAllCommonOverlays()
     const KorvaTrackInfoList tracks = TrackDataManager::manager()->tracksLoadOnMap().value_or(KorvaTrackInfoList());
     shared.removeAnnotationGroup(kTrackMarkPointsGroup);
     shared.m_commonTracks.clear();
-    const KROverlayList shown = shared.m_overlays;
-    shared.removeOverlays(shown);
-    addTracksToCommonOverlays(tracks);
+    KROverlayList fresh;
+    KRAnnotationList marks;
+    shared.makeCommonTracks(tracks, std::nullopt, {}, fresh, marks);
+    // A line that comes out the same stays as it is, so no map draws it again; only the lines
+    // of tracks shown or hidden (or changed) come and go.
+    KROverlayList gone;
+    for (const KROverlayPtr &overlay : std::as_const(shared.m_overlays)) {
+        const auto same = std::find_if(fresh.begin(), fresh.end(),
+                                       [&](const KROverlayPtr &made) { return isSameTrackLine(*overlay, *made); });
+        if (same == fresh.end()) {
+            gone.append(overlay);
+            continue;
+        }
+        if (auto *kept = qobject_cast<TrackPolyline *>(overlay.get()))
+            kept->setRegion(qobject_cast<TrackPolyline *>(same->get())->region());
+        fresh.erase(same);
+    }
+    shared.removeOverlays(gone);
+    shared.addOverlays(fresh);
+    shared.addAnnotations(marks, kTrackMarkPointsGroup);
 }
 
 // ---- interest points
@@ -216,6 +262,7 @@ void KRMapViewData::addInterestPointsToCommonAnnotations(const InterestPointList
         if (!point || held.contains(point->interestPointID()))
             continue;
         const InterestPointDataPtr copy = point->copy();
+        copy->setGroupTag(kCommonInterestPointTag);
         const auto converted = KRLocationConverter::mapCoordinateFromGpsCoordinate(
             {point->latitude(), point->longitude()}, shared.coordinateSystem());
         copy->setCoordinate(converted.latitude, converted.longitude);

@@ -1,11 +1,12 @@
 #include "Map/LayerPanels/InterestContourView.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Core/Setting/UserDefaultsHelper.h"
 #include "Map/LayerPanels/LayerPanelAlerts.h"
 #include "Map/ToolItems/MapItemButton.h"
-#include "Map/ToolItems/MapItemImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 
@@ -17,8 +18,8 @@
 
 namespace {
 
-const QColor kGrey(128, 128, 128);
-const QColor kLightGrey(190, 190, 190);
+const QColor kGrey = Palette::color(PaletteRole::SecondaryTextGrey);
+const QColor kLightGrey = Palette::color(PaletteRole::DisabledText);
 const QString kHaveClickShowContour = QStringLiteral("haveClickShowContour");
 const QString kHaveClickShowRoad = QStringLiteral("haveClickShowRoad");
 
@@ -129,7 +130,9 @@ void InterestContourView::refreshIconImage()
     for (int i = 0; i < 3; ++i) {
         const bool on = layerSetting(i + 1);
         m_iconNames[i] = QString::fromLatin1(on ? kLooks[i].on : kLooks[i].off);
-        m_icons[i]->setImage(MapItemImages::imageNamed(m_iconNames[i]));
+        // Drawn at the symbol's own box, so the view does not stretch it.
+        const IconId id = Icons::idForName(m_iconNames[i]);
+        m_icons[i]->setImage(Icons::image(id, kLooks[i].iconSize.toSize(), Icons::defaultRole(id)));
         m_checks[i]->setSelected(on);
     }
 }
@@ -291,7 +294,7 @@ void InterestContourView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const double c = width() / 3.0;
-    p.setPen(QPen(QColor(211, 211, 211), 0.5));
+    p.setPen(QPen(Palette::color(PaletteRole::Separator), 0.5));
     for (int i = 1; i < 3; ++i)
         p.drawLine(QPointF(i * c, 5), QPointF(i * c, height() - 5));
 }

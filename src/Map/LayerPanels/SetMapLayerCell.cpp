@@ -1,7 +1,8 @@
 #include "Map/LayerPanels/SetMapLayerCell.h"
 
 #include "Controls/Extensions/TextSizing.h"
-#include "Map/ToolItems/MapItemImages.h"
+#include "Controls/Style/Palette.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/UI/ImageView.h"
 
 #include <QFile>
@@ -13,8 +14,8 @@
 
 namespace {
 
-const QColor kSelectedBackground(54, 166, 108);
-const QColor kGrey(128, 128, 128);
+const QColor kSelectedBackground = Palette::color(PaletteRole::Brand);
+const QColor kGrey = Palette::color(PaletteRole::SecondaryTextGrey);
 
 // The "SetMapSource" list: thumbnail names by source id, read once.
 const QJsonObject &thumbnails()
@@ -33,7 +34,8 @@ const QJsonObject &thumbnails()
 SetMapLayerCell::SetMapLayerCell(QWidget *parent) : platform::CollectionViewCell(kReuseIdentifier, parent)
 {
     m_imageView = new platform::ImageView(contentView());
-    m_imageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
+    // The map kind's glyph sits in the middle of its tile.
+    m_imageView->setContentMode(platform::ImageView::ContentMode::Center);
     m_titleLabel = new QLabel(contentView());
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setFont(TextSizing::systemFontOfSize(11));
@@ -54,7 +56,7 @@ QString SetMapLayerCell::thumbnailName(const QString &uuid, bool selected)
 void SetMapLayerCell::showImage(const QString &name)
 {
     m_imageName = name;
-    m_imageView->setImage(MapItemImages::imageNamed(name));
+    m_imageView->setImage(Icons::imageForName(name, 40, 1));
 }
 
 void SetMapLayerCell::setMapSource(const KRMapSourcePtr &source)

@@ -6,6 +6,7 @@
 #include "Controls/Collections/HorizontalPageFlowLayout.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Menus/CommonPopView.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Core/Setting/UserDefaultsHelper.h"
 #include "Map/Data/KRMapViewData.h"
@@ -18,7 +19,7 @@
 #include "Map/Terrain/ContourRegionFileInfoDataManager.h"
 #include "Map/Terrain/RoadDownloadProviderDataManager.h"
 #include "Map/ToolItems/MapItemButton.h"
-#include "Map/ToolItems/MapItemImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Map/View/KRMapView.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-const QColor kGrey(128, 128, 128);
+const QColor kGrey = Palette::color(PaletteRole::SecondaryTextGrey);
 
 // The fading shadow along the top of the panel, under the status bar.
 class TopGradient : public QWidget
@@ -46,8 +47,8 @@ protected:
     {
         QPainter p(this);
         QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, QColor(0, 0, 0, 128));
-        gradient.setColorAt(1, QColor(0, 0, 0, 0));
+        gradient.setColorAt(0, Palette::color(PaletteRole::Dimming));
+        gradient.setColorAt(1, Palette::color(PaletteRole::Clear));
         p.fillRect(rect(), gradient);
     }
 };
@@ -182,13 +183,13 @@ void SetMapLayerView::buildRows()
         data->detailAppearence->numberOfLine = 1;
         data->detailAppearence->font = TextSizing::systemFontOfSize(kDetailFontSize);
         data->on = spec.isOn;
-        data->image = MapItemImages::imageNamed(spec.isOn ? spec.on : spec.off);
+        data->image = Icons::imageForName(spec.isOn ? spec.on : spec.off, 30, 1);
         data->key = spec.isOn ? spec.on : spec.off;
         // The radar row leads nowhere, so it shows no selection.
         data->selectionStyle = row == RadarRow ? 0 : 3;
         const QString on = spec.on, off = spec.off;
         data->valueChangedBlock = [this, row, on, off](AKSwitchCellData &cell) {
-            cell.image = MapItemImages::imageNamed(cell.on ? on : off);
+            cell.image = Icons::imageForName(cell.on ? on : off, 30, 1);
             cell.key = cell.on ? on : off;
             switchChanged(row, cell.on);
         };

@@ -1,6 +1,7 @@
 #include "Map/MainMap/MainMapLocationInfoView.h"
 
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Overlays/KRPolyline.h"
@@ -23,16 +24,16 @@ MainMapLocationInfoView::MainMapLocationInfoView(QWidget *parent)
     : QWidget(parent)
 {
     m_titleLabel = new QLabel(this);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: #222222; font-size: 15px; font-weight: bold;"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Palette::css(PaletteRole::TextTitleDark)));
     m_coordinateLabel = new QLabel(this);
-    m_coordinateLabel->setStyleSheet(QStringLiteral("color: #444444; font-size: 13px;"));
+    m_coordinateLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Palette::css(PaletteRole::TextDeep)));
     m_layerLabel = new QLabel(this);
-    m_layerLabel->setStyleSheet(QStringLiteral("color: #777777; font-size: 12px;"));
+    m_layerLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(Palette::css(PaletteRole::SecondaryTextMid)));
     const char *const titles[] = {"分享", "等高线", "路网", "到这去"};
     for (int i = 0; i < 4; ++i) {
         auto *button = new QPushButton(KRLocalizedString(QString::fromUtf8(titles[i])), this);
-        button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(54, 166, 108); border: none; "
-                                             "border-radius: 4px; font-size: 13px; }"));
+        button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; "
+                                             "border-radius: 4px; font-size: 13px; }").arg(Palette::css(PaletteRole::Brand)));
         connect(button, &QPushButton::clicked, this, [this, i] {
             if (m_handler)
                 m_handler(i, m_gps);
@@ -86,7 +87,7 @@ void MainMapLocationInfoView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.setPen(QColor(220, 220, 220));
+    p.setPen(Palette::color(PaletteRole::SeparatorLight));
     p.drawLine(0, 0, width(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "Map/MainMap/MainMapMarkMenu.h"
 
+#include "Controls/Style/Palette.h"
 #include "Map/MainMap/RoundIconButton.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -23,13 +24,13 @@ MainMapMarkMenu::MainMapMarkMenu(const QStringList &titles, QWidget *host, std::
     for (int i = 0; i < titles.size(); ++i) {
         auto *button = new RoundIconButton(m_sheet);
         button->setGeometry(column * i + (column - 56) / 2, 20, 56, 56);
-        button->setDiscColor(QColor(54, 166, 108));
+        button->setDiscColor(Palette::color(PaletteRole::Brand));
         button->setImageNamed(QString::fromLatin1(kImages[i % 4]));
         connect(button, &QAbstractButton::clicked, this, [this, i] { choose(i); });
         auto *label = new QLabel(titles.at(i), m_sheet);
         label->setGeometry(column * i, 82, column, 24);
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("color: #444444; font-size: 14px;"));
+        label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(PaletteRole::TextDeep)));
         m_entries.append(button);
     }
     show();
@@ -53,7 +54,7 @@ void MainMapMarkMenu::choose(int index)
 
 void MainMapMarkMenu::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), QColor(0, 0, 0, 77));
+    QPainter(this).fillRect(rect(), Palette::color(PaletteRole::DimmingLight));
 }
 
 void MainMapMarkMenu::mouseReleaseEvent(QMouseEvent *event)

@@ -2,7 +2,8 @@
 
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Extensions/ValueFormatting.h"
-#include "Map/MainMap/MainMapImages.h"
+#include "Controls/Style/Palette.h"
+#include "Controls/Icons/Icons.h"
 #include "Map/MainMap/RecordingDataItems.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Platform/Foundation/Clock.h"
@@ -66,7 +67,7 @@ void MovingStatusView::initialSetup()
 
     m_trackRecordDetailOpen = new QPushButton(this);
     m_trackRecordDetailOpen->setGeometry((w - 60) / 2, h - 30, 60, 30);
-    m_trackRecordDetailOpen->setIcon(QIcon(QPixmap::fromImage(MainMapImages::imageNamed(QStringLiteral("icon_dragdown")))));
+    m_trackRecordDetailOpen->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::ChevronDown, 30))));
     m_trackRecordDetailOpen->setIconSize(QSize(30, 30));
     m_trackRecordDetailOpen->setFlat(true);
     m_trackRecordDetailOpen->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
@@ -101,7 +102,7 @@ void MovingStatusView::initialSetup()
     m_stopNavButton->setFont(systemFont(14));
     m_stopNavButton->setFlat(true);
     m_stopNavButton->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1;")
-                                       .arg(QColor::fromRgbF(0.251f, 0.912f, 0.525f).name()));
+                                       .arg(Palette::color(PaletteRole::MovingGreen).name()));
 
     // The navigation figures tick with the heartbeat too.
     m_navigationObservers.observeForNotification(kHeartBeatNote, nullptr,
@@ -121,7 +122,7 @@ void MovingStatusView::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 8, 8);
-    p.fillPath(shape, QColor(0, 0, 0, 128));
+    p.fillPath(shape, Palette::color(PaletteRole::Dimming));
     p.setPen(QPen(Qt::white, 1));
     p.drawLine(QPointF(70, 5), QPointF(70, 45));
     p.drawLine(QPointF(140, 5), QPointF(140, 45));

@@ -1,5 +1,6 @@
 #include "Map/MainMap/RecordingAnalysisChartView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Tracks/Model/TrackGeodesy.h"
 
@@ -44,7 +45,7 @@ void RecordingAnalysisChartView::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF plot = QRectF(rect()).adjusted(12, 12, -12, -20);
-    p.setPen(QColor(200, 200, 200));
+    p.setPen(Palette::color(PaletteRole::Divider));
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
     if (m_distance.size() < 2 || m_distance.back() <= 0)
         return;
@@ -67,10 +68,10 @@ void RecordingAnalysisChartView::paintEvent(QPaintEvent *)
     }
     profile.lineTo(plot.right(), plot.bottom());
     profile.closeSubpath();
-    p.fillPath(profile, QColor(54, 166, 108, 110));
-    p.setPen(QPen(QColor(230, 140, 40), 1.5));
+    p.fillPath(profile, Palette::color(PaletteRole::BrandChartFill));
+    p.setPen(QPen(Palette::color(PaletteRole::ChartLine), 1.5));
     p.drawPath(speed);
-    p.setPen(QColor(120, 120, 120));
+    p.setPen(Palette::color(PaletteRole::SecondaryTextMid));
     QFont font;
     font.setPixelSize(10);
     p.setFont(font);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
+
 #include <QColor>
 #include <QString>
 
@@ -26,7 +28,7 @@ public:
         ClimbDown = 11, CurrentPace = 12, AverageMovingPace = 13, Steps = 14
     };
     static constexpr int kKindCount = 15;
-    static inline const QColor kItemGreen = QColor(162, 216, 189);
+    static inline const QColor kItemGreen = Palette::color(PaletteRole::BrandPale);
 
     // Empty texts for a kind outside 0 to 14.
     static RecordingDataItem itemOfKind(int kind, TrackRecordingManager &recorder);

@@ -1,6 +1,6 @@
 #include "Map/MainMap/RoundIconButton.h"
 
-#include "Map/MainMap/MainMapImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QPainter>
 
@@ -20,7 +20,8 @@ void RoundIconButton::setDiscColor(const QColor &color)
 void RoundIconButton::setImageNamed(const QString &name)
 {
     m_imageName = name;
-    m_image = MainMapImages::imageNamed(name);
+    // The glyph lies on the button's coloured disc.
+    m_image = Icons::imageForName(name, 30, Palette::color(PaletteRole::OnBrand));
     update();
 }
 

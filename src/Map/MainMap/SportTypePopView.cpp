@@ -1,6 +1,8 @@
 #include "Map/MainMap/SportTypePopView.h"
 
-#include "Map/MainMap/MainMapImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
+#include "Map/MainMap/ViewAlpha.h"
 #include "Map/MainMap/RecordingDataItems.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
@@ -13,16 +15,15 @@
 
 namespace {
 
-QFont sportPopBoldFont(double size)
-{
-    QFont font;
-    font.setPixelSize(int(size));
-    font.setBold(true);
-    return font;
-}
+// The data kinds' glyphs, in kind order.
+constexpr IconId kKindIcons[RecordingDataItems::kKindCount] = {
+    IconId::DataDistance,     IconId::DataMovingTime,         IconId::DataAltitude,     IconId::DataCalories,
+    IconId::DataTotalTime,    IconId::DataCurrentSpeed,       IconId::DataAverageMovingSpeed,
+    IconId::DataAverageSpeed, IconId::DataMaxSpeed,           IconId::DataMaxElevation, IconId::DataClimbUp,
+    IconId::DataClimbDown,    IconId::DataCurrentPace,        IconId::DataAverageMovingPace, IconId::DataSteps};
 
-// The chooser's icon of a kind: a disc with the first character of its title, filled green
-// when selected ("…sel"), outlined when not ("…nor").
+// The chooser's icon of a kind: a disc with the kind's glyph, filled green when selected
+// ("…sel"), outlined when not ("…nor").
 QImage sportPopChooserImage(const QString &name, int kind)
 {
     constexpr int kScale = 2;
@@ -33,13 +34,15 @@ QImage sportPopChooserImage(const QString &name, int kind)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const bool selected = name.endsWith(QStringLiteral("sel"));
-    const QColor green(54, 166, 108);
+    const QColor green = Palette::color(PaletteRole::Brand);
     p.setPen(QPen(green, 2));
     p.setBrush(selected ? green : Qt::white);
     p.drawEllipse(QRectF(2, 2, kSide - 4, kSide - 4));
-    p.setPen(selected ? Qt::white : green);
-    p.setFont(sportPopBoldFont(16));
-    p.drawText(QRectF(0, 0, kSide, kSide), Qt::AlignCenter, RecordingDataItems::chooserTitle(kind).left(1));
+    if (kind >= 0 && kind < RecordingDataItems::kKindCount) {
+        constexpr double kGlyph = 24;
+        const QImage glyph = Icons::image(kKindIcons[kind], int(kGlyph), selected ? PaletteRole::OnBrand : PaletteRole::Brand);
+        p.drawImage(QRectF((kSide - kGlyph) / 2, (kSide - kGlyph) / 2, kGlyph, kGlyph), glyph);
+    }
     return image;
 }
 
@@ -76,7 +79,7 @@ void SportTypePopView::build()
     const double H = height();
     m_backView = new QWidget(this);
     m_backView->setGeometry(rect());
-    platform::setBackgroundColor(m_backView, QColor(0, 0, 0, 77));
+    platform::setBackgroundColor(m_backView, Palette::color(PaletteRole::DimmingLight));
     auto *backTap = new platform::TapGestureRecognizer(m_backView);
     backTap->setAction([this](platform::GestureRecognizer &) { backViewClick(); });
 
@@ -89,7 +92,7 @@ void SportTypePopView::build()
     title->setAlignment(Qt::AlignCenter);
     auto *line = new QWidget(m_itemsView);
     line->setGeometry(0, 40, int(W), 1);
-    platform::setBackgroundColor(line, QColor(220, 220, 220));
+    platform::setBackgroundColor(line, Palette::color(PaletteRole::SeparatorLight));
 
     const double X = W / 5;
     const double Y = (a - 40) / 3;
@@ -109,7 +112,7 @@ void SportTypePopView::build()
             QFont font;
             font.setPixelSize(10);
             label->setFont(font);
-            label->setStyleSheet(QStringLiteral("color: #999999;"));
+            label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryText)));
             auto *tap = new platform::TapGestureRecognizer(cell);
             tap->setAction([this, kind](platform::GestureRecognizer &) { itemViewClick(kind); });
             m_cells.append(cell);

@@ -2,11 +2,12 @@
 
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Menus/MenuButton.h"
-#include "Map/MainMap/MainMapImages.h"
+#include "Controls/Style/Palette.h"
+#include "Map/MainMap/ViewAlpha.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Window.h"
-#include "Sport/Views/SportImages.h"
 #include "Tracks/Types/TypeModelsManager.h"
 
 #include <QPainter>
@@ -22,10 +23,10 @@ constexpr unsigned kNormal = 0;
 QImage entryImage(const QVariantMap &entry)
 {
     const QString name = entry.value(QStringLiteral("image")).toString();
-    const QString title = KRLocalizedString(entry.value(QStringLiteral("title")).toString());
-    // Track types are drawn like sport types: a disc with the title's first character.
-    return SportImages::imageNamed(name.startsWith(QStringLiteral("sport_")) ? name : QStringLiteral("sport_") + name,
-                                   title);
+    // Track and sport types show their type icons; a bare number names a sport type.
+    bool known = false;
+    Icons::idForName(name, &known);
+    return Icons::imageForName(known ? name : QStringLiteral("sport_") + name, 100, 1);
 }
 
 } // namespace
@@ -41,7 +42,7 @@ void TrackAndSportChoiceView::initViews()
     m_backgroundView = new QLabel(this);
     m_backgroundView->setScaledContents(true);
     m_closeButton = new TouchButton(this);
-    m_closeButton->setImage(MainMapImages::imageNamed(QStringLiteral("sport-style-close")), kNormal);
+    m_closeButton->setImage(Icons::image(IconId::Close, 44, PaletteRole::Brand), kNormal);
     m_closeButton->setTouchInset({15, 15, 15, 15});
     connect(m_closeButton, &QAbstractButton::clicked, this, [this] { closeButtonClick(); });
     setChromeAlpha(0);
@@ -65,7 +66,7 @@ QImage TrackAndSportChoiceView::shadowImageFromView(QWidget *view)
                                  Qt::SmoothTransformation)
                          .scaled(shot.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter p(&blurred);
-    p.fillRect(blurred.rect(), QColor::fromRgbF(0.8f, 0.8f, 0.8f, 0.92f));
+    p.fillRect(blurred.rect(), Palette::color(PaletteRole::FrostGrey));
     return blurred;
 }
 
@@ -89,7 +90,7 @@ MenuButton *TrackAndSportChoiceView::menuButtonAtIndex(int index)
     QFont font;
     font.setPixelSize(14);
     button->setTitleFont(font);
-    button->setTitleColor(QColor(80, 80, 80), kNormal);
+    button->setTitleColor(Palette::color(PaletteRole::TextMid), kNormal);
     connect(button, &QAbstractButton::clicked, this, [this, button] { meueButtonClick(button); });
     if (index < m_items.size())
         applyEntry(button, m_items.at(index).toMap());
@@ -178,7 +179,7 @@ float TrackAndSportChoiceView::contentHeight()
 
 void TrackAndSportChoiceView::layoutMenuButtonsShow()
 {
-    const QImage close = MainMapImages::imageNamed(QStringLiteral("sport-style-close"));
+    const QImage close = Icons::image(IconId::Close, 44, PaletteRole::Brand);
     const QSizeF closeSize = close.deviceIndependentSize();
     m_closeButton->resize(closeSize.toSize());
     m_closeButton->move((m_frameRect.center() - QPointF(closeSize.width() / 2, closeSize.height() / 2)).toPoint());
@@ -208,7 +209,7 @@ void TrackAndSportChoiceView::layoutMenuButtonsHide()
         button->setGeometry(m_frameRect.toRect());
         setViewAlpha(button, 0);
     }
-    const QSizeF closeSize = MainMapImages::imageNamed(QStringLiteral("sport-style-close")).deviceIndependentSize();
+    const QSizeF closeSize = Icons::image(IconId::Close, 44, PaletteRole::Brand).deviceIndependentSize();
     m_closeButton->resize(closeSize.toSize());
     m_closeButton->move((m_frameRect.center() - QPointF(closeSize.width() / 2, closeSize.height() / 2)).toPoint());
 }

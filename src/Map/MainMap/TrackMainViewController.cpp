@@ -4,13 +4,14 @@
 #include "Controls/Navigation/TransitionAssistObject.h"
 #include "Controls/Overlays/GuideMainView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/HighlightBindingSwitch.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
-#include "Map/MainMap/MainMapImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Map/MainMap/MainMapNotes.h"
 #include "Map/MainMap/MainMapToggleSettings.h"
 #include "Map/MainMap/RoundIconButton.h"
@@ -70,9 +71,9 @@ HighlightBindingSwitch *toggleButton(MainMapToggleSettings *settings, const QByt
 {
     auto *button = new HighlightBindingSwitch(settings, keyPath, map);
     button->resize(35, 35);
-    button->setImage(MainMapImages::imageNamed(normal), KRButton::Normal);
-    button->setImage(MainMapImages::imageNamed(selected), KRButton::Selected);
-    button->setImage(MainMapImages::imageNamed(selected), KRButton::Selected | KRButton::Highlighted);
+    button->setImage(Icons::imageForName(normal, 35), KRButton::Normal);
+    button->setImage(Icons::imageForName(selected, 35), KRButton::Selected);
+    button->setImage(Icons::imageForName(selected, 35), KRButton::Selected | KRButton::Highlighted);
     button->imageView()->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     button->hide();
     return button;
@@ -129,7 +130,7 @@ void TrackMainViewController::viewDidLoad()
 
     QWidget *root = view();
     m_mapStatusView = new MapStatusView(QRectF(0, 0, root->width(), 44), root);
-    m_mapStatusView->messageLabel()->setStyleSheet(QStringLiteral("color: rgb(255, 240, 2);"));
+    m_mapStatusView->messageLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::RecordingYellow)));
     m_mapStatusView->updateMapScaleViewForMapView(mapView());
     m_mapStatusView->raise();
 
@@ -162,7 +163,7 @@ void TrackMainViewController::setupMapView()
 
     m_cancelFullScreenButton = new QPushButton(map);
     m_cancelFullScreenButton->setGeometry(10, 10, 40, 40);
-    m_cancelFullScreenButton->setIcon(QIcon(QPixmap::fromImage(MainMapImages::imageNamed(QStringLiteral("btn_out_full_screen_nor")))));
+    m_cancelFullScreenButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::FullScreenExit, 40))));
     m_cancelFullScreenButton->setIconSize(QSize(40, 40));
     m_cancelFullScreenButton->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     QObject::connect(m_cancelFullScreenButton, &QPushButton::clicked, this, [this] { setMapFullScreen(false, true); });
@@ -220,18 +221,18 @@ void TrackMainViewController::setupToolboxModule()
     m_toolBoxBtn = new QPushButton(root);
     m_toolBoxBtn->setObjectName(QStringLiteral("toolBoxBtn"));
     m_toolBoxBtn->setGeometry(root->width() - 50, 54, 40, 40);
-    m_toolBoxBtn->setIcon(QIcon(QPixmap::fromImage(MainMapImages::imageNamed(QStringLiteral("btn_toolbox_normal")))));
-    m_toolBoxBtn->setIconSize(QSize(40, 40));
-    m_toolBoxBtn->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    m_toolBoxBtn->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::ToolBox, 30, PaletteRole::OnBrand))));
+    m_toolBoxBtn->setIconSize(QSize(30, 30));
+    m_toolBoxBtn->setStyleSheet(QStringLiteral("border: none; border-radius: 5px; background: %1;").arg(Palette::css(PaletteRole::Dimming)));
     QObject::connect(m_toolBoxBtn, &QPushButton::clicked, this, [this] { clickToSelectTheTools(); });
 
     m_locationSearchBtn = new QPushButton(root);
     m_locationSearchBtn->setObjectName(QStringLiteral("locationSearchBtn"));
     const QRect toolbox = m_toolBoxBtn->geometry();
     m_locationSearchBtn->setGeometry(toolbox.left(), toolbox.bottom() + 1 + 10, 40, 40);
-    m_locationSearchBtn->setIcon(QIcon(QPixmap::fromImage(MainMapImages::imageNamed(QStringLiteral("TrackMainViewSearchBtn")))));
+    m_locationSearchBtn->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Search, 30))));
     m_locationSearchBtn->setIconSize(QSize(30, 30));
-    m_locationSearchBtn->setStyleSheet(QStringLiteral("border: none; border-radius: 5px; background: rgba(0, 0, 0, 128);"));
+    m_locationSearchBtn->setStyleSheet(QStringLiteral("border: none; border-radius: 5px; background: %1;").arg(Palette::css(PaletteRole::Dimming)));
     QObject::connect(m_locationSearchBtn, &QPushButton::clicked, this, [this] { locationSearchBtnClick(); });
     // A button whose screen this build does not have would do nothing when tapped.
     m_toolBoxBtn->setVisible(bool(links().showToolBox));
@@ -307,8 +308,8 @@ QWidget *TrackMainViewController::setupScreenshotforSportView(QWidget *sportView
     auto *bar = new QLabel(preview);
     bar->setGeometry(0, 0, preview->width(), 64);
     bar->setAlignment(Qt::AlignCenter);
-    bar->setStyleSheet(QStringLiteral("background: rgb(54, 166, 108);"));
-    bar->setPixmap(QPixmap::fromImage(MainMapImages::imageNamed(QStringLiteral("icon_navbar_sportMain"))));
+    bar->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::Brand)));
+    bar->setPixmap(QPixmap::fromImage(Icons::image(IconId::SportMain, 30)));
     return preview;
 }
 

@@ -296,6 +296,7 @@ private:
     void askMarkName(const QString &title, bool trimmed, bool nameRequired, const std::optional<QVariantMap> &fileInfo);
     void showStartGuide();
     void releaseLiveLine();
+    void joinFinishedChunk(const std::shared_ptr<TrackPolyline> &chunk);
 
     // screen
     QPointer<MapStatusView> m_mapStatusView;
@@ -322,6 +323,9 @@ private:
     KRAnnotationList m_recordingMarkAnnotations;
     std::optional<platform::Location> m_newMarkPointCoordinate;
     std::weak_ptr<TrackPolyline> m_refreshingSegment;
+    // The finished chunks since the last redraw joined into one line (at most a redraw
+    // batch of points), so that a long recording stays a few layers on the map.
+    std::weak_ptr<TrackPolyline> m_finishedLine;
     std::shared_ptr<KRPolyline> m_recordingPolyline;
     QPointer<TrackRecordPannelViewController> m_dataRecordPannelVc;
     TransitionAssistObject *m_transitionAssistObject = nullptr;

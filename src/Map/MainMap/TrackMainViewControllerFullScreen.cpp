@@ -4,7 +4,7 @@
 
 #include "Controls/Alerts/QXAlertView.h"
 #include "Core/Setting/SettingManager.h"
-#include "Map/MainMap/MainMapImages.h"
+#include "Map/MainMap/ViewAlpha.h"
 #include "Map/MainMap/MainMapLocationInfoView.h"
 #include "Map/MainMap/RoundIconButton.h"
 #include "Map/MainMap/TrackRecordingControlView.h"

@@ -1,6 +1,7 @@
 // Map taps on the main map: long press marks a point with a line and a bearing sector from
 // the user and opens the location panel; a tap on the user opens it for the own position; a
 // blank tap closes it, clears the mark or toggles full screen. Also distance measuring.
+#include "Controls/Style/Palette.h"
 #include "Map/MainMap/TrackMainViewController.h"
 
 #include "Base/Navigation/AppRoutes.h"
@@ -153,8 +154,8 @@ void TrackMainViewController::addLocationAnnotationForMapCoordinate(const platfo
     mapView()->addOverlay(m_distanceLines);
     m_cornerAnnotation = std::make_shared<NorthCornorAnnotation>(user);
     m_cornerAnnotation->setTitle(KRLocalizedString(QStringLiteral("夹角")));
-    m_cornerAnnotation->setBorderColor(QColor(209, 95, 246));
-    m_cornerAnnotation->setFillColor(QColor(209, 95, 246, 77));
+    m_cornerAnnotation->setBorderColor(Palette::color(PaletteRole::CornerRim));
+    m_cornerAnnotation->setFillColor(Palette::color(PaletteRole::CornerFill));
     m_cornerAnnotation->setRadius(50);
     m_cornerAnnotation->setClockWise(true);
     m_cornerAnnotation->setAngle(cornerAngle(mapView()->convertCoordinateToPointToView(user, mapView()),

@@ -11,7 +11,7 @@
 #include "Map/Data/KRPointAnnotation.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
-#include "Map/MainMap/MainMapImages.h"
+#include "Map/MainMap/ViewAlpha.h"
 #include "Controls/Images/PhotoAlbum.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Device/MediaCapture.h"
@@ -120,7 +120,7 @@ void TrackMainViewController::photoTakenForMark(const QString &temporaryJpeg)
     QFile::remove(temporaryJpeg);
     const KorvaFileInfoPtr picture = MarkPointMedia::savePicture(photo, MarkPointMedia::photoQuality());
     if (!picture) {
-        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("图片保存失败")), 3);
+        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("图片保存失败")), MessageStatus::Error);
         return;
     }
     // A photo taken here gets the current position in the album.
@@ -230,7 +230,7 @@ void TrackMainViewController::addAuidoAnnotationButtonTapped()
 void TrackMainViewController::didRecorderFinished(const QByteArray &data, const QString &filePath)
 {
     if (data.size() > kMaxVoiceMarkBytes) {
-        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("录音文件过大！")), 3);
+        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("录音文件过大！")), MessageStatus::Error);
         QFile::remove(filePath);
         return;
     }
@@ -241,7 +241,7 @@ void TrackMainViewController::didRecorderFinished(const QByteArray &data, const 
 
 void TrackMainViewController::didRecorderError(const QString &reason)
 {
-    ViewProgress::showMessageWithStatus(view(), reason, 3);
+    ViewProgress::showMessageWithStatus(view(), reason, MessageStatus::Error);
 }
 
 void TrackMainViewController::addTextAnnotationButtonTapped()
@@ -286,7 +286,7 @@ TrackPointDataPtr TrackMainViewController::addMarkPointWithText(const QString &n
 {
     // A mark belongs to a recording: with none, nothing would keep it.
     if (TrackRecordingManager::sharedManager().recrodingStatus() == TrackRecordingManager::Idle) {
-        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("当前没有正在记录的轨迹")), 4);
+        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("当前没有正在记录的轨迹")), MessageStatus::Warning);
         return nullptr;
     }
     std::optional<platform::Location> at = location;

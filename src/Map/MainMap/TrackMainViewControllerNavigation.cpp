@@ -2,6 +2,7 @@
 // the route, the track's mark points, the destination and the straight line to it, shows the
 // off-route label and the reached mark point, speaks the start and the end, and clears it all
 // when the engine stops.
+#include "Controls/Style/Palette.h"
 #include "Map/MainMap/TrackMainViewController.h"
 
 #include "Controls/Alerts/AlertUtility.h"
@@ -70,7 +71,7 @@ NavigationArrivalBanner::NavigationArrivalBanner(const QRect &frame, QWidget *pa
 {
     setGeometry(frame);
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("NavigationArrivalBanner { background: rgba(0, 0, 0, 178); border-radius: 4px; }"));
+    setStyleSheet(QStringLiteral("NavigationArrivalBanner { background: %1; border-radius: 4px; }").arg(Palette::css(PaletteRole::DimmingSport)));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     m_noteLab = new QLabel(this);
@@ -78,7 +79,7 @@ NavigationArrivalBanner::NavigationArrivalBanner(const QRect &frame, QWidget *pa
     m_noteLab->setStyleSheet(QStringLiteral("color: white; font-size: 13px;"));
     m_okButton = new QPushButton(text("确认"), this);
     m_okButton->setFixedSize(50, 30);
-    m_okButton->setStyleSheet(QStringLiteral("color: white; background: rgb(54, 166, 108); border: none;"));
+    m_okButton->setStyleSheet(QStringLiteral("color: white; background: %1; border: none;").arg(Palette::css(PaletteRole::Brand)));
     layout->addWidget(m_noteLab, 1);
     layout->addWidget(m_okButton);
     QObject::connect(m_okButton, &QPushButton::clicked, this, &QObject::deleteLater);
@@ -274,7 +275,7 @@ void TrackMainViewController::underNavigationStatusChanged(NavigationManager *, 
     if (!m_navigation->navigationWarningLab) {
         auto *label = new QLabel(text("偏离航线!"), view());
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 178); color: red; font-size: 14px;"));
+        label->setStyleSheet(QStringLiteral("background: %1; color: red; font-size: 14px;").arg(Palette::css(PaletteRole::DimmingSport)));
         label->hide();
         opacityForever_Animation(label, 0.5);
         m_navigation->navigationWarningLab = label;

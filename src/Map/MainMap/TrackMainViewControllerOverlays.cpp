@@ -1,5 +1,6 @@
 // How the main map draws its lines by tag, which views its own annotations get, and the
 // region work: kilometre posts of a loaded track, fitting loaded tracks, deleted marks.
+#include "Controls/Style/Palette.h"
 #include "Map/MainMap/TrackMainViewController.h"
 
 #include "Controls/Extensions/ColorHSB.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-const QColor kPurple(128, 0, 128);
+const QColor kPurple = Palette::color(PaletteRole::RecordedOverlay);
 const QString kDefaultNavigationColor = QStringLiteral("0xff55ba5c");
 
 QColor hexColor(const QString &text, const QColor &fallback)

@@ -1,6 +1,7 @@
 // The recording module of the main map: ties the screen to the recorder, draws the growing
 // line in chunks, the connector to the user and the marks, and keeps the bar, the strip and
 // the panel in step with the recorder's status.
+#include "Controls/Style/Palette.h"
 #include "Map/MainMap/TrackMainViewController.h"
 
 #include "Controls/Alerts/QXAlertView.h"
@@ -237,6 +238,25 @@ void TrackMainViewController::releaseLiveLine()
 {
     m_liveLine.reset();
     m_liveLineIndex = -1;
+    m_finishedLine.reset();
+}
+
+void TrackMainViewController::joinFinishedChunk(const std::shared_ptr<TrackPolyline> &chunk)
+{
+    if (!chunk || !mapView())
+        return;
+    const std::shared_ptr<TrackPolyline> finished = m_finishedLine.lock();
+    if (!finished || chunk->points().empty() || finished->points().size() + chunk->points().size() > kRedrawBatch) {
+        m_finishedLine = chunk;
+        return;
+    }
+    // The chunk begins with the finished line's last point.
+    std::vector<platform::MapPoint> points = finished->points();
+    points.insert(points.end(), chunk->points().begin() + 1, chunk->points().end());
+    auto joined = recordingLineOf(std::move(points));
+    // The joined line shows the tiles of both until its own are drawn.
+    mapView()->replaceOverlays({finished, chunk}, joined);
+    m_finishedLine = joined;
 }
 
 // ---- the line --------------------------------------------------------------------------------
@@ -279,7 +299,9 @@ void TrackMainViewController::drawLivePoint(const platform::Location &location)
     }
     ++m_liveLineIndex;
     if (m_liveLineIndex == kLiveLineCapacity) {
-        // The finished chunk stays on the map; the next one begins with its last point.
+        // The finished chunk stays on the map, joined to those before it; the next one begins
+        // with its last point.
+        joinFinishedChunk(m_refreshingSegment.lock());
         (*m_liveLine)[0] = (*m_liveLine)[kLiveLineCapacity - 1];
         (*m_liveLine)[1] = mapPoint;
         m_liveLineIndex = 1;
@@ -290,9 +312,11 @@ void TrackMainViewController::drawLivePoint(const platform::Location &location)
     if (m_liveLineIndex < 1)
         return;
     auto piece = recordingLineOf(std::vector<platform::MapPoint>(m_liveLine->begin(), m_liveLine->begin() + m_liveLineIndex + 1));
+    // The chunk made again shows its previous tiles until its own are drawn.
     if (std::shared_ptr<TrackPolyline> old = m_refreshingSegment.lock())
-        mapView()->removeOverlay(old);
-    mapView()->addOverlay(piece);
+        mapView()->replaceOverlays({old}, piece);
+    else
+        mapView()->addOverlay(piece);
     m_refreshingSegment = piece;
     if (m_recordingPolyline)
         mapView()->removeOverlay(m_recordingPolyline);
@@ -510,7 +534,7 @@ void TrackMainViewController::showBadSignalWarning()
         auto *label = new QLabel(KRLocalizedString(QString::fromUtf8(row.text)), content);
         label->setGeometry(row.frame);
         label->setWordWrap(true);
-        label->setStyleSheet(QStringLiteral("color: #555555; font-size: 14px;"));
+        label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(PaletteRole::TextSubtle)));
     }
     alert->setContentView(content);
     alert->show();

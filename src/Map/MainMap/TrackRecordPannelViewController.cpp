@@ -3,9 +3,10 @@
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Overlays/GuideMainView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationService.h"
-#include "Map/MainMap/MainMapImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Map/MainMap/MainMapNotes.h"
 #include "Map/MainMap/RecordingAnalysisChartView.h"
 #include "Map/MainMap/RoundIconButton.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-const QColor kGreen(54, 166, 108);
+const QColor kGreen = Palette::color(PaletteRole::Brand);
 
 // The green shape ending in a point at the pause button's centre.
 class PannelBackgroundView : public QWidget
@@ -74,7 +75,7 @@ QPushButton *iconButton(QWidget *parent, const QRect &frame, const QString &imag
     button->setGeometry(frame);
     button->setFlat(true);
     button->setStyleSheet(QStringLiteral("border: none; background: transparent; color: white;"));
-    button->setIcon(QIcon(QPixmap::fromImage(MainMapImages::imageNamed(image))));
+    button->setIcon(QIcon(QPixmap::fromImage(Icons::imageForName(image, 30, Palette::color(PaletteRole::OnBrand)))));
     button->setIconSize(QSize(std::min(frame.width(), 30), std::min(frame.height(), 30)));
     button->setObjectName(image);
     return button;
@@ -154,7 +155,7 @@ void TrackRecordPannelViewController::viewDidLoad()
     {
         // The round button draws only its disc and title, so the white image lies on top of it.
         auto *icon = new QLabel(m_pauseBtn);
-        icon->setPixmap(QPixmap::fromImage(MainMapImages::imageNamed(QStringLiteral("icon_pannel_stop"))));
+        icon->setPixmap(QPixmap::fromImage(Icons::image(IconId::RecordPause, 30, PaletteRole::OnBrand)));
         icon->setScaledContents(true);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         icon->setGeometry((m_pauseBtn->width() - 40) / 2, (m_pauseBtn->height() - 40) / 2, 40, 40);
@@ -216,9 +217,9 @@ void TrackRecordPannelViewController::refreshscreenLongLightAndSpeechBtnTitle()
     const QString speech = settings.isVoiceBroadcastOpen() ? QStringLiteral("sport_speech_open") : QStringLiteral("sport_speech_close");
     const QString light = settings.keepScreenWake() ? QStringLiteral("sport_screen_longlight_open")
                                                     : QStringLiteral("sport_screen_longlight_close");
-    m_speechBtn->setIcon(QIcon(QPixmap::fromImage(MainMapImages::imageNamed(speech))));
+    m_speechBtn->setIcon(QIcon(QPixmap::fromImage(Icons::imageForName(speech, 30, Palette::color(PaletteRole::OnBrand)))));
     m_speechBtn->setObjectName(speech);
-    m_screenLongLightBtn->setIcon(QIcon(QPixmap::fromImage(MainMapImages::imageNamed(light))));
+    m_screenLongLightBtn->setIcon(QIcon(QPixmap::fromImage(Icons::imageForName(light, 30, Palette::color(PaletteRole::OnBrand)))));
     m_screenLongLightBtn->setObjectName(light);
 }
 
@@ -415,7 +416,7 @@ void TrackRecordPannelViewController::addContinueAndStopButton()
     auto make = [this](const QString &title, const QString &image) {
         auto *button = new RoundIconButton(view());
         button->resize(int(m_buttonLen), int(m_buttonLen));
-        button->setDiscColor(image == QStringLiteral("sport_pannel_stop") ? QColor(204, 112, 87) : kGreen);
+        button->setDiscColor(image == QStringLiteral("sport_pannel_stop") ? Palette::color(PaletteRole::RecordStop) : kGreen);
         button->setImageNamed(image);
         button->setText(title);
         button->setTitleFont(m_font);
@@ -435,7 +436,7 @@ void TrackRecordPannelViewController::setbackGroundGrassOrNot(bool dark)
     }
     QImage shot = m_backView->grab().toImage();
     QPainter p(&shot);
-    p.fillRect(shot.rect(), QColor(20, 20, 20, 150));
+    p.fillRect(shot.rect(), Palette::color(PaletteRole::DimmingShot));
     p.end();
     m_backImgView->setPixmap(QPixmap::fromImage(shot));
 }
@@ -448,7 +449,7 @@ QLabel *TrackRecordPannelViewController::autoPause()
         font.setPixelSize(14);
         m_autoPause->setFont(font);
         m_autoPause->setAlignment(Qt::AlignCenter);
-        m_autoPause->setStyleSheet(QStringLiteral("color: white; background-color: rgba(0, 0, 0, 128); border-radius: 4px;"));
+        m_autoPause->setStyleSheet(QStringLiteral("color: white; background-color: %1; border-radius: 4px;").arg(Palette::css(PaletteRole::Dimming)));
     }
     return m_autoPause;
 }
@@ -482,7 +483,7 @@ void TrackRecordPannelViewController::showGuideView()
     auto *guide = new GuideMainView(view());
     guide->setFatherView(view());
     auto *image = new QLabel;
-    image->setPixmap(QPixmap::fromImage(MainMapImages::imageNamed(QStringLiteral("icon_help_showsportdata"))));
+    image->setPixmap(QPixmap::fromImage(Icons::image(IconId::SportCoachMark, 60)));
     image->setScaledContents(true);
     guide->addShowView(image, QRect(int((W - 60) / 2), int(H / 5), 60, 60));
     auto *label = new QLabel(KRLocalizedString(QStringLiteral("点击切换数据")));

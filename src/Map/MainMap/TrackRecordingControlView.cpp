@@ -1,5 +1,6 @@
 #include "Map/MainMap/TrackRecordingControlView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/MainMap/RoundIconButton.h"
 #include "Base/Helpers/Helper.h"
@@ -116,7 +117,7 @@ QLabel *TrackRecordingControlView::autoPauseLabelMade()
         m_autoPauseLabel->setFont(font);
         m_autoPauseLabel->setAlignment(Qt::AlignCenter);
         m_autoPauseLabel->setStyleSheet(
-            QStringLiteral("color: white; background-color: rgba(0, 0, 0, 128); border-radius: 4px;"));
+            QStringLiteral("color: white; background-color: %1; border-radius: 4px;").arg(Palette::css(PaletteRole::Dimming)));
     }
     return m_autoPauseLabel;
 }

@@ -1,9 +1,12 @@
 #include "Map/OfflineViews/MapAreaSelectionViewController.h"
 
+#include "Controls/Icons/Icons.h"
+
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Navigation/AKBarButtonItem.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/OfflineViews/OfflineTexts.h"
@@ -108,14 +111,14 @@ void MapAreaSelectionViewController::viewDidLoad()
     navigationItem()->setLeftBarButtonItem(
         AKBarButtonItem::backButtonItemWithTarget(this, [this] { areaSelectionBackButtonTapped(); }));
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
-        OfflineTexts::imageNamed(QStringLiteral("map_model_custom")), platform::BarButtonItem::Style::Plain,
+        Icons::image(IconId::MapLayers, 20, PaletteRole::Brand, 1), platform::BarButtonItem::Style::Plain,
         [this](platform::BarButtonItem *) { moreButtonTapped(); }, navigationItem()));
     setupMapView();
     setupBottomView();
     m_prompt = new PromptLabel(getPromptLabNomalText(), view());
     m_prompt->setAlignment(Qt::AlignCenter);
     m_prompt->setAutoFillBackground(true);
-    m_prompt->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 171); color: rgba(255, 255, 255, 178); font-size: 14px;"));
+    m_prompt->setStyleSheet(QStringLiteral("background: %1; color: %2; font-size: 14px;").arg(Palette::css(PaletteRole::DimmingArea), Palette::css(PaletteRole::FrostHint)));
 }
 
 void MapAreaSelectionViewController::setupMapView()
@@ -145,7 +148,7 @@ void MapAreaSelectionViewController::setupBottomView()
         button->setFlat(true);
         const QString align = alignment == Qt::AlignLeft ? QStringLiteral("left")
                               : alignment == Qt::AlignRight ? QStringLiteral("right") : QStringLiteral("center");
-        button->setStyleSheet(QStringLiteral("QPushButton { color: #31a76b; border: none; text-align: %1; font-size: 16px; }").arg(align));
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %2; border: none; text-align: %1; font-size: 16px; }").arg(align, Palette::css(PaletteRole::BrandCalendar)));
         return button;
     };
     m_undo = makeButton(QStringLiteral("撤销"), Qt::AlignLeft);
@@ -503,14 +506,14 @@ std::shared_ptr<platform::OverlayRenderer> MapAreaSelectionViewController::rende
 {
     if (m_polygon && overlay == m_polygon.get()) {
         auto renderer = std::make_shared<platform::PolygonRenderer>(m_polygon.get());
-        renderer->setFillColor(QColor(255, 0, 0, 77));
-        renderer->setStrokeColor(QColor(255, 0, 0, 77));
+        renderer->setFillColor(Palette::color(PaletteRole::DangerTranslucent));
+        renderer->setStrokeColor(Palette::color(PaletteRole::DangerTranslucent));
         renderer->setLineWidth(2);
         return renderer;
     }
     if (m_endMapLine && overlay == m_endMapLine.get()) {
         auto renderer = std::make_shared<platform::PolylineRenderer>(m_endMapLine.get());
-        renderer->setStrokeColor(QColor(255, 0, 0));
+        renderer->setStrokeColor(Palette::color(PaletteRole::DangerStroke));
         renderer->setLineWidth(3);
         renderer->setLineDashPattern({5, 5});
         return renderer;

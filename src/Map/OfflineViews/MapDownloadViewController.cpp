@@ -1,5 +1,8 @@
 #include "Map/OfflineViews/MapDownloadViewController.h"
 
+#include "Controls/Icons/Icons.h"
+
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ProgressHUD.h"
@@ -128,21 +131,21 @@ void MapDownloadViewController::buildEmptyView()
     m_emptyView = new QWidget(view());
     m_emptyView->setAutoFillBackground(true);
     QPalette palette = m_emptyView->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0.972, 0.972, 0.972));
+    palette.setColor(QPalette::Window, Palette::color(PaletteRole::PageDownload));
     m_emptyView->setPalette(palette);
     auto *layout = new QVBoxLayout(m_emptyView);
     layout->addStretch(2);
     auto *image = new QLabel(m_emptyView);
-    image->setPixmap(QPixmap::fromImage(OfflineTexts::imageNamed(QStringLiteral("map-gray"))));
+    image->setPixmap(QPixmap::fromImage(Icons::image(IconId::NoOfflineMaps, 90)));
     image->setAlignment(Qt::AlignCenter);
     layout->addWidget(image);
     auto *title = new QLabel(KRLocalizedString(QStringLiteral("尚无离线地图")), m_emptyView);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: #aaaaaa; font-size: 15px;"));
+    title->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Palette::css(PaletteRole::TertiaryText)));
     layout->addWidget(title);
     m_emptyButton = new QPushButton(KRLocalizedString(QStringLiteral("添加离线地图")), m_emptyView);
     m_emptyButton->setFlat(true);
-    m_emptyButton->setStyleSheet(QStringLiteral("color: rgb(54, 166, 108); font-size: 15px; border: none;"));
+    m_emptyButton->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; border: none;").arg(Palette::css(PaletteRole::Brand)));
     connect(m_emptyButton, &QPushButton::clicked, this, [this] { addAreaSelectionTapped(); });
     layout->addWidget(m_emptyButton, 0, Qt::AlignHCenter);
     layout->addStretch(3);

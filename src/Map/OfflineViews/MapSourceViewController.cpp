@@ -1,5 +1,6 @@
 #include "Map/OfflineViews/MapSourceViewController.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -71,9 +72,9 @@ platform::TableViewCell *MapSourceViewController::cellForRowAtIndexPath(platform
     platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kCellId);
     const KRMapSourcePtr &source = m_mapSources.at(indexPath.row);
     cell->textLabel()->setText(source->name());
-    cell->textLabel()->setStyleSheet(QStringLiteral("color: #333333;"));
+    cell->textLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Text)));
     cell->detailTextLabel()->setText(source->sourceDescription());
-    cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: #aaaaaa; font-size: 13px;"));
+    cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Palette::css(PaletteRole::TertiaryText)));
     cell->setTintColor(OfflineTexts::green());
     cell->setAccessoryType(isLocked(*source) ? platform::TableViewCell::AccessoryType::None
                                              : platform::TableViewCell::AccessoryType::DisclosureIndicator);
@@ -230,5 +231,5 @@ void MapSourceViewController::finishDeletion(const KRMapSourcePtr &source)
     if (m_deleteOverlay)
         m_deleteOverlay->hide(false);
     m_deleting = false;
-    ViewControllerProgress::showMessageWithStatus(this, KRLocalizedString(QStringLiteral("图源已删除")), 1);
+    ViewControllerProgress::showMessageWithStatus(this, KRLocalizedString(QStringLiteral("图源已删除")), MessageStatus::Success);
 }

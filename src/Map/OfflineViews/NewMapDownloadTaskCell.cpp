@@ -1,5 +1,7 @@
 #include "Map/OfflineViews/NewMapDownloadTaskCell.h"
 
+#include "Controls/Style/Palette.h"
+#include "Map/MapStyle.h"
 #include "Platform/UI/TableView.h"
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Base/Network/InternetReachability.h"
@@ -33,20 +35,20 @@ int textWidth(const QLabel *label)
 NewMapDownloadTaskCell::NewMapDownloadTaskCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, kReuseIdentifier, parent)
 {
-    m_mapNameLabel = label(15, QColor(51, 51, 51));
-    m_progressLabel = label(13, OfflineTexts::green());
-    m_notInWIFILabel = label(12, QColor(244, 175, 97));
+    m_mapNameLabel = label(MapStyle::kTextFontSize, Palette::color(PaletteRole::Text));
+    m_progressLabel = label(MapStyle::kDetailFontSize, OfflineTexts::green());
+    m_notInWIFILabel = label(MapStyle::kCaptionFontSize, Palette::color(PaletteRole::Warning));
     m_notInWIFILabel->setText(KRLocalizedString(QStringLiteral("非WIFI环境")));
-    m_hasStopLabel = label(12, QColor(244, 175, 97));
+    m_hasStopLabel = label(MapStyle::kCaptionFontSize, Palette::color(PaletteRole::Warning));
     m_hasStopLabel->setText(KRLocalizedString(QStringLiteral("已暂停")));
-    m_downLoadLevelTitleLabel = label(12, QColor(153, 153, 153));
+    m_downLoadLevelTitleLabel = label(MapStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
     m_downLoadLevelTitleLabel->setText(KRLocalizedString(QStringLiteral("下载层级:")));
-    m_downLoadLevelLabel = label(12, QColor(102, 102, 102));
-    m_failedLabel = label(12, QColor(230, 60, 60));
+    m_downLoadLevelLabel = label(MapStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryTextDark));
+    m_failedLabel = label(MapStyle::kCaptionFontSize, Palette::color(PaletteRole::DangerSoft));
     m_failedLabel->setText(KRLocalizedString(QStringLiteral("下载失败")));
-    m_mapTypeLabel = label(12, QColor(153, 153, 153));
-    m_numOfTiedrlabel = label(12, QColor(153, 153, 153));
-    m_waitingLable = label(12, QColor(230, 60, 60));
+    m_mapTypeLabel = label(MapStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
+    m_numOfTiedrlabel = label(MapStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
+    m_waitingLable = label(MapStyle::kCaptionFontSize, Palette::color(PaletteRole::DangerSoft));
     m_waitingLable->setAlignment(Qt::AlignCenter);
     m_progressView = new platform::ProgressView(platform::ProgressView::Style::Default, contentView());
     m_progressView->setProgressTintColor(OfflineTexts::green());

@@ -1,5 +1,6 @@
 #include "Map/OfflineViews/OfflineMapPreviewViewController.h"
 
+#include "Controls/Style/Palette.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Offline/MapAreaDownloadTaskProvider.h"
 #include "Map/ToolItems/MapZoomItem.h"
@@ -98,7 +99,7 @@ std::shared_ptr<platform::OverlayRenderer> OfflineMapPreviewViewController::rend
         auto renderer = std::make_shared<platform::PolygonRenderer>(m_outline.get());
         renderer->setStrokeColor(Qt::red);
         renderer->setLineWidth(2);
-        renderer->setFillColor(QColor(255, 0, 0, 77));
+        renderer->setFillColor(Palette::color(PaletteRole::DangerTranslucent));
         return renderer;
     }
     return KorvaMapViewController::rendererForOverlay(mapView, overlay);

@@ -1,5 +1,6 @@
 #include "Map/OfflineViews/OfflineMapTypeViewController.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Map/Offline/MapDownloader.h"
 #include "Map/OfflineViews/MapDownloadViewController.h"
@@ -189,15 +190,15 @@ platform::TableViewCell *OfflineMapTypeViewController::cellForRowAtIndexPath(pla
     cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     cell->setTintColor(OfflineTexts::green());
     cell->detailTextLabel()->setWordWrap(true);
-    cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: #aaaaaa; font-size: 13px;"));
+    cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Palette::css(PaletteRole::TertiaryText)));
     if (terrain) {
-        cell->textLabel()->setStyleSheet(QStringLiteral("color: rgb(54, 166, 108);"));
+        cell->textLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Brand)));
         cell->textLabel()->setText(KRLocalizedString(indexPath.section == 0 ? QStringLiteral("等高线叠加数据")
                                                                             : QStringLiteral("路网叠加数据")));
         cell->detailTextLabel()->setText(indexPath.section == 0 ? contourSummary() : roadSummary());
     } else {
         const KRMapSourcePtr &source = m_sources.at(indexPath.row);
-        cell->textLabel()->setStyleSheet(QStringLiteral("color: #333333;"));
+        cell->textLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Text)));
         cell->textLabel()->setText(source->name());
         cell->detailTextLabel()->setText(numAndSizeOfOfflineMapWithMapSource(*source));
     }

@@ -5,6 +5,7 @@
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
@@ -85,40 +86,6 @@ bool OfflineTexts::wifiOnlyForbids()
 QString OfflineTexts::sizeText(qint64 bytes)
 {
     return UnitOfFileSize::sizeStringWithSize(bytes);
-}
-
-QImage OfflineTexts::imageNamed(const QString &name)
-{
-    const int side = name == QLatin1String("map-gray") ? 90 : 20;
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double s = side / 20.0;
-    if (name == QLatin1String("nav_search")) {
-        p.setPen(QPen(Qt::white, 2 * s, Qt::SolidLine, Qt::RoundCap));
-        p.drawEllipse(QPointF(8.5 * s, 8.5 * s), 5.5 * s, 5.5 * s);
-        p.drawLine(QPointF(12.8 * s, 12.8 * s), QPointF(17.5 * s, 17.5 * s));
-        return image;
-    }
-    // A folded map: three panels, the middle one darker; grey, or green for the map mode key.
-    const QColor ink = name == QLatin1String("map_model_custom") ? green() : QColor(190, 190, 190);
-    QPainterPath fold;
-    fold.moveTo(2 * s, 4 * s);
-    fold.lineTo(7 * s, 2 * s);
-    fold.lineTo(13 * s, 4 * s);
-    fold.lineTo(18 * s, 2 * s);
-    fold.lineTo(18 * s, 16 * s);
-    fold.lineTo(13 * s, 18 * s);
-    fold.lineTo(7 * s, 16 * s);
-    fold.lineTo(2 * s, 18 * s);
-    fold.closeSubpath();
-    p.setPen(QPen(ink, 1.2 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(ink.lighter(130));
-    p.drawPath(fold);
-    p.drawLine(QPointF(7 * s, 2 * s), QPointF(7 * s, 16 * s));
-    p.drawLine(QPointF(13 * s, 4 * s), QPointF(13 * s, 18 * s));
-    return image;
 }
 
 QXAlertView *OfflineTexts::confirm(platform::ViewController *screen, const QString &message,

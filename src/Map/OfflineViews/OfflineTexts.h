@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -33,9 +35,6 @@ public:
     // A byte count as the screens show it.
     static QString sizeText(qint64 bytes);
 
-    // Drawings of these screens that no icon fits: "map-gray", "map_model_custom", "nav_search".
-    static QImage imageNamed(const QString &name);
-
     // The styled question "提示" with "取消" and "确定" over the screen's window; confirmed runs
     // only on "确定".
     static QXAlertView *confirm(platform::ViewController *screen, const QString &message,
@@ -47,5 +46,5 @@ public:
     static void sheet(platform::ViewController *screen, const QString &title, const QStringList &entries,
                       std::function<void(int index)> chosen);
 
-    static QColor green() { return QColor(54, 166, 108); }
+    static QColor green() { return Palette::color(PaletteRole::Brand); }
 };

@@ -1,8 +1,10 @@
 #include "Map/OfflineViews/TileSourceEditorViewController.h"
 
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Map/OfflineViews/OfflineTexts.h"
 #include "Map/Sources/KRMapSourceManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -22,7 +24,7 @@
 namespace {
 const int kTileSizes[] = {256, 512, 1024};
 constexpr int kRowHeight = 50;
-const QColor kAttention = QColor::fromRgbF(1, 0.276, 0.32, 1);
+const QColor kAttention = Palette::color(PaletteRole::DangerAttention);
 
 QString leadingDigits(const QString &text)
 {
@@ -82,13 +84,13 @@ void TileSourceEditorViewController::viewDidLoad()
     layout->setSpacing(0);
     const auto field = [this, layout](const QString &caption, void (TileSourceEditorViewController::*action)()) {
         auto *label = new QLabel(KRLocalizedString(caption), m_content);
-        label->setStyleSheet(QStringLiteral("color: #999999; font-size: 12px;"));
+        label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(Palette::css(PaletteRole::SecondaryText)));
         layout->addWidget(label);
         auto *button = new QPushButton(m_content);
         button->setMinimumHeight(kRowHeight - 16);
         button->setAutoFillBackground(true);
-        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: #333333; border: none;"
-                                             " border-bottom: 1px solid #dddddd; font-size: 15px; }"));
+        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: %1; border: none;"
+                                             " border-bottom: 1px solid %2; font-size: 15px; }").arg(Palette::css(PaletteRole::Text), Palette::css(PaletteRole::SeparatorLight)));
         connect(button, &QPushButton::clicked, this, action);
         layout->addWidget(button);
         return button;
@@ -254,12 +256,18 @@ void TileSourceEditorViewController::choose(const QString &title, const QStringL
     QPointer<QXAlertView> weakAlert(alert);
     QPointer<TileSourceEditorViewController> self(this);
     for (int i = 0; i < rows.size(); ++i) {
-        auto *row = new QPushButton(rows.at(i) + (i == current ? QStringLiteral("  ✓") : QString()), list);
+        auto *row = new QPushButton(rows.at(i), list);
+        if (i == current) {
+            // The current choice carries a check after its title.
+            row->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::CheckOn, 16, PaletteRole::Brand))));
+            row->setIconSize(QSize(16, 16));
+            row->setLayoutDirection(Qt::RightToLeft);
+        }
         row->setObjectName(QStringLiteral("choice%1").arg(i));
         row->setGeometry(0, i * 44, 200, 44);
         row->setFlat(true);
-        row->setStyleSheet(i == current ? QStringLiteral("color: rgb(54, 166, 108); border: none;")
-                                        : QStringLiteral("color: #555555; border: none;"));
+        row->setStyleSheet(i == current ? QStringLiteral("color: %1; border: none;").arg(Palette::css(PaletteRole::Brand))
+                                        : QStringLiteral("color: %1; border: none;").arg(Palette::css(PaletteRole::TextSubtle)));
         connect(row, &QPushButton::clicked, list, [self, weakAlert, store, i] {
             if (!self)
                 return;

@@ -2,7 +2,8 @@
 
 #include "Map/Location/KRGeoFunctions.h"
 #include "Map/Overlays/KRPolyline.h"
-#include "Map/Overlays/MapOverlayImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Map/Overlays/MapOverlayDrawings.h"
 
 #include <QLinearGradient>
 #include <QMutexLocker>
@@ -85,6 +86,11 @@ bool KRArrowPolylineRender::canDrawMapRect(const MapRect &mapRect, double zoomSc
     return platform::PolylineRenderer::canDrawMapRect(mapRect, zoomScale);
 }
 
+double KRArrowPolylineRender::reachInPoints() const
+{
+    return std::max(platform::PolylineRenderer::reachInPoints() * std::max(contentScaleFactor(), 1.0), kArrowSide / 2 + 1);
+}
+
 bool KRArrowPolylineRender::shouldReverseArrow() const
 {
     const auto *arrowLine = qobject_cast<const KRArrowPolyline *>(overlay());
@@ -138,7 +144,6 @@ void KRArrowPolylineRender::drawGradualLineForMapRect(const MapRect &mapRect, do
     // A segment just beyond the tile still reaches into it with half its width.
     const QRectF tile = rectForMapRect(mapRect).adjusted(-width, -width, width, width);
     const qsizetype k = thinningStep(zoomScale, n);
-    const float drawnScale = float(zoomScale);
 
     const double deviceScale = std::sqrt(std::abs(context.transform().determinant()));
     context.save();
@@ -165,11 +170,10 @@ void KRArrowPolylineRender::drawGradualLineForMapRect(const MapRect &mapRect, do
         }
         run.append(end);
     };
-    qsizetype j = 0;
+    qsizetype j = 0, steps = 0;
     while ((j + 1) * k < n) {
-        const float asked = m_zoomScale;
-        // A newer zoom has been asked for: a long pass gives way to it.
-        if (asked != 0 && std::abs(asked - drawnScale) > 1e-8f && n / k > 5000)
+        // The map no longer wants this tile (it moved to another zoom): a long pass gives way.
+        if ((++steps & 255) == 0 && n / k > 5000 && isTileDrawingCancelled())
             break;
         const qsizetype a = j * k, b = a + k;
         const qsizetype runOfA = a / platform::PolylineRunIndex::kRunLength;
@@ -320,7 +324,8 @@ QImage KRArrowPolylineRender::arrowImageAtRadians(double radians)
     static std::once_flag built;
     static std::vector<QImage> images;
     std::call_once(built, [] {
-        const QImage arrow = MapOverlayImages::imageNamed(QStringLiteral("track_arrow"));
+        MapOverlayDrawings::ensureRegistered();
+        const QImage arrow = Icons::image(IconId::TrackDirection, 16);
         images.reserve(kArrowImageCount);
         for (int i = 0; i < kArrowImageCount; ++i)
             images.push_back(rotatedImage(arrow, float(DegreesToRadians(i * kArrowImageStepDegrees))));

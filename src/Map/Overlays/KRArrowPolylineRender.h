@@ -60,6 +60,10 @@ public:
     // yet keep at least 2000 segments.
     static qsizetype thinningStep(double zoomScale, qsizetype pointCount);
 
+protected:
+    // The arrows reach beside the line too.
+    double reachInPoints() const override;
+
 private:
     using Colors = std::shared_ptr<const std::vector<Color>>;
     Colors colors() const;

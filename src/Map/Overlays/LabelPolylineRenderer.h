@@ -37,6 +37,8 @@ public:
     std::optional<QPointF> labelCenterAtZoomScale(double zoomScale) const;
 
     void drawMapRect(const platform::MapRect &mapRect, double zoomScale, QPainter &context) override;
+    // The label reaches far beside the line: every tile of the line's box is drawn.
+    bool drawsInMapRect(const platform::MapRect &, double) const override { return true; }
 
 private:
     struct Settings

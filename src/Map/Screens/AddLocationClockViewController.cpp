@@ -1,5 +1,7 @@
 #include "Map/Screens/AddLocationClockViewController.h"
 
+#include "Controls/Style/Palette.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -21,7 +23,7 @@ void AddLocationClockViewController::viewDidLoad()
     layout->setContentsMargins(15, 15, 15, 15);
     m_name = new QLabel(view());
     m_place = new QLabel(view());
-    m_place->setStyleSheet(QStringLiteral("color: #888888;"));
+    m_place->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TextHint)));
     layout->addWidget(m_name);
     layout->addWidget(m_place);
     layout->addStretch(1);

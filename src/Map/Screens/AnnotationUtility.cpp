@@ -1,6 +1,6 @@
 #include "Map/Screens/AnnotationUtility.h"
 
-#include "Map/Screens/MapScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Map/View/KRMapView.h"
 #include "Platform/Map/AnnotationView.h"
 
@@ -8,17 +8,17 @@ QImage AnnotationUtility::imageForNodeType(RouteAnnotation::NodeType type)
 {
     switch (type) {
     case RouteAnnotation::Start:
-        return MapScreenImages::imageNamed(QStringLiteral("map_start_img.png"));
+        return Icons::image(IconId::MapMarkStart, 34);
     case RouteAnnotation::End:
-        return MapScreenImages::imageNamed(QStringLiteral("map_end_img.png"));
+        return Icons::image(IconId::MapMarkEnd, 34);
     case RouteAnnotation::Bus:
-        return MapScreenImages::imageNamed(QStringLiteral("route_bus.png"));
+        return Icons::image(IconId::RouteBus, 24);
     case RouteAnnotation::Rail:
-        return MapScreenImages::imageNamed(QStringLiteral("route_rail.png"));
+        return Icons::image(IconId::RouteRail, 24);
     case RouteAnnotation::Waypoint:
         break;
     }
-    return MapScreenImages::imageNamed(QStringLiteral("anno_middle.png"));
+    return Icons::image(IconId::MapMarkMiddle, 30);
 }
 
 platform::AnnotationView *AnnotationUtility::getRouteAnnotationView(KRMapView *mapView,

@@ -16,7 +16,7 @@
 #include "Map/Screens/AlarmClockAnnotationView.h"
 #include "Toolbox/Alarm/AlarmClockData.h"
 #include "Map/Screens/AnnotationUtility.h"
-#include "Map/Screens/MapScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Map/Screens/RouteAnnotation.h"
 #include "Map/Sources/KRMapSourceManager.h"
 #include "Map/ToolItems/CommonTrackSettingItem.h"
@@ -72,7 +72,7 @@ std::shared_ptr<InterestPointData> interestPointOf(const platform::Annotation *a
 
 QImage image(const char *name)
 {
-    return MapScreenImages::imageNamed(QString::fromLatin1(name));
+    return Icons::imageForName(QString::fromLatin1(name), 34);
 }
 
 void place(platform::AnnotationView *view, double w, double h, double offsetY)
@@ -385,6 +385,23 @@ void KorvaMapViewController::configureClusterView(MarkPointClusterAnnotationView
         view->setTarget([self = QPointer<KorvaMapViewController>(this)](MarkPointAnnotationView *tapped) {
             if (self)
                 self->alarmPointClusterClicked(tapped);
+        });
+    } else if (cluster.groupTag() == KRMapViewData::kCommonInterestPointTag) {
+        const auto interest = interestPointOf(first.get());
+        view->setTitle(interest ? interest->name() : QString(), MarkPointAnnotationView::Normal);
+        view->setImage(image("point_interest.png"), MarkPointAnnotationView::Normal);
+        place(view, 25, 35, -14);
+        // As with marks, a tap on the cluster opens its first point.
+        view->setTarget([self = QPointer<KorvaMapViewController>(this)](MarkPointAnnotationView *tapped) {
+            const auto group = tapped ? std::dynamic_pointer_cast<platform::ClusterAnnotation>(tapped->annotation())
+                                      : nullptr;
+            const auto interest =
+                group && !group->members().empty() ? interestPointOf(group->members().front().get()) : nullptr;
+            if (!self || !interest)
+                return;
+            if (const InterestPointDataPtr stored =
+                    KDInterestedPointManager::sharedManager().getPointWithId(interest->interestPointID()))
+                AppRoutes::shared().openLocalPointDetail(self.data(), stored);
         });
     }
 }

@@ -1,5 +1,6 @@
 #include "Map/Sources/KRMapSource.h"
 
+#include "Controls/Style/Palette.h"
 #include "Map/Location/KRLocationConverter.h"
 
 #include <QBuffer>
@@ -54,21 +55,21 @@ std::optional<QColor> KRMapSource::contourNorColor() const
 {
     if (m_contourNorColor || m_isSystemMapSource)
         return m_contourNorColor;
-    return QColor::fromRgbF(0, 1, 1, 0.5);
+    return Palette::color(PaletteRole::ContourLineDefault);
 }
 
 std::optional<QColor> KRMapSource::contourHighLightColor() const
 {
     if (m_contourHighLightColor || m_isSystemMapSource)
         return m_contourHighLightColor;
-    return QColor::fromRgbF(0, 1, 1, 1);
+    return Palette::color(PaletteRole::ContourHighlight);
 }
 
 std::optional<QColor> KRMapSource::trackNetColor() const
 {
     if (m_trackNetColor || m_isSystemMapSource)
         return m_trackNetColor;
-    return QColor::fromRgbF(31 / 255.0f, 156 / 255.0f, 7 / 255.0f, 1);
+    return Palette::color(PaletteRole::RoadNetLine);
 }
 
 bool KRMapSource::isEqual(const KRMapSource *other) const

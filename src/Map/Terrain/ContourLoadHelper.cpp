@@ -1,5 +1,6 @@
 #include "Map/Terrain/ContourLoadHelper.h"
 
+#include "Controls/Style/Palette.h"
 #include "Map/Sources/KRMapSourceManager.h"
 #include "Map/Terrain/ShapefileDataManager.h"
 #include "Map/Terrain/TerrainMapHost.h"
@@ -202,7 +203,7 @@ void ContourLoadHelper::startLoad(const platform::MapRect &rect, int level)
 
 ContourLoadHelper::Colors ContourLoadHelper::colorsOfSource(const QString &uuid)
 {
-    Colors colors{QColor(0, 255, 255, 128), QColor(0, 255, 255)};
+    Colors colors{Palette::color(PaletteRole::ContourLine), Palette::color(PaletteRole::ContourHighlight)};
     if (const KRMapSourcePtr source = KRMapSourceManager::defaultManager().getMapSourceWithId(uuid)) {
         colors.normal = source->contourNorColor().value_or(colors.normal);
         colors.highlight = source->contourHighLightColor().value_or(colors.highlight);

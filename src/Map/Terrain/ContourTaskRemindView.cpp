@@ -1,5 +1,6 @@
 #include "Map/Terrain/ContourTaskRemindView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Map/Terrain/RoadNetworkDownloadManger.h"
 #include "Map/Terrain/ShapefileDataManager.h"
 #include "Map/Terrain/TifFileDownloadManager.h"
@@ -51,7 +52,7 @@ ContourTaskRemindView::ContourTaskRemindView(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0, 0, 0, 128));
+    palette.setColor(QPalette::Window, Palette::color(PaletteRole::Dimming));
     setPalette(palette);
     m_contourBack = new QWidget(this);
     m_label = whiteLabel(m_contourBack);

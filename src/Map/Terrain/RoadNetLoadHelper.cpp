@@ -1,5 +1,6 @@
 #include "Map/Terrain/RoadNetLoadHelper.h"
 
+#include "Controls/Style/Palette.h"
 #include "Map/Terrain/ShapefileDataManager.h"
 #include "Map/Terrain/TerrainMapHost.h"
 
@@ -24,7 +25,7 @@ QColor RoadNetLoadHelper::lineColor() const
 {
     const KRMapSourcePtr source = mapSource();
     const auto color = source ? source->trackNetColor() : std::nullopt;
-    return color.value_or(QColor(31, 156, 7));
+    return color.value_or(Palette::color(PaletteRole::RoadNetLine));
 }
 
 CombinedPolyLinePtr RoadNetLoadHelper::readLines(int zoom, const platform::MapRect &tileRect, quint32 coordinateSystem,

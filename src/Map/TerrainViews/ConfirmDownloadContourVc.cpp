@@ -1,7 +1,9 @@
 #include "Map/TerrainViews/ConfirmDownloadContourVc.h"
 
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Map/OfflineViews/OfflineTexts.h"
 #include "Map/Terrain/ContourConfigDataManager.h"
 #include "Map/Terrain/RoadNetworkConfigDataManager.h"
@@ -57,7 +59,7 @@ void ConfirmDownloadContourVc::viewDidLoad()
     KorvaViewController::viewDidLoad();
     view()->setAutoFillBackground(true);
     QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, QColor(235, 235, 235));
+    palette.setColor(QPalette::Window, Palette::color(PaletteRole::FillPanel));
     view()->setPalette(palette);
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
         KRLocalizedString(QStringLiteral("确定")), platform::BarButtonItem::Style::Plain,
@@ -96,7 +98,7 @@ void ConfirmDownloadContourVc::viewDidLoad()
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    OfflineTexts::imageNamed(QStringLiteral("map_model_custom")).save(&buffer, "PNG");
+    Icons::image(IconId::MapLayers, 16, PaletteRole::Brand).save(&buffer, "PNG");
     const QString image = QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"16\" height=\"16\">")
                               .arg(QString::fromLatin1(png.toBase64()));
     m_hintLabel->setText(hint.left(5).toHtmlEscaped() + image + hint.mid(5).toHtmlEscaped());

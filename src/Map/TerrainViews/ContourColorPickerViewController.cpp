@@ -1,5 +1,6 @@
 #include "Map/TerrainViews/ContourColorPickerViewController.h"
 
+#include "Controls/Style/Palette.h"
 #include "Map/Sources/KRMapSourceManager.h"
 #include "Map/TerrainViews/TerrainNotes.h"
 #include "Map/ToolItems/MapTypeSwitchItem.h"
@@ -37,12 +38,12 @@ ContourColorPickerViewController::~ContourColorPickerViewController()
 
 QColor ContourColorPickerViewController::defaultHighlightColor(const QString &uuid)
 {
-    return isSatellite(uuid) ? QColor(0, 255, 255) : QColor(47, 49, 248);
+    return isSatellite(uuid) ? Palette::color(PaletteRole::ContourHighlight) : Palette::color(PaletteRole::ContourHighlightStandard);
 }
 
 QColor ContourColorPickerViewController::defaultRoadColor(const QString &uuid)
 {
-    return isSatellite(uuid) ? QColor(249, 175, 85) : QColor(31, 156, 7);
+    return isSatellite(uuid) ? Palette::color(PaletteRole::RoadNetSatellite) : Palette::color(PaletteRole::RoadNetLine);
 }
 
 KRMapSourcePtr ContourColorPickerViewController::source() const

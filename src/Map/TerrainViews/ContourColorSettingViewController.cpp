@@ -1,5 +1,6 @@
 #include "Map/TerrainViews/ContourColorSettingViewController.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Map/OfflineViews/OfflineTexts.h"
 #include "Map/Sources/KRMapSourceManager.h"
@@ -59,7 +60,7 @@ platform::TableViewCell *ContourColorSettingViewController::cellForRowAtIndexPat
     const KRMapSourcePtr &source = m_mapSourceArr.at(indexPath.row);
     cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     cell->textLabel()->setText(displayName(*source));
-    cell->textLabel()->setStyleSheet(QStringLiteral("color: rgb(54, 166, 108);"));
+    cell->textLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Brand)));
     auto *swatch = cell->contentView()->findChild<QWidget *>(QStringLiteral("swatch%1").arg(kSwatchTag));
     const std::optional<QColor> colour = m_contourOrRoadNet == 0 ? source->contourHighLightColor() : source->trackNetColor();
     swatch->setGeometry(view()->width() - 90, 15, 60, 20);

@@ -1,5 +1,6 @@
 #include "Map/TerrainViews/TerrainCacheListViewController.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Map/OfflineViews/OfflineTexts.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -31,16 +32,16 @@ void TerrainCacheListViewController::viewDidLoad()
     m_tableView->registerClass(id, [id] { return new TerrainCacheCell(id); });
     auto *header = new QWidget;
     header->setFixedHeight(44);
-    header->setStyleSheet(QStringLiteral("background: rgb(240, 240, 240);"));
+    header->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FieldBackground)));
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(8, 6, 8, 6);
     m_searchBar = new QLineEdit(header);
     m_searchBar->setPlaceholderText(KRLocalizedString(QStringLiteral("search")));
-    m_searchBar->setStyleSheet(QStringLiteral("background: white; border-radius: 5px; selection-background-color: rgb(9, 102, 225);"));
+    m_searchBar->setStyleSheet(QStringLiteral("background: white; border-radius: 5px; selection-background-color: %1;").arg(Palette::css(PaletteRole::LinkTerrain)));
     layout->addWidget(m_searchBar, 1);
     m_cancel = new QPushButton(KRLocalizedString(QStringLiteral("取消")), header);
     m_cancel->setFlat(true);
-    m_cancel->setStyleSheet(QStringLiteral("color: rgb(9, 102, 225); border: none;"));
+    m_cancel->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(Palette::css(PaletteRole::LinkTerrain)));
     m_cancel->hide();
     layout->addWidget(m_cancel);
     m_tableView->setTableHeaderView(header);

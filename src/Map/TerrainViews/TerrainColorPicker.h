@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
+
 #include <QColor>
 #include <QImage>
 #include <QWidget>
@@ -93,7 +95,7 @@ protected:
 private:
     void drawTransparencyView();
 
-    QColor m_pickColor = QColor(47, 49, 248);
+    QColor m_pickColor = Palette::color(PaletteRole::ContourHighlightStandard);
     ContourTransparencyViewDelegate *m_delegate = nullptr;
     QWidget *m_pickView = nullptr;
 };

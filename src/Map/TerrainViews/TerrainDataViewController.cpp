@@ -1,5 +1,6 @@
 #include "Map/TerrainViews/TerrainDataViewController.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -79,8 +80,8 @@ platform::TableViewCell *TerrainDataViewController::cellForRowAtIndexPath(platfo
             cell = new platform::TableViewCell(platform::TableViewCell::Style::Subtitle, cacheCellIdentifier());
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
         cell->textLabel()->setText(KRLocalizedString(QStringLiteral("缓存数据")));
-        cell->textLabel()->setStyleSheet(QStringLiteral("color: rgb(54, 166, 108); font-size: 14px;"));
-        cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: #aaaaaa; font-size: 12px;"));
+        cell->textLabel()->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(PaletteRole::Brand)));
+        cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(Palette::css(PaletteRole::TertiaryText)));
         cell->detailTextLabel()->setText(OfflineTexts::format(QStringLiteral("%ld区块，占用空间%@"),
                                                               {cachedBlocks(), OfflineTexts::sizeText(cacheBytes())}));
         return cell;

@@ -1,5 +1,6 @@
 #include "Map/TerrainViews/TerrainPreviewViewController.h"
 
+#include "Controls/Style/Palette.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/OfflineViews/OfflineTexts.h"
 #include "Platform/Map/AnnotationView.h"
@@ -89,7 +90,7 @@ void TerrainPreviewViewController::setUpRemindView()
     m_remind = new QLabel(OfflineTexts::format(QStringLiteral("请放大地图到%d及以上层级查看"), {kLayerMinZoomLevel}), view());
     m_remind->setAlignment(Qt::AlignCenter);
     m_remind->setAutoFillBackground(true);
-    m_remind->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 128); color: white; font-size: 12px;"));
+    m_remind->setStyleSheet(QStringLiteral("background: %1; color: white; font-size: 12px;").arg(Palette::css(PaletteRole::Dimming)));
     m_remind->setGeometry(0, topInsetBelowNavigationBar(), view()->width(), 20);
     m_remind->raise();
 }
@@ -150,8 +151,8 @@ std::shared_ptr<platform::OverlayRenderer> TerrainPreviewViewController::rendere
 {
     if (m_box && overlay == m_box.get()) {
         auto renderer = std::make_shared<platform::PolygonRenderer>(m_box.get());
-        renderer->setFillColor(QColor(45, 148, 176, 77));
-        renderer->setStrokeColor(QColor(45, 148, 176, 77));
+        renderer->setFillColor(Palette::color(PaletteRole::TerrainArea));
+        renderer->setStrokeColor(Palette::color(PaletteRole::TerrainArea));
         renderer->setLineWidth(2);
         return renderer;
     }

@@ -4,6 +4,8 @@
 #include "Map/Tiles/KRMapTile.h"
 #include "Platform/Map/TileOverlay.h"
 
+#include <memory>
+
 class QNetworkAccessManager;
 namespace platform { class TileUrlCache; }
 
@@ -19,6 +21,16 @@ public:
     static inline const QString kCacheFolderName = QStringLiteral("KRMapTiles");
     static constexpr double kRequestTimeout = 60; // seconds without data before a tile fails
 
+    // Reads and decodes tile files, on workers only. Workers hold it, so it may outlive the
+    // overlay that asked; it keeps no state of its own.
+    class TileCodec
+    {
+    public:
+        virtual ~TileCodec();
+        virtual QByteArray readFile(const QString &path, QString *error) const;
+        virtual QImage decode(const QByteArray &data) const;
+    };
+
     explicit KRTileOverlay(const QString &urlTemplate, QObject *parent = nullptr);
     ~KRTileOverlay() override;
 
@@ -30,8 +42,13 @@ public:
     // The offline file when it exists; otherwise the filled template, or nothing when only
     // local tiles are wanted.
     QUrl URLForTilePath(const platform::TileOverlayPath &path) override;
-    // The result is called on the main thread.
+    // The result is called on the main thread; reading and checking the tile run on a worker.
     void loadTileAtPath(const platform::TileOverlayPath &path, LoadResult result) override;
+    // The offline file is looked for, read, decoded and scaled on the workers; a network
+    // reply is decoded there too. result runs on a worker.
+    void loadTileImageAtPath(const platform::TileOverlayPath &path, const WorkerQueue &workers,
+                             ImageResult result) override;
+    void setTileCodec(std::shared_ptr<const TileCodec> codec);
 
     // Where the offline store keeps a tile of a source: Documents/<uuid>/<z>/<x>/<y>.png.
     // Empty when the source's id cannot be a folder name.
@@ -43,8 +60,23 @@ public:
     static qint64 cachedDiskCapacity();
 
 private:
-    void deliver(const QByteArray &data, const QString &error, const QUrl &url, const LoadResult &result) const;
+    // A tile as it leaves the workers: the image at the tile size and, when asked for, its
+    // data (the file or reply unchanged when already at the size, else re-encoded).
+    struct Prepared
+    {
+        QImage image;
+        QByteArray data;
+        QString error;
+    };
+    using Delivery = std::function<void(const Prepared &tile)>;
+    void fetch(const platform::TileOverlayPath &path, const WorkerQueue &workers, bool withData,
+               Delivery done);
+    static void fetchRemote(const QUrl &url, const WorkerQueue &workers, std::shared_ptr<const TileCodec> codec,
+                            QSize tileSize, bool withData, Delivery done);
+    static Prepared prepare(const TileCodec &codec, const QByteArray &data, const QString &error, QSize tileSize,
+                            bool withData);
 
+    std::shared_ptr<const TileCodec> m_codec;
     KRMapSourcePtr m_mapType;
     bool m_onlyLoadLocalResource = false;
 };

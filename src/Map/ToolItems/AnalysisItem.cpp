@@ -1,10 +1,15 @@
 #include "Map/ToolItems/AnalysisItem.h"
 
+#include "Controls/Style/Palette.h"
+
 #include "Map/ToolItems/KRMapViewToolItem.h"
 
 AnalysisItem::AnalysisItem(QWidget *parent) : MapItemButton(parent)
 {
     resize(35, 35);
+    // The glyph stands on the map on a plate of its own.
+    setFillColor(Palette::color(PaletteRole::Frost));
+    setCornerRadius(3);
     setBackgroundImage(QStringLiteral("new_TrackAnalysis_nor"), Normal);
     setBackgroundImage(QStringLiteral("new_TrackAnalysis_sel"), Selected);
 }

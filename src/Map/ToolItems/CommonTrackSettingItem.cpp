@@ -2,6 +2,7 @@
 
 #include "Controls/Navigation/ViewControllerUtility.h"
 #include "Base/Navigation/AppRoutes.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/ToolItems/MapItemButton.h"
@@ -10,7 +11,7 @@
 #include "Tracks/Store/TrackDataManager.h"
 
 namespace {
-const QColor kLightGrey(211, 211, 211);
+const QColor kLightGrey = Palette::color(PaletteRole::Separator);
 }
 
 CommonTrackSettingItem::CommonTrackSettingItem(QWidget *parent) : KRMapViewToolItem(parent)

@@ -1,7 +1,7 @@
 #include "Map/ToolItems/MapItemButton.h"
 
-#include "Controls/Views/ControlImages.h"
-#include "Map/ToolItems/MapItemImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -85,11 +85,16 @@ void MapItemButton::paintEvent(QPaintEvent *)
     p.setClipPath(shape);
     if (m_fill.alpha() > 0)
         p.fillPath(shape, m_fill);
-    QImage image = MapItemImages::imageNamed(currentBackgroundImageName());
-    if (!image.isNull()) {
-        if (m_tint)
-            image = ControlImages::tinted(image, *m_tint);
-        p.drawImage(bounds, image);
+    const QString name = currentBackgroundImageName();
+    if (!name.isEmpty()) {
+        // On a plate of its own the glyph keeps a margin; a bare one fills the button.
+        const double side = std::min(bounds.width(), bounds.height()) * (m_fill.alpha() > 0 ? 0.7 : 1.0);
+        const int points = std::max(1, qRound(side));
+        const QImage image = m_tint ? Icons::imageForName(name, points, *m_tint) : Icons::imageForName(name, points);
+        if (!image.isNull()) {
+            const QSizeF size = image.deviceIndependentSize();
+            p.drawImage(QRectF(bounds.center() - QPointF(size.width() / 2, size.height() / 2), size), image);
+        }
     }
     if (m_borderWidth > 0) {
         p.setClipping(false);

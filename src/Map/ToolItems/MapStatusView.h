@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <QLabel>
@@ -15,7 +16,7 @@ class MapStatusView : public QWidget
 {
     Q_OBJECT
 public:
-    static inline const QColor kBackground = QColor(54, 166, 108);
+    static inline const QColor kBackground = Palette::color(PaletteRole::Brand);
 
     explicit MapStatusView(QWidget *parent = nullptr);
     MapStatusView(const QRectF &frame, QWidget *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "Map/ToolItems/MapTypeSwitchItem.h"
 
+#include "Controls/Style/Palette.h"
+
 #include "Controls/Menus/CommonPopView.h"
 #include "Controls/Navigation/ViewControllerUtility.h"
 #include "Map/OfflineViews/MapSourceViewController.h"
@@ -15,6 +17,9 @@ MapTypeSwitchItem::MapTypeSwitchItem(QWidget *parent) : KRMapViewToolItem(parent
     resize(int(kSide), int(kSide));
     m_button = new MapItemButton(this);
     m_button->setGeometry(rect());
+    // The glyph stands on the map on a plate of its own.
+    m_button->setFillColor(Palette::color(PaletteRole::Frost));
+    m_button->setCornerRadius(3);
     m_button->setBackgroundImage(QStringLiteral("map_model_custom.png"), MapItemButton::Normal);
     connect(m_button, &QAbstractButton::clicked, this, &MapTypeSwitchItem::mapTypeButtonTapped);
 }

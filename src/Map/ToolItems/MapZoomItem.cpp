@@ -1,5 +1,7 @@
 #include "Map/ToolItems/MapZoomItem.h"
 
+#include "Controls/Style/Palette.h"
+
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/ToolItems/MapItemButton.h"
 #include "Map/View/KRMapView.h"
@@ -12,11 +14,16 @@ MapZoomItem::MapZoomItem(QWidget *parent) : KRMapViewToolItem(parent)
     resize(int(kWidth), int(kHeight));
     m_zoomIn = new MapItemButton(this);
     m_zoomIn->setGeometry(0, 0, 35, 35);
+    // The glyph stands on the map on a plate of its own.
+    m_zoomIn->setFillColor(Palette::color(PaletteRole::Frost));
+    m_zoomIn->setCornerRadius(3);
     m_zoomIn->setBackgroundImage(QStringLiteral("map_add.png"), MapItemButton::Normal);
     m_zoomIn->setBackgroundImage(QStringLiteral("map_add_sel.png"), MapItemButton::Highlighted);
     connect(m_zoomIn, &QAbstractButton::clicked, this, &MapZoomItem::zoomInButtonTapped);
     m_zoomOut = new MapItemButton(this);
     m_zoomOut->setGeometry(0, 45, 35, 35);
+    m_zoomOut->setFillColor(Palette::color(PaletteRole::Frost));
+    m_zoomOut->setCornerRadius(3);
     m_zoomOut->setBackgroundImage(QStringLiteral("map_reduce.png"), MapItemButton::Normal);
     m_zoomOut->setBackgroundImage(QStringLiteral("map_reduce_sel.png"), MapItemButton::Highlighted);
     connect(m_zoomOut, &QAbstractButton::clicked, this, &MapZoomItem::zoomOutButtonTapped);

@@ -1,6 +1,7 @@
 #include "Map/ToolItems/MarkPointToggleItem.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Screens/QXMapView.h"
 #include "Map/ToolItems/MapItemButton.h"
@@ -26,7 +27,7 @@ MarkPointToggleItem::MarkPointToggleItem(QWidget *parent) : KRMapViewToolItem(pa
     m_button->setGeometry(rect());
     m_button->setFillColor(Qt::white);
     m_button->setCornerRadius(3);
-    m_button->setBorder(0.5, QColor(211, 211, 211));
+    m_button->setBorder(0.5, Palette::color(PaletteRole::Separator));
     m_button->setBackgroundImage(QStringLiteral("mark_point_display_0"), MapItemButton::Normal);
     connect(m_button, &QAbstractButton::clicked, this, &MarkPointToggleItem::hideOrShowTheAnnotations);
     // Nothing to toggle until a mark point shows up.

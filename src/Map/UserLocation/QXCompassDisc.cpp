@@ -1,7 +1,7 @@
 #include "Map/UserLocation/QXCompassDisc.h"
 
-#include "Map/UserLocation/UserLocationImages.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Map/UserLocation/UserLocationDrawings.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -53,6 +53,7 @@ QXCompassDisc::~QXCompassDisc() = default;
 
 void QXCompassDisc::commonInit()
 {
+    UserLocationDrawings::ensureRegistered();
     m_startAngle = 4.712389f;
     m_endAngle = 10.995574f;
     m_keduCount = 24;
@@ -124,7 +125,7 @@ void QXCompassDisc::setupKedu()
 
 QXCompassDisc::QuarterMark QXCompassDisc::compassOrientationViewAtIndex(int quarter, const QPointF &pos) const
 {
-    const QSizeF size = UserLocationImages::imageNamed(QStringLiteral("compass-orientation")).deviceIndependentSize();
+    const QSizeF size = Icons::image(IconId::CompassOrientation, 12).deviceIndependentSize();
     const double w = size.width(), h = size.height();
     QuarterMark mark;
     mark.color = quarter == 1 ? QColor(Qt::red) : kTickColor;
@@ -198,9 +199,9 @@ void QXCompassDisc::paintEvent(QPaintEvent *)
         painter.setPen(QPen(kTickColor, kedu.width, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(kedu.line);
     }
-    const QImage marker = UserLocationImages::imageNamed(QStringLiteral("compass-orientation"));
+    const QImage marker = Icons::image(IconId::CompassOrientation, 12);
     for (const QuarterMark &mark : std::as_const(m_markers)) {
-        const QImage image = mark.color == kTickColor ? marker : ControlImages::tinted(marker, mark.color);
+        const QImage image = mark.color == kTickColor ? marker : Icons::tinted(marker, mark.color);
         drawTurned(painter, mark.frame, mark.rotation, [&](const QRectF &frame) { painter.drawImage(frame, image); });
     }
     painter.setFont(labelFont());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
+
 #include <QColor>
 #include <QImage>
 #include <QLineF>
@@ -20,7 +22,7 @@ class QXCompassDisc : public QWidget
 {
     Q_OBJECT
 public:
-    static inline const QColor kTickColor = QColor(0, 180, 246);
+    static inline const QColor kTickColor = Palette::color(PaletteRole::CompassTick);
     static constexpr double kTickLength = 8;
     static constexpr double kOverhang = 40;
 

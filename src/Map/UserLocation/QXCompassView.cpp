@@ -1,5 +1,6 @@
 #include "Map/UserLocation/QXCompassView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
 
@@ -37,8 +38,8 @@ void QXCompassView::initViews()
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setFixedSize(kLabelSize);
     // White on a dark grey of level 0.2, the whole label at alpha 0.85.
-    m_label->setStyleSheet(QStringLiteral("QLabel { color: rgba(255, 255, 255, 217); "
-                                          "background-color: rgba(51, 51, 51, 217); border-radius: 3px; }"));
+    m_label->setStyleSheet(QStringLiteral("QLabel { color: %1; "
+                                          "background-color: %2; border-radius: 3px; }").arg(Palette::css(PaletteRole::CompassPlate), Palette::css(PaletteRole::CompassPlateDark)));
     layoutViews();
     setAngelString();
 }

@@ -2,7 +2,8 @@
 
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
-#include "Map/UserLocation/UserLocationImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Map/UserLocation/UserLocationDrawings.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 
@@ -28,6 +29,7 @@ UserCompassAnnotationView::UserCompassAnnotationView(const platform::AnnotationP
                                                      const QString &reuseIdentifier, QWidget *parent)
     : platform::AnnotationView(annotation, reuseIdentifier, parent)
 {
+    UserLocationDrawings::ensureRegistered();
     m_markerSide = markerSideForScreenWidth(screenWidth());
     const int side = int(std::ceil(m_markerSide + 2 * kHitSlop));
     resize(side, side);
@@ -66,7 +68,7 @@ QRectF UserCompassAnnotationView::markerRect() const
 
 void UserCompassAnnotationView::showImage(QLabel *view, const QString &name)
 {
-    const QImage image = name.isEmpty() ? QImage() : UserLocationImages::imageNamed(name);
+    const QImage image = name.isEmpty() ? QImage() : Icons::imageForName(name, 60);
     if (image.isNull()) {
         view->setPixmap(QPixmap());
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Map/AnnotationView.h"
 
 #include <QColor>
@@ -27,7 +28,7 @@ public:
     static constexpr double kMinShownAccuracy = 10;
     static constexpr double kMaxShownAccuracy = 2000;
     static constexpr double kHitSlop = 10;
-    static inline const QColor kAccuracyFillColor = QColor::fromRgbF(8 / 255.0, 182 / 255.0, 1.0, 0.15);
+    static inline const QColor kAccuracyFillColor = Palette::color(PaletteRole::AccuracyFill);
 
     class AccuracyLayer;
 

@@ -3,7 +3,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
-#include "Map/UserLocation/UserLocationImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Map/View/KRMapView.h"
 #include "Map/View/_MYMapView.h"
 #include "Platform/Foundation/Clock.h"
@@ -159,7 +159,9 @@ UserLocationItem::UserLocationItem(QWidget *parent) : KRMapViewToolItem(parent)
     resize(int(kSide), int(kSide));
     auto *button = new QPushButton(this);
     button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    // The glyph lies on a white plate, as the map's other tool buttons.
+    button->setStyleSheet(QStringLiteral("QPushButton { border: 0.5px solid %1; border-radius: 3px; background: white; }")
+                              .arg(Palette::css(PaletteRole::Divider)));
     setButton(button);
 
     auto *spinner = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray);
@@ -193,7 +195,7 @@ void UserLocationItem::setButton(QPushButton *button)
         return;
     m_button->setParent(this);
     m_button->setGeometry(0, 0, int(kSide), int(kSide));
-    m_button->setIconSize(QSize(int(kSide), int(kSide)));
+    m_button->setIconSize(QSize(kIconSide, kIconSide));
     m_button->show();
     connect(m_button, &QPushButton::clicked, this, &UserLocationItem::gotoUserLocation);
     m_iconName.clear();
@@ -336,7 +338,7 @@ void UserLocationItem::updateButtonIcon()
     if (name == m_iconName || !m_button)
         return;
     m_iconName = name;
-    m_button->setIcon(QIcon(QPixmap::fromImage(UserLocationImages::imageNamed(name))));
+    m_button->setIcon(QIcon(QPixmap::fromImage(Icons::imageForName(name, kIconSide))));
 }
 
 void UserLocationItem::stopSpinning()

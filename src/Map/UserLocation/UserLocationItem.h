@@ -19,6 +19,7 @@ class UserLocationItem : public KRMapViewToolItem
     Q_OBJECT
 public:
     static constexpr double kSide = 35;
+    static constexpr int kIconSide = 24;
     static constexpr double kLocateTimeout = 10;
     static inline const QString kIdleIcon = QStringLiteral("map_location.png");
 

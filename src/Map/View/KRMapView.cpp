@@ -1,9 +1,11 @@
 #include "Map/View/KRMapView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRGeoFunctions.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRUserLocation.h"
+#include "Map/Overlays/KRPolylineWrapper.h"
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/Sources/KRMapSourceManager.h"
 #include "Map/Terrain/ContourLoadHelper.h"
@@ -58,8 +60,8 @@ QIcon smallCompassIcon()
     image.setDevicePixelRatio(kScale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 0, 60), 1));
-    p.setBrush(QColor(255, 255, 255, 235));
+    p.setPen(QPen(Palette::color(PaletteRole::Shadow), 1));
+    p.setBrush(Palette::color(PaletteRole::Frost));
     p.drawEllipse(QRectF(2, 2, 36, 36));
     QPainterPath north;
     north.moveTo(20, 7);
@@ -72,9 +74,9 @@ QIcon smallCompassIcon()
     south.lineTo(15, 20);
     south.closeSubpath();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(226, 60, 50));
+    p.setBrush(Palette::color(PaletteRole::DangerMapPin));
     p.drawPath(north);
-    p.setBrush(QColor(120, 120, 120));
+    p.setBrush(Palette::color(PaletteRole::SecondaryTextMid));
     p.drawPath(south);
     return QIcon(QPixmap::fromImage(image));
 }
@@ -502,8 +504,100 @@ void KRMapView::listenToCommonAnnotations(bool listen)
     m_commonAnnotationsObserver = center.addObserver(this, kMapViewAnnotationsChangedNote, shared,
                                                      [this](const platform::Notification &note) {
                                                          if (note.object == &KRMapViewData::sharedInstance())
-                                                             reloadAnnotations();
+                                                             commonAnnotationsChanged(note);
                                                      });
+}
+
+void KRMapView::commonAnnotationsChanged(const platform::Notification &note)
+{
+    // One more track's marks must not take every annotation off and put it back: what stays
+    // keeps its view and its cluster. A change the note does not describe reloads.
+    const auto info = std::dynamic_pointer_cast<AnnotationsChangedInfo>(DataChangedInfo::fromNotification(note));
+    if (!info || !isActivedSharedView() || m_ignoreCommonAnnotation) {
+        reloadAnnotations();
+        return;
+    }
+    KRAnnotationList changed;
+    for (const std::shared_ptr<QObject> &object : info->changedObjects())
+        if (auto annotation = std::dynamic_pointer_cast<platform::Annotation>(object))
+            changed.append(annotation);
+    if (changed.isEmpty())
+        return;
+    const KRMapViewData &shared = KRMapViewData::sharedInstance();
+    if (info->action() == DataChangedInfo::Removed) {
+        // Still shown through the view's own data or another shared list: it stays.
+        QSet<const platform::Annotation *> held;
+        const auto hold = [&](const KRAnnotationList &list) {
+            for (const platform::AnnotationPtr &annotation : list)
+                held.insert(annotation.get());
+        };
+        hold(shared.annotations());
+        for (qint64 group : shared.groups())
+            if (!m_hiddenGroups.contains(group))
+                hold(shared.annotationsInGroup(group).value_or(KRAnnotationList{}));
+        hold(m_mapViewData->annotations());
+        for (qint64 group : m_mapViewData->groups())
+            if (!m_hiddenGroups.contains(group))
+                hold(m_mapViewData->annotationsInGroup(group).value_or(KRAnnotationList{}));
+        KRAnnotationList gone;
+        for (const platform::AnnotationPtr &annotation : std::as_const(changed))
+            if (!held.contains(annotation.get()))
+                gone.append(annotation);
+        innerRemoveAnnotations(gone);
+        return;
+    }
+    if (const std::optional<qint64> group = info->groupId()) {
+        if (!m_hiddenGroups.contains(*group))
+            innerAddAnnotations(changed, true);
+        return;
+    }
+    // The data skips an annotation it holds already, so only those it holds now are new.
+    // As a reload puts them, they stand alone but for the interest points, which cluster
+    // among themselves.
+    const KRAnnotationList &ungrouped = shared.annotations();
+    KRAnnotationList added;
+    std::vector<platform::AnnotationPtr> standAlone;
+    for (const platform::AnnotationPtr &annotation : std::as_const(changed)) {
+        if (!ungrouped.contains(annotation))
+            continue;
+        added.append(annotation);
+        if (annotation->groupTag() != KRMapViewData::kCommonInterestPointTag)
+            standAlone.push_back(annotation);
+    }
+    m_baseMapView->addIgnoredAnnotations(standAlone);
+    innerAddAnnotations(added, true);
+}
+
+void KRMapView::replaceOverlays(const KROverlayList &old, const KROverlayPtr &replacement)
+{
+    if (!m_mapViewData || !replacement)
+        return;
+    const KROverlayList held = m_mapViewData->overlays();
+    qsizetype at = held.size();
+    bool wrapped = qobject_cast<KRPolylineWrapper *>(replacement.get()) != nullptr;
+    for (const KROverlayPtr &overlay : old) {
+        if (const qsizetype index = held.indexOf(overlay); index >= 0)
+            at = std::min(at, index);
+        wrapped = wrapped || qobject_cast<KRPolylineWrapper *>(overlay.get());
+    }
+    if (!old.isEmpty())
+        m_mapViewData->removeOverlays(old);
+    m_mapViewData->insertOverlay(replacement, std::min(at, m_mapViewData->overlays().size()));
+    if (!m_baseMapView)
+        return;
+    // A wrapper shows a line of its own: it goes the plain way.
+    if (wrapped || !isActivedSharedView()) {
+        for (const KROverlayPtr &overlay : old)
+            innerRemoveOverlay(overlay.get());
+        if (isActivedSharedView())
+            innerAddOverlay(replacement);
+        return;
+    }
+    QList<platform::Overlay *> shown;
+    for (const KROverlayPtr &overlay : old)
+        if (overlay)
+            shown.append(overlay.get());
+    m_baseMapView->replaceOverlays(shown, replacement.get());
 }
 
 void KRMapView::setIgnoreCommonOverlay(bool ignore)

@@ -180,6 +180,9 @@ public:
     void removeOverlay(const KROverlayPtr &overlay);
     void removeOverlays(const KROverlayList &overlays);
     void insertOverlay(const KROverlayPtr &overlay, qsizetype index);
+    // replacement takes the place of the first of old and shows their tiles until its own are
+    // drawn: a line made again with more points does not blink.
+    void replaceOverlays(const KROverlayList &old, const KROverlayPtr &replacement);
     // The view's own overlays: not the tiles, the common overlays or the terrain layers.
     KROverlayList overlays() const;
     virtual void reloadOverlays();
@@ -381,6 +384,8 @@ private:
     void changeCompassFrame(const platform::Notification &note);
     void listenToCommonOverlays(bool listen);
     void listenToCommonAnnotations(bool listen);
+    // A change of the shared annotations reaches the inner map as that change alone.
+    void commonAnnotationsChanged(const platform::Notification &note);
 
     // platform::MapViewDelegate of the inner map.
     void regionWillChangeAnimated(platform::MapViewBase *mapView, bool animated) override;

@@ -37,6 +37,17 @@ KRAnnotationList toList(const std::vector<AnnotationPtr> &vector)
     return KRAnnotationList(vector.begin(), vector.end());
 }
 
+// The common data's ungrouped annotations that stand alone: all but its interest points,
+// which cluster among themselves as the marks do.
+std::vector<AnnotationPtr> standAloneCommon(const KRAnnotationList &list)
+{
+    std::vector<AnnotationPtr> out;
+    for (const AnnotationPtr &annotation : list)
+        if (annotation && annotation->groupTag() != KRMapViewData::kCommonInterestPointTag)
+            out.push_back(annotation);
+    return out;
+}
+
 } // namespace
 
 // ---- inner map helpers ----------------------------------------------------------------------
@@ -210,7 +221,7 @@ void KRMapView::restoreAnnotations()
             innerAddAnnotations(m_mapViewData->annotationsInGroup(group).value_or(KRAnnotationList{}), false);
     if (!m_ignoreCommonAnnotation) {
         const KRMapViewData &shared = KRMapViewData::sharedInstance();
-        m_baseMapView->addIgnoredAnnotations(toVector(shared.annotations()));
+        m_baseMapView->addIgnoredAnnotations(standAloneCommon(shared.annotations()));
         innerAddAnnotations(shared.annotations(), false);
         for (qint64 group : shared.groups())
             if (!m_hiddenGroups.contains(group))
@@ -319,11 +330,15 @@ void KRMapView::reloadCommTracks()
 {
     if (m_ignoreCommonOverlay || m_isAppearance)
         return;
+    // Only what changed: a line that stays keeps its layer and its finished tiles.
+    const KROverlayList wanted = KRMapViewData::sharedInstance().overlays();
     for (const KROverlayPtr &overlay : std::as_const(m_commonOverlays))
-        innerRemoveOverlay(overlay.get());
-    m_commonOverlays = KRMapViewData::sharedInstance().overlays();
-    for (const KROverlayPtr &overlay : std::as_const(m_commonOverlays))
-        innerAddOverlay(overlay);
+        if (!wanted.contains(overlay))
+            innerRemoveOverlay(overlay.get());
+    for (const KROverlayPtr &overlay : wanted)
+        if (!m_commonOverlays.contains(overlay) || !(m_baseMapView && m_baseMapView->containsOverlay(overlay.get())))
+            innerAddOverlay(overlay);
+    m_commonOverlays = wanted;
 }
 
 // ---- selection, lookups ---------------------------------------------------------------------

@@ -9,8 +9,6 @@
 #include "Platform/Foundation/Timer.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <cmath>
 
@@ -22,12 +20,13 @@ double KRMapView::meterPerPixel()
 {
     if (!m_baseMapView)
         return m_meterPerPixel;
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const double h = screen ? screen->geometry().height() : 667;
+    // Across the middle of this map, whatever the screen: a map shorter or taller than the
+    // screen has its own scale there (Mercator stretches with latitude).
+    const double w = m_baseMapView->width(), h = m_baseMapView->height();
     const platform::LocationCoordinate2D a =
-        m_baseMapView->convertPointToCoordinate(QPointF((h - kScaleProbePoints) / 2, h / 2), m_baseMapView);
+        m_baseMapView->convertPointToCoordinate(QPointF((w - kScaleProbePoints) / 2, h / 2), m_baseMapView);
     const platform::LocationCoordinate2D b =
-        m_baseMapView->convertPointToCoordinate(QPointF((h + kScaleProbePoints) / 2, h / 2), m_baseMapView);
+        m_baseMapView->convertPointToCoordinate(QPointF((w + kScaleProbePoints) / 2, h / 2), m_baseMapView);
     const double meters = geoDistanceBetweenCoordinates(a.latitude, a.longitude, b.latitude, b.longitude);
     m_meterPerPixel = std::isfinite(meters) ? meters / kScaleProbePoints : 0;
     return m_meterPerPixel;

@@ -1,6 +1,7 @@
 #include "Map/View/MapScaleBar.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QFontMetricsF>
@@ -59,7 +60,7 @@ void MapScaleBar::setZoomlevel(double level)
 QColor MapScaleBar::shadowColor()
 {
     if (!m_shadowColor)
-        m_shadowColor = QColor::fromRgbF(0.2f, 0.2f, 0.2f, 0.9f);
+        m_shadowColor = Palette::color(PaletteRole::ScaleShadow);
     return *m_shadowColor;
 }
 

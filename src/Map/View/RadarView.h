@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +13,7 @@ class RadarView : public QWidget
 {
     Q_OBJECT
 public:
-    static inline const QColor kRingColor{34, 213, 171};
+    static inline const QColor kRingColor = Palette::color(PaletteRole::BrandRadar);
 
     explicit RadarView(QWidget *parent = nullptr);
 

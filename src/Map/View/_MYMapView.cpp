@@ -93,12 +93,13 @@ void _MYMapView::wrapperRebuilt(KRPolylineWrapper *wrapper, KRPolyline *oldLine,
     const auto it = m_wrapped.find(wrapper);
     if (it == m_wrapped.end() || it->line.get() != oldLine)
         return;
-    const QList<platform::Overlay *> shown = overlaysInLevel(platform::OverlayLevel::AboveLabels);
-    const qsizetype index = shown.indexOf(oldLine);
-    MapViewBase::removeOverlay(oldLine);
+    const std::shared_ptr<KRPolyline> keptTillReplaced = it->line;
     it->line = wrapper->sharedPolyline();
+    // The new line takes the old one's place and shows its tiles until its own are drawn.
     if (newLine && it->line.get() == newLine)
-        MapViewBase::insertOverlay(newLine, index, platform::OverlayLevel::AboveLabels);
+        replaceOverlays({oldLine}, newLine);
+    else
+        MapViewBase::removeOverlay(oldLine);
 }
 
 void _MYMapView::forgetWrapper(KRPolylineWrapper *wrapper)

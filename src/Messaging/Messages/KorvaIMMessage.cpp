@@ -241,30 +241,37 @@ KorvaIMMessagePtr KorvaIMMessage::initByExtractingDataFromData(KorvaneIMPackageD
     case 6: message->m_body = MessageSubTeamLeaderCommand::initByExtractingDataFromData(data); break;
     default: return nullptr;
     }
+    // The record is the sender's own whatever uid it carries: the header says who sent it.
     const KorvaIMBaseUserInfoPtr sender = KorvaIMBaseUserInfo::initByExtractingDataFromData(data);
+    if (sender)
+        sender->uid = message->m_header.senderID;
     message->m_sender = sender;
+    return message;
+}
 
+void KorvaIMMessage::saveSenderToContacts() const
+{
+    const KorvaIMBaseUserInfoPtr record = sender();
     const auto contacts = ContactMananger::manager();
-    if (!contacts)
-        return message;
-    const KorvaIMMessageHeader &header = message->m_header;
+    const KorvaIMMessageHeader &header = m_header;
+    if (!record || !contacts || header.senderID <= 0)
+        return;
     if (header.receiverType == UserReceiver) {
-        contacts->saveUserInfo(sender);
+        contacts->saveUserInfo(record);
     } else if (header.receiverType == TeamReceiver) {
         KorvaIMMemberInfoPtr member = contacts->memberInfoOfID(header.senderID, header.receiverID, 0);
-        if (member && member->displayName() == sender->displayName())
-            return message;
+        if (member && member->displayName() == record->displayName())
+            return;
         if (!member) {
             member = std::make_shared<KorvaIMMemberInfo>();
             member->parentId = header.receiverID;
             member->parentType = 0;
         }
-        member->memberCard = sender->displayName();
-        member->setPicID(sender->picID());
+        member->memberCard = record->displayName();
+        member->setPicID(record->picID());
         member->uid = header.senderID;
         contacts->saveMember(member, header.receiverID, 0);
     }
-    return message;
 }
 
 // ---- archive form

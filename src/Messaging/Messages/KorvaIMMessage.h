@@ -106,8 +106,11 @@ public:
     // The outgoing wire form: header, body, coordinate.
     QByteArray makeData() const;
     // An incoming message from the front of the buffer; none for a type that cannot travel.
-    // The contacts store learns the sender.
+    // The sender record it carries is taken as the header's sender.
     static KorvaIMMessagePtr initByExtractingDataFromData(KorvaneIMPackageData &data);
+    // The contacts store learns the sender of a received message (a user, or a member of
+    // the team); called once the message is known to be for this user.
+    void saveSenderToContacts() const;
     QVariantMap encodeWithCoder() const;
     static KorvaIMMessagePtr initWithCoder(const QVariantMap &archive);
 

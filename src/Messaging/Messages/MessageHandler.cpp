@@ -414,6 +414,7 @@ void MessageHandler::revceiveMessageHandle(const KorvaneIMPackageSend &push)
             qCWarning(lcMessages) << "refused a chat message addressed to another user";
             return;
         }
+        message->saveSenderToContacts();
         const bool silent = header.receiverType == KorvaIMMessage::TeamReceiver
                             && TeamBusinessHandler::sharedInstance().isMsgNoAwakeTeam(header.receiverID);
         receiveMessage(message, !silent);
@@ -487,8 +488,13 @@ void MessageHandler::deliverAndSaveReceivedMessage(const KorvaIMMessagePtr &mess
     // a stranger's file is fetched when the user asks for it.
     const auto file = message->file();
     if (file && file->fileType == MessageSubFile::kTrack && file->fileSize < kAutoDownloadTrackBytes
-        && isFromTrustedSender(*message))
+        && isFromTrustedSender(*message)) {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_automaticDownloads.append(message);
+        }
         addFileDownloadForMessage(message);
+    }
 
     if (enableAlert && messageAwakeType() != 0)
         alertForMessage(message, markRead);
@@ -581,6 +587,10 @@ void MessageHandler::saveUmengMessage(const std::shared_ptr<MessageSubUmengMsg> 
 bool MessageHandler::addFileDownloadForMessage(const KorvaIMMessagePtr &message)
 {
     const auto file = message ? message->file() : nullptr;
+    if (!file || !file->localFilePath().isEmpty()) {
+        QMutexLocker lock(&m_mutex);
+        m_automaticDownloads.removeAll(message);
+    }
     if (file && !file->localFilePath().isEmpty()) {
         setState(message, KorvaIMMessage::Done);
         return true;
@@ -602,6 +612,39 @@ bool MessageHandler::addFileDownloadForMessage(const KorvaIMMessagePtr &message)
     return true;
 }
 
+qint64 MessageHandler::downloadByteCap(const KorvaIMMessage &message) const
+{
+    const auto file = message.file();
+    if (!file || file->fileType != MessageSubFile::kTrack)
+        return 0;
+    QMutexLocker lock(&m_mutex);
+    const bool automatic = std::any_of(m_automaticDownloads.cbegin(), m_automaticDownloads.cend(),
+                                       [&message](const KorvaIMMessagePtr &queued) { return queued.get() == &message; });
+    return automatic ? kAutoDownloadTrackBytes : kMaxTrackDownloadBytes;
+}
+
+// The size a sender claims is only a claim: the bytes that come are counted. They are held
+// in memory until the transfer ends, so a stopped one leaves nothing on disk.
+void MessageHandler::stopOversizedDownload(qint64 number, qint64 bytes)
+{
+    KorvaIMMessagePtr message;
+    qint64 cap = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        cap = m_downloadCaps.value(number);
+        if (cap <= 0 || bytes <= cap)
+            return;
+        message = m_downloadingTempMap.take(number);
+        m_downloadCaps.remove(number);
+    }
+    if (!message)
+        return;
+    qCWarning(lcMessages) << "stopped a chat file download past its cap of" << cap << "bytes";
+    m_httpLoader->cancelRequestWithTag(number);
+    setState(message, KorvaIMMessage::DownloadFailed);
+    startWaitingDownloads();
+}
+
 void MessageHandler::downloadFileForMessage(const KorvaIMMessagePtr &message)
 {
     message->setGoingStatus(KorvaIMMessage::Downloading);
@@ -609,13 +652,20 @@ void MessageHandler::downloadFileForMessage(const KorvaIMMessagePtr &message)
     if (file) {
         const qint64 number = nextTransferNumber();
         const qint64 fileId = file->fileID();
+        const qint64 cap = downloadByteCap(*message);
         {
             QMutexLocker lock(&m_mutex);
+            m_automaticDownloads.removeAll(message);
             m_downloadingTempMap.insert(number, message);
+            if (cap > 0)
+                m_downloadCaps.insert(number, cap);
         }
         const HttpOperationPtr operation = m_httpLoader->downloadFileOfID(
             fileId, kDownloadSpec,
-            [this, number](qint64, int, qint64 done, qint64 total) { progressOfTransfer(number, false, done, total); },
+            [this, number](qint64, int, qint64 done, qint64 total) {
+                stopOversizedDownload(number, std::max(done, total));
+                progressOfTransfer(number, false, done, total);
+            },
             [this, number, message, fileId](qint64 id, int, const QVariant &response) {
                 if (id != fileId && id != 0)
                     return;
@@ -629,13 +679,16 @@ void MessageHandler::downloadFileForMessage(const KorvaIMMessagePtr &message)
 
 void MessageHandler::downloadFinished(qint64 number, const KorvaIMMessagePtr &message, const QByteArray &bytes, bool received)
 {
+    qint64 cap = 0;
     {
         QMutexLocker lock(&m_mutex);
         if (!m_downloadingTempMap.remove(number))
-            return; // the conversation was deleted meanwhile
+            return; // the conversation was deleted meanwhile, or the download went past its cap
+        cap = m_downloadCaps.take(number);
     }
     const auto file = message->file();
-    if (!file || !received || bytes.isEmpty()) {
+    const bool oversized = cap > 0 && bytes.size() > cap; // a shared transfer counts for its first caller only
+    if (!file || !received || bytes.isEmpty() || oversized) {
         setState(message, KorvaIMMessage::DownloadFailed);
         startWaitingDownloads();
         return;
@@ -706,9 +759,13 @@ void MessageHandler::deleteChatterMessageHandler(qint64 chatter, quint8 type)
         };
         drop(m_downloadingTempMap);
         drop(m_uploadingTempMap);
-        m_downloadWaittingQueue.removeIf([&](const KorvaIMMessagePtr &waiting) {
+        for (qint64 number : std::as_const(cancelled))
+            m_downloadCaps.remove(number);
+        auto inChat = [&](const KorvaIMMessagePtr &waiting) {
             return waiting->chatterID() == chatter && waiting->messageHeader().receiverType == type;
-        });
+        };
+        m_downloadWaittingQueue.removeIf(inChat);
+        m_automaticDownloads.removeIf(inChat);
     }
     for (qint64 number : cancelled)
         m_httpLoader->cancelRequestWithTag(number);

@@ -47,6 +47,8 @@ public:
     static constexpr quint8 kModuleLetter = 'M';
     static constexpr int kMaxRunningDownloads = 8;
     static constexpr qint64 kAutoDownloadTrackBytes = 2097152; // 2 MiB
+    // A track the user asks for may be as large as a cloud track download (64 MiB).
+    static constexpr qint64 kMaxTrackDownloadBytes = qint64(64) << 20;
     static constexpr int kDownloadSpec = 91;
     static constexpr double kSoundInterval = 2.0;
     static constexpr qint32 kNotFriendCode = 720;
@@ -76,6 +78,9 @@ public:
     static void saveUmengMessage(const std::shared_ptr<MessageSubUmengMsg> &notice);
 
     bool addFileDownloadForMessage(const KorvaIMMessagePtr &message);
+    // A track download stops, failed and with nothing kept, once more bytes come than it
+    // may have: the small automatic ones at kAutoDownloadTrackBytes whatever the sender
+    // claimed, the others at kMaxTrackDownloadBytes.
     void downloadFileForMessage(const KorvaIMMessagePtr &message);
     void uploadFileForMessage(const KorvaIMMessagePtr &message);
 
@@ -103,6 +108,8 @@ private:
                        const Completion &completion);
     void progressOfTransfer(qint64 number, bool upload, qint64 done, qint64 total);
     void downloadFinished(qint64 number, const KorvaIMMessagePtr &message, const QByteArray &bytes, bool received);
+    qint64 downloadByteCap(const KorvaIMMessage &message) const;
+    void stopOversizedDownload(qint64 number, qint64 bytes);
     void startWaitingDownloads();
     void alertForMessage(const KorvaIMMessagePtr &message, bool markedRead);
     void playWithFilename(const QString &name, const QString &type);
@@ -115,6 +122,8 @@ private:
     QHash<qint64, KorvaIMMessagePtr> m_downloadingTempMap;
     QHash<qint64, KorvaIMMessagePtr> m_uploadingTempMap;
     QList<KorvaIMMessagePtr> m_downloadWaittingQueue;
+    QList<KorvaIMMessagePtr> m_automaticDownloads; // asked for by their arrival, not yet started
+    QHash<qint64, qint64> m_downloadCaps;           // bytes a running download may have
     bool m_filtered = false;
     quint8 m_messageAwakeType = 0;
     QList<std::weak_ptr<MessageHandleDelegate>> m_observers;

@@ -156,12 +156,23 @@ void KorvaneIMSocketHandle::closeSocket()
     if (m_socket)
         m_socket->close();
     NotificationCenter::defaultCenter().post(kSocketLostConnectionInitiativelyNote, this);
+    // Whoever waits hears of the close: a message in flight is marked failed and can be sent
+    // again, instead of staying "sending" with nobody left to answer it.
+    QHash<qint16, Waiting> waiting;
+    {
+        QMutexLocker lock(&m_mapMutex);
+        waiting.swap(m_reqResMap);
+    }
     cancelAllRequest();
     {
         QMutexLocker lock(&m_streamMutex);
         m_reconnectedAfterBadStream = false;
     }
     m_streamHandleQueue->clear();
+    for (const Waiting &entry : std::as_const(waiting)) {
+        if (entry.block)
+            entry.block(kNoConnectionCode, noConnectionText(), QByteArray());
+    }
 }
 
 void KorvaneIMSocketHandle::cancelAllRequest()

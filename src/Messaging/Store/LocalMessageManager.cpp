@@ -7,7 +7,10 @@
 #include "Tools/File/LocalFileManager.h"
 
 #include <QLoggingCategory>
+#include <QMap>
+#include <QMutex>
 
+#include <algorithm>
 #include <mutex>
 
 Q_LOGGING_CATEGORY(lcMessageStore, "pendari.messaging.messages")
@@ -38,6 +41,18 @@ AttributeDescription column(const char *name, AttributeType type, bool indexed =
 QVariantMap chatterInfo(qint64 chatter, quint8 type)
 {
     return {{kChatterIDKey, chatter}, {kChatterTypeKey, type}};
+}
+
+QMutex &fileReferenceMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QMap<QString, LocalMessageManager::FileReferenceCheck> &fileReferenceChecks()
+{
+    static QMap<QString, LocalMessageManager::FileReferenceCheck> checks;
+    return checks;
 }
 
 } // namespace
@@ -410,18 +425,58 @@ bool LocalMessageManager::clearUnreadCountForChatter(qint64 chatter, quint8 type
     return !rows.isEmpty();
 }
 
+void LocalMessageManager::setFileReferenceCheck(const QString &name, FileReferenceCheck check)
+{
+    QMutexLocker lock(&fileReferenceMutex());
+    if (check)
+        fileReferenceChecks().insert(name, std::move(check));
+    else
+        fileReferenceChecks().remove(name);
+}
+
+// A server file id is shared: a forwarded picture is the same file in two conversations, and
+// points and marks keep their attachments at the same managed path.
+bool LocalMessageManager::isChatFileReferenced(const MessageSubFile &file, qint64 leaving)
+{
+    const qint64 held = count(eq("messageType", 4) && eq("fileID", file.fileID()) && eq("fileType", file.fileType));
+    if (held > leaving)
+        return true;
+    QList<FileReferenceCheck> checks;
+    {
+        QMutexLocker lock(&fileReferenceMutex());
+        checks = fileReferenceChecks().values();
+    }
+    return std::any_of(checks.cbegin(), checks.cend(),
+                       [&file](const FileReferenceCheck &check) { return check(file.fileID(), file.fileType); });
+}
+
 void LocalMessageManager::deleteChatFileInfoByChatMessage(const KorvaIMMessage &message)
 {
     if (message.messageHeader().messageType != 4)
         return;
-    if (const auto file = message.file())
+    const auto file = message.file();
+    if (file && file->fileID() != 0 && !isChatFileReferenced(*file, dataBaseStoreInContext(message) ? 1 : 0))
         LocalFileManager::removeAllFilesOfID(file->fileID(), file->fileType);
 }
 
 void LocalMessageManager::deleteRows(const QList<ManagedObjectPtr> &rows)
 {
+    // The rows going together may share a file among themselves: it goes when only they held it.
+    QMap<std::pair<qint64, qint32>, qint64> leaving;
+    QList<std::shared_ptr<MessageSubFile>> files;
     for (const ManagedObjectPtr &row : rows) {
-        deleteChatFileInfoByChatMessage(*messageForDbMessage(row));
+        const KorvaIMMessagePtr message = messageForDbMessage(row);
+        const auto file = message->messageHeader().messageType == 4 ? message->file() : nullptr;
+        if (!file || file->fileID() == 0)
+            continue;
+        if (leaving[{file->fileID(), file->fileType}]++ == 0)
+            files.append(file);
+    }
+    for (const auto &file : std::as_const(files)) {
+        if (!isChatFileReferenced(*file, leaving.value({file->fileID(), file->fileType})))
+            LocalFileManager::removeAllFilesOfID(file->fileID(), file->fileType);
+    }
+    for (const ManagedObjectPtr &row : rows) {
         removeChaceForManagedObject(row);
         context()->deleteObject(row);
     }

@@ -5,6 +5,8 @@
 
 #include <QVariantList>
 
+#include <functional>
+
 inline const QString kDidClearAllUnreadMessagesOfChatterNote = QStringLiteral("didClearAllUnreadMessagesOfChatter");
 inline const QString kDidDeleteMessageNote = QStringLiteral("didDeleteMessageNote");
 inline const QString kDidDeleteAllMessagesOfChatterNote = QStringLiteral("didDeleteAllMessagesOfChatter");
@@ -64,7 +66,14 @@ public:
     void deleteMessagesWithChatter(qint64 chatter, quint8 receiverType, quint16 messageType, qint64 senderID, qint64 receiverID);
     // Every row, with the files of the file messages.
     void deleteAllLocalMessages();
-    static void deleteChatFileInfoByChatMessage(const KorvaIMMessage &message);
+    // Removes a file message's file unless something else still refers to its server id.
+    void deleteChatFileInfoByChatMessage(const KorvaIMMessage &message);
+
+    // Another store that keeps files by server id (point and mark attachments) answers
+    // whether it still refers to one; start-up installs them by name, an empty check removes
+    // the named one.
+    using FileReferenceCheck = std::function<bool(qint64 fileId, qint32 fileType)>;
+    static void setFileReferenceCheck(const QString &name, FileReferenceCheck check);
 
     // The newest message of each conversation, newest conversation first; filter 0 every
     // conversation, 1 person and team conversations only.
@@ -86,4 +95,7 @@ private:
     QList<KorvaIMMessagePtr> messagesOf(const QList<platform::ManagedObjectPtr> &rows);
     qint64 count(const platform::Predicate &predicate);
     void deleteRows(const QList<platform::ManagedObjectPtr> &rows);
+    // True when rows other than the `leaving` ones being deleted, or another store, still
+    // refer to the file.
+    bool isChatFileReferenced(const MessageSubFile &file, qint64 leaving);
 };

@@ -7,7 +7,7 @@
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Socket/KorvaneIMPackageData.h"
 #include "Messaging/Users/MessagingAccount.h"
-#include "Messaging/Users/MessagingImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Tools/File/LocalFileManager.h"
 
@@ -230,8 +230,7 @@ QString KorvaIMTeamInfo::displayName() const
 
 QImage KorvaIMTeamInfo::placeHolderImage() const
 {
-    return MessagingImages::imageNamed(teamID == TemporaryTeamId ? QStringLiteral("icon_temp_team")
-                                                                 : QStringLiteral("icon_team_default"));
+    return Icons::image(teamID == TemporaryTeamId ? IconId::TeamTemporary : IconId::TeamDefault, 40);
 }
 
 QString KorvaIMTeamInfo::urlString() const
@@ -255,7 +254,7 @@ QImage KorvaIMTeamInfo::qrCodeImage() const
         if (m_picID != 0)
             icon = LocalFileManager::imageOfID(m_picID, 0);
         if (icon.isNull())
-            icon = MessagingImages::imageNamed(QStringLiteral("icon_team_default"));
+            icon = Icons::image(IconId::TeamDefault, 40);
         m_qrCodeImage = QRCodeImage::getQRCodeImageWithString(link, 200.0, icon, true);
     }
     return *m_qrCodeImage;

@@ -4,7 +4,7 @@
 #include "Messaging/Socket/KorvaneIMPackageData.h"
 #include "Messaging/Users/KorvaIMMemberInfo.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
-#include "Messaging/Users/MessagingImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QJsonArray>
 #include <QTimeZone>
@@ -250,7 +250,7 @@ QString KorvaIMBaseUserInfo::basicDisplayName() const
 
 QString KorvaIMBaseUserInfo::displayName() const { return basicDisplayName(); }
 
-QImage KorvaIMBaseUserInfo::placeHolderImage() const { return MessagingImages::imageNamed(QStringLiteral("ic_default_avatar")); }
+QImage KorvaIMBaseUserInfo::placeHolderImage() const { return Icons::image(IconId::DefaultAvatar, 40); }
 
 std::optional<QList<UserTag>> KorvaIMBaseUserInfo::tagCodesArrMake(const QString &json)
 {

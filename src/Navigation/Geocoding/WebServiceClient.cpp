@@ -1,6 +1,9 @@
 #include "Navigation/Geocoding/WebServiceClient.h"
 
+#include "Base/Network/ServiceBackoff.h"
 #include "Core/Network/HttpClientEngine.h"
+#include "Core/Network/NetworkLogging.h"
+#include "Platform/Foundation/Dispatch.h"
 
 #include <QUrl>
 
@@ -20,20 +23,39 @@ QString WebServiceClient::urlWithQuery(const QString &base, const Query &query)
 
 HttpOperationPtr WebServiceClient::get(const QString &url, Completion completion)
 {
+    // A service that keeps failing (no network, a server down) is left alone for a while
+    // rather than asked at every fix or keystroke; its callers hear at once that it failed.
+    const std::shared_ptr<ServiceBackoff> service = ServiceBackoff::forHost(QUrl(url), lcNetwork());
+    const std::optional<ServiceBackoff::Ticket> ticket = service->begin();
+    if (!ticket) {
+        if (completion)
+            platform::Dispatch::asyncOnMain([completion] { completion(QVariant(), KRError(-1, QStringLiteral("网络错误"))); });
+        return nullptr;
+    }
     auto operation = std::make_shared<std::weak_ptr<HQHTTPRequestOperation>>();
     HttpOperationPtr started = HttpClientEngine::getRequestToFulUrl(
-        url, {}, [operation, completion = std::move(completion)](const QVariant &response, bool success) {
-            if (!completion)
-                return;
+        url, {}, [operation, service, ticket = *ticket, completion = std::move(completion)](const QVariant &response,
+                                                                                           bool success) {
+            const auto op = operation->lock();
             if (success) {
-                completion(HQHTTPRequestOperation::removingNulls(response), std::nullopt);
+                service->succeeded(ticket);
+                if (completion)
+                    completion(HQHTTPRequestOperation::removingNulls(response), std::nullopt);
                 return;
             }
-            const auto op = operation->lock();
             const int status = op ? op->statusCode() : 0;
             const QString text = op && !op->errorString().isEmpty() ? op->errorString() : QStringLiteral("网络错误");
-            completion(QVariant(), KRError(status > 0 ? status : -1, text));
+            // A refusal of this one request (a 4xx) is an answer; no answer, or a failing
+            // server, backs off.
+            if (status > 0 && status < 500)
+                service->succeeded(ticket);
+            else if (!op || !op->isCancelled())
+                service->failed(ticket, text);
+            if (completion)
+                completion(QVariant(), KRError(status > 0 ? status : -1, text));
         });
+    if (started)
+        started->setLogsFailure(false); // the back-off reports the service's failures
     *operation = started;
     return started;
 }

@@ -1,5 +1,6 @@
 #include "Navigation/GlobalSearch/CityChoiceCell.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TableView.h"
@@ -30,7 +31,7 @@ CityChoiceCell::CityChoiceCell(const QString &reuseIdentifier, QWidget *parent)
 {
     setSelectionStyle(SelectionStyle::None);
     m_promptLabel = new QLabel(KRLocalizedString(QStringLiteral("administrative_area")), contentView());
-    m_promptLabel->setStyleSheet(QStringLiteral("color: rgb(26,26,26); font-size: 16px; background: transparent;"));
+    m_promptLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(Palette::css(PaletteRole::TextInk)));
     m_containerView = new platform::ScrollView(contentView());
     m_containerView->setShowsHorizontalScrollIndicator(false);
     m_containerView->setShowsVerticalScrollIndicator(false);

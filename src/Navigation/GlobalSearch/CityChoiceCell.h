@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
 #include "Navigation/SearchHistory/SearchCityModel.h"
 #include "Platform/UI/TableViewCell.h"
 
@@ -63,7 +64,7 @@ private:
 
     QLabel *m_promptLabel = nullptr;
     platform::ScrollView *m_containerView = nullptr;
-    QColor m_normalColor = QColor(54, 166, 108);
+    QColor m_normalColor = Palette::color(PaletteRole::Brand);
     QImage m_hightlightImage;
     CityChoiceCellDelegate *m_delegate = nullptr;
     QList<SearchCityModelPtr> m_items;

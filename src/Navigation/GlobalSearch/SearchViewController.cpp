@@ -4,6 +4,7 @@
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/StringValidators.h"
+#include "Controls/Style/Palette.h"
 #include "Navigation/Districts/AreaDataManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -60,21 +61,21 @@ QImage startEndImage()
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    QPen dash(QColor(150, 150, 150), 1.5, Qt::DashLine);
+    QPen dash(Palette::color(PaletteRole::IconInkLight), 1.5, Qt::DashLine);
     p.setPen(dash);
     QPainterPath path;
     path.moveTo(6, 22);
     path.cubicTo(10, 10, 18, 22, 21, 11);
     p.drawPath(path);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(54, 166, 108));
+    p.setBrush(Palette::color(PaletteRole::Brand));
     p.drawEllipse(QRectF(2, 18, 8, 8));
     QPainterPath pin;
     pin.moveTo(21, 14);
     pin.cubicTo(17, 9, 16, 7, 16, 5.5);
     pin.arcTo(QRectF(16, 0.5, 10, 10), 180, -180);
     pin.cubicTo(26, 7, 25, 9, 21, 14);
-    p.setBrush(QColor(230, 70, 60));
+    p.setBrush(Palette::color(PaletteRole::Danger));
     p.drawPath(pin);
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(19, 3.5, 4, 4));
@@ -122,14 +123,14 @@ void SearchViewController::viewDidLoad()
     platform::ViewController::viewDidLoad();
     view()->setAutoFillBackground(true);
     QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, QColor(239, 239, 244));
+    palette.setColor(QPalette::Window, Palette::color(PaletteRole::Background));
     view()->setPalette(palette);
 
     m_contentView = new QWidget(view());
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, m_contentView);
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
-    m_tableView->setBackgroundColor(QColor(239, 239, 244));
+    m_tableView->setBackgroundColor(Palette::color(PaletteRole::Background));
     m_tableView->setKeyboardDismissMode(platform::ScrollView::KeyboardDismissMode::OnDrag);
 
     m_naviBar = new SearchNaviBar(QRect(0, 0, view()->width(), int(kBarHeight)), view());
@@ -421,7 +422,7 @@ platform::TableViewCell *SearchViewController::cellForRowAtIndexPath(platform::T
         if (!cell) {
             cell = new platform::TableViewCell(platform::TableViewCell::Style::Subtitle, identifier);
             cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
-            cell->textLabel()->setStyleSheet(QStringLiteral("color: rgb(26,26,26); font-size: 16px;"));
+            cell->textLabel()->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(Palette::css(PaletteRole::TextInk)));
             cell->imageView()->setImage(startEndImage());
         }
         cell->textLabel()->setText(text("from_the_end"));
@@ -432,7 +433,7 @@ platform::TableViewCell *SearchViewController::cellForRowAtIndexPath(platform::T
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, identifier);
     if (indexPath.row < m_keywordItems.size()) {
         cell->textLabel()->setText(m_keywordItems.at(indexPath.row));
-        cell->textLabel()->setStyleSheet(QStringLiteral("color: rgb(50,50,50);"));
+        cell->textLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Text)));
         cell->textLabel()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     } else {

@@ -3,8 +3,9 @@
 #include "Controls/Extensions/ColorHSB.h"
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Screens/QXMapView.h"
-#include "Navigation/Guidance/GuidanceImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
 #include "Navigation/Guidance/LineNavigationTableViewController.h"
 #include "Navigation/PlaceViews/PlaceTexts.h"
@@ -39,16 +40,16 @@ TrackPointDataPtr SetDestinationViewController::storedDestination()
 void SetDestinationViewController::viewDidLoad()
 {
     CoordinatePickerViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), ColorHSB::colorFromHexRGB(QStringLiteral("efeff4")).value_or(QColor(239, 239, 244)));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     setTitle(text("设置目的地"));
     if (platform::ImageView *flag = centerImageView())
-        flag->setImage(GuidanceImages::imageNamed(QStringLiteral("map_flag_img1")));
+        flag->setImage(Icons::image(IconId::MapFlag, 44, PaletteRole::DangerPin, 1));
 
     // The base screen leaves its hint slot empty; here the hint is shown across the top.
     m_hintLabel = new QLabel(text("拖动地图设置目的地"), view());
     m_hintLabel->setAlignment(Qt::AlignCenter);
     m_hintLabel->setFont(PlaceTexts::systemFont(14));
-    m_hintLabel->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 102);"));
+    m_hintLabel->setStyleSheet(QStringLiteral("color: white; background: %1;").arg(Palette::css(PaletteRole::DimmingAlert)));
     m_hintLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     setConfirmTitle(text("设为目的地"));

@@ -4,6 +4,7 @@
 #include "Controls/Extensions/ColorHSB.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Data/KRPointAnnotation.h"
 #include "Map/Location/KRLocationService.h"
@@ -34,7 +35,7 @@ const QString kNaviLineColor = QStringLiteral("0xff55ba5c");
 QColor colourOf(const QString &hex)
 {
     const std::optional<QColor> colour = ColorHSB::colorFromHexRGB(hex.isEmpty() ? kNaviLineColor : hex);
-    return colour ? QColor(colour->red(), colour->green(), colour->blue()) : QColor(85, 186, 92);
+    return colour ? QColor(colour->red(), colour->green(), colour->blue()) : Palette::color(PaletteRole::GuidanceLine);
 }
 
 platform::LocationCoordinate2D coordinateOf(const TrackPointDataPtr &point)

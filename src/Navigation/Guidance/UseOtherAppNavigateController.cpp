@@ -1,8 +1,9 @@
 #include "Navigation/Guidance/UseOtherAppNavigateController.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
-#include "Navigation/Guidance/GuidanceImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Navigation/Guidance/SchemeHandlerQuery.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Application.h"
@@ -25,6 +26,9 @@ const UseOtherAppNavigateController::AppRow kRows[3] = {
      "您尚未安装腾讯地图,请使用其它软件导航"},
 };
 
+// The apps share one glyph, told apart by their own colours.
+const PaletteRole kAppTints[3] = {PaletteRole::IconBlueApp, PaletteRole::IconBlueSky, PaletteRole::IconGreenApp};
+
 int clampRow(int row) { return row == 0 || row == 1 ? row : 2; }
 
 } // namespace
@@ -45,7 +49,7 @@ void UseOtherAppNavigateController::viewDidLoad()
     UIBaseTableViewController::viewDidLoad();
     setTitle(KRLocalizedString(QStringLiteral("其它软件导航")));
     checkAppStatus();
-    tableView()->setBackgroundColor(QColor(239, 239, 244));
+    tableView()->setBackgroundColor(Palette::color(PaletteRole::Background));
     tableView()->setTableFooterView(new QWidget);
     tableView()->setRowHeight(60);
     tableView()->reloadData();
@@ -87,7 +91,7 @@ platform::TableViewCell *UseOtherAppNavigateController::cellForRowAtIndexPath(pl
     const bool installed = m_canOpen[row];
     cell->textLabel()->setText(KRLocalizedString(QString::fromUtf8(app.title)));
     cell->textLabel()->setStyleSheet(installed ? QStringLiteral("color: black;") : QStringLiteral("color: lightgray;"));
-    cell->imageView()->setImage(GuidanceImages::imageNamed(QString::fromLatin1(app.image)));
+    cell->imageView()->setImage(Icons::image(IconId::OtherMapApp, 40, kAppTints[row], 1));
     auto *opacity = new QGraphicsOpacityEffect(cell->imageView());
     opacity->setOpacity(installed ? 1.0 : 0.4);
     cell->imageView()->setGraphicsEffect(opacity);

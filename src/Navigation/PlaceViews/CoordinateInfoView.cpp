@@ -1,9 +1,10 @@
 #include "Navigation/PlaceViews/CoordinateInfoView.h"
 
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Navigation/PlaceViews/PlaceTexts.h"
-#include "Navigation/PlaceViews/PlaceViewImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QHBoxLayout>
@@ -59,7 +60,7 @@ CoordinateInfoView::CoordinateInfoView(QWidget *parent) : QWidget(parent), m_ali
 
     auto *hairline = new QWidget(this);
     hairline->setFixedHeight(1);
-    hairline->setStyleSheet(QStringLiteral("background: rgba(230,230,230,128);"));
+    hairline->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FrostButtonBorder)));
 
     m_coorTextLabel = new QLabel(this);
     m_coorTextLabel->setTextFormat(Qt::RichText);
@@ -71,8 +72,8 @@ CoordinateInfoView::CoordinateInfoView(QWidget *parent) : QWidget(parent), m_ali
     m_confirmButton = new QPushButton(text("确定"), this);
     m_confirmButton->setFixedHeight(44);
     m_confirmButton->setStyleSheet(QStringLiteral(
-        "QPushButton { background: rgb(54,166,108); color: white; border: none; border-radius: 6px; font-size: 16px; }"
-        "QPushButton:pressed { background: rgb(44,140,90); }"));
+        "QPushButton { background: %1; color: white; border: none; border-radius: 6px; font-size: 16px; }"
+        "QPushButton:pressed { background: %2; }").arg(Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::BrandPressedDeep)));
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirmButtonDidPressed(); });
 
     auto *column = new QVBoxLayout(this);
@@ -109,9 +110,10 @@ void CoordinateInfoView::reloadNameButtonWithTitle(const QString &title)
         return;
     }
     const bool pressed = m_nameButton->isDown();
-    const QColor color = pressed ? QColor(190, 190, 190) : PlaceTexts::darkGrey();
+    const QColor color = pressed ? Palette::color(PaletteRole::DisabledText) : PlaceTexts::darkGrey();
     m_nameLabel->setText(plainHtml(title + QLatin1Char(' '), PlaceTexts::systemFont(kNameFont), color));
-    const QImage icon = PlaceViewImages::imageNamed(pressed ? QStringLiteral("icon_name_edit_pre") : QStringLiteral("icon_name_edit"));
+    const QImage icon = pressed ? Icons::image(IconId::EditPressed, 14, PaletteRole::DisabledText)
+                                : Icons::image(IconId::Edit, 14, PaletteRole::TextMid);
     m_nameIcon->setPixmap(QPixmap::fromImage(icon));
 }
 

@@ -11,7 +11,7 @@
 #include "Map/Screens/QXMapView.h"
 #include "Navigation/PlaceViews/CoordinateInfoView.h"
 #include "Navigation/PlaceViews/PlaceTexts.h"
-#include "Navigation/PlaceViews/PlaceViewImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Navigation/SearchViews/LocationSearchViewController.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -102,14 +102,14 @@ void CoordinatePickerViewController::viewDidLoad()
     if (m_confirmTitle.isEmpty())
         m_confirmTitle = text("完成");
 
-    m_menuBarItem = new platform::BarButtonItem(PlaceViewImages::imageNamed(QStringLiteral("getmore_img")),
+    m_menuBarItem = new platform::BarButtonItem(Icons::image(IconId::More, 24, PaletteRole::IconInkDark),
                                                 platform::BarButtonItem::Style::Plain,
                                                 [this](platform::BarButtonItem *) { sortButtonClick(); }, navigationItem());
     m_menuBarItem->setImageRenderingMode(platform::BarButtonItem::ImageRenderingMode::AlwaysOriginal);
     if (m_hideSearchBar) {
         navigationItem()->setRightBarButtonItems({m_menuBarItem});
     } else {
-        m_searchBarItem = new platform::BarButtonItem(PlaceViewImages::imageNamed(QStringLiteral("nav_search")),
+        m_searchBarItem = new platform::BarButtonItem(Icons::image(IconId::Search, 24),
                                                       platform::BarButtonItem::Style::Plain,
                                                       [this](platform::BarButtonItem *) { searchBtnClick(); }, navigationItem());
         navigationItem()->setRightBarButtonItems({m_menuBarItem, m_searchBarItem});
@@ -139,7 +139,7 @@ void CoordinatePickerViewController::viewDidLoad()
     map->setZoomLevel(15);
     map->lower();
 
-    m_centerImageView = new platform::ImageView(PlaceViewImages::imageNamed(QStringLiteral("point_interest.png")), view());
+    m_centerImageView = new platform::ImageView(Icons::image(IconId::InterestPin, QSize(25, 35), PaletteRole::Danger), view());
     m_centerImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     m_centerImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
 

@@ -1,6 +1,7 @@
 #include "Navigation/PlaceViews/LocateCell.h"
 
-#include "Navigation/PlaceViews/PlaceViewImages.h"
+#include "Controls/Style/Palette.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/ImageView.h"
@@ -16,8 +17,8 @@ LocateCell::LocateCell(const QString &reuseIdentifier, QWidget *parent)
 {
     m_indicatorView = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, contentView());
     m_titleLabel = new QLabel(contentView());
-    m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(120,120,120);"));
-    m_logoView = new platform::ImageView(PlaceViewImages::imageNamed(QStringLiteral("location_btn.png")), contentView());
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryTextMid)));
+    m_logoView = new platform::ImageView(Icons::image(IconId::Locate, 14, PaletteRole::Brand), contentView());
     m_logoView->hide();
 }
 

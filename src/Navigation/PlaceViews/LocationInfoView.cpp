@@ -1,6 +1,7 @@
 #include "Navigation/PlaceViews/LocationInfoView.h"
 
 #include "Controls/Buttons/KRButton.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Terrain/ContourConfigDataManager.h"
@@ -13,7 +14,7 @@
 #include "Map/Terrain/TifFileDownloadManager.h"
 #include "Map/View/KRMapView.h"
 #include "Navigation/PlaceViews/PlaceTexts.h"
-#include "Navigation/PlaceViews/PlaceViewImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -29,7 +30,7 @@ namespace {
 
 using platform::keytext::text;
 
-const QColor kDivider(230, 230, 230);
+const QColor kDivider = Palette::color(PaletteRole::FillLight);
 
 // The id under key when it is a number (a text or anything else is not an id).
 std::optional<qint64> numberIn(const QVariantMap &userInfo, const QString &key)
@@ -73,7 +74,7 @@ void LocationInfoView::initViews()
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_shareBtn = new KRButton(this);
-    m_shareBtn->setImage(PlaceViewImages::imageNamed(QStringLiteral("share_vexa_img")), KRButton::Normal);
+    m_shareBtn->setImage(Icons::image(IconId::Share, 24, PaletteRole::IconInkSoft), KRButton::Normal);
     m_shareBtn->setImageEdgeInsets({5, 0, 5, 3});
     m_shareBtn->imageView()->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     connect(m_shareBtn, &QAbstractButton::clicked, this, [this] { buttonPressed(Share); });
@@ -117,7 +118,7 @@ KRButton *LocationInfoView::createToolButtonWithTitle(const QString &title, cons
     button->setTitle(title, KRButton::Normal);
     button->setTitleColor(PlaceTexts::darkGrey(), KRButton::Normal);
     button->setTitleFont(PlaceTexts::systemFont(14));
-    button->setImage(PlaceViewImages::imageNamed(imageName), KRButton::Normal);
+    button->setImage(Icons::imageForName(imageName, 24, Palette::color(PaletteRole::Brand)), KRButton::Normal);
     button->setImageEdgeInsets({8, 0, 8, 0});
     button->imageView()->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     connect(button, &QAbstractButton::clicked, this, [this, type] { buttonPressed(type); });

@@ -2,10 +2,11 @@
 
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
 #include "Navigation/Guidance/LineNavigationTableViewController.h"
 #include "Navigation/PlaceViews/PlaceTexts.h"
-#include "Navigation/PlaceViews/PlaceViewImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -68,8 +69,8 @@ void LocationInfoViewController::viewDidLoad()
         KRButton *button = m_bottomBar->buttontAtIndex(i);
         if (!button)
             continue;
-        button->setImage(PlaceViewImages::imageNamed(looks.value(m_actions.at(i)).second), KRButton::Normal);
-        button->setTitleColor(QColor(160, 160, 160), KRButton::Normal);
+        button->setImage(Icons::imageForName(looks.value(m_actions.at(i)).second, 24, Palette::color(PaletteRole::Brand)), KRButton::Normal);
+        button->setTitleColor(Palette::color(PaletteRole::HintText), KRButton::Normal);
         button->setTitleColor(PlaceTexts::accentGreen(), KRButton::Highlighted);
         button->setTitleFont(PlaceTexts::systemFont(11));
     }
@@ -131,7 +132,7 @@ platform::TableViewCell *LocationInfoViewController::cellForRowAtIndexPath(platf
     platform::TableViewCell *cell = table->dequeueReusableCellWithIdentifier(identifier);
     if (!cell) {
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Subtitle, identifier);
-        cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: rgb(51,51,51); font-size: 14px;"));
+        cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(PaletteRole::Text)));
     }
     if (indexPath.section == 0) {
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
@@ -159,7 +160,7 @@ QWidget *LocationInfoViewController::viewForHeaderInSection(platform::TableView 
     // A small grey caption that fits the 22-point header.
     auto *label = new QLabel(title);
     label->setContentsMargins(15, 0, 15, 0);
-    label->setStyleSheet(QStringLiteral("color: rgb(120,120,120); font-size: 12px; background: transparent;"));
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Palette::css(PaletteRole::SecondaryTextMid)));
     return label;
 }
 

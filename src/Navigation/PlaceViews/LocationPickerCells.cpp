@@ -1,13 +1,14 @@
 #include "Navigation/PlaceViews/LocationPickerCells.h"
 
+#include "Controls/Style/Palette.h"
 #include "Navigation/PlaceViews/PlaceTexts.h"
 
 #include <QLabel>
 
 namespace {
 
-const QColor kNameColor(51, 51, 51);      // white at 0.2
-const QColor kAddressColor(170, 170, 170); // light grey
+const QColor kNameColor = Palette::color(PaletteRole::Text);      // white at 0.2
+const QColor kAddressColor = Palette::color(PaletteRole::TertiaryText); // light grey
 
 QString colored(const QString &text, const QColor &color, int pixels)
 {

@@ -2,6 +2,7 @@
 
 #include "Controls/Lists/VBRefreshControl.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Navigation/PlaceViews/LocationPickerCells.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const QColor kBarBackground(251, 247, 236);
+const QColor kBarBackground = Palette::color(PaletteRole::PaperBar);
 
 using platform::keytext::text;
 
@@ -46,11 +47,11 @@ void LocationPickerViewController::loadView()
     m_searchBar = new QLineEdit(header);
     m_searchBar->setPlaceholderText(text("搜索附近位置"));
     m_searchBar->setClearButtonEnabled(true);
-    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid rgb(220,214,200); border-radius: 5px; background: white;"
-                                              " padding: 0 8px; selection-background-color: rgb(54,166,108); }"));
+    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 5px; background: white;"
+                                              " padding: 0 8px; selection-background-color: %2; }").arg(Palette::css(PaletteRole::FieldRimWarm), Palette::css(PaletteRole::Brand)));
     m_cancelButton = new QPushButton(text("取消"), header);
     m_cancelButton->setFlat(true);
-    m_cancelButton->setStyleSheet(QStringLiteral("QPushButton { border: none; color: rgb(54,166,108); padding: 0 6px; }"));
+    m_cancelButton->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; padding: 0 6px; }").arg(Palette::css(PaletteRole::Brand)));
     m_cancelButton->hide();
     row->addWidget(m_searchBar, 1);
     row->addWidget(m_cancelButton);
@@ -155,7 +156,7 @@ platform::TableViewCell *LocationPickerViewController::cellForRowAtIndexPath(pla
         platform::TableViewCell *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("cell1"));
         if (!cell) {
             cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, QStringLiteral("cell1"));
-            cell->textLabel()->setStyleSheet(QStringLiteral("color: rgb(165,146,121);"));
+            cell->textLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TextWarm)));
             cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
         }
         cell->textLabel()->setText(text("不显示位置"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls/Extensions/AttributedText.h"
+#include "Controls/Style/Palette.h"
 #include "Navigation/Geocoding/KRReverseGeoCodeResult.h"
 #include "Platform/Device/Location.h"
 
@@ -19,9 +20,9 @@ class KRGeoCodeSearch;
 // from the user, the altitude reply and the lines made of them.
 namespace PlaceTexts {
 
-inline QColor accentGreen() { return QColor(54, 166, 108); }
-inline QColor darkGrey() { return QColor(51, 51, 51); }
-inline QColor grey() { return QColor(128, 128, 128); }
+inline QColor accentGreen() { return Palette::color(PaletteRole::Brand); }
+inline QColor darkGrey() { return Palette::color(PaletteRole::Text); }
+inline QColor grey() { return Palette::color(PaletteRole::SecondaryTextGrey); }
 
 QFont systemFont(int pixels, bool bold = false);
 

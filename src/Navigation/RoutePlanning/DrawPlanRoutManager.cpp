@@ -6,7 +6,7 @@
 #include "Map/View/KRMapView.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
-#include "Navigation/Guidance/GuidanceImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Navigation/RoutePlanning/DrawnLine.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -322,8 +322,8 @@ platform::AnnotationView *DrawPlanRoutManager::mapView(KRMapView *mapView, const
     if (!view)
         return nullptr;
     if (pointType == 0)
-        view->setImage(GuidanceImages::imageNamed(QStringLiteral("anno_end.png")));
+        view->setImage(Icons::image(IconId::MapMarkMiddle, 10, PaletteRole::DangerPin));
     else if (pointType == 1)
-        view->setImage(GuidanceImages::imageNamed(QStringLiteral("anno_middle.png")));
+        view->setImage(Icons::image(IconId::MapMarkMiddle, 10, PaletteRole::IconOrange));
     return view;
 }

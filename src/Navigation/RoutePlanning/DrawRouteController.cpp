@@ -3,7 +3,7 @@
 #include "Map/Overlays/KRPolylineWrapper.h"
 #include "Map/View/KRMapView.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
-#include "Navigation/Guidance/GuidanceImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Navigation/RoutePlanning/DrawnLine.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -98,6 +98,19 @@ KorvaTrackDataPtr DrawRouteController::drawedTrackData() const
     return drawn_line::trackData(m_points, m_distance, guidance::coordinateSystemOf(m_mapView));
 }
 
+namespace {
+
+// The route's points are dots in the colour of their place on the route.
+QImage routePointImage(const QString &name)
+{
+    const PaletteRole tint = name == QLatin1String("anno_start.png") ? PaletteRole::Brand
+                             : name == QLatin1String("anno_end.png") ? PaletteRole::DangerPin
+                                                                     : PaletteRole::IconOrange;
+    return Icons::image(IconId::MapMarkMiddle, 10, tint);
+}
+
+} // namespace
+
 QString DrawRouteController::imageNameOfType(quint64 type)
 {
     switch (type) {
@@ -120,7 +133,7 @@ platform::AnnotationView *DrawRouteController::mapView(KRMapView *mapView, const
     if (const auto point = std::dynamic_pointer_cast<LinePointAnnotation>(annotation)) {
         const QString name = imageNameOfType(point->type());
         if (!name.isEmpty())
-            view->setImage(GuidanceImages::imageNamed(name));
+            view->setImage(routePointImage(name));
     }
     return view;
 }

@@ -2,12 +2,13 @@
 
 #include "Controls/Choices/SearchOptionPopupView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/Screens/AnnotationUtility.h"
 #include "Map/Screens/QXMapView.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
-#include "Navigation/Guidance/GuidanceImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Navigation/RoutePoints/KDRoutePointManager.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -22,7 +23,7 @@ namespace {
 
 using platform::keytext::text;
 
-const QColor kRouteGreen(54, 166, 108);
+const QColor kRouteGreen = Palette::color(PaletteRole::Brand);
 
 platform::LocationCoordinate2D userCoordinate()
 {
@@ -80,7 +81,7 @@ void LineSearchViewController::viewDidLoad()
     root->setStyleSheet(QString());
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor(0xef, 0xef, 0xf4));
+    palette.setColor(QPalette::Window, Palette::color(PaletteRole::Background));
     root->setPalette(palette);
     setTitle(text("规划线路"));
 
@@ -89,7 +90,7 @@ void LineSearchViewController::viewDidLoad()
     QFont small = m_cusBtn->font();
     small.setPixelSize(14);
     m_cusBtn->setFont(small);
-    m_cusBtn->setIcon(QIcon(QPixmap::fromImage(GuidanceImages::imageNamed(QStringLiteral("sport_drag_down_nor")))));
+    m_cusBtn->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::ChevronDown, 12, PaletteRole::SecondaryTextDark))));
     m_cusBtn->setLayoutDirection(Qt::RightToLeft); // the title left of the arrow
     m_cusBtn->setFlat(true);
     QObject::connect(m_cusBtn, &QPushButton::clicked, this, [this] { selectType(); });
@@ -110,8 +111,8 @@ void LineSearchViewController::viewDidLoad()
     m_startButton = new QPushButton(text("开始导航"), root);
     m_startButton->setFixedSize(140, 40);
     m_startButton->setFont(small);
-    m_startButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(54, 166, 108); border: none; }"
-                                                "QPushButton:disabled { background: lightgray; }"));
+    m_startButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; }"
+                                                "QPushButton:disabled { background: lightgray; }").arg(Palette::css(PaletteRole::Brand)));
     QObject::connect(m_startButton, &QPushButton::clicked, this, [this] { startNavBtnClick(); });
     viewDidLayoutSubviews();
 }

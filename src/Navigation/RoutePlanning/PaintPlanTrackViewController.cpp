@@ -6,11 +6,13 @@
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
 #include "Map/Screens/QXMapView.h"
 #include "Map/Screens/RouteAnnotation.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
-#include "Navigation/Guidance/GuidanceImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Navigation/Guidance/GuidanceDrawings.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
 #include "Navigation/PlaceViews/PlaceTexts.h"
 #include "Platform/Foundation/Localization.h"
@@ -28,7 +30,7 @@
 
 namespace {
 
-const QColor kGreen(54, 166, 108);
+const QColor kGreen = Palette::color(PaletteRole::Brand);
 
 using platform::keytext::text;
 
@@ -85,7 +87,7 @@ void PaintPlanTrackViewController::viewDidLoad()
     m_remindLab = new QLabel(text("拖动地图设置位置，点击图标确定点"), view());
     m_remindLab->setAlignment(Qt::AlignCenter);
     m_remindLab->setFont(PlaceTexts::systemFont(14));
-    m_remindLab->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 102);"));
+    m_remindLab->setStyleSheet(QStringLiteral("color: white; background: %1;").arg(Palette::css(PaletteRole::DimmingAlert)));
     m_remindLab->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     buildBottomBar();
@@ -109,30 +111,31 @@ void PaintPlanTrackViewController::buildBottomBar()
 {
     m_bottomBar = new QWidget(view());
     m_bottomBar->setAttribute(Qt::WA_StyledBackground);
-    m_bottomBar->setStyleSheet(QStringLiteral("background: rgb(22, 21, 20);"));
+    m_bottomBar->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::PlanBar)));
 
     m_addButton = new QPushButton(text("添 加"), m_bottomBar);
     m_addButton->setFont(PlaceTexts::systemFont(14));
-    m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: 0.5px solid rgb(54, 166, 108);"
-                                              " border-radius: 15px; }"));
+    m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: 0.5px solid %1;"
+                                              " border-radius: 15px; }").arg(Palette::css(PaletteRole::Brand)));
     connect(m_addButton, &QPushButton::clicked, this, [this] { addBtnAction(); });
 
     m_undoButton = new QPushButton(m_bottomBar);
-    m_undoButton->setIcon(QIcon(QPixmap::fromImage(GuidanceImages::imageNamed(QStringLiteral("shouhui_undo")))));
+    m_undoButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Undo, 30, PaletteRole::OnBrand))));
     m_undoButton->setIconSize(QSize(30, 30));
     m_undoButton->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     connect(m_undoButton, &QPushButton::clicked, this, [this] { deleteTheLastPoint(); });
 
     m_saveButton = new QPushButton(text("确定"), m_bottomBar);
     m_saveButton->setFont(PlaceTexts::systemFont(14));
-    m_saveButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(54, 166, 108); border: none; }"));
+    m_saveButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; }").arg(Palette::css(PaletteRole::Brand)));
     connect(m_saveButton, &QPushButton::clicked, this, [this] { saveTheTrack(); });
 }
 
 void PaintPlanTrackViewController::buildModeSwitch()
 {
-    m_modeSwitch = new platform::ImageView(GuidanceImages::imageNamed(QStringLiteral("shouhui_guihua_selectBack")), view());
-    m_modeSelection = new platform::ImageView(GuidanceImages::imageNamed(QStringLiteral("shouhui_guihua_select")), m_modeSwitch);
+    GuidanceDrawings::ensureRegistered();
+    m_modeSwitch = new platform::ImageView(Icons::image(IconId::DrawRouteBack, QSize(100, 30), PaletteRole::Dimming), view());
+    m_modeSelection = new platform::ImageView(Icons::image(IconId::DrawRoute, QSize(48, 28), PaletteRole::Brand), m_modeSwitch);
     m_modeSelection->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_shouhuiBtn = new QPushButton(text("手绘"), m_modeSwitch);
     m_guihuaBtn = new QPushButton(text("规划"), m_modeSwitch);
@@ -256,7 +259,7 @@ void PaintPlanTrackViewController::setUpCenterViewWithType(quint64 mode)
         m_centerLabel->setProperty("tag", kPinLabelTag);
         m_centerLabel->setAlignment(Qt::AlignCenter);
         m_centerLabel->setFont(PlaceTexts::systemFont(12));
-        m_centerLabel->setStyleSheet(QStringLiteral("color: black; background: rgb(230, 230, 230);"));
+        m_centerLabel->setStyleSheet(QStringLiteral("color: black; background: %1;").arg(Palette::css(PaletteRole::FillLight)));
         m_centerLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_centerImage = new platform::ImageView(m_centerView);
         m_centerImage->setProperty("tag", kPinImageTag);
@@ -281,9 +284,9 @@ void PaintPlanTrackViewController::setUpCenterViewWithType(quint64 mode)
         m_centerLabel->hide();
     }
     if (mode == HandDrawn)
-        m_centerImage->setImage(GuidanceImages::imageNamed(QStringLiteral("shouhui_center_point")));
+        m_centerImage->setImage(Icons::image(IconId::RouteCentre, QSize(25, 35), PaletteRole::DangerPin));
     else if (mode == Planned)
-        m_centerImage->setImage(GuidanceImages::imageNamed(QStringLiteral("guihua_center_point")));
+        m_centerImage->setImage(Icons::image(IconId::RouteCentre, QSize(25, 35), PaletteRole::IconBlueApp));
     layoutCneterView();
 }
 
@@ -428,10 +431,10 @@ void PaintPlanTrackViewController::guihuaAction()
     if (!m_selectBtn) {
         m_selectBtn = new QPushButton(view());
         m_selectBtn->setFont(PlaceTexts::systemFont(14));
-        m_selectBtn->setIcon(QIcon(QPixmap::fromImage(GuidanceImages::imageNamed(QStringLiteral("sport_drag_down_nor")))));
+        m_selectBtn->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::ChevronDown, 12, PaletteRole::OnBrand))));
         m_selectBtn->setLayoutDirection(Qt::RightToLeft);
-        m_selectBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgba(0, 0, 0, 128); border: none;"
-                                                  " border-radius: 3px; }"));
+        m_selectBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none;"
+                                                  " border-radius: 3px; }").arg(Palette::css(PaletteRole::Dimming)));
         connect(m_selectBtn, &QPushButton::clicked, this, [this] { shaixuanAction(); });
         setShaixuanTitle();
         viewDidLayoutSubviews();

@@ -1,6 +1,7 @@
 #include "Navigation/RoutePlanning/RoutePointControlView.h"
 
-#include "Navigation/Guidance/GuidanceImages.h"
+#include "Controls/Style/Palette.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -12,7 +13,7 @@ RoutePointControlView::RoutePointControlView(const QRect &frame, QWidget *parent
     m_distanceLabel = new QLabel(QStringLiteral("0m"), this);
     m_distanceLabel->setAlignment(Qt::AlignCenter);
     m_distanceLabel->setStyleSheet(
-        QStringLiteral("color: darkgray; font-size: 14px; background: rgba(255, 255, 255, 128); border-radius: 3px;"));
+        QStringLiteral("color: darkgray; font-size: 14px; background: %1; border-radius: 3px;").arg(Palette::css(PaletteRole::FrostGlow)));
     m_deleteButton = makeButton(QStringLiteral("title_back_step_nor.png"), kDeleteTag);
     m_clearButton = makeButton(QStringLiteral("title_delete_nor.png"), kClearTag);
     m_cancelButton = makeButton(QStringLiteral("title_close_nor.png"), kCancelTag);
@@ -24,7 +25,8 @@ QPushButton *RoutePointControlView::makeButton(const QString &image, int tag)
     auto *button = new QPushButton(this);
     button->setProperty("tag", tag);
     button->setFlat(true);
-    const QImage picture = GuidanceImages::imageNamed(image);
+    // The glyphs stand dark over the map.
+    const QImage picture = Icons::imageForName(image, 30, Palette::color(PaletteRole::Shade));
     if (!picture.isNull()) {
         button->setIcon(QIcon(QPixmap::fromImage(picture)));
         button->setIconSize(QSize(30, 30));

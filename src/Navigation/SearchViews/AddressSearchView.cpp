@@ -3,7 +3,7 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Navigation/SearchViews/PlaceInfoCell.h"
-#include "Navigation/SearchViews/SearchViewImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QLabel>
@@ -83,7 +83,7 @@ void AddressSearchView::updateEmptyState()
         return;
     }
     EmptyDataSetView *empty = EmptyDataSetView::showInView(
-        tableView(), SearchViewImages::imageNamed(QStringLiteral("search_team_no_result")),
+        tableView(), Icons::image(IconId::Sad, 80, PaletteRole::Divider, 1),
         KRLocalizedString(QStringLiteral("未搜索到任何结果")));
     if (empty) {
         QFont font = empty->titleLabel()->font();

@@ -7,7 +7,7 @@
 #include "Map/Screens/MainMapAccess.h"
 #include "Map/Terrain/ContourTaskRemindView.h"
 #include "Navigation/SearchViews/LocationSearchViewController.h"
-#include "Navigation/SearchViews/SearchViewImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -259,7 +259,7 @@ platform::AnnotationView *LocationSearchSowResultViewController::viewForAnnotati
         view->setAnnotation(annotation);
     else
         view = new platform::AnnotationView(annotation, kAnnotationReuseIdentifier);
-    const QImage pin = SearchViewImages::imageNamed(QStringLiteral("location_searchResult_nor"));
+    const QImage pin = Icons::image(IconId::Location, QSize(24, 31), PaletteRole::DangerIcon, 1);
     if (place->isSelect()) {
         view->setImage(pin);
         view->setCenterOffset(QPointF(0, -15));

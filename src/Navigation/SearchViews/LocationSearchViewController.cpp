@@ -3,8 +3,12 @@
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
+#include "Core/Setting/ServiceConfiguration.h"
+#include "Core/Setting/WebServiceSettings.h"
 #include "Map/Location/KRLocationConverter.h"
-#include "Navigation/SearchViews/SearchViewImages.h"
+#include "Navigation/NavigationStyle.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
@@ -20,12 +24,12 @@
 
 namespace {
 
-const QColor kRowColor(101, 93, 79);
+const QColor kRowColor = Palette::color(PaletteRole::SearchRowText);
 constexpr double kHistoryRowHeight = 45;
 constexpr double kResultRowHeight = 55;
-constexpr double kHeaderHeight = 44;
 constexpr double kFooterHeight = 80;
 constexpr double kNoHeight = 0.001;
+constexpr int kNoKeyNoticeHeight = 60;
 
 QString tr_(const char *key)
 {
@@ -69,6 +73,7 @@ void LocationSearchViewController::viewDidLoad()
     m_tableView->setBackgroundColor(Qt::white);
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
+    updateNoKeyNotice();
     QPointer<LocationSearchViewController> self(this);
     navigationItem()->setRightBarButtonItem(
         new platform::BarButtonItem(tr_("取消"), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
@@ -103,17 +108,48 @@ void LocationSearchViewController::setupSearchBar()
     m_searchBar->setPlaceholderText(tr_("输入地址"));
     m_searchBar->setClearButtonEnabled(true);
     m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; border-radius: 5px;"
-                                              " padding: 0 6px; selection-background-color: rgb(0,122,255); }"));
+                                              " padding: 0 6px; selection-background-color: %1; }").arg(Palette::css(PaletteRole::Link)));
     connect(m_searchBar, &QLineEdit::textEdited, this, [this](const QString &text) { searchBarTextDidChange(text); });
     connect(m_searchBar, &QLineEdit::returnPressed, this, [this] { searchBarSearchButtonClicked(); });
     m_searchBar->installEventFilter(this);
     navigationItem()->setTitleView(m_searchBar);
 }
 
+bool LocationSearchViewController::updateNoKeyNotice()
+{
+    const bool hasKey = SearchAssistObject::hasPlaceSearchAccessKey();
+    if (hasKey && m_noKeyNotice) {
+        delete m_noKeyNotice.data();
+        if (m_tableView)
+            m_tableView->setGeometry(NavigationBarConfit::contentRect(this));
+    } else if (!hasKey && !m_noKeyNotice) {
+        ServiceConfiguration::reportMissingKey(QString::fromLatin1(WebServiceSettings::kPlaceSuggestionKeyName));
+        m_noKeyNotice = new QLabel(tr_("未设置地点搜索的密钥，无法搜索地址"), view());
+        m_noKeyNotice->setObjectName(QStringLiteral("NoPlaceSearchKeyNotice"));
+        m_noKeyNotice->setAlignment(Qt::AlignCenter);
+        m_noKeyNotice->setWordWrap(true);
+        m_noKeyNotice->setStyleSheet(QStringLiteral("QLabel { color: %1; padding: 0 12px; }")
+                                         .arg(Palette::css(PaletteRole::SecondaryTextDark)));
+        m_noKeyNotice->show();
+        layoutNoKeyNotice();
+    }
+    return hasKey;
+}
+
+void LocationSearchViewController::layoutNoKeyNotice()
+{
+    if (!m_noKeyNotice || !m_tableView)
+        return;
+    const QRect content = NavigationBarConfit::contentRect(this);
+    m_noKeyNotice->setGeometry(content.x(), content.y(), content.width(), kNoKeyNoticeHeight);
+    m_tableView->setGeometry(content.adjusted(0, kNoKeyNoticeHeight, 0, 0));
+}
+
 void LocationSearchViewController::viewDidLayoutSubviews()
 {
     if (m_tableView)
         m_tableView->setGeometry(NavigationBarConfit::contentRect(this));
+    layoutNoKeyNotice();
     // Room on the right for the cancel button.
     if (m_searchBar)
         m_searchBar->setFixedSize(qMax(120, view()->width() - 130), 30);
@@ -192,6 +228,13 @@ void LocationSearchViewController::gotoHistoryType()
 void LocationSearchViewController::searchKey(const QString &text, bool autoSearch, SearchCompletion completionBlock)
 {
     const quint64 serial = ++m_searchSerial;
+    if (!updateNoKeyNotice()) {
+        // The notice says why; a request the service must refuse is not sent.
+        m_placeInfos.reset();
+        if (completionBlock)
+            completionBlock(std::nullopt, false);
+        return;
+    }
     QPointer<LocationSearchViewController> self(this);
     searchAssistObject().searchPlaceByKey(
         text, QString(),
@@ -353,7 +396,7 @@ platform::TableViewCell *LocationSearchViewController::cellForRowAtIndexPath(pla
     platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
     if (!cell) {
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Subtitle, kCellIdentifier);
-        const QString colour = QStringLiteral("color: rgb(101,93,79);");
+        const QString colour = QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SearchRowText));
         cell->textLabel()->setStyleSheet(colour);
         cell->detailTextLabel()->setStyleSheet(colour);
         QFont small = cell->detailTextLabel()->font();
@@ -383,7 +426,7 @@ QWidget *LocationSearchViewController::viewForHeaderInSection(platform::TableVie
         return nullptr;
     auto *label = new QLabel(tr_("  历史搜索"));
     label->setObjectName(QStringLiteral("HistoryHeader"));
-    label->resize(view()->width(), int(kHeaderHeight));
+    label->resize(view()->width(), int(NavigationStyle::kRowHeight));
     QFont font(QStringLiteral("Helvetica"));
     font.setBold(true);
     font.setPixelSize(18);
@@ -394,7 +437,7 @@ QWidget *LocationSearchViewController::viewForHeaderInSection(platform::TableVie
 
 double LocationSearchViewController::heightForHeaderInSection(platform::TableView *, int)
 {
-    return m_listType == HistoryList && !searchHistoryItems().isEmpty() ? kHeaderHeight : kNoHeight;
+    return m_listType == HistoryList && !searchHistoryItems().isEmpty() ? NavigationStyle::kRowHeight : kNoHeight;
 }
 
 QWidget *LocationSearchViewController::viewForFooterInSection(platform::TableView *, int)
@@ -409,12 +452,12 @@ QWidget *LocationSearchViewController::viewForFooterInSection(platform::TableVie
         return footer;
     auto *button = new QPushButton(tr_("清空历史搜索"), footer);
     button->setObjectName(QStringLiteral("ClearHistoryButton"));
-    button->setIcon(QIcon(QPixmap::fromImage(SearchViewImages::imageNamed(QStringLiteral("delete-user")))));
+    button->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Delete, 16, PaletteRole::SearchRowText, 1))));
     QFont font = button->font();
     font.setPixelSize(14);
     button->setFont(font);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(101,93,79); border: 1px solid rgb(101,93,79);"
-                                         " border-radius: 1px; background: white; padding-right: 40px; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1;"
+                                         " border-radius: 1px; background: white; padding-right: 40px; }").arg(Palette::css(PaletteRole::SearchRowText)));
     button->setGeometry((footer->width() - 200) / 2, 40 - 15, 200, 30);
     QPointer<LocationSearchViewController> self(this);
     connect(button, &QPushButton::clicked, this, [self] {

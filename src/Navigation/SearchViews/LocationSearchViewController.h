@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 
 // Posted by the place results map when the user leaves it by its back arrow: the location
@@ -49,6 +50,8 @@ public:
     const std::optional<QList<PlaceInfo>> &placeInfos() const { return m_placeInfos; }
     QLineEdit *searchBar() const { return m_searchBar; }
     platform::TableView *tableView() const { return m_tableView; }
+    // Shown, over the list, while no place-search key is set: every search would be refused.
+    QLabel *noKeyNotice() const { return m_noKeyNotice; }
     SearchAssistObject &searchAssistObject();
 
     // ---- history
@@ -94,6 +97,9 @@ protected:
 
 private:
     void setupSearchBar();
+    // Shows or drops the notice as a key is missing or set; whether a key is set.
+    bool updateNoKeyNotice();
+    void layoutNoKeyNotice();
     void showResults();
     void searchHistoryRow(const QString &text);
     void closeKeyboard();
@@ -108,6 +114,7 @@ private:
     // Shown in the navigation bar, which may go before this screen does.
     QPointer<QLineEdit> m_searchBar;
     QPointer<platform::TableView> m_tableView;
+    QPointer<QLabel> m_noKeyNotice;
     // Every search carries the next number; only the answer to the newest one counts, so a
     // late reply to an older keystroke never replaces what the newest text found.
     quint64 m_searchSerial = 0;

@@ -3,6 +3,7 @@
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ColorHSB.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Sources/KRMapSource.h"
 #include "Map/UserLocation/UserLocationItem.h"
@@ -28,7 +29,7 @@ void MarkLocationViewController::viewDidLoad()
 {
     KorvaMapViewController::viewDidLoad();
     setTitle(KRLocalizedString(QStringLiteral("位置信息")));
-    const QColor background = ColorHSB::colorFromHexRGB(QStringLiteral("efeff4")).value_or(QColor(239, 239, 244));
+    const QColor background = Palette::color(PaletteRole::Background);
     // The palette, not a style sheet: a sheet would paint every label of the panel too.
     QPalette palette = view()->palette();
     palette.setColor(QPalette::Window, background);

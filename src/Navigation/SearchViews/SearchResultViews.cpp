@@ -2,10 +2,11 @@
 
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
-#include "Navigation/SearchViews/SearchViewImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QLabel>
@@ -14,7 +15,7 @@
 
 namespace {
 
-const QColor kLineGrey(200, 200, 200);
+const QColor kLineGrey = Palette::color(PaletteRole::Divider);
 
 // The "%@" places of a localised format, filled in order.
 QString fillFormat(const QString &format, const QStringList &values)
@@ -48,7 +49,7 @@ CustomSearchView::CustomSearchView(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("CustomSearchView { background: white; }"));
     m_leftBtn = flatButton(this);
-    m_leftBtn->setIcon(QIcon(QPixmap::fromImage(SearchViewImages::imageNamed(QStringLiteral("icon_nav__arrow_left")))));
+    m_leftBtn->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Back, 20, PaletteRole::SecondaryTextMid, 1))));
     m_searchTieleLab = flatButton(this);
     m_searchTieleLab->setStyleSheet(m_searchTieleLab->styleSheet()
                                     + QStringLiteral("QPushButton { text-align: left; }"));
@@ -127,7 +128,7 @@ SearchLocationInfoCell::SearchLocationInfoCell(QWidget *parent) : platform::Coll
     m_shareBtn = new QPushButton(content);
     m_shareBtn->setFlat(true);
     m_shareBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    m_shareBtn->setIcon(QIcon(QPixmap::fromImage(SearchViewImages::imageNamed(QStringLiteral("share_vexa_img")))));
+    m_shareBtn->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Share, 22, PaletteRole::Brand, 1))));
     m_shareBtn->setIconSize(QSize(22, 22));
     connect(m_shareBtn, &QPushButton::clicked, this, [this] {
         if (m_shareBlock)
@@ -165,7 +166,9 @@ void SearchLocationInfoCell::refreshActions()
     const QList<BottomItem> &buttons = m_bottomView->bottomItems();
     for (int i = 0; i < buttons.size() && i < bar.size(); ++i) {
         if (KRButton *button = buttons[i].itemBtn) {
-            button->setImage(SearchViewImages::imageNamed(bar[i].value(QStringLiteral("image")).toString()), KRButton::Normal);
+            button->setImage(Icons::imageForName(bar[i].value(QStringLiteral("image")).toString(), 22,
+                                                  Palette::color(PaletteRole::Brand), 1),
+                             KRButton::Normal);
             button->setTitleColor(Qt::gray, KRButton::Normal);
         }
     }
@@ -230,7 +233,7 @@ void SearchLocationInfoCell::setPlaceInfo(const PlaceInfo &place)
     const QString text = distanceText(place, &distance);
     // The distance itself in the accent colour, from the fourth character on.
     const qsizetype at = qMin<qsizetype>(3, text.size());
-    m_distanceLab->setText(text.left(at).toHtmlEscaped() + QStringLiteral("<span style=\"color: rgb(54,166,108)\">")
+    m_distanceLab->setText(text.left(at).toHtmlEscaped() + QStringLiteral("<span style=\"color: %1\">").arg(Palette::css(PaletteRole::Brand))
                            + text.mid(at, distance.size()).toHtmlEscaped() + QStringLiteral("</span>")
                            + text.mid(at + distance.size()).toHtmlEscaped());
     m_distanceLab->setProperty("plainText", text);

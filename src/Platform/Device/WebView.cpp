@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QUuid>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -70,7 +71,12 @@ protected:
         navigation.type = navigationTypeOf(type);
         navigation.isMainFrame = isMainFrame;
         navigation.sourceUrl = this->url();
-        navigation.text = m_owner->linkText(url);
+        // The mark rides as the fragment; the link goes on without it.
+        if (!m_owner->m_linkMark.isEmpty() && url.fragment() == m_owner->m_linkMark) {
+            navigation.url.setFragment(QString());
+            navigation.fromMainDocumentLink = true;
+        }
+        navigation.text = m_owner->linkText(navigation.url);
         return m_owner->askDelegate(navigation);
     }
 
@@ -107,6 +113,11 @@ WebView::WebView(QWidget *parent)
     // A failed load is the delegate's to show, as on the phone; the engine's own English error
     // page would otherwise replace whatever the delegate loads in answer.
     m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    // A document of local content (an HTML text shown, a file) reads no file and calls no
+    // server: nothing on the device can be lifted into a page.
+    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    m_linkMark = QStringLiteral("pendari-link-") + QUuid::createUuid().toString(QUuid::Id128);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
@@ -148,7 +159,8 @@ void WebView::setScalesPageToFit(bool scales)
 
 // The page's anchors hand their links over percent-encoded after the scheme, so that a link
 // whose authority is no host ("x://a=1&b=2") survives the engine's URL type; runs in its own
-// world, out of the page's reach.
+// world, out of the page's reach, on the main frame only. The mark it adds tells a link of
+// the main document from one a script or another frame sends: neither can read it.
 void WebView::setWholeLinkSchemes(const QStringList &schemes)
 {
     m_wholeLinkSchemes.clear();
@@ -180,9 +192,9 @@ void WebView::setWholeLinkSchemes(const QStringList &schemes)
     if (schemes.indexOf(scheme) < 0) return;
     event.preventDefault();
     event.stopPropagation();
-    window.location.href = scheme + ':' + encodeURIComponent(href.substring(colon + 1));
+    window.location.href = scheme + ':' + encodeURIComponent(href.substring(colon + 1)) + '#%2';
   }, true);
-})();)JS").arg(list));
+})();)JS").arg(list, m_linkMark));
     scripts.insert(script);
 }
 
@@ -301,8 +313,18 @@ void WebView::stopLoading()
 
 void WebView::evaluateJavaScript(const QString &script, std::function<void(const QString &)> completion)
 {
+    evaluateInWorld(script, QWebEngineScript::MainWorld, std::move(completion));
+}
+
+void WebView::evaluateJavaScriptOutOfPageReach(const QString &script, std::function<void(const QString &)> completion)
+{
+    evaluateInWorld(script, QWebEngineScript::ApplicationWorld, std::move(completion));
+}
+
+void WebView::evaluateInWorld(const QString &script, quint32 world, std::function<void(const QString &)> completion)
+{
     QPointer<WebView> self(this);
-    m_page->runJavaScript(script, [self, completion](const QVariant &result) {
+    m_page->runJavaScript(script, world, [self, completion](const QVariant &result) {
         if (!self || !completion)
             return;
         if (!result.isValid() || result.isNull())

@@ -39,6 +39,9 @@ struct WebNavigation
     // (which QUrl cannot hold), as the page wrote it after its scheme; empty when the engine
     // could not hand it over.
     QString text;
+    // A whole-link scheme's link that a tap (or click) on an anchor of the main frame's own
+    // document opened; false for one a script or another frame sent.
+    bool fromMainDocumentLink = false;
 };
 
 class WebViewDelegate
@@ -78,7 +81,8 @@ public:
     void setDelegate(WebViewDelegate *delegate) { m_delegate = delegate; }
 
     // Links of these schemes (lower case) that the page's anchors open reach the delegate
-    // whole, in WebNavigation::text, even when their authority is no host name.
+    // whole, in WebNavigation::text, even when their authority is no host name, and marked
+    // as coming from the main document.
     void setWholeLinkSchemes(const QStringList &schemes);
 
     bool scalesPageToFit() const { return m_scalesPageToFit; }
@@ -102,6 +106,9 @@ public:
     // The result as text (numbers and booleans written out, nothing for undefined); the
     // completion does not run when the view is gone first.
     void evaluateJavaScript(const QString &script, std::function<void(const QString &result)> completion);
+    // The same in the application's own script world of the main frame: it sees the page's
+    // document but none of the page's scripts, which cannot change what it finds.
+    void evaluateJavaScriptOutOfPageReach(const QString &script, std::function<void(const QString &result)> completion);
 
     QWebEngineView *engineView() const { return m_view; }
 
@@ -111,6 +118,7 @@ private:
 
     bool askDelegate(const WebNavigation &navigation);
     QString linkText(const QUrl &url) const;
+    void evaluateInWorld(const QString &script, quint32 world, std::function<void(const QString &)> completion);
     void onLoadStarted();
     void onLoadFinished(bool ok, int code, const QString &description, bool stopped);
     void armTimeout(double seconds);
@@ -124,6 +132,7 @@ private:
     quint64 m_loadSerial = 0;
     quint64 m_timeoutPerform = 0;
     QStringList m_wholeLinkSchemes;
+    QString m_linkMark; // known to the script in the application's world only
 };
 
 } // namespace platform

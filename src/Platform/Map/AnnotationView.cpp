@@ -1,5 +1,7 @@
 #include "Platform/Map/AnnotationView.h"
 
+#include "Platform/UI/SystemColors.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
@@ -97,7 +99,7 @@ void AnnotationView::paintEvent(QPaintEvent *)
     // A round pin, darker while selected.
     const QRectF disc = QRectF(rect()).adjusted(2, 2, -2, -2);
     painter.setPen(QPen(Qt::white, 2));
-    painter.setBrush(m_selected ? QColor(176, 20, 20) : QColor(230, 45, 45));
+    painter.setBrush(m_selected ? platform::systemColor(platform::SystemColor::MapPinSelected) : platform::systemColor(platform::SystemColor::MapPin));
     painter.drawEllipse(disc);
 }
 
@@ -210,7 +212,7 @@ void CalloutView::paintEvent(QPaintEvent *)
     tip.lineTo(mid + kTipHeight, bubble.bottom() - 1);
     tip.closeSubpath();
     path = path.united(tip);
-    painter.setPen(QPen(QColor(0, 0, 0, 60), 1));
+    painter.setPen(QPen(platform::systemColor(platform::SystemColor::MapPlateRim), 1));
     painter.setBrush(Qt::white);
     painter.drawPath(path);
 }

@@ -1,6 +1,7 @@
 #include "Platform/Map/ClusteringMapView.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -14,8 +15,11 @@ void ClusteringMapView::addClusterableAnnotations(const std::vector<AnnotationPt
             continue;
         m_members.push_back(annotation);
         m_memberSet.insert(annotation.get());
+        connect(annotation.get(), &Annotation::coordinateChanged, &m_memberWatch, [this] { m_stale = true; });
         added.push_back(annotation);
     }
+    if (!added.empty())
+        m_stale = true;
     if (reclusterNow) {
         updateClusters();
         return;
@@ -26,21 +30,26 @@ void ClusteringMapView::addClusterableAnnotations(const std::vector<AnnotationPt
 
 void ClusteringMapView::removeClusterableAnnotations(const std::vector<AnnotationPtr> &annotations)
 {
-    bool removed = false;
+    QSet<const Annotation *> removed;
     for (const AnnotationPtr &annotation : annotations) {
         if (!annotation || !m_memberSet.contains(annotation.get()))
             continue;
         m_memberSet.remove(annotation.get());
         m_ignored.remove(annotation.get());
-        std::erase(m_members, annotation);
-        removed = true;
+        disconnect(annotation.get(), &Annotation::coordinateChanged, &m_memberWatch, nullptr);
+        removed.insert(annotation.get());
     }
-    if (removed)
-        updateClusters();
+    if (removed.isEmpty())
+        return;
+    std::erase_if(m_members, [&](const AnnotationPtr &annotation) { return removed.contains(annotation.get()); });
+    updateClusters();
 }
 
 void ClusteringMapView::removeAllClusterableAnnotations()
 {
+    for (const AnnotationPtr &annotation : m_members)
+        disconnect(annotation.get(), &Annotation::coordinateChanged, &m_memberWatch, nullptr);
+    m_stale = true;
     m_members.clear();
     m_memberSet.clear();
     m_ignored.clear();
@@ -53,6 +62,7 @@ void ClusteringMapView::addIgnoredAnnotations(const std::vector<AnnotationPtr> &
     for (const AnnotationPtr &annotation : annotations)
         if (annotation)
             m_ignored.insert(annotation.get());
+    m_stale = true;
 }
 
 void ClusteringMapView::removeIgnoredAnnotations(const std::vector<AnnotationPtr> &annotations)
@@ -60,6 +70,7 @@ void ClusteringMapView::removeIgnoredAnnotations(const std::vector<AnnotationPtr
     for (const AnnotationPtr &annotation : annotations)
         if (annotation)
             m_ignored.remove(annotation.get());
+    m_stale = true;
 }
 
 QByteArray ClusteringMapView::clusterKey(const ClusterAnnotation &cluster)
@@ -90,6 +101,8 @@ void ClusteringMapView::updateClusters()
         wanted.push_back(cluster);
     }
     m_clusters = std::move(clusters);
+    m_clusteredCell = cell;
+    m_stale = false;
     show(wanted);
 }
 
@@ -120,7 +133,11 @@ std::vector<ClusterAnnotationPtr> ClusteringMapView::clusters() const
 
 void ClusteringMapView::regionDidSettle()
 {
-    if (!m_members.empty())
+    if (m_members.empty())
+        return;
+    // The span comes from two converted corners: a pan moves it by rounding only.
+    const double cell = m_clusterSize * region().span.longitudeDelta;
+    if (m_stale || !(std::abs(cell - m_clusteredCell) <= 1e-9 * std::abs(cell)))
         updateClusters();
 }
 

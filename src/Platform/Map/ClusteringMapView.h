@@ -4,6 +4,7 @@
 #include "Platform/Map/MapViewBase.h"
 
 #include <QHash>
+#include <QObject>
 #include <QSet>
 
 namespace platform {
@@ -21,9 +22,9 @@ public:
     explicit ClusteringMapView(QWidget *parent = nullptr);
 
     bool clusterByGroup() const { return m_byGroup; }
-    void setClusterByGroup(bool byGroup) { m_byGroup = byGroup; }
+    void setClusterByGroup(bool byGroup) { m_byGroup = byGroup; m_stale = true; }
     double clusterSize() const { return m_clusterSize; }
-    void setClusterSize(double fraction) { m_clusterSize = fraction; }
+    void setClusterSize(double fraction) { m_clusterSize = fraction; m_stale = true; }
 
     // reclusterNow: the clusters are computed at once; otherwise the annotations show as they
     // are until the next pass.
@@ -34,10 +35,10 @@ public:
 
     void addIgnoredAnnotations(const std::vector<AnnotationPtr> &annotations);
     void removeIgnoredAnnotations(const std::vector<AnnotationPtr> &annotations);
-    void clearIgnoredAnnotations() { m_ignored.clear(); }
+    void clearIgnoredAnnotations() { m_ignored.clear(); m_stale = true; }
     bool isIgnored(const Annotation *annotation) const { return m_ignored.contains(annotation); }
 
-    // A clustering pass now.
+    // A clustering pass now, whatever changed.
     void updateClusters();
     std::vector<ClusterAnnotationPtr> clusters() const;
 
@@ -55,6 +56,11 @@ private:
     QHash<QByteArray, ClusterAnnotationPtr> m_clusters;
     bool m_byGroup = true;
     double m_clusterSize = kDefaultClusterSize;
+    // Cells lie on a fixed grid, so a pan at one zoom gives the same clusters: a settled
+    // camera clusters again only for another cell size or after the members changed.
+    double m_clusteredCell = -1;
+    bool m_stale = true;
+    QObject m_memberWatch; // hears members move, apart from the map's own connections
 };
 
 } // namespace platform

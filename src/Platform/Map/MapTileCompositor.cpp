@@ -25,7 +25,7 @@ constexpr int kMaxLevel = 26;
 MapTileCompositor::MapTileCompositor(QObject *parent) : QObject(parent), m_shared(std::make_shared<Shared>())
 {
     m_shared->owner = this;
-    m_cache.setMaxCost(kDefaultCacheBytes / 1024);
+    m_cache.setCapacity(kDefaultCacheBytes);
     m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 2, 4));
     m_pool.setObjectName(QStringLiteral("map tiles"));
 }
@@ -44,7 +44,7 @@ MapTileCompositor::~MapTileCompositor()
 
 void MapTileCompositor::setCacheCapacity(qint64 bytes)
 {
-    m_cache.setMaxCost(std::max<qint64>(1, bytes / 1024));
+    m_cache.setCapacity(std::max<qint64>(1, bytes));
 }
 
 void MapTileCompositor::setDevicePixelRatio(double ratio)
@@ -61,6 +61,11 @@ void MapTileCompositor::setDevicePixelRatio(double ratio)
 void MapTileCompositor::clearCache()
 {
     m_cache.clear();
+}
+
+qint64 MapTileCompositor::cacheBytes() const
+{
+    return m_cache.bytes();
 }
 
 MapTileCompositor::Statistics MapTileCompositor::statistics() const
@@ -94,6 +99,42 @@ void MapTileCompositor::setLayers(const std::vector<Layer> &layers)
         connect(renderer, &OverlayRenderer::needsDisplay, this,
                 [this, renderer](const platform::MapRect &rect) { invalidate(renderer, rect); });
         next.push_back(std::move(state));
+    }
+    // A new layer taking over leaving ones shows their tiles, stale, until it draws its own.
+    for (LayerState &taker : next) {
+        for (const OverlayRenderer *from : taker.layer.takesTilesOf) {
+            const auto gone = std::find_if(m_layers.begin(), m_layers.end(), [&](const LayerState &state) {
+                return state.layer.renderer.get() == from;
+            });
+            if (gone == m_layers.end() || gone->id == taker.id)
+                continue;
+            for (const Grid &grid : gone->recentGrids)
+                if (std::find(taker.recentGrids.begin(), taker.recentGrids.end(), grid) == taker.recentGrids.end())
+                    taker.recentGrids.push_back(grid);
+            const auto cached = m_cache.keys();
+            for (const TileKey &key : cached) {
+                if (key.layer != gone->id)
+                    continue;
+                std::optional<CachedTile> old = m_cache.take(key);
+                if (!old)
+                    continue; // made room for the tiles taken over before it
+                TileKey mine = key;
+                mine.layer = taker.id;
+                CachedTile tile = m_cache.take(mine).value_or(CachedTile{});
+                if (!old->image.isNull())
+                    tile.standIns.push_back(old->image);
+                else
+                    tile.standIns.insert(tile.standIns.end(), old->standIns.begin(), old->standIns.end());
+                tile.image = QImage();
+                tile.stale = true;
+                tile.retryAfter = 0;
+                m_cache.moveOnScreen(key, mine);
+                m_cache.insert(mine, std::move(tile));
+            }
+        }
+        while (taker.recentGrids.size() > kRecentGrids)
+            taker.recentGrids.erase(taker.recentGrids.begin());
+        taker.layer.takesTilesOf.clear();
     }
     // What is left was removed.
     for (const LayerState &gone : m_layers) {
@@ -209,6 +250,9 @@ void MapTileCompositor::paint(QPainter &painter, const MapCamera &camera)
                 if (!cached->image.isNull()) {
                     painter.drawImage(target, cached->image);
                     ++m_statistics.tilesComposited;
+                } else {
+                    for (const QImage &standIn : cached->standIns)
+                        painter.drawImage(target, standIn);
                 }
                 continue;
             }
@@ -273,6 +317,7 @@ void MapTileCompositor::drawStandIns(QPainter &painter, const LayerState &state,
 void MapTileCompositor::requestTiles(const MapCamera &camera)
 {
     const double now = Clock::currentTime();
+    QSet<TileKey> onScreen;
     for (LayerState &state : m_layers) {
         const Plan plan = planFor(state, camera);
         if (plan.tiles.empty() && !state.layer.overlay)
@@ -290,6 +335,7 @@ void MapTileCompositor::requestTiles(const MapCamera &camera)
                 cancelJob(key);
         for (const Plan::Tile &tile : plan.tiles) {
             const TileKey key{state.id, plan.grid.level, plan.grid.variant, tile.wrappedX, tile.y};
+            onScreen.insert(key);
             if (m_inFlight.contains(key))
                 continue;
             if (const CachedTile *cached = m_cache.object(key)) {
@@ -303,6 +349,7 @@ void MapTileCompositor::requestTiles(const MapCamera &camera)
                 startDrawing(state, key, plan, tile);
         }
     }
+    m_cache.setOnScreen(std::move(onScreen));
 }
 
 void MapTileCompositor::post(const std::shared_ptr<Shared> &shared, std::function<void(MapTileCompositor &)> fn)
@@ -326,27 +373,24 @@ void MapTileCompositor::startRaster(const LayerState &state, const TileKey &key,
     jobAdded();
     const TileOverlayPath path{tile.wrappedX, tile.y, key.level, m_devicePixelRatio};
     const std::shared_ptr<Shared> shared = m_shared;
-    // The overlay answers on any thread, now or later; decoding goes to a worker.
-    overlay->loadTileAtPath(path, [shared, key, job](const QByteArray &data, const QString &error) {
+    // Reading, decoding and scaling go to this map's workers; the main thread only takes the
+    // finished image.
+    const TileOverlay::WorkerQueue workers = [shared, job](std::function<void()> work) {
         if (job->cancelled)
             return;
-        if (data.isEmpty()) {
-            post(shared, [key, job, error](MapTileCompositor &self) { self.publish(key, job, QImage(), error); });
-            return;
-        }
         QMutexLocker lock(&shared->mutex);
         if (!shared->owner)
             return;
-        shared->owner->m_pool.start([shared, key, job, data, error] {
-            if (job->cancelled)
-                return;
-            QImage image = QImage::fromData(data);
-            if (!image.isNull())
-                image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            const QString failure = image.isNull() ? (error.isEmpty() ? QStringLiteral("not an image") : error)
-                                                   : QString();
-            post(shared, [key, job, image, failure](MapTileCompositor &self) { self.publish(key, job, image, failure); });
+        shared->owner->m_pool.start([job, work = std::move(work)] {
+            if (!job->cancelled)
+                work();
         });
+    };
+    overlay->loadTileImageAtPath(path, workers, [shared, key, job](const QImage &image, const QString &error) {
+        if (job->cancelled)
+            return;
+        const QString failure = image.isNull() ? error : QString();
+        post(shared, [key, job, image, failure](MapTileCompositor &self) { self.publish(key, job, image, failure); });
     });
 }
 
@@ -366,23 +410,34 @@ void MapTileCompositor::startDrawing(const LayerState &state, const TileKey &key
     const double imageScale = pixels / (mapRect.width() * drawScale);
     m_pool.start([shared, key, job, renderer, mapRect, drawScale, pixels, imageScale] {
         QImage image;
+        bool empty = false;
         {
             // Checked under the lock: a removal cancels first, then waits for the lock.
             QReadLocker drawing(&renderer->drawingLock());
             if (job->cancelled)
                 return;
-            image = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            OverlayRenderer::prepareContext(painter, *renderer, mapRect, drawScale, imageScale);
-            if (renderer->canDrawMapRect(mapRect, drawScale))
-                renderer->drawMapRect(mapRect, drawScale, painter);
+            // A tile the overlay does not reach is a flag, not a transparent picture.
+            empty = !renderer->drawsInMapRect(mapRect, drawScale);
+            if (!empty) {
+                image = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                OverlayRenderer::prepareContext(painter, *renderer, mapRect, drawScale, imageScale);
+                const OverlayRenderer::TileDrawingScope scope(&job->cancelled);
+                if (renderer->canDrawMapRect(mapRect, drawScale))
+                    renderer->drawMapRect(mapRect, drawScale, painter);
+            }
         }
-        ++shared->jobsDrawn;
+        if (!empty)
+            ++shared->jobsDrawn;
         if (job->cancelled)
             return;
-        post(shared, [key, job, image](MapTileCompositor &self) { self.publish(key, job, image, QString()); });
+        post(shared, [key, job, image, empty](MapTileCompositor &self) {
+            if (empty)
+                ++self.m_statistics.tilesEmpty;
+            self.publish(key, job, image, QString());
+        });
     });
 }
 
@@ -404,14 +459,15 @@ void MapTileCompositor::publish(const TileKey &key, const std::shared_ptr<Job> &
     if (it == m_inFlight.end() || it.value() != job || job->cancelled)
         return; // cancelled, and already counted
     m_inFlight.erase(it);
-    auto *entry = new CachedTile{image, false, 0};
+    CachedTile entry{image, false, 0, {}};
     if (!error.isEmpty()) {
-        entry->retryAfter = Clock::currentTime() + kRetrySeconds;
+        entry.retryAfter = Clock::currentTime() + kRetrySeconds;
         ++m_statistics.loadErrors;
         if (m_batchError.isEmpty())
             m_batchError = error;
     }
-    m_cache.insert(key, entry, std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    m_cache.insert(key, std::move(entry));
+    m_statistics.peakCacheBytes = std::max(m_statistics.peakCacheBytes, cacheBytes());
     ++m_statistics.tilesPublished;
     emit tileReady();
     jobRemoved();
@@ -429,7 +485,7 @@ void MapTileCompositor::invalidate(const OverlayRenderer *renderer, const MapRec
     const auto cached = m_cache.keys();
     for (const TileKey &key : cached)
         if (key.layer == state->id && touches(key))
-            if (CachedTile *tile = m_cache.object(key))
+            if (CachedTile *tile = m_cache.find(key))
                 tile->stale = true;
     // A drawing under way may have read the old state.
     const auto inFlight = m_inFlight.keys();
@@ -437,6 +493,98 @@ void MapTileCompositor::invalidate(const OverlayRenderer *renderer, const MapRec
         if (key.layer == state->id && touches(key))
             cancelJob(key);
     emit tileReady();
+}
+
+void MapTileCompositor::TileCache::setCapacity(qint64 bytes)
+{
+    m_capacity = bytes;
+    trim();
+}
+
+MapTileCompositor::CachedTile *MapTileCompositor::TileCache::object(const TileKey &key)
+{
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        return nullptr;
+    m_uses.splice(m_uses.end(), m_uses, it->use);
+    return &it->tile;
+}
+
+MapTileCompositor::CachedTile *MapTileCompositor::TileCache::find(const TileKey &key)
+{
+    const auto it = m_entries.find(key);
+    return it == m_entries.end() ? nullptr : &it->tile;
+}
+
+qint64 MapTileCompositor::TileCache::bytesOf(const CachedTile &tile)
+{
+    // A flag still costs its entry.
+    qint64 bytes = 64 + tile.image.sizeInBytes();
+    for (const QImage &standIn : tile.standIns)
+        bytes += standIn.sizeInBytes();
+    return bytes;
+}
+
+void MapTileCompositor::TileCache::insert(const TileKey &key, CachedTile tile)
+{
+    remove(key);
+    Entry entry;
+    entry.bytes = bytesOf(tile);
+    entry.tile = std::move(tile);
+    entry.use = m_uses.insert(m_uses.end(), key);
+    m_bytes += entry.bytes;
+    m_entries.insert(key, std::move(entry));
+    trim();
+}
+
+std::optional<MapTileCompositor::CachedTile> MapTileCompositor::TileCache::take(const TileKey &key)
+{
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        return std::nullopt;
+    CachedTile tile = std::move(it->tile);
+    m_bytes -= it->bytes;
+    m_uses.erase(it->use);
+    m_entries.erase(it);
+    return tile;
+}
+
+void MapTileCompositor::TileCache::remove(const TileKey &key)
+{
+    take(key);
+}
+
+void MapTileCompositor::TileCache::clear()
+{
+    m_entries.clear();
+    m_uses.clear();
+    m_bytes = 0;
+}
+
+void MapTileCompositor::TileCache::setOnScreen(QSet<TileKey> keys)
+{
+    m_onScreen = std::move(keys);
+    trim();
+}
+
+void MapTileCompositor::TileCache::moveOnScreen(const TileKey &from, const TileKey &to)
+{
+    if (m_onScreen.remove(from))
+        m_onScreen.insert(to);
+}
+
+void MapTileCompositor::TileCache::trim()
+{
+    for (auto use = m_uses.begin(); use != m_uses.end() && m_bytes > m_capacity;) {
+        if (m_onScreen.contains(*use)) {
+            ++use;
+            continue;
+        }
+        const auto it = m_entries.find(*use);
+        m_bytes -= it->bytes;
+        m_entries.erase(it);
+        use = m_uses.erase(use);
+    }
 }
 
 void MapTileCompositor::jobAdded()

@@ -4,17 +4,19 @@
 #include "Platform/Map/OverlayRenderer.h"
 #include "Platform/Map/TileOverlay.h"
 
-#include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QThreadPool>
 
 #include <atomic>
 #include <functional>
+#include <list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -22,13 +24,15 @@ class QPainter;
 namespace platform {
 
 // The tiles of a map's overlays: what to show for a camera, what to fetch or draw, and the
-// finished images. Tile overlays are fetched through their loadTileAtPath and decoded on
-// workers; every other overlay is drawn by its renderer, one tile image per overlay, on
-// workers. The main thread only composites finished images, so a frame never waits for a
-// tile: what is missing shows a coarser or finer cached tile, or nothing.
+// finished images. Tile overlays are read, decoded and scaled on workers through their
+// loadTileImageAtPath; every other overlay is drawn by its renderer, one tile image per
+// overlay, on workers. The main thread only composites finished images, so a frame never
+// waits for a tile: what is missing shows a coarser or finer cached tile, or nothing.
 //
 // A job is skipped when another for the same tile is in flight, cancelled when its layer
-// moves to another zoom or is removed, and its result dropped when it was cancelled.
+// moves to another zoom or is removed, and its result dropped when it was cancelled. A drawn
+// tile its overlay does not reach is kept as a flag without an image; the finished tiles are
+// counted in bytes and those on screen never leave, so none is asked for twice.
 class MapTileCompositor : public QObject
 {
     Q_OBJECT
@@ -37,6 +41,9 @@ public:
     {
         QPointer<Overlay> overlay;
         std::shared_ptr<OverlayRenderer> renderer;
+        // Layers leaving in the same change whose finished tiles this new one shows until
+        // its own are drawn (a line made again with more points), bottom first.
+        std::vector<const OverlayRenderer *> takesTilesOf;
     };
 
     struct Statistics
@@ -47,6 +54,8 @@ public:
         qint64 tilesPublished = 0;
         qint64 tilesComposited = 0;
         qint64 loadErrors = 0;
+        qint64 tilesEmpty = 0;     // drawn tiles with nothing on them, kept as flags
+        qint64 peakCacheBytes = 0; // the most the finished tiles ever held
     };
 
     static constexpr qint64 kDefaultCacheBytes = 96LL * 1024 * 1024;
@@ -71,6 +80,8 @@ public:
     void clearCache();
 
     int pendingCount() const { return int(m_inFlight.size()); }
+    // What the finished tiles hold now.
+    qint64 cacheBytes() const;
     Statistics statistics() const;
     QThreadPool *threadPool() { return &m_pool; }
 
@@ -100,6 +111,44 @@ private:
         QImage image;  // null: the tile has nothing to show
         bool stale = false;
         double retryAfter = 0; // a failed load is tried again after this time
+        // Shown while image is null: the tiles of the layers this one took over, bottom first.
+        std::vector<QImage> standIns;
+    };
+    // Finished tiles, the least recently used leaving first, counted in bytes. A tile of the
+    // screen last asked for never leaves, so what is on screen is never asked for again: the
+    // cache holds more than its capacity while the screen needs it.
+    class TileCache
+    {
+    public:
+        void setCapacity(qint64 bytes);
+        // Marks the tile used; find does not.
+        CachedTile *object(const TileKey &key);
+        CachedTile *find(const TileKey &key);
+        void insert(const TileKey &key, CachedTile tile);
+        std::optional<CachedTile> take(const TileKey &key);
+        void remove(const TileKey &key);
+        QList<TileKey> keys() const { return m_entries.keys(); }
+        void clear();
+        qint64 bytes() const { return m_bytes; }
+        void setOnScreen(QSet<TileKey> keys);
+        // A tile of the screen taken over by another layer stays on screen.
+        void moveOnScreen(const TileKey &from, const TileKey &to);
+
+    private:
+        struct Entry
+        {
+            CachedTile tile;
+            qint64 bytes = 0;
+            std::list<TileKey>::iterator use;
+        };
+        static qint64 bytesOf(const CachedTile &tile);
+        void trim();
+
+        QHash<TileKey, Entry> m_entries;
+        std::list<TileKey> m_uses; // least recent first
+        QSet<TileKey> m_onScreen;
+        qint64 m_bytes = 0;
+        qint64 m_capacity = kDefaultCacheBytes;
     };
     struct Job
     {
@@ -152,7 +201,7 @@ private:
 
     std::vector<LayerState> m_layers;
     quint64 m_nextLayerId = 1;
-    QCache<TileKey, CachedTile> m_cache; // cost in KiB
+    TileCache m_cache;
     QHash<TileKey, std::shared_ptr<Job>> m_inFlight;
     std::shared_ptr<Shared> m_shared;
     QThreadPool m_pool;

@@ -5,6 +5,7 @@
 #include "Platform/Map/TileOverlayRenderer.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/SystemColors.h"
 
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -30,7 +31,7 @@ constexpr double kMaxGlidePoints = 1500;
 
 QColor backgroundFor(MapType type)
 {
-    return type == MapType::Standard ? QColor(238, 235, 228) : QColor(52, 56, 60);
+    return type == MapType::Standard ? platform::systemColor(platform::SystemColor::MapBackground) : platform::systemColor(platform::SystemColor::MapBackgroundDark);
 }
 
 double distance(const QPointF &a, const QPointF &b)
@@ -468,6 +469,45 @@ void MapViewBase::removeOverlays(const QList<Overlay *> &overlays)
         rebuildLayers();
 }
 
+void MapViewBase::replaceOverlays(const QList<Overlay *> &old, Overlay *replacement)
+{
+    if (!replacement)
+        return;
+    const auto known = [&](const Overlay *overlay) {
+        return std::find_if(m_overlays.begin(), m_overlays.end(),
+                            [&](const OverlayEntry &entry) { return entry.overlay == overlay; });
+    };
+    const auto first = std::find_if(m_overlays.begin(), m_overlays.end(),
+                                    [&](const OverlayEntry &entry) { return entry.overlay && old.contains(entry.overlay.data()); });
+    if (first == m_overlays.end() || (known(replacement) != m_overlays.end() && !old.contains(replacement))) {
+        removeOverlays(old);
+        addOverlay(replacement);
+        return;
+    }
+    std::vector<const OverlayRenderer *> replaced;
+    std::vector<std::shared_ptr<OverlayRenderer>> keepAlive; // until the compositor lets go of them
+    for (const OverlayEntry &entry : m_overlays) {
+        if (entry.overlay && old.contains(entry.overlay.data()) && entry.renderer) {
+            replaced.push_back(entry.renderer.get());
+            keepAlive.push_back(entry.renderer);
+        }
+    }
+    const qsizetype at = first - m_overlays.begin();
+    const OverlayLevel level = first->level;
+    std::erase_if(m_overlays, [&](const OverlayEntry &entry) {
+        if (!old.contains(entry.overlay.data()))
+            return false;
+        disconnect(entry.overlay, &QObject::destroyed, this, &MapViewBase::overlayDestroyed);
+        return true;
+    });
+    OverlayEntry entry{replacement, level, makeRenderer(replacement)};
+    m_overlays.insert(m_overlays.begin() + std::min<qsizetype>(at, qsizetype(m_overlays.size())), entry);
+    connect(replacement, &QObject::destroyed, this, &MapViewBase::overlayDestroyed, Qt::UniqueConnection);
+    if (entry.renderer && m_delegate)
+        m_delegate->didAddOverlayRenderers(this, {entry.renderer.get()});
+    rebuildLayers(entry.renderer.get(), replaced);
+}
+
 void MapViewBase::removeOverlay(Overlay *overlay)
 {
     if (overlay)
@@ -506,15 +546,19 @@ OverlayRenderer *MapViewBase::rendererForOverlay(const Overlay *overlay) const
     return nullptr;
 }
 
-void MapViewBase::rebuildLayers()
+void MapViewBase::rebuildLayers(const OverlayRenderer *replacement, const std::vector<const OverlayRenderer *> &replaced)
 {
     if (!m_compositor)
         return;
     std::vector<MapTileCompositor::Layer> layers;
     layers.reserve(m_overlays.size());
-    for (const OverlayEntry &entry : m_overlays)
-        if (entry.overlay && entry.renderer)
-            layers.push_back({entry.overlay, entry.renderer});
+    for (const OverlayEntry &entry : m_overlays) {
+        if (!entry.overlay || !entry.renderer)
+            continue;
+        layers.push_back({entry.overlay, entry.renderer, {}});
+        if (replacement && entry.renderer.get() == replacement)
+            layers.back().takesTilesOf = replaced;
+    }
     m_compositor->setLayers(layers);
     update();
     scheduleTileRequest();
@@ -557,6 +601,8 @@ void MapViewBase::addAnnotation(const AnnotationPtr &annotation)
 
 void MapViewBase::removeAnnotations(const std::vector<AnnotationPtr> &annotations)
 {
+    // One pass over the list at the end: a reclustering removes hundreds at once.
+    QSet<const Annotation *> removed;
     for (const AnnotationPtr &annotation : annotations) {
         if (!annotation || annotation == m_userLocation || !m_index.contains(annotation.get()))
             continue;
@@ -564,10 +610,12 @@ void MapViewBase::removeAnnotations(const std::vector<AnnotationPtr> &annotation
             deselectAnnotation(annotation, false);
         disconnect(annotation.get(), &Annotation::coordinateChanged, this, nullptr);
         m_index.remove(annotation.get());
-        std::erase(m_annotations, annotation);
+        removed.insert(annotation.get());
         if (AnnotationView *view = m_views.value(annotation.get()))
             recycle(view);
     }
+    if (!removed.isEmpty())
+        std::erase_if(m_annotations, [&](const AnnotationPtr &annotation) { return removed.contains(annotation.get()); });
 }
 
 void MapViewBase::removeAnnotation(const AnnotationPtr &annotation)
@@ -631,7 +679,11 @@ AnnotationView *MapViewBase::makeView(const AnnotationPtr &annotation)
     view->setAttribute(Qt::WA_TransparentForMouseEvents, m_ignoresAnnotationTouches);
     disconnect(view, &AnnotationView::placementChanged, this, nullptr);
     connect(view, &AnnotationView::placementChanged, this, [this, view] { positionView(view); });
+    if (const Annotation *previous = m_annotationOfView.value(view, nullptr);
+        previous && previous != annotation.get() && m_views.value(previous) == view)
+        m_views.remove(previous);
     m_views.insert(annotation.get(), view);
+    m_annotationOfView.insert(view, annotation.get());
     if (annotation == m_selected)
         view->setSelected(true, false);
     view->show();
@@ -642,8 +694,8 @@ void MapViewBase::recycle(AnnotationView *view)
 {
     if (!view)
         return;
-    const Annotation *annotation = m_views.key(view, nullptr);
-    if (annotation)
+    const Annotation *annotation = m_annotationOfView.take(view);
+    if (annotation && m_views.value(annotation) == view)
         m_views.remove(annotation);
     if (m_callout->annotationView() == view) {
         m_callout->release();
@@ -702,7 +754,7 @@ void MapViewBase::placeAnnotations()
 
 void MapViewBase::positionView(AnnotationView *view)
 {
-    const Annotation *annotation = m_views.key(view, nullptr);
+    const Annotation *annotation = m_annotationOfView.value(view, nullptr);
     if (!annotation || !m_index.contains(annotation))
         return;
     const QPointF centre = m_camera.pointForMapPoint(m_index.mapPointOf(annotation)) + view->centerOffset();
@@ -802,7 +854,7 @@ AnnotationView *MapViewBase::annotationViewAt(const QPointF &point) const
         return nullptr;
     for (QWidget *hit = childAt(point.toPoint()); hit && hit != this; hit = hit->parentWidget()) {
         if (auto *view = qobject_cast<AnnotationView *>(hit))
-            return m_views.key(view, nullptr) ? view : nullptr;
+            return m_annotationOfView.contains(view) ? view : nullptr;
         if (hit == m_callout)
             return nullptr;
     }
@@ -1329,8 +1381,8 @@ void MapViewBase::drawDecorations(QPainter &painter)
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_showsCompass && m_camera.heading != 0) {
         const QPointF centre(width() - 28, 28);
-        painter.setPen(QPen(QColor(0, 0, 0, 60), 1));
-        painter.setBrush(QColor(255, 255, 255, 230));
+        painter.setPen(QPen(platform::systemColor(platform::SystemColor::MapPlateRim), 1));
+        painter.setBrush(platform::systemColor(platform::SystemColor::MapPlate));
         painter.drawEllipse(centre, 18, 18);
         painter.save();
         painter.translate(centre);
@@ -1345,9 +1397,9 @@ void MapViewBase::drawDecorations(QPainter &painter)
         south.lineTo(-5, 0);
         south.closeSubpath();
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(220, 40, 40));
+        painter.setBrush(platform::systemColor(platform::SystemColor::MapMarker));
         painter.drawPath(north);
-        painter.setBrush(QColor(120, 120, 120));
+        painter.setBrush(platform::systemColor(platform::SystemColor::MapMarkerInactive));
         painter.drawPath(south);
         painter.restore();
     }
@@ -1363,7 +1415,7 @@ void MapViewBase::drawDecorations(QPainter &painter)
             }
         const double points = length / perPoint;
         const QPointF start(10, height() - 14);
-        painter.setPen(QPen(QColor(40, 40, 40), 2));
+        painter.setPen(QPen(platform::systemColor(platform::SystemColor::MapInk), 2));
         painter.drawLine(start, start + QPointF(points, 0));
         painter.drawLine(start, start + QPointF(0, -5));
         painter.drawLine(start + QPointF(points, 0), start + QPointF(points, -5));

@@ -128,6 +128,10 @@ public:
     void insertOverlayBelow(Overlay *overlay, Overlay *sibling);
     void removeOverlay(Overlay *overlay);
     void removeOverlays(const QList<Overlay *> &overlays);
+    // replacement takes the place of the lowest of old and the others leave; until its own
+    // tiles are drawn it shows theirs, so a line made again with more points never blinks.
+    // Without any of old on the map it is added.
+    void replaceOverlays(const QList<Overlay *> &old, Overlay *replacement);
     // Bottom to top, lower level first.
     QList<Overlay *> overlays() const;
     QList<Overlay *> overlaysInLevel(OverlayLevel level) const;
@@ -227,7 +231,9 @@ private:
     void setUserRotating(bool rotating);
 
     // Tiles.
-    void rebuildLayers();
+    // replacement, when given, takes over the tiles of the replaced renderers.
+    void rebuildLayers(const OverlayRenderer *replacement = nullptr,
+                       const std::vector<const OverlayRenderer *> &replaced = {});
     void scheduleTileRequest();
     std::shared_ptr<OverlayRenderer> makeRenderer(Overlay *overlay);
     void overlayDestroyed(QObject *object);
@@ -284,6 +290,8 @@ private:
     AnnotationIndex m_index;
     std::vector<AnnotationPtr> m_annotations; // in the order added
     QHash<const Annotation *, AnnotationView *> m_views;
+    // The other way round, so placing V views costs V look-ups, not V scans.
+    QHash<const AnnotationView *, const Annotation *> m_annotationOfView;
     QHash<QString, QList<AnnotationView *>> m_reusable;
     AnnotationPtr m_selected;
     CalloutView *m_callout;

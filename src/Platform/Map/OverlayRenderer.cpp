@@ -49,6 +49,30 @@ bool OverlayRenderer::canDrawMapRect(const MapRect &, double) const
     return true;
 }
 
+bool OverlayRenderer::drawsInMapRect(const MapRect &, double) const
+{
+    return true;
+}
+
+namespace {
+thread_local const std::atomic<bool> *t_tileCancelled = nullptr;
+} // namespace
+
+bool OverlayRenderer::isTileDrawingCancelled()
+{
+    return t_tileCancelled && t_tileCancelled->load(std::memory_order_relaxed);
+}
+
+OverlayRenderer::TileDrawingScope::TileDrawingScope(const std::atomic<bool> *cancelled) : m_previous(t_tileCancelled)
+{
+    t_tileCancelled = cancelled;
+}
+
+OverlayRenderer::TileDrawingScope::~TileDrawingScope()
+{
+    t_tileCancelled = m_previous;
+}
+
 void OverlayRenderer::setNeedsDisplay()
 {
     emit needsDisplay(MapRect{});

@@ -8,6 +8,8 @@
 #include <QReadWriteLock>
 #include <QRectF>
 
+#include <atomic>
+
 class QPainter;
 
 namespace platform {
@@ -43,6 +45,26 @@ public:
     // zoomScale: screen points per map point of the tile being drawn.
     virtual bool canDrawMapRect(const MapRect &mapRect, double zoomScale) const;
     virtual void drawMapRect(const MapRect &mapRect, double zoomScale, QPainter &context) = 0;
+    // Any thread: false when a tile of mapRect at zoomScale would stay empty, so the map keeps
+    // a flag instead of drawing an empty image. Answering true is always safe.
+    virtual bool drawsInMapRect(const MapRect &mapRect, double zoomScale) const;
+
+    // While a map draws a tile on this thread: whether that tile is no longer wanted (its
+    // layer moved to another zoom or left the map). A long drawing may stop early then; the
+    // map drops what it drew. The answer belongs to the tile, so one map never cuts short
+    // another's tile of the same renderer.
+    static bool isTileDrawingCancelled();
+    class TileDrawingScope
+    {
+    public:
+        explicit TileDrawingScope(const std::atomic<bool> *cancelled);
+        ~TileDrawingScope();
+        TileDrawingScope(const TileDrawingScope &) = delete;
+        TileDrawingScope &operator=(const TileDrawingScope &) = delete;
+
+    private:
+        const std::atomic<bool> *m_previous;
+    };
 
     // Any thread: the map redraws the tiles concerned.
     void setNeedsDisplay();

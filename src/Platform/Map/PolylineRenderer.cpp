@@ -128,6 +128,33 @@ void PolylineRenderer::strokeNear(const PolylineDrawingPoints &points, const QRe
     });
 }
 
+double PolylineRenderer::reachInPoints() const
+{
+    const double width = std::max(lineWidth(), 0.0);
+    return width * (lineJoin() == Qt::MiterJoin ? 1 + miterLimit() : 1) + 1;
+}
+
+bool PolylineRenderer::drawsInMapRect(const MapRect &mapRect, double zoomScale) const
+{
+    if (!overlay() || !(zoomScale > 0))
+        return true;
+    const PolylineDrawingPointsPtr points = drawingPoints();
+    if (points->points.size() < 2)
+        return false;
+    const double reach = reachInPoints() / zoomScale;
+    const QRectF near = rectForMapRect(mapRect).adjusted(-reach, -reach, reach, reach);
+    // The runs say where to look; a run's long segments may still all pass beside the tile.
+    bool meets = false;
+    const std::vector<QPointF> &p = points->points;
+    points->index.forEachStretchMeeting(near, [&](qsizetype first, qsizetype last) {
+        for (qsizetype i = first; i < last && !meets; ++i) {
+            QPointF a = p[size_t(i)], b = p[size_t(i + 1)];
+            meets = PolylineRunIndex::boxesMeet(QRectF(a, b).normalized(), near) && ClipSegmentToRect(a, b, near);
+        }
+    });
+    return meets;
+}
+
 void PolylineRenderer::drawMapRect(const MapRect &mapRect, double zoomScale, QPainter &context)
 {
     const Overlay *line = overlay();

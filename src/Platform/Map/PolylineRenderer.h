@@ -42,6 +42,8 @@ public:
 
     // Strokes the line in the stroke colour and line width.
     void drawMapRect(const MapRect &mapRect, double zoomScale, QPainter &context) override;
+    // Only where a run of the line comes within reachInPoints of the tile.
+    bool drawsInMapRect(const MapRect &mapRect, double zoomScale) const override;
 
     // Strokes the parts of points near tile (drawing units), segments clipped to it, with the
     // painter's pen; dashed pens get whole segments so that the dashes keep their phase.
@@ -53,6 +55,9 @@ public:
 
 protected:
     QPainterPath createPath() const override;
+    // Screen points beside the line that its drawing may still reach (the stroke, its joins,
+    // antialiasing).
+    virtual double reachInPoints() const;
 
 private:
     mutable QMutex m_pointsMutex;

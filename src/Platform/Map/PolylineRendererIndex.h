@@ -27,6 +27,8 @@ public:
     // Whether any point from first to last (inclusive) may lie near rect: false only when
     // every run over that range lies wholly on one side of it.
     bool mayMeet(qsizetype first, qsizetype last, const QRectF &rect) const;
+    // Whether any part of the line may lie near rect.
+    bool mayMeet(const QRectF &rect) const { return mayMeet(0, m_pointCount - 1, rect); }
     // Calls visit(first, last) for each stretch of whole runs whose boxes meet rect; the
     // stretches are point index ranges in order, neighbouring runs merged.
     void forEachStretchMeeting(const QRectF &rect, const std::function<void(qsizetype, qsizetype)> &visit) const;

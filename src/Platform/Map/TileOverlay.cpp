@@ -42,4 +42,24 @@ void TileOverlay::loadTileAtPath(const TileOverlayPath &path, LoadResult result)
     result(file.readAll(), QString());
 }
 
+void TileOverlay::loadTileImageAtPath(const TileOverlayPath &path, const WorkerQueue &workers, ImageResult result)
+{
+    if (!result)
+        return;
+    loadTileAtPath(path, [workers, result](const QByteArray &data, const QString &error) {
+        if (data.isEmpty()) {
+            result({}, error);
+            return;
+        }
+        workers([data, error, result] {
+            QImage image = QImage::fromData(data);
+            if (image.isNull()) {
+                result({}, error.isEmpty() ? QStringLiteral("not an image") : error);
+                return;
+            }
+            result(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), error);
+        });
+    });
+}
+
 } // namespace platform

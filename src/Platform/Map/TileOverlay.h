@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include "Platform/Map/Overlay.h"
 
+#include <QImage>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -30,6 +31,10 @@ class TileOverlay : public Overlay
 public:
     // data empty: no tile; error set when something failed on the way.
     using LoadResult = std::function<void(const QByteArray &data, const QString &error)>;
+    // image null: no tile. The image is decoded, at the tile size and ready to composite.
+    using ImageResult = std::function<void(const QImage &image, const QString &error)>;
+    // Runs work on the map's workers; work for a tile no longer wanted is dropped unrun.
+    using WorkerQueue = std::function<void(std::function<void()> work)>;
 
     explicit TileOverlay(const QString &urlTemplate = QString(), QObject *parent = nullptr);
     ~TileOverlay() override;
@@ -51,6 +56,10 @@ public:
     virtual QUrl URLForTilePath(const TileOverlayPath &path);
     // Reads local files; anything else is left to subclasses and reports no tile.
     virtual void loadTileAtPath(const TileOverlayPath &path, LoadResult result);
+    // What the map asks for, on the main thread: the finished image, whose file reading,
+    // decoding and scaling run through workers; result may be called on any thread. The
+    // default loads through loadTileAtPath and decodes on a worker.
+    virtual void loadTileImageAtPath(const TileOverlayPath &path, const WorkerQueue &workers, ImageResult result);
 
     static QString filledTemplate(const QString &urlTemplate, const TileOverlayPath &path);
 

@@ -1,5 +1,7 @@
 #include "Platform/Map/UserLocation.h"
 
+#include "Platform/UI/SystemColors.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -62,11 +64,11 @@ void UserLocationView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre(width() / 2.0, height() / 2.0);
-    const QColor blue(0, 122, 255);
+    const QColor blue = platform::systemColor(platform::SystemColor::Blue);
     if (m_accuracyRadius > kDotDiameter / 2) {
         QColor fill = blue;
         fill.setAlphaF(0.15);
-        painter.setPen(QPen(QColor(0, 122, 255, 90), 1));
+        painter.setPen(QPen(platform::systemColor(platform::SystemColor::BlueHalo), 1));
         painter.setBrush(fill);
         painter.drawEllipse(centre, m_accuracyRadius, m_accuracyRadius);
     }

@@ -51,8 +51,19 @@ std::shared_ptr<StoreContext> StoreContext::create(StorePtr store)
     return std::shared_ptr<StoreContext>(new StoreContext(std::move(store)));
 }
 
+std::shared_ptr<StoreContext> StoreContext::unavailable(const QString &reason)
+{
+    std::shared_ptr<StoreContext> context(new StoreContext(nullptr));
+    context->m_unavailableReason = reason.isEmpty() ? QStringLiteral("the store is not open") : reason;
+    return context;
+}
+
 std::optional<EntityDescription> StoreContext::entityFor(const QString &name, QString *error) const
 {
+    if (!m_store) {
+        setError(error, m_unavailableReason);
+        return std::nullopt;
+    }
     auto entity = m_store->entity(name);
     if (!entity)
         setError(error, QStringLiteral("the store %1 has no entity \"%2\"").arg(m_store->path(), name));
@@ -61,6 +72,8 @@ std::optional<EntityDescription> StoreContext::entityFor(const QString &name, QS
 
 ManagedObjectPtr StoreContext::insertNewObject(const QString &entityName)
 {
+    if (!m_store)
+        return nullptr; // told once, where the store failed to open
     QString error;
     const auto entity = entityFor(entityName, &error);
     if (!entity) {
@@ -185,6 +198,10 @@ bool StoreContext::applyPendingChanges(bool temporaryKeys, QList<qint64> *newKey
 
 bool StoreContext::save(QString *error)
 {
+    if (!m_store) {
+        setError(error, m_unavailableReason);
+        return false;
+    }
     if (!hasChanges()) {
         m_updated.clear();
         return true;
@@ -407,6 +424,10 @@ std::optional<qint64> StoreContext::countForFetchRequest(const FetchRequest &req
 
 ManagedObjectPtr StoreContext::existingObjectWithID(const ObjectId &id, QString *error)
 {
+    if (!m_store) {
+        setError(error, m_unavailableReason);
+        return nullptr;
+    }
     if (id.isNull() || id.storeUuid() != m_store->uuid()) {
         setError(error, QStringLiteral("the id %1 is not of this store").arg(id.uriRepresentation()));
         return nullptr;

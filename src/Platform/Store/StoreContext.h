@@ -21,8 +21,12 @@ class StoreContext : public std::enable_shared_from_this<StoreContext>
 {
 public:
     static std::shared_ptr<StoreContext> create(StorePtr store);
+    // A context on no store, for one that could not be opened: it holds nothing, every fetch
+    // and save fails with the reason, and no record can be made in it.
+    static std::shared_ptr<StoreContext> unavailable(const QString &reason);
 
     StorePtr store() const { return m_store; }
+    bool isAvailable() const { return m_store != nullptr; }
 
     // A new record with the declared defaults; null for an entity the store does not know.
     ManagedObjectPtr insertNewObject(const QString &entityName);
@@ -55,6 +59,7 @@ private:
     std::optional<EntityDescription> entityFor(const QString &name, QString *error) const;
 
     StorePtr m_store;
+    QString m_unavailableReason;
     QHash<QString, QHash<qint64, std::weak_ptr<ManagedObject>>> m_registry;
     QList<ManagedObjectPtr> m_inserted;
     QHash<qint64, ManagedObjectPtr> m_insertedByTemp;

@@ -1,6 +1,7 @@
 #include "Platform/UI/ActivityIndicatorView.h"
 
 #include "Platform/Foundation/Timer.h"
+#include "Platform/UI/SystemColors.h"
 
 #include <QPainter>
 
@@ -14,7 +15,7 @@ constexpr double kStepSeconds = 1.0 / kSpokes;
 
 QColor colorFor(ActivityIndicatorView::Style style)
 {
-    return style == ActivityIndicatorView::Style::Gray ? QColor(142, 142, 147) : QColor(Qt::white);
+    return style == ActivityIndicatorView::Style::Gray ? platform::systemColor(platform::SystemColor::Grey) : QColor(Qt::white);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "Platform/UI/AlertController.h"
 
+#include "Platform/UI/SystemColors.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include <QLabel>
@@ -109,7 +110,7 @@ QAbstractButton *AlertController::makeButton(int index)
 void AlertController::loadView()
 {
     auto *backdrop = new Backdrop;
-    setBackgroundColor(backdrop, QColor(0, 0, 0, 102));
+    setBackgroundColor(backdrop, platform::systemColor(platform::SystemColor::AlertBackdrop));
     backdrop->resize(kDefaultWindowSize);
     backdrop->tapped = [this] { tapBackdrop(); };
     setView(backdrop);

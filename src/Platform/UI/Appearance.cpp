@@ -1,6 +1,7 @@
 #include "Platform/UI/Appearance.h"
 
 #include "Platform/Foundation/Shared.h"
+#include "Platform/UI/SystemColors.h"
 
 namespace platform {
 
@@ -11,13 +12,13 @@ Appearance &Appearance::shared()
 
 Appearance Appearance::applicationLook()
 {
-    const QColor green(54, 166, 108);
+    const QColor green = platform::systemColor(platform::SystemColor::StartupBrand);
     Appearance look;
-    look.navigationBarTint = QColor(43, 154, 88);
+    look.navigationBarTint = platform::systemColor(platform::SystemColor::StartupNavigationBar);
     look.navigationTint = QColor(Qt::white);
     look.navigationTitleColor = QColor(Qt::white);
     look.tableCellTint = green;
-    look.tableBackground = QColor(239, 239, 244);
+    look.tableBackground = platform::systemColor(platform::SystemColor::GroupedBackground);
     look.switchTint = green;
     look.switchOnTint = green;
     return look;

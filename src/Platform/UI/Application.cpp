@@ -5,7 +5,9 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 
+#include <QDBusConnection>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -36,23 +38,16 @@ bool Application::launch(const QVariantMap &options)
     if (m_launched)
         return true;
     m_launched = true;
-    // The desktop's own activation drives the lifecycle from here on: losing the focus is
-    // resigning active, a hidden or suspended application is in the background.
-    if (qApp)
+    // The desktop drives the lifecycle from here on. Qt's inactive state only means that
+    // another window has the focus: the user still sees this one, so it stays active.
+    if (qApp) {
         connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            switch (state) {
-            case Qt::ApplicationActive:
-                setApplicationState(State::Active);
-                break;
-            case Qt::ApplicationInactive:
-                setApplicationState(State::Inactive);
-                break;
-            case Qt::ApplicationHidden:
-            case Qt::ApplicationSuspended:
-                setApplicationState(State::Background);
-                break;
-            }
+            m_platformHidden = state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended;
+            followDesktop();
         });
+        qApp->installEventFilter(this);
+        watchSessionLock();
+    }
     const bool ok = m_delegate ? m_delegate->didFinishLaunchingWithOptions(*this, options) : true;
     NotificationCenter::defaultCenter().post(UIApplicationDidFinishLaunchingNotification, this, options);
     setApplicationState(State::Active);
@@ -94,6 +89,54 @@ void Application::setApplicationState(State state)
         else
             step(State::Inactive);
     }
+}
+
+void Application::followDesktop()
+{
+    setApplicationState(m_platformHidden || m_windowHidden || m_sessionLocked ? State::Background : State::Active);
+}
+
+void Application::setSessionLocked(bool locked)
+{
+    if (m_sessionLocked == locked)
+        return;
+    m_sessionLocked = locked;
+    if (m_launched)
+        followDesktop();
+}
+
+void Application::screenSaverActiveChanged(bool active)
+{
+    setSessionLocked(active);
+}
+
+void Application::watchSessionLock()
+{
+    // The screen savers of the desktops announce the lock on the session bus; without a bus
+    // (a test, a bare X session) the session simply never counts as locked.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    bus.connect(QString(), QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"),
+                QStringLiteral("ActiveChanged"), this, SLOT(screenSaverActiveChanged(bool)));
+    bus.connect(QString(), QStringLiteral("/org/gnome/ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver"),
+                QStringLiteral("ActiveChanged"), this, SLOT(screenSaverActiveChanged(bool)));
+}
+
+bool Application::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowStateChange)
+        return false;
+    auto *window = qobject_cast<Window *>(watched);
+    if (!window || !window->isKeyWindow())
+        return false;
+    const bool hidden = type == QEvent::Hide || window->isMinimized() || (type != QEvent::Show && !window->isVisible());
+    if (hidden != m_windowHidden) {
+        m_windowHidden = hidden;
+        followDesktop();
+    }
+    return false;
 }
 
 void Application::terminate()

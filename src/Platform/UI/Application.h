@@ -73,6 +73,12 @@ public:
     void terminate();
     void simulateMemoryWarning();
 
+    // On the desktop the background is the key window minimised or hidden, the session
+    // locked, or the platform's hidden or suspended state; a focus change alone is none, so a
+    // window behind another keeps its socket and location updates.
+    void setSessionLocked(bool locked);
+    bool isSessionLocked() const { return m_sessionLocked; }
+
     Window *keyWindow() const;
 
     // Schemes this application answers itself ("pendari" for pendari://...).
@@ -106,21 +112,32 @@ public:
     QLocale locale() const { return m_locale; }
     void setLocale(const QLocale &locale) { m_locale = locale; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     void idleTimerDisabledChanged(bool disabled);
     void applicationIconBadgeNumberChanged(int number);
     void applicationStateChanged(platform::Application::State state);
+
+private slots:
+    void screenSaverActiveChanged(bool active);
 
 private:
     Application();
     ~Application() override;
     friend class Shared<Application>;
     void step(State to);
+    void followDesktop();
+    void watchSessionLock();
     void readHandOver(class QLocalSocket *socket);
 
     ApplicationDelegate *m_delegate = nullptr;
     State m_state = State::Inactive;
     bool m_launched = false;
+    bool m_platformHidden = false;
+    bool m_windowHidden = false;
+    bool m_sessionLocked = false;
     QStringList m_schemes;
     std::function<bool(const QUrl &)> m_opener;
     bool m_idleTimerDisabled = false;

@@ -1,6 +1,7 @@
 #include "Platform/UI/NavigationBar.h"
 
 #include "Platform/UI/Appearance.h"
+#include "Platform/UI/SystemColors.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include <QLabel>
@@ -49,7 +50,17 @@ QToolButton *makeButton(QWidget *parent, const QString &title, const QImage &ima
     button->adjustSize();
     return button;
 }
+std::function<QImage(const QColor &)> &backIndicatorProvider()
+{
+    static std::function<QImage(const QColor &)> provider;
+    return provider;
+}
 } // namespace
+
+void NavigationBar::setBackIndicator(std::function<QImage(const QColor &tint)> provider)
+{
+    backIndicatorProvider() = std::move(provider);
+}
 
 NavigationBar::NavigationBar(QWidget *parent)
     : QWidget(parent)
@@ -177,7 +188,8 @@ void NavigationBar::rebuild()
     for (auto *item : left)
         m_leftWidgets.append(widgetFor(item));
     if (left.isEmpty() && !m_backTitle.isEmpty() && !m_item->hidesBackButton()) {
-        auto *back = makeButton(this, QStringLiteral("‹ ") + m_backTitle, QImage(), m_tint, false);
+        const QImage chevron = backIndicatorProvider() ? backIndicatorProvider()(m_tint) : QImage();
+        auto *back = makeButton(this, chevron.isNull() ? QStringLiteral("‹ ") + m_backTitle : m_backTitle, chevron, m_tint, false);
         connect(back, &QToolButton::clicked, this, &NavigationBar::backRequested);
         m_ownedWidgets.append(back);
         m_leftWidgets.append(back);
@@ -236,7 +248,7 @@ void NavigationBar::paintEvent(QPaintEvent *)
     else
         painter.fillRect(rect(), m_barTint);
     if (m_shadowImage.isNull()) {
-        painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0, 0, 0, 40));
+        painter.fillRect(QRect(0, height() - 1, width(), 1), platform::systemColor(platform::SystemColor::BarHairline));
     } else {
         const int lineHeight = std::max(1, int(m_shadowImage.deviceIndependentSize().height()));
         painter.drawImage(QRect(0, height() - lineHeight, width(), lineHeight), m_shadowImage);

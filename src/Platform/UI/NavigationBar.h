@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/UI/BarItems.h"
+#include "Platform/UI/SystemColors.h"
 
 #include <QColor>
 #include <QFont>
@@ -8,6 +9,8 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class QAbstractButton;
 class QLabel;
@@ -20,6 +23,9 @@ class NavigationBar : public QWidget
 {
     Q_OBJECT
 public:
+    // The back button's chevron in the bar's tint, from the application's icon set; without
+    // one the button falls back to a text chevron.
+    static void setBackIndicator(std::function<QImage(const QColor &tint)> provider);
     explicit NavigationBar(QWidget *parent = nullptr);
 
     // Shows item; backTitle non-empty adds a back button when item has no left items.
@@ -63,10 +69,10 @@ private:
 
     QPointer<NavigationItem> m_item;
     QString m_backTitle;
-    QColor m_barTint = QColor(248, 248, 248);
+    QColor m_barTint = platform::systemColor(platform::SystemColor::BarTint);
     QImage m_backgroundImage;
     QImage m_shadowImage;
-    QColor m_tint = QColor(0, 122, 255);
+    QColor m_tint = platform::systemColor(platform::SystemColor::Blue);
     QColor m_titleColor = Qt::black;
     QFont m_titleFont;
     bool m_translucent = true;

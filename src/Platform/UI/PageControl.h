@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/UI/SystemColors.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -42,7 +44,7 @@ private:
     int m_pages = 0;
     int m_current = 0;
     bool m_hidesForSinglePage = false;
-    QColor m_tint = QColor(255, 255, 255, 90);
+    QColor m_tint = platform::systemColor(platform::SystemColor::PageIndicator);
     QColor m_currentTint = Qt::white;
 };
 

@@ -1,6 +1,7 @@
 #include "Platform/UI/PickerView.h"
 
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/SystemColors.h"
 
 #include <QHash>
 #include <QMouseEvent>
@@ -167,7 +168,7 @@ protected:
         }
         painter.setOpacity(1.0);
         if (m_picker->showsSelectionIndicator()) {
-            painter.setPen(QPen(QColor(0, 0, 0, 50), 1));
+            painter.setPen(QPen(platform::systemColor(platform::SystemColor::PickerLine), 1));
             painter.drawLine(QPointF(0, band.top() + 0.5), QPointF(width(), band.top() + 0.5));
             painter.drawLine(QPointF(0, band.bottom() - 0.5), QPointF(width(), band.bottom() - 0.5));
         }

@@ -1,6 +1,7 @@
 #include "Platform/UI/ProgressView.h"
 
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/SystemColors.h"
 
 #include <QPainter>
 
@@ -63,8 +64,8 @@ void ProgressView::paintEvent(QPaintEvent *)
     const QRectF track(rect());
     const QColor trackColor = m_trackTint.isValid()
                                   ? m_trackTint
-                                  : (m_style == Style::Bar ? QColor(Qt::transparent) : QColor(182, 182, 182));
-    const QColor fillColor = m_progressTint.isValid() ? m_progressTint : QColor(0, 122, 255);
+                                  : (m_style == Style::Bar ? QColor(Qt::transparent) : platform::systemColor(platform::SystemColor::ProgressTrack));
+    const QColor fillColor = m_progressTint.isValid() ? m_progressTint : platform::systemColor(platform::SystemColor::Blue);
     const double radius = m_style == Style::Bar ? 0 : track.height() / 2;
     painter.setBrush(trackColor);
     painter.drawRoundedRect(track, radius, radius);

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Keyboard.h"
+#include "Platform/UI/SystemColors.h"
 
 #include <QPainter>
 #include <QWheelEvent>
@@ -34,7 +35,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 90));
+        painter.setBrush(platform::systemColor(platform::SystemColor::ScrollIndicator));
         const double r = std::min(width(), height()) / 2.0;
         painter.drawRoundedRect(QRectF(rect()), r, r);
     }

@@ -1,6 +1,7 @@
 #include "Platform/UI/SegmentedControl.h"
 
 #include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/SystemColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -82,7 +83,7 @@ void SegmentedControl::setSelectedSegmentIndex(int index)
 }
 
 namespace {
-const QColor kDefaultTint(0, 122, 255);
+const QColor kDefaultTint = platform::systemColor(platform::SystemColor::Blue);
 } // namespace
 
 NavigationBar *SegmentedControl::enclosingBar() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/UI/SystemColors.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -50,7 +52,7 @@ private:
     double m_step = 1;
     bool m_wraps = false;
     bool m_pressed = false;
-    QColor m_tint = QColor(0, 122, 255);
+    QColor m_tint = platform::systemColor(platform::SystemColor::Blue);
 };
 
 } // namespace platform

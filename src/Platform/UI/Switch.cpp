@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Appearance.h"
+#include "Platform/UI/SystemColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -77,7 +78,7 @@ void Switch::paintEvent(QPaintEvent *)
         painter.setOpacity(0.5);
     const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = track.height() / 2;
-    const QColor off(229, 229, 234);
+    const QColor off = platform::systemColor(platform::SystemColor::SwitchOff);
     QColor fill = QColor::fromRgbF(off.redF() + (m_onTint.redF() - off.redF()) * m_thumb,
                                    off.greenF() + (m_onTint.greenF() - off.greenF()) * m_thumb,
                                    off.blueF() + (m_onTint.blueF() - off.blueF()) * m_thumb);
@@ -94,7 +95,7 @@ void Switch::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     const double diameter = track.height() - 4;
     const double x = track.left() + 2 + (track.width() - diameter - 4) * m_thumb;
-    painter.setBrush(QColor(0, 0, 0, 40));
+    painter.setBrush(platform::systemColor(platform::SystemColor::BarHairline));
     painter.drawEllipse(QRectF(x, track.top() + 2.8, diameter, diameter));
     painter.setBrush(m_thumbTint);
     painter.drawEllipse(QRectF(x, track.top() + 2, diameter, diameter));

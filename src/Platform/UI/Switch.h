@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/UI/SystemColors.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -41,7 +43,7 @@ private:
     bool m_on = false;
     bool m_pressed = false;
     double m_thumb = 0; // 0 off … 1 on
-    QColor m_onTint = QColor(76, 217, 100);
+    QColor m_onTint = platform::systemColor(platform::SystemColor::Green);
     QColor m_thumbTint = Qt::white;
     QColor m_tint;
 };

@@ -1,6 +1,7 @@
 #include "Platform/UI/TabBarController.h"
 
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/SystemColors.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include <QMouseEvent>
@@ -103,7 +104,7 @@ void TabBar::paintEvent(QPaintEvent *)
         painter.drawImage(rect(), m_backgroundImage);
     else
         painter.fillRect(rect(), m_barTint);
-    painter.fillRect(QRect(0, 0, width(), 1), QColor(0, 0, 0, 40));
+    painter.fillRect(QRect(0, 0, width(), 1), platform::systemColor(platform::SystemColor::BarHairline));
     QFont font = painter.font();
     font.setPixelSize(10);
     painter.setFont(font);
@@ -129,7 +130,7 @@ void TabBar::paintEvent(QPaintEvent *)
         if (const auto badge = item->badgeValue()) {
             const int cx = cell.center().x() + 12;
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(255, 59, 48));
+            painter.setBrush(platform::systemColor(platform::SystemColor::Red));
             if (badge->isEmpty()) {
                 painter.drawEllipse(QPoint(cx, 8), 5, 5);
             } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/UI/SystemColors.h"
 #include "Platform/UI/ViewController.h"
 
 #include <QColor>
@@ -48,9 +49,9 @@ protected:
 private:
     QList<QPointer<TabBarItem>> m_items;
     int m_selected = -1;
-    QColor m_tint = QColor(0, 122, 255);
-    QColor m_unselectedTint = QColor(146, 146, 146);
-    QColor m_barTint = QColor(248, 248, 248);
+    QColor m_tint = platform::systemColor(platform::SystemColor::Blue);
+    QColor m_unselectedTint = platform::systemColor(platform::SystemColor::UnselectedTab);
+    QColor m_barTint = platform::systemColor(platform::SystemColor::BarTint);
     QImage m_backgroundImage;
     bool m_translucent = true;
 };

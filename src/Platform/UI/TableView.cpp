@@ -3,6 +3,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/SystemColors.h"
 #include "Platform/UI/TouchDispatcher.h"
 
 #include <QLabel>
@@ -60,7 +61,7 @@ TableView::TableView(Style style, QWidget *parent)
     , m_sectionHeaderHeight(style == Style::Plain ? kPlainHeaderHeight : kGroupedSpacing)
     , m_sectionFooterHeight(style == Style::Plain ? kPlainHeaderHeight : kGroupedSpacing)
     , m_background(Appearance::shared().tableBackground.value_or(style == Style::Plain ? QColor(Qt::white)
-                                                                                        : QColor(239, 239, 244)))
+                                                                                        : platform::systemColor(platform::SystemColor::GroupedBackground)))
 {
     // A table can always be pulled, even when its rows fit on the screen.
     setAlwaysBounceVertical(true);
@@ -563,8 +564,8 @@ QWidget *TableView::makeHeaderFooter(int section, bool header)
                                                  : header ? Qt::AlignBottom : Qt::AlignTop));
             label->setWordWrap(true);
             QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, m_style == Style::Plain ? QColor(Qt::black) : QColor(109, 109, 114));
-            palette.setColor(QPalette::Window, QColor(247, 247, 247));
+            palette.setColor(QPalette::WindowText, m_style == Style::Plain ? QColor(Qt::black) : platform::systemColor(platform::SystemColor::SectionHeaderText));
+            palette.setColor(QPalette::Window, platform::systemColor(platform::SystemColor::SectionHeaderBackground));
             label->setPalette(palette);
             label->setAutoFillBackground(m_style == Style::Plain);
             view = label;
@@ -882,8 +883,8 @@ QList<QAbstractButton *> TableView::buttonsFor(const IndexPath &indexPath)
     for (const TableViewRowAction &action : actionsFor(indexPath)) {
         auto *button = new QPushButton(action.title);
         const QColor color = action.backgroundColor.isValid() ? action.backgroundColor
-                             : action.style == TableViewRowAction::Style::Normal ? QColor(199, 199, 204)
-                                                                                : QColor(255, 59, 48);
+                             : action.style == TableViewRowAction::Style::Normal ? platform::systemColor(platform::SystemColor::Chevron)
+                                                                                : platform::systemColor(platform::SystemColor::Red);
         button->setFlat(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; font-size: 15px; }")

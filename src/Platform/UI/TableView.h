@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/SystemColors.h"
 #include "Platform/UI/TableViewCell.h"
 
 #include <QColor>
@@ -259,7 +260,7 @@ private:
     double m_rowHeight = 44;
     double m_sectionHeaderHeight;
     double m_sectionFooterHeight;
-    QColor m_separatorColor = QColor(200, 199, 204);
+    QColor m_separatorColor = platform::systemColor(platform::SystemColor::Separator);
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
     QMargins m_separatorInset = QMargins(15, 0, 0, 0);
     QColor m_background;

@@ -3,6 +3,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/SystemColors.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -96,12 +97,12 @@ TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidge
         switch (style) {
         case Style::Value1:
             m_detailLabel->setFont(pixelFont(17));
-            setTextColor(m_detailLabel, QColor(142, 142, 147));
+            setTextColor(m_detailLabel, platform::systemColor(platform::SystemColor::Grey));
             m_detailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             break;
         case Style::Value2:
             m_textLabel->setFont(pixelFont(12, true));
-            setTextColor(m_textLabel, QColor(0, 122, 255));
+            setTextColor(m_textLabel, platform::systemColor(platform::SystemColor::Blue));
             m_textLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_detailLabel->setFont(pixelFont(15));
             break;
@@ -438,7 +439,7 @@ void TableViewCell::paintEvent(QPaintEvent *)
     if (m_editing && m_editingStyle != EditingStyle::None) {
         const QPointF centre(kEditingControlWidth / 2.0 + 4, height() / 2.0);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_editingStyle == EditingStyle::Delete ? QColor(255, 59, 48) : QColor(76, 217, 100));
+        painter.setBrush(m_editingStyle == EditingStyle::Delete ? platform::systemColor(platform::SystemColor::Red) : platform::systemColor(platform::SystemColor::Green));
         painter.drawEllipse(centre, 11, 11);
         painter.setPen(QPen(Qt::white, 2));
         painter.drawLine(centre - QPointF(6, 0), centre + QPointF(6, 0));
@@ -448,7 +449,7 @@ void TableViewCell::paintEvent(QPaintEvent *)
     if (m_showsReorderControl) {
         // Three grey bars, the grip of a movable row.
         const QRect grip = reorderControlRect();
-        painter.setPen(QPen(QColor(199, 199, 204), 2, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(platform::systemColor(platform::SystemColor::Chevron), 2, Qt::SolidLine, Qt::RoundCap));
         const double left = grip.center().x() - 8, right = grip.center().x() + 8, mid = grip.center().y() + 0.5;
         for (double dy : {-5.0, 0.0, 5.0})
             painter.drawLine(QPointF(left, mid + dy), QPointF(right, mid + dy));
@@ -458,7 +459,7 @@ void TableViewCell::paintEvent(QPaintEvent *)
         const QPointF mid(box.right() + 1, box.center().y() + 0.5);
         if (m_accessoryType == AccessoryType::DisclosureIndicator
             || m_accessoryType == AccessoryType::DetailDisclosureButton) {
-            painter.setPen(QPen(QColor(199, 199, 204), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setPen(QPen(platform::systemColor(platform::SystemColor::Chevron), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.drawPolyline(QPolygonF{mid + QPointF(-7, -6), mid + QPointF(-1, 0), mid + QPointF(-7, 6)});
         }
         if (m_accessoryType == AccessoryType::Checkmark) {

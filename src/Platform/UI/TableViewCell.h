@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/UI/SystemColors.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -114,13 +116,13 @@ private:
     AccessoryType m_accessoryType = AccessoryType::None;
     QPointer<QWidget> m_accessoryView;
     SelectionStyle m_selectionStyle = SelectionStyle::Default;
-    QColor m_selectedBackground = QColor(217, 217, 217);
+    QColor m_selectedBackground = platform::systemColor(platform::SystemColor::SelectedCell);
     QColor m_background = Qt::white;
-    QColor m_tint = QColor(0, 122, 255);
+    QColor m_tint = platform::systemColor(platform::SystemColor::Blue);
     bool m_selected = false;
     bool m_highlighted = false;
     bool m_separatorShown = false;
-    QColor m_separatorColor = QColor(200, 199, 204);
+    QColor m_separatorColor = platform::systemColor(platform::SystemColor::Separator);
     QMargins m_separatorInset = QMargins(15, 0, 0, 0);
     QWidget *m_separatorLine = nullptr; // above the content view, which may be opaque
     bool m_editing = false;

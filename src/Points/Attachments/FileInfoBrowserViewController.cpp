@@ -2,6 +2,7 @@
 
 #include "Controls/Images/VideoPreview.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -9,7 +10,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Attachments/PointMediaPlayback.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QFile>
@@ -19,6 +20,17 @@
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcFileBrowser, "pendari.points.browser")
+
+namespace {
+
+// One frame of the voice-playing animation (0 to 2): the speaker with one, two or three waves.
+QImage voicePlayingFrame(int frame)
+{
+    static const IconId kFrames[] = {IconId::SoundLow, IconId::SoundMedium, IconId::Sound};
+    return Icons::image(kFrames[qBound(0, frame, 2)], 80, PaletteRole::OnBrand);
+}
+
+} // namespace
 
 FileInfoBrowserViewController::FileInfoBrowserViewController(QObject *parent) : KorvaViewController(parent) {}
 
@@ -212,7 +224,7 @@ void FileInfoBrowserViewController::buildPage(FileInfoDetailView *page, quint64 
     }
     if (record->fileType() == 1 && !local.isEmpty()) {
         m_audioplayingView = page->audioThumbnailImageView();
-        page->audioThumbnailImageView()->setStyleSheet(QStringLiteral("background: rgb(54,166,108);"));
+        page->audioThumbnailImageView()->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::Brand)));
         page->displayAudioDetailView();
         return;
     }
@@ -357,11 +369,11 @@ void FileInfoBrowserViewController::playTheSound()
         connect(m_animation, &QTimer::timeout, this, [this] {
             m_animationFrame = (m_animationFrame + 1) % 3;
             if (m_audioplayingView)
-                m_audioplayingView->setImage(PointScreenImages::voicePlayingFrame(m_animationFrame));
+                m_audioplayingView->setImage(voicePlayingFrame(m_animationFrame));
         });
     }
     if (m_audioplayingView)
-        m_audioplayingView->setImage(PointScreenImages::voicePlayingFrame(0));
+        m_audioplayingView->setImage(voicePlayingFrame(0));
     m_animation->start();
     platform::Dispatch::cancel(m_stopPerform);
     QPointer<FileInfoBrowserViewController> self(this);
@@ -381,7 +393,7 @@ void FileInfoBrowserViewController::stopShowDynamicPicture()
     m_isAudioPlaying = false;
     platform::NotificationCenter::defaultCenter().post(kAudioStartOrStopNotification, nullptr, {{kIsAudioPlayingKey, false}});
     if (m_audioplayingView)
-        m_audioplayingView->setImage(PointScreenImages::imageNamed(QStringLiteral("interest_poi_sound_nor")));
+        m_audioplayingView->setImage(Icons::image(IconId::Sound, 80, PaletteRole::OnBrand));
 }
 
 void FileInfoBrowserViewController::stopAudioPlay()
@@ -396,7 +408,7 @@ void FileInfoBrowserViewController::stopAudioPlay()
     if (wasPlaying)
         platform::NotificationCenter::defaultCenter().post(kAudioStartOrStopNotification, nullptr, {{kIsAudioPlayingKey, false}});
     if (m_audioplayingView)
-        m_audioplayingView->setImage(PointScreenImages::imageNamed(QStringLiteral("interest_poi_sound_nor")));
+        m_audioplayingView->setImage(Icons::image(IconId::Sound, 80, PaletteRole::OnBrand));
 }
 
 void FileInfoBrowserViewController::playTheVedio()

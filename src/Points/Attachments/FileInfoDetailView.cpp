@@ -1,11 +1,12 @@
 #include "Points/Attachments/FileInfoDetailView.h"
 
 #include "Controls/Images/ASImageScrollView.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ImageView.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QAbstractButton>
@@ -26,22 +27,22 @@ FileInfoDetailView::FileInfoDetailView(const QRect &frame, QWidget *parent) : QW
     m_textLabel->setStyleSheet(QStringLiteral("color: white; font-size: 16px; background: transparent;"));
     m_loadingLabel = new QLabel(KRLocalizedString(QStringLiteral("加载中...")), this);
     m_loadingLabel->setAlignment(Qt::AlignCenter);
-    m_loadingLabel->setStyleSheet(QStringLiteral("color: rgb(200,200,200); font-size: 14px; background: transparent;"));
+    m_loadingLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Palette::css(PaletteRole::Divider)));
     m_downloadButton = new QPushButton(KRLocalizedString(QStringLiteral("重新下载")), this);
     m_downloadButton->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid white; border-radius: 4px;"
                                                    " padding: 6px 14px; background: transparent; }"));
     m_audioThumbnail = new platform::ImageView(this);
     m_audioThumbnail->setAttribute(Qt::WA_StyledBackground);
-    m_audioThumbnail->setImage(PointScreenImages::imageNamed(QStringLiteral("interest_poi_sound_nor")));
+    m_audioThumbnail->setImage(Icons::image(IconId::Sound, 80, PaletteRole::OnBrand));
     m_audioButton = new QPushButton(this);
     m_audioButton->setFlat(true);
-    m_audioButton->setIcon(QIcon(QPixmap::fromImage(PointScreenImages::imageNamed(QStringLiteral("src_video_play")))));
+    m_audioButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::VideoPlay, 36))));
     m_audioButton->setIconSize(QSize(54, 54));
     m_vedioThumbnail = new platform::ImageView(this);
     m_vedioThumbnail->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     m_vedioButton = new QPushButton(this);
     m_vedioButton->setFlat(true);
-    m_vedioButton->setIcon(QIcon(QPixmap::fromImage(PointScreenImages::imageNamed(QStringLiteral("src_video_play")))));
+    m_vedioButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::VideoPlay, 36))));
     m_vedioButton->setIconSize(QSize(54, 54));
     m_audioObserver = platform::NotificationCenter::defaultCenter().addObserver(
         this, kAudioStartOrStopNotification, nullptr, [this](const platform::Notification &note) {

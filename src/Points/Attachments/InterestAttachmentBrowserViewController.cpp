@@ -11,7 +11,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Attachments/AttachmentDeletionSender.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Tools/File/LocalFileManager.h"
 
@@ -37,7 +37,7 @@ void InterestAttachmentBrowserViewController::viewDidLoad()
     FileInfoBrowserViewController::viewDidLoad();
     if (m_isLocalInterest) {
         navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
-            PointScreenImages::imageNamed(QStringLiteral("info")), platform::BarButtonItem::Style::Plain,
+            Icons::image(IconId::Info, 24), platform::BarButtonItem::Style::Plain,
             [this](platform::BarButtonItem *) { actionItemClick(); }, navigationItem()));
     }
     m_bottomView = new BottomView(QRect(0, view()->height() - kBottomHeight, view()->width(), kBottomHeight), view());
@@ -77,20 +77,20 @@ void InterestAttachmentBrowserViewController::configButton(KRWebImageButton *but
         button->imageView()->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
     };
     if (!file) {
-        showImage(PointScreenImages::imageNamed(QStringLiteral("his_point_index_text.png")));
+        showImage(Icons::image(IconId::TextNote, 60));
         return;
     }
     const bool known = !file->fileName().isEmpty() || file->fileID() > 0;
     switch (file->fileType()) {
     case 2:
-        showImage(PointScreenImages::imageNamed(known ? QStringLiteral("interest_poi_video_nor") : QStringLiteral("his_point_index_text.png")));
+        showImage(known ? Icons::image(IconId::VideoCamera, 40) : Icons::image(IconId::TextNote, 60));
         return;
     case 1:
-        showImage(PointScreenImages::imageNamed(known ? QStringLiteral("interest_audio_pause") : QStringLiteral("his_point_index_text.png")));
+        showImage(known ? Icons::image(IconId::AudioPause, 40) : Icons::image(IconId::TextNote, 60));
         return;
     case 0: {
         if (!known) {
-            showImage(PointScreenImages::imageNamed(QStringLiteral("his_point_index_text.png")));
+            showImage(Icons::image(IconId::TextNote, 60));
             return;
         }
         // A server picture already fetched lies at the path of its id, without a file name.
@@ -107,7 +107,7 @@ void InterestAttachmentBrowserViewController::configButton(KRWebImageButton *but
             return;
         }
         button->setImage(QImage(), KRButton::Normal);
-        button->setPlaceholderImage(PointScreenImages::imageNamed(QStringLiteral("his_point_index_pic.png")));
+        button->setPlaceholderImage(Icons::image(IconId::PhotoNote, 60));
         button->setFileId(file->fileID(), 21, 0);
         return;
     }
@@ -210,13 +210,13 @@ void InterestAttachmentBrowserViewController::saveCurrentPicture()
     const QString local = file ? file->localExistFilePath() : QString();
     if (local.isEmpty())
         return;
-    const QImage image(local);
-    if (image.isNull()) {
+    if (QImage(local).isNull()) {
         ViewProgress::showMessage(view(), text("保存失败"));
         return;
     }
     QPointer<InterestAttachmentBrowserViewController> self(this);
-    PhotoAlbum::saveToPhotoLibraryWithMetadata(image, {}, PhotoAlbum::Origin::Picked, [self](const QUrl &, const QString &error) {
+    // The copy keeps the photo's own place and time.
+    PhotoAlbum::saveStoredPhotoToPhotoLibrary(local, [self](const QUrl &, const QString &error) {
         if (self)
             ViewProgress::showMessage(self->view(), KRLocalizedString(error.isEmpty() ? QStringLiteral("保存成功") : QStringLiteral("保存失败")));
     });

@@ -3,6 +3,7 @@
 #include "Controls/Views/BottomView.h"
 #include "Points/Attachments/FileInfoBrowserViewController.h"
 #include "Points/Model/InterestPointData.h"
+#include "Points/PointsStyle.h"
 
 inline const QString kAttachmentDidChangedNotification = QStringLiteral("attachmentDidChangedNotification");
 
@@ -15,7 +16,7 @@ class InterestAttachmentBrowserViewController : public FileInfoBrowserViewContro
 {
     Q_OBJECT
 public:
-    static constexpr int kBottomHeight = 120;
+    static constexpr int kBottomHeight = PointsStyle::kAttachmentBarHeight;
 
     explicit InterestAttachmentBrowserViewController(QObject *parent = nullptr);
 

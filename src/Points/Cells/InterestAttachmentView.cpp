@@ -1,11 +1,13 @@
 #include "Points/Cells/InterestAttachmentView.h"
 
-#include "Controls/Images/VideoPreview.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ImageView.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Points/Common/PointDrawings.h"
+#include "Points/Common/VideoStillCache.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QFile>
@@ -21,12 +23,13 @@ InterestAttachmentView::InterestAttachmentView(const QRect &frame, QWidget *pare
     setGeometry(frame);
     m_imageView = new KRImageView(this);
     m_imageView->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
-    m_imageView->setPlaceholderImage(PointScreenImages::imageNamed(QStringLiteral("his_point_index_pic")));
+    m_imageView->setPlaceholderImage(Icons::image(IconId::PhotoNote, 60));
     m_badge = new QWidget(this);
     m_badge->resize(70, 30);
-    auto *back = new platform::ImageView(PointScreenImages::imageNamed(QStringLiteral("interest_count_back")), m_badge);
+    PointDrawings::ensureRegistered();
+    auto *back = new platform::ImageView(Icons::image(IconId::PointCountBack, QSize(70, 30), PaletteRole::Shade), m_badge);
     back->setGeometry(0, 0, 70, 30);
-    auto *icon = new platform::ImageView(PointScreenImages::imageNamed(QStringLiteral("interest_count_icon")), m_badge);
+    auto *icon = new platform::ImageView(Icons::image(IconId::PointCount, QSize(40, 20), PaletteRole::OnBrand), m_badge);
     icon->setGeometry(10, 5, 40, 20);
     m_countLabel = new QLabel(m_badge);
     m_countLabel->setGeometry(40, 5, 20, 20);
@@ -53,7 +56,7 @@ void InterestAttachmentView::placeCenterIcon(const QString &imageName)
 {
     if (!m_centerIcon)
         m_centerIcon = new platform::ImageView(m_imageView);
-    m_centerIcon->setImage(PointScreenImages::imageNamed(imageName));
+    m_centerIcon->setImage(Icons::imageForName(imageName, 40));
     m_centerIcon->setGeometry((m_imageView->width() - 80) / 2, (m_imageView->height() - 80) / 2, 80, 80);
     m_centerIcon->show();
 }
@@ -67,6 +70,7 @@ bool InterestAttachmentView::showsRealImage() const
 void InterestAttachmentView::viewSetupWithPointData(const InterestPointDataPtr &point)
 {
     m_point = point;
+    m_videoPath.clear();
     m_countLabel->setText(QString::number(getAttachmentCountWith(point.get())));
     removeCenterIcon();
     m_imageView->setStyleSheet(QString());
@@ -76,10 +80,11 @@ void InterestAttachmentView::viewSetupWithPointData(const InterestPointDataPtr &
     if (point->vedioFileInfo() || point->voiceFileInfo())
         placeCenterIcon(QStringLiteral("interest_poi_video_nor"));
     bool videoShown = false;
+    bool videoPending = false;
     if (const KorvaFileInfoPtr video = point->vedioFileInfo()) {
         const QString local = video->localExistFilePath();
         if (!local.isEmpty()) {
-            m_imageView->setImage(VideoPreview::imageFromLocalVideoPath(local));
+            videoPending = !showVideoStill(local);
         } else if (video->fileID() > 0) {
             // The whole file, not a reduced spec: it is kept as the point's video.
             QPointer<InterestAttachmentView> self(this);
@@ -91,11 +96,12 @@ void InterestAttachmentView::viewSetupWithPointData(const InterestPointDataPtr &
                 const QString path = LocalFileManager::saveData(bytes, id, 2);
                 if (!self)
                     return;
-                self->m_imageView->setImage(VideoPreview::imageFromLocalVideoPath(path));
-                self->placeCenterIcon(QStringLiteral("interest_poi_video_nor"));
+                if (self->showVideoStill(path))
+                    self->placeCenterIcon(QStringLiteral("interest_poi_video_nor"));
             });
         }
-        videoShown = !m_imageView->image().isNull();
+        // While the still is read the video counts as shown: the header keeps its place.
+        videoShown = videoPending || !m_imageView->image().isNull();
         if (videoShown)
             placeCenterIcon(QStringLiteral("interest_poi_video_nor"));
     }
@@ -122,12 +128,44 @@ void InterestAttachmentView::viewSetupWithPointData(const InterestPointDataPtr &
     }
     if (!videoShown && !pictureShown && point->voiceFileInfo()) {
         m_imageView->setImage(QImage());
-        m_imageView->setStyleSheet(QStringLiteral("background: rgb(54,166,108);"));
+        m_imageView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::Brand)));
         m_imageView->setAttribute(Qt::WA_StyledBackground);
         placeCenterIcon(QStringLiteral("interest_poi_sound_nor"));
     }
-    if (!showsRealImage() && !point->voiceFileInfo())
+    if (!videoPending && !showsRealImage() && !point->voiceFileInfo())
         m_hiddenSelfOrNot = true;
+}
+
+bool InterestAttachmentView::showVideoStill(const QString &path)
+{
+    m_videoPath = path;
+    QPointer<InterestAttachmentView> self(this);
+    const auto arrived = [self, path](const QImage &still) {
+        if (!self || self->m_videoPath != path)
+            return; // another point is shown by now
+        if (!still.isNull()) {
+            self->m_imageView->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
+            self->m_imageView->setImage(still);
+            self->placeCenterIcon(QStringLiteral("interest_poi_video_nor"));
+            return;
+        }
+        // No still after all: show what comes next (now known at once) and let the screen
+        // place or drop the header.
+        self->viewSetupWithPointData(self->m_point);
+        platform::NotificationCenter::defaultCenter().post(kRefreshInterestPontHeaderNotification, nullptr,
+                                                           {{QStringLiteral("result"), !self->m_hiddenSelfOrNot}});
+    };
+    const std::optional<QImage> known = VideoStillCache::shared().still({path, 0, QStringLiteral("interestHeader"), {}},
+                                                                        this, arrived);
+    if (known) {
+        m_imageView->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
+        m_imageView->setImage(*known);
+        return true;
+    }
+    // The placeholder in its own mode, as the view shows it while a picture loads.
+    m_imageView->platform::ImageView::setContentMode(m_imageView->placehoderMode());
+    m_imageView->setImage(m_imageView->placeholderImage());
+    return false;
 }
 
 void InterestAttachmentView::resizeEvent(QResizeEvent *event)

@@ -49,8 +49,11 @@ private:
     void placeCenterIcon(const QString &imageName);
     void removeCenterIcon();
     bool showsRealImage() const;
+    // The video's still when it is cached (true), else the placeholder while a worker reads it.
+    bool showVideoStill(const QString &path);
 
     InterestPointDataPtr m_point;
+    QString m_videoPath; // the video whose still is shown or awaited
     KRImageView *m_imageView = nullptr;
     QWidget *m_badge = nullptr;
     QLabel *m_countLabel = nullptr;

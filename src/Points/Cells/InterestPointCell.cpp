@@ -1,9 +1,10 @@
 #include "Points/Cells/InterestPointCell.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableView.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QLabel>
 
@@ -12,17 +13,17 @@ InterestPointCell::InterestPointCell(const QString &reuseIdentifier, QWidget *pa
 {
     m_typeLabel = new QLabel(contentView());
     m_typeLabel->setAlignment(Qt::AlignCenter);
-    m_typeLabel->setStyleSheet(QStringLiteral("color: white; background: rgb(54,166,108); border-radius: 3px; font-size: 11px;"));
+    m_typeLabel->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 3px; font-size: 11px;").arg(Palette::css(PaletteRole::Brand)));
     m_titleLabel = new QLabel(contentView());
-    m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(50,50,50); font-size: 15px; background: transparent;"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; background: transparent;").arg(Palette::css(PaletteRole::Text)));
     m_unsyncedLabel = new QLabel(KRLocalizedString(QStringLiteral("未同步")), contentView());
     m_unsyncedLabel->setAlignment(Qt::AlignCenter);
     m_unsyncedLabel->setFixedHeight(18);
     // Fully rounded ends: the radius is half the height.
-    m_unsyncedLabel->setStyleSheet(QStringLiteral("color: white; background: rgb(244,175,97); border-radius: 9px;"
-                                                  " font-size: 11px; padding: 0 6px;"));
-    m_commonPointImage = new platform::ImageView(PointScreenImages::imageNamed(QStringLiteral("point_interest")), contentView());
-    m_checkImage = new platform::ImageView(PointScreenImages::imageNamed(QStringLiteral("checkmark_off")), contentView());
+    m_unsyncedLabel->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 9px;"
+                                                  " font-size: 11px; padding: 0 6px;").arg(Palette::css(PaletteRole::Warning)));
+    m_commonPointImage = new platform::ImageView(Icons::image(IconId::InterestPin, QSize(25, 35), PaletteRole::Danger), contentView());
+    m_checkImage = new platform::ImageView(Icons::image(IconId::CheckOff, 22), contentView());
     m_checkImage->hide();
 }
 
@@ -48,7 +49,7 @@ void InterestPointCell::setSelectingMode(bool selecting)
 void InterestPointCell::setChecked(bool checked)
 {
     m_checked = checked;
-    m_checkImage->setImage(PointScreenImages::imageNamed(checked ? QStringLiteral("checkmark_on") : QStringLiteral("checkmark_off")));
+    m_checkImage->setImage(Icons::image(checked ? IconId::CheckOn : IconId::CheckOff, 22));
 }
 
 void InterestPointCell::layoutSubviews()

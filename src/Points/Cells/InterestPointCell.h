@@ -2,6 +2,7 @@
 
 #include "Platform/UI/TableViewCell.h"
 #include "Points/Model/InterestPointData.h"
+#include "Points/PointsStyle.h"
 
 class QLabel;
 namespace platform {
@@ -14,7 +15,7 @@ class InterestPointCell : public platform::TableViewCell
 {
     Q_OBJECT
 public:
-    static constexpr double kHeight = 44;
+    static constexpr double kHeight = PointsStyle::kRowHeight;
 
     explicit InterestPointCell(const QString &reuseIdentifier = QStringLiteral("InterestPointCell"), QWidget *parent = nullptr);
     static InterestPointCell *createCellFromNib() { return new InterestPointCell; }

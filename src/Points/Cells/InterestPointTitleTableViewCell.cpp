@@ -1,5 +1,6 @@
 #include "Points/Cells/InterestPointTitleTableViewCell.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableView.h"
 
@@ -66,7 +67,7 @@ InterestPointTitleTableViewCell::InterestPointTitleTableViewCell(QWidget *parent
     m_titleLabel->setTextFormat(Qt::RichText);
     m_titleLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     m_titleLabel->setOpenExternalLinks(false);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(51,51,51); background: transparent;"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::Text)));
     connect(m_titleLabel, &QLabel::linkActivated, this, [this](const QString &link) {
         if (m_data && m_data->didClickLinkBlock && link.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
             m_data->didClickLinkBlock(*m_data, link);

@@ -1,10 +1,11 @@
 #include "Points/Cells/NewInterestPointCell.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableView.h"
 #include "Points/Cells/PointObservation.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -36,20 +37,20 @@ NewInterestPointCell::NewInterestPointCell(const QString &reuseIdentifier, QWidg
     QFont title;
     title.setPixelSize(16);
     m_titleLabel->setFont(title);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(50,50,50); background: transparent;"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::Text)));
     m_addressLabel = new QLabel(contentView());
     QFont address;
     address.setPixelSize(14);
     m_addressLabel->setFont(address);
-    m_addressLabel->setStyleSheet(QStringLiteral("color: rgb(170,170,170); background: transparent;"));
+    m_addressLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TertiaryText)));
     m_checkButton = new QPushButton(this);
     m_checkButton->setFlat(true);
     m_checkButton->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_checkButton->setIconSize(QSize(22, 22));
     m_checkButton->setCheckable(true);
     m_checkButton->hide();
-    m_loadedBadge = makeBadge(KRLocalizedString(QStringLiteral("已加载")), QColor(54, 166, 108), contentView());
-    m_backupBadge = makeBadge(KRLocalizedString(QStringLiteral("未备份")), QColor(244, 175, 97), contentView());
+    m_loadedBadge = makeBadge(KRLocalizedString(QStringLiteral("已加载")), Palette::color(PaletteRole::Brand), contentView());
+    m_backupBadge = makeBadge(KRLocalizedString(QStringLiteral("未备份")), Palette::color(PaletteRole::Warning), contentView());
 }
 
 NewInterestPointCell *NewInterestPointCell::dequeueShowing(platform::TableView *tableView, const QString &reuseIdentifier,
@@ -101,8 +102,8 @@ void NewInterestPointCell::observedChange(const QString &property)
         layoutInfoViews();
     } else if (property == QLatin1String("isChecked")) {
         m_checkButton->setChecked(m_point->isChecked());
-        m_checkButton->setIcon(QIcon(QPixmap::fromImage(PointScreenImages::imageNamed(
-            m_point->isChecked() ? QStringLiteral("checkmark_on") : QStringLiteral("checkmark_off")))));
+        m_checkButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(
+            m_point->isChecked() ? IconId::CheckOn : IconId::CheckOff, 22))));
     } else if (property == QLatin1String("showType") || property == QLatin1String("isSynced")) {
         layoutInfoViews();
     }
@@ -123,7 +124,7 @@ void NewInterestPointCell::setupViews()
         m_addressLabel->clear();
         return;
     }
-    m_iconView->setImage(PointScreenImages::imageNamed(QStringLiteral("interestPoint-%1").arg(m_point->pointType())));
+    m_iconView->setImage(Icons::imageForName(QStringLiteral("interestPoint-%1").arg(m_point->pointType()), 36));
     m_titleLabel->setText(m_point->name());
     // A point without an address starts finding it; the text arrives through "locationInfo".
     m_addressLabel->setText(m_point->getLocationString().value_or(QString()));

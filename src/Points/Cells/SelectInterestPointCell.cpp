@@ -1,9 +1,10 @@
 #include "Points/Cells/SelectInterestPointCell.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableView.h"
 #include "Points/Cells/PointObservation.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
@@ -27,9 +28,9 @@ SelectInterestPointCell::SelectInterestPointCell(const QString &reuseIdentifier,
 {
     m_iconView = new platform::ImageView(contentView());
     m_titleLabel = new QLabel(contentView());
-    m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(50,50,50); font-size: 16px; background: transparent;"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(Palette::css(PaletteRole::Text)));
     m_addressLabel = new QLabel(contentView());
-    m_addressLabel->setStyleSheet(QStringLiteral("color: rgb(170,170,170); font-size: 14px; background: transparent;"));
+    m_addressLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Palette::css(PaletteRole::TertiaryText)));
     m_checkButton = new QPushButton(contentView());
     m_checkButton->setFlat(true);
     m_checkButton->setCheckable(true);
@@ -53,13 +54,11 @@ QPushButton *SelectInterestPointCell::makeBadge(const QString &title, const QStr
     badge->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 3px; color: %1; font-size: 12px;"
                                         " background: transparent; padding: 0 3px; }")
                              .arg(color.name()));
-    const QImage image = PointScreenImages::imageNamed(background);
     QFont font = badge->font();
     font.setPixelSize(12);
     const int textWidth = QFontMetrics(font).horizontalAdvance(badge->text()) + 10;
-    // The background's size, widened when a translation needs more room for its title.
-    const QSize size = imageSize(image, QSize(textWidth, 18));
-    badge->resize(qMax(size.width(), textWidth), size.height());
+    // The badge is its framed title, 40 by 18 points, widened when a translation needs more room.
+    badge->resize(qMax(40, textWidth), 18);
     badge->hide();
     return badge;
 }
@@ -67,7 +66,7 @@ QPushButton *SelectInterestPointCell::makeBadge(const QString &title, const QStr
 QPushButton *SelectInterestPointCell::loadButtons()
 {
     if (!m_loadButtons)
-        m_loadButtons = makeBadge(QStringLiteral("已加载"), QStringLiteral("bk-loaded"), QColor(54, 166, 108), contentView());
+        m_loadButtons = makeBadge(QStringLiteral("已加载"), QStringLiteral("bk-loaded"), Palette::color(PaletteRole::Brand), contentView());
     return m_loadButtons;
 }
 
@@ -84,7 +83,7 @@ void SelectInterestPointCell::setLoadButtons(QPushButton *button)
 QPushButton *SelectInterestPointCell::backupsButton()
 {
     if (!m_backupsButton)
-        m_backupsButton = makeBadge(QStringLiteral("未备份"), QStringLiteral("backups"), QColor(244, 175, 97), contentView());
+        m_backupsButton = makeBadge(QStringLiteral("未备份"), QStringLiteral("backups"), Palette::color(PaletteRole::Warning), contentView());
     return m_backupsButton;
 }
 
@@ -145,12 +144,12 @@ void SelectInterestPointCell::setupViews()
     }
     fade->setOpacity(forbidden ? 0.3 : 1.0);
     setSelectionStyle(forbidden ? SelectionStyle::None : SelectionStyle::Gray);
-    m_iconView->setImage(PointScreenImages::imageNamed(QStringLiteral("interestPoint-%1").arg(m_point->pointType())));
+    m_iconView->setImage(Icons::imageForName(QStringLiteral("interestPoint-%1").arg(m_point->pointType()), 36));
     m_titleLabel->setText(m_point->name());
     m_addressLabel->setText(m_point->getLocationString().value_or(QString()));
     const bool checked = m_point->isChecked();
     m_checkButton->setChecked(checked);
-    const QImage check = PointScreenImages::imageNamed(checked ? QStringLiteral("checkmark_on") : QStringLiteral("checkmark_off"));
+    const QImage check = Icons::image(checked ? IconId::CheckOn : IconId::CheckOff, 22);
     m_checkButton->setIcon(QIcon(QPixmap::fromImage(check)));
     m_checkButton->setIconSize(imageSize(check, QSize(22, 22)));
     m_checkButton->setVisible(m_enableSelect);

@@ -3,6 +3,7 @@
 #include "Base/Dates/DateUtility.h"
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -11,7 +12,7 @@
 #include "Points/Attachments/InterestAttachmentBrowserViewController.h"
 #include "Points/Attachments/PointMediaPlayback.h"
 #include "Tools/File/LocalFileManager.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Points/Detail/PointDetailTexts.h"
 #include "Points/Detail/PointShareSheet.h"
 #include "Points/Map/MapViewController.h"
@@ -37,7 +38,7 @@ AKTableViewCellDataPtr fieldRow(const QString &imageName)
     auto row = AKTableViewCellData::cellDataWithTitle(QString(), QString(), 0, 0);
     row->selectionStyle = 0;
     if (!imageName.isEmpty())
-        row->image = PointScreenImages::imageNamed(imageName);
+        row->image = Icons::imageForName(imageName, 24);
     return row;
 }
 
@@ -136,7 +137,7 @@ void BasicPoiDetailViewController::setupTableViewCellData()
     title->configBlock = [self](InterestPointTitleCellData &data) {
         if (!self || !self->m_pointData)
             return;
-        data.icon = PointScreenImages::imageNamed(QStringLiteral("interestPoint-%1").arg(self->m_pointData->pointType()));
+        data.icon = Icons::imageForName(QStringLiteral("interestPoint-%1").arg(self->m_pointData->pointType()), 36);
         data.title = self->m_pointData->name();
     };
     title->didClickLinkBlock = [self](InterestPointTitleCellData &, const QString &link) {
@@ -250,7 +251,7 @@ platform::TableViewCell *BasicPoiDetailViewController::descriptionCellWithIndexP
         label->setObjectName(QString::number(kDescriptionLabelTag));
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setStyleSheet(QStringLiteral("color: rgb(153,153,153); font-size: 16px; background: transparent;"));
+        label->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(Palette::css(PaletteRole::SecondaryText)));
         auto *button = new QToolButton(cell->contentView());
         button->setObjectName(QString::number(kDescriptionButtonTag));
         button->setAutoRaise(true);
@@ -270,7 +271,7 @@ platform::TableViewCell *BasicPoiDetailViewController::descriptionCellWithIndexP
     const double labelHeight = m_desIsOpen ? h : qMin(h, kFoldedLabelHeight);
     label->setGeometry(15, 5, width, int(std::ceil(labelHeight)));
     label->setText(m_descriptionCellData->titleText);
-    const QImage image = PointScreenImages::imageNamed(QStringLiteral("description_OpenImage"));
+    const QImage image = Icons::image(IconId::Description, 24);
     button->setIcon(QIcon(QPixmap::fromImage(image.transformed(QTransform().rotate(m_openRotation)))));
     button->setIconSize(QSize(15, 15));
     button->setVisible(h > 60);

@@ -6,12 +6,13 @@
 #include "Controls/Lists/VBRefreshControl.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Cells/InterestPointCell.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Points/Store/KDInterestedPointManager.h"
 
 #include <QEvent>
@@ -36,7 +37,7 @@ protected:
     {
         QWidget::paintEvent(event);
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(54, 166, 108));
+        painter.fillRect(rect(), Palette::color(PaletteRole::Brand));
         painter.setPen(QPen(Qt::white, 1));
         const int bottom = height() - 1;
         painter.drawLine(0, bottom, width(), bottom);
@@ -120,13 +121,13 @@ void CloudPoiListViewController::stopLoading(bool animated)
 void CloudPoiListViewController::setupNormalBarItems()
 {
     QPointer<CloudPoiListViewController> self(this);
-    auto *type = new platform::BarButtonItem(PointScreenImages::imageNamed(QStringLiteral("getmore_img")),
+    auto *type = new platform::BarButtonItem(Icons::image(IconId::More, 24),
                                              platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
                                                  if (self)
                                                      self->typeButtonTapped();
                                              });
     type->setImageRenderingMode(platform::BarButtonItem::ImageRenderingMode::AlwaysOriginal); // a coloured picture, not a shape
-    auto *search = new platform::BarButtonItem(PointScreenImages::imageNamed(QStringLiteral("nav_search")),
+    auto *search = new platform::BarButtonItem(Icons::image(IconId::Search, 24),
                                                platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
                                                    if (self)
                                                        self->searchButtonTapped();
@@ -208,20 +209,20 @@ QPushButton *CloudPoiListViewController::retryButton()
 void CloudPoiListViewController::showLoadFailure()
 {
     // Without it a failed first load is a blank page whose only way back is a pull.
-    EmptyDataSetView *failure = EmptyDataSetView::showInView(tableView(), PointScreenImages::imageNamed(QStringLiteral("sad")),
+    EmptyDataSetView *failure = EmptyDataSetView::showInView(tableView(), Icons::image(IconId::Sad, 80),
                                                              KRLocalizedString(kLoadFailedText));
     if (!failure || failure->findChild<QPushButton *>(kRetryButtonName))
         return;
     // The button takes taps, so the view holding it must not pass them on.
     failure->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     failure->titleLabel()->setFont(TextSizing::systemFontOfSize(14));
-    failure->titleLabel()->setStyleSheet(QStringLiteral("color: rgb(80,80,80); background: transparent;"));
+    failure->titleLabel()->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextMid)));
     failure->setTitle(failure->title());
     auto *retry = new QPushButton(text("重新加载"), failure);
     retry->setObjectName(kRetryButtonName);
     retry->setFlat(true);
     retry->setFont(TextSizing::systemFontOfSize(16));
-    retry->setStyleSheet(QStringLiteral("color: rgb(54,166,108); background: transparent; border: none;"));
+    retry->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(Palette::css(PaletteRole::Brand)));
     retry->setGeometry((failure->width() - 120) / 2, failure->titleLabel()->geometry().bottom() + 13, 120, 32);
     QPointer<CloudPoiListViewController> self(this);
     connect(retry, &QPushButton::clicked, this, [self] {
@@ -349,7 +350,7 @@ void CloudPoiListViewController::searchButtonTapped()
         m_searchView = new SearchTitleView;
         m_searchView->resize(width, 35);
         auto *icon = new QLabel(m_searchView);
-        icon->setPixmap(QPixmap::fromImage(PointScreenImages::imageNamed(QStringLiteral("nav_search"))).scaled(17, 17));
+        icon->setPixmap(QPixmap::fromImage(Icons::image(IconId::Search, 24)).scaled(17, 17));
         icon->setGeometry(5, 10, 17, 17);
         m_searchField = new QLineEdit(m_searchView);
         m_searchField->setGeometry(29, 0, width - 29, 35);
@@ -357,7 +358,7 @@ void CloudPoiListViewController::searchButtonTapped()
         m_searchField->setPlaceholderText(text("名称/标签/描述"));
         m_searchField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: white; }"));
         QPalette palette = m_searchField->palette();
-        palette.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 178));
+        palette.setColor(QPalette::PlaceholderText, Palette::color(PaletteRole::FrostHint));
         m_searchField->setPalette(palette);
         m_searchField->installEventFilter(this);
         QPointer<CloudPoiListViewController> self(this);
@@ -392,7 +393,7 @@ void CloudPoiListViewController::searchFieldDidBeginEditing()
     if (!m_dimView) {
         m_dimView = new QWidget(view());
         m_dimView->setAttribute(Qt::WA_StyledBackground, true);
-        m_dimView->setStyleSheet(QStringLiteral("background: rgba(0,0,0,77);"));
+        m_dimView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::DimmingLight)));
         m_dimView->installEventFilter(this);
     }
     m_dimView->setGeometry(view()->rect());
@@ -496,7 +497,7 @@ void CloudPoiListViewController::interestPointDownloadingFinished(InterestPointD
     if (m_editing)
         setSelecting(false);
     stopLoading(false);
-    ViewProgress::showMessageWithStatus(view(), text("下载完毕"), 1);
+    ViewProgress::showMessageWithStatus(view(), text("下载完毕"), MessageStatus::Success);
     tableView()->reloadData();
 }
 

@@ -3,9 +3,10 @@
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Points/Store/KDInterestedPointManager.h"
 
 #include <QEvent>
@@ -151,7 +152,7 @@ void CloudPointDetailViewController::showEmptyState()
 {
     if (!tableView())
         return;
-    EmptyDataSetView *empty = EmptyDataSetView::showInView(tableView(), PointScreenImages::imageNamed(QStringLiteral("sad")),
+    EmptyDataSetView *empty = EmptyDataSetView::showInView(tableView(), Icons::image(IconId::Sad, 80),
                                                            m_errMessage);
     if (!empty)
         return;
@@ -169,7 +170,7 @@ void CloudPointDetailViewController::showEmptyState()
     if (m_errCode == kFailedCode) {
         m_reloadButton = new QPushButton(text("重新加载"), empty);
         m_reloadButton->setFlat(true);
-        m_reloadButton->setStyleSheet(QStringLiteral("color: rgb(54,166,108); font-size: 16px; background: transparent; border: none;"));
+        m_reloadButton->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent; border: none;").arg(Palette::css(PaletteRole::Brand)));
         const int below = empty->titleLabel() ? empty->titleLabel()->geometry().bottom() + 1 : empty->height() / 2;
         m_reloadButton->setGeometry((empty->width() - 120) / 2, below + 12, 120, 32);
         QPointer<CloudPointDetailViewController> self(this);
@@ -236,7 +237,7 @@ void CloudPointDetailViewController::interestPointDownloadingFinished(InterestPo
         return;
     m_downloading = false;
     ViewProgress::stopLoadingAnimated(view(), false);
-    ViewProgress::showMessageWithStatus(view(), text("同步成功"), 1);
+    ViewProgress::showMessageWithStatus(view(), text("同步成功"), MessageStatus::Success);
     if (pointData())
         pointData()->setIsSynced(true);
     m_toolBar->setItemEnabled(DownloadItem, false);

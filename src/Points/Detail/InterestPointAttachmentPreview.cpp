@@ -1,14 +1,14 @@
 #include "Points/Detail/InterestPointAttachmentPreview.h"
 
 #include "Controls/Images/VideoPreview.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Points/Attachments/PointMediaPlayback.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Points/Detail/PointDetailTexts.h"
 #include "Tools/File/LocalFileManager.h"
-
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,7 +19,7 @@
 
 namespace {
 
-const QColor kGreen(54, 166, 108);
+const QColor kGreen = Palette::color(PaletteRole::Brand);
 
 // A thumbnail that reports a tap.
 class ThumbnailItem : public QWidget
@@ -115,8 +115,8 @@ void InterestPointAttachmentPreview::setupViewForPoint(const InterestPointDataPt
         if (!m_audioButton) {
             m_audioButton = new QPushButton(tab);
             m_audioButton->setFlat(true);
-            m_audioButton->setIcon(QIcon(QPixmap::fromImage(PointScreenImages::imageNamed(QStringLiteral("btn_bg_sound5")))));
-            m_audioButton->setStyleSheet(QStringLiteral("color: rgb(54,166,108); font-size: 14px; border: none;"));
+            m_audioButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Sound, 40))));
+            m_audioButton->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; border: none;").arg(Palette::css(PaletteRole::Brand)));
             QPointer<InterestPointAttachmentPreview> self(this);
             connect(m_audioButton, &QPushButton::clicked, this, [self] {
                 if (self)
@@ -135,7 +135,7 @@ void InterestPointAttachmentPreview::setupViewForPoint(const InterestPointDataPt
         if (!m_videoButton) {
             m_videoButton = new FrameButton(tab);
             m_videoButton->setFlat(true);
-            m_videoButton->setIcon(QIcon(QPixmap::fromImage(PointScreenImages::imageNamed(QStringLiteral("src_video_play")))));
+            m_videoButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::VideoPlay, 36))));
             m_videoButton->setIconSize(QSize(44, 44));
             QPointer<InterestPointAttachmentPreview> self(this);
             connect(m_videoButton, &QPushButton::clicked, this, [self] {

@@ -8,6 +8,7 @@
 #include "Controls/Cells/AKToggleCellData.h"
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
 #include "Core/Network/HttpClientEngine.h"
@@ -17,7 +18,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Points/Detail/PointDetailTexts.h"
 #include "Points/List/MainInterestPointViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
@@ -91,7 +92,7 @@ void LocalPointDetailViewController::setupToolbar()
                                                  view());
         m_importBottomView->setItemTextColor(Qt::white, 0);
         m_importBottomView->setAttribute(Qt::WA_StyledBackground, true);
-        m_importBottomView->setStyleSheet(QStringLiteral("background: rgb(54,166,108);"));
+        m_importBottomView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::Brand)));
         m_importBottomView->setDelegate(this);
         m_importBottomView->show();
         return;
@@ -305,7 +306,7 @@ void LocalPointDetailViewController::didUploadPoint(InterestPointUploader &, con
     QPointer<LocalPointDetailViewController> self(this);
     platform::Dispatch::after(0.5, [self] {
         if (self)
-            ViewProgress::showMessageWithStatus(self->view(), text("云备份成功"), 1);
+            ViewProgress::showMessageWithStatus(self->view(), text("云备份成功"), MessageStatus::Success);
     }, this);
     point->setIsSynced(true);
     point->setUpLoadId(uploaded->upLoadId());
@@ -422,7 +423,7 @@ void LocalPointDetailViewController::importButtonTapped()
     if (!point)
         return;
     KDInterestedPointManager::manager()->addInterestPoint(importCopyOf(*point));
-    ViewProgress::showMessageWithStatus(view(), text("导入成功"), 1);
+    ViewProgress::showMessageWithStatus(view(), text("导入成功"), MessageStatus::Success);
     QPointer<LocalPointDetailViewController> self(this);
     platform::Dispatch::after(0.5, [self] {
         if (self)

@@ -1,6 +1,7 @@
 #include "Points/Detail/PointDetailToolBar.h"
 
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Style/Palette.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -8,9 +9,9 @@
 
 namespace {
 const QString kButtonStyle = QStringLiteral(
-    "QToolButton { border: none; background: transparent; color: rgb(170,170,170); font-size: 11px; }"
-    "QToolButton:pressed { color: rgb(54,166,108); }"
-    "QToolButton:disabled { color: rgb(200,200,200); }");
+    "QToolButton { border: none; background: transparent; color: %1; font-size: 11px; }"
+    "QToolButton:pressed { color: %2; }"
+    "QToolButton:disabled { color: %3; }").arg(Palette::css(PaletteRole::TertiaryText), Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::Divider));
 }
 
 PointDetailToolBar::PointDetailToolBar(const QList<Item> &items, QWidget *parent) : QWidget(parent)
@@ -22,7 +23,7 @@ PointDetailToolBar::PointDetailToolBar(const QList<Item> &items, QWidget *parent
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIconSize(QSize(24, 24));
         button->setStyleSheet(kButtonStyle);
-        const QImage image = PointScreenImages::imageNamed(item.imageName);
+        const QImage image = Icons::imageForName(item.imageName, 24);
         m_states.append(State{item.title, item.title, image, image});
         m_buttons.append(button);
         const std::function<void()> action = item.action;
@@ -68,7 +69,7 @@ void PointDetailToolBar::setDisabledImage(int index, const QString &imageName)
 {
     if (index < 0 || index >= m_states.size())
         return;
-    m_states[index].disabledImage = PointScreenImages::imageNamed(imageName);
+    m_states[index].disabledImage = Icons::imageForName(imageName, 24);
     refresh(index);
 }
 
@@ -118,7 +119,7 @@ void PointDetailToolBar::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(QColor(221, 221, 221));
+    painter.setPen(Palette::color(PaletteRole::SeparatorLight));
     painter.drawLine(0, 0, width(), 0);
     const int n = int(m_buttons.size());
     for (int i = 1; i < n; ++i) {

@@ -3,6 +3,7 @@
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
 #include "Controls/Lists/VBRefreshControl.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Cells/NewInterestPointCell.h"
@@ -110,7 +111,7 @@ void SearchCloudInterestPointViewController::searchMyInterestPoints(InterestPoin
             refreshControl()->refreshControlDidFinishedLoading(tableView());
         if (loadMoreControl())
             loadMoreControl()->korvaneLoadMoreControlDidLoadAll(false, tableView());
-        ViewProgress::showMessageWithStatus(view(), text("网络不太给力哦"), 2);
+        ViewProgress::showMessageWithStatus(view(), text("网络不太给力哦"), MessageStatus::Failed);
         return;
     }
     if (object.currentPage() == 0) {
@@ -142,7 +143,7 @@ void SearchCloudInterestPointViewController::updateResult()
     if (!m_resultInfoLabel) {
         m_resultInfoLabel = new QLabel(tableView());
         m_resultInfoLabel->setAlignment(Qt::AlignCenter);
-        m_resultInfoLabel->setStyleSheet(QStringLiteral("color: rgb(85,85,85); font-size: 20px; background: transparent;"));
+        m_resultInfoLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; background: transparent;").arg(Palette::css(PaletteRole::TextSubtle)));
         m_resultInfoLabel->setText(KRLocalizedString(QStringLiteral("no_result")));
     }
     m_resultInfoLabel->setGeometry(0, 100, tableView()->width(), 20);
@@ -218,7 +219,7 @@ void SearchCloudInterestPointViewController::deleteMyInterestPointFromCloudFinsh
         return;
     ViewProgress::stopLoadingAnimated(view(), false);
     if (response.error()) {
-        ViewProgress::showMessageWithStatus(view(), text("删除失败"), 2);
+        ViewProgress::showMessageWithStatus(view(), text("删除失败"), MessageStatus::Failed);
         m_rowsToDelete.clear();
         return;
     }

@@ -4,6 +4,7 @@
 #include "Controls/Search/SearchNaviBar.h"
 #include "Points/Detail/CloudPointDetailViewController.h"
 #include "Points/Network/InterestPointAssistObject.h"
+#include "Points/PointsStyle.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -31,7 +32,7 @@ class SearchCloudInterestPointViewController : public UIBaseTableViewController,
     Q_OBJECT
 public:
     static constexpr qint64 kPageSize = 20;
-    static constexpr int kBarHeight = 64;
+    static constexpr int kBarHeight = PointsStyle::kTopBarHeight;
 
     explicit SearchCloudInterestPointViewController(QObject *parent = nullptr);
     ~SearchCloudInterestPointViewController() override;

@@ -7,7 +7,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/List/TrackListText.h"
 
 #include <QDir>

@@ -8,6 +8,7 @@
 #include "Controls/Navigation/AKBarButtonItem.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Network/NetworkSession.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Data/KRMapViewData.h"
@@ -75,7 +76,7 @@ void PoiEditorViewController::viewDidLoad()
     if (navigation && navigation->presentingViewController())
         navigationItem()->setLeftBarButtonItem(AKBarButtonItem::backButtonItemWithTarget(this, [this] { leave(); }));
     m_tableView = new platform::TableView(platform::TableView::Style::Plain, view());
-    m_tableView->setBackgroundColor(QColor(239, 239, 244));
+    m_tableView->setBackgroundColor(Palette::color(PaletteRole::Background));
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
     buildCellData();
@@ -351,7 +352,7 @@ void PoiEditorViewController::interestPointLoadOnMap()
     }
 }
 
-void PoiEditorViewController::showStatus(const QString &message, unsigned status)
+void PoiEditorViewController::showStatus(const QString &message, MessageStatus status)
 {
     ViewProgress::showMessageWithStatus(view(), message, status);
 }
@@ -364,7 +365,7 @@ void PoiEditorViewController::saveData()
     }
     if (!m_isEdit) {
         savePoint();
-        showStatus(text("已保存兴趣点"), 1);
+        showStatus(text("已保存兴趣点"), MessageStatus::Success);
     }
     didSaveSuccess();
 }

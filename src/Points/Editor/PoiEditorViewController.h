@@ -4,6 +4,7 @@
 #include "Controls/Cells/AKTableViewCellData.h"
 #include "Controls/Editors/SettingTextViewController.h"
 #include "Controls/Editors/SettingTitleViewController.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/Device/Location.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -132,7 +133,7 @@ private:
     void refreshFooterViewFrame(int tileCount);
     QWidget *makeTile(int index, const QRect &frame);
     QWidget *deleteBadge(QWidget *tile, int tag, std::function<void()> action);
-    void showStatus(const QString &text, unsigned status);
+    void showStatus(const QString &text, MessageStatus status);
 
     InterestPointDataPtr m_pointData;
     bool m_isEdit = false;

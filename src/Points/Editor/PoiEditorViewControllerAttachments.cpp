@@ -1,6 +1,7 @@
 // The attachment area of the interest point editor: the grid of photo, voice and video tiles
 // with their delete badges, the add menu, and adding, playing and removing attachments.
 
+#include "Controls/Style/Palette.h"
 #include "Points/Editor/PoiEditorViewController.h"
 
 #include "Controls/Alerts/QXAlertView.h"
@@ -13,7 +14,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Points/Attachments/PointMediaPlayback.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Points/Editor/PoiMediaSource.h"
 #include "Tools/File/LocalFileManager.h"
 
@@ -68,7 +69,7 @@ QWidget *PoiEditorViewController::deleteBadge(QWidget *tile, int tag, std::funct
     auto *badge = new QPushButton(tile);
     badge->setFlat(true);
     badge->setProperty("tag", tag);
-    badge->setIcon(QIcon(QPixmap::fromImage(PointScreenImages::imageNamed(QStringLiteral("interest_poi_del_nor")))));
+    badge->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::CellDelete, 20))));
     badge->setIconSize(QSize(20, 20));
     badge->setGeometry(tile->width() - 20, 0, 20, 20);
     badge->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
@@ -123,9 +124,9 @@ void PoiEditorViewController::reloadScrollerAndScrollToEnd(bool)
         auto *button = new ImageTittledButton(tile);
         button->setObjectName(QStringLiteral("voiceTile"));
         button->setGeometry(tile->rect());
-        button->setImage(PointScreenImages::imageNamed(QStringLiteral("btn_bg_sound5")), KRButton::Normal);
+        button->setImage(Icons::image(IconId::Sound, 40), KRButton::Normal);
         button->setTitle(durationText(PointMediaPlayback::getAudioDurationAtPath(voice->localExistFilePath())), KRButton::Normal);
-        button->setTitleColor(QColor(170, 170, 170), KRButton::Normal);
+        button->setTitleColor(Palette::color(PaletteRole::TertiaryText), KRButton::Normal);
         button->setTitleFont(TextSizing::systemFontOfSize(14));
         connect(button, &QAbstractButton::clicked, this, [this] { audioButtonTapped(); });
         button->show();
@@ -138,14 +139,14 @@ void PoiEditorViewController::reloadScrollerAndScrollToEnd(bool)
         auto *still = new platform::ImageView(VideoPreview::imageFromLocalVideoPath(video->localExistFilePath()), tile);
         still->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
         still->setGeometry(tile->rect());
-        still->setStyleSheet(QStringLiteral("background: rgb(60,60,60);"));
+        still->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::TextDark)));
         still->setAttribute(Qt::WA_StyledBackground);
         still->show();
         auto *button = new QPushButton(tile);
         button->setObjectName(QStringLiteral("videoTile"));
         button->setFlat(true);
         button->setGeometry(tile->rect());
-        button->setIcon(QIcon(QPixmap::fromImage(PointScreenImages::imageNamed(QStringLiteral("src_video_play")))));
+        button->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::VideoPlay, 36))));
         button->setIconSize(QSize(36, 36));
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
         connect(button, &QPushButton::clicked, this, [this] { vedioButtonTapped(); });
@@ -159,7 +160,7 @@ void PoiEditorViewController::reloadScrollerAndScrollToEnd(bool)
     addButton->setObjectName(QStringLiteral("addTile"));
     addButton->setFlat(true);
     addButton->setGeometry(add->rect());
-    addButton->setIcon(QIcon(QPixmap::fromImage(PointScreenImages::imageNamed(QStringLiteral("interest_poi_add_nor")))));
+    addButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::AddTile, 70))));
     addButton->setIconSize(add->size());
     addButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     connect(addButton, &QPushButton::clicked, this, [this] { addFileClick(); });
@@ -168,7 +169,7 @@ void PoiEditorViewController::reloadScrollerAndScrollToEnd(bool)
     m_tiles.append(add);
     if (!m_pointData->hasAttachments()) {
         m_hintLabel = new QLabel(text("添加图片、语音、视频"), m_container);
-        m_hintLabel->setStyleSheet(QStringLiteral("color: rgb(100,100,100); font-size: 15px; background: transparent;"));
+        m_hintLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; background: transparent;").arg(Palette::css(PaletteRole::TextTotals)));
         m_hintLabel->setGeometry(add->geometry().right() + 1 + 10, add->geometry().center().y() - 25, 200, 50);
         m_hintLabel->show();
     }
@@ -254,14 +255,14 @@ void PoiEditorViewController::didRecorderFinished(const QByteArray &amr, const Q
     if (!m_pointData)
         return;
     if (amr.size() > kMaxVoiceBytes) {
-        showStatus(text("录音文件过大！"), 3);
+        showStatus(text("录音文件过大！"), MessageStatus::Error);
         QFile::remove(recorderFile);
         return;
     }
     const QString path = LocalFileManager::saveLocalGeneratedData(amr, 1);
     QFile::remove(recorderFile);
     if (path.isEmpty()) {
-        showStatus(text("录音失败."), 3);
+        showStatus(text("录音失败."), MessageStatus::Error);
         return;
     }
     // The note it replaces goes with the next save, like a removed one.
@@ -276,7 +277,7 @@ void PoiEditorViewController::didRecorderFinished(const QByteArray &amr, const Q
 
 void PoiEditorViewController::didRecorderError(const QString &reason)
 {
-    showStatus(reason, 3);
+    showStatus(reason, MessageStatus::Error);
 }
 
 void PoiEditorViewController::movieItemTapped()

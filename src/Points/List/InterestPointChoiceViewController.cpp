@@ -1,6 +1,7 @@
 #include "Points/List/InterestPointChoiceViewController.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Platform/Foundation/Localization.h"
@@ -11,6 +12,7 @@
 #include "Points/Cells/SelectInterestPointCell.h"
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/List/SearchLocalInterestPointViewController.h"
+#include "Points/PointsStyle.h"
 #include "Points/Store/KDInterestedPointManager.h"
 
 #include <QEvent>
@@ -20,7 +22,6 @@
 
 namespace {
 const QString kChoiceCellId = QStringLiteral("cellIdentifier");
-constexpr int kSearchHeight = 44;
 constexpr int kSearchFieldHeight = 30;
 constexpr int kSearchMargin = 8;
 } // namespace
@@ -61,11 +62,11 @@ void InterestPointChoiceViewController::viewDidLoad()
 
 void InterestPointChoiceViewController::buildSearchHeader()
 {
-    const QColor tint(54, 166, 108);
+    const QColor tint = Palette::color(PaletteRole::Brand);
     auto *header = new QWidget;
-    header->resize(view()->width(), kSearchHeight);
+    header->resize(view()->width(), PointsStyle::kRowHeight);
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("background: rgb(240,240,240);"));
+    header->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FieldBackground)));
     m_searchField = new QLineEdit(header);
     m_searchField->setPlaceholderText(KRLocalizedString(QStringLiteral("search")));
     m_searchField->setClearButtonEnabled(true);
@@ -105,8 +106,8 @@ void InterestPointChoiceViewController::layoutSearchHeader(bool animated)
     const int width = header->width();
     const int cancelWidth = m_searchCancelButton->fontMetrics().horizontalAdvance(m_searchCancelButton->text()) + 20;
     const int fieldWidth = width - 2 * kSearchMargin - (m_showsCancelButton ? cancelWidth : 0);
-    const QRect field(kSearchMargin, (kSearchHeight - kSearchFieldHeight) / 2, qMax(0, fieldWidth), kSearchFieldHeight);
-    m_searchCancelButton->setGeometry(width - kSearchMargin - cancelWidth, 0, cancelWidth, kSearchHeight);
+    const QRect field(kSearchMargin, (PointsStyle::kRowHeight - kSearchFieldHeight) / 2, qMax(0, fieldWidth), kSearchFieldHeight);
+    m_searchCancelButton->setGeometry(width - kSearchMargin - cancelWidth, 0, cancelWidth, PointsStyle::kRowHeight);
     m_searchCancelButton->setVisible(m_showsCancelButton);
     if (animated)
         platform::Animation::animate(m_searchField, "geometry", field, 0.25);
@@ -119,7 +120,7 @@ void InterestPointChoiceViewController::viewDidLayoutSubviews()
     UIBaseTableViewController::viewDidLayoutSubviews();
     QWidget *header = m_searchField ? m_searchField->parentWidget() : nullptr;
     if (header && header->width() != view()->width()) {
-        header->resize(view()->width(), kSearchHeight);
+        header->resize(view()->width(), PointsStyle::kRowHeight);
         layoutSearchHeader(false);
     }
 }

@@ -1,5 +1,6 @@
 #include "Points/List/MainInterestPointViewController.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include "Core/Account/LoginManager.h"
@@ -17,7 +18,7 @@ void MainInterestPointViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
     setTitle(KRLocalizedString(QStringLiteral("兴趣点")));
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     m_local = new NewLocalInterestPointViewController;
     if (auto store = LocalPointStoreActions::sharedStore())
         m_local->setCurrentDirectory(store->interestPointTopDirectory());

@@ -6,12 +6,13 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Navigation/TransitionAssistObject.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
 #include "Points/Detail/CloudPointDetailViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Cells/NewInterestPointCell.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Tracks/List/TrackListLinks.h"
@@ -108,7 +109,7 @@ void NewCloudInterestPointViewController::searchMyInterestPoints(InterestPointAs
             refreshControl()->refreshControlDidFinishedLoading(table());
         if (loadMoreControl())
             loadMoreControl()->korvaneLoadMoreControlDidLoadAll(false, table());
-        ViewProgress::showMessageWithStatus(overlayView(), response.error()->message(), 3);
+        ViewProgress::showMessageWithStatus(overlayView(), response.error()->message(), MessageStatus::Error);
         showEmptyStateIfNeeded(true);
         return;
     }
@@ -151,7 +152,7 @@ void NewCloudInterestPointViewController::showEmptyStateIfNeeded(bool failed)
         return;
     }
     // A failed load says so and offers a reload: "no points" would read as the truth.
-    EmptyDataSetView *empty = EmptyDataSetView::showInView(table(), PointScreenImages::imageNamed(QStringLiteral("sad")),
+    EmptyDataSetView *empty = EmptyDataSetView::showInView(table(), Icons::image(IconId::Sad, 80),
                                                            failed ? KRLocalizedString(kLoadFailedText) : text("您的云端还没有兴趣点"));
     if (!empty)
         return;
@@ -317,7 +318,7 @@ void NewCloudInterestPointViewController::deleteMyInterestPointFromCloudFinshed(
 {
     ViewProgress::stopLoadingAnimated(overlayView(), false);
     if (response.error()) {
-        ViewProgress::showMessageWithStatus(overlayView(), text("删除失败"), 3);
+        ViewProgress::showMessageWithStatus(overlayView(), text("删除失败"), MessageStatus::Error);
         return;
     }
     QList<int> rows = m_selectedRows;
@@ -385,7 +386,7 @@ void NewCloudInterestPointViewController::interestPointDownloadingFinished(Inter
     }
     if (m_syncCount == 0) {
         ViewProgress::stopLoadingAnimated(overlayView(), false);
-        ViewProgress::showMessageWithStatus(overlayView(), text("同步完毕"), 1);
+        ViewProgress::showMessageWithStatus(overlayView(), text("同步完毕"), MessageStatus::Success);
         QPointer<NewCloudInterestPointViewController> self(this);
         platform::Dispatch::after(ViewProgress::kMessageDuration, [self] {
             if (self)
@@ -517,8 +518,8 @@ void NewCloudInterestPointViewController::viewDidLoad()
     m_searchBar->setPlaceholderText(KRLocalizedString(QStringLiteral("search")));
     m_searchBar->setReadOnly(true);
     m_searchBar->setFocusPolicy(Qt::NoFocus);
-    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 6px solid rgb(240,240,240);"
-                                              " border-radius: 10px; padding: 0 8px; }"));
+    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 6px solid %1;"
+                                              " border-radius: 10px; padding: 0 8px; }").arg(Palette::css(PaletteRole::FieldBackground)));
     auto *header = new QWidget;
     header->resize(375, 44);
     m_searchBar->setParent(header);

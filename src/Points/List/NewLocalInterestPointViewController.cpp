@@ -9,13 +9,14 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
 #include "Points/Detail/LocalPointDetailViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Cells/NewInterestPointCell.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/List/SearchLocalInterestPointViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
@@ -31,8 +32,8 @@ namespace {
 const QString kPointCellId = QStringLiteral("cellIdentifier-point");
 const QString kFolderCellId = QStringLiteral("cellIdentifier-folder");
 const QString kTitleCellId = QStringLiteral("cellIdentifier-folder-title");
-const QColor kMenuOrange(255, 158, 5);
-const QColor kMenuRed(230, 70, 60);
+const QColor kMenuOrange = Palette::color(PaletteRole::WarningOrange);
+const QColor kMenuRed = Palette::color(PaletteRole::Danger);
 
 using platform::keytext::text;
 
@@ -125,7 +126,7 @@ void NewLocalInterestPointViewController::showEmptyStateIfNeeded()
     if (!m_tableView)
         return;
     if (m_items.size() <= 1)
-        EmptyDataSetView::showInView(m_tableView, PointScreenImages::imageNamed(QStringLiteral("sad")), text("您的本地没有兴趣点"));
+        EmptyDataSetView::showInView(m_tableView, Icons::image(IconId::Sad, 80), text("您的本地没有兴趣点"));
     else
         EmptyDataSetView::hideInView(m_tableView, false);
 }
@@ -615,21 +616,21 @@ void NewLocalInterestPointViewController::viewDidLoad()
     platform::ViewController::viewDidLoad();
     view()->setAutoFillBackground(true);
     QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, QColor(239, 239, 244));
+    palette.setColor(QPalette::Window, Palette::color(PaletteRole::Background));
     view()->setPalette(palette);
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, view());
-    m_tableView->setBackgroundColor(QColor(239, 239, 244));
+    m_tableView->setBackgroundColor(Palette::color(PaletteRole::Background));
     m_tableView->setAllowsSelectionDuringEditing(true);
     m_searchBar = new QLineEdit;
     m_searchBar->setPlaceholderText(KRLocalizedString(QStringLiteral("search")));
     m_searchBar->setReadOnly(true);
     m_searchBar->setFocusPolicy(Qt::NoFocus);
-    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 6px solid rgb(240,240,240);"
-                                              " border-radius: 10px; padding: 0 8px; }"));
+    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 6px solid %1;"
+                                              " border-radius: 10px; padding: 0 8px; }").arg(Palette::css(PaletteRole::FieldBackground)));
     auto *header = new QWidget;
     header->setFixedHeight(44);
     header->resize(375, 44);
-    header->setStyleSheet(QStringLiteral("background: rgb(248,248,248);"));
+    header->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::BarBackground)));
     m_searchBar->setParent(header);
     m_searchBar->setGeometry(0, 0, 375, 44);
     m_searchBar->installEventFilter(this);

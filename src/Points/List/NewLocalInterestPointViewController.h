@@ -6,6 +6,7 @@
 #include "Core/DataBase/KRDirectory.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
+#include "Points/PointsStyle.h"
 #include "Tracks/Export/TrackShareHelper.h"
 #include "Points/List/MoveToPointViewController.h"
 #include "Points/List/UIInterestPointAssistObject.h"
@@ -58,7 +59,7 @@ class NewLocalInterestPointViewController : public platform::ViewController,
     Q_OBJECT
 public:
     static constexpr double kFolderRowHeight = 70;
-    static constexpr double kBreadcrumbRowHeight = 44;
+    static constexpr double kBreadcrumbRowHeight = PointsStyle::kRowHeight;
 
     explicit NewLocalInterestPointViewController(QObject *parent = nullptr);
     ~NewLocalInterestPointViewController() override;

@@ -181,7 +181,7 @@ void NewLocalInterestPointViewController::didUploadPoint(InterestPointUploader &
         }
     }
     if (uploader.uploadPointsQueue().isEmpty() && m_pendingUploads == 0) {
-        ViewProgress::showMessageWithStatus(assistObject()->currentNaviController()->view(), text("云备份成功"), 1);
+        ViewProgress::showMessageWithStatus(assistObject()->currentNaviController()->view(), text("云备份成功"), MessageStatus::Success);
         cancelEditing();
         platform::NotificationCenter::defaultCenter().post(QStringLiteral("hasUploadInterestPointDataNotification"));
     }
@@ -247,7 +247,7 @@ void NewLocalInterestPointViewController::setAlarmsOnSelectedPoints()
     }
     AlarmUtility::refreshAlarmAnnotations();
     cancelEditing();
-    ViewProgress::showMessageWithStatus(assistObject()->currentNaviController()->view(), text("已设置为闹钟"), 1);
+    ViewProgress::showMessageWithStatus(assistObject()->currentNaviController()->view(), text("已设置为闹钟"), MessageStatus::Success);
 }
 
 void NewLocalInterestPointViewController::chooseExport(int fileType)

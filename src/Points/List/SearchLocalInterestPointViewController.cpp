@@ -1,4 +1,5 @@
 #include "Points/List/SearchLocalInterestPointViewController.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include "Points/Detail/LocalPointDetailViewController.h"
@@ -32,14 +33,14 @@ SearchLocalInterestPointViewController::~SearchLocalInterestPointViewController(
 void SearchLocalInterestPointViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     m_naviBar = new SearchNaviBar(QRect(0, 0, view()->width(), 64), view());
     m_naviBar->setHideMenuButton(true);
     m_naviBar->setMenuTitle(KRLocalizedString(QStringLiteral("track")));
     m_naviBar->setPlaceHolder(KRLocalizedString(QStringLiteral("名称、描述")));
     m_naviBar->setDelegate(this);
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, view());
-    m_tableView->setBackgroundColor(QColor(239, 239, 244));
+    m_tableView->setBackgroundColor(Palette::color(PaletteRole::Background));
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
     viewDidLayoutSubviews();
@@ -109,7 +110,7 @@ void SearchLocalInterestPointViewController::searchKey(const QString &key)
     if (m_items.isEmpty() && m_tableView) {
         m_resultInfoLabel = new QLabel(KRLocalizedString(QStringLiteral("no_result")), m_tableView);
         m_resultInfoLabel->setAlignment(Qt::AlignCenter);
-        m_resultInfoLabel->setStyleSheet(QStringLiteral("color: rgb(80,80,80); font-size: 20px; background: transparent;"));
+        m_resultInfoLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; background: transparent;").arg(Palette::css(PaletteRole::TextMid)));
         m_resultInfoLabel->setGeometry(0, 100, m_tableView->width(), 20);
         m_resultInfoLabel->show();
     }

@@ -2,17 +2,18 @@
 
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
 #include "Points/Detail/LocalPointDetailViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Cells/InterestPointCell.h"
 #include "Points/List/LocalPointStoreActions.h"
+#include "Points/PointsStyle.h"
 #include "Points/Store/KDInterestedPointManager.h"
 
 namespace {
 const QString kCellId = QStringLiteral("InterestPointCell");
-constexpr int kFieldHeight = 44;
 }
 
 SearchLocalPointsViewController::SearchLocalPointsViewController(QObject *parent) : platform::ViewController(parent) {}
@@ -39,8 +40,8 @@ void SearchLocalPointsViewController::viewDidLoad()
     // Darkens the results while a keyboard is up; a tap there puts the keyboard away.
     m_searchField = new AKSearchBar(QRect(), view());
     m_searchField->setPlaceholderText(KRLocalizedString(QStringLiteral("名称/描述")));
-    m_searchField->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 6px solid rgb(240,240,240);"
-                                                " border-radius: 10px; padding: 0 8px; }"));
+    m_searchField->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 6px solid %1;"
+                                                " border-radius: 10px; padding: 0 8px; }").arg(Palette::css(PaletteRole::FieldBackground)));
     connect(m_searchField, &QLineEdit::returnPressed, this, [self] {
         if (self)
             self->searchBarSearchButtonClicked();
@@ -57,8 +58,8 @@ void SearchLocalPointsViewController::viewDidLayoutSubviews()
     if (!m_tableView)
         return;
     const QRect content = NavigationBarConfit::contentRect(this);
-    m_searchField->setGeometry(content.x(), content.y(), content.width(), kFieldHeight);
-    m_tableView->setGeometry(content.x(), content.y() + kFieldHeight, content.width(), qMax(0, content.height() - kFieldHeight));
+    m_searchField->setGeometry(content.x(), content.y(), content.width(), PointsStyle::kRowHeight);
+    m_tableView->setGeometry(content.x(), content.y() + PointsStyle::kRowHeight, content.width(), qMax(0, content.height() - PointsStyle::kRowHeight));
 }
 
 void SearchLocalPointsViewController::viewDidAppear(bool animated)

@@ -11,8 +11,7 @@
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
-#include "Points/Common/PointScreenImages.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Types/TypeModelsManager.h"
 
 #include <QToolButton>
@@ -24,12 +23,12 @@ void setPointItems(TrackAssistTabBar *bar, const QList<TrackAssistTabBar::Item> 
 {
     bar->setItems(items);
     for (QToolButton *button : bar->buttons()) {
-        const QImage normal = PointScreenImages::imageNamed(button->property("imageName").toString());
+        const QImage normal = Icons::imageForName(button->property("imageName").toString(), 24);
         if (normal.isNull())
             continue;
         QIcon icon;
         icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal, QIcon::Off);
-        const QPixmap active = QPixmap::fromImage(TrackListImages::tinted(normal, TrackListImages::kThemeGreen));
+        const QPixmap active = QPixmap::fromImage(Icons::tinted(normal, Palette::color(PaletteRole::Brand)));
         icon.addPixmap(active, QIcon::Active, QIcon::On);
         icon.addPixmap(active, QIcon::Selected);
         button->setIcon(icon);
@@ -152,7 +151,7 @@ void UIInterestPointAssistObject::setupNoramlNavi(bool)
         screen->navigationItem()->setTitleView(segment);
     }
     QPointer<UIInterestPointAssistObject> self(this);
-    auto *back = new platform::BarButtonItem(PointScreenImages::imageNamed(QStringLiteral("button-Return")),
+    auto *back = new platform::BarButtonItem(Icons::image(IconId::Back, 24),
                                              platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
                                                  if (self)
                                                      self->customerPopBack();
@@ -315,7 +314,7 @@ void UIInterestPointAssistObject::showFilterTableView()
             if (model->menuId() == m_curFiltMenuId)
                 current = items.size();
             TypeChoiceItem item{KRLocalizedString(model->title()), model->imageName(), QVariant::fromValue(quint64(model->menuId())), {}};
-            item.image = PointScreenImages::imageNamed(model->imageName());
+            item.image = Icons::imageForName(model->imageName(), 36);
             items.append(item);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "Controls/Choices/TypeChoiceTableView.h"
 #include "Controls/Menus/ChoicePopupView.h"
+#include "Points/PointsStyle.h"
 #include "Tracks/List/TrackAssistTabBar.h"
 
 #include <QObject>
@@ -63,7 +64,7 @@ class UIInterestPointAssistObject : public QObject, public TypeChoiceTableViewDe
 {
     Q_OBJECT
 public:
-    static constexpr double kBarHeight = 49;
+    static constexpr double kBarHeight = PointsStyle::kBottomBarHeight;
     static constexpr quint64 kAllTypesMenuId = 100;
 
     explicit UIInterestPointAssistObject(platform::ViewController *baseViewController);

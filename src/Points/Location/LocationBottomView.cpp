@@ -4,6 +4,7 @@
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Map/Location/LocationHelper.h"
@@ -12,7 +13,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -21,8 +22,8 @@
 
 namespace {
 
-const QColor kLineColor(238, 239, 239);
-const QColor kButtonColor(81, 82, 79);
+const QColor kLineColor = Palette::color(PaletteRole::SeparatorWarm);
+const QColor kButtonColor = Palette::color(PaletteRole::TextButtonDark);
 
 QPushButton *makeButton(const QString &key, const QColor &color, const QImage &image, QWidget *parent)
 {
@@ -99,18 +100,18 @@ void LocationBottomView::setupView()
     m_locationLabel = new QLabel(this);
     m_locationLabel->setStyleSheet(QStringLiteral("color: black; font-size: 15px;"));
     m_lengthLabel = new QLabel(this);
-    m_lengthLabel->setStyleSheet(QStringLiteral("color: rgb(120,120,120); font-size: 13px;"));
+    m_lengthLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Palette::css(PaletteRole::SecondaryTextMid)));
     m_addressLabel = new QLabel(this);
     m_addressLabel->setWordWrap(true);
-    m_addressLabel->setStyleSheet(QStringLiteral("color: rgb(120,120,120); font-size: 13px;"));
-    m_sharedButton = makeButton(QStringLiteral(" 分享"), QColor(127, 174, 145), QImage(), this);
+    m_addressLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Palette::css(PaletteRole::SecondaryTextMid)));
+    m_sharedButton = makeButton(QStringLiteral(" 分享"), Palette::color(PaletteRole::BrandMuted), QImage(), this);
     m_sharedButton->hide();
     m_naviButton = makeButton(QStringLiteral(" 去这里"), kButtonColor,
-                              PointScreenImages::imageNamed(QStringLiteral("interest_poi_gothere_nor")), this);
+                              Icons::image(IconId::GoThereBar, 24), this);
     m_interestPointButton = makeButton(QStringLiteral(" 兴趣点"), kButtonColor,
-                                       PointScreenImages::imageNamed(QStringLiteral("addPoint")), this);
+                                       Icons::image(IconId::AddPoint, QSize(25, 35), PaletteRole::Brand), this);
     m_searchAroundButton = makeButton(QStringLiteral(" 搜周边"), kButtonColor,
-                                      PointScreenImages::imageNamed(QStringLiteral("icon-location")), this);
+                                      Icons::image(IconId::Location, QSize(16, 22), PaletteRole::SecondaryText), this);
     connect(m_naviButton, &QPushButton::clicked, this, [this] { tapNaviButton(); });
     // The cloud tracks nearest to the location, on the host's stack.
     connect(m_searchAroundButton, &QPushButton::clicked, this,

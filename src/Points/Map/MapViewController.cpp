@@ -1,4 +1,5 @@
 #include "Points/Map/MapViewController.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include "Base/Navigation/AppNavigation.h"
@@ -10,7 +11,8 @@
 #include "Navigation/Engine/NavigationManager.h"
 #include "Platform/Device/Location.h"
 #include "Platform/UI/NavigationController.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Points/Common/PointDrawings.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QLabel>
@@ -51,7 +53,7 @@ MapViewController::MapViewController(QObject *parent) : KorvaMapViewController(p
 void MapViewController::viewDidLoad()
 {
     KorvaMapViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(QStringLiteral("#efeff4")));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     auto *map = new QXMapView(view());
     setMapView(map);
     map->setIgnoreCommonOverlay(false);
@@ -130,7 +132,8 @@ platform::AnnotationView *MapViewController::viewForAnnotation(KRMapView *map, c
     bubbleView->setCenterOffset(QPointF(0, -40));
     auto *bubble = new QLabel(bubbleView);
     bubble->setGeometry(0, 0, 117, 45);
-    bubble->setPixmap(QPixmap::fromImage(PointScreenImages::imageNamed(QStringLiteral("map_title_back_img"))).scaled(117, 45));
+    PointDrawings::ensureRegistered();
+    bubble->setPixmap(QPixmap::fromImage(Icons::image(IconId::PlaceBubble, QSize(117, 45), PaletteRole::Brand)).scaled(117, 45));
     auto *type = new QLabel(m_mapPoint->typeName(), bubble);
     type->setGeometry(26, 3, 50, 30);
     type->setStyleSheet(QStringLiteral("color: black; font-size: 12px; background: transparent;"));
@@ -146,7 +149,7 @@ platform::AnnotationView *MapViewController::viewForAnnotation(KRMapView *map, c
     back->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     auto *pin = new QLabel(bubbleView);
     pin->setGeometry(46, 45, 25, 35);
-    pin->setPixmap(QPixmap::fromImage(PointScreenImages::imageNamed(QStringLiteral("point_interest"))).scaled(25, 35));
+    pin->setPixmap(QPixmap::fromImage(Icons::image(IconId::InterestPin, QSize(25, 35), PaletteRole::Danger)).scaled(25, 35));
     QPointer<MapViewController> self(this);
     connect(navigate, &QPushButton::clicked, this, [self] {
         if (self)

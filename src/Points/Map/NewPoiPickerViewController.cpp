@@ -4,7 +4,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 
 NewPoiPickerViewController::NewPoiPickerViewController(QObject *parent) : CoordinatePickerViewController(parent)
 {
@@ -17,7 +17,7 @@ void NewPoiPickerViewController::viewDidLoad()
     CoordinatePickerViewController::viewDidLoad();
     // Coordinate entry outermost, then the place search; the picker's own menu is left out.
     m_coordinateBarItem = new platform::BarButtonItem(
-        PointScreenImages::imageNamed(QStringLiteral("nav_latlon")), platform::BarButtonItem::Style::Plain,
+        Icons::image(IconId::LatLon, 24), platform::BarButtonItem::Style::Plain,
         [this](platform::BarButtonItem *) { displayCoordinatesTransformVC(); }, navigationItem());
     QList<platform::BarButtonItem *> items{m_coordinateBarItem};
     if (searchBarItem())

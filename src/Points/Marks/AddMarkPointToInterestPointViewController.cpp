@@ -2,6 +2,7 @@
 
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -10,12 +11,11 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Points/Common/PointScreenImages.h"
 #include "Points/Model/InterestPointData.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -35,23 +35,23 @@ QImage iconFor(const TrackPointData &mark)
 {
     const std::optional<MarkAttachment> file = MarkAttachment::fromFileInfo(mark.fileInfo());
     if (!mark.fileInfo() || !file)
-        return PointScreenImages::imageNamed(QStringLiteral("his_point_index_text"));
+        return Icons::image(IconId::TextNote, 60);
     switch (file->fileType) {
     case 0: {
         const QString path = file->localExistFilePath();
         if (path.isEmpty())
-            return PointScreenImages::imageNamed(QStringLiteral("his_point_index_pic"));
+            return Icons::image(IconId::PhotoNote, 60);
         QImageReader reader(path);
         reader.setScaledSize(QSize(74, 74));
         const QImage photo = reader.read();
-        return photo.isNull() ? PointScreenImages::imageNamed(QStringLiteral("his_point_index_pic")) : photo;
+        return photo.isNull() ? Icons::image(IconId::PhotoNote, 60) : photo;
     }
     case 1:
-        return PointScreenImages::imageNamed(QStringLiteral("btn_bg_sound5"));
+        return Icons::image(IconId::Sound, 40);
     case 2:
-        return PointScreenImages::imageNamed(QStringLiteral("interest_poi_video_nor"));
+        return Icons::image(IconId::VideoCamera, 40);
     default:
-        return PointScreenImages::imageNamed(QStringLiteral("his_point_index_text"));
+        return Icons::image(IconId::TextNote, 60);
     }
 }
 
@@ -94,7 +94,7 @@ QString AddMarkPointToInterestPointViewController::getPointNameWithPoint(const T
 void AddMarkPointToInterestPointViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(0xef, 0xef, 0xf4));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
         text("全选"), platform::BarButtonItem::Style::Plain, [this](platform::BarButtonItem *) { selectAllPoint(); }, this));
     m_tableView = new platform::TableView(platform::TableView::Style::Plain, view());
@@ -102,7 +102,7 @@ void AddMarkPointToInterestPointViewController::viewDidLoad()
     m_tableView->setTableDelegate(this);
     m_emptyLabel = new QLabel(view());
     m_emptyLabel->setAlignment(Qt::AlignCenter);
-    m_emptyLabel->setStyleSheet(QStringLiteral("font-size: 17px; color: rgb(102,102,102); background: transparent;"));
+    m_emptyLabel->setStyleSheet(QStringLiteral("font-size: 17px; color: %1; background: transparent;").arg(Palette::css(PaletteRole::SecondaryTextDark)));
     m_emptyLabel->setText(text("没有可选择的标注点"));
     m_emptyLabel->setVisible(m_array.isEmpty());
 
@@ -110,12 +110,12 @@ void AddMarkPointToInterestPointViewController::viewDidLoad()
     connect(m_doneButton, &QPushButton::clicked, this, [this] { confirmToSaveTheMarkPointsAsInterestPoint(); });
     if (m_allowDelete) {
         m_doneButton->setText(text("存为兴趣点"));
-        m_doneButton->setStyleSheet(QStringLiteral("QPushButton { background: white; color: rgb(102,102,102); font-size: 14px; "
+        m_doneButton->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; font-size: 14px; "
                                                    "text-align: left; padding-left: 15px; border: none; }"
-                                                   "QPushButton:disabled { color: rgb(190,190,190); }"));
+                                                   "QPushButton:disabled { color: %2; }").arg(Palette::css(PaletteRole::SecondaryTextDark), Palette::css(PaletteRole::DisabledText)));
         m_deletePointButton = new QPushButton(text("删除"), view());
-        m_deletePointButton->setStyleSheet(QStringLiteral("QPushButton { background: white; color: rgb(102,102,102); border: none; }"
-                                                          "QPushButton:disabled { color: rgb(190,190,190); }"));
+        m_deletePointButton->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: none; }"
+                                                          "QPushButton:disabled { color: %2; }").arg(Palette::css(PaletteRole::SecondaryTextDark), Palette::css(PaletteRole::DisabledText)));
         connect(m_deletePointButton, &QPushButton::clicked, this, [this] { deleteSelectedPoints(); });
     } else {
         m_doneButton->setText(text("确定"));
@@ -160,7 +160,7 @@ void AddMarkPointToInterestPointViewController::reloadSelectedState()
         m_deletePointButton->setEnabled(some);
     if (m_doneButton && !m_allowDelete)
         m_doneButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; font-size: 16px; }")
-                                        .arg(some ? QStringLiteral("rgb(43,154,88)") : QStringLiteral("rgb(200,200,200)")));
+                                        .arg(some ? QStringLiteral("%1").arg(Palette::css(PaletteRole::NavigationBar)) : QStringLiteral("%1").arg(Palette::css(PaletteRole::Divider))));
 }
 
 int AddMarkPointToInterestPointViewController::numberOfRowsInSection(platform::TableView *, int)
@@ -193,8 +193,7 @@ platform::TableViewCell *AddMarkPointToInterestPointViewController::cellForRowAt
     name->setGeometry(80, 0, width - 115, kRowHeight);
     name->setText(mark && m_trackData ? getPointNameWithPoint(*mark, *m_trackData) : QString());
     check->setGeometry(width - 35, 9, 22, 22);
-    const QImage box = TrackListImages::imageNamed(isSelected(indexPath.row) ? QStringLiteral("checkmark_on")
-                                                                              : QStringLiteral("checkmark_off"));
+    const QImage box = Icons::image(isSelected(indexPath.row) ? IconId::CheckOn : IconId::CheckOff, 22);
     check->setPixmap(QPixmap::fromImage(box).scaled(22, 22, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return cell;
 }
@@ -258,7 +257,7 @@ void AddMarkPointToInterestPointViewController::confirmToSaveTheMarkPointsAsInte
         return;
     navigation->popViewController(true);
     ViewProgress::showMessageWithStatus(navigation->view(),
-                                        text("已保存%d个兴趣点").replace(QStringLiteral("%d"), QString::number(points.size())), 1);
+                                        text("已保存%d个兴趣点").replace(QStringLiteral("%d"), QString::number(points.size())), MessageStatus::Success);
 }
 
 void AddMarkPointToInterestPointViewController::deleteSelectedPoints()

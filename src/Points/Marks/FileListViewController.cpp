@@ -7,6 +7,7 @@
 #include "Controls/Menus/ActionSheetItem.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -18,7 +19,7 @@
 #include "Points/Marks/MarkPointEditorViewController.h"
 #include "Points/Marks/MarkPointMedia.h"
 #include "Points/Marks/MarkPointViewController.h"
-#include "Points/Marks/MarkScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Points/Marks/QXImageEditMaskViewController.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
@@ -123,7 +124,7 @@ platform::BarButtonItem *FileListViewController::moreItem()
 {
     if (!m_moreItem) {
         QPointer<FileListViewController> self(this);
-        m_moreItem = new platform::BarButtonItem(MarkScreenImages::imageNamed(QStringLiteral("getmore_img")),
+        m_moreItem = new platform::BarButtonItem(Icons::image(IconId::More, 28, PaletteRole::OnBrand),
                                                  platform::BarButtonItem::Style::Plain,
                                                  [self](platform::BarButtonItem *) {
                                                      if (self)
@@ -138,7 +139,7 @@ platform::BarButtonItem *FileListViewController::shareItem()
 {
     if (!m_shareItem) {
         QPointer<FileListViewController> self(this);
-        m_shareItem = new platform::BarButtonItem(MarkScreenImages::imageNamed(QStringLiteral("share_img")),
+        m_shareItem = new platform::BarButtonItem(Icons::image(IconId::Share, 28),
                                                   platform::BarButtonItem::Style::Plain,
                                                   [self](platform::BarButtonItem *) {
                                                       if (self)
@@ -156,13 +157,13 @@ void FileListViewController::viewDidLoad()
     m_bottomView->setDelegate(this);
     m_bottomView->leftButton()->setProperty("tag", kPreviousTag);
     m_bottomView->rightButton()->setProperty("tag", kNextTag);
-    m_bottomView->centerButton()->setStyleSheet(QStringLiteral("border: 2px solid rgb(83, 215, 106);"));
+    m_bottomView->centerButton()->setStyleSheet(QStringLiteral("border: 2px solid %1;").arg(Palette::css(PaletteRole::BrandBright)));
     m_bottomView->centerButton()->setProperty("borderWidth", 2.0);
-    m_bottomView->centerButton()->setProperty("borderColor", QColor(83, 215, 106));
+    m_bottomView->centerButton()->setProperty("borderColor", Palette::color(PaletteRole::BrandBright));
     // The current thumbnail's green edge, just outside the picture.
     m_currentBorder = new QWidget(m_bottomView);
     m_currentBorder->setObjectName(QStringLiteral("currentBorder"));
-    m_currentBorder->setStyleSheet(QStringLiteral("#currentBorder { border: 2px solid rgb(83, 215, 106); background: transparent; }"));
+    m_currentBorder->setStyleSheet(QStringLiteral("#currentBorder { border: 2px solid %1; background: transparent; }").arg(Palette::css(PaletteRole::BrandBright)));
     m_currentBorder->setAttribute(Qt::WA_StyledBackground);
     m_currentBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_previousLabel = smallLabel(m_bottomView, Qt::AlignCenter);
@@ -175,7 +176,7 @@ void FileListViewController::viewDidLoad()
     m_previousLabel->hide();
     auto *back = new QPushButton(m_bottomView);
     back->setFlat(true);
-    back->setIcon(QIcon(QPixmap::fromImage(MarkScreenImages::imageNamed(QStringLiteral("button-Return")))));
+    back->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Back, 28))));
     back->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     connect(back, &QPushButton::clicked, this, &FileListViewController::goBack);
     m_navigationButton = back;
@@ -292,20 +293,20 @@ void FileListViewController::configButton(KRWebImageButton *button, const TrackP
     };
     const std::optional<MarkAttachment> file = mark ? MarkAttachment::fromFileInfo(mark->fileInfo()) : std::nullopt;
     if (!file) {
-        showImage(MarkScreenImages::imageNamed(QStringLiteral("his_point_index_text.png")));
+        showImage(Icons::image(IconId::TextNote, 60));
         return;
     }
     const bool known = !file->fileName().isEmpty() || file->fileId > 0;
     switch (file->fileType) {
     case 1:
-        showImage(MarkScreenImages::imageNamed(known ? QStringLiteral("his_point_index_sound.png") : QStringLiteral("his_point_index_text.png")));
+        showImage(known ? Icons::image(IconId::Sound, 60) : Icons::image(IconId::TextNote, 60));
         return;
     case 2:
-        showImage(MarkScreenImages::imageNamed(known ? QStringLiteral("his_point_index_video.png") : QStringLiteral("his_point_index_text.png")));
+        showImage(known ? Icons::image(IconId::VideoCamera, 60, PaletteRole::OnBrand) : Icons::image(IconId::TextNote, 60));
         return;
     case 0: {
         if (!known) {
-            showImage(MarkScreenImages::imageNamed(QStringLiteral("his_point_index_text.png")));
+            showImage(Icons::image(IconId::TextNote, 60));
             return;
         }
         const QString local = file->localExistFilePath();
@@ -330,7 +331,7 @@ void FileListViewController::configButton(KRWebImageButton *button, const TrackP
             showImage(cached);
             return;
         }
-        button->setPlaceholderImage(MarkScreenImages::imageNamed(QStringLiteral("his_point_index_pic.png")));
+        button->setPlaceholderImage(Icons::image(IconId::PhotoNote, 60));
         button->setFileId(file->fileId, 21, 0);
         return;
     }
@@ -404,7 +405,7 @@ void FileListViewController::selectMore()
     const QStringList titles = moreSheetTitles();
     QList<ActionSheetItem> items;
     for (const QString &title : titles)
-        items << (title == text("删除") ? ActionSheetItem(title, QColor(230, 60, 60), true) : ActionSheetItem(title));
+        items << (title == text("删除") ? ActionSheetItem(title, Palette::color(PaletteRole::DangerSoft), true) : ActionSheetItem(title));
     auto *sheet = new LYTActionSheet(QString(), text("取消"), items);
     QPointer<FileListViewController> self(this);
     sheet->showInView(view(), [self, titles](qint64 index) {
@@ -539,15 +540,15 @@ void FileListViewController::storeDoodledMark(quint64 index, const TrackPointDat
 void FileListViewController::saveCurrentPhotoToAlbum()
 {
     const QString path = currentLocalPhotoPath();
-    const QImage photo = path.isEmpty() ? QImage() : QImage(path);
-    if (photo.isNull()) {
-        ViewProgress::showMessageWithStatus(view(), text("图片保存失败"), 3);
+    if (path.isEmpty() || QImage(path).isNull()) {
+        ViewProgress::showMessageWithStatus(view(), text("图片保存失败"), MessageStatus::Error);
         return;
     }
     QPointer<FileListViewController> self(this);
-    PhotoAlbum::saveToPhotoLibraryWithMetadata(photo, {}, PhotoAlbum::Origin::Picked, [self](const QUrl &, const QString &error) {
+    // The copy keeps the photo's own place and time.
+    PhotoAlbum::saveStoredPhotoToPhotoLibrary(path, [self](const QUrl &, const QString &error) {
         if (self)
-            ViewProgress::showMessageWithStatus(self->view(), text(error.isEmpty() ? "图片保存成功" : "图片保存失败"), error.isEmpty() ? 1 : 3);
+            ViewProgress::showMessageWithStatus(self->view(), text(error.isEmpty() ? "图片保存成功" : "图片保存失败"), error.isEmpty() ? MessageStatus::Success : MessageStatus::Error);
     });
 }
 

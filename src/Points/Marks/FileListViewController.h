@@ -2,6 +2,7 @@
 
 #include "Controls/Views/BottomView.h"
 #include "Points/Attachments/FileInfoBrowserViewController.h"
+#include "Points/PointsStyle.h"
 #include "Tracks/Model/KorvaTrackData.h"
 
 #include <QImage>
@@ -26,7 +27,7 @@ class FileListViewController : public FileInfoBrowserViewController,
 {
     Q_OBJECT
 public:
-    static constexpr int kBottomHeight = 120;
+    static constexpr int kBottomHeight = PointsStyle::kAttachmentBarHeight;
     static constexpr int kPreviousTag = 3001;
     static constexpr int kNextTag = 3003;
     static constexpr int kDoodleQuality = 70;

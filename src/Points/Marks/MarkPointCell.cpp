@@ -3,8 +3,9 @@
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/ValueFormatting.h"
-#include "Controls/Images/ImageExtension.h"
+#include "Controls/Images/ImageCanvas.h"
 #include "Controls/Images/VideoPreview.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Platform/Foundation/Localization.h"
@@ -12,12 +13,14 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Points/Attachments/PointMediaPlayback.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Points/Common/VideoStillCache.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Model/TrackMarkText.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QUrl>
 
 #include <limits>
@@ -36,7 +39,7 @@ QRect rounded(const QRectF &rect)
     return rect.toAlignedRect();
 }
 
-const QColor kMediaBackground(251, 247, 239);
+const QColor kMediaBackground = Palette::color(PaletteRole::Paper);
 
 } // namespace
 
@@ -63,13 +66,13 @@ MarkPointCell::MarkPointCell(Style style, const QString &reuseIdentifier, QWidge
 
     m_mediaAudioView = new QWidget(m_cellView);
     platform::setBackgroundColor(m_mediaAudioView, kMediaBackground);
-    auto *icon = new platform::ImageView(PointScreenImages::imageNamed(QStringLiteral("markPoint_vedio_img.png")), m_mediaAudioView);
+    auto *icon = new platform::ImageView(Icons::image(IconId::VideoPlay, 36), m_mediaAudioView);
     icon->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     m_audioIconView = icon;
     m_audioProgressView = new QWidget(m_mediaAudioView);
     m_audioProgressView->setObjectName(QStringLiteral("markAudioBar"));
     m_audioProgressView->setAttribute(Qt::WA_StyledBackground);
-    m_audioProgressView->setStyleSheet(QStringLiteral("#markAudioBar { background: rgb(54,166,108); border-radius: 2px; }"));
+    m_audioProgressView->setStyleSheet(QStringLiteral("#markAudioBar { background: %1; border-radius: 2px; }").arg(Palette::css(PaletteRole::Brand)));
     m_audioTimeLb = new QLabel(m_mediaAudioView);
     m_audioTimeLb->setFont(pixelFont(12));
     m_audioTimeLb->setStyleSheet(QStringLiteral("color: grey; background: transparent;"));
@@ -81,7 +84,7 @@ MarkPointCell::MarkPointCell(Style style, const QString &reuseIdentifier, QWidge
     m_textLb->setTextFormat(Qt::RichText);
     m_textLb->setOpenExternalLinks(false);
     m_textLb->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    m_textLb->setStyleSheet(QStringLiteral("color: rgb(51,51,51); background: transparent;"));
+    m_textLb->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::Text)));
     connect(m_textLb, &QLabel::linkActivated, this, &MarkPointCell::linkActivated);
 
     m_locationLb = new QLabel(m_cellView);
@@ -101,6 +104,7 @@ void MarkPointCell::prepareForReuse()
     m_locationLb->clear();
     m_audioTimeLb->clear();
     m_mediaImageView->setImage(QImage());
+    m_videoPath.clear();
 }
 
 void MarkPointCell::setMarkPointFrame(const MarkPointFrame &frame)
@@ -117,6 +121,7 @@ void MarkPointCell::settingData()
         return;
     const std::optional<QVariantMap> archive = point->fileInfo();
     const KorvaFileInfoPtr file = archive ? KorvaFileInfo::fromArchive(*archive) : nullptr;
+    m_videoPath.clear();
     if (file) {
         const QString path = file->localExistFilePath();
         const bool audio = file->fileType() == 1;
@@ -124,11 +129,10 @@ void MarkPointCell::settingData()
         m_mediaAudioView->setHidden(!audio);
         if (file->fileType() == 2) {
             if (!path.isEmpty()) {
-                m_mediaImageView->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
-                m_mediaImageView->setImage(getImageFromVideoPath(path));
+                showVideoStill(path);
             } else {
                 m_mediaImageView->setContentMode(KRImageView::ContentMode::Center);
-                m_mediaImageView->setImage(PointScreenImages::imageNamed(QStringLiteral("markPoint_vedio_img.png")));
+                m_mediaImageView->setImage(Icons::image(IconId::VideoPlay, 36));
             }
         } else if (audio) {
             const double seconds = path.isEmpty() ? 0 : PointMediaPlayback::getAudioDurationAtPath(path);
@@ -193,15 +197,51 @@ void MarkPointCell::setLocationInfoWithTrackData(const KorvaTrackDataPtr &trackD
 
 QImage MarkPointCell::getImageFromVideoPath(const QString &path)
 {
-    QImage frame = VideoPreview::imageFromLocalVideoPath(path, 3.0);
+    return stillWithMark(VideoPreview::imageFromLocalVideoPath(path, kVideoStillSeconds),
+                         Icons::image(IconId::VideoPlay, 36),
+                         image_canvas::screenScale());
+}
+
+QImage MarkPointCell::stillWithMark(QImage frame, const QImage &mark, qreal scale)
+{
     if (frame.isNull())
         return QImage();
     const double w = frame.width() / frame.devicePixelRatio(), h = frame.height() / frame.devicePixelRatio();
     if (w > 600 || h > 450)
         frame = frame.scaled(QSize(600, 450) * frame.devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const double fw = frame.width() / frame.devicePixelRatio(), fh = frame.height() / frame.devicePixelRatio();
-    return ImageExtension::drawImage(PointScreenImages::imageNamed(QStringLiteral("markPoint_vedio_img.png")), frame,
-                                     QRectF(fw / 2 - 30, fh / 2 - 30, 60, 60));
+    // As ImageExtension::drawImage, with the screen's scale given: this runs on workers.
+    const QSizeF size = frame.deviceIndependentSize();
+    QImage out = image_canvas::canvas(size, scale);
+    if (out.isNull())
+        return out;
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), size), frame);
+    painter.drawImage(QRectF(size.width() / 2 - 30, size.height() / 2 - 30, 60, 60), mark);
+    return out;
+}
+
+void MarkPointCell::showVideoStill(const QString &path)
+{
+    m_videoPath = path;
+    const auto show = [this, path](const QImage &still) {
+        if (m_videoPath != path)
+            return; // the cell shows another mark by now
+        m_mediaImageView->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
+        m_mediaImageView->setImage(still);
+    };
+    // Images are loaded here, on the main thread; the worker only paints with them.
+    const QImage mark = Icons::image(IconId::VideoPlay, 36);
+    const qreal scale = image_canvas::screenScale();
+    VideoStillCache::Request request{path, kVideoStillSeconds, QStringLiteral("markPointCell"),
+                                     [mark, scale](const QImage &frame) { return stillWithMark(frame, mark, scale); }};
+    if (const std::optional<QImage> known = VideoStillCache::shared().still(request, this, show)) {
+        show(*known);
+        return;
+    }
+    // Until the still is read: the video mark, as for a video without a local copy.
+    m_mediaImageView->setContentMode(KRImageView::ContentMode::Center);
+    m_mediaImageView->setImage(Icons::image(IconId::VideoPlay, 36));
 }
 
 void MarkPointCell::linkActivated(const QString &link)

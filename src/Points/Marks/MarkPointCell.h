@@ -41,7 +41,9 @@ public:
     MarkPointCellDelegate *delegate() const { return m_delegate; }
     void setDelegate(MarkPointCellDelegate *delegate) { m_delegate = delegate; }
 
+    static constexpr double kVideoStillSeconds = 3;
     // A still 3 s into a local video with the video mark over its middle; null when none.
+    // Reads the video at once: cells take it from VideoStillCache instead.
     static QImage getImageFromVideoPath(const QString &path);
 
     QWidget *cellView() const { return m_cellView; }
@@ -60,9 +62,13 @@ public:
 private:
     void settingData();
     void settingFrame();
+    // Shows the cached still, or the video mark while a worker reads it.
+    void showVideoStill(const QString &path);
+    static QImage stillWithMark(QImage frame, const QImage &mark, qreal scale);
 
     MarkPointFrame m_markPointFrame;
     MarkPointCellDelegate *m_delegate = nullptr;
+    QString m_videoPath; // the video whose still the cell waits for or shows
     QPointer<QWidget> m_cellView;
     QPointer<KRImageView> m_mediaImageView;
     QPointer<QWidget> m_mediaAudioView;

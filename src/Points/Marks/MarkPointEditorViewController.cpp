@@ -2,8 +2,10 @@
 
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Platform/Foundation/Localization.h"
@@ -79,7 +81,7 @@ void MarkPointEditorViewController::viewDidLoad()
         text("确定"), platform::BarButtonItem::Style::Plain, [this](platform::BarButtonItem *) { saveTrackPointData(); }, this));
 
     m_fileView = new QWidget(view());
-    platform::setBackgroundColor(m_fileView, QColor(239, 239, 244));
+    platform::setBackgroundColor(m_fileView, Palette::color(PaletteRole::Background));
     m_fileBackImgView = new QLabel(m_fileView);
     m_fileBackImgView->setAlignment(Qt::AlignCenter);
     m_soundTimeLab = new QLabel(m_fileView);
@@ -112,11 +114,11 @@ void MarkPointEditorViewController::viewDidLoad()
     m_timeLab = new QLabel(view());
     m_coordLab = new QLabel(view());
     for (QLabel *label : {m_distanceLab, m_altiduteLab, m_timeLab, m_coordLab})
-        label->setStyleSheet(QStringLiteral("color: rgb(102,102,102); font-size: 14px;"));
+        label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(PaletteRole::SecondaryTextDark)));
     m_addButton = new QPushButton(text("添加附件"), view());
     m_deleteButton = new QPushButton(text("删除附件"), view());
     for (QPushButton *button : {m_addButton, m_deleteButton})
-        button->setStyleSheet(QStringLiteral("QPushButton { border-radius: 15px; background: rgb(54,166,108); color: white; }"));
+        button->setStyleSheet(QStringLiteral("QPushButton { border-radius: 15px; background: %1; color: white; }").arg(Palette::css(PaletteRole::Brand)));
     connect(m_addButton, &QPushButton::clicked, this, [this] { clickToAddFile(); });
     connect(m_deleteButton, &QPushButton::clicked, this, [this] { deleteTheMarkPointFile(); });
 
@@ -199,20 +201,17 @@ void MarkPointEditorViewController::reloadFileView()
         QImageReader reader(path);
         reader.setScaledSize(reader.size().scaled(200, 134, Qt::KeepAspectRatio));
         const QImage image = path.isEmpty() ? QImage() : reader.read();
-        m_fileBackImgView->setPixmap(QPixmap::fromImage(image));
-        if (image.isNull())
-            m_fileBackImgView->setText(text("图片"));
+        // A photo that cannot be read shows the photo placeholder.
+        m_fileBackImgView->setPixmap(QPixmap::fromImage(image.isNull() ? Icons::image(IconId::PhotoNote, 60) : image));
         break;
     }
     case 1:
-        m_fileBackImgView->setPixmap({});
-        m_fileBackImgView->setText(QStringLiteral("🎙"));
+        m_fileBackImgView->setPixmap(QPixmap::fromImage(Icons::image(IconId::MarkVoiceFile, 48)));
         m_soundTimeLab->setText(voiceTimeText(path.isEmpty() ? 0 : PointMediaPlayback::getAudioDurationAtPath(path)));
         m_soundTimeLab->show();
         break;
     case 2:
-        m_fileBackImgView->setPixmap({});
-        m_fileBackImgView->setText(QStringLiteral("▶"));
+        m_fileBackImgView->setPixmap(QPixmap::fromImage(Icons::image(IconId::MarkVideoFile, 48)));
         break;
     default:
         m_fileBackImgView->setPixmap({});
@@ -294,7 +293,7 @@ void MarkPointEditorViewController::didRecorderFinished(const QByteArray &amr, c
     if (!m_pointInfo)
         return;
     if (amr.size() > kMaxVoiceBytes) {
-        ViewControllerProgress::showMessageWithStatus(this, text("录音文件过大！"), 3);
+        ViewControllerProgress::showMessageWithStatus(this, text("录音文件过大！"), MessageStatus::Error);
         QFile::remove(recorderFile);
         return;
     }
@@ -304,7 +303,7 @@ void MarkPointEditorViewController::didRecorderFinished(const QByteArray &amr, c
         return;
     const QString path = LocalFileManager::saveLocalGeneratedData(amr, 1);
     if (path.isEmpty()) {
-        ViewControllerProgress::showMessageWithStatus(this, text("录音失败."), 3);
+        ViewControllerProgress::showMessageWithStatus(this, text("录音失败."), MessageStatus::Error);
         return;
     }
     m_addedFiles << path;
@@ -313,7 +312,7 @@ void MarkPointEditorViewController::didRecorderFinished(const QByteArray &amr, c
 
 void MarkPointEditorViewController::didRecorderError(const QString &reason)
 {
-    ViewControllerProgress::showMessageWithStatus(this, reason, 3);
+    ViewControllerProgress::showMessageWithStatus(this, reason, MessageStatus::Error);
 }
 
 void MarkPointEditorViewController::didRecordVideo(const KorvaFileInfoPtr &video)
@@ -390,7 +389,7 @@ void MarkPointEditorViewController::saveTrackPointData()
         m_pointInfo->setFileInfo(previousFile);
         removeUnkeptFiles(before ? before->storedPath : QString());
         reloadFileView();
-        ViewControllerProgress::showMessageWithStatus(this, text("保存失败"), 3);
+        ViewControllerProgress::showMessageWithStatus(this, text("保存失败"), MessageStatus::Error);
         return;
     }
     // Only now that the mark names its new file may the one it let go of leave the device.

@@ -43,6 +43,7 @@ public:
     QLabel *coordLab() const { return m_coordLab; }
     QWidget *fileView() const { return m_fileView; }
     QLabel *soundTimeLab() const { return m_soundTimeLab; }
+    QLabel *fileBackImgView() const { return m_fileBackImgView; }
 
     static QString voiceTimeText(double seconds);
 

@@ -1,11 +1,12 @@
 #include "Points/Marks/MarkPointThumbnailCell.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QFile>
 #include <QLabel>
@@ -41,12 +42,12 @@ MarkPointThumbnailCell::MarkPointThumbnailCell(Style style, const QString &reuse
     const double W = screenWidth > 0 ? screenWidth : platform::kDefaultWindowSize.width();
     m_titleLabel = new QLabel(contentView());
     m_titleLabel->setFont(pixelFont(14));
-    m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(170,170,170); background: transparent;"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TertiaryText)));
     m_hintLabel = new QLabel(KRLocalizedString(QStringLiteral("可点击查看更多")), contentView());
     m_hintLabel->setFont(pixelFont(14));
     m_hintLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_hintLabel->setStyleSheet(QStringLiteral("color: rgb(54,166,108); background: transparent;"));
-    m_arrow = new platform::ImageView(PointScreenImages::imageNamed(QStringLiteral("get_more_markPoint_arrow_img.png")),
+    m_hintLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::Brand)));
+    m_arrow = new platform::ImageView(Icons::image(IconId::Forward, 24),
                                       contentView());
     m_arrow->setContentMode(platform::ImageView::ContentMode::Center);
     const int n = thumbnailCount(W);
@@ -78,17 +79,17 @@ void MarkPointThumbnailCell::setupCellWithMarkPoints(const TrackPointDataList &m
             const std::optional<QVariantMap> archive = marks.at(i)->fileInfo();
             const KorvaFileInfoPtr file = archive ? KorvaFileInfo::fromArchive(*archive) : nullptr;
             if (!file) {
-                image = PointScreenImages::imageNamed(QStringLiteral("mark_point_text_file_img.png"));
+                image = Icons::image(IconId::MarkTextFile, 24);
             } else if (file->fileType() == 0) {
                 QFile bytes(file->localExistFilePath());
                 if (!file->localExistFilePath().isEmpty() && bytes.open(QIODevice::ReadOnly))
                     image.loadFromData(bytes.readAll());
                 if (image.isNull())
-                    image = PointScreenImages::imageNamed(QStringLiteral("mark_point_picture_file_img.png"));
+                    image = Icons::image(IconId::MarkPhotoFile, 24);
             } else if (file->fileType() == 1) {
-                image = PointScreenImages::imageNamed(QStringLiteral("mark_point_voice_file_img.png"));
+                image = Icons::image(IconId::MarkVoiceFile, 24);
             } else if (file->fileType() == 2) {
-                image = PointScreenImages::imageNamed(QStringLiteral("mark_point_vedio_file_img.png"));
+                image = Icons::image(IconId::MarkVideoFile, 24);
             }
         }
         m_thumbnails.at(i)->setImage(image);

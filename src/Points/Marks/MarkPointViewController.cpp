@@ -1,13 +1,14 @@
 #include "Points/Marks/MarkPointViewController.h"
 
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Points/Marks/FileListViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Points/Marks/AddMarkPointToInterestPointViewController.h"
 #include "Base/Helpers/SystemAuthorizationHelper.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -76,9 +77,9 @@ void MarkPointViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
     setTitle(text("标注点"));
-    platform::setBackgroundColor(view(), QColor(240, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     m_tableView = new platform::TableView(platform::TableView::Style::Plain, view());
-    m_tableView->setBackgroundColor(QColor(240, 239, 244));
+    m_tableView->setBackgroundColor(Palette::color(PaletteRole::Background));
     m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     m_tableView->setTableFooterView(new QWidget);
     m_tableView->tableFooterView()->resize(1, 10);
@@ -89,14 +90,14 @@ void MarkPointViewController::viewDidLoad()
     auto *layout = new QVBoxLayout(m_emptyView);
     layout->setAlignment(Qt::AlignCenter);
     auto *image = new QLabel(m_emptyView);
-    image->setPixmap(QPixmap::fromImage(PointScreenImages::imageNamed(QStringLiteral("icon_import"))));
+    image->setPixmap(QPixmap::fromImage(Icons::image(IconId::ImportPhotos, QSize(80, 70), PaletteRole::DisabledText)));
     image->setAlignment(Qt::AlignCenter);
     m_emptyTitle = new QLabel(m_emptyView);
     m_emptyTitle->setAlignment(Qt::AlignCenter);
-    m_emptyTitle->setStyleSheet(QStringLiteral("color: rgb(150,150,150); font-size: 17px; background: transparent;"));
+    m_emptyTitle->setStyleSheet(QStringLiteral("color: %1; font-size: 17px; background: transparent;").arg(Palette::css(PaletteRole::IconInkLight)));
     m_emptyDescription = new QLabel(text("导入照片"), m_emptyView);
     m_emptyDescription->setAlignment(Qt::AlignCenter);
-    m_emptyDescription->setStyleSheet(QStringLiteral("color: rgb(54,166,108); font-size: 19px; background: transparent;"));
+    m_emptyDescription->setStyleSheet(QStringLiteral("color: %1; font-size: 19px; background: transparent;").arg(Palette::css(PaletteRole::Brand)));
     layout->addWidget(image);
     layout->addWidget(m_emptyTitle);
     layout->addWidget(m_emptyDescription);
@@ -230,7 +231,7 @@ void MarkPointViewController::addPhotosViewControllerDidSelectMarkPoints(AddPhot
     if (navigation && screen && navigation->topViewController() == screen)
         navigation->popViewController(true);
     ViewProgress::showMessageWithStatus(navigation ? navigation->view() : view(),
-                                        text("已添加%lu张照片").replace(QStringLiteral("%lu"), QString::number(marks.size())), 1);
+                                        text("已添加%lu张照片").replace(QStringLiteral("%lu"), QString::number(marks.size())), MessageStatus::Success);
     reloadList();
     if (m_mapChanged)
         m_mapChanged();

@@ -1,5 +1,6 @@
 #include "Points/Marks/NewMarkPointAlert.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QGuiApplication>
@@ -22,7 +23,7 @@ protected:
         const double scale = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
         const double line = 1.0 / (scale > 0 ? scale : 1.0);
         for (int y : {40, 80})
-            painter.fillRect(QRectF(0, y, width(), line), QColor(211, 211, 211));
+            painter.fillRect(QRectF(0, y, width(), line), Palette::color(PaletteRole::Separator));
     }
 };
 

@@ -2,11 +2,12 @@
 
 #include "Controls/Editors/ExtensionTextView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Points/Marks/MarkScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Points/Marks/QXImageEditMaskViewController.h"
 #include "Points/Marks/QXNameSettingViewController.h"
 #include "Points/Marks/QXPointNameSettingView.h"
@@ -55,7 +56,7 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 153)); }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Palette::color(PaletteRole::DimmingPhoto)); }
 };
 
 } // namespace
@@ -100,7 +101,7 @@ void QXAddImageMarkViewController::viewDidLoad()
     m_naviBar = new TintedPanel(view());
     m_backButton = new QPushButton(m_naviBar);
     m_backButton->setFlat(true);
-    m_backButton->setIcon(QIcon(QPixmap::fromImage(MarkScreenImages::imageNamed(QStringLiteral("button-Return")))));
+    m_backButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Back, 28))));
     m_backButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     connect(m_backButton, &QPushButton::clicked, this, &QXAddImageMarkViewController::goBack);
     m_doodleButton = new QPushButton(text("涂鸦"), m_naviBar);
@@ -110,15 +111,15 @@ void QXAddImageMarkViewController::viewDidLoad()
 
     m_editView = new TintedPanel(view());
     m_saveButton = new QPushButton(text("使用"), m_editView);
-    m_saveButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(54, 166, 108); border: none; border-radius: 6px; }"));
+    m_saveButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 6px; }").arg(Palette::css(PaletteRole::Brand)));
     connect(m_saveButton, &QPushButton::clicked, this, &QXAddImageMarkViewController::save);
     m_textInputView = new ExtensionTextView(m_editView);
     m_textInputView->setPlaceholder(text("选择常用名称或输入标注点名称"));
-    m_textInputView->setPlaceholderColor(QColor(255, 255, 255, 178));
+    m_textInputView->setPlaceholderColor(Palette::color(PaletteRole::FrostHint));
     QFont font = m_textInputView->font();
     font.setPixelSize(16);
     m_textInputView->setFont(font);
-    m_textInputView->setStyleSheet(QStringLiteral("QPlainTextEdit { color: white; background: rgba(230, 230, 230, 51); border: none; border-radius: 6px; }"));
+    m_textInputView->setStyleSheet(QStringLiteral("QPlainTextEdit { color: white; background: %1; border: none; border-radius: 6px; }").arg(Palette::css(PaletteRole::FrostTraceGrey)));
     m_nameSettingView = new QXPointNameSettingView(m_editView);
     m_nameSettingView->setStyle(1);
     QPointer<QXAddImageMarkViewController> self(this);

@@ -2,6 +2,7 @@
 
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Points/PointsStyle.h"
 #include "Tracks/Model/TrackPointData.h"
 
 #include <QImage>
@@ -26,7 +27,7 @@ class QXAddImageMarkViewController : public KorvaViewController
 {
     Q_OBJECT
 public:
-    static constexpr int kBarHeight = 64;
+    static constexpr int kBarHeight = PointsStyle::kTopBarHeight;
     static constexpr int kPanelHeight = 220;
     // Takes the trimmed name and the drawn picture (none without drawing); returns the mark
     // made, or null when none could be.

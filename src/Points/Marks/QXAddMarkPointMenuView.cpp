@@ -1,9 +1,10 @@
 #include "Points/Marks/QXAddMarkPointMenuView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Animation.h"
-#include "Points/Marks/MarkScreenImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -23,7 +24,7 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(255, 255, 255, 204)); }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Palette::color(PaletteRole::FrostStrong)); }
 };
 
 QGraphicsOpacityEffect *opacityOf(QWidget *view)
@@ -95,7 +96,7 @@ QXAddMarkPointMenuView::QXAddMarkPointMenuView(QWidget *view)
     bold.setBold(true);
     m_titleLabel->setFont(bold);
     m_titleLabel->setAlignment(Qt::AlignCenter);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(51, 51, 51); background: transparent;"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::Text)));
     buttons();
 }
 
@@ -113,21 +114,21 @@ QWidget *QXAddMarkPointMenuView::backgroundView()
 const QList<QToolButton *> &QXAddMarkPointMenuView::buttons()
 {
     if (m_buttons.isEmpty()) {
-        static const char *const kImages[] = {"btn_addImage", "btn_addText", "btn_addVoice", "btn_addVideo"};
+        static const IconId kIcons[] = {IconId::AddImage, IconId::AddText, IconId::AddVoice, IconId::AddVideo};
         static const char *const kTitles[] = {"拍照", "文字", "语音", "视频"};
         for (int i = 0; i < 4; ++i) {
             auto *button = new QToolButton(this);
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             button->setAutoRaise(true);
-            const QImage image = MarkScreenImages::imageNamed(QString::fromLatin1(kImages[i]));
+            const QImage image = Icons::image(kIcons[i], 56);
             button->setIcon(QIcon(QPixmap::fromImage(image)));
             button->setIconSize(QSize(56, 56));
             button->setText(KRLocalizedString(QString::fromUtf8(kTitles[i])));
             QFont font = button->font();
             font.setPixelSize(13);
             button->setFont(font);
-            button->setStyleSheet(QStringLiteral("QToolButton { color: rgb(51, 51, 51); border: none; background: transparent; }"
-                                                 "QToolButton:pressed { color: rgb(26, 26, 26); }"));
+            button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }"
+                                                 "QToolButton:pressed { color: %2; }").arg(Palette::css(PaletteRole::Text), Palette::css(PaletteRole::TextInk)));
             connect(button, &QToolButton::clicked, this, [this, button] { menuButtonDidPressed(button); });
             m_buttons.append(button);
         }

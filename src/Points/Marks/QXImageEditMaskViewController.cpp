@@ -1,5 +1,6 @@
 #include "Points/Marks/QXImageEditMaskViewController.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
@@ -29,7 +30,7 @@ protected:
         painter.drawImage(photo, m_owner->editedImage());
         if (m_current.size() > 1) {
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(QColor(230, 40, 40), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setPen(QPen(Palette::color(PaletteRole::DangerMark), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.drawPolyline(m_current);
         }
     }
@@ -142,14 +143,14 @@ QImage QXImageEditMaskViewController::editedImage() const
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_maskOption == Doodle) {
         const double width = qMax(6.0, m_image.width() * kStrokeWidth / 1000.0);
-        painter.setPen(QPen(QColor(230, 40, 40), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(Palette::color(PaletteRole::DangerMark), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         for (const QPolygonF &stroke : m_strokes)
             painter.drawPolyline(stroke);
     } else if (m_maskOption == TrackWatermark) {
         // A dark band along the foot with the mark's name, time and position.
         const double band = qMax(24.0, m_image.height() * 0.12);
         const QRectF foot(0, m_image.height() - band, m_image.width(), band);
-        painter.fillRect(foot, QColor(0, 0, 0, 140));
+        painter.fillRect(foot, Palette::color(PaletteRole::Shade));
         QStringList lines;
         if (m_trackPoint) {
             if (!m_trackPoint->name().isEmpty())

@@ -5,6 +5,7 @@
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Tools/File/ArchiverHelper.h"
@@ -17,7 +18,7 @@
 namespace {
 
 const QString kCellIdentifier = QStringLiteral("textCollectionViewCell");
-const QColor kListBackground(240, 239, 244);
+const QColor kListBackground = Palette::color(PaletteRole::Background);
 
 using platform::keytext::text;
 
@@ -55,15 +56,15 @@ void QXNameSettingViewController::viewDidLoad()
 
     m_addButton = new QPushButton(text("添加"), view());
     m_addButton->setFont(pixelFont(15));
-    m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(54,166,108); border: none; "
-                                              "border-radius: 3px; } QPushButton:disabled { color: rgba(255,255,255,0.6); }"));
+    m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; "
+                                              "border-radius: 3px; } QPushButton:disabled { color: rgba(255,255,255,0.6); }").arg(Palette::css(PaletteRole::Brand)));
     m_addButton->setEnabled(false);
     connect(m_addButton, &QPushButton::clicked, this, &QXNameSettingViewController::add);
 
     m_nameField = new QLineEdit(view());
     m_nameField->setFont(pixelFont(14));
-    m_nameField->setStyleSheet(QStringLiteral("QLineEdit { color: rgb(153,153,153); background: white; "
-                                              "border: 1px solid rgb(200,200,200); border-radius: 5px; padding: 0 22px 0 6px; }"));
+    m_nameField->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: white; "
+                                              "border: 1px solid %2; border-radius: 5px; padding: 0 22px 0 6px; }").arg(Palette::css(PaletteRole::SecondaryText), Palette::css(PaletteRole::Divider)));
     connect(m_nameField, &QLineEdit::textChanged, this, &QXNameSettingViewController::textDidChange);
 
     m_tipLabel = new QLabel(QStringLiteral("8"), view());
@@ -203,7 +204,7 @@ SettingPointNameCollectionViewCell::SettingPointNameCollectionViewCell(const QSt
     m_nameLb = new QLabel(contentView());
     m_nameLb->setAlignment(Qt::AlignCenter);
     m_nameLb->setFont(pixelFont(14));
-    m_nameLb->setStyleSheet(QStringLiteral("color: rgb(51,51,51); border: 1px solid rgb(54,166,108); border-radius: 15px;"));
+    m_nameLb->setStyleSheet(QStringLiteral("color: %1; border: 1px solid %2; border-radius: 15px;").arg(Palette::css(PaletteRole::Text), Palette::css(PaletteRole::Brand)));
 }
 
 void SettingPointNameCollectionViewCell::setName(const QString &name)

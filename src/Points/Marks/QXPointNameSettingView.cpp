@@ -1,11 +1,13 @@
 #include "Points/Marks/QXPointNameSettingView.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Points/PointsStyle.h"
 #include "Tools/File/ArchiverHelper.h"
 
-#include "Points/Marks/MarkScreenImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,7 +16,6 @@ namespace {
 
 constexpr int kChipHeight = 30;
 constexpr int kGap = 8;
-constexpr int kHeaderHeight = 44;
 
 QFont pixelFont(int size)
 {
@@ -29,7 +30,7 @@ QXPointNameSettingView::QXPointNameSettingView(QWidget *parent) : QWidget(parent
 {
     m_settingButton = new QPushButton(KRLocalizedString(QStringLiteral("设置")), this);
     m_settingButton->setFont(pixelFont(13));
-    m_settingButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); background: transparent; border: none; }"));
+    m_settingButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }").arg(Palette::css(PaletteRole::Brand)));
     connect(m_settingButton, &QPushButton::clicked, this, [this] {
         if (onSetting)
             onSetting();
@@ -52,10 +53,10 @@ void QXPointNameSettingView::setNames(const QStringList &names)
         auto *button = new QPushButton(name, this);
         button->setFont(pixelFont(14));
         button->setStyleSheet(m_style == 1
-                                  ? QStringLiteral("QPushButton { color: white; background: rgba(255,255,255,40); "
-                                                   "border: 1px solid rgba(255,255,255,160); border-radius: 15px; padding: 0 12px; }")
-                                  : QStringLiteral("QPushButton { color: rgb(51,51,51); background: white; "
-                                                   "border: 1px solid rgb(54,166,108); border-radius: 15px; padding: 0 12px; }"));
+                                  ? QStringLiteral("QPushButton { color: white; background: %1; "
+                                                   "border: 1px solid %2; border-radius: 15px; padding: 0 12px; }").arg(Palette::css(PaletteRole::FrostFill), Palette::css(PaletteRole::FrostBorder))
+                                  : QStringLiteral("QPushButton { color: %1; background: white; "
+                                                   "border: 1px solid %2; border-radius: 15px; padding: 0 12px; }").arg(Palette::css(PaletteRole::Text), Palette::css(PaletteRole::Brand)));
         connect(button, &QPushButton::clicked, this, [this, name] {
             if (onSelectName)
                 onSelectName(name);
@@ -76,7 +77,7 @@ void QXPointNameSettingView::setStyle(int style)
         m_headerLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
         m_headerLabel->show();
         m_settingButton->setText(QString());
-        m_settingButton->setIcon(QIcon(QPixmap::fromImage(MarkScreenImages::imageNamed(QStringLiteral("icon_setting_white")))));
+        m_settingButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Settings, 28, PaletteRole::OnBrand))));
     }
     setNames(m_names);
 }
@@ -92,10 +93,10 @@ int QXPointNameSettingView::layoutChips(int width, bool place) const
     if (m_style == 1) {
         // The header row holds the title and the settings button; the chips wrap below it.
         if (place) {
-            m_headerLabel->setGeometry(10, 0, width - 64, kHeaderHeight);
-            m_settingButton->setGeometry(width - 44, 0, 44, kHeaderHeight);
+            m_headerLabel->setGeometry(10, 0, width - 64, PointsStyle::kRowHeight);
+            m_settingButton->setGeometry(width - 44, 0, 44, PointsStyle::kRowHeight);
         }
-        int x = 10, y = kHeaderHeight;
+        int x = 10, y = PointsStyle::kRowHeight;
         for (QPushButton *button : m_buttons) {
             const int w = int(std::ceil(TextSizing::widthWithFont(button->text(), font))) + 26;
             if (x > 10 && x + w > width - 10) {

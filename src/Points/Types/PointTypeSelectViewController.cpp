@@ -5,7 +5,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Types/TypeModelsManager.h"
 
 #include <QLabel>
@@ -73,9 +73,8 @@ platform::TableViewCell *PointTypeSelectViewController::cellForRowAtIndexPath(pl
     if (!cell)
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, kCellId);
     const Item &item = m_items.at(indexPath.row);
-    // The type pictures are drawn large; the row shows them at 36 points.
-    cell->imageView()->setImage(
-        PointScreenImages::imageNamed(item.imageName).scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // The row's image view sizes by pixels: one pixel a point shows the type at 36 points.
+    cell->imageView()->setImage(Icons::imageForName(item.imageName, 36, 1.0));
     cell->textLabel()->setText(item.title);
     cell->setAccessoryType(quint64(indexPath.row) == m_currentSelectedIndex ? platform::TableViewCell::AccessoryType::Checkmark
                                                                            : platform::TableViewCell::AccessoryType::None);

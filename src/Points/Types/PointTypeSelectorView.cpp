@@ -1,7 +1,8 @@
 #include "Points/Types/PointTypeSelectorView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
-#include "Points/Common/PointScreenImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Points/Model/InterestPointData.h"
 
 #include <QEvent>
@@ -21,7 +22,7 @@ PointTypeSelectorView::PointTypeSelectorView(const QRect &frame, QWidget *parent
     setGeometry(frame);
     m_backgroundView = new QWidget(this);
     m_backgroundView->setAttribute(Qt::WA_StyledBackground);
-    m_backgroundView->setStyleSheet(QStringLiteral("background: rgba(0,0,0,90);"));
+    m_backgroundView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::ShadeLight)));
     m_backgroundView->installEventFilter(this);
     m_pointTypeView = new QWidget(this);
     m_pointTypeView->setAttribute(Qt::WA_StyledBackground);
@@ -35,13 +36,13 @@ PointTypeSelectorView::PointTypeSelectorView(const QRect &frame, QWidget *parent
         button->setProperty("tag", tag);
         button->setFlat(true);
         button->setCheckable(true);
-        button->setIcon(QIcon(QPixmap::fromImage(PointScreenImages::imageNamed(
-            tag == kAllTypes ? QStringLiteral("poi_all") : QStringLiteral("interestPoint-%1").arg(tag)))));
+        button->setIcon(QIcon(QPixmap::fromImage(tag == kAllTypes ? Icons::image(IconId::PointAll, 36)
+                                : Icons::imageForName(QStringLiteral("interestPoint-%1").arg(tag), 36))));
         button->setIconSize(QSize(28, 28));
         button->setText(tag == kAllTypes ? KRLocalizedString(QStringLiteral("全部")) : InterestPointData::nameOfPointType(tag).value_or(QString()));
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: rgb(80,80,80); font-size: 12px; }"
-                                             "QPushButton:checked { color: rgb(54,166,108); background: rgb(232,246,238);"
-                                             " border-radius: 4px; }"));
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 12px; }"
+                                             "QPushButton:checked { color: %2; background: %3;"
+                                             " border-radius: 4px; }").arg(Palette::css(PaletteRole::TextMid), Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::BrandWash)));
         connect(button, &QPushButton::clicked, this, [this, button] { typeButtonPressed(button); });
         m_typeButtons.append(button);
     }

@@ -3,6 +3,7 @@
 #include "Base/Helpers/Helper.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Screens/KorvaViewController.h"
+#include "Controls/Style/Palette.h"
 #include "Navigation/Geocoding/BatchAddressParseHelper.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -10,7 +11,7 @@
 #include "Sport/Screens/QXSportMonthCell.h"
 #include "Sport/Screens/QXSportTableCell.h"
 #include "Sport/Screens/SportRecordOpener.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QLabel>
@@ -34,7 +35,7 @@ void QXSportHistoryTable::loadTableView()
     m_tableView = new platform::TableView(platform::TableView::Style::Plain, this);
     m_tableView->setGeometry(rect());
     m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(QColor(239, 239, 244));
+    m_tableView->setBackgroundColor(Palette::color(PaletteRole::Background));
     m_tableView->registerClass(QXSportTableCell::kSportTableCell, [] { return new QXSportTableCell(QXSportTableCell::kSportTableCell); });
     m_tableView->registerClass(QXSportTableCell::kSimulateTableCell, [] { return new QXSportTableCell(QXSportTableCell::kSimulateTableCell); });
     m_tableView->registerClass(QXSportMonthCell::kReuseIdentifier, [] { return new QXSportMonthCell; });
@@ -45,7 +46,7 @@ void QXSportHistoryTable::loadTableView()
     m_emptyView = new QWidget(this);
     m_emptyView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_emptyImage = new platform::ImageView(m_emptyView);
-    m_emptyImage->setImage(SportImages::imageNamed(QStringLiteral("sad")));
+    m_emptyImage->setImage(Icons::image(IconId::Sad, 48, PaletteRole::Separator, 1));
     m_emptyLabel = new QLabel(KRLocalizedString(QStringLiteral("暂无数据")), m_emptyView);
     m_emptyLabel->setFont(TextSizing::systemFontOfSize(15));
     m_emptyLabel->setAlignment(Qt::AlignCenter);

@@ -6,6 +6,7 @@
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/LoginManager.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Device/DeviceModel.h"
@@ -21,7 +22,7 @@
 #include "Sport/Screens/QXSportHistoryTable.h"
 #include "Sport/Screens/QXSportHistoryYearView.h"
 #include "Sport/Screens/SportTrendViewController.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Sport/AutoBackupHelper.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -60,18 +61,18 @@ void QXSportHistoryViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
     view()->setAttribute(Qt::WA_NoSystemBackground, false);
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     m_year = DateUtility::year(platform::Clock::now());
 
     QPointer<QXSportHistoryViewController> self(this);
-    m_syncItem = new platform::BarButtonItem(SportImages::imageNamed(QStringLiteral("sport_synic_hot")),
+    m_syncItem = new platform::BarButtonItem(Icons::image(IconId::Sync, 48, PaletteRole::OnBrand, 1),
                                              platform::BarButtonItem::Style::Plain,
                                              [self](platform::BarButtonItem *) {
                                                  if (self)
                                                      self->synicSportRecord();
                                              },
                                              this);
-    auto *trend = new platform::BarButtonItem(SportImages::imageNamed(QStringLiteral("icon_sport_trend")),
+    auto *trend = new platform::BarButtonItem(Icons::image(IconId::Trend, 48, PaletteRole::OnBrand, 1),
                                               platform::BarButtonItem::Style::Plain,
                                               [self](platform::BarButtonItem *) {
                                                   if (self)

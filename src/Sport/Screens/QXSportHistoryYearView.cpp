@@ -1,7 +1,8 @@
 #include "Sport/Screens/QXSportHistoryYearView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -9,11 +10,11 @@
 
 namespace {
 
-QPushButton *arrowButton(QWidget *parent, const QString &image)
+QPushButton *arrowButton(QWidget *parent, IconId image)
 {
     auto *button = new QPushButton(parent);
     button->setFlat(true);
-    button->setIcon(QPixmap::fromImage(SportImages::imageNamed(image)));
+    button->setIcon(QPixmap::fromImage(Icons::image(image, 48, PaletteRole::OnBrand, 1)));
     button->setIconSize({16, 16});
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     return button;
@@ -23,9 +24,9 @@ QPushButton *arrowButton(QWidget *parent, const QString &image)
 
 QXSportHistoryYearView::QXSportHistoryYearView(QWidget *parent) : QWidget(parent)
 {
-    platform::setBackgroundColor(this, QColor(175, 218, 196));
-    m_leftButton = arrowButton(this, QStringLiteral("arrow_left_min"));
-    m_rightButton = arrowButton(this, QStringLiteral("arrow_right_min"));
+    platform::setBackgroundColor(this, Palette::color(PaletteRole::BrandMist));
+    m_leftButton = arrowButton(this, IconId::Back);
+    m_rightButton = arrowButton(this, IconId::Forward);
     connect(m_leftButton, &QPushButton::clicked, this, [this] {
         if (LeftButtonDidPressed)
             LeftButtonDidPressed(m_leftButton);

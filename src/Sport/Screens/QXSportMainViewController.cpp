@@ -5,6 +5,7 @@
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Location/KRLocationService.h"
 #include "Navigation/Geocoding/BatchAddressParseHelper.h"
 #include "Platform/Device/DeviceModel.h"
@@ -30,7 +31,7 @@
 #include "Sport/Views/QXSportButton.h"
 #include "Sport/Views/QXSportTableHeaderView.h"
 #include "Sport/Views/SelectSportTypeViewController.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Sport/AutoBackupHelper.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -52,10 +53,10 @@ public:
     {
         setObjectName(QStringLiteral("targetTipView"));
         m_background = new QWidget(this);
-        platform::setBackgroundColor(m_background, QColor(0, 0, 0, 204));
+        platform::setBackgroundColor(m_background, Palette::color(PaletteRole::DimmingStrong));
         m_arrow = new platform::ImageView(this);
         m_arrow->setContentMode(platform::ImageView::ContentMode::Center);
-        m_arrow->setImage(SportImages::imageNamed(QStringLiteral("icon-Arrow"), QStringLiteral("›")));
+        m_arrow->setImage(Icons::image(IconId::Forward, 24, PaletteRole::OnBrand, 1));
         m_label = new QLabel(title, this);
         m_label->setFont(TextSizing::systemFontOfSize(12));
         QPalette palette = m_label->palette();
@@ -234,16 +235,16 @@ void QXSportMainViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
     setTitle(KRLocalizedString(QStringLiteral("运动计步")));
-    platform::setBackgroundColor(view(), QColor(250, 250, 250));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::PageLight));
     QPointer<QXSportMainViewController> self(this);
-    auto *input = new platform::BarButtonItem(SportImages::imageNamed(QStringLiteral("icon_input_sportData")),
+    auto *input = new platform::BarButtonItem(Icons::image(IconId::Add, 48, PaletteRole::OnBrand, 1),
                                               platform::BarButtonItem::Style::Plain,
                                               [self](platform::BarButtonItem *) {
                                                   if (self)
                                                       self->showInputSportDataViewController();
                                               },
                                               this);
-    auto *trend = new platform::BarButtonItem(SportImages::imageNamed(QStringLiteral("icon_sport_trend")),
+    auto *trend = new platform::BarButtonItem(Icons::image(IconId::Trend, 48, PaletteRole::OnBrand, 1),
                                               platform::BarButtonItem::Style::Plain,
                                               [self](platform::BarButtonItem *) {
                                                   if (self)
@@ -259,12 +260,12 @@ void QXSportMainViewController::viewDidLoad()
     m_segmentControl = new platform::SegmentedControl(
         {KRLocalizedString(QStringLiteral("日")), KRLocalizedString(QStringLiteral("周")), KRLocalizedString(QStringLiteral("月"))}, view());
     m_segmentControl->setSelectedSegmentIndex(segmentOfUnit(m_timeUnit));
-    m_segmentControl->setTintColor(QColor(54, 166, 108));
+    m_segmentControl->setTintColor(Palette::color(PaletteRole::Brand));
     connect(m_segmentControl, &platform::SegmentedControl::valueChanged, this, &QXSportMainViewController::timeSegmentValueChanged);
 
     m_tableView = new platform::TableView(platform::TableView::Style::Plain, view());
     m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(QColor(250, 250, 250));
+    m_tableView->setBackgroundColor(Palette::color(PaletteRole::PageLight));
     m_tableView->registerClass(QXSportTableCell::kSportTableCell, [] { return new QXSportTableCell(QXSportTableCell::kSportTableCell); });
     m_tableView->registerClass(QXSportTableCell::kSimulateTableCell, [] { return new QXSportTableCell(QXSportTableCell::kSimulateTableCell); });
     m_tableView->registerClass(QStringLiteral("cell"), [] { return new platform::TableViewCell(platform::TableViewCell::Style::Default, QStringLiteral("cell")); });
@@ -358,7 +359,7 @@ platform::TableViewCell *QXSportMainViewController::cellForRowAtIndexPath(platfo
         cell->textLabel()->setText(KRLocalizedString(QStringLiteral("没有进行过运动哦!")));
         cell->textLabel()->setAlignment(Qt::AlignCenter);
         QPalette p = cell->textLabel()->palette();
-        p.setColor(QPalette::WindowText, QColor(152, 152, 152));
+        p.setColor(QPalette::WindowText, Palette::color(PaletteRole::SecondaryText));
         cell->textLabel()->setPalette(p);
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
         return cell;

@@ -2,6 +2,7 @@
 
 #include "Base/Helpers/TextFormat.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Sport/Screens/SportFigures.h"
@@ -22,13 +23,13 @@ QXSportMonthCell::QXSportMonthCell(QWidget *parent)
         (*l)->setAlignment(Qt::AlignCenter);
     }
     setSelectionStyle(SelectionStyle::None);
-    setBackgroundColor(QColor(245, 245, 245));
+    setBackgroundColor(Palette::color(PaletteRole::FillTabBar));
 }
 
 void QXSportMonthCell::setSelected(bool selected, bool animated)
 {
     platform::TableViewCell::setSelected(selected, animated);
-    setBackgroundColor(selected ? QColor(200, 200, 200) : QColor(245, 245, 245));
+    setBackgroundColor(selected ? Palette::color(PaletteRole::Divider) : Palette::color(PaletteRole::FillTabBar));
 }
 
 void QXSportMonthCell::setContent(const QVariantMap &content)

@@ -2,12 +2,14 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Sport/SportAccount.h"
 #include "Sport/SportHelper.h"
 #include "Sport/Screens/SportFigures.h"
-#include "Sport/Views/SportImages.h"
+#include "Sport/SportStyle.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QLabel>
@@ -32,17 +34,17 @@ QXSportTableCell::QXSportTableCell(const QString &reuseIdentifier, QWidget *pare
 {
     QWidget *content = contentView();
     m_typeIcon = new platform::ImageView(content);
-    m_dateLabel = label(content, 15, QColor(60, 60, 60));
-    m_timeLabel = label(content, 12, QColor(152, 152, 152));
-    m_totalMileLabel = label(content, 20, QColor(54, 166, 108));
-    m_mileUnit = label(content, 11, QColor(152, 152, 152));
+    m_dateLabel = label(content, SportStyle::kTextFontSize, Palette::color(PaletteRole::TextDark));
+    m_timeLabel = label(content, SportStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
+    m_totalMileLabel = label(content, 20, Palette::color(PaletteRole::Brand));
+    m_mileUnit = label(content, 11, Palette::color(PaletteRole::SecondaryText));
     m_mileUnit->setText(KRLocalizedString(QStringLiteral("公里")));
     m_timeIcon = new platform::ImageView(content);
-    m_totalTimeLabel = label(content, 13, QColor(100, 100, 100));
-    m_totalCaloryLabel = label(content, 13, QColor(100, 100, 100), Qt::AlignRight | Qt::AlignVCenter);
+    m_totalTimeLabel = label(content, SportStyle::kDetailFontSize, Palette::color(PaletteRole::TextTotals));
+    m_totalCaloryLabel = label(content, SportStyle::kDetailFontSize, Palette::color(PaletteRole::TextTotals), Qt::AlignRight | Qt::AlignVCenter);
     m_positionImage = new platform::ImageView(content);
-    m_positionImage->setImage(SportImages::imageNamed(QStringLiteral("sport_location_point")));
-    m_positionLabel = label(content, 12, QColor(152, 152, 152));
+    m_positionImage->setImage(Icons::image(IconId::SportLocation, 48, PaletteRole::SecondaryText, 1));
+    m_positionLabel = label(content, SportStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
     setBackgroundColor(Qt::white);
 }
 
@@ -80,10 +82,10 @@ void QXSportTableCell::refreshSubViewBySportInfo(const KorvaTrackInfoPtr &record
     m_totalMileLabel->setText(SportFigures::kilometreFigure(record->totalMileage()));
     if (walk) {
         m_totalTimeLabel->setText(SportFigures::stepFigure(record->stepCount()));
-        m_timeIcon->setImage(SportImages::imageNamed(QStringLiteral("icon_total_step")));
+        m_timeIcon->setImage(Icons::image(IconId::Steps, 48, PaletteRole::Brand, 1));
     } else {
         m_totalTimeLabel->setText(SportFigures::timeStringFormTimestamp(record->totalTime() - record->pausedTime()));
-        m_timeIcon->setImage(SportImages::imageNamed(QStringLiteral("icon_total_time")));
+        m_timeIcon->setImage(Icons::image(IconId::Time, 48, PaletteRole::Brand, 1));
     }
     QString calories = SportFigures::calorieFigure(record->caloriesExhausted());
     if (reuseIdentifier() == kSportTableCell)
@@ -91,8 +93,7 @@ void QXSportTableCell::refreshSubViewBySportInfo(const KorvaTrackInfoPtr &record
     m_totalCaloryLabel->setText(calories);
     m_positionLabel->setText(SportFigures::positionText(*record));
     const auto entry = SportHelper::getIconImageTitleWith(record->sportType());
-    m_typeIcon->setImage(SportImages::imageNamed(entry ? entry->value(QStringLiteral("image")).toString() : QString(),
-                                                 entry ? entry->value(QStringLiteral("title")).toString() : QString()));
+    m_typeIcon->setImage(entry ? Icons::imageForName(entry->value(QStringLiteral("image")).toString(), 100, 1) : QImage());
     const bool hidePlaces = walk || record->isSimulationData();
     m_positionLabel->setHidden(hidePlaces);
     m_positionImage->setHidden(hidePlaces);

@@ -6,6 +6,7 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Localization.h"
@@ -18,7 +19,7 @@
 #include "Sport/SportRecordDeleter.h"
 #include "Sport/Screens/SportFigures.h"
 #include "Sport/Screens/SportRichText.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QDir>
 #include <QLabel>
@@ -30,8 +31,8 @@
 
 namespace {
 
-const QColor kGold(167, 157, 109);
-const QColor kLightGold(214, 205, 102);
+const QColor kGold = Palette::color(PaletteRole::SportGold);
+const QColor kLightGold = Palette::color(PaletteRole::SportGoldLight);
 
 QLabel *cardLabel(QWidget *parent, double size, const QColor &colour, bool bold = false)
 {
@@ -51,7 +52,8 @@ QPushButton *flatButton(QWidget *parent, const QString &image)
     auto *b = new QPushButton(parent);
     b->setFlat(true);
     b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    const QImage icon = SportImages::imageNamed(image);
+    // The bar's buttons are white on the bar.
+    const QImage icon = image.isEmpty() ? QImage() : Icons::imageForName(image, 22, Palette::color(PaletteRole::OnBrand));
     if (!icon.isNull()) {
         b->setIcon(QPixmap::fromImage(icon));
         b->setIconSize({22, 22});
@@ -72,15 +74,15 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient ground(0, 0, 0, height());
-        ground.setColorAt(0, QColor(40, 110, 80));
-        ground.setColorAt(1, QColor(20, 60, 45));
+        ground.setColorAt(0, Palette::color(PaletteRole::SportGroundTop));
+        ground.setColorAt(1, Palette::color(PaletteRole::SportGroundBottom));
         p.fillRect(rect(), ground);
         if (card) {
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(255, 252, 240));
+            p.setBrush(Palette::color(PaletteRole::Cream));
             p.drawRoundedRect(card->geometry(), 8, 8);
         }
-        p.setPen(QColor(255, 255, 255, 200));
+        p.setPen(Palette::color(PaletteRole::FrostStroke));
         QFont font = p.font();
         font.setPointSizeF(11);
         p.setFont(font);
@@ -239,7 +241,7 @@ void SimulateSportDetailViewController::reloadData()
         typeImage = entry->value(QStringLiteral("image")).toString();
     }
     m_typeButton->setText(typeTitle);
-    m_typeButton->setIcon(QPixmap::fromImage(SportImages::imageNamed(typeImage, typeTitle)));
+    m_typeButton->setIcon(QPixmap::fromImage(typeImage.isEmpty() ? QImage() : Icons::imageForName(typeImage, 36)));
     m_typeButton->setIconSize({36, 36});
     showTotalTime();
     m_calories->setText(formatText(QStringLiteral("%.1f"), {record.caloriesExhausted()}));

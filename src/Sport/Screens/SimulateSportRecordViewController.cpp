@@ -6,6 +6,7 @@
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Pickers/PickerView.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -36,7 +37,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setPen(QPen(QColor(200, 200, 200), 1));
+        p.setPen(QPen(Palette::color(PaletteRole::Divider), 1));
         for (QWidget *label : std::as_const(labels)) {
             const QRect g = label->geometry();
             p.drawLine(QPointF(g.left(), g.bottom() + 1), QPointF(g.right() + 6, g.bottom() + 1));
@@ -60,7 +61,7 @@ void SimulateSportRecordViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
     m_endDate = platform::Clock::now();
-    platform::setBackgroundColor(view(), QColor(237, 234, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::SportBackground));
     QPointer<SimulateSportRecordViewController> self(this);
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
         KRLocalizedString(QStringLiteral("finish")), platform::BarButtonItem::Style::Plain,

@@ -2,6 +2,7 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/TextFormat.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-const QColor kChartGreen(54, 166, 108);
-const QColor kTargetGreen(117, 179, 141);
+const QColor kChartGreen = Palette::color(PaletteRole::Brand);
+const QColor kTargetGreen = Palette::color(PaletteRole::BrandTarget);
 const char *const kMetricKeys[] = {"totalMileage", "caloriesExhausted", "stepCount"};
 constexpr double kTargetFactor[] = {1, 7, 30};
 

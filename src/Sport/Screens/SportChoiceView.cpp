@@ -4,11 +4,12 @@
 #include "Controls/Images/ImageCategory.h"
 #include "Controls/Menus/MenuButton.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Window.h"
 #include "Sport/SportHelper.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -40,7 +41,7 @@ QImage closeImage()
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(54, 166, 108), 4));
+    p.setPen(QPen(Palette::color(PaletteRole::Brand), 4));
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(4, 4, 52, 52));
     p.drawLine(QPointF(20, 20), QPointF(40, 40));
@@ -96,7 +97,7 @@ MenuButton *SportChoiceView::menuButtonAtIndex(int index)
     auto *button = new MenuButton(this);
     button->setObjectName(QString::number(kTagBase + index));
     const QString title = entry.value(QStringLiteral("title")).toString();
-    button->setImage(SportImages::imageNamed(entry.value(QStringLiteral("image")).toString(), title).scaled(100, 100), KRButton::Normal);
+    button->setImage(Icons::imageForName(entry.value(QStringLiteral("image")).toString(), 100, 1), KRButton::Normal);
     button->setTitle(title, KRButton::Normal);
     button->setTitleColor(Qt::darkGray, KRButton::Normal);
     button->setTitleFont(TextSizing::systemFontOfSize(14));
@@ -160,7 +161,7 @@ void SportChoiceView::showInView(QWidget *host, const QRectF &rect, ActionBlock 
     snapshot = ImageCategory::boxblurImageWithBlur(snapshot, 0.5);
     {
         QPainter p(&snapshot);
-        p.fillRect(snapshot.rect(), QColor(255, 255, 255, int(0.8 * 0.92 * 255)));
+        p.fillRect(snapshot.rect(), Palette::color(PaletteRole::FrostSnapshot));
     }
     m_backgroundView->setPixmap(QPixmap::fromImage(snapshot));
     m_backgroundView->setGeometry(rect.isNull() ? host->rect() : host->rect());

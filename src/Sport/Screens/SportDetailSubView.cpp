@@ -2,11 +2,12 @@
 
 #include "Base/Helpers/TextFormat.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Sport/SportHelper.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -45,7 +46,8 @@ SportDetailSubView::SportDetailSubView(const QRect &frame, QWidget *parent) : QW
     const int w = frame.width(), c = (w - 60) / 3;
     m_iconImgView = new platform::ImageView(this);
     m_iconImgView->setGeometry(30, 10, 30, 30);
-    m_iconImgView->setImage(SportImages::imageNamed(QStringLiteral("sport_style_walk_nor"), QStringLiteral("步")));
+    // White, as the figures beside it, on the dimmed map.
+    m_iconImgView->setImage(Icons::image(IconId::SportWalk, 100, PaletteRole::OnBrand, 1));
     m_typeLab = whiteLabel(this, QRect(65, 10, c - 35, 30));
     m_typeLab->setTextFormat(Qt::PlainText);
     m_typeLab->setText(KRLocalizedString(QStringLiteral("骑行")));
@@ -95,7 +97,9 @@ void SportDetailSubView::refreshDataWith(const KorvaTrackInfo &record)
 {
     if (const auto entry = SportHelper::getIconImageTitleWith(record.sportType())) {
         const QString title = entry->value(QStringLiteral("title")).toString();
-        m_iconImgView->setImage(SportImages::imageNamed(entry->value(QStringLiteral("image")).toString(), title));
+        bool known = false;
+        const IconId id = Icons::idForName(entry->value(QStringLiteral("image")).toString(), &known);
+        m_iconImgView->setImage(known ? Icons::image(id, 100, PaletteRole::OnBrand, 1) : QImage());
         m_typeLab->setText(title);
     }
     m_usedKcalLab->setText(valueWithUnit(formatText(QStringLiteral("%.0f"), {record.caloriesExhausted()}), QStringLiteral("kcal")));
@@ -115,7 +119,7 @@ void SportDetailSubView::refreshDataWith(const KorvaTrackInfo &record)
 void SportDetailSubView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, int(0.7 * 255)));
+    p.fillRect(rect(), Palette::color(PaletteRole::DimmingSport));
     p.setPen(QPen(Qt::white, 0.5));
     p.drawLine(QPointF(20, 50), QPointF(width() - 40, 50));
     // The disclosure arrow.
@@ -129,14 +133,13 @@ SportTypeView::SportTypeView(const QRect &frame, const QString &listName, qint64
     : QWidget(parent), m_numOneLine(std::max<qint64>(1, numOneLine))
 {
     setGeometry(frame);
-    platform::setBackgroundColor(this, QColor(236, 236, 236));
+    platform::setBackgroundColor(this, Palette::color(PaletteRole::FillPanel));
     setStyleSheet(QStringLiteral("SportTypeView { border-radius: 3px; }"));
     m_resources = SportHelper::sportTypeList(listName);
     for (int i = 0; i < m_resources.size(); ++i) {
         const QVariantMap entry = m_resources.at(i).toMap();
         auto *item = new QPushButton(entry.value(QStringLiteral("title")).toString(), this);
-        const QString title = entry.value(QStringLiteral("title")).toString();
-        item->setIcon(QPixmap::fromImage(SportImages::imageNamed(entry.value(QStringLiteral("image")).toString(), title)));
+        item->setIcon(QPixmap::fromImage(Icons::imageForName(entry.value(QStringLiteral("image")).toString(), 36)));
         item->setIconSize({36, 36});
         item->setStyleSheet(QStringLiteral("QPushButton { background: white; border: none; }"));
         connect(item, &QPushButton::clicked, this, [this, i] {

@@ -7,6 +7,7 @@
 #include "Controls/Containers/SegmentedTabControl.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Map/ToolItems/FullScreenToggleItem.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -15,7 +16,7 @@
 #include "Sport/SportHelper.h"
 #include "Sport/SportRecordDeleter.h"
 #include "Sport/Screens/SportRecordDataDetailViewController.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Detail/TrackDetailSubInfoView.h"
 #include "Tracks/Export/TrackShareHelper.h"
@@ -64,7 +65,7 @@ void SportDetailViewController::viewDidLoad()
     // The sport figures: distance, moving time, average speed, calories, and steps or pace.
     subInfoView()->refreshTrackData(trackData() ? trackData()->trackInfo() : nullptr, false);
     auto *line = new QWidget(subView());
-    platform::setBackgroundColor(line, QColor(220, 220, 220));
+    platform::setBackgroundColor(line, Palette::color(PaletteRole::SeparatorLight));
     line->setObjectName(QStringLiteral("barSeparator"));
     m_bottomBar = makeDetailBar({barItem("分享", "new_track_share"), barItem("另存为轨迹", "new_track_saveAsTrack"),
                                  barItem("删除", "new_track_delete")},
@@ -135,8 +136,7 @@ void SportDetailViewController::refreshTypeView()
         return;
     const auto entry = SportHelper::getIconImageTitleWith(info->sportType());
     if (auto *icon = typeView()->findChild<platform::ImageView *>()) {
-        icon->setImage(SportImages::imageNamed(entry ? entry->value(QStringLiteral("image")).toString() : QString(),
-                                               entry ? entry->value(QStringLiteral("title")).toString() : QString()));
+        icon->setImage(entry ? Icons::imageForName(entry->value(QStringLiteral("image")).toString(), 100, 1) : QImage());
         icon->raise();
     }
     const QString text = QStringLiteral("   %1  ").arg(KorvaTrackInfo::nameOfSportType(info->sportType()));

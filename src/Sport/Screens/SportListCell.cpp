@@ -4,10 +4,11 @@
 #include "Base/Dates/StringTime.h"
 #include "Base/Helpers/TextFormat.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QPainter>
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-const QColor kCellTimeline(194, 225, 220);
+const QColor kCellTimeline = Palette::color(PaletteRole::BrandTimeline);
 
 QLabel *cellLabel(QWidget *parent, const QColor &colour)
 {
@@ -43,7 +44,7 @@ SportListCell::SportListCell(const QString &reuseIdentifier, bool isSimulateSpor
     m_summaryLabel->setGeometry(60, 25, W - 70, 50);
     m_locationIcon = new platform::ImageView(content);
     m_locationIcon->setGeometry(60, 77, 9, 15);
-    m_locationIcon->setImage(SportImages::imageNamed(QStringLiteral("sport_location_point")));
+    m_locationIcon->setImage(Icons::image(IconId::SportLocation, 48, PaletteRole::SecondaryText, 1));
     m_placeLabel = cellLabel(content, Qt::gray);
     m_placeLabel->setWordWrap(true);
     m_placeLabel->setGeometry(75, 65, W - 85, 40);
@@ -62,7 +63,7 @@ void SportListCell::refreshSportTypeWith(qint64 sportType)
     if (sportType < 0 || sportType >= qint64(std::size(icons)))
         return;
     m_iconName = QString::fromLatin1(icons[sportType]);
-    m_icon->setImage(SportImages::imageNamed(m_iconName, KorvaTrackInfo::nameOfSportType(sportType)));
+    m_icon->setImage(Icons::imageForName(m_iconName, 100, 1));
 }
 
 void SportListCell::refreshCellWith(const KorvaTrackInfoPtr &record, bool isSimulateSportData, int separatorStyle,

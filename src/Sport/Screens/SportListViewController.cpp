@@ -5,6 +5,7 @@
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
+#include "Controls/Style/Palette.h"
 #include "Navigation/Geocoding/BatchAddressParseHelper.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ImageView.h"
@@ -14,7 +15,7 @@
 #include "Sport/SportControlState.h"
 #include "Sport/SportHelper.h"
 #include "Sport/Screens/SportDetailViewController.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QPainter>
@@ -24,13 +25,13 @@ using platform::IndexPath;
 
 namespace {
 
-const QColor kLine(194, 225, 220);
+const QColor kLine = Palette::color(PaletteRole::BrandTimeline);
 
 QLabel *dateBadge(QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid rgb(225,224,230); border-radius: 3px; color: rgb(128,208,184); font-size: 17px; }"));
+    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 3px; color: %2; font-size: 17px; }").arg(Palette::css(PaletteRole::SportListLine), Palette::css(PaletteRole::SportListAccent)));
     return label;
 }
 
@@ -50,7 +51,7 @@ public:
         platform::setBackgroundColor(this, Qt::white);
         auto *icon = new platform::ImageView(this);
         icon->setGeometry(15, 30, 30, 30);
-        icon->setImage(SportImages::imageNamed(QStringLiteral("sport_title"), QStringLiteral("✓")));
+        icon->setImage(Icons::image(IconId::SportTitle, 100, PaletteRole::Brand, 1));
         dateLabel = dateBadge(this);
     }
     QLabel *dateLabel;
@@ -137,7 +138,7 @@ QWidget *SportListViewController::makeHeaderView()
     platform::setBackgroundColor(header, Qt::white);
     auto *icon = new platform::ImageView(header);
     icon->setGeometry(15, 30, 30, 30);
-    icon->setImage(SportImages::imageNamed(QStringLiteral("sport_title"), QStringLiteral("✓")));
+    icon->setImage(Icons::image(IconId::SportTitle, 100, PaletteRole::Brand, 1));
     m_headLab = dateBadge(header);
     refreshHeaderView();
     return header;

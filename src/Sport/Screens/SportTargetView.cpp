@@ -8,7 +8,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QIntValidator>
 #include <QLabel>
@@ -76,7 +76,7 @@ void SportTargetView::setColor(const QColor &color)
 void SportTargetView::setLogoName(const QString &name)
 {
     m_logoName = name;
-    m_logoView->setImage(SportImages::imageNamed(name, m_title));
+    m_logoView->setImage(Icons::imageForName(name, 90));
     layoutTargetSubviews();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Controls/Editors/CustomTextFieldView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -10,7 +11,7 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Sport/Screens/SportChartView.h"
 #include "Sport/Screens/SportTargetView.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QLineEdit>
 #include <QPixmap>
@@ -29,9 +30,9 @@ struct Level
 };
 
 const Level kLevels[] = {
-    {"sport_lover", "sport_lover", QColor(151, 212, 99), 300, 4, 7000},
-    {"sport_daren", "sport_daren", QColor(245, 212, 42), 400, 5, 11000},
-    {"sport_crazier", "sport_crazier_Man", QColor(248, 161, 40), 500, 6, 15000},
+    {"sport_lover", "sport_lover", Palette::color(PaletteRole::SportLover), 300, 4, 7000},
+    {"sport_daren", "sport_daren", Palette::color(PaletteRole::SportExpert), 400, 5, 11000},
+    {"sport_crazier", "sport_crazier_Man", Palette::color(PaletteRole::SportFanatic), 500, 6, 15000},
 };
 
 QString levelKey(const char *name, int level)
@@ -39,15 +40,11 @@ QString levelKey(const char *name, int level)
     return QStringLiteral("%1%2").arg(QLatin1String(name)).arg(level);
 }
 
-QPushButton *arrow(QWidget *parent, const QString &image, const QString &fallback)
+QPushButton *arrow(QWidget *parent, IconId image)
 {
     auto *b = new QPushButton(parent);
-    const QImage icon = SportImages::imageNamed(image);
-    if (icon.isNull())
-        b->setText(fallback);
-    else
-        b->setIcon(QPixmap::fromImage(icon));
-    b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; font-size: 24pt; color: #888; }"));
+    b->setIcon(QPixmap::fromImage(Icons::image(image, 48, PaletteRole::Brand, 1)));
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; font-size: 24pt; color: %1; }").arg(Palette::css(PaletteRole::TextHint)));
     return b;
 }
 
@@ -69,7 +66,7 @@ SportTargetView *SportTargetViewController::page(int level) const
 void SportTargetViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(240, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     m_scrollView = new platform::ScrollView(view());
     m_scrollView->setPagingEnabled(true);
     m_scrollView->setDelegate(this);
@@ -90,8 +87,8 @@ void SportTargetViewController::viewDidLoad()
         page->setYPos(30);
         m_pages[i] = page;
     }
-    m_leftButton = arrow(view(), QStringLiteral("classic_left"), QStringLiteral("‹"));
-    m_rightButton = arrow(view(), QStringLiteral("classic_right"), QStringLiteral("›"));
+    m_leftButton = arrow(view(), IconId::Back);
+    m_rightButton = arrow(view(), IconId::Forward);
     connect(m_leftButton, &QPushButton::clicked, this, &SportTargetViewController::leftButtonClick);
     connect(m_rightButton, &QPushButton::clicked, this, &SportTargetViewController::rightButtonClick);
     QPointer<SportTargetViewController> self(this);

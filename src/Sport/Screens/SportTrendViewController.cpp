@@ -4,6 +4,7 @@
 #include "Base/Helpers/Helper.h"
 #include "Base/Helpers/TextFormat.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -16,7 +17,7 @@
 #include "Sport/QXStepDataManager.h"
 #include "Sport/SportHelper.h"
 #include "Sport/Screens/SportTrendViews.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Sport/AutoBackupHelper.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -27,7 +28,7 @@
 
 namespace {
 
-const QColor kChartGreen(54, 166, 108);
+const QColor kChartGreen = Palette::color(PaletteRole::Brand);
 constexpr int kDragDownTag = 11111;
 
 // The date band: a green strip whose notch points at the centre bar.
@@ -79,7 +80,7 @@ void SportTrendViewController::viewDidLoad()
     if (!store || store->numberOfLocalSports() == 0) {
         platform::setBackgroundColor(view(), Qt::white);
         auto *image = new platform::ImageView(view());
-        image->setImage(SportImages::imageNamed(QStringLiteral("sport_trent_haveNoData")));
+        image->setImage(Icons::image(IconId::Sad, 120, PaletteRole::Separator, 1));
         image->setGeometry(W / 2 - 60, H / 2 - 60, 120, 120);
         auto *label = new QLabel(KRLocalizedString(QStringLiteral("还没有运动记录")), view());
         label->setAlignment(Qt::AlignCenter);

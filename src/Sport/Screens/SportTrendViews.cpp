@@ -4,6 +4,7 @@
 #include "Base/Dates/StringTime.h"
 #include "Base/Helpers/TextFormat.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -12,7 +13,7 @@
 #include "Sport/QXStepDataManager.h"
 #include "Sport/SportControlState.h"
 #include "Sport/Screens/SportRichText.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QLabel>
@@ -25,8 +26,8 @@
 
 namespace {
 
-const QColor kChartGreen(54, 166, 108);
-const QColor kValueGrey(100, 100, 100);
+const QColor kChartGreen = Palette::color(PaletteRole::Brand);
+const QColor kValueGrey = Palette::color(PaletteRole::TextTotals);
 constexpr double kSegRadius = 3;
 
 // The switch's rounded border and the lines between its buttons. It lies above the buttons,
@@ -66,7 +67,7 @@ SportTrendSubInfoView::SportTrendSubInfoView(const QRect &frame, QWidget *parent
     line.setPlainText(QStringLiteral("0"));
     const int valueLine = int(std::ceil(line.size().height()));
     const int w = frame.width(), h = frame.height();
-    const char *icons[] = {"sport_step_countItem", "sport_mileage_icon", "sport_kcal_icon", "sport_usedTime_icon"};
+    const IconId icons[] = {IconId::Steps, IconId::TipDistance, IconId::TipCalories, IconId::Time};
     const char *names[] = {"步数(步)", "里程（公里）", "热量（千卡）", "总耗时"};
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c) {
@@ -82,7 +83,7 @@ SportTrendSubInfoView::SportTrendSubInfoView(const QRect &frame, QWidget *parent
             m_values[index]->setTextFormat(Qt::RichText);
             auto *icon = new platform::ImageView(cell);
             icon->setGeometry(cw / 5 + 7 - 7, ch * 21 / 32 - 7, 15, 15);
-            icon->setImage(SportImages::imageNamed(QString::fromLatin1(icons[index])));
+            icon->setImage(Icons::image(icons[index], 15, PaletteRole::Brand));
             m_names[index] = new QLabel(KRLocalizedString(QString::fromUtf8(names[index])), cell);
             // Left-aligned: kept inside the cell, which would clip the rest anyway.
             const int nameLeft = cw / 5 + 20;
@@ -136,7 +137,7 @@ void SportTrendSubInfoView::refreshTrendSubInfoWithIndex(qint64 bar)
 void SportTrendSubInfoView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setPen(QPen(QColor(229, 230, 231), 0.5));
+    p.setPen(QPen(Palette::color(PaletteRole::SeparatorPale), 0.5));
     const double w = width(), h = height();
     p.drawLine(QPointF(8, h / 2), QPointF(w - 8, h / 2));
     p.drawLine(QPointF(8, h), QPointF(w - 8, h));

@@ -1,8 +1,9 @@
 #include "Sport/Views/DragDownView.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ImageView.h"
@@ -19,7 +20,7 @@ using platform::TableView;
 
 namespace {
 const QString kCellIdentifier = QStringLiteral("cell");
-const QColor kTitleColor(153, 153, 153);
+const QColor kTitleColor = Palette::color(PaletteRole::SecondaryText);
 } // namespace
 
 DragDownView::DragDownView(const QList<QVariantMap> &rows, QWidget *parent) : QWidget(parent), m_dataArr(rows)
@@ -101,7 +102,8 @@ platform::TableViewCell *DragDownView::cellForRowAtIndexPath(TableView *tableVie
     if (!cell)
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, kCellIdentifier);
     const QVariantMap row = m_dataArr.value(indexPath.row);
-    cell->imageView()->setImage(ControlImages::imageNamed(row.value(QStringLiteral("image")).toString()));
+    // The cell lays its picture out by pixels: one a point.
+    cell->imageView()->setImage(Icons::imageForName(row.value(QStringLiteral("image")).toString(), 24, 1));
     cell->textLabel()->setText(row.value(QStringLiteral("title")).toString());
     cell->textLabel()->setFont(TextSizing::systemFontOfSize(14));
     QPalette palette = cell->textLabel()->palette();

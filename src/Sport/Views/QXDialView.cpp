@@ -2,6 +2,7 @@
 
 #include "Base/Helpers/Helper.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/Palette.h"
 
 #include <QPainter>
 
@@ -9,7 +10,7 @@
 
 namespace {
 constexpr double kWholeNumbersBelow = 100000;
-const QColor kTextColor(54, 166, 108);
+const QColor kTextColor = Palette::color(PaletteRole::Brand);
 } // namespace
 
 QXDialView::QXDialView(QWidget *parent) : QWidget(parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
+
 #include <QColor>
 #include <QPointF>
 #include <QWidget>
@@ -9,9 +11,9 @@
 // The look of the tick dial.
 struct QXDialAppearenec
 {
-    QColor normalColor{209, 209, 209};
-    QColor hoverStartColor{113, 206, 74};
-    QColor hoverEndColor{244, 80, 49};
+    QColor normalColor = Palette::color(PaletteRole::DialTrack);
+    QColor hoverStartColor = Palette::color(PaletteRole::DialCool);
+    QColor hoverEndColor = Palette::color(PaletteRole::DialHot);
     double startRadian = M_PI / 6;
     double endRadian = 11 * M_PI / 6;
     double dialLength = 10; // points

@@ -1,6 +1,7 @@
 #include "Sport/Views/QXSportActivity.h"
 
 #include "Base/Dates/DateUtility.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/LoginManager.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Platform/Foundation/Localization.h"
@@ -18,8 +19,8 @@
 #include <cmath>
 
 namespace {
-const QColor kGreen(54, 166, 108);
-const QColor kPressedGreen(127, 183, 154); // the green halfway to light grey
+const QColor kGreen = Palette::color(PaletteRole::Brand);
+const QColor kPressedGreen = Palette::color(PaletteRole::BrandPressed); // the green halfway to light grey
 constexpr int kButtonBorder = 3;
 } // namespace
 
@@ -99,11 +100,11 @@ void QXSportActivity::setupSubViews()
     m_progressBar = new QXCircularProgressBar(this);
     m_progressBar->setProgressColor(kGreen);
     m_progressBar->setProgresslineWidth(3);
-    m_progressBar->setAnimateColor(QColor::fromRgbF(0.9f, 0.9f, 0.9f, 0.9f));
+    m_progressBar->setAnimateColor(Palette::color(PaletteRole::ProgressGlow));
     m_unitLabel = new QLabel(KRLocalizedString(QStringLiteral("步")), this);
     m_unitLabel->setAlignment(Qt::AlignCenter);
     m_unitLabel->setFont(TextSizing::systemFontOfSize(8));
-    m_unitLabel->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 128); background: transparent;"));
+    m_unitLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::FrostGlow)));
     m_unitLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     layoutSubViews();
 }
@@ -114,12 +115,13 @@ void QXSportActivity::layoutSubViews()
     const int side = std::max(0, h - 8);
     m_sportButton->setGeometry(4, 4, side, side);
     m_sportButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: %1; border-radius: %2px;"
-                                                " border: %4px solid rgba(0, 0, 0, 128); }"
+                                                " border: %4px solid %5; }"
                                                 "QPushButton:pressed { background-color: %3; }")
                                      .arg(kGreen.name())
                                      .arg(side / 2)
                                      .arg(kPressedGreen.name())
-                                     .arg(kButtonBorder));
+                                     .arg(kButtonBorder)
+                                     .arg(Palette::css(PaletteRole::Dimming)));
     fitTitle();
     m_progressBar->setGeometry(0, 0, h, h);
     const QPoint centre = m_sportButton->geometry().center();
@@ -148,6 +150,6 @@ void QXSportActivity::paintEvent(QPaintEvent *)
     tab.lineTo(r.right() + 1, r.bottom() + 1);
     tab.closeSubpath();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 128));
+    painter.setBrush(Palette::color(PaletteRole::Dimming));
     painter.drawPath(tab);
 }

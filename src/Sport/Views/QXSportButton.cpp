@@ -1,5 +1,7 @@
 #include "Sport/Views/QXSportButton.h"
 
+#include "Controls/Style/Palette.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -48,7 +50,7 @@ void QXSportButton::paintEvent(QPaintEvent *)
     painter.setBrush(m_mainColor.value_or(kDefaultMainColor));
     painter.drawEllipse(circle(R - b));
 
-    const QColor light(255, 255, 255, 153); // white at 0.6
+    const QColor light = Palette::color(PaletteRole::FrostMedium); // white at 0.6
     if (m_state == 0) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(light, 1.8 * b));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
+
 #include <QColor>
 #include <QPushButton>
 
@@ -11,7 +13,7 @@ class QXSportButton : public QPushButton
 {
     Q_OBJECT
 public:
-    static inline const QColor kDefaultMainColor{54, 166, 108};
+    static inline const QColor kDefaultMainColor = Palette::color(PaletteRole::Brand);
 
     explicit QXSportButton(QWidget *parent = nullptr);
 

@@ -5,13 +5,14 @@
 #include "Controls/Buttons/ButtonSubtitle.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Sport/SportControlState.h"
 #include "Sport/SportHelper.h"
 #include "Sport/Views/QXDialView.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -23,8 +24,8 @@
 
 namespace {
 
-const QColor kGreen(54, 166, 108);
-const QColor kGrey(152, 152, 152);
+const QColor kGreen = Palette::color(PaletteRole::Brand);
+const QColor kGrey = Palette::color(PaletteRole::SecondaryText);
 std::atomic<qint64> s_tapCounter{0};
 
 QFont helvetica(int size, bool bold = false)
@@ -86,7 +87,7 @@ void QXSportTableHeaderCell::resetTapCounter() { s_tapCounter = 0; }
 
 void QXSportTableHeaderCell::setupSubViews()
 {
-    m_dateLabel = centredLabel(this, helvetica(12, true), QColor(170, 170, 170));
+    m_dateLabel = centredLabel(this, helvetica(12, true), Palette::color(PaletteRole::TertiaryText));
     for (int i = 0; i < 3; ++i) {
         auto *button = new KRButton(this);
         connect(button, &QAbstractButton::clicked, this, [this, button] { segmentButtonDidPressed(button); });
@@ -229,10 +230,9 @@ void QXSportTableHeaderCell::reloadTipsLabel()
     if (!text)
         return;
     // The kind's icon in the programme's green, as high as the text, before the comparison.
-    static const char *const kIcons[] = {"icon_tip_mile", "icon_tip_step", "icon_tip_calory"};
+    static const IconId kIcons[] = {IconId::TipDistance, IconId::TipSteps, IconId::TipCalories};
     const int side = std::max(1, m_tipsLabel->font().pixelSize());
-    QImage icon = SportImages::imageNamed(QString::fromLatin1(kIcons[analysisType]))
-                      .scaled(side * 2, side * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage icon = Icons::image(kIcons[analysisType], side, PaletteRole::Brand);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

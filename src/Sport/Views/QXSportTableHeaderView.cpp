@@ -6,6 +6,7 @@
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Overlays/GuideMainView.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -19,7 +20,8 @@
 #include "Sport/Views/QXCircularProgressBar.h"
 #include "Sport/Views/QXSportButton.h"
 #include "Sport/Views/QXSportTableHeaderCell.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Sport/Views/SportDrawings.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -30,7 +32,7 @@
 
 namespace {
 
-const QColor kGreen(54, 166, 108);
+const QColor kGreen = Palette::color(PaletteRole::Brand);
 const QString kSteps = QStringLiteral("stepCount");
 const QString kMileage = QStringLiteral("totalMileage");
 const QString kCalories = QStringLiteral("caloriesExhausted");
@@ -89,18 +91,18 @@ void QXSportTableHeaderView::loadSubViews()
     m_contentView->setBounces(false);
     m_contentView->setShowsVerticalScrollIndicator(false);
     m_contentView->setDelegate(this);
-    auto arrow = [this](const char *image, std::function<void()> QXSportTableHeaderView::*callback) {
+    auto arrow = [this](IconId image, std::function<void()> QXSportTableHeaderView::*callback) {
         auto *button = new KRButton(this);
-        button->setImage(SportImages::imageNamed(QString::fromLatin1(image)), KRButton::Normal);
+        button->setImage(Icons::image(image, 24, PaletteRole::Brand), KRButton::Normal);
         connect(button, &QAbstractButton::clicked, this, [this, callback] {
             if (this->*callback)
                 (this->*callback)();
         });
         return button;
     };
-    m_todayButton = arrow("icon_arrow_today", &QXSportTableHeaderView::TodayButtonDidPressed);
-    m_preButton = arrow("icon_arrow_left", &QXSportTableHeaderView::PreButtonDidPressed);
-    m_nextButton = arrow("icon_arrow_right", &QXSportTableHeaderView::NextButtonDidPressed);
+    m_todayButton = arrow(IconId::ToNewest, &QXSportTableHeaderView::TodayButtonDidPressed);
+    m_preButton = arrow(IconId::Back, &QXSportTableHeaderView::PreButtonDidPressed);
+    m_nextButton = arrow(IconId::Forward, &QXSportTableHeaderView::NextButtonDidPressed);
     m_startButton = new QXSportButton(this);
     m_startButton->setMainColor(kGreen);
     connect(m_startButton, &QAbstractButton::clicked, this, [this] {
@@ -320,7 +322,8 @@ void QXSportTableHeaderView::showGuideView()
     const QRect r(m_startButton->mapTo(space, QPoint(0, 0)), m_startButton->size());
     auto *hint = new platform::ImageView;
     hint->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
-    hint->setImage(SportImages::imageNamed(QStringLiteral("icon_help_showsportdata")));
+    SportDrawings::ensureRegistered();
+    hint->setImage(Icons::image(IconId::SportCoachMark, 132, PaletteRole::OnBrand, 1));
     const QRect hintFrame(r.x() + 5, r.y() + 20, r.width(), r.height());
     guide->addShowView(hint, hintFrame);
     auto *label = new QLabel(KRLocalizedString(QStringLiteral("点击查看运动数据")));

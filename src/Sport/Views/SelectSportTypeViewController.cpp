@@ -1,12 +1,13 @@
 #include "Sport/Views/SelectSportTypeViewController.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Sport/SportHelper.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QLabel>
 
@@ -39,7 +40,7 @@ void SelectSportTypeViewController::viewDidLoad()
     layout.minimumInteritemSpacing = 1;
     m_sportTypesView = new platform::CollectionView(layout, view());
     m_sportTypesView->setGeometry(view()->rect());
-    platform::setBackgroundColor(m_sportTypesView, QColor(237, 234, 244));
+    platform::setBackgroundColor(m_sportTypesView, Palette::color(PaletteRole::SportBackground));
     m_sportTypesView->setAlwaysBounceVertical(true);
     m_sportTypesView->registerClass(SelectSportTypeViewCell::kReuseIdentifier, [] { return new SelectSportTypeViewCell; });
     m_sportTypesView->setDataSource(this);
@@ -78,8 +79,7 @@ platform::CollectionViewCell *SelectSportTypeViewController::cellForItemAtIndexP
     auto *cell = static_cast<SelectSportTypeViewCell *>(
         collectionView->dequeueReusableCellWithReuseIdentifier(SelectSportTypeViewCell::kReuseIdentifier, indexPath));
     const QVariantMap entry = m_cellDataArr.value(indexPath.row).toMap();
-    cell->imgView()->setImage(SportImages::imageNamed(entry.value(QStringLiteral("image")).toString(),
-                                                      entry.value(QStringLiteral("title")).toString()));
+    cell->imgView()->setImage(Icons::imageForName(entry.value(QStringLiteral("image")).toString(), 100, 1));
     cell->typeLab()->setText(entry.value(QStringLiteral("title")).toString());
     return cell;
 }

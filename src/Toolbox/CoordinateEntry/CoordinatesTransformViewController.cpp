@@ -2,6 +2,7 @@
 
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -27,12 +28,12 @@ namespace {
 using platform::keytext::text;
 
 const QString kFieldStyle = QStringLiteral(
-    "QLineEdit { border: 1px solid rgb(210,210,210); border-radius: 4px; padding: 0 6px; background: white;"
-    " color: rgb(51,51,51); font-size: 15px; }"
-    "QLineEdit:focus { border-color: rgb(54,166,108); }");
+    "QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0 6px; background: white;"
+    " color: %2; font-size: 15px; }"
+    "QLineEdit:focus { border-color: %3; }").arg(Palette::css(PaletteRole::FillGrey), Palette::css(PaletteRole::Text), Palette::css(PaletteRole::Brand));
 const QString kDirectionStyle = QStringLiteral(
-    "QPushButton { border: 1px solid rgb(54,166,108); color: rgb(54,166,108); background: white; font-size: 13px; }"
-    "QPushButton:checked { background: rgb(54,166,108); color: white; }");
+    "QPushButton { border: 1px solid %1; color: %1; background: white; font-size: 13px; }"
+    "QPushButton:checked { background: %1; color: white; }").arg(Palette::css(PaletteRole::Brand));
 
 double fieldValue(const QLineEdit *field)
 {
@@ -180,7 +181,7 @@ void CoordinatesTransformViewController::buildAxis(QWidget *content, bool longit
 {
     const int base = longitude ? 10 : 20;
     auto *heading = new QLabel(longitude ? text("经度") : text("纬度"), content);
-    heading->setStyleSheet(QStringLiteral("color: rgb(51,51,51); font-size: 15px; font-weight: bold;"));
+    heading->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Palette::css(PaletteRole::Text)));
     heading->setGeometry(15, top, 120, 30);
     const int first = longitude ? EastTag : NorthTag;
     const QStringList names = longitude ? QStringList{text("东经"), text("西经")} : QStringList{text("北纬"), text("南纬")};
@@ -201,7 +202,7 @@ void CoordinatesTransformViewController::buildAxis(QWidget *content, bool longit
     };
     auto mark = [&](const QString &symbol, int x, int y) {
         auto *label = new QLabel(symbol, content);
-        label->setStyleSheet(QStringLiteral("color: rgb(102,102,102); font-size: 15px;"));
+        label->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Palette::css(PaletteRole::SecondaryTextDark)));
         label->setGeometry(x, y, 14, 30);
     };
     const int row1 = top + 36, row2 = top + 78, row3 = top + 120;

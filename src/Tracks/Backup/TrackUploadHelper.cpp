@@ -3,6 +3,7 @@
 #include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/LoginManager.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -11,6 +12,7 @@
 #include "Tracks/Backup/BackupLogging.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Backup/TrackBackupProgress.h"
+#include "Tracks/Backup/TrackBackupTask.h"
 #include "Tracks/Cloud/TrackAssistObject.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -89,7 +91,7 @@ void TrackUploadHelper::uploadAction()
     const InternetReachability reach;
     const auto status = reach.currentReachabilityStatus();
     if (status == InternetReachability::NotReachable) {
-        ViewProgress::showMessageWithStatus(messageView(), KRLocalizedString(QStringLiteral("请检查网络连接")), 3);
+        ViewProgress::showMessageWithStatus(messageView(), KRLocalizedString(QStringLiteral("请检查网络连接")), MessageStatus::Error);
         return;
     }
     if (m_trackData->placeMarks().isEmpty()) {
@@ -123,14 +125,27 @@ void TrackUploadHelper::uploadAction()
 
 void TrackUploadHelper::uploadTrackWithAttachment(bool attachment)
 {
-    ViewProgress::showMessage(messageView(), KRLocalizedString(QStringLiteral("开始备份")));
     const KorvaTrackInfoPtr info = m_trackData->trackInfo();
     info->setUploadattAchment(attachment);
     // Asked for by the user: a track kept on the device after a cloud deletion goes up again.
     TrackAssistObject::clearCloudDeletedMark(*info);
     const QString refused = TrackBackUpManager::sharedInstance().addTrackBackUpTaskForTrack(info);
-    if (!refused.isEmpty())
+    if (!refused.isEmpty()) {
+        // Nothing started: no "开始备份" for a backup that will not run.
         qCInfo(lcTrackBackup).noquote() << "backup not queued:" << refused;
+        return;
+    }
+    m_backupTask = TrackBackupTask::follow(info);
+    QPointer<TrackUploadHelper> self(this);
+    connect(m_backupTask.get(), &LongTask::stateChanged, this, [self](const TaskState &state) {
+        if (self && state.isFinished())
+            self->m_backupTask.reset();
+    });
+    // The backup goes on in the queue: the screen stays usable around the progress box.
+    if (QWidget *view = messageView()) {
+        if (TaskProgressView *progress = TaskProgressView::showInView(view, m_backupTask))
+            progress->setBlocksTouches(false);
+    }
 }
 
 void TrackUploadHelper::updateUploadStatus(qint8 status)
@@ -144,10 +159,12 @@ void TrackUploadHelper::updateUploadStatus(qint8 status)
     const KorvaTrackInfoPtr info = m_trackData ? m_trackData->trackInfo() : nullptr;
     if (status == TrackBackUpManager::kStateFailed) {
         TrackBackUpManager::saveTrack(info);
-        ViewProgress::showMessageWithStatus(messageView(), KRLocalizedString(QStringLiteral("云备份失败!")), 3);
+        // The progress view of a backup started here tells the failure itself.
+        if (!m_backupTask)
+            ViewProgress::showMessageWithStatus(messageView(), KRLocalizedString(QStringLiteral("云备份失败!")), MessageStatus::Error);
     } else if (status == TrackBackUpManager::kStateBackedUp) {
         TrackBackUpManager::saveTrack(info);
-        ViewProgress::showMessageWithStatus(messageView(), KRLocalizedString(QStringLiteral("云备份完毕!")), 1);
+        ViewProgress::showMessageWithStatus(messageView(), KRLocalizedString(QStringLiteral("云备份完毕!")), MessageStatus::Success);
         platform::NotificationCenter::defaultCenter().post(kUploadTrackSuccessNote);
     }
 }

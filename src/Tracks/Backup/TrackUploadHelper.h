@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Platform/UI/ViewController.h"
 #include "Tracks/Model/KorvaTrackData.h"
 
@@ -12,7 +13,8 @@ inline const QString kUploadTrackSuccessNote = QStringLiteral("uploadTrackSucces
 
 // Backs up the track a screen shows with one tap: checks the login, the ownership and the
 // network, asks whether to include the attachments when that costs mobile data, hands the
-// track to the backup queue and tells the user how it ended.
+// track to the backup queue, shows its progress (with a cancel) until it ends and tells the
+// user how it ended.
 class TrackUploadHelper : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,8 @@ public:
     void updateUploadStatus(qint8 status);
 
     KorvaTrackDataPtr trackData() const { return m_trackData; }
+    // The backup last started here, while it runs.
+    LongTaskPtr backupTask() const { return m_backupTask; }
 
 private:
     void addObserverToModel(const KorvaTrackInfoPtr &info);
@@ -39,4 +43,5 @@ private:
     std::function<void()> m_actionBlock;
     quint64 m_observer = 0;
     qint8 m_lastState = -1;
+    LongTaskPtr m_backupTask;
 };

@@ -5,6 +5,7 @@
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/KRError.h"
 #include "Core/Network/NSParameterHelper.h"
+#include "Core/Setting/ServiceConfiguration.h"
 #include "Core/Setting/WebServiceSettings.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -90,7 +91,18 @@ SearchAssistObject::~SearchAssistObject()
 
 QString SearchAssistObject::placeSearchAccessKey()
 {
-    return platform::UserDefaults::standardUserDefaults().stringForKey(kPlaceSearchAccessKeySetting);
+    QString key = platform::UserDefaults::standardUserDefaults().stringForKey(kPlaceSearchAccessKeySetting);
+    if (key.isEmpty())
+        key = ServiceConfiguration::value(QString::fromLatin1(WebServiceSettings::kPlaceSuggestionKeyName));
+    if (key.isEmpty())
+        ServiceConfiguration::reportMissingKey(QString::fromLatin1(WebServiceSettings::kPlaceSuggestionKeyName));
+    return key;
+}
+
+bool SearchAssistObject::hasPlaceSearchAccessKey()
+{
+    return !platform::UserDefaults::standardUserDefaults().stringForKey(kPlaceSearchAccessKeySetting).isEmpty()
+           || !ServiceConfiguration::value(QString::fromLatin1(WebServiceSettings::kPlaceSuggestionKeyName)).isEmpty();
 }
 
 void SearchAssistObject::setPlaceSearchAccessKey(const QString &key)

@@ -69,10 +69,13 @@ public:
     using AlbumCompletion = Completion<TrackAlbumDataPtr>;
     using PlaceCompletion = std::function<void(qint32 code, const QString &error, const std::optional<QList<PlaceInfo>> &)>;
 
-    // The place-search access key is a setting the configuration supplies (never built in);
-    // the service's address and the reverse geocoder's key are those of the web geocoder.
+    // The place-search access key is a setting the configuration supplies (never built in):
+    // the user default, else "placeSuggestion.key" of services.json; a missing one is logged
+    // once. The service's address and the reverse geocoder's key are those of the web geocoder.
     static inline const QString kPlaceSearchAccessKeySetting = QStringLiteral("kPlaceSearchAccessKeySetting");
     static QString placeSearchAccessKey();
+    // Whether a key is set, without logging its absence (for a screen to say so).
+    static bool hasPlaceSearchAccessKey();
     static void setPlaceSearchAccessKey(const QString &key);
 
     SearchAssistObject();

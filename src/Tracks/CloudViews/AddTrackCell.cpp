@@ -1,9 +1,10 @@
 #include "Tracks/CloudViews/AddTrackCell.h"
 
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QLabel>
 
@@ -18,14 +19,14 @@ AddTrackCell::AddTrackCell(const QString &reuseIdentifier, QWidget *parent)
     m_iconImgView = new KRImageView(content);
     m_iconImgView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
     m_iconImgView->setPlacehoderMode(platform::ImageView::ContentMode::ScaleAspectFit);
-    m_iconImgView->setStyleSheet(QStringLiteral("background: rgba(255,255,255,170);"));
+    m_iconImgView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FrostCaption)));
     m_trackIconImgView = new platform::ImageView(content);
-    m_trackIconImgView->setImage(TrackListImages::imageNamed(QStringLiteral("icon_trackImg.png")));
+    m_trackIconImgView->setImage(Icons::image(IconId::TrackSmall, 12));
     m_nameLab = new QLabel(content);
-    m_nameLab->setStyleSheet(QStringLiteral("color: rgb(54,166,108); font-size: 14px; background: transparent;"));
+    m_nameLab->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Palette::css(PaletteRole::Brand)));
     m_countLab = new QLabel(content);
     m_countLab->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_countLab->setStyleSheet(QStringLiteral("color: rgb(80,80,80); font-size: 12px; background: transparent;"));
+    m_countLab->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Palette::css(PaletteRole::TextMid)));
 }
 
 void AddTrackCell::setTrackAlbumData(const TrackAlbumDataPtr &album)

@@ -1,6 +1,7 @@
 #include "Tracks/CloudViews/AddTrackToAlbumView.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Network/KRError.h"
@@ -10,7 +11,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -18,7 +19,7 @@
 namespace {
 
 const QString kCellId = QStringLiteral("Cell");
-const QColor kGreen(54, 166, 108);
+const QColor kGreen = Palette::color(PaletteRole::Brand);
 
 using platform::keytext::text;
 
@@ -92,9 +93,9 @@ void AddTrackToAlbumView::stepContentView()
     m_contentView->setStyleSheet(QStringLiteral("background: transparent;"));
     m_createButton = new QPushButton(text("创建轨迹专辑"), m_contentView);
     m_createButton->setFlat(true);
-    m_createButton->setIcon(QIcon(QPixmap::fromImage(TrackListImages::imageNamed(QStringLiteral("addAlbum_btn_img.png")))));
-    m_createButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); font-size: 14px; text-align: left;"
-                                                 " border: none; background: transparent; }"));
+    m_createButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::AddCircle, 20))));
+    m_createButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; text-align: left;"
+                                                 " border: none; background: transparent; }").arg(Palette::css(PaletteRole::Brand)));
     m_createButton->setGeometry(5, 0, width, 40);
     QPointer<AddTrackToAlbumView> self(this);
     connect(m_createButton, &QPushButton::clicked, this, [self] {
@@ -102,7 +103,7 @@ void AddTrackToAlbumView::stepContentView()
             self->addNewAlbum();
     });
     auto *line = new QWidget(m_contentView);
-    line->setStyleSheet(QStringLiteral("background: rgb(220,220,220);"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::SeparatorLight)));
     line->setGeometry(2, 40, qMax(0, width - 4), 1);
     m_tableView = new platform::TableView(platform::TableView::Style::Plain, m_contentView);
     m_tableView->setBackgroundColor(Qt::transparent);

@@ -1,10 +1,11 @@
 #include "Tracks/CloudViews/AlbumCardCell.h"
 
-#include "Controls/Cells/CellImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
 #include "Platform/Foundation/Localization.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
@@ -24,6 +25,7 @@ QFont systemFont(int pixelSize)
 QLabel *makeLabel(QWidget *parent, int pixelSize, const QColor &color)
 {
     auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText); // album names and their makers' names are people's own text
     label->setFont(systemFont(pixelSize));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -52,8 +54,8 @@ QPushButton *makeAvatarButton(QWidget *parent)
     auto *button = new QPushButton(parent);
     button->setFlat(true);
     button->setIconSize(QSize(40, 40));
-    button->setStyleSheet(QStringLiteral("QPushButton { border-radius: 20px; border: 1px solid rgba(230,230,230,230);"
-                                         " background: transparent; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { border-radius: 20px; border: 1px solid %1;"
+                                         " background: transparent; }").arg(Palette::css(PaletteRole::FrostCard)));
     return button;
 }
 
@@ -62,7 +64,7 @@ QPushButton *makePraiseButton(QWidget *parent)
     auto *button = new QPushButton(parent);
     button->setFlat(true);
     button->setAttribute(Qt::WA_TransparentForMouseEvents);
-    button->setIcon(QIcon(QPixmap::fromImage(TrackListImages::imageNamed(QStringLiteral("icon-heart-normal")))));
+    button->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Heart, 16))));
     button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"));
     return button;
 }
@@ -82,9 +84,9 @@ QSize fittedButtonSize(const QPushButton *button, int maxWidth)
 void loadAvatar(QPushButton *button, qint64 fileId)
 {
     QPointer<QPushButton> target(button);
-    button->setIcon(QIcon(QPixmap::fromImage(CellImages::imageNamed(QStringLiteral("ic_default_avatar")))));
+    button->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::DefaultAvatar, 21))));
     ButtonRemoteImage::setImageWithFileId(
-        *button, fileId, CellImages::imageNamed(QStringLiteral("ic_default_avatar")), 21,
+        *button, fileId, Icons::image(IconId::DefaultAvatar, 21), 21,
         [target](const RemoteImageReply *, const QImage &image) {
             if (target && !image.isNull())
                 target->setIcon(QIcon(QPixmap::fromImage(image)));
@@ -118,7 +120,7 @@ AlbumCardCell::AlbumCardCell(const QString &reuseIdentifier, QWidget *parent)
 
 void AlbumCardCell::makeCardViews(QWidget *parent)
 {
-    m_thumbnailView = AlbumCardViews::makeCover(parent, QColor::fromRgbF(0.6666, 0.6666, 0.6666));
+    m_thumbnailView = AlbumCardViews::makeCover(parent, Palette::color(PaletteRole::TertiaryText));
     m_userButton = AlbumCardViews::makeAvatarButton(parent);
     m_userNameLabel = AlbumCardViews::makeLabel(parent, 16, Qt::white);
     m_praiseButton = AlbumCardViews::makePraiseButton(parent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Tracks/Cloud/TrackAlbumData.h"
@@ -14,7 +15,7 @@ class QPushButton;
 // The pieces every album row is made of, in the album lists' one look.
 namespace AlbumCardViews {
 // The dark grey of names and track counts.
-inline const QColor kTextColor(50, 50, 50);
+inline const QColor kTextColor = Palette::color(PaletteRole::Text);
 QFont systemFont(int pixelSize);
 QLabel *makeLabel(QWidget *parent, int pixelSize, const QColor &color);
 void fillBackground(QWidget *view, const QColor &color);

@@ -1,12 +1,12 @@
 #include "Tracks/CloudViews/AlbumCells.h"
 
-#include "Controls/Cells/CellImages.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
 #include "Platform/Foundation/Localization.h"
 #include "Tracks/Cloud/TrackAlbumData.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
@@ -114,7 +114,7 @@ void AlbumCell2::setTrackAlbumData(const TrackAlbumDataPtr &album)
     m_titleLabel->setText(album->name);
     m_trackCountLabel->setText(AlbumCardViews::trackCountText(*album));
     m_privacyImageName = album->privacy != 0 ? QStringLiteral("album-private") : QStringLiteral("album-public");
-    const QImage mark = TrackListImages::imageNamed(m_privacyImageName);
+    const QImage mark = Icons::imageForName(m_privacyImageName, 14);
     m_privacyButton->setIcon(QIcon(QPixmap::fromImage(mark)));
     m_privacyButton->setIconSize(mark.size());
     layoutViews();
@@ -163,7 +163,7 @@ QXCustomerAlbumTableViewCell::QXCustomerAlbumTableViewCell(const QString &reuseI
     m_thumbImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
     m_favoriteButton = AlbumCardViews::makePraiseButton(m_containerView);
     m_titleLabel = AlbumCardViews::makeLabel(m_containerView, 15, AlbumCardViews::kTextColor);
-    m_subTitleLabel = AlbumCardViews::makeLabel(m_containerView, 13, QColor(120, 120, 120));
+    m_subTitleLabel = AlbumCardViews::makeLabel(m_containerView, 13, Palette::color(PaletteRole::SecondaryTextMid));
     awakeFromNib();
 }
 
@@ -171,10 +171,10 @@ void QXCustomerAlbumTableViewCell::awakeFromNib()
 {
     m_containerView->setObjectName(QStringLiteral("customerAlbumContainer"));
     m_containerView->setStyleSheet(QStringLiteral("#customerAlbumContainer { background: white; border-radius: 4px; }"));
-    setBackgroundColor(QColor(251, 247, 236));
+    setBackgroundColor(Palette::color(PaletteRole::PaperBar));
     m_thumbImageView->setPlacehoderMode(platform::ImageView::ContentMode::Center);
-    m_thumbImageView->setPlaceholderImage(ControlImages::imageNamed(QStringLiteral("icon-default")));
-    AlbumCardViews::fillBackground(m_thumbImageView, QColor::fromRgbF(0.6666, 0.6666, 0.6666));
+    m_thumbImageView->setPlaceholderImage(Icons::image(IconId::ImagePlaceholder, 60, PaletteRole::Separator, 1));
+    AlbumCardViews::fillBackground(m_thumbImageView, Palette::color(PaletteRole::TertiaryText));
 }
 
 void QXCustomerAlbumTableViewCell::setAlbum(const TrackAlbumDataPtr &album)
@@ -219,9 +219,9 @@ TrackAlbumCell::TrackAlbumCell(QWidget *parent)
     auto *shadow = new QGraphicsDropShadowEffect(m_bgImageView);
     shadow->setOffset(0, 0);
     shadow->setBlurRadius(1);
-    shadow->setColor(QColor(255, 255, 255, 128));
+    shadow->setColor(Palette::color(PaletteRole::FrostGlow));
     m_bgImageView->setGraphicsEffect(shadow);
-    m_coverImageView = AlbumCardViews::makeCover(contentView(), QColor::fromRgbF(0.6666, 0.6666, 0.6666));
+    m_coverImageView = AlbumCardViews::makeCover(contentView(), Palette::color(PaletteRole::TertiaryText));
     m_userAvatarView = AlbumCardViews::makeAvatarButton(contentView());
     m_userLabel = new QPushButton(contentView());
     m_userLabel->setFlat(true);
@@ -230,9 +230,9 @@ TrackAlbumCell::TrackAlbumCell(QWidget *parent)
     m_likeCountLabel = AlbumCardViews::makePraiseButton(contentView());
     m_likeCountLabel->setCheckable(true);
     m_likeCountLabel->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"
-                                                   " QPushButton:checked { color: rgb(255,90,90); }"));
+                                                   " QPushButton:checked { color: %1; }").arg(Palette::css(PaletteRole::DangerLight)));
     m_titleLabel = AlbumCardViews::makeLabel(contentView(), 15, AlbumCardViews::kTextColor);
-    m_countLab = AlbumCardViews::makeLabel(contentView(), 13, QColor(120, 120, 120));
+    m_countLab = AlbumCardViews::makeLabel(contentView(), 13, Palette::color(PaletteRole::SecondaryTextMid));
     m_countLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

@@ -138,7 +138,7 @@ void AlbumListViewController::responseWithErrorType(AlbumAssistObject &, qint32 
     if (m_listType == TrackAlbumData::CreatedByUser) {
         // Own albums: a lost connection is said, a refusal leaves the empty state to speak.
         if (page <= 1 && errorType == KRError::kNetworkErrorCode)
-            ViewProgress::showMessageWithStatus(messageView(), text("网络不给力"), 3);
+            ViewProgress::showMessageWithStatus(messageView(), text("网络不给力"), MessageStatus::Error);
     } else if (!errMsg.isEmpty()) {
         ViewProgress::showMessage(messageView(), errMsg, 2.0);
     }

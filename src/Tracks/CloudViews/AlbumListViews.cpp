@@ -6,7 +6,7 @@
 #include "Core/Network/KRError.h"
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -296,7 +296,7 @@ void AlbumSearchView::responseWithErrorType(qint32, const QString &errMsg, quint
     m_searching = false;
     ViewProgress::stopLoadingAnimated(this, false);
     if (!errMsg.isEmpty())
-        ViewProgress::showMessageWithStatus(this, errMsg, 3);
+        ViewProgress::showMessageWithStatus(this, errMsg, MessageStatus::Error);
     updateEmptyState();
 }
 
@@ -306,7 +306,7 @@ void AlbumSearchView::updateEmptyState()
         EmptyDataSetView::hideInView(tableView(), false);
         return;
     }
-    EmptyDataSetView *empty = EmptyDataSetView::showInView(tableView(), TrackListImages::imageNamed(QStringLiteral("sad")),
+    EmptyDataSetView *empty = EmptyDataSetView::showInView(tableView(), Icons::image(IconId::Sad, 80),
                                                            QStringLiteral("没有搜索结果"));
     if (empty && empty->titleLabel()) {
         QFont font = empty->titleLabel()->font();

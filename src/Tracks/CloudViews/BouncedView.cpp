@@ -1,12 +1,14 @@
 #include "Tracks/CloudViews/BouncedView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/PageControl.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
-#include "Tracks/Detail/TrackDetailImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Tracks/Detail/TrackDetailIcons.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -43,11 +45,11 @@ BouncedView::BouncedView(const QList<QVariantMap> &actions, QWidget *parent) : Q
     setGeometry(0, 0, W, screen.height());
     m_backView = new QWidget(this);
     m_backView->setGeometry(rect());
-    m_backView->setStyleSheet(QStringLiteral("background: rgba(0,0,0,128);"));
+    m_backView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::Dimming)));
     m_backView->installEventFilter(this);
     m_itemsView = new QWidget(m_backView);
     m_itemsView->setGeometry(0, screen.height(), W, kPanelHeight);
-    platform::setBackgroundColor(m_itemsView, QColor(230, 230, 230));
+    platform::setBackgroundColor(m_itemsView, Palette::color(PaletteRole::FillLight));
 
     m_scrollView = new platform::ScrollView(m_itemsView);
     m_scrollView->setGeometry(0, 0, W, kGridHeight);
@@ -60,12 +62,12 @@ BouncedView::BouncedView(const QList<QVariantMap> &actions, QWidget *parent) : Q
     for (int n = 0; n < actions.size(); ++n) {
         const QVariantMap &action = actions.at(n);
         auto *cell = new QWidget;
-        platform::setBackgroundColor(cell, QColor(230, 230, 230));
+        platform::setBackgroundColor(cell, Palette::color(PaletteRole::FillLight));
         cell->setProperty(kIndexProperty, n);
         cell->installEventFilter(this);
         auto *icon = new QPushButton(cell);
         icon->setGeometry((cellWidth - 40) / 2, 30 - 20, 40, 40);
-        icon->setIcon(QIcon(QPixmap::fromImage(TrackDetailImages::imageNamed(action.value(QStringLiteral("image")).toString()))));
+        icon->setIcon(QIcon(QPixmap::fromImage(trackIconOnWhite(action.value(QStringLiteral("image")).toString()))));
         icon->setStyleSheet(QStringLiteral("QPushButton { background: white; border-radius: 20px; border: none; }"));
         icon->setIconSize(QSize(24, 24));
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -91,8 +93,8 @@ BouncedView::BouncedView(const QList<QVariantMap> &actions, QWidget *parent) : Q
         m_pageControl = new platform::PageControl(m_itemsView);
         m_pageControl->setGeometry(0, kGridHeight, W, 30);
         m_pageControl->setNumberOfPages(pageCount());
-        m_pageControl->setCurrentPageIndicatorTintColor(QColor(54, 166, 108));
-        m_pageControl->setPageIndicatorTintColor(QColor(210, 210, 210));
+        m_pageControl->setCurrentPageIndicatorTintColor(Palette::color(PaletteRole::Brand));
+        m_pageControl->setPageIndicatorTintColor(Palette::color(PaletteRole::FillGrey));
         QPointer<BouncedView> self(this);
         connect(m_pageControl, &platform::PageControl::valueChanged, this, [self, W](int page) {
             if (self)
@@ -103,7 +105,7 @@ BouncedView::BouncedView(const QList<QVariantMap> &actions, QWidget *parent) : Q
     m_itemsView->resize(W, kPanelHeight);
     m_cancelButton = new QPushButton(KRLocalizedString(QStringLiteral("取消")), m_itemsView);
     m_cancelButton->setGeometry(0, below + 30, W, 40);
-    m_cancelButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(244,244,244); color: rgb(54,166,108); border: none; }"));
+    m_cancelButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; }").arg(Palette::css(PaletteRole::FillTabBar), Palette::css(PaletteRole::Brand)));
     QPointer<BouncedView> self(this);
     connect(m_cancelButton, &QPushButton::clicked, this, [self] {
         if (self)
@@ -154,7 +156,7 @@ void BouncedView::setAction(int index, const QString &image, const QString &titl
 {
     if (index < 0 || index >= m_cells.size())
         return;
-    m_icons.at(index)->setIcon(QIcon(QPixmap::fromImage(TrackDetailImages::imageNamed(image))));
+    m_icons.at(index)->setIcon(QIcon(QPixmap::fromImage(trackIconOnWhite(image))));
     m_titles.at(index)->setText(KRLocalizedString(title));
     m_cells.at(index)->setEnabled(enabled);
 }

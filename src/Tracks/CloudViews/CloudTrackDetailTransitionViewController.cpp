@@ -4,6 +4,7 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
 #include "Map/Screens/QXMapView.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
@@ -12,7 +13,8 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
-#include "Tracks/Detail/TrackDetailImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Tracks/Detail/TrackDetailIcons.h"
 #include "Tracks/Export/ShareTrackFileViewController.h"
 #include "Tracks/Export/TrackShareHelper.h"
 
@@ -78,7 +80,7 @@ QWidget *CloudTrackDetailTransitionViewController::messageView()
 void CloudTrackDetailTransitionViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     setupNav();
     m_infoVC = new CloudTrackInfoViewController;
     m_markVC = AppRoutes::shared().makeTrackMarksPage(true, {});
@@ -97,7 +99,7 @@ void CloudTrackDetailTransitionViewController::setupNav()
             self->segmentControlValueChange(index);
     });
     navigationItem()->setTitleView(m_segmentControl);
-    auto *more = new platform::BarButtonItem(TrackDetailImages::imageNamed(QStringLiteral("nav_more")),
+    auto *more = new platform::BarButtonItem(Icons::image(IconId::More, 24, PaletteRole::OnBrand),
                                              platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
                                                  if (self)
                                                      self->moreActionBtnClick();
@@ -219,7 +221,7 @@ QList<FloatingMenuItem> CloudTrackDetailTransitionViewController::menuItems()
     }
     for (int i = 0; i < items.size(); ++i) {
         items[i].menuId = i;
-        items[i].image = TrackDetailImages::imageNamed(items[i].icon);
+        items[i].image = trackIconOnWhite(items[i].icon);
     }
     return items;
 }
@@ -336,7 +338,7 @@ void CloudTrackDetailTransitionViewController::setTheTrackAsPrivateResponse(Trac
 {
     ViewProgress::stopLoading(messageView());
     if (error) {
-        ViewProgress::showMessageWithStatus(messageView(), text("设置失败"), 3);
+        ViewProgress::showMessageWithStatus(messageView(), text("设置失败"), MessageStatus::Error);
         return;
     }
     const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;
@@ -372,7 +374,7 @@ void CloudTrackDetailTransitionViewController::deleteTracksResponse(TrackAssistO
 {
     ViewProgress::stopLoadingAnimated(messageView(), false);
     if (response.error()) {
-        ViewProgress::showMessageWithStatus(messageView(), text("删除失败"), 3);
+        ViewProgress::showMessageWithStatus(messageView(), text("删除失败"), MessageStatus::Error);
         return;
     }
     const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;

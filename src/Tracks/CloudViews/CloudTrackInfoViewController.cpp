@@ -2,12 +2,13 @@
 
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Style/Palette.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Tracks/Detail/TrackDetailImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QLabel>
 
@@ -107,7 +108,7 @@ QWidget *CloudTrackInfoViewController::buildHeaderView()
         auto *badge = new QLabel(text("官方"), header);
         badge->setFont(pixelFont(14));
         badge->setAlignment(Qt::AlignCenter);
-        badge->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgb(255,158,5); border-radius: 4px; }"));
+        badge->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 4px; }").arg(Palette::css(PaletteRole::WarningOrange)));
         const QSize size(int(std::ceil(TextSizing::widthWithFont(badge->text(), badge->font()))),
                          int(std::ceil(TextSizing::heightWithFont(badge->text(), badge->font(), W))));
         badge->setGeometry(10, 10 + (titleLineHeight - size.height()) / 2, size.width(), size.height());
@@ -115,7 +116,9 @@ QWidget *CloudTrackInfoViewController::buildHeaderView()
         titleX = bottomOf(badge) > 0 ? badge->geometry().right() + 1 + 5 : titleX;
     }
 
+    // The name, tags, places and maker of a cloud track are other people's text.
     m_titleLabel = new QLabel(info->trackName(), header);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(titleFont);
     m_titleLabel->setWordWrap(true);
     const int titleWidth = int(std::ceil(std::min(TextSizing::widthWithFont(info->trackName(), titleFont) + 1, double(W - 20))));
@@ -127,10 +130,10 @@ QWidget *CloudTrackInfoViewController::buildHeaderView()
     if (info->startTime().isValid() || info->endTime().isValid()) {
         auto *time = new QLabel(StringTimeDisplay::getTimeStringWithStartDate(info->startTime(), info->endTime()), header);
         time->setFont(pixelFont(15));
-        time->setStyleSheet(QStringLiteral("color: rgb(170,170,170);"));
+        time->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TertiaryText)));
         time->adjustSize();
         const int side = std::max(0, time->height() - 5);
-        auto *clock = new platform::ImageView(TrackDetailImages::imageNamed(QStringLiteral("new_sportUsedTime")), header);
+        auto *clock = new platform::ImageView(Icons::image(IconId::Time, 24), header);
         clock->setGeometry(10, int(below + 12.5), side, side);
         time->move(10 + side + 3, below + 10);
         m_timeLabel = time;
@@ -146,9 +149,10 @@ QWidget *CloudTrackInfoViewController::buildHeaderView()
             if (tag.isEmpty())
                 continue;
             auto *chip = new QLabel(tag, tags);
+            chip->setTextFormat(Qt::PlainText);
             chip->setFont(pixelFont(10));
-            chip->setStyleSheet(QStringLiteral("QLabel { color: rgb(123,183,227); background: white;"
-                                               " border: 1px solid rgb(123,183,227); padding: 1px; }"));
+            chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: white;"
+                                               " border: 1px solid %1; padding: 1px; }").arg(Palette::css(PaletteRole::InfoLink)));
             chip->adjustSize();
             if (x > 0 && x + chip->width() + 6 > listWidth) {
                 x = 0;
@@ -169,17 +173,19 @@ QWidget *CloudTrackInfoViewController::buildHeaderView()
     places.replace(places.indexOf(QStringLiteral("%@")), 2, info->startPosName().isEmpty() ? unknown : info->startPosName());
     places.replace(places.indexOf(QStringLiteral("%@")), 2, info->endPosName().isEmpty() ? unknown : info->endPosName());
     m_placesLabel = new QLabel(places, header);
+    m_placesLabel->setTextFormat(Qt::PlainText);
     m_placesLabel->setFont(pixelFont(15));
     m_placesLabel->setWordWrap(true);
-    m_placesLabel->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
+    m_placesLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryTextGrey)));
     m_placesLabel->setGeometry(10, below + 5, W - 20,
                                int(std::ceil(TextSizing::heightWithFont(places, m_placesLabel->font(), W - 20))));
 
     const int avatarTop = bottomOf(m_placesLabel) + 5;
     m_createrButton = new KorvaIMProfileButton(QRectF(10, avatarTop, 32, 32), header);
     m_createrLabel = new QLabel(info->createrName().isEmpty() ? unknown : info->createrName(), header);
+    m_createrLabel->setTextFormat(Qt::PlainText);
     m_createrLabel->setFont(pixelFont(14));
-    m_createrLabel->setStyleSheet(QStringLiteral("color: rgb(54,166,108);"));
+    m_createrLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Brand)));
     const int nameX = m_createrButton->geometry().right() + 1 + 10;
     m_createrLabel->setGeometry(nameX, avatarTop, W - nameX - 10, 32);
     if (info->createrId() != 0) {

@@ -299,7 +299,7 @@ void CreateAlbumViewController::uploadImageFinished(qint64 fileId, bool success)
         // stays, with the image, for another "done".
         ViewProgress::stopLoadingAnimated(messageView(), false);
         updateCheck();
-        ViewProgress::showMessageWithStatus(messageView(), text("封面上传失败，请重试"), 3);
+        ViewProgress::showMessageWithStatus(messageView(), text("封面上传失败，请重试"), MessageStatus::Error);
         return;
     }
     m_parameters.insert(QStringLiteral("cover"), fileId);
@@ -334,7 +334,7 @@ void CreateAlbumViewController::responseWithErrorType(AlbumAssistObject &, qint3
     if (!errMsg.isEmpty())
         ViewProgress::showMessage(messageView(), errMsg, 2.0);
     else if (errorType == KRError::kNetworkErrorCode)
-        ViewProgress::showMessageWithStatus(messageView(), text("网络不太给力哦"), 3);
+        ViewProgress::showMessageWithStatus(messageView(), text("网络不太给力哦"), MessageStatus::Error);
 }
 
 // ---- table

@@ -2,7 +2,7 @@
 
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Platform/Foundation/Localization.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 
 namespace {
 using platform::keytext::text;
@@ -29,5 +29,5 @@ void LikedAlubmViewController::updateEmptyState()
         EmptyDataSetView::hideInView(tableView(), false);
         return;
     }
-    EmptyDataSetView::showInView(tableView(), TrackListImages::imageNamed(QStringLiteral("sad")), text("no_like_albums"));
+    EmptyDataSetView::showInView(tableView(), Icons::image(IconId::Sad, 80), text("no_like_albums"));
 }

@@ -1,4 +1,5 @@
 #include "Tracks/CloudViews/MyAlbumViewController.h"
+#include "Controls/Style/Palette.h"
 #include "Tracks/CloudViews/LikedAlubmViewController.h"
 
 #include "Controls/Alerts/QXAlertView.h"
@@ -13,7 +14,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/NavigationController.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -55,12 +56,12 @@ void MyAlbumViewController::viewDidLoad()
     m_createButton->setObjectName(QStringLiteral("createAlbumButton"));
     m_createButton->setFlat(true);
     m_createButton->setStyleSheet(QStringLiteral(
-        "QPushButton { background: rgb(244,244,244); color: lightgray; font-size: 11px; padding: 6px;"
-        " border-top: 1px solid rgb(220,220,220); }"
-        " QPushButton:pressed { color: rgb(54,166,108); } QPushButton:disabled { color: lightgray; }"));
-    const QImage normalIcon = TrackListImages::imageNamed(QStringLiteral("create-album"));
+        "QPushButton { background: %1; color: lightgray; font-size: 11px; padding: 6px;"
+        " border-top: 1px solid %2; }"
+        " QPushButton:pressed { color: %3; } QPushButton:disabled { color: lightgray; }").arg(Palette::css(PaletteRole::FillTabBar), Palette::css(PaletteRole::SeparatorLight), Palette::css(PaletteRole::Brand)));
+    const QImage normalIcon = Icons::image(IconId::AddCircle, 24, PaletteRole::Text);
     const QIcon normal(QPixmap::fromImage(normalIcon));
-    const QIcon highlighted(QPixmap::fromImage(TrackListImages::tinted(normalIcon, TrackListImages::kThemeGreen)));
+    const QIcon highlighted(QPixmap::fromImage(Icons::image(IconId::AddCircle, 24, PaletteRole::Brand)));
     m_createButton->setIcon(normal);
     m_createButton->setIconSize(normalIcon.size());
     QPushButton *button = m_createButton;
@@ -114,7 +115,7 @@ platform::TableViewCell *MyAlbumViewController::leadingCell(platform::TableView 
     if (!cell) {
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, kTitleCellId);
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
-        cell->textLabel()->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
+        cell->textLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Text)));
     }
     cell->textLabel()->setText(text("like_album"));
     return cell;
@@ -136,7 +137,7 @@ void MyAlbumViewController::updateEmptyState()
         return;
     }
     // The liked-albums row stays above the empty state.
-    EmptyDataSetView::showInView(tableView(), TrackListImages::imageNamed(QStringLiteral("sad")), text("no_albums"), 22);
+    EmptyDataSetView::showInView(tableView(), Icons::image(IconId::Sad, 80), text("no_albums"), 22);
 }
 
 void MyAlbumViewController::askToDeleteRow(int row)

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tracks/CloudViews/AlbumListViewController.h"
 #include "Tracks/CloudViews/CreateAlbumViewController.h"
+#include "Tracks/TracksStyle.h"
 
 #include <QPointer>
 
@@ -14,7 +15,7 @@ class MyAlbumViewController : public AlbumListViewController, public CreateAlbum
 {
     Q_OBJECT
 public:
-    static constexpr int kBottomBarHeight = 49;
+    static constexpr int kBottomBarHeight = TracksStyle::kBottomBarHeight;
     explicit MyAlbumViewController(QObject *parent = nullptr);
     ~MyAlbumViewController() override;
 

@@ -3,7 +3,9 @@
 #include "Base/Dates/NSDateHelper.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
 #include "Map/Data/KRPointAnnotation.h"
@@ -19,10 +21,11 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressView.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Tracks/Backup/CloudTrackLoad.h"
 #include "Tracks/Backup/TrackDownloadManager.h"
 #include "Tracks/Detail/QXAnalysisChartView.h"
 #include "Tracks/Detail/QXTrackPointMessageView.h"
-#include "Tracks/Detail/TrackDetailImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/Detail/TrackDetailSubInfoView.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -57,6 +60,8 @@ NewCloudTrackDetailViewController::NewCloudTrackDetailViewController(QObject *pa
 
 NewCloudTrackDetailViewController::~NewCloudTrackDetailViewController()
 {
+    if (m_loadTask)
+        m_loadTask->cancel();
     if (m_assistObject) {
         m_assistObject->cancelAllRequest();
         m_assistObject->setDelegate(nullptr);
@@ -94,9 +99,6 @@ QWidget *NewCloudTrackDetailViewController::messageView()
 void NewCloudTrackDetailViewController::viewDidLoad()
 {
     NewBaseTrackDetailViewController::viewDidLoad();
-    m_progressView = new platform::ProgressView(platform::ProgressView::Style::Bar, view());
-    m_progressView->setGeometry(0, kTopBar, platform::kDefaultWindowSize.width(), 40);
-    m_progressView->show();
     loadTrackData();
     setMapRightItemsIsFullScreen(false);
     const QList<QVariantMap> items = {item("赞", QStringLiteral("new_trackDetailZan")),
@@ -107,7 +109,7 @@ void NewCloudTrackDetailViewController::viewDidLoad()
                                  QRect(0, int(kSummaryHeight + 0.5), platform::kDefaultWindowSize.width(), int(std::ceil(kBarHeight))),
                                  this);
     m_bottomView->setItemEnabled(false, 1);
-    m_bottomView->setItemTextColor(QColor(190, 190, 190), 1);
+    m_bottomView->setItemTextColor(Palette::color(PaletteRole::DisabledText), 1);
     updateFrame();
 }
 
@@ -122,45 +124,34 @@ void NewCloudTrackDetailViewController::updateFrame()
 
 void NewCloudTrackDetailViewController::loadTrackData()
 {
-    ViewProgress::startLoadingWithText(view(), text("正在获取轨迹..."));
+    // The screen stops the transfer when it goes; the Part offers the user no cancel.
+    if (m_loadTask)
+        m_loadTask->cancel();
     QPointer<NewCloudTrackDetailViewController> self(this);
-    TrackDownloadManager::loadTrackDataWithTrackID(
-        m_trackId,
-        [self](qint64 received, qint64 expected) {
-            platform::Dispatch::runOnMain([self, received, expected] {
-                if (!self || !self->m_progressView || expected <= 0)
-                    return;
-                const double progress = double(received) / double(expected);
-                self->m_progressView->setProgress(progress);
-                if (progress >= 1) {
-                    ViewProgress::stopLoadingAnimated(self->view(), false);
-                    ViewProgress::startLoadingWithText(self->view(), text("正在解析..."));
-                }
-            });
-        },
-        [self](const KorvaTrackDataPtr &data, const QString &message) {
-            if (!self)
-                return;
-            if (self->m_progressView)
-                self->m_progressView->deleteLater();
-            self->m_progressView = nullptr;
-            ViewProgress::stopLoadingAnimated(self->view(), false);
-            if (data && message.isEmpty()) {
-                self->actionAfterGetTrackData(data);
-                return;
-            }
-            const QString shown = message.isEmpty() ? text("加载轨迹失败,请检查网络连接设置") : message;
-            if (self->m_errorView)
-                self->m_errorView->deleteLater();
-            auto *error = new QXErrorInfoView(self->view()->rect(), self->view());
-            error->setErrMessage(shown);
-            error->setReloadTitle(text("重新加载"));
-            self->m_errorView = error;
-            error->showInView(self->view(), [self](int) {
-                if (self)
-                    self->loadTrackData();
-            });
+    m_loadTask = CloudTrackLoad::start(m_trackId, TaskCancel::ByOwner,
+                                       [self](const KorvaTrackDataPtr &data, const QString &message) {
+        if (!self)
+            return;
+        self->m_loadTask.reset();
+        if (data && message.isEmpty()) {
+            self->actionAfterGetTrackData(data);
+            return;
+        }
+        const QString shown = message.isEmpty() ? text("加载轨迹失败,请检查网络连接设置") : message;
+        if (self->m_errorView)
+            self->m_errorView->deleteLater();
+        auto *error = new QXErrorInfoView(self->view()->rect(), self->view());
+        error->setErrMessage(shown);
+        error->setReloadTitle(text("重新加载"));
+        self->m_errorView = error;
+        error->showInView(self->view(), [self](int) {
+            if (self)
+                self->loadTrackData();
         });
+    });
+    // The error panel tells a failure here.
+    if (TaskProgressView *progress = TaskProgressView::showInView(view(), m_loadTask))
+        progress->setShowsFailure(false);
 }
 
 void NewCloudTrackDetailViewController::actionAfterGetTrackData(const KorvaTrackDataPtr &data)
@@ -437,7 +428,8 @@ void NewCloudTrackDetailViewController::afterMarkSelected()
 {
     if (!m_logoView) {
         m_logoView = new platform::ImageView(subView());
-        const QImage logo = TrackDetailImages::imageNamed(QStringLiteral("track_detail_logo"));
+        // One pixel a point: the frame below is laid out from the picture's pixels.
+        const QImage logo = Icons::image(IconId::AppLogo, 39, PaletteRole::Brand, 1);
         m_logoView->setImage(logo);
         const int height = int(qMin<double>(logo.height(), 39.5));
         m_logoView->setGeometry(platform::kDefaultWindowSize.width() / 2 - logo.width() / 2, int(140.25 - height / 2.0),

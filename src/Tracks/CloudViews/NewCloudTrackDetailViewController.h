@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Controls/Views/BottomClickView.h"
 #include "Tracks/Backup/TrackDownloadHelper.h"
 #include "Tracks/Cloud/TrackAssistObject.h"
@@ -115,7 +116,7 @@ private:
     QPointer<QObject> m_delegate;
     bool m_hasPraised = false;
     std::unique_ptr<TrackAssistObject> m_assistObject;
-    QPointer<platform::ProgressView> m_progressView;
+    LongTaskPtr m_loadTask;
     QPointer<QXErrorInfoView> m_errorView;
     BottomClickView *m_bottomView = nullptr;
     platform::ImageView *m_logoView = nullptr;

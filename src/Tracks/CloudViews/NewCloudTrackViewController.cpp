@@ -7,6 +7,7 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/LoginManager.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -16,7 +17,7 @@
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/CloudViews/CloudTrackRows.h"
 #include "Tracks/List/TrackAssistTabBar.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/List/TrackListNotifications.h"
 #include "Tracks/List/TrackListText.h"
 #include "Tracks/Model/TrackInfoLayout.h"
@@ -143,7 +144,7 @@ void NewCloudTrackViewController::getMyCloudTracks(TrackAssistObject &object, co
             refreshControl()->refreshControlDidFinishedLoading(table());
         if (loadMoreControl())
             loadMoreControl()->korvaneLoadMoreControlDidLoadAll(false, table());
-        ViewProgress::showMessageWithStatus(overlayView(), response.error()->message(), 3);
+        ViewProgress::showMessageWithStatus(overlayView(), response.error()->message(), MessageStatus::Error);
         showEmptyStateIfNeeded(true);
         return;
     }
@@ -177,7 +178,7 @@ void NewCloudTrackViewController::showEmptyStateIfNeeded(bool failed)
         return;
     }
     // A failed load says so and offers a reload: "no tracks" would read as the truth.
-    EmptyDataSetView *empty = EmptyDataSetView::showInView(table(), TrackListImages::imageNamed(QStringLiteral("sad")),
+    EmptyDataSetView *empty = EmptyDataSetView::showInView(table(), Icons::image(IconId::Sad, 80),
                                                            failed ? KRLocalizedString(kLoadFailedText) : text("您的云端还没有轨迹"));
     if (!empty)
         return;
@@ -459,7 +460,7 @@ void NewCloudTrackViewController::deleteTracksResponse(TrackAssistObject &, cons
     ViewProgress::stopLoadingAnimated(overlayView(), false);
     if (response.error()) {
         const bool expired = response.error()->code() == -1;
-        ViewProgress::showMessageWithStatus(overlayView(), expired ? text("您的登录已失效，请重新登录") : text("删除失败"), 3);
+        ViewProgress::showMessageWithStatus(overlayView(), expired ? text("您的登录已失效，请重新登录") : text("删除失败"), MessageStatus::Error);
         return;
     }
     const QList<qint64> ids = m_pendingDeleteIds;
@@ -609,17 +610,17 @@ void NewCloudTrackViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
     platform::TableView *list = tableView();
-    list->setBackgroundColor(QColor(239, 239, 244));
+    list->setBackgroundColor(Palette::color(PaletteRole::Background));
     list->setAllowsSelectionDuringEditing(true);
     m_searchBar = new QLineEdit;
     m_searchBar->setPlaceholderText(text("search"));
     m_searchBar->setReadOnly(true);
     m_searchBar->setFocusPolicy(Qt::NoFocus);
-    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 6px solid rgb(240,240,240);"
-                                              " border-radius: 10px; padding: 0 8px; }"));
+    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 6px solid %1;"
+                                              " border-radius: 10px; padding: 0 8px; }").arg(Palette::css(PaletteRole::FieldBackground)));
     auto *header = new QWidget;
     header->resize(view()->width(), 44);
-    header->setStyleSheet(QStringLiteral("background: rgb(240,240,240);"));
+    header->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FieldBackground)));
     m_searchBar->setParent(header);
     m_searchBar->setGeometry(0, 0, header->width(), 44);
     m_searchBar->installEventFilter(this);

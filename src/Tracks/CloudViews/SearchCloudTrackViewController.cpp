@@ -1,4 +1,5 @@
 #include "Tracks/CloudViews/SearchCloudTrackViewController.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include "Controls/Alerts/AlertUtility.h"
@@ -86,7 +87,7 @@ void SearchCloudTrackViewController::searchMyCloudTracks(TrackAssistObject &obje
             refreshControl()->refreshControlDidFinishedLoading(table());
         if (loadMoreControl())
             loadMoreControl()->korvaneLoadMoreControlDidLoadAll(false, table());
-        ViewProgress::showMessageWithStatus(view(), text("网络不太给力哦"), 3);
+        ViewProgress::showMessageWithStatus(view(), text("网络不太给力哦"), MessageStatus::Error);
         return;
     }
     const quint64 page = object.currentPage();
@@ -129,7 +130,7 @@ void SearchCloudTrackViewController::deleteTracksResponse(TrackAssistObject &, c
 {
     ViewProgress::stopLoadingAnimated(view(), false);
     if (response.error()) {
-        ViewProgress::showMessageWithStatus(view(), text("删除失败"), 3);
+        ViewProgress::showMessageWithStatus(view(), text("删除失败"), MessageStatus::Error);
         return;
     }
     const QList<qint64> ids = m_pendingDeleteIds;
@@ -238,16 +239,16 @@ void SearchCloudTrackViewController::didSelectRowAtIndexPath(platform::TableView
 void SearchCloudTrackViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     m_naviBar = new SearchNaviBar(QRect(0, 0, view()->width(), 64), view());
     m_naviBar->setHideMenuButton(true);
     m_naviBar->setMenuTitle(text("track"));
     m_naviBar->setPlaceHolder(text("名称、描述"));
     m_naviBar->setDelegate(this);
-    tableView()->setBackgroundColor(QColor(239, 239, 244));
+    tableView()->setBackgroundColor(Palette::color(PaletteRole::Background));
     m_resultInfoLabel = new QLabel(text("no_result"), tableView());
     m_resultInfoLabel->setAlignment(Qt::AlignCenter);
-    m_resultInfoLabel->setStyleSheet(QStringLiteral("color: rgb(80,80,80); font-size: 20px; background: transparent;"));
+    m_resultInfoLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; background: transparent;").arg(Palette::css(PaletteRole::TextMid)));
     m_resultInfoLabel->hide();
     setupRefrshControl();
     setupLoadMoreControl();

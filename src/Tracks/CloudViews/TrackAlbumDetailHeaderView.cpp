@@ -1,6 +1,7 @@
 #include "Tracks/CloudViews/TrackAlbumDetailHeaderView.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Localization.h"
@@ -37,20 +38,20 @@ TrackAlbumDetailHeaderView::TrackAlbumDetailHeaderView(QWidget *parent) : QWidge
     m_nicknameLabel = new QLabel(this);
     m_nicknameLabel->setStyleSheet(QStringLiteral("color: white; font-size: 13px; background: transparent;"));
     m_albumTitleLabel = new QLabel(this);
-    m_albumTitleLabel->setStyleSheet(QStringLiteral("color: rgb(54,166,108); font-size: 16px;"));
+    m_albumTitleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(Palette::css(PaletteRole::Brand)));
     m_albumDescLabel = new QLabel(this);
     m_albumDescLabel->setWordWrap(true);
     m_albumDescLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_albumDescLabel->setStyleSheet(QStringLiteral("color: rgb(110,110,110); font-size: 13px;"));
+    m_albumDescLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Palette::css(PaletteRole::IconInkSoft)));
     m_likeBtnbackView = new QWidget(this);
-    m_likeBtnbackView->setStyleSheet(QStringLiteral("background: rgba(0,0,0,90); border-radius: 11px;"));
+    m_likeBtnbackView->setStyleSheet(QStringLiteral("background: %1; border-radius: 11px;").arg(Palette::css(PaletteRole::ShadeLight)));
     m_likeCountLabel = new QPushButton(this);
     m_likeCountLabel->setCheckable(true);
     m_likeCountLabel->setFlat(true);
     m_likeCountLabel->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; background: transparent; }"));
     m_trackCountLabel = new QPushButton(this);
     m_trackCountLabel->setFlat(true);
-    m_trackCountLabel->setStyleSheet(QStringLiteral("QPushButton { color: rgb(110,110,110); border: none; text-align: left; }"));
+    m_trackCountLabel->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; text-align: left; }").arg(Palette::css(PaletteRole::IconInkSoft)));
     resize(platform::kDefaultWindowSize.width(), 215);
 }
 

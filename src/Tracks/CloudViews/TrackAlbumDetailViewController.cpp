@@ -23,8 +23,7 @@
 #include "Tracks/CloudViews/CreateAlbumViewController.h"
 #include "Tracks/CloudViews/TrackCell.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
-#include "Tracks/Detail/TrackDetailImages.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QLabel>
@@ -115,7 +114,7 @@ void TrackAlbumDetailViewController::setupRightButton()
     QPointer<TrackAlbumDetailViewController> self(this);
     if (m_albumType == 2) {
         navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
-            TrackDetailImages::imageNamed(QStringLiteral("nav_more")), platform::BarButtonItem::Style::Plain,
+            Icons::image(IconId::More, 24, PaletteRole::OnBrand), platform::BarButtonItem::Style::Plain,
             [self](platform::BarButtonItem *) {
                 if (self)
                     self->showOwnerMenu();
@@ -272,7 +271,7 @@ platform::TableViewCell *TrackAlbumDetailViewController::cellForRowAtIndexPath(p
             auto *action = new QPushButton(cell->contentView());
             action->setObjectName(QStringLiteral("albumRowAction"));
             action->setFlat(true);
-            action->setIcon(QIcon(QPixmap::fromImage(TrackListImages::imageNamed(QStringLiteral("icon-action")))));
+            action->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::More, 24))));
             action->setGeometry(cell->contentView()->width() - 50, 0, 40, 40);
             QPointer<TrackAlbumDetailViewController> self(this);
             QPointer<TrackCell> owner(cell);
@@ -511,7 +510,7 @@ void TrackAlbumDetailViewController::likeButtonTapped()
                 self->m_headerView->likeCountLabel()->setEnabled(true);
                 if (code != 0) {
                     if (!message.isEmpty())
-                        ViewProgress::showMessageWithStatus(self->messageView(), message, 3);
+                        ViewProgress::showMessageWithStatus(self->messageView(), message, MessageStatus::Error);
                     return;
                 }
                 TrackAlbumDataPtr album = self->m_trackAlbum;
@@ -683,7 +682,7 @@ void TrackAlbumDetailViewController::responseWithErrorType(AlbumAssistObject &, 
             tableView()->reloadData();
             sendNextComment();
         }
-        ViewProgress::showMessageWithStatus(messageView(), errMsg.isEmpty() ? text("评语修改失败") : errMsg, 3);
+        ViewProgress::showMessageWithStatus(messageView(), errMsg.isEmpty() ? text("评语修改失败") : errMsg, MessageStatus::Error);
         return;
     }
     if (url == kRemovePath) {
@@ -691,7 +690,7 @@ void TrackAlbumDetailViewController::responseWithErrorType(AlbumAssistObject &, 
             m_pendingRemovals.removeFirst();
             sendNextRemoval();
         }
-        ViewProgress::showMessageWithStatus(messageView(), errMsg.isEmpty() ? text("移除失败") : errMsg, 3);
+        ViewProgress::showMessageWithStatus(messageView(), errMsg.isEmpty() ? text("移除失败") : errMsg, MessageStatus::Error);
         return;
     }
     if (url == kDeletePath) {
@@ -710,7 +709,7 @@ void TrackAlbumDetailViewController::responseWithErrorType(AlbumAssistObject &, 
             if (!errMsg.isEmpty())
                 ViewProgress::showMessage(self->messageView(), errMsg);
             else if (errorType == KRError::kNetworkErrorCode)
-                ViewProgress::showMessageWithStatus(self->messageView(), text("网络不太给力哦"), 3);
+                ViewProgress::showMessageWithStatus(self->messageView(), text("网络不太给力哦"), MessageStatus::Error);
         }, this);
     }
 }

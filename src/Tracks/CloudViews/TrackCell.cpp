@@ -1,10 +1,12 @@
 #include "Tracks/CloudViews/TrackCell.h"
 
 #include "Base/Dates/DateUtility.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Localization.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Tracks/TracksStyle.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -13,7 +15,7 @@
 namespace {
 
 constexpr int kFitWidth = 200;
-constexpr QColor kOrange(255, 158, 5);
+const QColor kOrange = Palette::color(PaletteRole::WarningOrange);
 
 QSize fitting(QWidget *view)
 {
@@ -50,19 +52,19 @@ TrackCell::TrackCell(const QString &reuseIdentifier, QWidget *parent)
     m_guanfangLab = new QLabel(content);
     m_guanfangLab->setAlignment(Qt::AlignCenter);
     m_titleLabel = new QLabel(content);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(51,51,51); font-size: 16px; background: transparent;"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(Palette::css(PaletteRole::Text)));
     m_infoLine = new QWidget(content);
-    const QColor grey(140, 140, 140);
-    m_trackTypeLabel = infoButton(m_infoLine, 12, grey);
-    m_distanceLabel = infoButton(m_infoLine, 12, grey);
-    m_timeLabel = infoButton(m_infoLine, 12, grey);
-    m_userLabel = infoButton(content, 12, QColor(54, 166, 108));
-    m_likeButton = infoButton(content, 12, grey);
-    m_likeButton->setIcon(QIcon(QPixmap::fromImage(TrackListImages::imageNamed(QStringLiteral("track_praise")))));
+    const QColor grey = Palette::color(PaletteRole::TextMuted);
+    m_trackTypeLabel = infoButton(m_infoLine, TracksStyle::kCaptionFontSize, grey);
+    m_distanceLabel = infoButton(m_infoLine, TracksStyle::kCaptionFontSize, grey);
+    m_timeLabel = infoButton(m_infoLine, TracksStyle::kCaptionFontSize, grey);
+    m_userLabel = infoButton(content, TracksStyle::kCaptionFontSize, Palette::color(PaletteRole::Brand));
+    m_likeButton = infoButton(content, TracksStyle::kCaptionFontSize, grey);
+    m_likeButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Praise, 24))));
     m_spliter = new QWidget(content);
-    m_spliter->setStyleSheet(QStringLiteral("background: rgb(225,225,225);"));
+    m_spliter->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::Fill)));
     m_descriptionLabel = new QLabel(content);
-    m_descriptionLabel->setStyleSheet(QStringLiteral("color: rgb(110,110,110); font-size: 13px; background: transparent;"));
+    m_descriptionLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Palette::css(PaletteRole::IconInkSoft)));
     m_spliter->hide();
     m_descriptionLabel->hide();
 }
@@ -97,7 +99,7 @@ void TrackCell::setTrackData(const KorvaTrackInfoPtr &track)
     }
     m_trackTypeLabel->setText(track->trackTypeName());
     m_trackTypeLabel->setIcon(QIcon(QPixmap::fromImage(
-        TrackListImages::imageNamed(QStringLiteral("icon-track-type-%1").arg(int(track->trackType()))))));
+        Icons::imageForName(QStringLiteral("icon-track-type-%1").arg(int(track->trackType())), 18))));
     m_thumbnailImageView->setFileId(CloudTrackInfo::thumbnail(*track), 21);
     m_distanceLabel->setText(track->distanceString().value_or(QString()));
     m_timeLabel->setText(DateUtility::getFormartTimeStringWith(qint64(track->totalTime())));

@@ -1,7 +1,8 @@
 #include "Tracks/CloudViews/TrackTypeSelectorView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 
 #include <QEvent>
@@ -15,7 +16,7 @@ constexpr int kColumns = 4;
 
 void paintButton(QPushButton *button, bool selected)
 {
-    const QColor background = selected ? QColor(54, 166, 108) : QColor(211, 211, 211);
+    const QColor background = selected ? Palette::color(PaletteRole::Brand) : Palette::color(PaletteRole::Separator);
     button->setStyleSheet(QStringLiteral("QPushButton { background: rgb(%1,%2,%3); border-radius: 25px; border: none; }")
                               .arg(background.red())
                               .arg(background.green())
@@ -37,7 +38,7 @@ TrackTypeSelectorView *TrackTypeSelectorView::createViewFromNib()
 TrackTypeSelectorView::TrackTypeSelectorView(QWidget *parent) : QWidget(parent)
 {
     m_backgroundView = new QWidget(this);
-    m_backgroundView->setStyleSheet(QStringLiteral("background: rgba(0,0,0,100);"));
+    m_backgroundView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::DimmingChip)));
     m_backgroundView->installEventFilter(this);
     m_trackItemView = new QWidget(this);
     m_trackItemView->setStyleSheet(QStringLiteral("background: white; border-radius: 5px;"));
@@ -45,7 +46,7 @@ TrackTypeSelectorView::TrackTypeSelectorView(QWidget *parent) : QWidget(parent)
         auto *button = new QPushButton(m_trackItemView);
         button->setProperty("tag", int(code));
         button->setToolTip(code == 0 ? KRLocalizedString(QStringLiteral("全部")) : KorvaTrackInfo::nameOfTrackType(code));
-        button->setIcon(QIcon(QPixmap::fromImage(TrackListImages::imageNamed(QStringLiteral("icon-track-type-big-%1").arg(int(code))))));
+        button->setIcon(QIcon(QPixmap::fromImage(Icons::imageForName(QStringLiteral("icon-track-type-big-%1").arg(int(code)), 36))));
         button->setIconSize(QSize(30, 30));
         paintButton(button, false);
         QPushButton *tapped = button;

@@ -1,6 +1,7 @@
 #include "Tracks/Detail/AdmixTrackViewController.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Data/KRPointAnnotation.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Overlays/TrackPolyline.h"
@@ -112,7 +113,7 @@ void AdmixTrackViewController::viewDidLoad()
     setMapView(map);
 
     m_warnLab = new QLabel(KRLocalizedString(QStringLiteral("红线为两条轨迹的连接线")), view());
-    m_warnLab->setStyleSheet(QStringLiteral("background: rgba(0,0,0,128); color: white; padding: 4px;"));
+    m_warnLab->setStyleSheet(QStringLiteral("background: %1; color: white; padding: 4px;").arg(Palette::css(PaletteRole::Dimming)));
     m_warnLab->setAlignment(Qt::AlignCenter);
 
     const auto r1 = drawRouteOnMap(m_trackData, QStringLiteral("1"), 101, std::nullopt);
@@ -281,7 +282,7 @@ void AdmixTrackViewController::confirmToSaveTheTrackData()
             self->m_saving = false;
             ViewProgress::stopLoading(self->view());
             if (!stored) {
-                ViewProgress::showMessageWithStatus(self->view(), KRLocalizedString(QStringLiteral("合并失败")), 3);
+                ViewProgress::showMessageWithStatus(self->view(), KRLocalizedString(QStringLiteral("合并失败")), MessageStatus::Error);
                 return;
             }
             self->gotoTrackListVCWithNewTrackId(KRLocalizedString(QStringLiteral("合并完成")));
@@ -297,13 +298,13 @@ void AdmixTrackViewController::gotoTrackListVCWithNewTrackId(const QString &mess
     const QList<platform::ViewController *> stack = navigation->viewControllers();
     const qsizetype n = stack.size();
     if (n >= 3) {
-        ViewProgress::showMessageWithStatus(navigation->view(), message, 1);
+        ViewProgress::showMessageWithStatus(navigation->view(), message, MessageStatus::Success);
         navigation->popToViewController(stack.at(n - 3), true);
         return;
     }
     for (platform::ViewController *screen : stack) {
         if (qobject_cast<NewMyTrackViewController *>(screen)) {
-            ViewProgress::showMessageWithStatus(navigation->view(), message, 1);
+            ViewProgress::showMessageWithStatus(navigation->view(), message, MessageStatus::Success);
             navigation->popToViewController(screen, true);
             return;
         }

@@ -1,5 +1,6 @@
 #include "Tracks/Detail/AltitudeCorrectView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -135,7 +136,7 @@ void AltitudeCorrectView::timeControlValueChanged(int index)
 void AltitudeCorrectView::reloadSubView()
 {
     const ChartLinePtr first = m_chartView->lines().isEmpty() ? nullptr : m_chartView->lines().first();
-    const QColor grey(200, 200, 200);
+    const QColor grey = Palette::color(PaletteRole::Divider);
     m_beforeButton->setStyleSheet(colourStyle(first && first->mode() == ChartLine::ModeSpeed ? kBeforeColor : grey));
     m_afterButton->setStyleSheet(colourStyle(first && first->mode() == ChartLine::ModeAltitude ? kAfterColor : grey));
     updateGeometry();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
 #include "Tracks/Detail/ChartLine.h"
 #include "Tracks/Detail/SlideUpChartPanel.h"
 #include "Tracks/Model/TrackSegment.h"
@@ -24,8 +25,8 @@ class AltitudeCorrectView : public SlideUpChartPanel
     Q_OBJECT
 public:
     using TouchBlock = std::function<void(const ChartLinePtr &)>;
-    static inline const QColor kBeforeColor{245, 196, 18};
-    static inline const QColor kAfterColor{123, 201, 65};
+    static inline const QColor kBeforeColor = Palette::color(PaletteRole::ChartSpeed);
+    static inline const QColor kAfterColor = Palette::color(PaletteRole::ChartAltitude);
 
     explicit AltitudeCorrectView(QWidget *parent = nullptr);
     AltitudeCorrectView(double height, const TrackSegmentList &segments, TouchBlock touchBlock, QWidget *parent = nullptr);

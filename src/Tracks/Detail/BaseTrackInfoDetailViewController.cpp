@@ -3,10 +3,11 @@
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Tracks/Detail/TrackDetailImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Detail/TrackDetailSubInfoView.h"
 
 #include <QLabel>
@@ -42,7 +43,7 @@ bool BaseTrackInfoDetailViewController::isNeedDisplayOriginCreater() const
 void BaseTrackInfoDetailViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     auto *table = new platform::TableView(platform::TableView::Style::Grouped, view());
     table->setDataSource(this);
     table->setTableDelegate(this);
@@ -153,7 +154,7 @@ platform::TableViewCell *BaseTrackInfoDetailViewController::descriptionCellWithI
         QFont font = TextSizing::systemFontOfSize(16);
         font.setPixelSize(16);
         label->setFont(font);
-        label->setStyleSheet(QStringLiteral("color: rgb(150,150,150); background: transparent;"));
+        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::IconInkLight)));
     } else {
         label = cell->contentView()->findChild<QLabel *>(QString::number(kDescriptionLabelTag));
     }
@@ -162,7 +163,7 @@ platform::TableViewCell *BaseTrackInfoDetailViewController::descriptionCellWithI
         button->setObjectName(QString::number(kDescriptionButtonTag));
         button->setFlat(true);
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-        button->setIcon(QPixmap::fromImage(TrackDetailImages::imageNamed(QStringLiteral("description_OpenImage"))));
+        button->setIcon(QPixmap::fromImage(Icons::image(IconId::Description, 24)));
         connect(button, &QPushButton::clicked, this, &BaseTrackInfoDetailViewController::descriptionOpenClick);
         m_openBtn = button;
     } else if (m_openBtn->parentWidget() != cell->contentView()) {
@@ -192,7 +193,7 @@ platform::TableViewCell *BaseTrackInfoDetailViewController::cellForRowAtIndexPat
         return descriptionCellWithIndexPath(tableView);
     platform::TableViewCell *cell = data->cellForDataInTableView(tableView);
     if (!m_trackOriginCreaterArr.isEmpty() && indexPath.section == 0 && cell->detailTextLabel())
-        cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: rgb(54,166,108);"));
+        cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Brand)));
     return cell;
 }
 
@@ -225,7 +226,7 @@ void BaseTrackInfoDetailViewController::descriptionOpenClick()
     m_desIsOpen = !m_desIsOpen;
     if (m_openBtn) {
         // The arrow turns half a turn each time.
-        const QImage image = TrackDetailImages::imageNamed(QStringLiteral("description_OpenImage"));
+        const QImage image = Icons::image(IconId::Description, 24);
         m_openBtn->setIcon(QPixmap::fromImage(m_desIsOpen ? image.mirrored(false, true) : image));
     }
     if (m_tableView)

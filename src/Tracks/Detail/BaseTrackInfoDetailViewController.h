@@ -4,6 +4,7 @@
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/UI/TableView.h"
 #include "Tracks/Model/KorvaTrackData.h"
+#include "Tracks/TracksStyle.h"
 
 #include <QPointer>
 
@@ -18,7 +19,7 @@ class BaseTrackInfoDetailViewController : public KorvaViewController,
 {
     Q_OBJECT
 public:
-    static constexpr double kSummaryHeight = 120;
+    static constexpr double kSummaryHeight = TracksStyle::kSummaryHeight;
     // Row model of the summary panel and of the description text (kinds, not shown texts).
     static inline const QString kSummaryKey = QStringLiteral("summary");
     static inline const QString kDescriptionKey = QStringLiteral("description");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
 #include "Tracks/Model/TrackPointRecord.h"
 
 #include <QColor>
@@ -63,8 +64,8 @@ public:
 
 private:
     std::vector<ChartPointRecord> m_lineData;
-    QColor m_speedColor{62, 131, 1};
-    QColor m_altitudeColor{157, 45, 0};
+    QColor m_speedColor = Palette::color(PaletteRole::ChartLineSpeed);
+    QColor m_altitudeColor = Palette::color(PaletteRole::ChartLineAltitude);
     double m_lineWidth = 1;
     quint64 m_mode = ModeNone;
     qint64 m_selectIndex = -1;

@@ -25,7 +25,8 @@
 #include "Tracks/Detail/LocalTrackInfoViewController.h"
 #include "Tracks/Detail/SplitTrackViewController.h"
 #include "Tracks/Detail/TrackDerivation.h"
-#include "Tracks/Detail/TrackDetailImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Tracks/Detail/TrackDetailIcons.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/Edit/TrackDetailEditActions.h"
 #include "Tracks/Detail/TrackMergeHelper.h"
@@ -77,7 +78,7 @@ public:
     {
         if (!response.isSuccess()) {
             if (QWidget *window = platform::Window::keyWindow())
-                ViewProgress::showMessageWithStatus(window, localized("云端轨迹删除失败"), 3);
+                ViewProgress::showMessageWithStatus(window, localized("云端轨迹删除失败"), MessageStatus::Error);
         }
         deleteLater();
     }
@@ -157,7 +158,7 @@ void LocalTrackDetailTransitionViewController::setupNav()
     });
     navigationItem()->setTitleView(m_segmentControl);
     if (!m_isOpenKmlOrGpx) {
-        auto *more = new platform::BarButtonItem(TrackDetailImages::imageNamed(QStringLiteral("nav_more")),
+        auto *more = new platform::BarButtonItem(Icons::image(IconId::More, 24, PaletteRole::OnBrand),
                                                  platform::BarButtonItem::Style::Plain,
                                                  [self](platform::BarButtonItem *) {
                                                      if (self)
@@ -249,7 +250,7 @@ QList<FloatingMenuItem> LocalTrackDetailTransitionViewController::menuItems()
         FloatingMenuItem item(QVariantMap{{QStringLiteral("title"), localized(rows[i].title)},
                                           {QStringLiteral("icon"), QString::fromLatin1(rows[i].icon)}});
         // The pictures are this screen's, not the kit's.
-        item.image = TrackDetailImages::imageNamed(item.icon);
+        item.image = trackIconOnWhite(item.icon);
         item.menuId = i;
         items.append(item);
     }
@@ -386,7 +387,7 @@ bool LocalTrackDetailTransitionViewController::shareTrackLink()
         return false;
     }
     if (!TrackShareHelper::copyTrackLink(*info)) {
-        ViewProgress::showMessageWithStatus(view(), localized("轨迹链接生成失败"), 3);
+        ViewProgress::showMessageWithStatus(view(), localized("轨迹链接生成失败"), MessageStatus::Error);
         return false;
     }
     ViewProgress::showMessage(view(), localized("链接已复制"));
@@ -401,7 +402,7 @@ QString LocalTrackDetailTransitionViewController::shareTrackPicture()
     // The map page as it is shown, written as a picture and offered to other applications.
     const QString path = LocalFileManager::newTemporaryFileUrlWithPrefix(QStringLiteral("trackShot")) + QStringLiteral(".png");
     if (!m_trackDetailVC->view()->grab().save(path, "PNG")) {
-        ViewProgress::showMessageWithStatus(view(), localized("轨迹截图保存失败"), 3);
+        ViewProgress::showMessageWithStatus(view(), localized("轨迹截图保存失败"), MessageStatus::Error);
         return {};
     }
     TrackShareHelper::fileOpener()(path, data->trackInfo() ? data->trackInfo()->trackName() : QString());
@@ -474,7 +475,7 @@ void LocalTrackDetailTransitionViewController::splitMultipleSegmentTrack()
         const QList<KorvaTrackDataPtr> parts = TrackDerivation::splitBySegments(*data);
         const auto manager = TrackDataManager::manager();
         if (parts.isEmpty() || !manager) {
-            ViewProgress::showMessageWithStatus(self->view(), localized("拆分失败"), 3);
+            ViewProgress::showMessageWithStatus(self->view(), localized("拆分失败"), MessageStatus::Error);
             return;
         }
         const KRDirectoryPtr parent = manager->parentDirectoryForTrack(data->trackInfo());
@@ -495,7 +496,7 @@ void LocalTrackDetailTransitionViewController::splitMultipleSegmentTrack()
                 manager->deleteTrackRecord(part->trackInfo());
             if (madeFolder)
                 manager->removeDirectory(folder);
-            ViewProgress::showMessageWithStatus(self->view(), localized("拆分失败"), 3);
+            ViewProgress::showMessageWithStatus(self->view(), localized("拆分失败"), MessageStatus::Error);
             return;
         }
         for (const KorvaTrackDataPtr &part : std::as_const(stored))
@@ -553,7 +554,7 @@ void LocalTrackDetailTransitionViewController::repairTrack()
             self->m_repairing = false;
             ViewProgress::stopLoading(self->view());
             if (!saved) {
-                ViewProgress::showMessageWithStatus(self->view(), localized("轨迹修复失败"), 3);
+                ViewProgress::showMessageWithStatus(self->view(), localized("轨迹修复失败"), MessageStatus::Error);
                 return;
             }
             self->applyTrackData(copy);
@@ -629,7 +630,7 @@ bool LocalTrackDetailTransitionViewController::deleteTrack(bool alsoCloud)
     testRemoveMileStoneForTrackData(data);
     KRMapViewData::removeTracksFromCommonOverlaysByCreateId({info->storeID()});
     if (!LocalTrackStoreActions::deleteTrack(*manager, info)) {
-        ViewProgress::showMessageWithStatus(view(), localized("删除失败"), 3);
+        ViewProgress::showMessageWithStatus(view(), localized("删除失败"), MessageStatus::Error);
         return false;
     }
     if (alsoCloud && cloudId != 0)

@@ -2,12 +2,13 @@
 
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Style/Palette.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Tracks/Detail/TrackDetailImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -82,8 +83,8 @@ QLabel *LocalTrackInfoViewController::tagViewWithTag(const QString &tag, QWidget
 {
     auto *chip = new QLabel(tag, parent);
     chip->setFont(pixelFont(10));
-    chip->setStyleSheet(QStringLiteral("QLabel { color: rgb(123,183,227); background: white; border: 1px solid rgb(123,183,227);"
-                                       " border-radius: 3px; padding: 1px 3px; }"));
+    chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: white; border: 1px solid %1;"
+                                       " border-radius: 3px; padding: 1px 3px; }").arg(Palette::css(PaletteRole::InfoLink)));
     chip->adjustSize();
     return chip;
 }
@@ -110,8 +111,8 @@ QWidget *LocalTrackInfoViewController::getHeaderView()
     if (!m_isOpenKmlOrGpx) {
         m_sourceBadge = new QLabel(QStringLiteral(" %1 ").arg(info->sourceName()), header);
         m_sourceBadge->setFont(pixelFont(12));
-        m_sourceBadge->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgb(54,166,108); border-radius: 3px;"
-                                                    " border: 0.5px solid rgb(54,166,108); }"));
+        m_sourceBadge->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 3px;"
+                                                    " border: 0.5px solid %1; }").arg(Palette::css(PaletteRole::Brand)));
         m_sourceBadge->adjustSize();
         const int badgeWidth = m_sourceBadge->width();
         if (nameWidth + badgeWidth + 10 > S - 20)
@@ -126,10 +127,10 @@ QWidget *LocalTrackInfoViewController::getHeaderView()
     if (info->startTime().isValid() || info->endTime().isValid()) {
         m_timeLabel = new QLabel(StringTimeDisplay::getTimeStringWithStartDate(info->startTime(), info->endTime()), header);
         m_timeLabel->setFont(pixelFont(14));
-        m_timeLabel->setStyleSheet(QStringLiteral("color: rgb(170,170,170);"));
+        m_timeLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TertiaryText)));
         m_timeLabel->adjustSize();
         const int side = std::max(0, m_timeLabel->height() - 5);
-        auto *clock = new platform::ImageView(TrackDetailImages::imageNamed(QStringLiteral("new_sportUsedTime")), header);
+        auto *clock = new platform::ImageView(Icons::image(IconId::Time, 24), header);
         clock->setGeometry(10, int(G + 12.5), side, side);
         m_timeLabel->move(10 + side + 3, int(G + 10));
         H = m_timeLabel->geometry().bottom() + 1;
@@ -166,7 +167,7 @@ QWidget *LocalTrackInfoViewController::getHeaderView()
     m_placesLabel = new QLabel(placesText, header);
     m_placesLabel->setFont(pixelFont(14));
     m_placesLabel->setWordWrap(true);
-    m_placesLabel->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
+    m_placesLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryTextGrey)));
     const double placesHeight = TextSizing::heightWithFont(placesText, m_placesLabel->font(), S - 20);
     m_placesLabel->setGeometry(10, int(K + 5), S - 20, int(std::ceil(placesHeight)));
 
@@ -175,7 +176,7 @@ QWidget *LocalTrackInfoViewController::getHeaderView()
     m_createrButton = new KorvaIMProfileButton(QRectF(10, avatarTop, 32, 32), header);
     m_createrLabel = new QLabel(info->createrName().isEmpty() ? unknown : info->createrName(), header);
     m_createrLabel->setFont(pixelFont(14));
-    m_createrLabel->setStyleSheet(QStringLiteral("color: rgb(54,166,108);"));
+    m_createrLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Brand)));
     const int nameX = m_createrButton->geometry().right() + 1 + 10;
     m_createrLabel->setGeometry(nameX, avatarTop, S - nameX - 10, 32);
     if (info->createrId() != 0) {

@@ -1,4 +1,5 @@
 #include "Tracks/Detail/NewBaseTrackDetailViewController.h"
+#include "Controls/Style/Palette.h"
 #include "Tracks/Discover/TrackSearchResultViewController.h"
 
 #include "Base/Navigation/AppRoutes.h"
@@ -32,10 +33,10 @@
 #include "Tracks/Detail/QXAnalysisChartView.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Views/BottomClickView.h"
-#include "Tracks/Detail/TrackDetailImages.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/Detail/TrackDetailSubInfoView.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Tracks/Detail/TrackDetailIcons.h"
 #include "Tracks/Types/TypeModelsManager.h"
 
 #include <QClipboard>
@@ -125,7 +126,7 @@ void NewBaseTrackDetailViewController::viewDidLoad()
     QFont font = TextSizing::systemFontOfSize(12);
     font.setPixelSize(12);
     m_typeLabel->setFont(font);
-    m_typeLabel->setStyleSheet(QStringLiteral("QLabel { background: rgba(0,0,0,128); color: white; border-radius: 9px; }"));
+    m_typeLabel->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 9px; }").arg(Palette::css(PaletteRole::Dimming)));
     m_typeIcon = new platform::ImageView(m_typeView);
     m_typeIcon->setGeometry(0, 0, 36, 36);
     refreshTypeView();
@@ -220,7 +221,7 @@ void NewBaseTrackDetailViewController::refreshTypeView()
         return;
     const quint64 type = info->trackType() == 0 ? 7 : quint64(info->trackType());
     m_typeIconName = TypeModelsManager::shareTypeModelsManager().imageNameWithType(type, QStringLiteral("TrackConfig"));
-    m_typeIcon->setImage(TrackListImages::imageNamed(m_typeIconName));
+    m_typeIcon->setImage(Icons::imageForName(m_typeIconName, 36));
     const QString text = QStringLiteral("   %1  ").arg(KorvaTrackInfo::nameOfTrackType(info->trackType()));
     m_typeLabel->setText(text);
     m_typeLabel->setGeometry(30, 9, int(TextSizing::widthWithFont(text, m_typeLabel->font())) + 1, 18);
@@ -538,7 +539,8 @@ platform::AnnotationView *NewBaseTrackDetailViewController::viewForAnnotation(KR
             else if (file->fileType() == 2)
                 image = QStringLiteral("trackAnnotation_vedio_IconSel");
             if (!image.isEmpty())
-                view->setImage(TrackDetailImages::imageNamed(image), MarkPointAnnotationView::Normal);
+                // The selected mark's kind, in the marks' orange.
+                view->setImage(Icons::imageForName(image, 24, Palette::color(PaletteRole::Warning)), MarkPointAnnotationView::Normal);
             view->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         }
         return view;
@@ -651,8 +653,8 @@ void NewBaseTrackDetailViewController::addLocationAnnotationForMapCoordinate(con
     map->addOverlay(m_distanceLines);
     m_cornerAnnotation = std::make_shared<NorthCornorAnnotation>(user);
     m_cornerAnnotation->setTitle(KRLocalizedString(QStringLiteral("夹角")));
-    m_cornerAnnotation->setBorderColor(QColor(209, 95, 246));
-    m_cornerAnnotation->setFillColor(QColor(209, 95, 246, 77));
+    m_cornerAnnotation->setBorderColor(Palette::color(PaletteRole::CornerRim));
+    m_cornerAnnotation->setFillColor(Palette::color(PaletteRole::CornerFill));
     m_cornerAnnotation->setRadius(50);
     m_cornerAnnotation->setClockWise(true);
     m_cornerAnnotation->setAngle(KorvaMapViewController::cornerAngle(map->convertCoordinateToPointToView(user, map),
@@ -788,7 +790,7 @@ BottomClickView *NewBaseTrackDetailViewController::makeDetailBar(const QList<QVa
     bar->setDelegate(delegate);
     for (int i = 0; i < items.size(); ++i)
         if (KRButton *button = bar->buttontAtIndex(i))
-            button->setImage(TrackDetailImages::imageNamed(items.at(i).value(QStringLiteral("image")).toString()), KRButton::Normal);
+            button->setImage(trackIconOnWhite(items.at(i).value(QStringLiteral("image")).toString()), KRButton::Normal);
     bar->refitButtons();
     bar->show();
     return bar;
@@ -800,6 +802,6 @@ void NewBaseTrackDetailViewController::changeDetailBarItem(BottomClickView *bar,
         return;
     bar->changeItemAtIndex(index, item);
     if (KRButton *button = bar->buttontAtIndex(index))
-        button->setImage(TrackDetailImages::imageNamed(item.value(QStringLiteral("image")).toString()), KRButton::Normal);
+        button->setImage(trackIconOnWhite(item.value(QStringLiteral("image")).toString()), KRButton::Normal);
     bar->refitButtons();
 }

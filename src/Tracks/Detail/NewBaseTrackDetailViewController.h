@@ -12,6 +12,7 @@
 #include "Tracks/Detail/QXTrackPointMessageView.h"
 #include "Tracks/Detail/TrackMarkDetailCell.h"
 #include "Tracks/Model/KorvaTrackData.h"
+#include "Tracks/TracksStyle.h"
 
 #include <QPointer>
 
@@ -45,8 +46,8 @@ class NewBaseTrackDetailViewController : public KorvaMapViewController,
     Q_OBJECT
 public:
     static constexpr int kBottomHeight = 160;
-    static constexpr int kSummaryHeight = 120;
-    static constexpr int kTopBar = 64;
+    static constexpr int kSummaryHeight = TracksStyle::kSummaryHeight;
+    static constexpr int kTopBar = TracksStyle::kTopBarHeight;
     static constexpr double kBarHeight = 39.5;
 
     explicit NewBaseTrackDetailViewController(quint64 type = 0, QObject *parent = nullptr);

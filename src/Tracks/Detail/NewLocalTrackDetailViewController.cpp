@@ -5,6 +5,7 @@
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
 #include "Map/Data/KRPointAnnotation.h"
 #include "Map/Location/KRLocationConverter.h"
@@ -25,7 +26,6 @@
 #include "Tracks/Backup/TrackUploadHelper.h"
 #include "Tracks/Detail/QXAnalysisChartView.h"
 #include "Tracks/Detail/QXTrackPointMessageView.h"
-#include "Tracks/Detail/TrackDetailImages.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/Edit/TrackDetailEditActions.h"
 #include "Tracks/Detail/TrackDetailSubInfoView.h"
@@ -122,7 +122,7 @@ void NewLocalTrackDetailViewController::setupBars()
     const double y = kSummaryHeight + 0.5;
     if (isOpenKmlOrGpx()) {
         m_importBottomView = makeBar({item(QStringLiteral("导入此轨迹"), QStringLiteral(" "))}, y, kBarHeight);
-        platform::setBackgroundColor(m_importBottomView, QColor(54, 166, 108));
+        platform::setBackgroundColor(m_importBottomView, Palette::color(PaletteRole::Brand));
         m_importBottomView->setItemTextColor(Qt::white, 0);
     } else {
         m_trackBottomView = makeBar({item(QStringLiteral("导航"), QStringLiteral("new_navigation")),
@@ -412,7 +412,7 @@ void NewLocalTrackDetailViewController::uploadTrackTapped()
         return;
     }
     if (InternetReachability().currentReachabilityStatus() == InternetReachability::NotReachable) {
-        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("请检查网络连接")), 3);
+        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("请检查网络连接")), MessageStatus::Error);
         return;
     }
     delete m_trackUploadHelper;
@@ -459,7 +459,7 @@ void NewLocalTrackDetailViewController::afterMarkSelected()
                                        kSummaryHeight + 0.5, kBarHeight);
             // Saving one mark through the interest point editor belongs to a later screen set.
             m_markBottomView->setItemEnabled(false, 2);
-            m_markBottomView->setItemTextColor(QColor(190, 190, 190), 2);
+            m_markBottomView->setItemTextColor(Palette::color(PaletteRole::DisabledText), 2);
         }
         if (m_trackBottomView)
             m_trackBottomView->hide();
@@ -544,7 +544,7 @@ void NewLocalTrackDetailViewController::becomeUnUpload()
         return;
     info->setTrackBackUpMarkStatus(0);
     if (!TrackDataManager::manager()->saveTrackRecord(info))
-        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("保存失败")), 3);
+        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("保存失败")), MessageStatus::Error);
     refreshUploadButtonItem();
 }
 
@@ -598,7 +598,7 @@ void NewLocalTrackDetailViewController::loadTrackFileAtPath(const QString &path)
                 return;
             ViewProgress::stopLoading(self->view());
             if (!parsed) {
-                ViewProgress::showMessageWithStatus(self->view(), KRLocalizedString(QStringLiteral("轨迹文件无法读取")), 3);
+                ViewProgress::showMessageWithStatus(self->view(), KRLocalizedString(QStringLiteral("轨迹文件无法读取")), MessageStatus::Error);
                 return;
             }
             if (message && message->file() && !message->file()->trackMsgInfo) {
@@ -623,7 +623,7 @@ void NewLocalTrackDetailViewController::importButtonTapped()
         return;
     const KorvaTrackDataPtr data = sanitizedImport(trackData());
     if (!data) {
-        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("轨迹没有可导入的点")), 3);
+        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("轨迹没有可导入的点")), MessageStatus::Error);
         return;
     }
     m_importing = true;
@@ -668,13 +668,13 @@ void NewLocalTrackDetailViewController::saveTrackToLocalFinished(const KorvaTrac
 {
     m_importing = false;
     if (!stored) {
-        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("导入失败")), 3);
+        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("导入失败")), MessageStatus::Error);
         return;
     }
     m_importDone = true;
     if (m_importBottomView)
         m_importBottomView->setItemEnabled(false, 0);
-    ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("导入成功")), 1);
+    ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("导入成功")), MessageStatus::Success);
     if (m_trackMessage && m_trackMessage->file() && m_trackMessage->file()->trackMsgInfo) {
         m_trackMessage->file()->trackMsgInfo->dataBaseUrl = QUrl(info->storeID());
         LocalMessageManager::manager()->saveMessage(m_trackMessage);

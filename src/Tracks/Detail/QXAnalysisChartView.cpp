@@ -1,6 +1,7 @@
 #include "Tracks/Detail/QXAnalysisChartView.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Location/KRGeoFunctions.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -8,7 +9,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Tracks/Detail/TrackDetailImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -72,7 +73,7 @@ QXAnalysisChartView::QXAnalysisChartView(QWidget *parent) : SlideUpChartPanel(16
 
     m_orientationButton = new QPushButton(this);
     m_orientationButton->setFlat(true);
-    m_orientationButton->setIcon(QPixmap::fromImage(TrackDetailImages::imageNamed(QStringLiteral("icon_track_landscape"))));
+    m_orientationButton->setIcon(QPixmap::fromImage(Icons::image(IconId::TrackLandscape, 24)));
     m_orientationButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     connect(m_orientationButton, &QPushButton::clicked, this, &QXAnalysisChartView::orientationButtonDidPressed);
 
@@ -90,7 +91,7 @@ QXAnalysisChartView::QXAnalysisChartView(QWidget *parent) : SlideUpChartPanel(16
 
     m_timeControl = new platform::SegmentedControl({KRLocalizedString(QStringLiteral("距离")), KRLocalizedString(QStringLiteral("时间"))}, this);
     m_timeControl->setSelectedSegmentIndex(0);
-    m_timeControl->setTintColor(QColor(54, 166, 108));
+    m_timeControl->setTintColor(Palette::color(PaletteRole::Brand));
     m_timeControl->hide();
     connect(m_timeControl, &platform::SegmentedControl::valueChanged, this, &QXAnalysisChartView::timeControlValueChanged);
 
@@ -148,12 +149,12 @@ QPushButton *QXAnalysisChartView::makeButton(const QString &title, const QColor 
     font.setPixelSize(16);
     button->setFont(font);
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(TrackDetailImages::imageNamed(QStringLiteral("icon_check_No_selected"))), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(QPixmap::fromImage(TrackDetailImages::imageNamed(QStringLiteral("icon_My_activity_Selected"))), QIcon::Normal, QIcon::On);
+    icon.addPixmap(QPixmap::fromImage(Icons::image(IconId::RadioOff, 24)), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(QPixmap::fromImage(Icons::image(IconId::RadioOn, 24)), QIcon::Normal, QIcon::On);
     button->setIcon(icon);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(211,211,211); }"
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %2; }"
                                          "QPushButton:checked { color: %1; }")
-                              .arg(selectedColor.name()));
+                              .arg(selectedColor.name(), Palette::css(PaletteRole::Separator)));
     return button;
 }
 

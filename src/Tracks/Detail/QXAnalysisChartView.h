@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
 #include "Tracks/Detail/QXLineChartView.h"
 #include "Tracks/Detail/SlideUpChartPanel.h"
 #include "Tracks/Model/KorvaTrackData.h"
@@ -30,8 +31,8 @@ class QXAnalysisChartView : public SlideUpChartPanel
     Q_OBJECT
 public:
     using TouchBlock = std::function<void(const ChartLinePtr &)>;
-    static inline const QColor kSpeedColor{245, 196, 18};
-    static inline const QColor kAltitudeColor{123, 201, 65};
+    static inline const QColor kSpeedColor = Palette::color(PaletteRole::ChartSpeed);
+    static inline const QColor kAltitudeColor = Palette::color(PaletteRole::ChartAltitude);
 
     explicit QXAnalysisChartView(QWidget *parent = nullptr);
     ~QXAnalysisChartView() override;

@@ -1,6 +1,7 @@
 #include "Tracks/Detail/QXLineChartView.h"
 
 #include "Base/Dates/DateUtility.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Location/KRGeoFunctions.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -99,7 +100,7 @@ QWidget *QXLineChartView::touchline()
     if (!m_touchline) {
         m_touchline = new QWidget(this);
         m_touchline->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_touchline->setStyleSheet(QStringLiteral("background: rgb(211,211,211);"));
+        m_touchline->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::Separator)));
         m_touchline->hide();
     }
     return m_touchline;
@@ -165,9 +166,9 @@ void QXLineChartView::setHiddenAltitudeLine(bool hidden)
 
 QList<QColor> QXLineChartView::renderColors() const
 {
-    return {QColor(0, 0, 0, 0), m_maxRefColor.isValid() ? m_maxRefColor : QColor(250, 0, 0),
-            m_midRefColor.isValid() ? m_midRefColor : QColor(255, 255, 0),
-            m_minRefColor.isValid() ? m_minRefColor : QColor(0, 255, 0)};
+    return {Palette::color(PaletteRole::Clear), m_maxRefColor.isValid() ? m_maxRefColor : Palette::color(PaletteRole::ChartMax),
+            m_midRefColor.isValid() ? m_midRefColor : Palette::color(PaletteRole::ChartMid),
+            m_minRefColor.isValid() ? m_minRefColor : Palette::color(PaletteRole::ChartMin)};
 }
 
 void QXLineChartView::refreshView()
@@ -402,7 +403,7 @@ void QXLineChartView::drawDial(QPainter &painter, const QRectF &R, const ChartLi
         text(R.left() - 40, y - lift, QString::asprintf("%.1f", altLo + n * (altHi - altLo) / 4));
         text(R.right() + 5, y - lift, QString::asprintf("%.1f", speedLo + n * (speedHi - speedLo) / 4));
     }
-    painter.setPen(QPen(QColor(211, 211, 211), first.lineWidth()));
+    painter.setPen(QPen(Palette::color(PaletteRole::Separator), first.lineWidth()));
     painter.drawPath(grid);
     painter.setPen(Qt::black);
     text(R.left(), R.top() - 20, KRLocalizedString(QStringLiteral("海拔:m")));

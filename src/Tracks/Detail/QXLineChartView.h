@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
 #include "Tracks/Detail/ChartLine.h"
 
 #include <QColor>
@@ -104,7 +105,7 @@ private:
     QHash<const ChartLine *, SeriesLayer> m_layers;
     QWidget *m_touchline = nullptr;
     QMarginsF m_inset;
-    QColor m_background = QColor::fromRgbF(0.96, 0.96, 0.96);
+    QColor m_background = Palette::color(PaletteRole::ChartBackground);
     quint64 m_chartStyle = StyleDistance;
     bool m_showDial = false;
     quint64 m_mode = 0;

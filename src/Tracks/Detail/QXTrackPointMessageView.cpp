@@ -2,6 +2,7 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QDateTime>
@@ -11,7 +12,7 @@ QXTrackPointMessageView::QXTrackPointMessageView(QWidget *parent) : QWidget(pare
 {
     setAttribute(Qt::WA_StyledBackground, true);
     // Black at 0.7: the panel's own alpha shows the map through it.
-    setStyleSheet(QStringLiteral("QXTrackPointMessageView { background: rgba(0,0,0,179); }"));
+    setStyleSheet(QStringLiteral("QXTrackPointMessageView { background: %1; }").arg(Palette::css(PaletteRole::DimmingDeep)));
     m_distanceTitleLabel = label(KRLocalizedString(QStringLiteral("距离起点:")), true);
     m_distanceLabel = label(QString(), false);
     m_timeTitleLabel = label(KRLocalizedString(QStringLiteral("记录时间:")), true);
@@ -29,7 +30,7 @@ QLabel *QXTrackPointMessageView::label(const QString &text, bool title)
     font.setPixelSize(12);
     label->setFont(font);
     label->setStyleSheet(title ? QStringLiteral("color: white; background: transparent;")
-                               : QStringLiteral("color: rgb(123,201,65); background: transparent;"));
+                               : QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::ChartAltitude)));
     return label;
 }
 

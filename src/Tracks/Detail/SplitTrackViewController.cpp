@@ -3,6 +3,7 @@
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Data/KRPointAnnotation.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/ToolItems/FullScreenToggleItem.h"
@@ -77,14 +78,14 @@ void SplitTrackViewController::viewDidLoad()
     m_leftButton = new QPushButton(QStringLiteral("-"), m_changeView);
     m_rightButton = new QPushButton(QStringLiteral("+"), m_changeView);
     for (QPushButton *button : {m_leftButton, m_rightButton})
-        button->setStyleSheet(QStringLiteral("QPushButton { border-radius: 15px; background: rgb(54,166,108); color: white; font-size: 18px; }"));
+        button->setStyleSheet(QStringLiteral("QPushButton { border-radius: 15px; background: %1; color: white; font-size: 18px; }").arg(Palette::css(PaletteRole::Brand)));
     connect(m_leftButton, &QPushButton::clicked, this, [this] { addOrReduceThePointLocation(1); });
     connect(m_rightButton, &QPushButton::clicked, this, [this] { addOrReduceThePointLocation(2); });
     m_newPointTimeLab = new QLabel(m_changeView);
     m_newPointTimeLab->resize(60, 18);
     m_noteLab = new QLabel(view());
     m_noteLab->setWordWrap(true);
-    m_noteLab->setStyleSheet(QStringLiteral("background: rgba(0,0,0,128); color: white; padding: 4px;"));
+    m_noteLab->setStyleSheet(QStringLiteral("background: %1; color: white; padding: 4px;").arg(Palette::css(PaletteRole::Dimming)));
     m_noteLab->setText(KRLocalizedString(marks ? QStringLiteral("滑动时间轴确定标注点位置，可以通过+ -微调。点击“确定”添加一个标注点，可以反复添加多个")
                                                : QStringLiteral("滑动时间轴确定拆分点位置，可以通过+ -微调")));
     viewDidLayoutSubviews();
@@ -293,7 +294,7 @@ void SplitTrackViewController::confirmToSaveTheTrackData()
                 item->setEnabled(true);
             platform::NavigationController *navigation = self->navigationController();
             if (!saved) {
-                ViewProgress::showMessageWithStatus(self->view(), KRLocalizedString(QStringLiteral("拆分失败")), 3);
+                ViewProgress::showMessageWithStatus(self->view(), KRLocalizedString(QStringLiteral("拆分失败")), MessageStatus::Error);
                 return;
             }
             if (!navigation)

@@ -3,6 +3,7 @@
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Screens/KorvaMapViewController.h"
 #include "Tracks/Model/KorvaTrackData.h"
+#include "Tracks/TracksStyle.h"
 
 class FullScreenToggleItem;
 class KRPointAnnotation;
@@ -26,7 +27,7 @@ class SplitTrackViewController : public KorvaMapViewController
     Q_OBJECT
 public:
     static inline const QString kAddTextMarkFlag = QStringLiteral("添加文字标注点");
-    static constexpr int kPanelHeight = 140;
+    static constexpr int kPanelHeight = TracksStyle::kPanelHeight;
 
     explicit SplitTrackViewController(QObject *parent = nullptr);
     ~SplitTrackViewController() override;

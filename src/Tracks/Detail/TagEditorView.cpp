@@ -1,10 +1,11 @@
 #include "Tracks/Detail/TagEditorView.h"
 
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/ImageView.h"
-#include "Tracks/Detail/TrackDetailImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -29,7 +30,7 @@ TagEditorView::TagEditorView(const QRect &frame, QWidget *parent) : QWidget(pare
     m_inputView->setGeometry(0, 3, W, kInputHeight);
     auto *icon = new platform::ImageView(m_inputView);
     icon->setGeometry(0, 0, 40, 40);
-    icon->setImage(TrackDetailImages::imageNamed(QStringLiteral("new_trackDetailEdit")));
+    icon->setImage(Icons::image(IconId::Edit, 24, PaletteRole::Brand));
     m_tagField = new QLineEdit(m_inputView);
     m_tagField->setFont(TagListView::chipFont());
     m_tagField->setPlaceholderText(KRLocalizedString(QStringLiteral("输入标签")));
@@ -38,7 +39,7 @@ TagEditorView::TagEditorView(const QRect &frame, QWidget *parent) : QWidget(pare
     connect(m_tagField, &QLineEdit::returnPressed, this, [this] { textFieldShouldReturn(); });
     m_addButton = new QPushButton(KRLocalizedString(QStringLiteral("添加")), m_inputView);
     m_addButton->setFont(TagListView::chipFont());
-    m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); background: transparent; border: none; }"));
+    m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }").arg(Palette::css(PaletteRole::Brand)));
     m_addButton->setGeometry(m_tagField->geometry().right() + 1 + 5, 0, 65, kInputHeight);
     connect(m_addButton, &QPushButton::clicked, this, [this] { addTagButtonTapped(); });
 

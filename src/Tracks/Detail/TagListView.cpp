@@ -1,6 +1,8 @@
 #include "Tracks/Detail/TagListView.h"
 
+#include "Controls/Icons/Icons.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <algorithm>
@@ -28,12 +30,17 @@ void TagListView::styleChip(QPushButton *chip, bool confirming) const
 {
     if (m_look == Look::Chosen) {
         chip->setText(chip->property("tagText").toString() + (confirming ? QStringLiteral("  ") + KRLocalizedString(QStringLiteral("删除"))
-                                                                         : QStringLiteral("  ✕")));
+                                                                         : QString()));
+        // A chosen tag shows the remove mark after its text until a tap asks to confirm.
+        chip->setLayoutDirection(Qt::RightToLeft);
+        chip->setIconSize(QSize(12, 12));
+        chip->setIcon(confirming ? QIcon() : QIcon(QPixmap::fromImage(Icons::image(IconId::Close, 12, PaletteRole::OnBrand))));
         chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 3px solid %1; border-radius: 6px; padding: 0 7px; }")
-                                .arg(confirming ? QStringLiteral("rgb(220,70,60)") : QStringLiteral("rgb(54,166,108)")));
+                                .arg(confirming ? QStringLiteral("%1").arg(Palette::css(PaletteRole::DangerDeep)) : QStringLiteral("%1").arg(Palette::css(PaletteRole::Brand))));
     } else {
         chip->setText(chip->property("tagText").toString());
-        chip->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: rgb(54,166,108); border: 1px solid transparent; padding: 0 7px; }"));
+        chip->setIcon(QIcon());
+        chip->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid transparent; padding: 0 7px; }").arg(Palette::css(PaletteRole::Brand)));
     }
 }
 
@@ -102,7 +109,8 @@ void TagListView::layoutChips()
     int x = 0, y = 0;
     int bottom = 0;
     for (QPushButton *chip : m_chips) {
-        const int w = std::min(W, int(TextSizing::widthWithFont(chip->text(), TagListView::chipFont())) + 14 + 6);
+        const int w = std::min(W, int(TextSizing::widthWithFont(chip->text(), TagListView::chipFont())) + 14 + 6
+                                     + (chip->icon().isNull() ? 0 : chip->iconSize().width() + 8));
         if (x > 0 && x + w > W) {
             x = 0;
             y += kChipHeight + kSpacing;

@@ -3,9 +3,10 @@
 #include "Controls/Extensions/AttributedText.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
-#include "Tracks/Detail/TrackDetailImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -63,7 +64,7 @@ TrackDetailSubInfoView::TrackDetailSubInfoView(const QRect &frame, QWidget *pare
     m_firUnitLab = new QLabel(this);
     m_firUnitLab->setAlignment(Qt::AlignCenter);
     m_firUnitLab->setFont(smallFont(12));
-    m_firUnitLab->setStyleSheet(QStringLiteral("color: rgb(170,170,170);"));
+    m_firUnitLab->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TertiaryText)));
     m_firUnitLab->setGeometry(0, int(0.3 * H) + 28, int(W / 3), 16);
     const double third = W / 3;
     const double columns[2] = {0.4 * W, 2.2 * W / 3};
@@ -79,7 +80,7 @@ TrackDetailSubInfoView::TrackDetailSubInfoView(const QRect &frame, QWidget *pare
         c.icon->setGeometry(int(x), int(y + valueHeight + 2), int(side), int(side));
         c.caption = new QLabel(this);
         c.caption->setFont(smallFont(10));
-        c.caption->setStyleSheet(QStringLiteral("color: rgb(170,170,170);"));
+        c.caption->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TertiaryText)));
         c.caption->setGeometry(int(x + side + 3), int(y + valueHeight), int(width - side - 3), int(side + 4));
     }
 }
@@ -95,7 +96,7 @@ void TrackDetailSubInfoView::setCell(int cell, const QString &html, const QStrin
 {
     m_cells[cell].value->setText(html);
     m_cells[cell].iconName = icon;
-    m_cells[cell].icon->setImage(TrackDetailImages::imageNamed(icon));
+    m_cells[cell].icon->setImage(Icons::imageForName(icon, 24));
     m_cells[cell].caption->setText(KRLocalizedString(caption));
 }
 
@@ -137,7 +138,7 @@ void TrackDetailSubInfoView::refreshTrackData(const KorvaTrackInfoPtr &info, boo
 void TrackDetailSubInfoView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setPen(QPen(QColor(211, 211, 211), 0.5));
+    p.setPen(QPen(Palette::color(PaletteRole::Separator), 0.5));
     const double x = 0.4 * width() + (2.2 * width() / 3 - 0.4 * width()) - width() / 30.0;
     for (int row = 0; row < 2; ++row) {
         const double top = row * height() / 2.0 + height() / 8.0;
@@ -185,13 +186,13 @@ void TrackDetailSubView::refreshSubViewsWith(const KorvaTrackInfoPtr &info)
 void TrackDetailSubView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 179));
+    p.fillRect(rect(), Palette::color(PaletteRole::DimmingDeep));
     p.setPen(QPen(Qt::white, 0.5));
     const double column = (width() - 60) / 3.0;
     for (int i = 1; i < 3; ++i) {
         const double x = 30 + i * column;
         p.drawLine(QPointF(x, height() - 60), QPointF(x, height() - 20));
     }
-    const QImage arrow = TrackDetailImages::imageNamed(QStringLiteral("arrow_right"));
+    const QImage arrow = Icons::image(IconId::Forward, QSize(8, 16), PaletteRole::OnBrand);
     p.drawImage(QRectF(width() - 25 - 8, (height() - 16) / 2.0, 8, 16), arrow);
 }

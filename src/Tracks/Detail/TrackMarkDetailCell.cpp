@@ -2,12 +2,13 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Tools/File/LocalFileManager.h"
-#include "Tracks/Detail/TrackDetailImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Model/TrackMarkText.h"
 
 #include <QLabel>
@@ -33,14 +34,14 @@ TrackMarkDetailCell::TrackMarkDetailCell(QWidget *parent) : platform::Collection
     m_nameLab->setTextFormat(Qt::RichText);
     m_nameLab->setOpenExternalLinks(false);
     m_nameLab->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    m_nameLab->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
+    m_nameLab->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryTextGrey)));
     connect(m_nameLab, &QLabel::linkActivated, this, &TrackMarkDetailCell::linkActivated);
     m_imgView = new platform::ImageView(contentView());
     m_imgView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
-    m_iconView = new platform::ImageView(TrackDetailImages::imageNamed(QStringLiteral("new_trackMarkTime")), contentView());
+    m_iconView = new platform::ImageView(Icons::image(IconId::Time, 24, PaletteRole::SecondaryText), contentView());
     m_timeLab = new QLabel(contentView());
     m_timeLab->setFont(pixelFont(12));
-    m_timeLab->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
+    m_timeLab->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryTextGrey)));
 }
 
 QString TrackMarkDetailCell::htmlForName(const QString &name)
@@ -96,7 +97,8 @@ void TrackMarkDetailCell::refreshMarkSubViewWithPointData(const TrackPointDataPt
             m_thumbnailName = QStringLiteral("his_point_index_pic");
     }
     if (!m_thumbnailName.isEmpty())
-        image = TrackDetailImages::imageNamed(m_thumbnailName);
+        // Drawn at the thumbnail's size, so it stays sharp in the picture frame.
+        image = Icons::imageForName(m_thumbnailName, 80);
     m_imgView->setImage(image);
     m_nameLab->setText(htmlForName(point->name()));
     const QDateTime created = point->createTime();

@@ -82,7 +82,7 @@ bool TrackMergeHelper::mergeOtherTrack(const KorvaTrackDataPtr &other)
     if (!stored) {
         // Nothing was stored: the detail stays open and says so.
         if (m_trackViewCTr)
-            ViewProgress::showMessageWithStatus(m_trackViewCTr->view(), KRLocalizedString(QStringLiteral("合并失败")), 3);
+            ViewProgress::showMessageWithStatus(m_trackViewCTr->view(), KRLocalizedString(QStringLiteral("合并失败")), MessageStatus::Error);
         return false;
     }
     gotoTrackListVCWithNewTrackId(merged->trackInfo()->storeID(), KRLocalizedString(QStringLiteral("合并完成")));
@@ -94,6 +94,6 @@ void TrackMergeHelper::gotoTrackListVCWithNewTrackId(const QString &, const QStr
     platform::NavigationController *navigation = m_trackViewCTr ? m_trackViewCTr->navigationController() : nullptr;
     if (!navigation)
         return;
-    ViewProgress::showMessageWithStatus(navigation->view(), message, 1);
+    ViewProgress::showMessageWithStatus(navigation->view(), message, MessageStatus::Success);
     navigation->popViewController(true);
 }

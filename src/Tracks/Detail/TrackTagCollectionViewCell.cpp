@@ -1,5 +1,7 @@
 #include "Tracks/Detail/TrackTagCollectionViewCell.h"
 
+#include "Controls/Icons/Icons.h"
+
 QFont TrackTagCollectionViewCell::tagFont()
 {
     QFont font;
@@ -13,11 +15,12 @@ TrackTagCollectionViewCell::TrackTagCollectionViewCell(QWidget *parent)
     m_tagLabel = new QLabel(contentView());
     m_tagLabel->setFont(tagFont());
     m_tagLabel->setAlignment(Qt::AlignCenter);
-    m_deleteMark = new QLabel(QStringLiteral("✕"), contentView());
+    m_deleteMark = new QLabel(contentView());
+    m_deleteMark->setPixmap(QPixmap::fromImage(Icons::image(IconId::Close, 12, Palette::color(PaletteRole::NavigationBar))));
     m_deleteMark->setAlignment(Qt::AlignCenter);
-    m_deleteMark->setStyleSheet(QStringLiteral("color: rgb(43,154,88); background: transparent;"));
+    m_deleteMark->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::NavigationBar)));
     m_tagLabel->setStyleSheet(
-        QStringLiteral("QLabel { background: white; color: rgb(43,154,88); border: 1px solid rgb(43,154,88); border-radius: 15px; }"));
+        QStringLiteral("QLabel { background: white; color: %1; border: 1px solid %1; border-radius: 15px; }").arg(Palette::css(PaletteRole::NavigationBar)));
     setStyle(0);
 }
 

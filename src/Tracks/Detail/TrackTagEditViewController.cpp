@@ -5,16 +5,17 @@
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Navigation/AKBarButtonItem.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Tracks/TracksStyle.h"
 
 #include <QMouseEvent>
 
 namespace {
 
-constexpr int kFieldHeight = 44;
 
 } // namespace
 
@@ -64,7 +65,7 @@ void TrackTagEditViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
     setTitle(KRLocalizedString(QStringLiteral("标签")));
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     QPointer<TrackTagEditViewController> self(this);
     navigationItem()->setRightBarButtonItem(new AKBarButtonItem(KRLocalizedString(QStringLiteral("确定")),
                                                                 platform::BarButtonItem::Style::Plain,
@@ -86,7 +87,7 @@ void TrackTagEditViewController::viewDidLoad()
     layout.minimumLineSpacing = 10;
     layout.sectionInset = QMarginsF(15, 0, 15, 10);
     m_collectionView = new platform::CollectionView(layout, view());
-    platform::setBackgroundColor(m_collectionView, QColor(239, 239, 244));
+    platform::setBackgroundColor(m_collectionView, Palette::color(PaletteRole::Background));
     m_collectionView->setContentInset(QMarginsF(0, 10, 0, 0));
     m_collectionView->registerClass(TrackTagCollectionViewCell::kReuseIdentifier,
                                     [] { return new TrackTagCollectionViewCell; });
@@ -109,8 +110,8 @@ void TrackTagEditViewController::viewDidLayoutSubviews()
     const int top = navigationController() && !navigationController()->isNavigationBarHidden()
                         ? platform::kStatusBarHeight + platform::kNavigationBarHeight
                         : 0;
-    m_textField->setGeometry(0, top, view()->width(), kFieldHeight);
-    m_collectionView->setGeometry(0, top + kFieldHeight, view()->width(), std::max(0, view()->height() - top - kFieldHeight));
+    m_textField->setGeometry(0, top, view()->width(), TracksStyle::kRowHeight);
+    m_collectionView->setGeometry(0, top + TracksStyle::kRowHeight, view()->width(), std::max(0, view()->height() - top - TracksStyle::kRowHeight));
 }
 
 bool TrackTagEditViewController::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,6 @@
 #include "Tracks/Discover/BasicTrackMapResultViewController.h"
 
+#include "Controls/Style/Palette.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Tracks/List/UITrackAssistObject.h"
 #include "Base/Navigation/AppRoutes.h"
@@ -34,17 +35,13 @@
 
 namespace {
 
-const QColor kOtherColors[] = {QColor(54, 166, 108), QColor(30, 136, 229), QColor(142, 68, 173), QColor(243, 156, 18),
-                               QColor(0, 150, 136), QColor(121, 85, 72), QColor(96, 125, 139), QColor(233, 30, 99),
-                               QColor(63, 81, 181), QColor(139, 195, 74)};
-
 QPushButton *panelButton(const QString &title, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255,255,255,230); border: 1px solid rgb(210,210,210);"
-                                         " border-radius: 4px; color: rgb(50,50,50); font-size: 14px; }"
-                                         " QPushButton:checked { color: rgb(54,166,108); border-color: rgb(54,166,108); }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2;"
+                                         " border-radius: 4px; color: %3; font-size: 14px; }"
+                                         " QPushButton:checked { color: %4; border-color: %4; }").arg(Palette::css(PaletteRole::FrostPanel), Palette::css(PaletteRole::FillGrey), Palette::css(PaletteRole::Text), Palette::css(PaletteRole::Brand)));
     return button;
 }
 
@@ -439,7 +436,7 @@ void BasicTrackMapResultViewController::showOtherTracksToggled()
             if (i == m_currentIndex || !track)
                 continue;
             if (KorvaTrackDataPtr data = m_trackDicionary.value(track->trackId()))
-                drawTrack(data, kOtherColors[i % kBlockSize], false);
+                drawTrack(data, Palette::resultTrackColours().at(i % kBlockSize), false);
         }
     }
     if (current)

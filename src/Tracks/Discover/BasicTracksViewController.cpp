@@ -1,6 +1,7 @@
 #include "Tracks/Discover/BasicTracksViewController.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Platform/Foundation/Localization.h"
@@ -92,7 +93,7 @@ void BasicTracksViewController::haveNoSearchDataWithTips(const QString &tips)
     auto *label = new QLabel(tips, footer);
     label->setObjectName(QStringLiteral("noSearchDataTips"));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: rgb(85,85,85); background: transparent;"));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextSubtle)));
     label->setGeometry(0, (footer->height() - 30) / 2, view()->width(), 30);
     tableView()->setTableFooterView(footer);
 }
@@ -117,8 +118,8 @@ void BasicTracksViewController::showLoadFailureIfEmpty()
     QWidget *footer = tableView()->tableFooterView();
     auto *retry = new QPushButton(KRLocalizedString(QStringLiteral("重新加载")), footer);
     retry->setObjectName(QStringLiteral("loadFailedRetry"));
-    retry->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); font-size: 14px; background: transparent;"
-                                        " border: 1px solid rgb(54,166,108); border-radius: 14px; }"));
+    retry->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; background: transparent;"
+                                        " border: 1px solid %1; border-radius: 14px; }").arg(Palette::css(PaletteRole::Brand)));
     retry->setGeometry((view()->width() - 96) / 2, (footer->height() - 30) / 2 + 40, 96, 28);
     retry->show(); // the footer may already be on screen
     QPointer<BasicTracksViewController> self(this);

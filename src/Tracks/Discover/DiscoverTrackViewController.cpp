@@ -3,6 +3,7 @@
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Gradients/AKGradientButton.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Localization.h"
@@ -76,12 +77,12 @@ public:
         setSelectionStyle(SelectionStyle::None);
         m_message = new QLabel(contentView());
         m_message->setAlignment(Qt::AlignCenter);
-        m_message->setStyleSheet(QStringLiteral("color: rgb(136,136,136); font-size: 14px; background: transparent;"));
+        m_message->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Palette::css(PaletteRole::TextHint)));
         m_retry = new QPushButton(KRLocalizedString(QStringLiteral("重新加载")), contentView());
         m_retry->setObjectName(DiscoverTrackViewController::kSectionRetryButtonName);
         m_retry->setCursor(Qt::PointingHandCursor);
-        m_retry->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); font-size: 14px; background: transparent;"
-                                              " border: 1px solid rgb(54,166,108); border-radius: 14px; }"));
+        m_retry->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; background: transparent;"
+                                              " border: 1px solid %1; border-radius: 14px; }").arg(Palette::css(PaletteRole::Brand)));
     }
     QPushButton *retryButton() const { return m_retry; }
     int section() const { return m_section; }
@@ -185,8 +186,8 @@ void DiscoverTrackViewController::viewDidLoad()
     m_searchBar->setPlaceholderText(KRLocalizedString(QStringLiteral("搜索轨迹")));
     m_searchBar->setReadOnly(true);
     m_searchBar->setFocusPolicy(Qt::NoFocus);
-    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(248,248,248); border: 1px solid rgb(54,166,108);"
-                                              " border-radius: 5px; padding: 0 6px; }"));
+    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2;"
+                                              " border-radius: 5px; padding: 0 6px; }").arg(Palette::css(PaletteRole::BarBackground), Palette::css(PaletteRole::Brand)));
     m_searchBar->installEventFilter(this);
     navigationItem()->setTitleView(m_searchBar);
     if (const std::optional<QVariantMap> cached = loadCachedData(); cached && !cached->isEmpty()) {
@@ -527,15 +528,15 @@ QWidget *DiscoverTrackViewController::viewForHeaderInSection(platform::TableView
     header->resize(view()->width(), 44);
     auto *title = new QLabel(KRLocalizedString(QString::fromUtf8(kTitles[section])), header);
     title->setGeometry(10, 0, 80, 44);
-    title->setStyleSheet(QStringLiteral("color: rgb(85,85,85); font-size: 15px; font-weight: bold; background: transparent;"));
+    title->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: bold; background: transparent;").arg(Palette::css(PaletteRole::TextSubtle)));
     auto *more = new AKGradientButton(header);
     more->setObjectName(QStringLiteral("sectionMoreButton"));
     more->setGeometry(view()->width() - 60, 7, 50, 30);
     more->setRadius(15);
     more->setBorderWidth(1);
-    more->setBorderColor(QColor(85, 85, 85), KRButton::Normal);
+    more->setBorderColor(Palette::color(PaletteRole::TextSubtle), KRButton::Normal);
     more->setTitle(KRLocalizedString(QStringLiteral("更多")), KRButton::Normal);
-    more->setTitleColor(QColor(85, 85, 85), KRButton::Normal);
+    more->setTitleColor(Palette::color(PaletteRole::TextSubtle), KRButton::Normal);
     QFont font = more->titleLabel()->font();
     font.setPixelSize(13);
     more->titleLabel()->setFont(font);

@@ -1,8 +1,9 @@
 #include "Tracks/Discover/DownloadTrackCell.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Types/TypeModelsManager.h"
 
 #include <QLabel>
@@ -16,28 +17,28 @@ DownloadTrackCell::DownloadTrackCell(const QString &reuseIdentifier, QWidget *pa
     QWidget *content = contentView();
     m_typeView = new platform::ImageView(content);
     m_titleLabel = new QLabel(content);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(50,50,50); font-size: 16px; background: transparent;"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(Palette::css(PaletteRole::Text)));
     m_statuLabel = new QLabel(content);
     m_statuLabel->setStyleSheet(QStringLiteral("font-size: 15px; background: transparent;"));
     m_progressView = new QWidget(content);
-    m_progressView->setStyleSheet(QStringLiteral("background: rgba(255,255,255,204);"));
+    m_progressView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FrostStrong)));
     m_progressBar = new QProgressBar(m_progressView);
     m_progressBar->setRange(0, 1000);
     m_progressBar->setTextVisible(false);
     // The track is white level 0.9 (a light grey), not white see-through, so an empty bar
     // still shows on the white row.
-    m_progressBar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: rgb(230,230,230); }"
-                                                " QProgressBar::chunk { background: rgb(54,166,108); }"));
+    m_progressBar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; }"
+                                                " QProgressBar::chunk { background: %2; }").arg(Palette::css(PaletteRole::FillLight), Palette::css(PaletteRole::Brand)));
     m_progressLabel = new QLabel(content);
-    m_progressLabel->setStyleSheet(QStringLiteral("color: rgb(85,85,85); font-size: 12px; background: transparent;"));
+    m_progressLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Palette::css(PaletteRole::TextSubtle)));
     m_stopButton = new QPushButton(content);
     m_stopButton->setObjectName(QStringLiteral("stopDownloadButton"));
     m_stopButton->setFlat(true);
     m_stopButton->setFocusPolicy(Qt::NoFocus);
     m_stopButton->setToolTip(KRLocalizedString(QStringLiteral("取消下载")));
     m_stopButton->setText(QStringLiteral("\u00D7"));
-    m_stopButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(150,150,150);"
-                                               " font-size: 22px; }"));
+    m_stopButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
+                                               " font-size: 22px; }").arg(Palette::css(PaletteRole::IconInkLight)));
     connect(m_stopButton, &QPushButton::clicked, this, [this] { stopDownloadButtonClick(m_stopButton); });
     TrackDownloadManager::sharedInstance().addDownloadTaskDelegate(this);
 }
@@ -53,7 +54,7 @@ void DownloadTrackCell::setTrackTaskInfo(const DownloadTrackTaskInfoPtr &task)
         return;
     const quint64 type = task->trackType() == 0 ? 7 : quint64(task->trackType());
     m_typeImageName = TypeModelsManager::shareTypeModelsManager().imageNameWithType(type, QStringLiteral("TrackConfig"));
-    m_typeView->setImage(m_typeImageName.isEmpty() ? QImage() : TrackListImages::imageNamed(m_typeImageName));
+    m_typeView->setImage(m_typeImageName.isEmpty() ? QImage() : Icons::imageForName(m_typeImageName, 36));
     m_titleLabel->setText(task->trackName());
     m_shownStatus = task->taskStatus();
     showStatus();
@@ -77,7 +78,7 @@ void DownloadTrackCell::showStatus()
         break;
     case DownloadTrackTaskInfo::Paused:
         m_statuLabel->setText(KRLocalizedString(QStringLiteral("已暂停")));
-        m_statuLabel->setStyleSheet(QStringLiteral("color: rgb(255,149,0); font-size: 15px; background: transparent;"));
+        m_statuLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; background: transparent;").arg(Palette::css(PaletteRole::DownloadOrange)));
         m_progressView->show();
         m_progressLabel->show();
         break;

@@ -1,6 +1,7 @@
 #include "Tracks/Discover/HotTrackAlbumViewController.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Network/KRError.h"
 #include "Platform/Foundation/Localization.h"
 #include "Tracks/Discover/BasicTracksViewController.h"
@@ -69,9 +70,9 @@ void HotTrackAlbumViewController::responseWithErrorType(AlbumAssistObject &, qin
     m_drag->stopLoadingMore();
     // The rows stay as they were; the user hears why nothing new came.
     if (errorType == KRError::kNetworkErrorCode)
-        ViewControllerProgress::showMessageWithStatus(this, KRLocalizedString(QStringLiteral("网络不太给力哦")), 2);
+        ViewControllerProgress::showMessageWithStatus(this, KRLocalizedString(QStringLiteral("网络不太给力哦")), MessageStatus::Failed);
     else if (!errMsg.isEmpty())
-        ViewControllerProgress::showMessageWithStatus(this, errMsg, 3);
+        ViewControllerProgress::showMessageWithStatus(this, errMsg, MessageStatus::Error);
     showLoadFailureIfEmpty();
 }
 
@@ -91,8 +92,8 @@ void HotTrackAlbumViewController::showLoadFailureIfEmpty()
         label->setText(KRLocalizedString(BasicTracksViewController::kLoadFailedText));
     auto *retry = new QPushButton(KRLocalizedString(QStringLiteral("重新加载")), footer);
     retry->setObjectName(QStringLiteral("loadFailedRetry"));
-    retry->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); font-size: 14px; background: transparent;"
-                                        " border: 1px solid rgb(54,166,108); border-radius: 14px; }"));
+    retry->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; background: transparent;"
+                                        " border: 1px solid %1; border-radius: 14px; }").arg(Palette::css(PaletteRole::Brand)));
     retry->setGeometry((footer->width() - 96) / 2, (footer->height() - 30) / 2 + 40, 96, 28);
     retry->show(); // the footer may already be on screen
     QPointer<HotTrackAlbumViewController> self(this);

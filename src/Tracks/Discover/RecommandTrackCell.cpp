@@ -1,5 +1,6 @@
 #include "Tracks/Discover/RecommandTrackCell.h"
 
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 
 #include <QFont>
@@ -26,12 +27,12 @@ RecommandTrackCell::RecommandTrackCell(QWidget *parent)
 {
     QWidget *content = contentView();
     m_titleLabel = new QLabel(content);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(54,166,108); font-size: 16px; background: transparent;"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(Palette::css(PaletteRole::Brand)));
     m_titleLabel->setGeometry(10, 10, kScreenWidth - 20, 20);
     m_descLabel = new QLabel(content);
     m_descLabel->setFont(descFont());
     m_descLabel->setWordWrap(true);
-    m_descLabel->setStyleSheet(QStringLiteral("color: rgb(85,85,85); background: transparent;"));
+    m_descLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextSubtle)));
     m_descLabel->move(10, kDescTop);
     for (int i = 0; i < kImageCount; ++i) {
         auto *image = new KRImageView(content);

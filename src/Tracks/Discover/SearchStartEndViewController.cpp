@@ -4,6 +4,7 @@
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
@@ -13,11 +14,11 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Tracks/Discover/StartEndResultViewController.h"
+#include "Tracks/TracksStyle.h"
 
 #include <QPushButton>
 
 namespace {
-constexpr int kPointViewTop = 64;
 constexpr int kPointViewHeight = 140;
 constexpr int kTableTop = 214;
 } // namespace
@@ -56,7 +57,7 @@ KorvGeocoder *SearchStartEndViewController::geocoder()
 void SearchStartEndViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     QPointer<SearchStartEndViewController> self(this);
     m_searchBtn = new platform::BarButtonItem(KRLocalizedString(QStringLiteral("搜索")), platform::BarButtonItem::Style::Plain,
                                               [self](platform::BarButtonItem *) {
@@ -69,7 +70,7 @@ void SearchStartEndViewController::viewDidLoad()
     m_isManualSelectPoint = false;
     m_currentSelectPointType = 0;
 
-    m_selectPointView = new SelectPointView(QRect(0, kPointViewTop, view()->width(), kPointViewHeight), view());
+    m_selectPointView = new SelectPointView(QRect(0, TracksStyle::kTopBarHeight, view()->width(), kPointViewHeight), view());
     m_selectPointView->setDelegate(this);
 
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, view());
@@ -81,8 +82,8 @@ void SearchStartEndViewController::viewDidLoad()
     m_footerBtn->setObjectName(QStringLiteral("cleanHistoryButton"));
     m_footerBtn->setGeometry(0, 30, view()->width(), 44);
     m_footerBtn->setFocusPolicy(Qt::NoFocus);
-    m_footerBtn->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid rgb(211,211,211); color: rgb(77,77,77);"
-                                              " font-size: 14px; } QPushButton:pressed { background: rgb(211,211,211); }"));
+    m_footerBtn->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; color: %2;"
+                                              " font-size: 14px; } QPushButton:pressed { background: %1; }").arg(Palette::css(PaletteRole::Separator), Palette::css(PaletteRole::TextHeavy)));
     connect(m_footerBtn, &QPushButton::clicked, this, [self] {
         if (self)
             self->cleanHistoryBtnClick();
@@ -109,7 +110,7 @@ void SearchStartEndViewController::viewDidLayoutSubviews()
 {
     KorvaViewController::viewDidLayoutSubviews();
     if (m_selectPointView)
-        m_selectPointView->setGeometry(0, kPointViewTop, view()->width(), kPointViewHeight);
+        m_selectPointView->setGeometry(0, TracksStyle::kTopBarHeight, view()->width(), kPointViewHeight);
     if (m_tableView)
         m_tableView->setGeometry(0, kTableTop, view()->width(), qMax(0, view()->height() - kTableTop));
 }

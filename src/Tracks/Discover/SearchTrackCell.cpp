@@ -1,9 +1,11 @@
 #include "Tracks/Discover/SearchTrackCell.h"
 
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Localization.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
 #include "Tracks/Model/TrackInfoLayout.h"
+#include "Tracks/TracksStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,9 +14,9 @@
 
 namespace {
 
-const QString kLightGrey = QStringLiteral("rgb(150,150,150)");
+const QString kLightGrey = QStringLiteral("%1").arg(Palette::css(PaletteRole::IconInkLight));
 
-QLabel *makeLabel(QWidget *parent, int fontSize, const QString &color = QStringLiteral("rgb(50,50,50)"))
+QLabel *makeLabel(QWidget *parent, int fontSize, const QString &color = QStringLiteral("%1").arg(Palette::css(PaletteRole::Text)))
 {
     auto *label = new QLabel(parent);
     label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; background: transparent;").arg(color).arg(fontSize));
@@ -31,7 +33,7 @@ QSize fitted(QWidget *view, int maxWidth = 1000)
 QWidget *rule(QWidget *parent)
 {
     auto *line = new QWidget(parent);
-    line->setStyleSheet(QStringLiteral("background: rgba(255,255,255,191);"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FrostBadge)));
     return line;
 }
 
@@ -43,13 +45,13 @@ SearchTrackCell::SearchTrackCell(const QString &reuseIdentifier, QWidget *parent
     QWidget *content = contentView();
     m_thumbnailView = new KRImageView(content);
     m_thumbnailView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
-    m_thumbnailView->setStyleSheet(QStringLiteral("background: rgba(255,255,255,170);"));
-    m_guanfangLab = makeLabel(content, 16, QStringLiteral("white"));
+    m_thumbnailView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FrostCaption)));
+    m_guanfangLab = makeLabel(content, TracksStyle::kTitleFontSize, QStringLiteral("white"));
     m_guanfangLab->setAlignment(Qt::AlignCenter);
     m_guanfangLab->setStyleSheet(QStringLiteral("color: white; font-size: 16px; border-radius: 4px; background: rgb(%1,%2,%3);")
                                      .arg(kOrange.red()).arg(kOrange.green()).arg(kOrange.blue()));
     m_titleLabel = makeLabel(content, 16);
-    m_byLabel = makeLabel(content, 15, kLightGrey);
+    m_byLabel = makeLabel(content, TracksStyle::kTextFontSize, kLightGrey);
     m_byLabel->setText(QStringLiteral("by"));
     m_userNameButton = new QPushButton(content);
     m_userNameButton->setFlat(true);
@@ -63,11 +65,11 @@ SearchTrackCell::SearchTrackCell(const QString &reuseIdentifier, QWidget *parent
     });
     m_paddingLine = rule(content);
     m_trackInfoLabel = makeLabel(content, 13);
-    m_distanceToUser = makeLabel(content, 13, QStringLiteral("rgb(%1,%2,%3)").arg(kGreen.red()).arg(kGreen.green()).arg(kGreen.blue()));
+    m_distanceToUser = makeLabel(content, TracksStyle::kDetailFontSize, QStringLiteral("rgb(%1,%2,%3)").arg(kGreen.red()).arg(kGreen.green()).arg(kGreen.blue()));
     m_distanceToUser->hide();
     m_styleLabel = makeLabel(content, 15);
-    m_timeLabel = makeLabel(content, 13, kLightGrey);
-    m_lablesLabel = makeLabel(content, 13, kLightGrey);
+    m_timeLabel = makeLabel(content, TracksStyle::kDetailFontSize, kLightGrey);
+    m_lablesLabel = makeLabel(content, TracksStyle::kDetailFontSize, kLightGrey);
     m_lablesLabel->setTextFormat(Qt::RichText);
     m_lineView = rule(content);
     m_routeLabel = makeLabel(content, 14);
@@ -107,7 +109,7 @@ void SearchTrackCell::fill()
     m_timeLabel->setText(layout ? layout->beginTimeString() : QString());
     if (track.markPointCount() > 0) {
         // The count in the system orange, the rest of the text light grey.
-        const QString count = QStringLiteral("<span style=\"color: rgb(255,149,0);\">%1</span>").arg(track.markPointCount());
+        const QString count = QStringLiteral("<span style=\"color: %1;\">%2</span>").arg(Palette::css(PaletteRole::DownloadOrange)).arg(track.markPointCount());
         m_lablesLabel->setText(KRLocalizedString(QStringLiteral("%@标注点")).toHtmlEscaped().replace(QStringLiteral("%@"), count));
         m_lablesLabel->show();
     } else {

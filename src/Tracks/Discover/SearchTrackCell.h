@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
@@ -23,8 +24,8 @@ class SearchTrackCell : public platform::TableViewCell
 {
     Q_OBJECT
 public:
-    static inline const QColor kGreen = QColor(47, 165, 104);
-    static inline const QColor kOrange = QColor(255, 158, 5);
+    static inline const QColor kGreen = Palette::color(PaletteRole::BrandResult);
+    static inline const QColor kOrange = Palette::color(PaletteRole::WarningOrange);
 
     explicit SearchTrackCell(const QString &reuseIdentifier = QStringLiteral("cellIdentifier"), QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "Tracks/Discover/SelectPointHistoryCell.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QLabel>
@@ -11,8 +12,8 @@ QPushButton *historyButton(const QString &title, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(77,77,77); font-size: 14px; }"
-                                         " QPushButton:pressed { color: rgb(170,170,170); }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: 14px; }"
+                                         " QPushButton:pressed { color: %2; }").arg(Palette::css(PaletteRole::TextHeavy), Palette::css(PaletteRole::TertiaryText)));
     return button;
 }
 
@@ -24,15 +25,15 @@ SelectPointHistoryCell::SelectPointHistoryCell()
     setSelectionStyle(SelectionStyle::None);
     QWidget *content = contentView();
     m_nameLabel = new QLabel(content);
-    m_nameLabel->setStyleSheet(QStringLiteral("color: rgb(51,51,51); font-size: 15px; background: transparent;"));
+    m_nameLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; background: transparent;").arg(Palette::css(PaletteRole::Text)));
     m_addressLabel = new QLabel(content);
-    m_addressLabel->setStyleSheet(QStringLiteral("color: rgb(170,170,170); font-size: 12px; background: transparent;"));
+    m_addressLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Palette::css(PaletteRole::TertiaryText)));
     m_line = new QWidget(content);
-    m_line->setStyleSheet(QStringLiteral("background: rgb(210,210,210);"));
+    m_line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FillGrey)));
     m_startButton = historyButton(KRLocalizedString(QStringLiteral("设为起点")), content);
     m_endButton = historyButton(KRLocalizedString(QStringLiteral("设为终点")), content);
     m_divider = new QWidget(m_startButton);
-    m_divider->setStyleSheet(QStringLiteral("background: rgb(210,210,210);"));
+    m_divider->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FillGrey)));
     connect(m_startButton, &QPushButton::clicked, this, [this] { setAsStartBtnClick(); });
     connect(m_endButton, &QPushButton::clicked, this, [this] { setAsEndBtnClick(); });
 }

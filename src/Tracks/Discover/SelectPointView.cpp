@@ -1,5 +1,6 @@
 #include "Tracks/Discover/SelectPointView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 
@@ -42,9 +43,9 @@ SelectPointView::SelectPointView(const QRect &frame, QWidget *parent)
     buildRow(1, 60);
     m_hint = new QLabel(KRLocalizedString(QStringLiteral("仅选择起点或终点，搜索周边轨迹")), this);
     m_hint->setAlignment(Qt::AlignCenter);
-    m_hint->setStyleSheet(QStringLiteral("color: rgb(170,170,170); font-size: 12px; background: transparent;"));
+    m_hint->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Palette::css(PaletteRole::TertiaryText)));
     m_bottomLine = new QWidget(this);
-    m_bottomLine->setStyleSheet(QStringLiteral("background: rgb(200,200,200);"));
+    m_bottomLine->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::Divider)));
     layoutRow(0);
     layoutRow(1);
     m_hint->setGeometry(0, 110, width(), 30);
@@ -82,12 +83,12 @@ void SelectPointView::buildRow(int type, int y)
     r.row->installEventFilter(this);
     auto *icon = new QLabel(r.row);
     icon->setObjectName(type == 0 ? QStringLiteral("map_start_img") : QStringLiteral("map_end_img"));
-    icon->setPixmap(type == 0 ? pinImage(QColor(54, 166, 108), KRLocalizedString(QStringLiteral("起")))
-                              : pinImage(QColor(230, 70, 60), KRLocalizedString(QStringLiteral("终"))));
+    icon->setPixmap(type == 0 ? pinImage(Palette::color(PaletteRole::Brand), KRLocalizedString(QStringLiteral("起")))
+                              : pinImage(Palette::color(PaletteRole::Danger), KRLocalizedString(QStringLiteral("终"))));
     icon->setAlignment(Qt::AlignCenter);
     icon->setGeometry(10, 0, 30, 50);
     r.prompt = new QLabel(KRLocalizedString(type == 0 ? QStringLiteral("点击选择起点") : QStringLiteral("点击选择终点")), r.row);
-    r.prompt->setStyleSheet(QStringLiteral("color: rgb(170,170,170); font-size: 15px; background: transparent;"));
+    r.prompt->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; background: transparent;").arg(Palette::css(PaletteRole::TertiaryText)));
     r.prompt->setGeometry(50, 0, 150, 50);
     r.indicator = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, r.row);
     r.indicator->setGeometry(50, 0, 150, 50);
@@ -97,17 +98,17 @@ void SelectPointView::buildRow(int type, int y)
     r.info->setStyleSheet(QStringLiteral("background: white;"));
     r.info->hide();
     r.name = new QLabel(r.info);
-    r.name->setStyleSheet(QStringLiteral("color: rgb(51,51,51); font-size: 15px;"));
+    r.name->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Palette::css(PaletteRole::Text)));
     r.address = new QLabel(r.info);
     r.address->setStyleSheet(QStringLiteral("color: grey; font-size: 12px;"));
     r.clear = new QPushButton(QStringLiteral("\u00D7"), r.info);
     r.clear->setObjectName(QStringLiteral("clean_words"));
     r.clear->setFocusPolicy(Qt::NoFocus);
-    r.clear->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(160,160,160);"
-                                          " font-size: 22px; }"));
+    r.clear->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
+                                          " font-size: 22px; }").arg(Palette::css(PaletteRole::HintText)));
     connect(r.clear, &QPushButton::clicked, this, [this, type] { deletePoint(type); });
     r.line = new QWidget(r.row);
-    r.line->setStyleSheet(QStringLiteral("background: rgb(147,193,162);"));
+    r.line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::BrandSage)));
 }
 
 bool SelectPointView::eventFilter(QObject *watched, QEvent *event)

@@ -1,17 +1,18 @@
 #include "Tracks/Discover/StartEndResultViewController.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/Discover/CloudTrackResultsTable.h"
 #include "Tracks/Discover/TrackSearchMapResultViewController.h"
+#include "Tracks/TracksStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
-constexpr int kTipsTop = 64;
 constexpr int kTipsHeight = 30;
 } // namespace
 
@@ -74,8 +75,8 @@ void StartEndResultViewController::viewDidLoad()
     UIBaseTableViewController::viewDidLoad();
     m_tipsLb = new QLabel(tipsString(), view());
     m_tipsLb->setAlignment(Qt::AlignCenter);
-    m_tipsLb->setStyleSheet(QStringLiteral("color: rgb(85,85,85); font-size: 14px; background: white;"
-                                           " border-bottom: 1px solid rgb(178,178,178);"));
+    m_tipsLb->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: white;"
+                                           " border-bottom: 1px solid %2;").arg(Palette::css(PaletteRole::TextSubtle), Palette::css(PaletteRole::TextFaint)));
     setupRefrshControl();
     setupLoadMoreControl();
     QPointer<StartEndResultViewController> self(this);
@@ -93,11 +94,11 @@ void StartEndResultViewController::viewDidLayoutSubviews()
 {
     const int w = view()->width(), h = view()->height();
     if (m_tipsLb)
-        m_tipsLb->setGeometry(0, kTipsTop, w, kTipsHeight);
+        m_tipsLb->setGeometry(0, TracksStyle::kTopBarHeight, w, kTipsHeight);
     if (platform::TableView *table = tableView())
-        table->setGeometry(0, kTipsTop + kTipsHeight, w, qMax(0, h - kTipsTop - kTipsHeight));
+        table->setGeometry(0, TracksStyle::kTopBarHeight + kTipsHeight, w, qMax(0, h - TracksStyle::kTopBarHeight - kTipsHeight));
     if (m_popupView)
-        m_popupView->setGeometry(0, kTipsTop, w, qMax(0, h - kTipsTop));
+        m_popupView->setGeometry(0, TracksStyle::kTopBarHeight, w, qMax(0, h - TracksStyle::kTopBarHeight));
     updateMapButton();
 }
 
@@ -155,7 +156,7 @@ void StartEndResultViewController::responseWithErrorType(qint32, const QString &
     ViewControllerProgress::stopLoadingAnimated(this, false);
     CloudTrackResultsTable::finishPullControls(this);
     if (!errMsg.isEmpty())
-        ViewControllerProgress::showMessageWithStatus(this, errMsg, 2);
+        ViewControllerProgress::showMessageWithStatus(this, errMsg, MessageStatus::Failed);
 }
 
 void StartEndResultViewController::updateMapButton()
@@ -197,7 +198,7 @@ void StartEndResultViewController::mapButtonClick()
 void StartEndResultViewController::selectType()
 {
     if (!m_popupView) {
-        m_popupView = new SearchOptionPopupView(QRect(0, kTipsTop, view()->width(), qMax(0, view()->height() - kTipsTop)), view());
+        m_popupView = new SearchOptionPopupView(QRect(0, TracksStyle::kTopBarHeight, view()->width(), qMax(0, view()->height() - TracksStyle::kTopBarHeight)), view());
         m_popupView->setDelegate(this);
         m_optionView = new SearchOptionView;
         m_optionView->setDataSource(this);

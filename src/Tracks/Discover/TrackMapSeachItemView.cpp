@@ -1,5 +1,6 @@
 #include "Tracks/Discover/TrackMapSeachItemView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 
@@ -15,8 +16,8 @@ QPushButton *labelButton(QWidget *parent)
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAttribute(Qt::WA_TransparentForMouseEvents);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(110,110,110);"
-                                         " font-size: 12px; padding: 0; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
+                                         " font-size: 12px; padding: 0; }").arg(Palette::css(PaletteRole::IconInkSoft)));
     return button;
 }
 
@@ -24,8 +25,8 @@ QPushButton *actionButton(const QString &title, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(54,166,108);"
-                                         " font-size: 14px; } QPushButton:disabled { color: rgb(190,190,190); }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
+                                         " font-size: 14px; } QPushButton:disabled { color: %2; }").arg(Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::DisabledText)));
     return button;
 }
 
@@ -42,20 +43,20 @@ TrackMapSeachItemView::TrackMapSeachItemView(QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("TrackMapSeachItemView { background: white; border-radius: 4px; }"));
     m_titleLabel = new QLabel(this);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(50,50,50); font-size: 16px; background: transparent;"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(Palette::css(PaletteRole::Text)));
     m_trackTypeLabel = labelButton(this);
     m_distanceLabel = labelButton(this);
     m_timeLabel = labelButton(this);
     m_separator = new QWidget(this);
-    m_separator->setStyleSheet(QStringLiteral("background: rgb(225,225,225);"));
+    m_separator->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::Fill)));
     m_downloadButton = actionButton(KRLocalizedString(QStringLiteral("下载")), this);
     m_favButton = actionButton(KRLocalizedString(QStringLiteral("收藏")), this);
     m_navButton = actionButton(KRLocalizedString(QStringLiteral("导航")), this);
     m_loadingView = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, this);
     m_retryButton = new QPushButton(KRLocalizedString(QStringLiteral("重试")), this);
     m_retryButton->setFocusPolicy(Qt::NoFocus);
-    m_retryButton->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid rgb(54,166,108); border-radius: 12px;"
-                                                " color: rgb(54,166,108); background: white; font-size: 12px; }"));
+    m_retryButton->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px;"
+                                                " color: %1; background: white; font-size: 12px; }").arg(Palette::css(PaletteRole::Brand)));
     m_retryButton->hide();
 }
 

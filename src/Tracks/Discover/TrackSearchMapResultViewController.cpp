@@ -2,6 +2,7 @@
 
 #include "Controls/Overlays/GuideMainView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Screens/QXMapView.h"
 #include "Map/Sources/KRMapSource.h"
@@ -97,7 +98,7 @@ void TrackSearchMapResultViewController::showGuide()
     guide->addShowView(left, QRect(w - 10 - hintWidth, h - 30 - hintHeight, hintWidth, hintHeight));
     auto *ok = new QPushButton(KRLocalizedString(QStringLiteral("我知道了")));
     ok->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ok->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(143,207,87); border-radius: 5px; border: none; }"));
+    ok->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border-radius: 5px; border: none; }").arg(Palette::css(PaletteRole::BrandLime)));
     guide->addShowView(ok, QRect(w / 3, h - 60, w / 3, 40));
     guide->showGuideView();
     m_guideView = guide;

@@ -8,10 +8,11 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Sport/Views/SportImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
 #include "Tracks/Discover/CloudTrackResultsTable.h"
 #include "Tracks/Discover/TrackSearchMapResultViewController.h"
+#include "Tracks/TracksStyle.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,8 +20,6 @@
 namespace {
 
 const QString kCellId = QStringLiteral("cellIdentifier");
-constexpr int kBarHeight = 64;
-constexpr int kFilterHeight = 44;
 const QStringList kSortTitles = {QStringLiteral("综合排序"), QStringLiteral("按标注点数"), QStringLiteral("最近记录")};
 
 qint64 loggedInUserId()
@@ -77,11 +76,11 @@ void TrackSearchResultViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
     if (m_searchType == ByKeyword) {
-        m_naviBar = new SearchResultNaviBar(QRect(0, 0, view()->width(), kBarHeight), view());
+        m_naviBar = new SearchResultNaviBar(QRect(0, 0, view()->width(), TracksStyle::kTopBarHeight), view());
         m_naviBar->setDelegate(this);
         m_naviBar->setPlaceHolder(KRLocalizedString(QStringLiteral("seach-placeholder")));
         m_naviBar->setTitle(m_key);
-        m_toolBarView = new CustomSegmentView(QRectF(0, kBarHeight, view()->width(), kFilterHeight), view());
+        m_toolBarView = new CustomSegmentView(QRectF(0, TracksStyle::kTopBarHeight, view()->width(), TracksStyle::kRowHeight), view());
         m_toolBarView->setItems({m_areaModel ? m_areaModel->areaName() : KRLocalizedString(QStringLiteral("全国")),
                                  KRLocalizedString(QStringLiteral("全部类型")), KRLocalizedString(kSortTitles.at(0))});
         m_toolBarView->setDelegate(this);
@@ -124,15 +123,15 @@ void TrackSearchResultViewController::viewWillDisappear(bool animated)
 
 void TrackSearchResultViewController::viewDidLayoutSubviews()
 {
-    const int top = m_searchType == ByKeyword ? kBarHeight + kFilterHeight : kBarHeight;
+    const int top = m_searchType == ByKeyword ? TracksStyle::kTopBarHeight + TracksStyle::kRowHeight : TracksStyle::kTopBarHeight;
     if (platform::TableView *table = tableView())
         table->setGeometry(0, top, view()->width(), qMax(0, view()->height() - top));
     if (m_naviBar) {
-        m_naviBar->setGeometry(0, 0, view()->width(), kBarHeight);
+        m_naviBar->setGeometry(0, 0, view()->width(), TracksStyle::kTopBarHeight);
         m_naviBar->raise();
     }
     if (m_toolBarView)
-        m_toolBarView->setGeometry(0, kBarHeight, view()->width(), kFilterHeight);
+        m_toolBarView->setGeometry(0, TracksStyle::kTopBarHeight, view()->width(), TracksStyle::kRowHeight);
     if (m_popupView)
         m_popupView->setGeometry(0, top, view()->width(), qMax(0, view()->height() - top));
     updateMapButton();
@@ -189,13 +188,13 @@ void TrackSearchResultViewController::responseWithErrorType(qint32, const QStrin
     ViewControllerProgress::stopLoading(this);
     CloudTrackResultsTable::finishPullControls(this);
     if (!errMsg.isEmpty())
-        ViewControllerProgress::showMessageWithStatus(this, errMsg, 2);
+        ViewControllerProgress::showMessageWithStatus(this, errMsg, MessageStatus::Failed);
 }
 
 void TrackSearchResultViewController::updateEmptyState()
 {
     if (m_results->isEmpty())
-        EmptyDataSetView::showInView(tableView(), SportImages::imageNamed(QStringLiteral("sad")),
+        EmptyDataSetView::showInView(tableView(), Icons::image(IconId::Sad, 48, PaletteRole::Separator, 1),
                                      KRLocalizedString(QStringLiteral("没有结果")));
     else
         EmptyDataSetView::hideInView(tableView(), false);
@@ -304,7 +303,7 @@ void TrackSearchResultViewController::didSelectedAtIndex(CustomSegmentView *, qu
     if (m_naviBar && m_naviBar->textField())
         m_naviBar->textField()->clearFocus();
     if (!m_popupView) {
-        const int top = kBarHeight + kFilterHeight;
+        const int top = TracksStyle::kTopBarHeight + TracksStyle::kRowHeight;
         m_popupView = new SearchOptionPopupView(QRect(0, top, view()->width(), qMax(0, view()->height() - top)), view());
         m_popupView->setDelegate(this);
         m_optionView = new SearchOptionView;

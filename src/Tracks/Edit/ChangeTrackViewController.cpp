@@ -3,6 +3,7 @@
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/ToolItems/FullScreenToggleItem.h"
 #include "Platform/Foundation/Localization.h"
@@ -82,17 +83,17 @@ void ChangeTrackViewController::viewDidLoad()
     m_startTimeLab = new QLabel(m_changeView);
     m_endTimeLab = new QLabel(m_changeView);
     for (QLabel *label : {m_minLab, m_maxLab, m_startTimeLab, m_endTimeLab})
-        label->setStyleSheet(QStringLiteral("color: rgb(102,102,102); font-size: 12px; background: transparent;"));
+        label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Palette::css(PaletteRole::SecondaryTextDark)));
     const char *titles[] = {"起点-", "起点+", "终点-", "终点+"};
     for (int tag = StartBack; tag <= EndForward; ++tag) {
         auto *button = new QPushButton(text(titles[tag - 1]), m_changeView);
-        button->setStyleSheet(QStringLiteral("QPushButton { border-radius: 15px; background: rgb(54,166,108); color: white; font-size: 13px; }"));
+        button->setStyleSheet(QStringLiteral("QPushButton { border-radius: 15px; background: %1; color: white; font-size: 13px; }").arg(Palette::css(PaletteRole::Brand)));
         connect(button, &QPushButton::clicked, this, [this, tag] { buttonClickToChangeThePointLocation(tag); });
         m_controlButtons.append(button);
     }
     auto *warn = new QLabel(view());
     warn->setWordWrap(true);
-    warn->setStyleSheet(QStringLiteral("background: rgba(0,0,0,128); color: white; padding: 4px;"));
+    warn->setStyleSheet(QStringLiteral("background: %1; color: white; padding: 4px;").arg(Palette::css(PaletteRole::Dimming)));
     warn->setText(text("拖动滑块或点击按钮选择新的起点和终点，点击“确定”后起点之前和终点之后的轨迹点将被删除"));
     m_warnLab = warn;
 
@@ -170,11 +171,11 @@ platform::AnnotationView *ChangeTrackViewController::viewForAnnotation(KRMapView
     plate->setAlignment(Qt::AlignCenter);
     plate->setWordWrap(true);
     plate->setStyleSheet(QStringLiteral("color: white; font-size: 12px; border-radius: 4px; background: %1;")
-                             .arg(start ? QStringLiteral("rgb(54,166,108)") : QStringLiteral("rgb(220,70,60)")));
+                             .arg(start ? QStringLiteral("%1").arg(Palette::css(PaletteRole::Brand)) : QStringLiteral("%1").arg(Palette::css(PaletteRole::DangerDeep))));
     auto *stem = new QLabel(pin);
     stem->setGeometry(17, 25, 6, 26);
     stem->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;")
-                            .arg(start ? QStringLiteral("rgb(54,166,108)") : QStringLiteral("rgb(220,70,60)")));
+                            .arg(start ? QStringLiteral("%1").arg(Palette::css(PaletteRole::Brand)) : QStringLiteral("%1").arg(Palette::css(PaletteRole::DangerDeep))));
     return pin;
 }
 

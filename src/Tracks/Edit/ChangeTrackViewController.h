@@ -3,6 +3,7 @@
 #include "Map/Data/KRPointAnnotation.h"
 #include "Map/Screens/KorvaMapViewController.h"
 #include "Tracks/Model/KorvaTrackData.h"
+#include "Tracks/TracksStyle.h"
 
 #include <QPointer>
 
@@ -26,7 +27,7 @@ class ChangeTrackViewController : public KorvaMapViewController
 {
     Q_OBJECT
 public:
-    static constexpr int kPanelHeight = 140;
+    static constexpr int kPanelHeight = TracksStyle::kPanelHeight;
     enum StepTag { StartBack = 1, StartForward = 2, EndBack = 3, EndForward = 4 };
 
     explicit ChangeTrackViewController(QObject *parent = nullptr);

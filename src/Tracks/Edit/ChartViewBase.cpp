@@ -1,5 +1,6 @@
 #include "Tracks/Edit/ChartViewBase.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Map/MapGeometry.h"
@@ -71,7 +72,7 @@ void ChartViewBase::setupView()
     m_chartTypeSwitch = new platform::SegmentedControl({KRLocalizedString(QStringLiteral("距离")), KRLocalizedString(QStringLiteral("时间"))}, this);
     m_chartTypeSwitch->adjustSize();
     m_chartTypeSwitch->setSelectedSegmentIndex(0);
-    m_chartTypeSwitch->setTintColor(QColor(54, 166, 108));
+    m_chartTypeSwitch->setTintColor(Palette::color(PaletteRole::Brand));
     connect(m_chartTypeSwitch, &platform::SegmentedControl::valueChanged, this,
             [this](int index) { setChartViewType(index == 0 ? ByDistance : ByTime); });
     setChartViewType(ByTime);
@@ -98,7 +99,7 @@ void ChartViewBase::needRedraw()
 
 QColor ChartViewBase::textColor() const
 {
-    return m_flag == 10 ? QColor(Qt::white) : QColor(64, 64, 64);
+    return m_flag == 10 ? QColor(Qt::white) : Palette::color(PaletteRole::TextDarkGrey);
 }
 
 // Texts are painted rather than added as child labels, so a redraw never changes the widget tree.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tracks/Model/TrackSegment.h"
 
@@ -25,8 +26,8 @@ public:
     enum ChartViewType : quint32 { ByTime = 0, ByDistance = 1 };
     static constexpr int kPadding = 30;
     static constexpr int kPaddingLeft = 35;
-    static inline const QColor kAltitudeColor = QColor::fromRgbF(0.522f, 0.805f, 0.313f);
-    static inline const QColor kSpeedColor = QColor::fromRgbF(0.961f, 0.756f, 0.036f);
+    static inline const QColor kAltitudeColor = Palette::color(PaletteRole::ChartAltitudeLine);
+    static inline const QColor kSpeedColor = Palette::color(PaletteRole::ChartSpeedLine);
 
     explicit ChartViewBase(QWidget *parent = nullptr);
     ~ChartViewBase() override;

@@ -1,5 +1,7 @@
 #include "Tracks/Edit/QXDoubleSlider.h"
 
+#include "Controls/Style/Palette.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -59,12 +61,12 @@ void QXDoubleSlider::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const double y = height() / 2.0;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(210, 210, 210));
+    painter.setBrush(Palette::color(PaletteRole::FillGrey));
     painter.drawRoundedRect(QRectF(kHandleSide / 2.0, y - 2, width() - kHandleSide, 4), 2, 2);
     painter.setBrush(m_tint);
     painter.drawRoundedRect(QRectF(lowerCenter().x(), y - 2, upperCenter().x() - lowerCenter().x(), 4), 2, 2);
     // The start handle is green, the end handle red, as the pins on the map.
-    const std::pair<QPointF, QColor> handles[] = {{lowerCenter(), m_tint}, {upperCenter(), QColor(220, 70, 60)}};
+    const std::pair<QPointF, QColor> handles[] = {{lowerCenter(), m_tint}, {upperCenter(), Palette::color(PaletteRole::DangerDeep)}};
     for (const auto &[centre, colour] : handles) {
         painter.setBrush(Qt::white);
         painter.setPen(QPen(colour, 2));

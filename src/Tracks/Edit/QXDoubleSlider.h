@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -42,7 +44,7 @@ private:
     double m_maximum = 1;
     double m_lower = 0;
     double m_upper = 1;
-    QColor m_tint = QColor(54, 166, 108);
+    QColor m_tint = Palette::color(PaletteRole::Brand);
     // 0 none, 1 lower, 2 upper.
     int m_dragging = 0;
 };

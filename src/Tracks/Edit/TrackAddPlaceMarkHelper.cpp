@@ -98,13 +98,13 @@ void TrackAddPlaceMarkHelper::didSelectPhotos(const QStringList &paths)
     const TrackPointDataList marks = photoMarks(*m_trackData, paths);
     if (marks.isEmpty()) {
         if (m_trackViewCTr)
-            ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, text("所选照片不在轨迹时间内"), 4);
+            ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, text("所选照片不在轨迹时间内"), MessageStatus::Warning);
         return;
     }
     addAndSave(marks);
     if (m_trackViewCTr)
         ViewControllerProgress::showMessageWithStatus(
-            m_trackViewCTr, text("已添加%lu张照片").replace(QStringLiteral("%lu"), QString::number(marks.size())), 1);
+            m_trackViewCTr, text("已添加%lu张照片").replace(QStringLiteral("%lu"), QString::number(marks.size())), MessageStatus::Success);
     if (m_actionBlock)
         m_actionBlock();
 }
@@ -264,12 +264,12 @@ void TrackAddPlaceMarkHelper::didSelectPoints(const std::optional<InterestPointL
     }
     if (marks.isEmpty()) {
         if (m_trackViewCTr)
-            ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, text("没有可添加的兴趣点"), 0);
+            ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, text("没有可添加的兴趣点"), MessageStatus::Plain);
     } else {
         addAndSave(marks);
         if (m_trackViewCTr)
             ViewControllerProgress::showMessageWithStatus(
-                m_trackViewCTr, text("成功添加%lu个兴趣点到轨迹").replace(QStringLiteral("%lu"), QString::number(added)), 1);
+                m_trackViewCTr, text("成功添加%lu个兴趣点到轨迹").replace(QStringLiteral("%lu"), QString::number(added)), MessageStatus::Success);
         if (m_actionBlock)
             m_actionBlock();
     }

@@ -109,12 +109,12 @@ void TrackInfoEditorViewController::saveTheTrackInfo()
     if (!working || !m_trackData)
         return;
     if (working->trackName().isEmpty()) {
-        ViewControllerProgress::showMessageWithStatus(this, KRLocalizedString(QStringLiteral("请输入名称")), 0);
+        ViewControllerProgress::showMessageWithStatus(this, KRLocalizedString(QStringLiteral("请输入名称")), MessageStatus::Plain);
         return;
     }
     if (!m_editingTrack && !saveNewTrack()) {
         // The editor stays open with what the user entered, so saving can be tried again.
-        ViewControllerProgress::showMessageWithStatus(this, KRLocalizedString(QStringLiteral("保存失败")), 3);
+        ViewControllerProgress::showMessageWithStatus(this, KRLocalizedString(QStringLiteral("保存失败")), MessageStatus::Error);
         return;
     }
     const KorvaTrackInfoPtr info = m_trackData->trackInfo();

@@ -21,7 +21,7 @@
 #include "Tracks/Detail/TrackTagEditViewController.h"
 #include "Tracks/Edit/TrackAddPlaceMarkHelper.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Types/TypeModelsManager.h"
 
 #include <QFile>
@@ -307,7 +307,7 @@ void TrackInfoEditorViewController::applyEdit(const QString &property, const std
 void TrackInfoEditorViewController::writeIfEditing()
 {
     if (m_editingTrack && !saveNewTrack())
-        ViewControllerProgress::showMessageWithStatus(this, text("保存失败"), 3);
+        ViewControllerProgress::showMessageWithStatus(this, text("保存失败"), MessageStatus::Error);
 }
 
 void TrackInfoEditorViewController::editText(const platform::IndexPath &indexPath, const QString &title,
@@ -351,7 +351,7 @@ void TrackInfoEditorViewController::editType()
     for (int i = 0; i < types.size(); ++i) {
         const QString imageName = typeModels.imageNameWithType(quint64(types.at(i)), QStringLiteral("TrackConfig"));
         items.append({KorvaTrackInfo::nameOfTrackType(types.at(i)),
-                      imageName.isEmpty() ? QImage() : TrackListImages::imageNamed(imageName)});
+                      imageName.isEmpty() ? QImage() : Icons::imageForName(imageName, 36)});
         if (types.at(i) == changedTrackInfo()->trackType())
             current = i;
     }
@@ -433,7 +433,7 @@ void TrackInfoEditorViewController::didSelectPhotos(const QStringList &paths)
     KorvaTrackDataPtr working = KorvaTrackData::create(m_trackData->trackSegments(), std::nullopt, changedTrackInfo());
     const TrackPointDataList marks = TrackAddPlaceMarkHelper::photoMarks(*working, paths);
     if (marks.isEmpty()) {
-        ViewControllerProgress::showMessageWithStatus(this, text("所选照片不在轨迹时间内"), 4);
+        ViewControllerProgress::showMessageWithStatus(this, text("所选照片不在轨迹时间内"), MessageStatus::Warning);
         return;
     }
     if (!m_editingTrack) {
@@ -447,7 +447,7 @@ void TrackInfoEditorViewController::didSelectPhotos(const QStringList &paths)
     }
     addMarkPoints(marks);
     ViewControllerProgress::showMessageWithStatus(
-        this, text("已添加%lu张照片").replace(QStringLiteral("%lu"), QString::number(marks.size())), 1);
+        this, text("已添加%lu张照片").replace(QStringLiteral("%lu"), QString::number(marks.size())), MessageStatus::Success);
 }
 
 // ---- text marks and interest points
@@ -488,11 +488,11 @@ void TrackInfoEditorViewController::didSelectPoints(const std::optional<Interest
         marks.append(mark);
     }
     if (marks.isEmpty()) {
-        ViewControllerProgress::showMessageWithStatus(this, text("没有可添加的兴趣点"), 0);
+        ViewControllerProgress::showMessageWithStatus(this, text("没有可添加的兴趣点"), MessageStatus::Plain);
     } else {
         addMarkPoints(marks);
         ViewControllerProgress::showMessageWithStatus(
-            this, text("成功添加%lu个兴趣点到轨迹").replace(QStringLiteral("%lu"), QString::number(marks.size())), 1);
+            this, text("成功添加%lu个兴趣点到轨迹").replace(QStringLiteral("%lu"), QString::number(marks.size())), MessageStatus::Success);
     }
     if (navigationController())
         navigationController()->popToViewController(this, true);

@@ -49,7 +49,7 @@ void TrackExportImageHelper::show(const QString &text, int status)
     else if (status == kShowPlain)
         ViewControllerProgress::showMessage(m_trackViewCTr, text);
     else
-        ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, text, unsigned(status));
+        ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, text, MessageStatus(status));
 }
 
 void TrackExportImageHelper::exportAllImageToCamera()

@@ -1,6 +1,7 @@
 #include "Tracks/Export/TrackShareHelper.h"
 
-#include "Controls/Overlays/ViewProgress.h"
+#include "Base/Tasks/LongTask.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Core/Network/DesKeys.h"
 #include "Core/Network/DesUtil.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -16,6 +17,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -144,8 +146,6 @@ void TrackShareHelper::share(Format format)
     const KorvaTrackDataPtr data = m_trackData.lock();
     if (!data)
         return;
-    if (m_viewController)
-        ViewControllerProgress::startLoadingWithText(m_viewController, KRLocalizedString(QStringLiteral("请稍候...")));
     QString folder = gTemporaryDirectory();
     if (folder.isEmpty())
         folder = platform::Paths::tmp();
@@ -153,8 +153,10 @@ void TrackShareHelper::share(Format format)
     const FormatInfo info = infoOf(format);
     const QString path =
         QDir(folder).filePath(fileNameForTrack(data->trackInfo()->trackName(), QString::fromLatin1(info.extension)));
-    QPointer<TrackShareHelper> self(this);
-    Dispatch::async(platform::QueuePriority::Default, [self, data, format, path, info] {
+    const QString failure = KRLocalizedString(QString::fromUtf8(info.failure));
+    // The Part offers no cancel: writing one file is short.
+    const LongTaskPtr task = LongTask::run(KRLocalizedString(QStringLiteral("请稍候...")), TaskCancel::None,
+                                           [data, format, path, failure](LongTask &t) {
         QString error;
         bool ok = false;
         switch (format) {
@@ -163,20 +165,23 @@ void TrackShareHelper::share(Format format)
         case Format::Gpx: ok = TrackFileExporter::writeGpx(data, path, &error); break;
         case Format::Kmz: ok = TrackFileExporter::writeKmz(data, path, &error); break;
         }
-        Dispatch::runOnMain([self, ok, path, info] {
-            if (!self)
-                return;
-            if (self->m_viewController)
-                ViewControllerProgress::stopLoading(self->m_viewController);
-            if (ok) {
-                fileOpener()(path, QString::fromLatin1(info.annotation));
-                emit self->shareFinished(path, QString());
-                return;
-            }
-            const QString message = KRLocalizedString(QString::fromUtf8(info.failure));
-            if (self->m_viewController)
-                ViewControllerProgress::showMessageWithStatus(self->m_viewController, message, 2);
-            emit self->shareFinished(QString(), message);
-        });
+        if (!ok) {
+            // A half-written file is never handed on.
+            QFile::remove(path);
+            t.fail(failure);
+        }
+    });
+    if (m_viewController)
+        TaskProgressView::showInView(m_viewController->view(), task);
+    QPointer<TrackShareHelper> self(this);
+    connect(task.get(), &LongTask::stateChanged, this, [self, path, info, failure](const TaskState &state) {
+        if (!self || !state.isFinished())
+            return;
+        if (state.kind == TaskState::Kind::Done) {
+            fileOpener()(path, QString::fromLatin1(info.annotation));
+            emit self->shareFinished(path, QString());
+        } else {
+            emit self->shareFinished(QString(), failure);
+        }
     });
 }

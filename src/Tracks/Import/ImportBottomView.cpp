@@ -1,5 +1,6 @@
 #include "Tracks/Import/ImportBottomView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 
 #include <QGuiApplication>
@@ -24,7 +25,7 @@ ImportBottomView::ImportBottomView(const QRectF &frame, QWidget *parent) : QWidg
         setGeometry(frame.toRect());
     fill(this, Qt::white);
     m_hairline = new QWidget(this);
-    fill(m_hairline, QColor::fromRgbF(0.85, 0.85, 0.85, 1));
+    fill(m_hairline, Palette::color(PaletteRole::SeparatorSwitching));
     layoutSubviews();
 }
 
@@ -53,7 +54,7 @@ void ImportBottomView::setButtons(const QList<QWidget *> &buttons)
     }
     for (qsizetype i = 1; i < buttons.size(); ++i) {
         auto *separator = new platform::ImageView(m_seperateImage, this);
-        fill(separator, QColor::fromRgbF(0.8, 0.8, 0.8, 1));
+        fill(separator, Palette::color(PaletteRole::PlaceholderLight));
         separator->show();
         m_seperateImageViews.append(separator);
     }

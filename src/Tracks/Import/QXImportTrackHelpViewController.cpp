@@ -1,5 +1,6 @@
 #include "Tracks/Import/QXImportTrackHelpViewController.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QLabel>
@@ -55,7 +56,7 @@ void QXImportTrackHelpViewController::viewDidLoad()
 
     m_rule = new QWidget(root);
     QPalette rulePalette = m_rule->palette();
-    rulePalette.setColor(QPalette::Window, QColor::fromRgbF(0.8, 0.8, 0.8, 0.9));
+    rulePalette.setColor(QPalette::Window, Palette::color(PaletteRole::RuleLine));
     m_rule->setPalette(rulePalette);
     m_rule->setAutoFillBackground(true);
 

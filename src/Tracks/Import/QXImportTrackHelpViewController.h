@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewController.h"
 
 class QLabel;
@@ -16,7 +17,7 @@ public:
     QWidget *rule() const { return m_rule; }
     QLabel *bodyLabel() const { return m_body; }
 
-    static QColor accentColor() { return QColor::fromRgbF(54 / 255.0, 166 / 255.0, 108 / 255.0, 1); }
+    static QColor accentColor() { return Palette::color(PaletteRole::Brand); }
     // The body as rich text: the text with the first occurrence of each phrase in the accent.
     static QString bodyHtml(const QString &text, const QStringList &phrases);
 

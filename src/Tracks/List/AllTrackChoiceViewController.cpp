@@ -11,7 +11,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/List/TrackListNotifications.h"
 #include "Tracks/List/TrackListText.h"
 #include "Tracks/Model/TrackInfoLayout.h"
@@ -32,7 +32,7 @@ protected:
         if (m_content)
             m_content->setParent(view());
         else
-            EmptyDataSetView::showInView(view(), TrackListImages::imageNamed(QStringLiteral("sad")), m_emptyTitle);
+            EmptyDataSetView::showInView(view(), Icons::image(IconId::Sad, 80), m_emptyTitle);
         viewDidLayoutSubviews();
     }
     void viewDidLayoutSubviews() override

@@ -1,9 +1,11 @@
 #include "Tracks/List/ImportMenuView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Window.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Tracks/TracksStyle.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -15,7 +17,6 @@
 namespace {
 constexpr int kButtonWidth = 70;
 constexpr int kButtonHeight = 66;
-constexpr int kCancelHeight = 44;
 }
 
 NSImportMenuViewItem NSImportMenuViewItem::initWithDictionary(const QVariantMap &entry)
@@ -30,17 +31,17 @@ NSImportMenuViewItem NSImportMenuViewItem::initWithDictionary(const QVariantMap 
 ImportMenuView::ImportMenuView(QWidget *parent) : QWidget(parent)
 {
     m_backdrop = new QWidget(this);
-    m_backdrop->setStyleSheet(QStringLiteral("background: rgba(0,0,0,77);"));
+    m_backdrop->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::DimmingLight)));
     m_panel = new QWidget(this);
     m_panel->setAutoFillBackground(true);
     QPalette palette = m_panel->palette();
     palette.setColor(QPalette::Window, Qt::white);
     m_panel->setPalette(palette);
     m_hairline = new QWidget(m_panel);
-    m_hairline->setStyleSheet(QStringLiteral("background: rgb(217,217,217);"));
+    m_hairline->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::DividerSoft)));
     m_cancelButton = new QPushButton(KRLocalizedString(QStringLiteral("取消")), m_panel);
     m_cancelButton->setFlat(true);
-    m_cancelButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(51,51,51); font-size: 16px; border: none; background: white; }"));
+    m_cancelButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 16px; border: none; background: white; }").arg(Palette::css(PaletteRole::Text)));
     connect(m_cancelButton, &QPushButton::clicked, this, &ImportMenuView::tapCancel);
     hide();
 }
@@ -58,10 +59,10 @@ void ImportMenuView::setItems(const QList<NSImportMenuViewItem> &items)
         button->setAutoRaise(true);
         button->setFont(font);
         button->setIconSize(QSize(30, 30));
-        button->setIcon(QIcon(QPixmap::fromImage(TrackListImages::imageNamed(items.at(i).imageName))));
+        button->setIcon(QIcon(QPixmap::fromImage(Icons::imageForName(items.at(i).imageName, 30))));
         button->setText(KRLocalizedString(items.at(i).title));
         button->setProperty("tag", kButtonTag + i);
-        button->setStyleSheet(QStringLiteral("QToolButton { color: rgb(51,51,51); border: none; }"));
+        button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; }").arg(Palette::css(PaletteRole::Text)));
         connect(button, &QToolButton::clicked, this, [this, i] { tapButtonAtIndex(i); });
         m_buttons.append(button);
     }
@@ -74,7 +75,7 @@ void ImportMenuView::layoutPanel(bool shown)
     const int w = width();
     const int lines = int(std::ceil(m_buttons.size() / 4.0));
     const int area = lines * 10 - 10 + lines * kButtonHeight + 20;
-    const int panelHeight = area + 5 + kCancelHeight;
+    const int panelHeight = area + 5 + TracksStyle::kRowHeight;
     for (int i = 0; i < m_buttons.size(); ++i) {
         const int column = i % 4;
         const int row = i / 4;
@@ -83,7 +84,7 @@ void ImportMenuView::layoutPanel(bool shown)
         m_buttons.at(i)->setGeometry(x, y, kButtonWidth, kButtonHeight);
     }
     m_hairline->setGeometry(0, area + 5 - 1, w, 1);
-    m_cancelButton->setGeometry(0, area + 5, w, kCancelHeight);
+    m_cancelButton->setGeometry(0, area + 5, w, TracksStyle::kRowHeight);
     m_panel->setGeometry(0, shown ? height() - panelHeight : height(), w, panelHeight);
 }
 

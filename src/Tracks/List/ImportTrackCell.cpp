@@ -1,9 +1,10 @@
 #include "Tracks/List/ImportTrackCell.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/ImageView.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/List/TrackListNotifications.h"
 
 #include <QFontMetrics>
@@ -17,7 +18,7 @@ ImportTrackCell::ImportTrackCell(const QString &reuseIdentifier, QWidget *parent
     QFont font;
     font.setPixelSize(16);
     m_nameLabel->setFont(font);
-    m_mileStone = new platform::ImageView(TrackListImages::imageNamed(QStringLiteral("milestone")), contentView());
+    m_mileStone = new platform::ImageView(Icons::image(IconId::Milestone, 24), contentView());
     m_mileStone->hide();
 }
 
@@ -32,7 +33,7 @@ void ImportTrackCell::setTrackInfo(const KorvaTrackInfoPtr &track)
     m_trackInfo = track;
     m_nameLabel->setText(track ? track->trackName() : QString());
     const QColor color = track && track->trackLoadOnMapStatus() == 1 && track->drawColor().isValid() ? track->drawColor()
-                                                                                                   : QColor(170, 170, 170);
+                                                                                                   : Palette::color(PaletteRole::TertiaryText);
     m_nameLabel->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     m_mileStone->setVisible(showMileStone());
     layoutSubviews();
@@ -60,6 +61,6 @@ void ImportTrackCell::paintEvent(QPaintEvent *event)
 {
     platform::TableViewCell::paintEvent(event);
     QPainter p(this);
-    p.setPen(QPen(QColor(217, 217, 217), 0.6));
+    p.setPen(QPen(Palette::color(PaletteRole::DividerSoft), 0.6));
     p.drawLine(QPointF(0, height() - 0.3), QPointF(width(), height() - 0.3));
 }

@@ -1,5 +1,6 @@
 #include "Tracks/List/ImportTrackViewController.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include "Base/Navigation/AppRoutes.h"
@@ -21,7 +22,7 @@
 #include "Tracks/List/ImportMenuView.h"
 #include "Tracks/List/ImportTrackCell.h"
 #include "Tracks/List/LocalTrackStoreActions.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/List/TrackListNotifications.h"
 #include "Tracks/List/TrackListText.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -48,8 +49,8 @@ QPushButton *barButton(const QString &title, const QColor &color)
     auto *button = new QPushButton(title);
     button->setFlat(true);
     button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; font-size: 15px; }"
-                                         " QPushButton:pressed { color: rgb(200,200,200); }")
-                              .arg(color.name()));
+                                         " QPushButton:pressed { color: %2; }")
+                              .arg(color.name(), Palette::css(PaletteRole::Divider)));
     return button;
 }
 
@@ -90,34 +91,34 @@ ImportMenuView *ImportTrackViewController::menuView()
 void ImportTrackViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     m_tableView = new platform::TableView(platform::TableView::Style::Plain, view());
     m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     m_tableView->setRowHeight(kRowHeight);
-    m_tableView->setBackgroundColor(QColor(239, 239, 244));
+    m_tableView->setBackgroundColor(Palette::color(PaletteRole::Background));
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
     m_bottomView = new ImportBottomView(QRectF(), view());
     m_emptyView = new QWidget(view());
     auto *image = new QLabel(m_emptyView);
-    image->setPixmap(QPixmap::fromImage(TrackListImages::imageNamed(QStringLiteral("sad"))));
+    image->setPixmap(QPixmap::fromImage(Icons::image(IconId::Sad, 80)));
     image->setAlignment(Qt::AlignCenter);
     image->setGeometry(0, 0, 375, 90);
     image->setObjectName(QStringLiteral("emptyImage"));
     auto *title = new QLabel(text("未加载任何轨迹"), m_emptyView);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: rgb(153,153,153); font-size: 15px; background: transparent;"));
+    title->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; background: transparent;").arg(Palette::css(PaletteRole::SecondaryText)));
     title->setGeometry(0, 96, 375, 24);
     title->setObjectName(QStringLiteral("emptyTitle"));
     m_emptyAddButton = new QPushButton(text("添加轨迹"), m_emptyView);
-    m_emptyAddButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(54,166,108); border-radius: 6px;"
-                                                   " font-size: 16px; } QPushButton:pressed { color: rgb(200,200,200); }"));
+    m_emptyAddButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border-radius: 6px;"
+                                                   " font-size: 16px; } QPushButton:pressed { color: %2; }").arg(Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::Divider)));
     QPointer<ImportTrackViewController> self(this);
     connect(m_emptyAddButton, &QPushButton::clicked, this, [self] {
         if (self)
             self->rightItemClick();
     });
-    auto *back = new platform::BarButtonItem(TrackListImages::imageNamed(QStringLiteral("button-Return")),
+    auto *back = new platform::BarButtonItem(Icons::image(IconId::Back, 24),
                                              platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
                                                  if (self)
                                                      self->customerPopBack();
@@ -187,8 +188,8 @@ void ImportTrackViewController::updateBottomViewTitle()
     if (!m_bottomView)
         return;
     const bool shown = hasShowOnMapTrack();
-    QPushButton *display = barButton(shown ? text("隐藏所有轨迹") : text("显示所有轨迹"), QColor(54, 166, 108));
-    QPushButton *remove = barButton(text("移除所有轨迹"), QColor(212, 111, 99));
+    QPushButton *display = barButton(shown ? text("隐藏所有轨迹") : text("显示所有轨迹"), Palette::color(PaletteRole::Brand));
+    QPushButton *remove = barButton(text("移除所有轨迹"), Palette::color(PaletteRole::Remove));
     QPointer<ImportTrackViewController> self(this);
     connect(display, &QPushButton::clicked, this, [self] {
         if (self)
@@ -251,7 +252,7 @@ void ImportTrackViewController::setShouldDisplayCommonTracks(bool display)
 void ImportTrackViewController::removeAllLoadedTracks()
 {
     auto *sheet = new LYTActionSheet(text("确定移除所有轨迹？"), text("取消"),
-                                     QList<ActionSheetItem>{ActionSheetItem(text("移除"), QColor(230, 70, 60), true)});
+                                     QList<ActionSheetItem>{ActionSheetItem(text("移除"), Palette::color(PaletteRole::Danger), true)});
     QPointer<ImportTrackViewController> self(this);
     QWidget *host = navigationController() ? navigationController()->view() : view();
     sheet->showInView(host, [self](qint64 index) {

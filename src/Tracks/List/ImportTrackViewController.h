@@ -5,6 +5,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Tracks/List/TrackChoiceViewController.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
+#include "Tracks/TracksStyle.h"
 
 #include <QPointer>
 
@@ -25,7 +26,7 @@ class ImportTrackViewController : public platform::ViewController,
     Q_OBJECT
 public:
     static constexpr double kRowHeight = 54;
-    static constexpr double kBottomHeight = 44;
+    static constexpr double kBottomHeight = TracksStyle::kRowHeight;
 
     explicit ImportTrackViewController(QObject *parent = nullptr);
     ~ImportTrackViewController() override;

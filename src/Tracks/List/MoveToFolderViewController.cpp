@@ -1,5 +1,6 @@
 #include "Tracks/List/MoveToFolderViewController.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include "Controls/Cells/NewFolderCell.h"
@@ -71,9 +72,9 @@ void MoveToFolderViewController::updateTitleAndBar(bool animated)
 void MoveToFolderViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, view());
-    m_tableView->setBackgroundColor(QColor(239, 239, 244));
+    m_tableView->setBackgroundColor(Palette::color(PaletteRole::Background));
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
     m_preView = new PreView(QRect(0, view()->height() - int(PreView::kHeight), view()->width(), int(PreView::kHeight)), view());

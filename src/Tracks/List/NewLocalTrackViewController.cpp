@@ -11,12 +11,13 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/List/SearchLocalTrackViewController.h"
 #include "Tracks/List/TrackAssistTabBar.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/List/TrackListLinks.h"
 #include "Tracks/Model/TrackInfoLayout.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
@@ -271,7 +272,7 @@ void NewLocalTrackViewController::showEmptyStateIfNeeded()
     if (!m_tableView)
         return;
     if (m_items.size() <= 1) {
-        EmptyDataSetView::showInView(m_tableView, TrackListImages::imageNamed(QStringLiteral("sad")),
+        EmptyDataSetView::showInView(m_tableView, Icons::image(IconId::Sad, 80),
                                      KRLocalizedString(QStringLiteral("您的本地没有轨迹")));
     } else {
         EmptyDataSetView::hideInView(m_tableView, false);
@@ -498,21 +499,21 @@ void NewLocalTrackViewController::viewDidLoad()
     platform::ViewController::viewDidLoad();
     view()->setAutoFillBackground(true);
     QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, QColor(239, 239, 244));
+    palette.setColor(QPalette::Window, Palette::color(PaletteRole::Background));
     view()->setPalette(palette);
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, view());
-    m_tableView->setBackgroundColor(QColor(239, 239, 244));
+    m_tableView->setBackgroundColor(Palette::color(PaletteRole::Background));
     m_tableView->setAllowsSelectionDuringEditing(true);
     m_searchBar = new QLineEdit;
     m_searchBar->setPlaceholderText(KRLocalizedString(QStringLiteral("search")));
     m_searchBar->setReadOnly(true);
     m_searchBar->setFocusPolicy(Qt::NoFocus);
-    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 6px solid rgb(240,240,240);"
-                                              " border-radius: 10px; padding: 0 8px; }"));
+    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 6px solid %1;"
+                                              " border-radius: 10px; padding: 0 8px; }").arg(Palette::css(PaletteRole::FieldBackground)));
     auto *header = new QWidget;
     header->setFixedHeight(44);
     header->resize(375, 44);
-    header->setStyleSheet(QStringLiteral("background: rgb(240,240,240);"));
+    header->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FieldBackground)));
     m_searchBar->setParent(header);
     m_searchBar->setGeometry(0, 0, 375, 44);
     m_searchBar->installEventFilter(this);

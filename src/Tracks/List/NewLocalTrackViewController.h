@@ -18,6 +18,7 @@
 
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Tracks/List/MoveToTrackViewController.h"
+#include "Tracks/TracksStyle.h"
 class TrackDataManager;
 
 // One entry of the list section: the breadcrumb row (always first), a folder, or a track by
@@ -49,7 +50,7 @@ class NewLocalTrackViewController : public platform::ViewController,
     Q_OBJECT
 public:
     static constexpr double kFolderRowHeight = 70;
-    static constexpr double kBreadcrumbRowHeight = 44;
+    static constexpr double kBreadcrumbRowHeight = TracksStyle::kRowHeight;
     static constexpr double kMessageDuration = 1.6;
 
     explicit NewLocalTrackViewController(QObject *parent = nullptr);

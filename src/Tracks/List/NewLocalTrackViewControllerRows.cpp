@@ -1,6 +1,7 @@
 // Actions on single rows of the local track list: swipe menus, the single-row delete, new
 // and renamed folders, the import help and the sheet of a track whose backup is under way.
 
+#include "Controls/Style/Palette.h"
 #include "Tracks/List/NewLocalTrackViewController.h"
 
 #include "Controls/Menus/LYTActionSheet.h"
@@ -20,8 +21,8 @@
 namespace {
 
 constexpr int kListSection = 1;
-const QColor kMenuOrange(255, 158, 5);
-const QColor kMenuRed(230, 70, 60);
+const QColor kMenuOrange = Palette::color(PaletteRole::WarningOrange);
+const QColor kMenuRed = Palette::color(PaletteRole::Danger);
 
 using platform::keytext::text;
 
@@ -93,7 +94,7 @@ void NewLocalTrackViewController::deleteForSide()
     else if (const KorvaTrackInfoPtr track = trackInfoFromURL(entry.text)) {
         if (!LocalTrackStoreActions::deleteTrack(*manager, track)) {
             // The track is still stored: its row stays.
-            ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("删除失败")), 3);
+            ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("删除失败")), MessageStatus::Error);
             m_singleIndexPath.reset();
             return;
         }

@@ -368,7 +368,7 @@ void NewLocalTrackViewController::upLoadTracks(const QList<KorvaTrackInfoPtr> &t
         return;
     }
     if (InternetReachability().currentReachabilityStatus() == InternetReachability::NotReachable) {
-        ViewProgress::showMessageWithStatus(trackAssistObject()->currentNaviController()->view(), text("请检查网络连接"), 3);
+        ViewProgress::showMessageWithStatus(trackAssistObject()->currentNaviController()->view(), text("请检查网络连接"), MessageStatus::Error);
         return;
     }
     for (const KorvaTrackInfoPtr &track : kept) {

@@ -4,6 +4,7 @@
 #include "Controls/Overlays/GuideMainView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/LoginManager.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -15,7 +16,6 @@
 #include "Tracks/CloudViews/MyAlbumViewController.h"
 #include "Tracks/CloudViews/NewCloudTrackViewController.h"
 #include "Tracks/List/NewLocalTrackViewController.h"
-#include "Tracks/List/TrackListImages.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QLabel>
@@ -200,7 +200,7 @@ void NewMyTrackViewController::showGuide()
     label->setStyleSheet(QStringLiteral("color: white; font-size: 16px; background: transparent;"));
     guide->addShowView(label, QRect(15, (h - 90) / 2, w - 30, 90));
     auto *button = new QPushButton(KRLocalizedString(QStringLiteral("立即开启")));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(143,207,87); border-radius: 5px; font-size: 16px; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border-radius: 5px; font-size: 16px; }").arg(Palette::css(PaletteRole::BrandLime)));
     QPointer<NewMyTrackViewController> self(this);
     connect(button, &QPushButton::clicked, this, [self] {
         if (self)

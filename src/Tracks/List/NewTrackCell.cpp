@@ -1,5 +1,6 @@
 #include "Tracks/List/NewTrackCell.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Base/Dates/DateUtility.h"
 #include "Navigation/Engine/NavigationManager.h"
@@ -7,8 +8,9 @@
 #include "Platform/UI/ImageView.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Backup/TrackBackupProgress.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Model/TrackInfoLayout.h"
+#include "Tracks/TracksStyle.h"
 #include "Tracks/Types/TypeModelsManager.h"
 
 #include <QFontMetrics>
@@ -17,8 +19,8 @@
 
 namespace {
 
-const QColor kDarkGrey(50, 50, 50);
-const QColor kLightGrey(153, 153, 153);
+const QColor kDarkGrey = Palette::color(PaletteRole::Text);
+const QColor kLightGrey = Palette::color(PaletteRole::SecondaryText);
 
 QFont cellFont(int pixels)
 {
@@ -49,19 +51,19 @@ NewTrackCell::NewTrackCell(const QString &reuseIdentifier, QWidget *parent)
 {
     QWidget *content = contentView();
     m_typeView = new platform::ImageView(content);
-    m_guanfangLab = label(14, Qt::white, content);
+    m_guanfangLab = label(TracksStyle::kBodyFontSize, Qt::white, content);
     m_guanfangLab->setAlignment(Qt::AlignCenter);
     m_guanfangLab->setAutoFillBackground(true);
-    m_guanfangLab->setStyleSheet(QStringLiteral("background: rgb(255,158,5); color: white; border-radius: 4px;"));
-    m_titleLabel = label(16, kDarkGrey, content);
-    m_routeLabel = label(14, kLightGrey, content);
+    m_guanfangLab->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 4px;").arg(Palette::css(PaletteRole::WarningOrange)));
+    m_titleLabel = label(TracksStyle::kTitleFontSize, kDarkGrey, content);
+    m_routeLabel = label(TracksStyle::kBodyFontSize, kLightGrey, content);
     m_routeLabel->setWordWrap(true);
-    m_trackInfoLabel = label(13, kLightGrey, content);
+    m_trackInfoLabel = label(TracksStyle::kDetailFontSize, kLightGrey, content);
     m_checkButton = new QPushButton(this);
     m_checkButton->setFlat(true);
     m_checkButton->setCheckable(true);
     m_checkButton->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_checkButton->setIcon(QIcon(QPixmap::fromImage(TrackListImages::imageNamed(QStringLiteral("checkmark_off")))));
+    m_checkButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::CheckOff, 22))));
     m_checkButton->setIconSize(QSize(22, 22));
     m_checkButton->hide();
     backupsButton();
@@ -89,7 +91,7 @@ QPushButton *NewTrackCell::makeBadge(const QString &imageName, const QColor &tit
 QPushButton *NewTrackCell::backupsButton()
 {
     if (!m_backupsButton) {
-        m_backupsButton = makeBadge(QStringLiteral("backups"), QColor(244, 175, 97), contentView());
+        m_backupsButton = makeBadge(QStringLiteral("backups"), Palette::color(PaletteRole::Warning), contentView());
         m_backupsButton->setText(KRLocalizedString(QStringLiteral("未备份")));
     }
     return m_backupsButton;
@@ -98,7 +100,7 @@ QPushButton *NewTrackCell::backupsButton()
 QPushButton *NewTrackCell::secretButton()
 {
     if (!m_secretButton)
-        m_secretButton = makeBadge(QStringLiteral("track-secret"), QColor(153, 153, 153), contentView());
+        m_secretButton = makeBadge(QStringLiteral("track-secret"), Palette::color(PaletteRole::SecondaryText), contentView());
     return m_secretButton;
 }
 
@@ -108,7 +110,7 @@ QPushButton *NewTrackCell::naviButton()
         m_naviButton = new QPushButton(contentView());
         m_naviButton->setFlat(true);
         m_naviButton->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_naviButton->setIcon(QIcon(QPixmap::fromImage(TrackListImages::imageNamed(QStringLiteral("btn_track_navigation_sel")))));
+        m_naviButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::GoThere, 18, PaletteRole::IconBlue))));
         m_naviButton->setIconSize(QSize(14, 14));
         m_naviButton->hide();
     }
@@ -118,7 +120,7 @@ QPushButton *NewTrackCell::naviButton()
 QPushButton *NewTrackCell::loadButtons()
 {
     if (!m_loadButtons) {
-        m_loadButtons = makeBadge(QStringLiteral("bk-loaded"), TrackListImages::kThemeGreen, contentView());
+        m_loadButtons = makeBadge(QStringLiteral("bk-loaded"), Palette::color(PaletteRole::Brand), contentView());
         m_loadButtons->setText(KRLocalizedString(QStringLiteral("已加载")));
         m_loadButtons->hide();
     }
@@ -226,7 +228,7 @@ void NewTrackCell::fillRow()
     // Type 0 is the old "unknown" type; its tracks show as "other".
     const qint8 type = track->trackType() == 0 ? 7 : track->trackType();
     const QString imageName = TypeModelsManager::shareTypeModelsManager().imageNameWithType(quint64(type), QStringLiteral("TrackConfig"));
-    m_typeView->setImage(imageName.isEmpty() ? QImage() : TrackListImages::imageNamed(imageName));
+    m_typeView->setImage(imageName.isEmpty() ? QImage() : Icons::imageForName(imageName, 36));
     m_guanfangLab->setText(track->label() ? KRLocalizedString(QStringLiteral("官方")) : QString());
     m_guanfangLab->setVisible(track->label());
     m_titleLabel->setText(track->trackName());
@@ -247,7 +249,7 @@ void NewTrackCell::fillRow()
     const bool checked = layout->isChecked();
     m_checkButton->setChecked(checked);
     m_checkButton->setIcon(QIcon(QPixmap::fromImage(
-        TrackListImages::imageNamed(checked ? QStringLiteral("checkmark_on") : QStringLiteral("checkmark_off")))));
+        Icons::image(checked ? IconId::CheckOn : IconId::CheckOff, 22))));
     layoutSubviews();
 }
 

@@ -1,5 +1,6 @@
 #include "Tracks/List/PreView.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 
@@ -13,10 +14,10 @@ PreView::PreView(const QRect &frame, QWidget *parent) : QWidget(parent), m_resti
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     m_lineView = new QWidget(this);
-    m_lineView->setStyleSheet(QStringLiteral("background: rgb(191,191,191);"));
+    m_lineView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::DisabledGrey)));
     m_preButton = new QPushButton(KRLocalizedString(QStringLiteral("上一层")), this);
     m_preButton->setFlat(true);
-    m_preButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); font-size: 15px; border: none; }"));
+    m_preButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 15px; border: none; }").arg(Palette::css(PaletteRole::Brand)));
     resizeEvent(nullptr);
 }
 

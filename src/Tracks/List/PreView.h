@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tracks/TracksStyle.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -11,7 +13,7 @@ class PreView : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr double kHeight = 49;
+    static constexpr double kHeight = TracksStyle::kBottomBarHeight;
 
     explicit PreView(const QRect &frame, QWidget *parent = nullptr);
 

@@ -1,4 +1,5 @@
 #include "Tracks/List/SearchLocalTrackViewController.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include "Platform/Foundation/Localization.h"
@@ -32,18 +33,18 @@ SearchLocalTrackViewController::~SearchLocalTrackViewController()
 void SearchLocalTrackViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     m_naviBar = new SearchNaviBar(QRect(0, 0, view()->width(), 64), view());
     m_naviBar->setHideMenuButton(true);
     m_naviBar->setPlaceHolder(KRLocalizedString(QStringLiteral("搜索本地轨迹")));
     m_naviBar->setDelegate(this);
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, view());
-    m_tableView->setBackgroundColor(QColor(239, 239, 244));
+    m_tableView->setBackgroundColor(Palette::color(PaletteRole::Background));
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
     m_resultInfoLabel = new QLabel(KRLocalizedString(QStringLiteral("no_result")), m_tableView);
     m_resultInfoLabel->setAlignment(Qt::AlignCenter);
-    m_resultInfoLabel->setStyleSheet(QStringLiteral("color: rgb(80,80,80); font-size: 20px; background: transparent;"));
+    m_resultInfoLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; background: transparent;").arg(Palette::css(PaletteRole::TextMid)));
     m_resultInfoLabel->hide();
     viewDidLayoutSubviews();
 }

@@ -1,11 +1,13 @@
 #include "Tracks/List/SelectTrackCell.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Tracks/Backup/TrackBackupProgress.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Model/TrackInfoLayout.h"
+#include "Tracks/TracksStyle.h"
 #include "Tracks/Types/TypeModelsManager.h"
 
 #include <QFontMetrics>
@@ -17,18 +19,18 @@ SelectTrackCell::SelectTrackCell(const QString &reuseIdentifier, QWidget *parent
     : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
 {
     m_typeView = new platform::ImageView(contentView());
-    auto label = [this](int pixels, const char *color) {
+    auto label = [this](int pixels, PaletteRole color) {
         auto *l = new QLabel(contentView());
         QFont font;
         font.setPixelSize(pixels);
         l->setFont(font);
-        l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(color)));
         return l;
     };
-    m_titleLabel = label(16, "rgb(50,50,50)");
-    m_routeLabel = label(14, "rgb(153,153,153)");
+    m_titleLabel = label(TracksStyle::kTitleFontSize, PaletteRole::Text);
+    m_routeLabel = label(TracksStyle::kBodyFontSize, PaletteRole::SecondaryText);
     m_routeLabel->setWordWrap(true);
-    m_trackInfoLabel = label(13, "rgb(153,153,153)");
+    m_trackInfoLabel = label(TracksStyle::kDetailFontSize, PaletteRole::SecondaryText);
     m_checkButton = new QPushButton(contentView());
     m_checkButton->setFlat(true);
     m_checkButton->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -40,8 +42,8 @@ SelectTrackCell::SelectTrackCell(const QString &reuseIdentifier, QWidget *parent
     QFont badge;
     badge.setPixelSize(12);
     m_backupsButton->setFont(badge);
-    m_backupsButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(244,175,97); border: 1px solid rgb(244,175,97);"
-                                                  " border-radius: 3px; background: white; padding: 0 4px; }"));
+    m_backupsButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1;"
+                                                  " border-radius: 3px; background: white; padding: 0 4px; }").arg(Palette::css(PaletteRole::Warning)));
 }
 
 SelectTrackCell::~SelectTrackCell()
@@ -108,15 +110,15 @@ void SelectTrackCell::fill()
     setSelectionStyle(forbidden ? SelectionStyle::None : SelectionStyle::Gray);
     const qint8 type = track->trackType() == 0 ? 7 : track->trackType();
     const QString imageName = TypeModelsManager::shareTypeModelsManager().imageNameWithType(quint64(type), QStringLiteral("TrackConfig"));
-    m_typeView->setImage(imageName.isEmpty() ? QImage() : TrackListImages::imageNamed(imageName));
+    m_typeView->setImage(imageName.isEmpty() ? QImage() : Icons::imageForName(imageName, 36));
     m_titleLabel->setText(track->trackName());
     m_routeLabel->setText(layout->routeString2());
     m_trackInfoLabel->setText(infoLineForTrack(track));
     m_backupsButton->setVisible(m_showBackupsButton && track->trackBackUpMarkStatus() == 0);
     m_checkButton->setVisible(m_enableSelect);
     m_checkButton->setChecked(layout->isChecked());
-    m_checkButton->setIcon(QIcon(QPixmap::fromImage(TrackListImages::imageNamed(
-        layout->isChecked() ? QStringLiteral("checkmark_on") : QStringLiteral("checkmark_off")))));
+    m_checkButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(
+        layout->isChecked() ? IconId::CheckOn : IconId::CheckOff, 22))));
     layoutSubviews();
 }
 

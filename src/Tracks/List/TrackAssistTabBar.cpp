@@ -1,7 +1,8 @@
 #include "Tracks/List/TrackAssistTabBar.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QPainter>
 #include <QToolButton>
@@ -13,11 +14,12 @@ TrackAssistTabBar::TrackAssistTabBar(QWidget *parent) : QWidget(parent)
 
 void TrackAssistTabBar::setItemLook(QToolButton *button, const QString &title, const QString &imageName)
 {
-    const QImage normal = TrackListImages::imageNamed(imageName);
+    const QImage normal = Icons::imageForName(imageName, 24, Palette::color(PaletteRole::Text));
+    const QImage chosen = Icons::imageForName(imageName, 24, Palette::color(PaletteRole::Brand));
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(QPixmap::fromImage(TrackListImages::tinted(normal, TrackListImages::kThemeGreen)), QIcon::Active, QIcon::On);
-    icon.addPixmap(QPixmap::fromImage(TrackListImages::tinted(normal, TrackListImages::kThemeGreen)), QIcon::Selected);
+    icon.addPixmap(QPixmap::fromImage(chosen), QIcon::Active, QIcon::On);
+    icon.addPixmap(QPixmap::fromImage(chosen), QIcon::Selected);
     button->setIcon(icon);
     button->setText(title);
     button->setProperty("imageName", imageName);
@@ -36,9 +38,9 @@ void TrackAssistTabBar::setItems(const QList<Item> &items)
         button->setAutoRaise(true);
         button->setIconSize(QSize(22, 22));
         button->setFont(font);
-        button->setStyleSheet(QStringLiteral("QToolButton { color: rgb(153,153,153); border: none; background: transparent; }"
-                                             " QToolButton:pressed { color: rgb(54,166,108); }"
-                                             " QToolButton:disabled { color: rgb(200,200,200); }"));
+        button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }"
+                                             " QToolButton:pressed { color: %2; }"
+                                             " QToolButton:disabled { color: %3; }").arg(Palette::css(PaletteRole::SecondaryText), Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::Divider)));
         setItemLook(button, item.title, item.imageName);
         auto action = item.action;
         connect(button, &QToolButton::clicked, button, [button, action] {
@@ -64,8 +66,8 @@ void TrackAssistTabBar::resizeEvent(QResizeEvent *)
 void TrackAssistTabBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(244, 244, 244));
-    p.setPen(QColor(217, 217, 217));
+    p.fillRect(rect(), Palette::color(PaletteRole::FillTabBar));
+    p.setPen(Palette::color(PaletteRole::DividerSoft));
     p.drawLine(0, 0, width(), 0);
     const double w = m_buttons.isEmpty() ? 0 : double(width()) / m_buttons.size();
     for (int i = 1; i < m_buttons.size(); ++i)

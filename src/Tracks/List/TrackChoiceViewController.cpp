@@ -1,5 +1,6 @@
 #include "Tracks/List/TrackChoiceViewController.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include "Controls/Alerts/AlertUtility.h"
@@ -36,17 +37,17 @@ TrackChoiceViewController::~TrackChoiceViewController()
 void TrackChoiceViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(239, 239, 244));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, view());
-    m_tableView->setBackgroundColor(QColor(239, 239, 244));
+    m_tableView->setBackgroundColor(Palette::color(PaletteRole::Background));
     auto *header = new QWidget;
     header->resize(375, 44);
-    header->setStyleSheet(QStringLiteral("background: rgb(240,240,240);"));
+    header->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FieldBackground)));
     m_searchBar = new QLineEdit(header);
     m_searchBar->setPlaceholderText(KRLocalizedString(QStringLiteral("search")));
     m_searchBar->setClearButtonEnabled(true);
-    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 6px solid rgb(240,240,240);"
-                                              " border-radius: 10px; padding: 0 8px; }"));
+    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 6px solid %1;"
+                                              " border-radius: 10px; padding: 0 8px; }").arg(Palette::css(PaletteRole::FieldBackground)));
     m_searchBar->setGeometry(0, 0, 375, 44);
     QPointer<TrackChoiceViewController> self(this);
     connect(m_searchBar, &QLineEdit::textChanged, this, [self](const QString &text) {

@@ -1,22 +1,22 @@
 #include "Tracks/List/TrackListCell.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ProgressView.h"
 #include "Tracks/Backup/TrackBackupProgress.h"
-#include "Tracks/List/TrackListImages.h"
 
 #include <QLabel>
 
 namespace {
-const QColor kLightGrey(153, 153, 153);
+const QColor kLightGrey = Palette::color(PaletteRole::SecondaryText);
 }
 
 TrackListCell::TrackListCell(const QString &reuseIdentifier, QWidget *parent) : NewTrackCell(reuseIdentifier, parent)
 {
     m_progressBar = new platform::ProgressView(platform::ProgressView::Style::Default, contentView());
-    m_progressBar->setProgressTintColor(TrackListImages::kThemeGreen);
-    m_progressBar->setTrackTintColor(QColor(230, 230, 230));
+    m_progressBar->setProgressTintColor(Palette::color(PaletteRole::Brand));
+    m_progressBar->setTrackTintColor(Palette::color(PaletteRole::FillLight));
     m_progressLabel = new QLabel(contentView());
     QFont font;
     font.setPixelSize(12);

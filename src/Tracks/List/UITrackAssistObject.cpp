@@ -10,7 +10,7 @@
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/ViewController.h"
 #include "Tracks/List/TrackAssistTabBar.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/Types/TypeModelsManager.h"
 
 #include <QToolButton>
@@ -165,7 +165,7 @@ void UITrackAssistObject::installFilterButton(bool up)
         return;
     QPointer<UITrackAssistObject> self(this);
     auto *button = new platform::BarButtonItem(
-        TrackListImages::imageNamed(up ? QStringLiteral("ic_screen_up") : QStringLiteral("ic_screen_drop_down")),
+        Icons::image(up ? IconId::ChevronUp : IconId::ChevronDown, 24),
         platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
             if (!self)
                 return;
@@ -186,7 +186,7 @@ void UITrackAssistObject::setupNoramlNavi(bool)
     if (auto *container = dynamic_cast<UITrackAssistContainer *>(mainViewController()))
         screen->navigationItem()->setTitleView(container->segmentControl());
     QPointer<UITrackAssistObject> self(this);
-    auto *back = new platform::BarButtonItem(TrackListImages::imageNamed(QStringLiteral("button-Return")),
+    auto *back = new platform::BarButtonItem(Icons::image(IconId::Back, 24),
                                              platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
                                                  if (self)
                                                      self->customerPopBack();

@@ -10,6 +10,7 @@
 class ChoicePopupView;
 class QToolButton;
 #include "Tracks/List/TrackAssistTabBar.h"
+#include "Tracks/TracksStyle.h"
 class UITrackAssistObject;
 namespace platform {
 class BarButtonItem;
@@ -56,7 +57,7 @@ class UITrackAssistObject : public QObject, public TypeChoiceTableViewDelegate
 {
     Q_OBJECT
 public:
-    static constexpr double kBarHeight = 49;
+    static constexpr double kBarHeight = TracksStyle::kBottomBarHeight;
     // The type filter's entry for every type.
     static constexpr quint64 kAllTypesMenuId = 100;
 

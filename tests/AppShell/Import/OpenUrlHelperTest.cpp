@@ -7,13 +7,16 @@
 #include "AppShell/Launch/AppDelegate.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "Base/Network/InternetReachability.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/Zip.h"
+#include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
@@ -25,6 +28,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 
 using platform::AlertController;
 using platform::Application;
@@ -296,8 +301,16 @@ TEST_F(OpenUrlHelperTest, AnImportedTrackIsTheLoggedInUsersUnlessItNamesACreator
     data->trackInfo()->setActivityInfo(outing);
     const qsizetype before = messages.size();
     OpenUrlHelper::sharedHelper().importTrackForTrackData(data);
+    // The import shows its progress; the Part offers no cancel, and a half-made import is
+    // rolled back instead.
+    const TaskProgressView *progress = TaskProgressView::viewInView(platform::Window::keyWindow());
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->textLabel()->text(), QString::fromUtf8("正在导入..."));
+    EXPECT_FALSE(progress->cancelButton()->isVisibleTo(progress));
+    EXPECT_TRUE(progress->indicator()->isAnimating()) << "no fraction: the spinner turns";
     ASSERT_TRUE(testing_support::waitUntil([&] { return messages.size() > before; }, 20000));
     EXPECT_EQ(messages.last(), QString::fromUtf8("导入成功"));
+    EXPECT_FALSE(TaskProgressView::viewInView(platform::Window::keyWindow()));
     stored = storedTracks();
     ASSERT_EQ(stored.size(), 2);
     const auto kept = std::find_if(stored.cbegin(), stored.cend(),

@@ -1,5 +1,8 @@
 #include "../../Platform/UI/UiTestSupport.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestUtilities.h"
 
 #include "AppShell/Launch/AppDelegate.h"
 #include "Controls/Badges/BadgeView.h"
@@ -109,11 +112,14 @@ protected:
 
 TEST_F(HomeTabBarTest, FiveTabsInTheirOrderWithPlaceholdersForScreensNotBuilt)
 {
-    struct Case { unsigned type; int index; const char *title; };
+    struct Case { unsigned type; int index; const char *title; IconId icon = IconId::Missing; IconId selected = IconId::Missing; };
     const Case cases[] = {
-        {HomeMainViewController::Map, 0, "地图"},      {HomeMainViewController::Sport, -1, nullptr},
-        {HomeMainViewController::Outings, 1, "yueban"}, {HomeMainViewController::Discover, 2, "explorer"},
-        {HomeMainViewController::Me, 4, "me"},          {HomeMainViewController::Shop, 3, "equipment"},
+        {HomeMainViewController::Map, 0, "地图", IconId::TabTrack, IconId::TabTrackSelected},
+        {HomeMainViewController::Sport, -1, nullptr},
+        {HomeMainViewController::Outings, 1, "yueban", IconId::TabTeam, IconId::TabTeamSelected},
+        {HomeMainViewController::Discover, 2, "explorer", IconId::TabDiscover, IconId::TabDiscoverSelected},
+        {HomeMainViewController::Me, 4, "me", IconId::TabMe, IconId::TabMeSelected},
+        {HomeMainViewController::Shop, 3, "equipment", IconId::TabEquipment, IconId::TabEquipmentSelected},
         {HomeMainViewController::Messages, -1, nullptr}, {7, -1, nullptr},
     };
     ASSERT_EQ(m_tabs->viewControllers().size(), 5);
@@ -126,6 +132,9 @@ TEST_F(HomeTabBarTest, FiveTabsInTheirOrderWithPlaceholdersForScreensNotBuilt)
         const QString title = KRLocalizedString(QString::fromUtf8(c.title));
         EXPECT_EQ(nav->tabBarItem()->title(), title);
         EXPECT_FALSE(nav->tabBarItem()->image().isNull());
+        // The tab's own icon and its selected state, from the registry.
+        EXPECT_EQ(nav->tabBarItem()->image().cacheKey(), Icons::image(c.icon, 30).cacheKey()) << "type " << c.type;
+        EXPECT_EQ(nav->tabBarItem()->selectedImage().cacheKey(), Icons::image(c.selected, 30).cacheKey()) << "type " << c.type;
         if (c.type == HomeMainViewController::Map) {
             EXPECT_NE(dynamic_cast<TrackMainViewController *>(nav->viewControllers().first()), nullptr)
                 << "the map tab holds the main map";
@@ -140,7 +149,7 @@ TEST_F(HomeTabBarTest, FiveTabsInTheirOrderWithPlaceholdersForScreensNotBuilt)
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->title(), title) << "a placeholder shows the tab's title";
     }
-    EXPECT_EQ(m_tabs->tabBar()->tintColor(), QColor(54, 166, 108));
+    EXPECT_EQ(m_tabs->tabBar()->tintColor(), Palette::color(PaletteRole::Brand));
     EXPECT_FALSE(m_tabs->tabBar()->isTranslucent());
     EXPECT_EQ(HomeMainViewController::mainMapViewController(), tab(0)->viewControllers().first());
 }

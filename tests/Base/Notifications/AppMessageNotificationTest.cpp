@@ -62,6 +62,15 @@ TEST_F(AppMessageNotificationTest, ShowsOverTheTopOfTheKeyWindowForThreeTicks)
     EXPECT_FALSE(AppMessageNotification::isShown());
 }
 
+// Names and words of other people arrive in the text: markup in them shows as typed.
+TEST_F(AppMessageNotificationTest, MarkupInTheTextIsShownAsTyped)
+{
+    const QString typed = QStringLiteral("<b>Eve</b>:<img src=\"file:///etc/passwd\">");
+    AppMessageNotification::showNotificationMessage(typed, [] {});
+    EXPECT_EQ(shownText(), typed);
+    EXPECT_EQ(AppMessageNotification::textLabel()->textFormat(), Qt::PlainText);
+}
+
 TEST_F(AppMessageNotificationTest, ASecondNoticeReplacesTheFirstAndLongTextsGrowToTwoLines)
 {
     int firstTaps = 0, secondTaps = 0;

@@ -8,6 +8,7 @@
 #include "../ControlsTest.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "../../Platform/UI/UiTestSupport.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "support/TestUtilities.h"
 
@@ -162,7 +163,7 @@ TEST_F(ButtonsTest, ImageTittledButtonStacksTheImageOverTheTitle)
     EXPECT_EQ(button->titleLabel()->font().pixelSize(), 13);
 
     button->setHighlighted(true);
-    EXPECT_EQ(button->titleLabel()->palette().color(QPalette::WindowText), QColor(170, 170, 170)) << "light grey";
+    EXPECT_EQ(button->titleLabel()->palette().color(QPalette::WindowText), Palette::color(PaletteRole::TertiaryText)) << "light grey";
     button->setHighlighted(false);
     EXPECT_EQ(button->titleLabel()->palette().color(QPalette::WindowText), QColor(Qt::black));
     testing_support::renderToPng(*button, QStringLiteral("Controls/ImageTittledButton"));
@@ -251,8 +252,8 @@ TEST_F(ButtonsTest, SubtitleTitlesSizeByTheScreenAndColourBySelection)
         EXPECT_EQ(normal->runs[0].font.pixelSize(), c.titleSize);
         EXPECT_EQ(normal->runs[1].font.pixelSize(), c.subtitleSize);
         EXPECT_TRUE(normal->runs[0].font.bold());
-        EXPECT_EQ(normal->runs[1].color, QColor(152, 152, 152));
-        EXPECT_EQ(selected->runs[0].color, QColor(54, 166, 108));
+        EXPECT_EQ(normal->runs[1].color, Palette::color(PaletteRole::SecondaryText));
+        EXPECT_EQ(selected->runs[0].color, Palette::color(PaletteRole::Brand));
 
         EXPECT_FALSE(button->titleLabel()->text().contains(QStringLiteral("#ff36a66c")));
         button->setSelected(true);

@@ -6,9 +6,9 @@
 #include "Controls/Cells/AKSwitchCellData.h"
 #include "Controls/Cells/AKTableViewCell.h"
 #include "Controls/Cells/AKToggleCellData.h"
-#include "Controls/Cells/CellImages.h"
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Switch.h"
 #include "support/TestUtilities.h"
@@ -158,7 +158,7 @@ TEST_F(DataCellsTest, OneTableMixesEveryKindAndReusesPerClassAndStyle)
     auto *state = qobject_cast<platform::ImageView *>(
         CellStyle::childWithTag(toggleCell->contentView(), AKToggleCellData::kStateImageViewTag));
     ASSERT_NE(state, nullptr);
-    EXPECT_EQ(state->image(), CellImages::imageNamed(QStringLiteral("checkmark_on")));
+    EXPECT_EQ(state->image(), Icons::image(IconId::CheckOn, 20, PaletteRole::Brand, 1));
     EXPECT_EQ(state->size(), QSize(20, 20));
     EXPECT_EQ(state->geometry().right() + 1, toggleCell->contentView()->width() - 15) << "15 points from the right";
     testing_support::renderToPng(*window, QStringLiteral("Cells/AKTableViewCellData-kinds"));
@@ -168,7 +168,7 @@ TEST_F(DataCellsTest, OneTableMixesEveryKindAndReusesPerClassAndStyle)
     toggleCell = table->cellForRowAtIndexPath({0, 4});
     state = qobject_cast<platform::ImageView *>(
         CellStyle::childWithTag(toggleCell->contentView(), AKToggleCellData::kStateImageViewTag));
-    EXPECT_EQ(state->image(), CellImages::imageNamed(QStringLiteral("checkmark_off"))) << "the screen flipped it";
+    EXPECT_EQ(state->image(), Icons::image(IconId::CheckOff, 20, PaletteRole::Separator, 1)) << "the screen flipped it";
 
     auto *switchControl = qobject_cast<platform::Switch *>(table->cellForRowAtIndexPath({0, 3})->accessoryView());
     ASSERT_NE(switchControl, nullptr);

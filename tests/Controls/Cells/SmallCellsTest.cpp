@@ -1,11 +1,11 @@
 #include "../ControlsTest.h"
 
-#include "Controls/Cells/CellImages.h"
 #include "Controls/Cells/CellUtility.h"
 #include "Controls/Cells/CheckmarkCell.h"
 #include "Controls/Cells/EditToolBarCell.h"
 #include "Controls/Cells/QXTableViewCell.h"
 #include "Controls/Extensions/ViewGeometry.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/UI/ImageView.h"
 #include "support/TestUtilities.h"
 
@@ -59,15 +59,15 @@ TEST_F(SmallCellsTest, CheckmarkShowsTheSelectedPictureOnlyWhenTicked)
     cell.setCheckmarkName(QStringLiteral("tableViewCell_check"));
     EXPECT_TRUE(cell.checkmarkView()->image().isNull()) << "a new name waits for the next tick";
     cell.setIsChecked(true);
-    EXPECT_EQ(cell.checkmarkView()->image(), CellImages::imageNamed(QStringLiteral("tableViewCell_check_selected")));
+    EXPECT_EQ(cell.checkmarkView()->image(), Icons::image(IconId::CheckOn, 22, PaletteRole::Brand, 1));
     const QSize size = cell.checkmarkView()->image().size();
     EXPECT_EQ(cell.checkmarkView()->geometry(),
               QRect(375 - (size.width() + 20), (44 - size.height()) / 2, size.width(), size.height()));
     testing_support::renderToPng(*window, QStringLiteral("Cells/CheckmarkCell-checked"));
     cell.setIsChecked(false);
-    EXPECT_EQ(cell.checkmarkView()->image(), CellImages::imageNamed(QStringLiteral("tableViewCell_check")));
-    EXPECT_NE(CellImages::imageNamed(QStringLiteral("tableViewCell_check")),
-              CellImages::imageNamed(QStringLiteral("tableViewCell_check_selected")));
+    EXPECT_EQ(cell.checkmarkView()->image(), Icons::image(IconId::CheckOff, 22, PaletteRole::Separator, 1));
+    EXPECT_NE(Icons::image(IconId::CheckOff, 22, PaletteRole::Separator, 1),
+              Icons::image(IconId::CheckOn, 22, PaletteRole::Brand, 1));
 }
 
 TEST_F(SmallCellsTest, WhiteCardIsAddedOnceAndFollowsItsInsets)

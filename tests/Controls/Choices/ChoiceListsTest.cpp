@@ -5,6 +5,7 @@
 #include "Controls/Choices/TypeChoiceTableView.h"
 #include "Controls/Menus/ChoicePopupView.h"
 #include "Controls/Popups/QXPopupView.h"
+#include "Controls/Style/Palette.h"
 #include "support/TestUtilities.h"
 
 #include <QPointer>
@@ -20,9 +21,9 @@ const QStringList kSortOrders = {QStringLiteral("按时间排序"), QStringLiter
 
 QList<TypeChoiceItem> trackTypes()
 {
-    return {{QStringLiteral("全部类型"), QStringLiteral("icon_sun"), 0},
-            {QStringLiteral("徒步"), QStringLiteral("icon_sun"), 1},
-            {QStringLiteral("骑行"), QStringLiteral("icon_sun"), 2}};
+    return {{QStringLiteral("全部类型"), QStringLiteral("icon_sun"), 0, {}},
+            {QStringLiteral("徒步"), QStringLiteral("icon_sun"), 1, {}},
+            {QStringLiteral("骑行"), QStringLiteral("icon_sun"), 2, {}}};
 }
 
 struct TypeRecorder : TypeChoiceTableViewDelegate
@@ -72,9 +73,9 @@ TEST_F(ChooseTableViewTest, DropsToTheMiddleOverAVeilWithTheCurrentOrderTicked)
     ASSERT_NE(ticked, nullptr);
     EXPECT_EQ(ticked->height(), 50);
     EXPECT_EQ(ticked->accessoryType(), TableViewCell::AccessoryType::Checkmark);
-    EXPECT_EQ(ticked->textLabel()->palette().color(QPalette::WindowText), QColor(54, 166, 108));
+    EXPECT_EQ(ticked->textLabel()->palette().color(QPalette::WindowText), Palette::color(PaletteRole::Brand));
     EXPECT_EQ(other->accessoryType(), TableViewCell::AccessoryType::None);
-    EXPECT_EQ(other->textLabel()->palette().color(QPalette::WindowText), QColor(80, 80, 80));
+    EXPECT_EQ(other->textLabel()->palette().color(QPalette::WindowText), Palette::color(PaletteRole::TextMid));
     testing_support::renderToPng(*window, QStringLiteral("Controls/ChooseTableView"));
 
     QPointer<ChooseTableView> beyond = open(7);
@@ -125,7 +126,7 @@ TEST_F(TypeChoiceTableViewTest, ATapInTheDropDownClosesItThenReportsTheEntry)
     ASSERT_NE(hiking, nullptr);
     EXPECT_EQ(hiking->height(), 60);
     EXPECT_EQ(hiking->accessoryType(), TableViewCell::AccessoryType::Checkmark);
-    EXPECT_EQ(hiking->tintColor(), QColor(54, 166, 108)) << "a green tick";
+    EXPECT_EQ(hiking->tintColor(), Palette::color(PaletteRole::Brand)) << "a green tick";
     EXPECT_EQ(list->tableView()->cellForRowAtIndexPath({0, 0})->accessoryType(), TableViewCell::AccessoryType::None);
     testing_support::renderToPng(*window, QStringLiteral("Controls/TypeChoiceTableView"));
 

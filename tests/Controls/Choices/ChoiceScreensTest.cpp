@@ -9,6 +9,7 @@
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/KorvaViewController.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationBar.h"
@@ -130,7 +131,7 @@ TEST_F(ChoiceScreensTest, ChoiceReportsTheTappedRowToTheDelegateThenTheBlockAndG
     push(screen);
     platform::TableView *table = screen->tableView();
     EXPECT_EQ(table->style(), platform::TableView::Style::Grouped);
-    EXPECT_EQ(table->backgroundColor(), QColor(239, 239, 244));
+    EXPECT_EQ(table->backgroundColor(), Palette::color(PaletteRole::Background));
     EXPECT_EQ(table->numberOfRowsInSection(0), 3);
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 1})->accessoryType(), TableViewCell::AccessoryType::Checkmark);
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->accessoryType(), TableViewCell::AccessoryType::None);
@@ -274,11 +275,11 @@ TEST_F(ChoiceScreensTest, EditTableTicksTheCurrentTypeAndGoesBackOnAnotherOne)
     ASSERT_NE(cycling, nullptr);
     EXPECT_EQ(cycling->height(), 50);
     EXPECT_EQ(cycling->accessoryType(), TableViewCell::AccessoryType::Checkmark);
-    EXPECT_EQ(cycling->textLabel()->palette().color(QPalette::WindowText), QColor(43, 154, 88));
+    EXPECT_EQ(cycling->textLabel()->palette().color(QPalette::WindowText), Palette::color(PaletteRole::NavigationBar));
     EXPECT_EQ(cycling->imageView()->image().size(), QSize(36, 36));
     EXPECT_EQ(cycling->selectionStyle(), TableViewCell::SelectionStyle::None);
     TableViewCell *hiking = screen->tableView()->cellForRowAtIndexPath({0, 0});
-    EXPECT_EQ(hiking->textLabel()->palette().color(QPalette::WindowText), QColor(33, 33, 33));
+    EXPECT_EQ(hiking->textLabel()->palette().color(QPalette::WindowText), Palette::color(PaletteRole::TextBlack));
     testing_support::renderToPng(*window, QStringLiteral("Controls/KOEditTableViewController"));
 
     tapRow(screen->tableView(), 1);

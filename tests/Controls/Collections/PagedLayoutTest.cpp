@@ -5,6 +5,7 @@
 
 #include "../../Platform/UI/UiTestSupport.h"
 #include "../ControlsTest.h"
+#include "Controls/Style/Palette.h"
 #include "support/TestUtilities.h"
 
 #include <QLabel>
@@ -110,7 +111,7 @@ TEST_F(PagedLayoutTest, SectionHeaderShowsAWhiteBandUnderAGapAndAHairlineAtItsFo
     EXPECT_NEAR(header.lineFrame().y(), 49.4, 1e-5);
     EXPECT_NEAR(header.lineFrame().height(), 0.6, 1e-9);
     EXPECT_EQ(header.lineView()->geometry().y(), 49);
-    EXPECT_EQ(header.lineView()->palette().color(QPalette::Window), QColor(228, 234, 234));
+    EXPECT_EQ(header.lineView()->palette().color(QPalette::Window), Palette::color(PaletteRole::SeparatorCool));
     EXPECT_EQ(header.backgroundView()->palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_FALSE(testing_support::renderToPng(header, QStringLiteral("Collections/PromptSectionView")).isEmpty());
 }
@@ -161,7 +162,7 @@ TEST_F(PagedLayoutTest, BlockDotIsGreenOnlyWhileActive)
     BlockPageControl dot;
     EXPECT_EQ(dot.backgroundColor(), QColor(Qt::lightGray));
     dot.changeActivityState(true);
-    EXPECT_EQ(dot.backgroundColor(), QColor(54, 166, 108));
+    EXPECT_EQ(dot.backgroundColor(), Palette::color(PaletteRole::Brand));
     dot.changeActivityState(false);
     EXPECT_EQ(dot.backgroundColor(), QColor(Qt::lightGray));
 }

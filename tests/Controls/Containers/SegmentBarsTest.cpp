@@ -7,6 +7,7 @@
 #include "../ControlsTest.h"
 #include "../../Platform/UI/UiTestSupport.h"
 #include "Controls/Buttons/KRButton.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 #include "support/TestUtilities.h"
 
@@ -197,8 +198,8 @@ TEST_F(ControlsTest, CustomSegmentViewSelectsAndCancelsBySecondTap)
     tap(1);
     EXPECT_TRUE(bar->buttonAtIndex(1)->isSelected());
     EXPECT_FALSE(bar->buttonAtIndex(0)->isSelected());
-    EXPECT_EQ(bar->arrowAtIndex(1)->image().pixelColor(6, 6), QColor(43, 160, 97)) << "the chosen arrow is green";
-    EXPECT_NE(bar->arrowAtIndex(0)->image().pixelColor(6, 6), QColor(43, 160, 97));
+    EXPECT_EQ(bar->arrowAtIndex(1)->image().pixelColor(6, 6), Palette::color(PaletteRole::BrandChosen)) << "the chosen arrow is green";
+    EXPECT_NE(bar->arrowAtIndex(0)->image().pixelColor(6, 6), Palette::color(PaletteRole::BrandChosen));
     EXPECT_FALSE(testing_support::renderToPng(*bar, QStringLiteral("Controls/CustomSegmentView")).isEmpty());
     tap(1);
     EXPECT_EQ(recorder.told, (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("cancel")}));

@@ -218,6 +218,11 @@ TEST(EmojiFilter, OnlyPictographsAndWhatJoinsThemGo)
         {"flag 🇨🇳 🏴󠁧󠁢󠁳󠁣󠁴󠁿!", "flag  !", "regional indicators and flag tags go"},
         {"tone 👍🏽", "tone ", "skin tone modifiers go"},
         {"line\nbreak\r", "line\nbreak\r", "line ends stay"},
+        {"♪ ★ ✓ ✔ ™ ↔ © ® ☀ ☎", "♪ ★ ✓ ✔ ™ ↔ © ® ☀ ☎", "text symbols stay"},
+        {"Trail™︎ ↔︎", "Trail™ ↔", "a text presentation selector goes, its symbol stays"},
+        {"love ❤️ ©️ ok", "love   ok", "a text symbol asked to show as an emoji goes"},
+        {"⚽ ✅ ⌚ ⭐ go", "    go", "symbols shown as emoji by default go"},
+        {"doc 🧑‍⚕️ ❤️‍🔥!", "doc  !", "a sequence goes with the text symbols it joins"},
     };
     for (const FilterCase &c : cases) {
         const QString in = QString::fromUtf8(c.in);

@@ -6,6 +6,7 @@
 #include "support/TestUtilities.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cmath>
 
@@ -31,6 +32,7 @@ struct ReadBack
     QString latitudeRef, longitudeRef, dateStamp;
     int orientation = 0;
     QString model;
+    QString taken; // DateTimeOriginal
 };
 
 double degrees(const Exiv2::Exifdatum &value)
@@ -61,6 +63,8 @@ ReadBack readBack(const QString &path)
         out.orientation = int(find("Exif.Image.Orientation")->toLong());
     if (find("Exif.Image.Model") != exif.end())
         out.model = QString::fromStdString(find("Exif.Image.Model")->toString());
+    if (find("Exif.Photo.DateTimeOriginal") != exif.end())
+        out.taken = QString::fromStdString(find("Exif.Photo.DateTimeOriginal")->toString());
     return out;
 }
 
@@ -174,4 +178,68 @@ TEST(PhotoAlbum, GpsDictionaryOfAFix)
 
     EXPECT_FALSE(PhotoAlbum::gpsDictionaryForLocation(QVariant()));
     EXPECT_FALSE(PhotoAlbum::gpsDictionaryForLocation(QVariant(QStringLiteral("-33.86,151.21"))));
+}
+
+// The album copy of a photo the application keeps is the photo with its own place and time,
+// whether it was kept as JPEG or as another picture, and never gets the current fix.
+TEST_F(PhotoAlbumTest, AStoredPhotoCopyKeepsItsOwnPlaceAndTime)
+{
+    setCurrentFix(39.9, 116.4, 50);
+    const QVariantMap own{
+        {kImagePropertyGPSDictionary, QVariantMap{{kImagePropertyGPSLatitude, 27.99}, {kImagePropertyGPSLongitude, 86.92}}},
+        {kImagePropertyExifDictionary, QVariantMap{{QStringLiteral("DateTimeOriginal"), QStringLiteral("2023:08:01 10:00:00")}}}};
+    const QString jpegPath = QDir(home()).filePath(QStringLiteral("kept.jpg"));
+    {
+        const std::optional<QByteArray> jpeg = PhotoAlbum::jpegWithMetadata(photo(), own);
+        ASSERT_TRUE(jpeg);
+        QFile file(jpegPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(*jpeg);
+    }
+    // A PNG with EXIF of its own, as a picture from elsewhere may be kept.
+    const QString pngPath = QDir(home()).filePath(QStringLiteral("kept.png"));
+    ASSERT_TRUE(photo().save(pngPath, "png"));
+    {
+        Exiv2::Image::AutoPtr png = Exiv2::ImageFactory::open(pngPath.toStdString());
+        png->readMetadata();
+        Exiv2::ExifData exif;
+        exif["Exif.GPSInfo.GPSLatitudeRef"] = "N";
+        exif["Exif.GPSInfo.GPSLatitude"] = "45/1 30/1 0/1";
+        exif["Exif.GPSInfo.GPSLongitudeRef"] = "E";
+        exif["Exif.GPSInfo.GPSLongitude"] = "6/1 48/1 0/1";
+        exif["Exif.Photo.DateTimeOriginal"] = "2022:02:02 08:30:00";
+        png->setExifData(exif);
+        png->writeMetadata();
+    }
+    struct Case
+    {
+        QString path;
+        double latitude, longitude;
+        const char *taken;
+        const char *why;
+    };
+    const Case cases[] = {
+        {jpegPath, 27.99, 86.92, "2023:08:01 10:00:00", "a JPEG as it is"},
+        {pngPath, 45.5, 6.8, "2022:02:02 08:30:00", "another picture with its EXIF copied"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        std::optional<SavedPhoto> saved;
+        PhotoAlbum::saveStoredPhotoToPhotoLibrary(c.path, [&](const QUrl &url, const QString &error) { saved = SavedPhoto{url, error}; });
+        ASSERT_TRUE(testing_support::waitUntil([&] { return saved.has_value(); }));
+        ASSERT_TRUE(saved->error.isEmpty()) << saved->error.toStdString();
+        const ReadBack exif = readBack(saved->url.toLocalFile());
+        ASSERT_TRUE(exif.hasPosition);
+        EXPECT_NEAR(exif.latitude, c.latitude, 1e-5);
+        EXPECT_NEAR(exif.longitude, c.longitude, 1e-5);
+        EXPECT_EQ(exif.taken, QString::fromLatin1(c.taken));
+        EXPECT_FALSE(QImage(saved->url.toLocalFile()).isNull());
+    }
+
+    std::optional<SavedPhoto> missing;
+    PhotoAlbum::saveStoredPhotoToPhotoLibrary(QDir(home()).filePath(QStringLiteral("gone.jpg")),
+                                              [&](const QUrl &url, const QString &error) { missing = SavedPhoto{url, error}; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return missing.has_value(); }));
+    EXPECT_TRUE(missing->url.isEmpty());
+    EXPECT_FALSE(missing->error.isEmpty());
 }

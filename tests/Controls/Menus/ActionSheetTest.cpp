@@ -1,3 +1,4 @@
+#include "Controls/Style/Palette.h"
 #include "MenuTesting.h"
 
 #include "Controls/Menus/ActionSheetItemView.h"
@@ -166,7 +167,7 @@ TEST_F(ActionSheetTest, DisabledRowsAreFadedAndDeafAndTheChosenRowIsTicked)
 
     auto *cancel = static_cast<ActionSheetItemView *>(
         MenuSupport::viewWithTag(sheet->contentView(), LYTActionSheet::kCancelTag));
-    EXPECT_EQ(cancel->titleLabel()->palette().color(QPalette::WindowText), QColor(0, 122, 243)) << "a blue cancel";
+    EXPECT_EQ(cancel->titleLabel()->palette().color(QPalette::WindowText), Palette::color(PaletteRole::LinkDeep)) << "a blue cancel";
     EXPECT_EQ(row(sheet, 0)->selectedImageView(), nullptr) << "no check mark on the other rows";
     ASSERT_NE(row(sheet, 2)->selectedImageView(), nullptr);
     const QRect check = row(sheet, 2)->selectedImageView()->geometry();

@@ -5,7 +5,6 @@
 #include "Controls/Menus/GridMenuViewCell.h"
 #include "Controls/Menus/MenuButton.h"
 #include "Controls/Menus/QXGridMenuView.h"
-#include "Controls/Views/ControlImages.h"
 #include "Platform/UI/ImageView.h"
 #include "support/TestUtilities.h"
 

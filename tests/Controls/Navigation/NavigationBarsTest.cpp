@@ -1,14 +1,15 @@
 #include "../ControlsTest.h"
 #include "../../Platform/UI/UiTestSupport.h"
+#include "Controls/Style/Palette.h"
 #include "support/TestUtilities.h"
 
 #include "Controls/Buttons/TouchButton.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Navigation/AKBarButtonItem.h"
 #include "Controls/Navigation/AKStepNavBar.h"
 #include "Controls/Navigation/CusNavigationBar.h"
 #include "Controls/Navigation/CustomNavigationBar.h"
 #include "Controls/Navigation/NavigationBarBackgroundView.h"
-#include "Controls/Navigation/NavigationImages.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Controls/Screens/NavigationBarConfit.h"
@@ -74,11 +75,11 @@ TEST_F(ControlsTest, CustomNavigationBarFadesOnlyItsBackground)
     CustomNavigationBar bar(QRect(0, 0, 375, 64), &backdrop.host);
     bar.show();
     EXPECT_EQ(bar.barAlpha(), 0.0f);
-    EXPECT_EQ(bar.naviTintColor(), kNavigationGreen);
+    EXPECT_EQ(bar.naviTintColor(), Palette::color(PaletteRole::Brand));
     bar.navigationItem()->setTitle(QStringLiteral("活动详情"));
     bar.navigationItem()->setRightBarButtonItem(new BarButtonItem(QStringLiteral("分享"), BarButtonItem::Style::Plain, {}));
     EXPECT_EQ(bar.navigationBar()->displayedTitle(), QStringLiteral("活动详情"));
-    EXPECT_EQ(bar.navigationBar()->titleColor(), kNavigationGreen) << "the title takes the tint";
+    EXPECT_EQ(bar.navigationBar()->titleColor(), Palette::color(PaletteRole::Brand)) << "the title takes the tint";
     EXPECT_EQ(bar.navigationBar()->titleFont().pixelSize(), 18);
 
     QImage clear = rendered(backdrop.host);
@@ -86,7 +87,7 @@ TEST_F(ControlsTest, CustomNavigationBarFadesOnlyItsBackground)
     EXPECT_TRUE(near(clear.pixelColor(5, 63), Qt::red)) << "and no hairline shows under the inner bar";
     ASSERT_EQ(bar.navigationBar()->rightItemWidgets().size(), 1);
     EXPECT_TRUE(bar.navigationBar()->rightItemWidgets().first()->isVisible()) << "items stay visible";
-    EXPECT_GT(countNear(clear, QRect(120, 24, 135, 36), kNavigationGreen, 60), 20) << "the green title is drawn";
+    EXPECT_GT(countNear(clear, QRect(120, 24, 135, 36), Palette::color(PaletteRole::Brand), 60), 20) << "the green title is drawn";
 
     struct Case { float set, stored; };
     for (const Case c : {Case{1.0f, 0.95f}, Case{0.5f, 0.5f}, Case{0.95f, 0.95f}, Case{0.0f, 0.0f}}) {
@@ -108,7 +109,7 @@ TEST_F(ControlsTest, CustomNavigationBarFadesOnlyItsBackground)
 
 TEST_F(ControlsTest, CusNavigationBarLaysOutItsButtonsAndReportsTaps)
 {
-    const QImage back = NavigationImages::imageNamed(QStringLiteral("navBack_img"));
+    const QImage back = Icons::image(IconId::Back, 30, PaletteRole::OnBrand, 1);
     ASSERT_FALSE(back.isNull());
     const int top = (44 - back.height()) / 2 + 20;
 
@@ -126,7 +127,7 @@ TEST_F(ControlsTest, CusNavigationBarLaysOutItsButtonsAndReportsTaps)
     plain.setTitle(QStringLiteral("新的标题"));
     EXPECT_EQ(plain.title(), QStringLiteral("新的标题"));
     EXPECT_EQ(plain.titleLb()->text(), QStringLiteral("新的标题"));
-    EXPECT_EQ(platform::backgroundColor(&plain), kNavigationGreen);
+    EXPECT_EQ(platform::backgroundColor(&plain), Palette::color(PaletteRole::Brand));
     testing_support::renderToPng(plain, QStringLiteral("Controls/Navigation/CusNavigationBar"));
     plain.hide();
 
@@ -142,7 +143,7 @@ TEST_F(ControlsTest, CusNavigationBarLaysOutItsButtonsAndReportsTaps)
     EXPECT_TRUE(withRight.rightButton()->isHidden());
     withRight.hiddenRightButtonOrNot(false);
     withRight.setBackgroundColorWithHasAttachment(false);
-    EXPECT_EQ(platform::backgroundColor(&withRight), kNavigationGreen);
+    EXPECT_EQ(platform::backgroundColor(&withRight), Palette::color(PaletteRole::Brand));
 
     auto taps = std::make_unique<Taps>();
     withRight.setDelegate(taps.get());
@@ -179,9 +180,9 @@ TEST_F(ControlsTest, StepNavBarBuildsStepsAndKeepsThemForAnEqualList)
     }
     EXPECT_EQ(bar.contentSize(), QSizeF(x, 44));
     EXPECT_EQ(bar.contentOffset(), QPointF(x - 200, 0)) << "the last step is in view";
-    EXPECT_EQ(platform::backgroundColor(buttons.last()), kNavigationGreen);
+    EXPECT_EQ(platform::backgroundColor(buttons.last()), Palette::color(PaletteRole::Brand));
     EXPECT_EQ(buttons.last()->titleColorForState(KRButton::Normal), QColor(Qt::white));
-    EXPECT_EQ(buttons.first()->titleColorForState(KRButton::Normal), kNavigationGreen);
+    EXPECT_EQ(buttons.first()->titleColorForState(KRButton::Normal), Palette::color(PaletteRole::Brand));
     QStringList arrows;
     for (auto *arrow : bar.findChildren<platform::ImageView *>(QString(), Qt::FindDirectChildrenOnly))
         arrows.append(arrow->objectName());
@@ -204,7 +205,7 @@ TEST_F(ControlsTest, NavigationBarBackgroundViewShowsTitleAndLeftPicture)
     NavigationBarBackgroundView view(window.get());
     view.setGeometry(0, 0, 375, 64);
     view.show();
-    EXPECT_EQ(platform::backgroundColor(&view), QColor(43, 154, 88));
+    EXPECT_EQ(platform::backgroundColor(&view), Palette::color(PaletteRole::NavigationBar));
     view.setTitle(QStringLiteral("离线地图"));
     EXPECT_EQ(view.titleLabel()->text(), QStringLiteral("离线地图"));
     EXPECT_EQ(view.titleLabel()->geometry(), QRect(60, 20, 255, 44));
@@ -213,7 +214,7 @@ TEST_F(ControlsTest, NavigationBarBackgroundViewShowsTitleAndLeftPicture)
     view.setImage(picture);
     const QImage shown = rendered(view);
     EXPECT_TRUE(near(shown.pixelColor(10, 32), Qt::blue)) << "the picture keeps its size at the left";
-    EXPECT_TRUE(near(shown.pixelColor(40, 32), QColor(43, 154, 88)));
+    EXPECT_TRUE(near(shown.pixelColor(40, 32), Palette::color(PaletteRole::NavigationBar)));
     testing_support::renderToPng(view, QStringLiteral("Controls/Navigation/NavigationBarBackgroundView"));
 }
 
@@ -231,7 +232,7 @@ TEST_F(ControlsTest, BackButtonItemKeepsItsColoursWhereTemplatesTakeTheTint)
     CustomNavigationBar bar(QRect(0, 0, 375, 64), &backdrop.host);
     bar.setBarAlpha(0.95f);
     bar.show();
-    auto *shape = new BarButtonItem(NavigationImages::imageNamed(QStringLiteral("button-Return")),
+    auto *shape = new BarButtonItem(Icons::image(IconId::Back, 30, QColor(Qt::black), 1),
                                     BarButtonItem::Style::Plain, {});
     bar.setNaviTintColor(QColor(255, 200, 0));
     bar.navigationItem()->setLeftBarButtonItem(back);
@@ -280,11 +281,33 @@ TEST_F(ControlsTest, PushedBaseScreensShowTheKitBar)
     const QRect backRect = bar->leftItemWidgets().first()->geometry();
     EXPECT_GT(countNear(shown, backRect, Qt::white), 10) << "the back mark is drawn in the bar's white";
     EXPECT_EQ(countNear(shown, backRect, Qt::black, 60), 0) << "not in the picture's own black";
-    EXPECT_TRUE(near(shown.pixelColor(200, 10), QColor(43, 154, 88)));
+    EXPECT_TRUE(near(shown.pixelColor(200, 10), Palette::color(PaletteRole::NavigationBar)));
     testing_support::renderToPng(*window, QStringLiteral("Controls/Navigation/PushedScreenBar"));
 
     ui_testing::tap(window.get(), ui_testing::centreInWindow(bar->leftItemWidgets().first()));
     EXPECT_EQ(navigation->topViewController(), root) << "the back button goes back";
     EXPECT_EQ(bar->displayedTitle(), QStringLiteral("轨迹"));
     EXPECT_TRUE(bar->leftItemWidgets().isEmpty()) << "the root of a tab stack has no back button";
+}
+
+// A plain screen's back button takes its chevron from the icon set, in the bar's tint, and
+// no text character stands in for it.
+TEST_F(ControlsTest, ThePlainBackButtonShowsTheIconChevron)
+{
+    auto *root = new platform::ViewController;
+    root->setTitle(QStringLiteral("设置"));
+    auto *navigation = new platform::NavigationController(root);
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    auto *pushed = new platform::ViewController;
+    pushed->setTitle(QStringLiteral("更多设置"));
+    navigation->pushViewController(pushed, false);
+
+    QAbstractButton *back = navigation->navigationBar()->backButton();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->text(), QStringLiteral("设置"));
+    EXPECT_FALSE(back->icon().isNull());
+    const QImage chevron = back->icon().pixmap(back->iconSize()).toImage();
+    const QImage expected = Icons::image(IconId::Back, 20, navigation->navigationBar()->tintColor(), 1);
+    EXPECT_EQ(chevron.size(), expected.size());
 }

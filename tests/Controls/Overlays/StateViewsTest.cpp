@@ -1,6 +1,6 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ProgressButton.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include "../ControlsTest.h"
 #include "Platform/UI/TableView.h"
@@ -129,7 +129,7 @@ TEST_F(StateViewsTest, RenderLoadingAndEmptyStates)
     auto *emptyHost = new QWidget(window.get());
     emptyHost->setGeometry(0, 334, 375, 333);
     emptyHost->show();
-    EmptyDataSetView::showInView(emptyHost, ControlImages::imageNamed(QStringLiteral("icon-default")),
+    EmptyDataSetView::showInView(emptyHost, Icons::image(IconId::ImagePlaceholder, 60, PaletteRole::Separator, 1),
                                  QStringLiteral("还没有轨迹，快去记录一条吧"));
     const QString path = testing_support::renderToPng(*window, QStringLiteral("controls_loading_and_empty"));
     EXPECT_FALSE(path.isEmpty());

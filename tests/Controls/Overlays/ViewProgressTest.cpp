@@ -162,7 +162,7 @@ TEST_F(ViewProgressTest, ANewMessageTakesThePlaceOfTheOneShowing)
     ViewProgress::startLoadingWithText(view, QStringLiteral("正在上传"));
     QPointer<ProgressHUD> first = ViewProgress::showMessage(view, QStringLiteral("开始备份"), 5.0);
     ASSERT_TRUE(first && first->isShown());
-    ViewProgress::showMessageWithStatus(view, QStringLiteral("云备份完毕!"), 1);
+    ViewProgress::showMessageWithStatus(view, QStringLiteral("云备份完毕!"), MessageStatus::Success);
     EXPECT_FALSE(first && first->isShown()) << "a status message replaces a plain one";
     EXPECT_EQ(shownMessages(view), (QStringList{QStringLiteral("正在上传"), QStringLiteral("云备份完毕!")}))
         << "the loading overlay is not a message and stays";
@@ -186,7 +186,7 @@ TEST_F(ViewProgressTest, StatusMessagesFromAnyThreadAndRowsStayUnderTheOverlay)
     QWidget *view = new QWidget(window.get());
     view->setGeometry(window->rect());
     view->show();
-    std::thread worker([view] { ViewProgress::showMessageWithStatus(view, QStringLiteral("已保存"), 1); });
+    std::thread worker([view] { ViewProgress::showMessageWithStatus(view, QStringLiteral("已保存"), MessageStatus::Success); });
     worker.join();
     EXPECT_TRUE(shownOverlays(view).isEmpty()) << "handed over to the main queue";
     ASSERT_TRUE(testing_support::waitUntil([view] { return !shownOverlays(view).isEmpty(); }));
@@ -195,9 +195,9 @@ TEST_F(ViewProgressTest, StatusMessagesFromAnyThreadAndRowsStayUnderTheOverlay)
     EXPECT_EQ(status->mode(), ProgressHUD::Mode::CustomView);
     testing_support::renderToPng(*window, QStringLiteral("controls_status_message"));
 
-    ViewProgress::showMessageWithStatus(view, QStringLiteral("only text"), 0);
+    ViewProgress::showMessageWithStatus(view, QStringLiteral("only text"), MessageStatus::Plain);
     EXPECT_EQ(shownOverlays(view).last()->indicator(), nullptr);
-    ViewProgress::showMessageWithStatus(view, QStringLiteral("spinner"), 7);
+    ViewProgress::showMessageWithStatus(view, QStringLiteral("spinner"), MessageStatus::Indicator);
     EXPECT_EQ(shownOverlays(view).last()->mode(), ProgressHUD::Mode::Indeterminate);
 
     Rows rows;

@@ -43,6 +43,7 @@ const SanitizeCase kSanitizeCases[] = {
     {"<img src='HTTP://file.pendari.app/a.png' width=\"80\" height=\"x\">",
      "<img src=\"HTTP://file.pendari.app/a.png\" width=\"80\" />", "height", "picture address kept, bad size dropped"},
     {"<font color=\"red\" onload=\"x()\">f</font>", "<font color=\"red\">f</font>", "onload", "font colour kept"},
+    {"<u>under</u> <s>struck</s>", "<u>under</u> <s>struck</s>", "", "underline and strike-out kept"},
 };
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "../../Platform/UI/UiTestSupport.h"
 #include "../ControlsTest.h"
 #include "Controls/Extensions/TextSizing.h"
-#include "Controls/Views/ControlImages.h"
+#include "Controls/Icons/Icons.h"
 #include "support/TestUtilities.h"
 
 #include <QPushButton>
@@ -72,7 +72,7 @@ TEST_F(SmallControlsTest, CheckBoxOptionsAreLaidOutFromTheLeftOrAgainstTheRight)
     UICheckBoxControl control(QRect(0, 100, 300, 40), kNormal, kSelected, window.get());
     control.setItems({QStringLiteral("手机号登录"), QStringLiteral("账号登录")});
     control.show();
-    const QSizeF image = ControlImages::imageNamed(kNormal).deviceIndependentSize();
+    const QSizeF image = Icons::imageForName(kNormal, 18).deviceIndependentSize();
     const QFont font = TextSizing::systemFontOfSize(16);
     const double w0 = TextSizing::sizeWithFont(control.items()[0], font, 300).width() + image.width() + 10;
     const double w1 = TextSizing::sizeWithFont(control.items()[1], font, 300).width() + image.width() + 10;

@@ -19,6 +19,8 @@
 #include "Platform/UI/ViewController.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <memory>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -220,6 +222,112 @@ TEST_F(QWebViewControllerTest, AnotherSitesPageGetsNoUserIdAndItsCommandsAreRefu
     }
     EXPECT_EQ(routed, 0);
     EXPECT_NE(root->presentedViewController(), nullptr) << "the screen stays open";
+}
+
+TEST_F(QWebViewControllerRules, CommandsComeFromTheServersOwnOriginOnly)
+{
+    platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("https://www.pendari.app/"), kWebBaseUrlSetting);
+    struct Case
+    {
+        const char *address;
+        bool own;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"https://www.pendari.app/shop", true, "the server itself"},
+        {"https://pendari.app/shop", true, "the same host without www"},
+        {"https://www.pendari.app:443/", true, "its default port written out"},
+        {"https://shop.pendari.app/", false, "a subdomain may hold other people's pages"},
+        {"https://www.pendari.app:8443/", false, "another port is another origin"},
+        {"http://www.pendari.app/", false, "not over https"},
+        {"file:///etc/hostname", false, "a local file"},
+        {"", false, "no page yet"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QWebViewController::isOwnPageOrigin(QUrl(QString::fromLatin1(c.address))), c.own) << c.why;
+}
+
+// Links come from pushes, chats and other programs: only web pages open, never a local file.
+TEST_F(QWebViewControllerTest, OnlyWebPagesOpenNeverALocalFile)
+{
+    const QString local = QDir(QDir::tempPath()).filePath(QStringLiteral("pendari-webpage-secret.html"));
+    QFile secret(local);
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("<html><title>secret</title></html>");
+    secret.close();
+    for (const QString &address : {local, QUrl::fromLocalFile(local).toString()}) {
+        SCOPED_TRACE(address.toStdString());
+        QWebViewController *screen = open(address, true);
+        ASSERT_TRUE(waitForLoad(screen));
+        EXPECT_EQ(screen->title(), QStringLiteral("加载失败"));
+        EXPECT_NE(screen->webView()->url().scheme(), QStringLiteral("file"));
+        root->dismissViewController(false);
+        QCoreApplication::processEvents();
+    }
+
+    // Nor may a page go there.
+    const QByteArray page = "<html><title>Links</title><a id='f' href='" + QUrl::fromLocalFile(local).toEncoded() + "'>f</a></html>";
+    server.route("GET", "/web/links", [page](const auto &) { return HttpResponse::text(page, "text/html"); });
+    QWebViewController *screen = open(server.url(QStringLiteral("/web/links")), false);
+    ASSERT_TRUE(waitForLoad(screen));
+    screen->webView()->evaluateJavaScript(QStringLiteral("document.getElementById('f').click()"), {});
+    waitUntil([] { return false; }, 1000);
+    EXPECT_EQ(screen->title(), QStringLiteral("Links"));
+    EXPECT_NE(screen->webView()->url().scheme(), QStringLiteral("file"));
+    QFile::remove(local);
+}
+
+// A command counts by the document that sends it: the main frame's, of the server's own
+// origin. A script of the page may send one while no other site's frame is in the page; a
+// redirect, or a page holding another site's frame, may not.
+TEST_F(QWebViewControllerTest, CommandsAreJudgedByTheDocumentThatSendsThem)
+{
+    // Another site's frame sends its top the command when told to.
+    const QByteArray frame = "<html><body><script>window.addEventListener('message', function () {"
+                             " top.location.href = 'Trevanos.closePage://now'; });</script></body></html>";
+    server.route("GET", "/web/frame", [frame](const auto &) { return HttpResponse::text(frame, "text/html"); });
+    server.route("GET", "/web/jump", [](const auto &) {
+        HttpResponse moved = HttpResponse::text("", "text/html", 302);
+        moved.headers.append(qMakePair(QByteArray("Location"), QByteArray("Trevanos.closePage://now")));
+        return moved;
+    });
+    const QByteArray plain = "<html><title>Own</title><a id='jump' href='/web/jump'>jump</a></html>";
+    const QByteArray framed = "<html><title>Own</title><iframe id='ad' src='" + foreign(QStringLiteral("/web/frame")).toUtf8()
+                              + "'></iframe></html>";
+    server.route("GET", "/web/plain", [plain](const auto &) { return HttpResponse::text(plain, "text/html"); });
+    server.route("GET", "/web/framed", [framed](const auto &) { return HttpResponse::text(framed, "text/html"); });
+
+    struct Case
+    {
+        const char *page;
+        const char *script;
+        bool closes;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"/web/plain", "location.href = 'Trevanos.closePage://now'", true, "the own page's script, no other frame"},
+        {"/web/plain", "document.getElementById('jump').click()", false, "a redirect to a command"},
+        {"/web/framed", "location.href = 'Trevanos.closePage://now'", false, "another site's frame could have sent it"},
+        {"/web/framed", "document.getElementById('ad').contentWindow.postMessage('go', '*')", false, "the other site's frame sends it"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        QWebViewController *screen = open(server.url(QString::fromLatin1(c.page)), false);
+        ASSERT_TRUE(waitForLoad(screen));
+        if (QByteArray(c.page) == "/web/framed")
+            waitUntil([] { return false; }, 500); // the frame's own load
+        QSignalSpy commands(screen, &QWebViewController::pageCommandHandled);
+        screen->webView()->evaluateJavaScript(QString::fromLatin1(c.script), {});
+        waitUntil([&] { return !commands.isEmpty(); }, c.closes ? 20000 : 3000);
+        bool accepted = false;
+        for (const QList<QVariant> &command : std::as_const(commands))
+            accepted = accepted || command.at(1).toBool();
+        EXPECT_EQ(accepted, c.closes);
+        EXPECT_EQ(root->presentedViewController() == nullptr, c.closes);
+        if (root->presentedViewController())
+            root->dismissViewController(false);
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(QWebViewControllerTest, AFailedLoadShowsTheErrorPageWithTheAddressAsText)

@@ -3,6 +3,8 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tools/File/ArchiverHelper.h"
 
+#include "support/CategoryLog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -193,7 +195,7 @@ TEST_F(DataBaseManagerTest, GroupedSumsByHourDayWeekMonthAndYearAcrossTheNewYear
         << "the range pages the groups";
 }
 
-TEST_F(DataBaseManagerTest, AStoreThatCannotOpenGivesNoManagerUntilItCan)
+TEST_F(DataBaseManagerTest, AStoreThatCannotOpenGivesAManagerThatFailsUntilItCan)
 {
     const QString path = QDir(gDocumentDirectory()).filePath(DataBaseManager::storeFileNameWithType(DataBaseManager::SharedStore));
     {
@@ -201,13 +203,26 @@ TEST_F(DataBaseManagerTest, AStoreThatCannotOpenGivesNoManagerUntilItCan)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(8192, '\x7f'));
     }
-    EXPECT_FALSE(DataBaseManager::manager());
+    {
+        testing_support::CategoryLog log("pendari.database");
+        const auto shut = DataBaseManager::manager();
+        ASSERT_TRUE(shut) << "callers never get a null manager";
+        EXPECT_FALSE(shut->isStoreAvailable());
+        EXPECT_FALSE(shut->fetchRequestWithEntityName(QStringLiteral("Sample")));
+        EXPECT_EQ(shut->sumValueForKeyPath(QStringLiteral("steps"), QStringLiteral("Sample"), at(0), at(100)), 0);
+        EXPECT_FALSE(shut->maxVlueForKeyPath(QStringLiteral("steps"), QStringLiteral("Sample")));
+        EXPECT_FALSE(shut->context()->insertNewObject(QStringLiteral("Sample")));
+        EXPECT_FALSE(shut->save()) << "nothing is shown as saved";
+        EXPECT_FALSE(DataBaseManager::manager()->isStoreAvailable());
+        ASSERT_EQ(log.lines().size(), 1) << "told once, not at every manager or call: " << log.lines().join(u'|').toStdString();
+        EXPECT_TRUE(log.lines().first().contains(QStringLiteral("cannot be read or saved")));
+    }
     EXPECT_FALSE(DataBaseManager::managedObjectContextWithType(DataBaseManager::SharedStore));
     EXPECT_EQ(QFileInfo(path).size(), 8192) << "a damaged store is left as it is";
 
     ASSERT_TRUE(QFile::remove(path));
     auto m = DataBaseManager::manager();
-    ASSERT_TRUE(m) << "the next manager tries again";
+    ASSERT_TRUE(m->isStoreAvailable()) << "the next manager tries again";
     addSample(*m, at(1), 1);
     EXPECT_TRUE(m->save());
 }
@@ -215,7 +230,7 @@ TEST_F(DataBaseManagerTest, AStoreThatCannotOpenGivesNoManagerUntilItCan)
 TEST_F(UserFolderTest, ThePerUserStoreFollowsTheUserFolder)
 {
     // Before the launch points the user folder at anyone there is no per-user store.
-    EXPECT_FALSE(DataBaseManager::manager<UserStoreManager>());
+    EXPECT_FALSE(DataBaseManager::manager<UserStoreManager>()->isStoreAvailable());
     EXPECT_FALSE(QFileInfo::exists(QDir(gDocumentDirectory()).filePath(QStringLiteral("user0"))));
 
     auto logIn = [](qint64 uid) {

@@ -3,6 +3,7 @@
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Overlays/TrackPolyline.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Points/Model/InterestPointData.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Tools/File/LocalFileManager.h"
@@ -199,6 +200,57 @@ TEST_F(CommonMapData, ReloadingTracksShowsExactlyThoseMarkedToShow)
     EXPECT_EQ(marks().size(), 2);
     EXPECT_FALSE(qobject_cast<TrackPolyline *>(expiring.get())->expireDate())
         << "a line taken off by the reload no longer expires";
+}
+
+// Showing one more track reloads the common tracks: the lines that come out the same are the
+// very lines already shown (their maps keep what they drew); only the new track's come, and a
+// track whose colour changed gets new lines.
+TEST_F(CommonMapData, ReloadingTracksKeepsTheLinesThatStayTheSame)
+{
+    const KorvaTrackInfoPtr first = storedTrack(QStringLiteral("first"));
+    const KorvaTrackInfoPtr second = storedTrack(QStringLiteral("second"));
+    const KorvaTrackInfoPtr third = storedTrack(QStringLiteral("third"));
+    third->setTrackLoadOnMapStatus(0);
+    ASSERT_TRUE(m_store->saveTrackRecord(third));
+    KRMapViewData::reloadAllCommonOverlays();
+    const KROverlayList before = shared().overlays();
+    ASSERT_EQ(before.size(), 4);
+
+    int removals = 0;
+    QList<KROverlayPtr> added;
+    const ObserverToken observer = NotificationCenter::defaultCenter().addObserver(
+        kMapViewOverlaysChangedNote, &shared(), [&](const Notification &note) {
+            const DataChangedInfoPtr info = DataChangedInfo::fromNotification(note);
+            if (!info)
+                return;
+            for (const std::shared_ptr<QObject> &object : info->changedObjects()) {
+                if (info->action() == DataChangedInfo::Removed)
+                    ++removals;
+                else
+                    added.append(std::dynamic_pointer_cast<Overlay>(object));
+            }
+        });
+    third->setTrackLoadOnMapStatus(1);
+    ASSERT_TRUE(m_store->saveTrackRecord(third));
+    KRMapViewData::reloadAllCommonOverlays();
+    EXPECT_EQ(removals, 0);
+    ASSERT_EQ(added.size(), 2) << "the new track's two segments";
+    for (const KROverlayPtr &line : added)
+        EXPECT_EQ(qobject_cast<TrackPolyline *>(line.get())->trackIdentifier(), third->storeID());
+    for (const KROverlayPtr &line : before)
+        EXPECT_TRUE(shared().overlays().contains(line)) << "a line that stays is the same line";
+    EXPECT_EQ(marks().size(), 6) << "a mark and a navigation point a track";
+
+    removals = 0;
+    added.clear();
+    second->setDrawColor(QColor(200, 0, 0));
+    ASSERT_TRUE(m_store->saveTrackRecord(second));
+    KRMapViewData::reloadAllCommonOverlays();
+    EXPECT_EQ(removals, 2) << "the recoloured track's old lines";
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_EQ(qobject_cast<TrackPolyline *>(added.front().get())->lineColor(), QColor(200, 0, 0));
+    EXPECT_TRUE(shared().overlays().contains(before.front())) << "the first track's lines stay";
+    NotificationCenter::defaultCenter().removeObserver(observer);
 }
 
 TEST_F(CommonMapData, InterestPointsAreHeldAsConvertedCopiesOnceEach)

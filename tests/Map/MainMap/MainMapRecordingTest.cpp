@@ -15,6 +15,7 @@
 #include "Map/MainMap/TrackRecordPannelViewController.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
 #include "Map/Overlays/TrackPolyline.h"
+#include "Map/View/_MYMapView.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Window.h"
@@ -257,6 +258,19 @@ TEST_F(MainMapTest, PanelAndStripFiguresAreTheRecorders)
     ASSERT_TRUE(chooser);
     EXPECT_TRUE(chooser->imageArr().at(cells[3]->dataType()).endsWith(QStringLiteral("sel")));
     EXPECT_TRUE(chooser->imageArr().at(0).endsWith(QStringLiteral("nor")));
+    // Every kind has a glyph of its own; first characters repeat ("平均…"), glyphs do not.
+    QList<qint64> seen;
+    for (int kind = 0; kind < RecordingDataItems::kKindCount; ++kind) {
+        if (kind == cells[3]->dataType())
+            continue;
+        const auto *picture = chooser->findChild<QLabel *>(chooser->imageArr().at(kind));
+        ASSERT_TRUE(picture) << kind;
+        const QImage image = picture->pixmap().toImage();
+        ASSERT_FALSE(image.isNull()) << kind;
+        const qint64 key = qHash(QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()));
+        EXPECT_FALSE(seen.contains(key)) << "kind " << kind << " looks like another";
+        seen << key;
+    }
     chooser->itemViewClick(5);
     EXPECT_EQ(SportTypeLocalSelHelper::sportTypeArray().value_or(QVariantList()).value(3).toInt(), 5);
     EXPECT_EQ(cells[3]->unitLab()->text(), RecordingDataItems::cellTitle(5));
@@ -338,6 +352,27 @@ TEST_F(MainMapTest, LiveLineStartsANewChunkAtTheCapacityAndKeepsTheOldOne)
     ASSERT_EQ(fresh->points().size(), 2u);
     EXPECT_EQ(fresh->points().front(), old->points().back()) << "the line stays unbroken";
     EXPECT_EQ(screen->refreshingSegment(), fresh);
+}
+
+// Finished chunks join into one line, so a long recording stays a few layers on the map; the
+// joined line runs on unbroken into the live chunk.
+TEST_F(MainMapTest, FinishedChunksJoinIntoOneLineBesideTheLiveChunk)
+{
+    openMainMap();
+    const int capacity = TrackMainViewController::kLiveLineCapacity;
+    for (int i = 0; i < 2 * capacity; ++i)
+        screen->updateLineWithNewPoint(platform::Location(map_screen_testing::originPlus(i), 0, 5, 5, 0, 1, t0));
+    platform::Clock::advance(TrackMainViewController::kLivePointDelay);
+    drain();
+    const QList<std::shared_ptr<TrackPolyline>> pieces = screen->recordingLinePieces();
+    ASSERT_EQ(pieces.size(), 2) << "two finished chunks are one line";
+    const auto &joined = pieces.first()->points().size() == 2 ? pieces.last() : pieces.first();
+    const auto &live = pieces.first()->points().size() == 2 ? pieces.first() : pieces.last();
+    EXPECT_EQ(joined->points().size(), size_t(2 * capacity - 1)) << "the shared point once";
+    ASSERT_EQ(live->points().size(), 2u);
+    EXPECT_EQ(live->points().front(), joined->points().back());
+    EXPECT_EQ(screen->refreshingSegment(), live);
+    EXPECT_TRUE(screen->mapView()->baseMapView()->containsOverlay(joined.get()));
 }
 
 struct RedrawCase

@@ -105,6 +105,20 @@ TEST_F(MapSourceViewControllerTest, ANewSourceIsSavedOnlyWithANameAndAValidTempl
     platform::Clock::advance(5);
     drain();
     testing_support::renderToPng(*window(), QStringLiteral("Map/OfflineViews/TileSourceEditorViewController-filled"));
+
+    // The current choice of a list carries a check icon, not a check character in its title.
+    editor->coordinateSystemButtonTapped();
+    QXAlertView *choices = editor->openDialog();
+    ASSERT_NE(choices, nullptr);
+    const int current = int(editor->mapSource()->coordinateSystem());
+    for (int i = 0; i < 3; ++i) {
+        const auto *row = choices->findChild<QPushButton *>(QStringLiteral("choice%1").arg(i));
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_FALSE(row->text().contains(QChar(0x2713))) << i;
+        EXPECT_EQ(!row->icon().isNull(), i == current) << i;
+    }
+    choices->tapCancelButton();
+    QCoreApplication::processEvents();
     const QString uuid = editor->mapSource()->uuid();
     editor->saveButtonTapped();
     QCoreApplication::processEvents();

@@ -401,3 +401,43 @@ TEST_F(PolylineRenderers, ColouredTilesWithArrowsDrawnFromSeveralThreadsMatchOne
     for (size_t i = 0; i < tiles.size(); ++i)
         EXPECT_EQ(together[i], drawTile(*alone, tiles[i], 1)) << "tile " << i;
 }
+
+// Two maps at different zooms share a track's renderer. A tile of one map is drawn whole while
+// the other asks about a zoom of its own; only the tile's own map giving it up cuts it short.
+TEST_F(PolylineRenderers, ALongTileIsCutShortOnlyWhenItsOwnMapNoLongerWantsIt)
+{
+    std::vector<MapPoint> points;
+    std::vector<KRArrowPolylineRender::Color> colors;
+    for (int i = 0; i < 12000; ++i) {
+        points.push_back({kBase + 8 + i * 0.02, kBase + 128 + 100 * std::sin(i / 700.0)});
+        colors.push_back({0.9f, float(i % 9) / 8, 0.1f, 1});
+    }
+    KRArrowPolyline line(points);
+    KRArrowPolylineRender renderer(&line, colors.data(), qsizetype(colors.size()));
+    renderer.setLineWidth(2);
+    const MapRect tile = MapRectMake(kBase, kBase, 256, 256);
+    const auto inked = [](const QImage &image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qAlpha(image.pixel(x, y)) > 0;
+        return count;
+    };
+    const QImage alone = drawTile(renderer, tile, 1);
+    ASSERT_GT(inked(alone), 2000);
+
+    QImage shared(alone.size(), QImage::Format_ARGB32_Premultiplied);
+    shared.fill(Qt::transparent);
+    {
+        QPainter painter(&shared);
+        OverlayRenderer::prepareContext(painter, renderer, tile, 1, 2);
+        ASSERT_TRUE(renderer.canDrawMapRect(tile, 1));
+        renderer.canDrawMapRect(MapRectMake(kBase, kBase, 512, 512), 0.5); // the other map
+        renderer.drawMapRect(tile, 1, painter);
+    }
+    EXPECT_EQ(shared, alone) << "the other map's zoom does not concern this tile";
+
+    std::atomic<bool> givenUp{true};
+    const OverlayRenderer::TileDrawingScope scope(&givenUp);
+    EXPECT_LT(inked(drawTile(renderer, tile, 1)), inked(alone) / 4) << "a tile no longer wanted stops early";
+}

@@ -1,8 +1,12 @@
 #include "Map/Tiles/KRTileOverlay.h"
 
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Paths.h"
+#include "Platform/Map/MapViewBase.h"
 #include "Platform/Map/TileUrlCache.h"
 #include "Tools/File/LocalFileManager.h"
+#include "support/CategoryLog.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
@@ -11,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <atomic>
 
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
@@ -28,6 +34,23 @@ QByteArray pngOf(int edge, QColor color)
     image.save(&buffer, "PNG");
     return data;
 }
+
+// Counts the reads and decodes of tile files by the thread they ran on.
+class CountingCodec : public KRTileOverlay::TileCodec
+{
+public:
+    QByteArray readFile(const QString &path, QString *error) const override
+    {
+        ++(platform::Dispatch::isMainThread() ? mainReads : workerReads);
+        return TileCodec::readFile(path, error);
+    }
+    QImage decode(const QByteArray &data) const override
+    {
+        ++(platform::Dispatch::isMainThread() ? mainDecodes : workerDecodes);
+        return TileCodec::decode(data);
+    }
+    mutable std::atomic<int> mainReads{0}, workerReads{0}, mainDecodes{0}, workerDecodes{0};
+};
 
 struct Loaded
 {
@@ -160,6 +183,59 @@ TEST_F(TileOverlayTest, RepliesThatAreNotImagesGiveNoTileAndAreNotCached)
     }
 }
 
+// A tile server that fails is left alone for a while: a screenful of tiles is one failure and
+// one log line, the tiles asked for meanwhile fail at once without a request, and after the
+// delay one probe goes out; a missing tile (404) is an answer, not an outage.
+TEST_F(TileOverlayTest, AFailingTileServerIsAskedAgainOnlyAfterABackOff)
+{
+    std::atomic<bool> down{true};
+    const QByteArray tile = pngOf(256, Qt::blue);
+    for (const auto &[from, count] : {std::pair{0, 20}, {100, 20}, {200, 5}, {300, 1}, {400, 10}, {501, 3}}) {
+        for (int x = from; x < from + count; ++x)
+            m_server.route("GET", QStringLiteral("/tiles/12/%1/7.png").arg(x), [&](const HttpRequestRecord &) {
+                return down ? HttpResponse::text("unavailable", "text/plain", 503) : HttpResponse::text(tile, "image/png");
+            });
+    }
+    platform::Clock::setNow(QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
+    testing_support::CategoryLog log("pendari.map.tiles");
+    auto loadMany = [&](qint64 firstX, int count) {
+        auto done = std::make_shared<std::atomic<int>>(0);
+        auto failed = std::make_shared<std::atomic<int>>(0);
+        for (int i = 0; i < count; ++i)
+            m_overlay->loadTileAtPath({firstX + i, 7, 12, 1}, [done, failed](const QByteArray &data, const QString &) {
+                ++*done;
+                if (data.isEmpty())
+                    ++*failed;
+            });
+        EXPECT_TRUE(testing_support::waitUntil([&] { return *done == count; }));
+        return int(*failed);
+    };
+    auto asked = [&] { return int(m_server.requests().size()); };
+
+    EXPECT_EQ(loadMany(0, 20), 20);
+    const int firstWave = asked();
+    EXPECT_EQ(firstWave, 20) << "the tiles of a screen were all under way when it failed";
+    EXPECT_EQ(loadMany(100, 20), 20);
+    EXPECT_EQ(asked(), firstWave) << "while it backs off nothing is sent";
+
+    platform::Clock::advance(2);
+    EXPECT_EQ(loadMany(200, 5), 5);
+    EXPECT_EQ(asked(), firstWave + 1) << "one probe after the delay";
+    EXPECT_EQ(log.lines().filter(QStringLiteral("fail")).size(), 1) << "one line, not one per tile: "
+                                                                     << log.lines().join(u'|').toStdString();
+
+    down = false;
+    platform::Clock::advance(4);
+    EXPECT_EQ(loadMany(300, 1), 0) << "the probe finds it answering";
+    EXPECT_EQ(loadMany(400, 10), 0) << "and the next tiles are asked at once";
+    EXPECT_TRUE(log.contains(QStringLiteral("answers again")));
+
+    // A missing tile (no route: 404) is an answer: the tiles after it are still asked.
+    EXPECT_EQ(loadMany(500, 1), 1);
+    EXPECT_EQ(loadMany(501, 3), 0);
+    platform::Clock::resume();
+}
+
 TEST_F(TileOverlayTest, SmallImagesAreEnlargedToTheSourceTileSize)
 {
     m_source->setTileSize(512);
@@ -192,6 +268,53 @@ TEST_F(TileOverlayTest, SourceIdsThatAreNotFolderNamesHaveNoOfflineFile)
     const QString path = KRTileOverlay::offlineFilePathForTile(KRMapTile(5, 7, 18), KRMapSource("10005"));
     EXPECT_TRUE(path.endsWith("/10005/18/5/7.png"));
     EXPECT_TRUE(path.startsWith(LocalFileManager::documentDirectory()));
+}
+
+TEST_F(TileOverlayTest, PanningOverOfflineTilesReadsAndDecodesOnlyOnWorkers)
+{
+    // A 512-pixel source whose files hold 256-pixel tiles, so every tile is scaled as well.
+    m_source->setTileSize(512);
+    m_overlay->setMapType(m_source);
+    m_overlay->setOnlyLoadLocalResource(true);
+    for (qint64 x = 0; x < 16; ++x)
+        for (qint64 y = 0; y < 16; ++y)
+            writeOfflineTile(x, y, 4, pngOf(256, QColor::fromHsv(int(x * 16 + y) % 360, 200, 200)));
+    auto codec = std::make_shared<CountingCodec>();
+    m_overlay->setTileCodec(codec);
+
+    platform::MapViewBase map;
+    map.resize(400, 300);
+    map.show();
+    map.addOverlay(m_overlay.get());
+    platform::MapCamera camera = map.camera();
+    camera.zoomLevel = 5; // level 4 of the 512-pixel grid
+    camera.heading = 0;
+    // The map asks for tiles once the event loop runs; then waits for every one of them.
+    const auto settled = [&] {
+        const qint64 asked = map.tileCompositor().statistics().jobsStarted;
+        return testing_support::waitUntil([&] {
+            return map.tileCompositor().statistics().jobsStarted > asked && map.tileCompositor().pendingCount() == 0;
+        });
+    };
+    for (int step = 0; step < 6; ++step) {
+        camera.center = platform::MapPointForCoordinate({30.0 - step * 10, -60.0 + step * 25});
+        map.setCamera(camera);
+        ASSERT_TRUE(settled());
+        map.grab();
+    }
+
+    EXPECT_GT(codec->workerReads.load(), 6);
+    EXPECT_EQ(codec->workerDecodes.load(), codec->workerReads.load()) << "each file is decoded once";
+    EXPECT_EQ(codec->mainReads.load(), 0);
+    EXPECT_EQ(codec->mainDecodes.load(), 0);
+    EXPECT_EQ(map.tileCompositor().statistics().loadErrors, 0);
+    EXPECT_GT(map.tileCompositor().statistics().tilesComposited, 0);
+
+    // The data answer is read and checked off the main thread too, and scaled to the source.
+    const Loaded loaded = load(3, 5, 4);
+    EXPECT_EQ(QImage::fromData(loaded.data).size(), QSize(512, 512));
+    EXPECT_EQ(codec->mainReads.load(), 0);
+    EXPECT_EQ(codec->mainDecodes.load(), 0);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Platform/Map/AnnotationView.h"
 #include "Platform/Map/PolylineRenderer.h"
 #include "Platform/Map/TileOverlayRenderer.h"
+#include "Points/Model/InterestPointData.h"
 
 #include <QCoreApplication>
 
@@ -96,6 +97,38 @@ TEST_F(KRMapViewAnnotationsTest, UngroupedPointsStandAloneWhileGroupedPointsOfOn
     map->removeAllAnnotations();
     map->addAnnotations({point(40.003, 116.003, "15"), point(40.003, 116.003, "15")}, true);
     EXPECT_EQ(shownOn(*map).clusters, std::vector<qsizetype>{2});
+}
+
+TEST_F(KRMapViewAnnotationsTest, CommonInterestPointsClusterAmongThemselvesAsMarksDo)
+{
+    auto map = makeMap({40, 116}, 12);
+    map->setShowsUserLocation(false);
+    InterestPointList interest;
+    for (int i = 0; i < 3; ++i) {
+        auto near = std::make_shared<InterestPointData>();
+        near->setInterestPointID(100 + i);
+        near->setCoordinate(40.001 + i * 0.0001, 116.001);
+        interest.append(near);
+    }
+    auto far = std::make_shared<InterestPointData>();
+    far->setInterestPointID(200);
+    far->setCoordinate(40.03, 116.03);
+    interest.append(far);
+    KRMapViewData::addInterestPointsToCommonAnnotations(interest);
+    // In the same cell: a common point of no tag, and marks of the view.
+    auto plain = point(40.0012, 116.0012);
+    KRMapViewData::sharedInstance().addAnnotations({plain});
+    map->addAnnotationsToGroup({point(40.0011, 116.0011, "10"), point(40.0011, 116.0011, "10")}, 10);
+
+    std::vector<std::pair<QString, qsizetype>> clusters;
+    for (const AnnotationPtr &annotation : map->baseMapView()->annotations())
+        if (auto *cluster = dynamic_cast<platform::ClusterAnnotation *>(annotation.get()))
+            clusters.emplace_back(cluster->groupTag(), cluster->memberCount());
+    std::sort(clusters.begin(), clusters.end());
+    const std::vector<std::pair<QString, qsizetype>> expected{{"10", 2}, {KRMapViewData::kCommonInterestPointTag, 3}};
+    EXPECT_EQ(clusters, expected) << "the three near points in one cluster, apart from the marks";
+    EXPECT_EQ(shownOn(*map).singles, 2) << "the far interest point and the untagged common point";
+    EXPECT_TRUE(isShown(*map, plain));
 }
 
 TEST_F(KRMapViewAnnotationsTest, TenThousandPointsClusterPerCellAndNeverAcrossGroupTags)

@@ -100,6 +100,18 @@ TEST_F(KRMapViewScaleTest, TheBarFollowsTheMapAndKeepsAFrameTheScreenChose)
     EXPECT_TRUE(bar->isHidden());
 }
 
+TEST_F(KRMapViewScaleTest, EachMapMeasuresAcrossItsOwnMiddleWhateverTheScreen)
+{
+    // At zoom 4 the latitude changes fast down the map: a probe at the screen's half height
+    // would read the scale of another latitude than a short or a tall map shows mid-way.
+    auto shortMap = makeMap({55, 30}, 4, {320, 240});
+    auto tallMap = makeMap({55, 30}, 4, {320, 1400});
+    const double low = shortMap->meterPerPixel(), high = tallMap->meterPerPixel();
+    EXPECT_NEAR(low, shortMap->baseMapView()->metersPerPoint(), low * 0.01);
+    EXPECT_NEAR(high, tallMap->baseMapView()->metersPerPoint(), high * 0.01);
+    EXPECT_NEAR(low, high, low * 0.01) << "one camera, one scale";
+}
+
 TEST_F(KRMapViewScaleTest, TheRadarSettingReachesEveryMapAndTheRingsFollowTheScale)
 {
     auto first = makeMap({40, 116}, 14);

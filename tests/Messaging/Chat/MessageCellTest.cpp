@@ -1,7 +1,8 @@
 #include "ChatCellFixture.h"
 
 #include "Controls/RichText/EmoticonLabel.h"
-#include "Messaging/Chat/Cells/ChatCellImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Messaging/Chat/Cells/ChatCellDrawings.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Chat/Cells/MessageBubbleButton.h"
 #include "Messaging/Chat/Cells/NotificationMessageCell.h"
@@ -18,6 +19,7 @@
 #include "Tools/File/LocalFileManager.h"
 
 #include <QFileInfo>
+#include <optional>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -141,9 +143,9 @@ TEST_F(MessageCellTest, OwnMessagesStandOnTheRightAndOthersOnTheLeft)
             EXPECT_EQ(cell->timeLabel()->y(), 6) << c.why;
             EXPECT_NEAR(cell->timeLabel()->geometry().center().x(), kWidth / 2, 1) << c.why;
         }
-        const char *bubbleName = right ? "Message_bubble_mine.png" : "Message_bubble_others.png";
+        const IconId bubbleId = right ? IconId::ChatBubbleMine : IconId::ChatBubbleOthers;
         EXPECT_EQ(cell->bubbleView()->backgroundImage().image.cacheKey(),
-                  ChatCellImages::imageNamed(QString::fromLatin1(bubbleName)).cacheKey())
+                  chat_cell_drawings::stretchableBubble(bubbleId, 18, 22).image.cacheKey())
             << c.why;
     }
 }
@@ -159,10 +161,10 @@ TEST_F(MessageCellTest, RightSideFollowsTheRowWidthAndMentionsOfMeGetTheirOwnBub
     const QString toMe = TextMessageFormat::messageStringWithContent(QStringLiteral("look"), kMe, QStringLiteral("Me"));
     TextMessageCell *mention = textRow(message(kPeer, toMe, 0, 1));
     EXPECT_EQ(mention->bubbleView()->backgroundImage().image.cacheKey(),
-              ChatCellImages::imageNamed(QStringLiteral("Message_bubble_atMe.png")).cacheKey());
+              chat_cell_drawings::stretchableBubble(IconId::ChatBubbleAtMe, 23, 22).image.cacheKey());
     TextMessageCell *mine = textRow(message(kMe, toMe, 0, 1));
     EXPECT_EQ(mine->bubbleView()->backgroundImage().image.cacheKey(),
-              ChatCellImages::imageNamed(QStringLiteral("Message_bubble_mine.png")).cacheKey())
+              chat_cell_drawings::stretchableBubble(IconId::ChatBubbleMine, 18, 22).image.cacheKey())
         << "an own message never gets the mention bubble";
 }
 
@@ -246,6 +248,19 @@ TEST_F(MessageCellTest, SenderNameMovesTheAvatarUpAndIsCutAt160Points)
     cell->setDisplaySenderName(false);
     EXPECT_FALSE(cell->nameLabel()->isVisible());
     EXPECT_EQ(cell->headBtn()->y(), cell->bubbleView()->y() - 8);
+}
+
+// A name is the peer's own text: markup in it shows as typed, never as a picture or bold.
+TEST_F(MessageCellTest, SenderNameWithMarkupIsShownAsTyped)
+{
+    auto received = message(kPeer, QStringLiteral("hi"), 0, 1);
+    const QString typed = QStringLiteral("<b>Ann</b><img src=\"file:///etc/passwd\">");
+    received->sender()->nickName = typed;
+    TextMessageCell *cell = textRow(received);
+    cell->setDisplaySenderName(true);
+    ASSERT_NE(cell->nameLabel(), nullptr);
+    EXPECT_EQ(cell->nameLabel()->text(), typed);
+    EXPECT_EQ(cell->nameLabel()->textFormat(), Qt::PlainText);
 }
 
 TEST_F(MessageCellTest, CaptionSitsUnderTheBubbleAndGoesWithTheScript)
@@ -384,9 +399,9 @@ TEST_F(MessageCellTest, ProfileButtonStaysSquareAndMarksTheGender)
     struct Case
     {
         qint64 gender;
-        const char *mark;
+        std::optional<IconId> mark;
     };
-    const Case cases[] = {{1, "userGender_man_img"}, {2, "userGender_woman_img"}, {0, nullptr}, {3, nullptr}};
+    const Case cases[] = {{1, IconId::GenderMale}, {2, IconId::GenderFemale}, {0, std::nullopt}, {3, std::nullopt}};
     for (const Case &c : cases) {
         button.setGender(c.gender);
         if (!c.mark) {
@@ -394,7 +409,7 @@ TEST_F(MessageCellTest, ProfileButtonStaysSquareAndMarksTheGender)
             EXPECT_TRUE(button.genderRect().isEmpty()) << c.gender;
             continue;
         }
-        EXPECT_EQ(button.genderImage().cacheKey(), ChatCellImages::imageNamed(QString::fromLatin1(c.mark)).cacheKey());
+        EXPECT_EQ(button.genderImage().cacheKey(), Icons::image(*c.mark, 13).cacheKey());
         EXPECT_NEAR(button.genderRect().right(), 40 * 0.98, 0.01) << c.gender;
         EXPECT_NEAR(button.genderRect().bottom(), 40 * 0.98, 0.01) << c.gender;
     }

@@ -7,6 +7,7 @@
 #include "Messaging/Users/FriendBusinessHandler.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Tools/File/LocalFileManager.h"
 
 #include "support/TestUtilities.h"
 
@@ -141,6 +142,36 @@ TEST_F(MessagingTest, ResentMessageGoesOutOnceAndKeepsItsRow)
     EXPECT_EQ(stored.first().get(), text.get()) << "the store hands out the same object";
 }
 
+// Closing the socket (the application going to the background) while a message waits for
+// its acknowledgement fails the message, so it can be resent, instead of leaving it "sending".
+TEST_F(MessagingTest, MessageInFlightWhenTheSocketClosesFailsAndCanBeResent)
+{
+    std::atomic<int> seen{0};
+    server().route(MessageHandler::kSendMessageCommand,
+                   [&](const testing_support::SocketPacketRecord &) -> std::optional<testing_support::SocketReply> {
+                       if (++seen == 1)
+                           return std::nullopt; // the acknowledgement never comes
+                       return testing_support::SocketReply{};
+                   });
+    ASSERT_TRUE(connectSession());
+    auto text = KorvaIMMessage::initTextMessageTo(kPeer, 0);
+    text->setTextBody(QStringLiteral("on my way"));
+    std::atomic<int> done{-1};
+    MessageHandler::sharedInstance().sendMessage(text, true, [&](bool ok) { done = ok ? 1 : 0; });
+    ASSERT_TRUE(waitUntil([&] { return seen == 1; }));
+    EXPECT_EQ(text->goingStatus(), KorvaIMMessage::Sending);
+
+    session().closeSocket();
+    ASSERT_TRUE(waitUntil([&] { return done >= 0; }));
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(text->goingStatus(), KorvaIMMessage::SendFailed);
+
+    ASSERT_TRUE(connectSession());
+    MessageHandler::sharedInstance().reSendAndUpdateMessage(text);
+    ASSERT_TRUE(waitUntil([&] { return text->goingStatus() == KorvaIMMessage::Done; }));
+    EXPECT_EQ(seen, 2);
+}
+
 // A resent file message cancels the upload still running for it, so it is not sent twice.
 TEST_F(MessagingTest, ResendCancelsTheEarlierUpload)
 {
@@ -176,6 +207,31 @@ TEST_F(MessagingTest, PushForAnotherUidIsRefused)
     EXPECT_EQ(stored.first()->displayString(), QStringLiteral("mine"));
 }
 
+// The sender record inside a message is the sender's own: it is kept under the header's
+// sender, and only for a message that is for this user.
+TEST_F(MessagingTest, EmbeddedSenderRecordCannotRewriteAnotherContact)
+{
+    ASSERT_TRUE(connectSession());
+    makePeerAFriend();
+    constexpr qint64 kStranger = 3003;
+    constexpr qint64 kOther = 4004;
+    // A stranger's record claims the friend's uid; a misaddressed one would add a contact.
+    peerSends(incoming(9999, 0, kOther, 0, kServerTimeMs, textBody("misaddressed"), QStringLiteral("Eve")));
+    peerSends(incoming(kMe, 0, kStranger, 0, kServerTimeMs + 1, textBody("hi"), QStringLiteral("Mallory"), kPeer));
+    ASSERT_TRUE(waitUntil([&] { return observer()->received().size() == 1; }));
+    platform::Dispatch::waitForGlobalQueues(5000);
+
+    const auto store = ContactMananger::manager();
+    ContactMananger &contacts = *store;
+    ASSERT_TRUE(contacts.userInfoByUserId(kPeer));
+    EXPECT_EQ(contacts.userInfoByUserId(kPeer)->displayName(), QStringLiteral("Ann"));
+    EXPECT_TRUE(contacts.isUserOfIdMyFriend(kPeer));
+    ASSERT_TRUE(contacts.userInfoByUserId(kStranger));
+    EXPECT_EQ(contacts.userInfoByUserId(kStranger)->displayName(), QStringLiteral("Mallory"));
+    EXPECT_FALSE(contacts.userInfoByUserId(kOther));
+    EXPECT_EQ(observer()->received().first()->sender()->uid, kStranger);
+}
+
 // A stranger's track is not fetched by itself; a friend's small one is.
 TEST_F(MessagingTest, OnlyTracksOfFriendsComeDownByThemselves)
 {
@@ -186,6 +242,30 @@ TEST_F(MessagingTest, OnlyTracksOfFriendsComeDownByThemselves)
     platform::Dispatch::waitForGlobalQueues(5000);
     EXPECT_EQ(observer()->received().first()->goingStatus(), KorvaIMMessage::NotDownloaded);
     EXPECT_TRUE(http().requestsTo(QStringLiteral("/f/dn1")).isEmpty());
+}
+
+// A friend's track that claims to be small but is not stops at the automatic cap: failed,
+// nothing kept, the next one still comes down.
+TEST_F(MessagingTest, AutomaticTrackDownloadStopsAtItsCap)
+{
+    ASSERT_TRUE(connectSession());
+    makePeerAFriend();
+    QByteArray huge = kTrackKml;
+    huge.insert(huge.indexOf("</Document>"), QByteArray(int(MessageHandler::kAutoDownloadTrackBytes) + 4096, ' '));
+    const qint64 hugeId = http().addFile(huge, "application/vnd.google-earth.kml+xml");
+    const qint64 smallId = http().addFile(kTrackKml, "application/vnd.google-earth.kml+xml");
+    peerSends(incoming(kMe, 0, kPeer, 4, kServerTimeMs, fileBody(MessageSubFile::kTrack, hugeId, 100)));
+    peerSends(incoming(kMe, 0, kPeer, 4, kServerTimeMs + 1, fileBody(MessageSubFile::kTrack, smallId, quint32(kTrackKml.size()))));
+    ASSERT_TRUE(waitUntil([&] { return observer()->received().size() == 2; }));
+    // The pushes may be handled in either order.
+    const bool hugeFirst = observer()->received().at(0)->file()->fileID() == hugeId;
+    const KorvaIMMessagePtr lying = observer()->received().at(hugeFirst ? 0 : 1);
+    const KorvaIMMessagePtr honest = observer()->received().at(hugeFirst ? 1 : 0);
+    ASSERT_TRUE(waitUntil([&] { return lying->goingStatus() == KorvaIMMessage::DownloadFailed; }));
+    ASSERT_TRUE(waitUntil([&] { return honest->goingStatus() == KorvaIMMessage::Done; }));
+    EXPECT_TRUE(lying->file()->localFilePath().isEmpty());
+    EXPECT_FALSE(QFile::exists(LocalFileManager::pathForFileId(hugeId, MessageSubFile::kTrack)));
+    EXPECT_EQ(MessageHandler::sharedInstance().runningDownloadCount(), 0);
 }
 
 // An error reply to the friend list is no list: the local friends keep their flags and the

@@ -98,8 +98,9 @@ void MessagingTest::TearDown()
 }
 
 QByteArray MessagingTest::incoming(qint64 receiver, quint8 receiverType, qint64 sender, quint8 type, qint64 timeMs,
-                                   const QByteArray &body, const QString &senderName)
+                                   const QByteArray &body, const QString &senderName, qint64 recordUid)
 {
+    const qint64 uid = recordUid != 0 ? recordUid : sender;
     KorvaneIMPackageData data;
     data.addLongData(receiver);
     data.addByteData(receiverType);
@@ -107,8 +108,8 @@ QByteArray MessagingTest::incoming(qint64 receiver, quint8 receiverType, qint64 
     data.addByteData(type);
     data.addLongData(timeMs);
     data.addRawData(body);
-    data.addLongData(sender);
-    data.addStringData(QStringLiteral("user%1").arg(sender));
+    data.addLongData(uid);
+    data.addStringData(QStringLiteral("user%1").arg(uid));
     data.addStringData(senderName);
     data.addLongData(0);
     data.addByteData(2);

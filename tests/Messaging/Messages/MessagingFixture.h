@@ -49,9 +49,10 @@ protected:
     std::shared_ptr<RecordingObserver> observer() { return m_observer; }
 
     // The incoming wire form the server pushes: header with the time in milliseconds, the
-    // body bytes, then the sender's basic record.
+    // body bytes, then the sender's basic record (its uid is the sender's unless given).
     static QByteArray incoming(qint64 receiver, quint8 receiverType, qint64 sender, quint8 type, qint64 timeMs,
-                               const QByteArray &body, const QString &senderName = QStringLiteral("Ann"));
+                               const QByteArray &body, const QString &senderName = QStringLiteral("Ann"),
+                               qint64 recordUid = 0);
     // The peer sends: pushed at once while the app is online, else kept for later.
     void peerSends(const QByteArray &wire);
     void makePeerAFriend();

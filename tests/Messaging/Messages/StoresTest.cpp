@@ -11,6 +11,7 @@
 #include "Tools/File/LocalFileManager.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <QTimeZone>
 
@@ -195,4 +196,48 @@ TEST_F(StoresTest, DeletingAllMessagesDeletesTheirFiles)
     store->deleteAllLocalMessages();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(store->countOfMessageOfChatter(kPeer, 0), 0);
+}
+
+// Server file ids are shared: a conversation's file goes only when nothing else keeps it,
+// neither another conversation's message nor an attachment of another store.
+TEST_F(StoresTest, DeletingAConversationKeepsFilesOthersStillUse)
+{
+    constexpr qint64 kOtherPeer = 3003;
+    constexpr qint64 kShared = 66, kOnlyHere = 67, kPointPicture = 68;
+    auto store = LocalMessageManager::manager();
+    auto pictureFrom = [](qint64 sender, qint64 fileId, qint64 seconds) {
+        auto message = textFromPeer(QString(), seconds);
+        message->messageHeader().senderID = sender;
+        message->messageHeader().messageType = 4;
+        auto file = std::make_shared<MessageSubFile>();
+        file->fileType = MessageSubFile::kPicture;
+        file->setFileID(fileId);
+        message->setBody(file);
+        return message;
+    };
+    auto written = [](qint64 fileId) {
+        const QString path = LocalFileManager::pathForFileId(fileId, MessageSubFile::kPicture);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+        file.write("jpeg");
+        return path;
+    };
+    const QString shared = written(kShared), onlyHere = written(kOnlyHere), pointPicture = written(kPointPicture);
+    store->saveMessage(pictureFrom(kPeer, kShared, 1700000300));
+    store->saveMessage(pictureFrom(kPeer, kShared, 1700000301)); // sent twice in one conversation
+    store->saveMessage(pictureFrom(kPeer, kOnlyHere, 1700000302));
+    store->saveMessage(pictureFrom(kPeer, kPointPicture, 1700000303));
+    store->saveMessage(pictureFrom(kOtherPeer, kShared, 1700000304));
+    LocalMessageManager::setFileReferenceCheck(QStringLiteral("points"), [](qint64 fileId, qint32) { return fileId == kPointPicture; });
+    const auto forget = qScopeGuard([] { LocalMessageManager::setFileReferenceCheck(QStringLiteral("points"), {}); });
+
+    store->deleteAllMessagesWithChatter(kPeer, KorvaIMMessage::UserReceiver);
+    EXPECT_TRUE(QFile::exists(shared)) << "another conversation still shows it";
+    EXPECT_FALSE(QFile::exists(onlyHere));
+    EXPECT_TRUE(QFile::exists(pointPicture)) << "a point's attachment";
+
+    const auto other = store->loadMessageWithChatter(kOtherPeer, KorvaIMMessage::UserReceiver, {0, LocalMessageManager::kToTheEnd});
+    ASSERT_EQ(other.size(), 1);
+    store->deleteMessage(other.first());
+    EXPECT_FALSE(QFile::exists(shared)) << "the last message that kept it is gone";
 }

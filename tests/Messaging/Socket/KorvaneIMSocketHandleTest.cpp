@@ -318,17 +318,26 @@ TEST_F(SocketSessionTest, ExpiredLoginIsReported)
     EXPECT_EQ(session().nextIndex(), 1);
 }
 
-TEST_F(SocketSessionTest, CloseDropsWaitingCallbacksAndRestartsIndexes)
+TEST_F(SocketSessionTest, CloseFailsWaitingCallbacksOnceAndRestartsIndexes)
 {
     server().setAnswerUnrouted(false);
     ASSERT_TRUE(connectSession());
-    session().sendData({}, kSendMessage, recorder().block(QStringLiteral("dropped")));
-    session().sendData({}, kSendMessage, recorder().block(QStringLiteral("dropped")));
+    session().sendData({}, kSendMessage, recorder().block(QStringLiteral("first")));
+    session().sendData({}, kSendMessage, recorder().block(QStringLiteral("second")));
     ASSERT_TRUE(waitUntil([&] { return server().requestsFor(kSendMessage).size() == 2; }));
     session().closeSocket();
     EXPECT_EQ(session().nextIndex(), 1);
+    EXPECT_EQ(session().waitingResponseCount(), 0);
+    for (const QString &tag : {QStringLiteral("first"), QStringLiteral("second")}) {
+        const auto answer = recorder().answer(tag);
+        ASSERT_TRUE(answer) << tag.toStdString() << " is told at once";
+        EXPECT_EQ(answer->code, KorvaneIMSocketHandle::kNoConnectionCode);
+    }
+    // Neither the time-out nor a late reply answers them a second time.
+    platform::Clock::setNow(platform::Clock::now());
+    platform::Clock::advance(KorvaneIMSocketHandle::kResponseTimeoutSeconds + 1);
     spin(50);
-    EXPECT_TRUE(recorder().answers().isEmpty());
+    EXPECT_EQ(recorder().answers().size(), 2);
 }
 
 TEST_F(SocketSessionTest, ServerDroppingEveryFewPacketsLosesNoRequest)

@@ -591,3 +591,31 @@ TEST_F(MapViewTest, AClusteringMapMergesGroupedPointsPerCellAndPartsThemWhenZoom
     EXPECT_TRUE(clustering.clusters().empty());
     EXPECT_EQ(clustering.annotations().size(), 5u);
 }
+
+TEST_F(MapViewTest, APanKeepsTheClustersButAMovedOrAddedMemberIsClusteredAtTheNextSettle)
+{
+    ClusteringMapView clustering;
+    prepareMap(clustering, {39.9, 116.4}, 8);
+    auto a = std::make_shared<PointAnnotation>(LocationCoordinate2D{39.9, 116.4});
+    auto b = std::make_shared<PointAnnotation>(LocationCoordinate2D{39.905, 116.405});
+    auto c = std::make_shared<PointAnnotation>(LocationCoordinate2D{39.91, 116.41});
+    for (const auto &mark : {a, b, c})
+        mark->setGroupTag("10");
+    clustering.addClusterableAnnotations({a, b, c}, true);
+    ASSERT_EQ(clustering.clusters().size(), 1u);
+    EXPECT_EQ(clustering.clusters()[0]->memberCount(), 3);
+
+    // A member leaves its cell: the next settled camera, a mere pan, clusters again.
+    c->setCoordinate({40.6, 117.2});
+    clustering.setCenterCoordinate({39.95, 116.45});
+    ASSERT_EQ(clustering.clusters().size(), 1u);
+    EXPECT_EQ(clustering.clusters()[0]->memberCount(), 2);
+
+    // So does one added without a pass of its own.
+    auto d = std::make_shared<PointAnnotation>(LocationCoordinate2D{40.601, 117.201});
+    d->setGroupTag("10");
+    clustering.addClusterableAnnotations({d}, false);
+    clustering.setCenterCoordinate({39.96, 116.46});
+    EXPECT_EQ(clustering.clusters().size(), 2u);
+    EXPECT_EQ(clustering.annotations().size(), 2u);
+}

@@ -8,6 +8,7 @@
 #include "support/TestUtilities.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QUuid>
@@ -54,6 +55,46 @@ TEST_F(ApplicationTest, LifecycleStepsThroughInactiveAndPostsEachStep)
     EXPECT_EQ(posted, (QStringList{UIApplicationDidFinishLaunchingNotification, UIApplicationDidBecomeActiveNotification,
                                    UIApplicationWillResignActiveNotification, UIApplicationDidEnterBackgroundNotification,
                                    UIApplicationWillEnterForegroundNotification, UIApplicationDidBecomeActiveNotification}));
+    app.setDelegate(nullptr);
+}
+
+TEST_F(ApplicationTest, OnTheDesktopOnlyAHiddenWindowOrALockedSessionIsTheBackground)
+{
+    RecordingDelegate delegate;
+    auto &app = Application::sharedApplication();
+    app.setDelegate(&delegate);
+    Window window;
+    window.makeKeyAndVisible();
+    app.launch();
+    delegate.calls.clear();
+
+    // Another window taking the focus: the user still sees this one.
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(app.applicationState(), Application::State::Active);
+    EXPECT_TRUE(delegate.calls.isEmpty()) << delegate.calls.join(QLatin1Char(' ')).toStdString();
+
+    struct Step { std::function<void()> act; Application::State want; const char *why; };
+    const Step steps[] = {
+        {[&] { window.setWindowState(Qt::WindowMinimized); }, Application::State::Background, "minimised"},
+        {[&] { window.setWindowState(Qt::WindowNoState); }, Application::State::Active, "restored"},
+        {[&] { window.hide(); }, Application::State::Background, "hidden"},
+        {[&] { window.show(); }, Application::State::Active, "shown again"},
+        {[&] { app.setSessionLocked(true); }, Application::State::Background, "session locked"},
+        {[&] { emit qGuiApp->applicationStateChanged(Qt::ApplicationActive); }, Application::State::Background,
+         "still locked while the platform says active"},
+        {[&] { app.setSessionLocked(false); }, Application::State::Active, "unlocked"},
+        {[&] { emit qGuiApp->applicationStateChanged(Qt::ApplicationSuspended); }, Application::State::Background,
+         "suspended by the platform"},
+        {[&] { emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive); }, Application::State::Active,
+         "back, without the focus"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.why);
+        step.act();
+        EXPECT_EQ(app.applicationState(), step.want);
+    }
+    EXPECT_EQ(delegate.calls.count(QStringLiteral("background")), 4);
+    EXPECT_EQ(delegate.calls.count(QStringLiteral("active")), 4);
     app.setDelegate(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Core/Account/LoginManager.h"
 #include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Window.h"
@@ -83,6 +84,37 @@ TEST_F(BackupScreensTest, OnMobileDataTheUserChoosesWhetherAttachmentsGoAndTheCh
     EXPECT_TRUE(messages().contains(QStringLiteral("云备份完毕!")));
     EXPECT_GE(states, 2) << "running, then backed up";
     renderToPng(*m_window, QStringLiteral("Tracks/TrackUploadHelper-done"));
+}
+
+TEST_F(BackupScreensTest, ABackupShowsItsProgressAndCancellingLeavesTheTrackNotBackedUp)
+{
+    server().route("POST", QStringLiteral("/uptrack"), [](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"trackId", 9100}}).held();
+    });
+    const KorvaTrackDataPtr data = storedTrack(QStringLiteral("ridge walk"), 7);
+    TrackUploadHelper helper(m_screen, data, {});
+    helper.uploadTrack();
+    TaskProgressView *view = TaskProgressView::viewInView(m_screen->view());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->task(), helper.backupTask());
+    EXPECT_FALSE(view->blocksTouches()) << "the backup goes on in the queue; the screen stays usable";
+    ASSERT_TRUE(eventually([&] { return server().heldCount() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->textLabel()->text(), QStringLiteral("备份中"));
+    ASSERT_TRUE(view->cancelButton()->isVisibleTo(view)) << "backups may be cancelled, as the list's 取消备份 does";
+    renderToPng(*m_window, QStringLiteral("Tracks/TrackUploadHelper-running"));
+
+    QPointer<TaskProgressView> shown(view);
+    view->cancelButton()->click();
+    ASSERT_TRUE(eventually([&] { return shown.isNull(); }));
+    EXPECT_FALSE(helper.backupTask());
+    EXPECT_EQ(storedState(data->trackInfo()), TrackBackUpManager::kStateNone);
+    // The server's late answer backs nothing up.
+    server().releaseHeld();
+    platform::Dispatch::waitForGlobalQueues(2000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storedState(data->trackInfo()), TrackBackUpManager::kStateNone);
+    EXPECT_FALSE(messages().contains(QStringLiteral("云备份完毕!")));
 }
 
 TEST_F(BackupScreensTest, WhoMayBackUpATrack)

@@ -4,7 +4,7 @@
 #include "Platform/UI/PageControl.h"
 #include "Tracks/CloudViews/BouncedView.h"
 #include "Tracks/CloudViews/CloudTrackChoiceView.h"
-#include "Tracks/Detail/TrackDetailImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Tracks/List/AllTrackChoiceViewController.h"
 #include "Tracks/List/TrackListNotifications.h"
 
@@ -145,12 +145,11 @@ protected:
 
 TEST_F(BouncedViewTest, EveryActionIconIsDrawn)
 {
-    const QImage unknown = TrackDetailImages::imageNamed(QStringLiteral("no-such-icon"));
     QStringList names = {QStringLiteral("trackDetailPublic"), QStringLiteral("trackHaveDownloadIcon")};
     for (const char *name : kImages)
         names.append(QString::fromLatin1(name));
     for (const QString &name : std::as_const(names))
-        EXPECT_NE(TrackDetailImages::imageNamed(name), unknown) << name.toStdString() << " falls back to the placeholder";
+        EXPECT_FALSE(Icons::imageForName(name).isNull()) << name.toStdString() << " has no icon";
 }
 
 TEST_F(BouncedViewTest, ActionsArePlacedEightAPage)

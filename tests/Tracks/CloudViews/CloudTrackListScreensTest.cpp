@@ -1,5 +1,5 @@
 #include "CloudScreensFixture.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Core/Setting/SettingManager.h"
@@ -281,8 +281,7 @@ TEST_F(CloudTrackListTest, EditingDownloadsOnlyTracksWithoutALocalCopy)
     ASSERT_TRUE(ticked && unticked);
     EXPECT_EQ(unticked->contentView()->x(), ticked->contentView()->x()) << "an unticked row shows no delete control";
     for (const char *icon : {"downLoad_img", "collect_btn_img", "interest_detail_delete"})
-        EXPECT_NE(TrackListImages::imageNamed(QString::fromLatin1(icon)), TrackListImages::imageNamed(QStringLiteral("no-such-icon")))
-            << icon << " falls back to the placeholder";
+        EXPECT_FALSE(Icons::imageForName(QString::fromLatin1(icon)).isNull()) << icon << " has no icon";
     list->downloadItemClick(list->trackAssistObject(), nullptr);
     EXPECT_TRUE(testing_support::shownMessages(m_window.get()).contains(QStringLiteral("开始下载")));
     EXPECT_TRUE(TrackDownloadManager::taskForTrackOfID(201));
@@ -502,8 +501,7 @@ TEST_F(TrackCellTest, BadgeSloganAndHeightFollowTheTrack)
     cell->show();
     testing_support::renderToPng(*cell, QStringLiteral("Tracks/TrackCell"));
     for (const char *icon : {"track_praise", "icon-action"})
-        EXPECT_NE(TrackListImages::imageNamed(QString::fromLatin1(icon)), TrackListImages::imageNamed(QStringLiteral("no-such-icon")))
-            << icon << " falls back to the placeholder";
+        EXPECT_FALSE(Icons::imageForName(QString::fromLatin1(icon)).isNull()) << icon << " has no icon";
     delete cell;
 }
 

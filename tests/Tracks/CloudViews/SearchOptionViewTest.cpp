@@ -4,7 +4,7 @@
 #include "Controls/Search/SearchOptionCell.h"
 #include "Controls/Search/SearchOptionView.h"
 #include "Tracks/CloudViews/TrackTypeSelectorView.h"
-#include "Tracks/List/TrackListImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -170,12 +170,15 @@ TEST_F(SearchOptionViewTest, TheTypeSelectorMarksAndReportsEveryTap)
             three = button;
     ASSERT_TRUE(three);
     EXPECT_TRUE(three->isChecked());
-    const QImage unknown = TrackListImages::imageNamed(QStringLiteral("no-such-icon"));
     for (qint8 code : TrackTypeSelectorView::trackTypeCodes())
         for (const char *prefix : {"icon-track-type-", "icon-track-type-big-", "icon-track-type-big-outline-"}) {
             const QString name = QString::fromLatin1(prefix) + QString::number(code);
-            EXPECT_NE(TrackListImages::imageNamed(name), unknown) << name.toStdString() << " falls back to the placeholder";
+            bool known = false;
+            Icons::idForName(name, &known);
+            EXPECT_TRUE(known) << name.toStdString() << " has no icon";
         }
+    for (QPushButton *button : selector->trackTypeButtons())
+        EXPECT_TRUE(button->text().isEmpty() && !button->icon().isNull()) << "a type shows its icon, not a letter";
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/TrackTypeSelectorView"));
     three->click();
     three->click();

@@ -20,6 +20,7 @@
 #include "Map/View/_MYMapView.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Tools/File/LocalFileManager.h"
+#include "Tracks/Detail/TrackTagCollectionViewCell.h"
 #include "Tracks/Detail/BasicTrackDetailViewController.h"
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
 #include "Tracks/Detail/LocalTrackInfoViewController.h"
@@ -570,6 +571,12 @@ TEST_F(TrackDetailScreensTest, TagsAreChosenFromHotTagsAndTypedOnesAndSavedBack)
     EXPECT_EQ(screen->selectedTags(), (QStringList{QStringLiteral("lake"), QStringLiteral("forest")}));
     settle();
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/TrackTagEditViewController-state"));
+    // A chosen tag's remove mark is an icon, not a letter.
+    auto *chosen = dynamic_cast<TrackTagCollectionViewCell *>(screen->collectionView()->cellForItemAtIndexPath({0, 0}));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_FALSE(chosen->deleteMark()->isHidden());
+    EXPECT_TRUE(chosen->deleteMark()->text().isEmpty());
+    EXPECT_FALSE(chosen->deleteMark()->pixmap().isNull());
     // A tap on a chosen chip removes it.
     screen->didSelectItemAtIndexPath(screen->collectionView(), {0, 0});
     EXPECT_EQ(screen->selectedTags(), QStringList{QStringLiteral("forest")});

@@ -4,6 +4,8 @@
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/Palette.h"
+#include "Core/Account/AccountStyle.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationBar.h"
@@ -22,7 +24,6 @@
 
 namespace {
 
-constexpr int kNavigationBarHeight = 64;
 
 // Ends editing when a press lands on the form itself rather than on one of its controls.
 class TapToCloseKeyboard : public QObject
@@ -62,9 +63,9 @@ QPushButton *AccountScreenKit::greenButton(const QString &title)
     auto *button = new QPushButton(title);
     button->setFont(TextSizing::systemFontOfSize(16));
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: rgb(54,166,108); color: white; border: none; border-radius: 2px; }"
-        " QPushButton:pressed { background: rgb(43,133,86); }"
-        " QPushButton:disabled { background: rgba(54,166,108,128); color: rgba(255,255,255,180); }"));
+        "QPushButton { background: %1; color: white; border: none; border-radius: 2px; }"
+        " QPushButton:pressed { background: %2; }"
+        " QPushButton:disabled { background: %3; color: %4; }").arg(Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::BrandButtonPressed), Palette::css(PaletteRole::BrandDisabled), Palette::css(PaletteRole::OnBrandDisabled)));
     return button;
 }
 
@@ -76,7 +77,7 @@ QLineEdit *AccountScreenKit::centredField(const QString &placeholder, bool numer
     field->setAlignment(Qt::AlignCenter);
     field->setClearButtonEnabled(true);
     field->setFrame(false);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; selection-background-color: rgb(54,166,108); }"));
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; selection-background-color: %1; }").arg(Palette::css(PaletteRole::Brand)));
     if (numeric)
         field->setInputMethodHints(Qt::ImhDigitsOnly);
     return field;
@@ -116,12 +117,12 @@ void AccountScreenKit::hideSpinner(QWidget *view, bool animated)
 
 void AccountScreenKit::showFailure(QWidget *view, const QString &text)
 {
-    ViewProgress::showMessageWithStatus(view, text, 2);
+    ViewProgress::showMessageWithStatus(view, text, MessageStatus::Failed);
 }
 
 void AccountScreenKit::showSuccess(QWidget *view, const QString &text)
 {
-    ViewProgress::showMessageWithStatus(view, text, 1);
+    ViewProgress::showMessageWithStatus(view, text, MessageStatus::Success);
 }
 
 void AccountScreenKit::showText(QWidget *view, const QString &text, double seconds)
@@ -209,7 +210,7 @@ void AccountFormViewController::viewDidLayoutSubviews()
     // Below a translucent bar the form starts under it, as an adjusted inset would put it.
     if (platform::NavigationController *navigation = navigationController())
         if (!navigation->isNavigationBarHidden() && navigation->navigationBar()->isTranslucent())
-            top = kNavigationBarHeight;
+            top = AccountStyle::kTopBarHeight;
     m_scrollView->setGeometry(0, top, view()->width(), view()->height() - top);
 }
 

@@ -1,6 +1,7 @@
 #include "Core/Account/Views/AuthCodeViewController.h"
 
 #include "Base/Helpers/Helper.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/UserAccountHttpHelper.h"
 #include "Core/Account/Views/OutingPhoneCalls.h"
@@ -18,7 +19,7 @@
 Q_LOGGING_CATEGORY(lcAuthCode, "pendari.account.code")
 
 AuthCodeViewController::AuthCodeViewController(QObject *parent)
-    : AccountFormViewController(QColor(239, 239, 244), parent)
+    : AccountFormViewController(Palette::color(PaletteRole::Background), parent)
 {
 }
 
@@ -42,7 +43,7 @@ void AuthCodeViewController::buildForm()
     const double fieldTop = top + m_infoLabel->height() + 10;
     m_codeField = AccountScreenKit::centredField(KRLocalizedString(QStringLiteral("auth_code")), true);
     addToForm(m_codeField, QRectF(20, fieldTop, w - 40, 36));
-    addToForm(AccountScreenKit::line(QColor::fromRgbF(0.75, 0.75, 0.75)), QRectF(20, fieldTop + 36 + 0.5, w - 40, 1));
+    addToForm(AccountScreenKit::line(Palette::color(PaletteRole::FieldLine)), QRectF(20, fieldTop + 36 + 0.5, w - 40, 1));
     m_resendButton = AccountScreenKit::greenButton(KRLocalizedString(QStringLiteral("re_get")));
     addToForm(m_resendButton, QRectF(20, fieldTop + 36 + 30, w - 40, 36));
     connect(m_resendButton, &QPushButton::clicked, this, [this] { sendButtonClick(); });

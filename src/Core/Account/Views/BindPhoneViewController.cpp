@@ -3,6 +3,7 @@
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Base/Helpers/Helper.h"
 #include "Controls/Menus/CommonPopView.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/UserAccountHttpHelper.h"
 #include "Core/Account/Views/LoginControls.h"
@@ -18,7 +19,7 @@
 #include <QPushButton>
 
 BindPhoneViewController::BindPhoneViewController(QObject *parent)
-    : AccountFormViewController(QColor(239, 239, 244), parent), naviTitle(KRLocalizedString(QStringLiteral("bind_phone")))
+    : AccountFormViewController(Palette::color(PaletteRole::Background), parent), naviTitle(KRLocalizedString(QStringLiteral("bind_phone")))
 {
 }
 
@@ -39,7 +40,7 @@ void BindPhoneViewController::buildForm()
     const double fieldTop = top + tip->height() + 10;
     m_phoneField = AccountScreenKit::centredField(KRLocalizedString(QStringLiteral("input_phoneNumber")), true);
     addToForm(m_phoneField, QRectF(20, fieldTop, w - 40, 36));
-    addToForm(AccountScreenKit::line(QColor::fromRgbF(0.75, 0.75, 0.75)), QRectF(20, fieldTop + 36 + 0.5, w - 40, 1));
+    addToForm(AccountScreenKit::line(Palette::color(PaletteRole::FieldLine)), QRectF(20, fieldTop + 36 + 0.5, w - 40, 1));
     m_sendButton = AccountScreenKit::greenButton(KRLocalizedString(QStringLiteral("发送验证码")));
     m_sendButton->setProperty("tag", kSendButtonTag);
     addToForm(m_sendButton, QRectF(20, fieldTop + 36 + 30, w - 40, 36));

@@ -4,11 +4,12 @@
 #include "Base/Helpers/Helper.h"
 #include "Controls/Menus/CommonPopView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
 #include "Core/Account/QuelboLoginViewController.h"
 #include "Core/Account/UserAccountHttpHelper.h"
-#include "Core/Account/Views/AccountImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Core/Account/Views/AccountScreenKit.h"
 #include "Core/Account/Views/LoginControls.h"
 #include "Core/Account/Views/LoginViewController.h"
@@ -100,7 +101,7 @@ void BindThirdPartiesViewController::viewDidLoad()
     UIBaseTableViewController::viewDidLoad();
     setTitle(KRLocalizedString(QStringLiteral("账号绑定")));
     insetBelowTranslucentNavigationBar();
-    platform::setBackgroundColor(tableView(), QColor(239, 239, 244));
+    platform::setBackgroundColor(tableView(), Palette::color(PaletteRole::Background));
     // The rows the environment offers: the phone, the partner community, and each social
     // platform listed in the open-platform records.
     for (const QVariant &row : AccountManager::thirdPartiesList()) {
@@ -168,9 +169,12 @@ platform::TableViewCell *BindThirdPartiesViewController::cellForRowAtIndexPath(p
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     }
     const NSThirdPartyInfo &item = m_items.at(indexPath.row);
-    QImage icon = AccountImages::imageNamed(item.iconName);
-    if (!icon.isNull() && icon.width() > 30)
-        icon = icon.scaled(30, 30, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // An unbound platform shows its logo in grey.
+    const QString suffix = QStringLiteral("_selected");
+    const bool unbound = item.iconName.endsWith(suffix);
+    const QString iconName = unbound ? item.iconName.chopped(int(suffix.size())) : item.iconName;
+    const QImage icon = unbound ? Icons::imageForName(iconName, 30, Palette::color(PaletteRole::IconInkLight), 1)
+                                : Icons::imageForName(iconName, 30, 1);
     cell->imageView()->setImage(icon);
     cell->textLabel()->setText(item.name);
     QString detail;

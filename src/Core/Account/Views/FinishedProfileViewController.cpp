@@ -4,10 +4,11 @@
 #include "Controls/Extensions/StringValidators.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Images/PhotoAlbum.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageLoader.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/QuelboLoginViewController.h"
-#include "Core/Account/Views/AccountImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Core/Account/Views/LoginControls.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Platform/Foundation/Localization.h"
@@ -35,7 +36,7 @@ constexpr int kNewestPhotos = 8;
 } // namespace
 
 FinishedProfileViewController::FinishedProfileViewController(QObject *parent)
-    : AccountFormViewController(QColor(239, 239, 244), parent)
+    : AccountFormViewController(Palette::color(PaletteRole::Background), parent)
 {
 }
 
@@ -52,7 +53,7 @@ QLineEdit *FinishedProfileViewController::nicknameField() const
 void FinishedProfileViewController::buildForm()
 {
     const double w = formWidth();
-    const QImage camera = AccountImages::imageNamed(QStringLiteral("camer_btn.png"));
+    const QImage camera = Icons::image(IconId::Camera, 80, PaletteRole::FillCool, 1);
     m_cameraButton = new QPushButton;
     m_cameraButton->setFlat(true);
     m_cameraButton->setIconSize(camera.size());
@@ -64,7 +65,7 @@ void FinishedProfileViewController::buildForm()
     auto *hint = new QLabel(KRLocalizedString(QStringLiteral("upload_user_icon")));
     hint->setFont(TextSizing::systemFontOfSize(13));
     hint->setAlignment(Qt::AlignCenter);
-    hint->setStyleSheet(QStringLiteral("color: rgb(170,170,170);"));
+    hint->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TertiaryText)));
     const double hintTop = 40 + camera.height() + 10;
     addToForm(hint, QRectF(10, hintTop, w - 20, 20));
 
@@ -105,7 +106,7 @@ void FinishedProfileViewController::viewDidLoad()
 
 void FinishedProfileViewController::setAvatar(const QImage &image)
 {
-    const QImage shown = image.isNull() ? AccountImages::imageNamed(QStringLiteral("camer_btn.png")) : image;
+    const QImage shown = image.isNull() ? Icons::image(IconId::Camera, 80, PaletteRole::FillCool, 1) : image;
     const QSize side = m_cameraButton->iconSize();
     // Filled into the circle, keeping the aspect ratio.
     QImage round(side, QImage::Format_ARGB32_Premultiplied);

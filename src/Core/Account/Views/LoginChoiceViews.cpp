@@ -2,7 +2,8 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/TextSizing.h"
-#include "Core/Account/Views/AccountImages.h"
+#include "Controls/Style/Palette.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -13,13 +14,13 @@ ChoiceView::ChoiceView(const QRect &frame, const QString &title, QWidget *parent
     : QWidget(parent), m_title(title)
 {
     setGeometry(frame);
-    const QImage normal = AccountImages::imageNamed(QStringLiteral("will_share_btn_normal.png"));
-    const QImage selected = AccountImages::imageNamed(QStringLiteral("will_share_btn_selected.png"));
+    const QImage normal = Icons::image(IconId::WillShare, 18, PaletteRole::IconInkLight, 1);
+    const QImage selected = Icons::image(IconId::WillShareSelected, 18, PaletteRole::Brand, 1);
     m_checkButton = new KRButton(this);
     m_checkButton->setTitleFont(TextSizing::systemFontOfSize(15));
     for (unsigned state : {unsigned(KRButton::Normal), unsigned(KRButton::Selected)}) {
         m_checkButton->setTitle(title, state);
-        m_checkButton->setTitleColor(QColor(120, 120, 120), state);
+        m_checkButton->setTitleColor(Palette::color(PaletteRole::SecondaryTextMid), state);
     }
     m_checkButton->setImage(normal, KRButton::Normal);
     m_checkButton->setImage(selected, KRButton::Selected);
@@ -43,7 +44,9 @@ LoginChoiceView::LoginChoiceView(const QRect &frame, const QString &logoName, fl
     const int h = frame.height();
     const int w = frame.width();
     QRect left;
-    const QImage image = AccountImages::imageNamed(logoName);
+    bool known = false;
+    const IconId logo = Icons::idForName(logoName, &known);
+    const QImage image = known ? Icons::image(logo, 18, Icons::defaultRole(logo), 1) : QImage();
     if (!image.isNull()) {
         auto *logo = new QLabel(this);
         logo->setPixmap(QPixmap::fromImage(image));
@@ -60,7 +63,7 @@ LoginChoiceView::LoginChoiceView(const QRect &frame, const QString &logoName, fl
         label->setGeometry(left);
     }
     auto *separator = new QWidget(this);
-    platform::setBackgroundColor(separator, QColor(200, 200, 200));
+    platform::setBackgroundColor(separator, Palette::color(PaletteRole::Divider));
     const QRect line(left.right() + 1 + qRound(padding), left.top() - 1, 1, left.height() + 2);
     separator->setGeometry(line);
     const int x = line.right() + 1 + qRound(padding);
@@ -70,7 +73,7 @@ LoginChoiceView::LoginChoiceView(const QRect &frame, const QString &logoName, fl
     m_checkBoxControl->setItems({KRLocalizedString(QStringLiteral("male")), KRLocalizedString(QStringLiteral("female"))});
     m_checkBoxControl->setDelegate(this);
     m_bottomLine = new QWidget(this);
-    platform::setBackgroundColor(m_bottomLine, QColor::fromRgbF(0.75, 0.75, 0.75));
+    platform::setBackgroundColor(m_bottomLine, Palette::color(PaletteRole::FieldLine));
     m_bottomLine->setGeometry(0, h - 1, w, 1);
 }
 

@@ -2,8 +2,9 @@
 
 #include "Base/Helpers/Helper.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/UserAccountHttpHelper.h"
-#include "Core/Account/Views/AccountImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -15,6 +16,12 @@
 #include <QtMath>
 
 namespace {
+
+// The platform logos: larger on the dark binding rows than on the light login page.
+int platformButtonSide(LoginPlatformButtons::Look look)
+{
+    return look == LoginPlatformButtons::Look::Dark ? 40 : 38;
+}
 
 void setTextColor(QWidget *widget, const QColor &color)
 {
@@ -55,7 +62,9 @@ void LoginTextField::setLogoName(const QString &name)
         return;
     if (!m_logoView)
         m_logoView = new QLabel(this);
-    const QImage image = AccountImages::imageNamed(name);
+    // The field logos are grey; the green ones mark the other way of logging in.
+    const PaletteRole tint = name.endsWith(QStringLiteral("-login")) ? PaletteRole::Brand : PaletteRole::IconInkLight;
+    const QImage image = Icons::imageForName(name, 18, Palette::color(tint), 1);
     m_logoView->setPixmap(QPixmap::fromImage(image));
     m_logoView->resize(image.size());
     m_logoView->show();
@@ -70,7 +79,7 @@ void LoginTextField::setTitle(const QString &title)
     if (!m_titleLabel) {
         m_titleLabel = new QLabel(this);
         m_titleLabel->setFont(TextSizing::systemFontOfSize(15));
-        setTextColor(m_titleLabel, QColor(120, 120, 120));
+        setTextColor(m_titleLabel, Palette::color(PaletteRole::SecondaryTextMid));
     }
     m_titleLabel->setText(title);
     m_titleLabel->show();
@@ -87,7 +96,7 @@ void LoginTextField::setTipString(const QString &tip)
     if (!m_tipLabel) {
         m_tipLabel = new QLabel(this);
         m_tipLabel->setFont(TextSizing::systemFontOfSize(15));
-        setTextColor(m_tipLabel, QColor(255, 128, 0));
+        setTextColor(m_tipLabel, Palette::color(PaletteRole::Attention));
         m_tipLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     m_tipLabel->setText(tip);
@@ -105,7 +114,7 @@ void LoginTextField::setShowHorizontalLine(bool show)
         return;
     if (!m_line) {
         m_line = new QWidget(this);
-        platform::setBackgroundColor(m_line, QColor::fromRgbF(0.75, 0.75, 0.75));
+        platform::setBackgroundColor(m_line, Palette::color(PaletteRole::FieldLine));
     }
     m_line->show();
     layoutRow();
@@ -203,7 +212,7 @@ LoginPlatformButtons::LoginPlatformButtons(Look look, QWidget *parent)
 QPushButton *LoginPlatformButtons::platformButton(const QString &imageName)
 {
     auto *button = new QPushButton(this);
-    const QImage image = AccountImages::imageNamed(imageName);
+    const QImage image = Icons::imageForName(imageName, platformButtonSide(m_look), 1);
     button->setIcon(QPixmap::fromImage(image));
     button->setIconSize(image.size());
     button->setFlat(true);
@@ -220,7 +229,7 @@ void LoginPlatformButtons::initViews()
                           this);
     m_prompt->setFont(TextSizing::systemFontOfSize(dark ? 14 : 13));
     m_prompt->setAlignment(Qt::AlignCenter);
-    setTextColor(m_prompt, dark ? QColor(Qt::white) : QColor::fromRgbF(0.75, 0.75, 0.75));
+    setTextColor(m_prompt, dark ? QColor(Qt::white) : Palette::color(PaletteRole::FieldLine));
     const QString suffix = dark ? QString() : QStringLiteral(".png");
     const QString prefix = dark ? QStringLiteral("bind_") : QString();
     if (isQQInstalled())
@@ -243,7 +252,7 @@ void LoginPlatformButtons::layoutRow()
     const QSizeF prompt = TextSizing::_sizeWithFont(m_prompt->text(), m_prompt->font(), QSizeF(200, dark ? 1000 : 20));
     m_prompt->setGeometry(qRound((w - prompt.width()) / 2), dark ? 0 : 10, qCeil(prompt.width()), qCeil(prompt.height()));
     // Every button takes the size of the row's QQ picture.
-    const QSize button = AccountImages::imageNamed(dark ? QStringLiteral("bind_qq") : QStringLiteral("qq.png")).size();
+    const QSize button(platformButtonSide(m_look), platformButtonSide(m_look));
     QList<QPushButton *> buttons;
     for (QPushButton *b : {m_qqButton, m_wechatButton, m_sinaButton})
         if (b)
@@ -271,7 +280,8 @@ void LoginPlatformButtons::paintEvent(QPaintEvent *)
         p.fillRect(QRectF(prompt.right() + 1 + 10, middle - 0.3, lineWidth, 0.6), Qt::white);
         return;
     }
-    const QImage line = AccountImages::imageNamed(QStringLiteral("platform_left_line.png"));
-    p.drawImage(QPointF(prompt.left() - 5 - line.width(), middle - line.height() / 2.0), line);
-    p.drawImage(QPointF(prompt.right() + 1 + 5, middle - line.height() / 2.0), line.mirrored(true, true));
+    // Hairlines of 60 points either side of the prompt.
+    const QColor line = Palette::color(PaletteRole::Divider);
+    p.fillRect(QRectF(prompt.left() - 5 - 60, middle - 0.5, 60, 1), line);
+    p.fillRect(QRectF(prompt.right() + 1 + 5, middle - 0.5, 60, 1), line);
 }

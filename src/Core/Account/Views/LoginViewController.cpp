@@ -2,8 +2,10 @@
 
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/AccountBusinessHandler.h"
-#include "Core/Account/Views/AccountImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Core/Account/Views/AccountDrawings.h"
 #include "Core/Account/Views/AccountScreenKit.h"
 #include "Core/Account/Views/LoginControls.h"
 #include "Core/Account/Views/QXLoginViews.h"
@@ -94,7 +96,7 @@ LoginViewController *LoginViewController::popOutLogInViewController()
 void LoginViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), QColor(251, 251, 251));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::PageLight));
     view()->resize(platform::kDefaultWindowSize);
     m_normalLoginView = new QXNormalLoginView(view()->rect(), this, view());
     m_normalLoginView->completionBlock = [](bool) {};
@@ -229,7 +231,8 @@ void QXMainLoginViewController::loadView()
     const double w = root->width();
     auto *background = new platform::ImageView(root);
     background->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
-    background->setImage(AccountImages::imageNamed(QStringLiteral("login-bk")));
+    AccountDrawings::ensureRegistered();
+    background->setImage(Icons::image(IconId::LoginBackground, QSize(375, 667), PaletteRole::Separator, 1));
     background->setGeometry(root->rect());
     auto *scroll = new platform::ScrollView(root);
     scroll->setGeometry(root->rect());
@@ -239,7 +242,7 @@ void QXMainLoginViewController::loadView()
     scroll->setAutoFillBackground(false);
 
     const Metrics metrics = metricsForHeight(AccountScreenKit::mainScreenHeight());
-    const QImage logoImage = AccountImages::imageNamed(QStringLiteral("enter-login-logo"));
+    const QImage logoImage = Icons::image(IconId::AppLogo, 96, PaletteRole::Brand, 1);
     auto *logo = new platform::ImageView;
     logo->setImage(logoImage);
     scroll->addSubviewInContent(logo, QRectF((w - logoImage.width()) / 2, metrics.top, logoImage.width(), logoImage.height()));
@@ -249,20 +252,20 @@ void QXMainLoginViewController::loadView()
     const double buttonWidth = (w - 80 - 15) / 2;
     m_loginButton = new QPushButton(KRLocalizedString(QStringLiteral("登  录")));
     m_loginButton->setFont(TextSizing::systemFontOfSize(16));
-    m_loginButton->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255,255,255,26); color: white;"
-                                                " border: 0.8px solid white; border-radius: 2px; }"));
+    m_loginButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white;"
+                                                " border: 0.8px solid white; border-radius: 2px; }").arg(Palette::css(PaletteRole::FrostWhisper)));
     scroll->addSubviewInContent(m_loginButton, QRectF(40, buttonTop, buttonWidth, 36));
     m_registerButton = new QPushButton(KRLocalizedString(QStringLiteral("注  册")));
     m_registerButton->setFont(TextSizing::systemFontOfSize(16));
-    m_registerButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(157,215,91); color: white;"
-                                                   " border: none; border-radius: 2px; }"));
+    m_registerButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white;"
+                                                   " border: none; border-radius: 2px; }").arg(Palette::css(PaletteRole::LoginLime)));
     scroll->addSubviewInContent(m_registerButton, QRectF(40 + buttonWidth + 15, buttonTop, buttonWidth, 36));
 
     m_thirdPartView = new QXThirdPartLoginView;
     scroll->addSubviewInContent(m_thirdPartView, QRectF(0, buttonTop + 36 + metrics.thirdPartYPos, w, 80));
 
     m_directlyEnterButton = new TouchButton;
-    const QImage arrow = AccountImages::imageNamed(QStringLiteral("get_more_markPoint_arrow_img"));
+    const QImage arrow = Icons::image(IconId::Forward, 16, PaletteRole::OnBrand, 1);
     const QString title = KRLocalizedString(QStringLiteral("直接使用"));
     m_directlyEnterButton->setTitleFont(TextSizing::systemFontOfSize(16));
     m_directlyEnterButton->setTitle(title, KRButton::Normal);

@@ -3,8 +3,9 @@
 #include "Base/Helpers/Helper.h"
 #include "Controls/Extensions/StringValidators.h"
 #include "Controls/Keyboard/KeyboardHandler.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/UserAccountHttpHelper.h"
-#include "Core/Account/Views/AccountImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Core/Account/Views/FinishedProfileViewController.h"
 #include "Core/Account/Views/LoginControls.h"
 #include "Platform/Foundation/Localization.h"
@@ -18,7 +19,7 @@
 #include <QRegularExpression>
 
 PlatformSignInViewController::PlatformSignInViewController(QObject *parent)
-    : AccountFormViewController(QColor(251, 251, 251), parent)
+    : AccountFormViewController(Palette::color(PaletteRole::PageLight), parent)
 {
 }
 
@@ -79,7 +80,7 @@ void PlatformSignInViewController::buildForm()
     m_secretButton->setFlat(true);
     m_secretButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     m_secretButton->setIconSize(QSize(39, 39));
-    m_secretButton->setIcon(QPixmap::fromImage(AccountImages::imageNamed(QStringLiteral("icon_secret_entry"))));
+    m_secretButton->setIcon(QPixmap::fromImage(Icons::image(IconId::SecretShown, 24, PaletteRole::IconInkLight, 1)));
     m_secretButton->setGeometry(int(w - 20 - 39), password->geometry().center().y() - 19, 39, 39);
     m_secretButton->show();
     m_secretButton->raise();
@@ -146,7 +147,7 @@ void PlatformSignInViewController::secretButtonDidPressed()
     const bool reveal = m_secretButton->isChecked();
     passwordField()->setEchoMode(reveal ? QLineEdit::Normal : QLineEdit::Password);
     m_secretButton->setIcon(QPixmap::fromImage(
-        AccountImages::imageNamed(reveal ? QStringLiteral("icon_secret_entry_no") : QStringLiteral("icon_secret_entry"))));
+        Icons::image(reveal ? IconId::SecretHidden : IconId::SecretShown, 24, PaletteRole::IconInkLight, 1)));
 }
 
 void PlatformSignInViewController::signInButtonClick()

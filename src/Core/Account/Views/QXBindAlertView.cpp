@@ -2,7 +2,8 @@
 
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Controls/Extensions/TextSizing.h"
-#include "Core/Account/Views/AccountImages.h"
+#include "Controls/Style/Palette.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -32,7 +33,7 @@ QXBindAlertView *QXBindAlertView::initWithDict(const QVariantMap &reply)
 void QXBindAlertView::setupSubViews()
 {
     m_image = new QLabel(this);
-    m_image->setPixmap(QPixmap::fromImage(AccountImages::imageNamed(QStringLiteral("icon_alert_tips"))));
+    m_image->setPixmap(QPixmap::fromImage(Icons::image(IconId::Info, 60, PaletteRole::IconSun, 1)));
     m_box = new QWidget(this);
     m_box->setAttribute(Qt::WA_StyledBackground);
     m_box->setStyleSheet(QStringLiteral("background: white; border-radius: 4px;"));
@@ -40,10 +41,10 @@ void QXBindAlertView::setupSubViews()
     m_title = new QLabel(KRLocalizedString(QStringLiteral("重要提醒")), m_box);
     m_title->setFont(TextSizing::boldSystemFontOfSize(16));
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setStyleSheet(QStringLiteral("color: rgb(77,77,77); background: transparent;"));
+    m_title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextHeavy)));
     m_titleLine = new QWidget(m_box);
     m_titleLine->setAttribute(Qt::WA_StyledBackground);
-    m_titleLine->setStyleSheet(QStringLiteral("background: rgba(230,230,230,230); border-radius: 0;"));
+    m_titleLine->setStyleSheet(QStringLiteral("background: %1; border-radius: 0;").arg(Palette::css(PaletteRole::FrostCard)));
     m_contentLabel = new QLabel(m_box);
     m_contentLabel->setWordWrap(true);
     m_contentLabel->setTextFormat(Qt::RichText);
@@ -52,12 +53,12 @@ void QXBindAlertView::setupSubViews()
     m_note = new QLabel(KRLocalizedString(QStringLiteral("解绑后原账号信息存在找不回的风险，请您慎重考虑！")), m_box);
     m_note->setFont(TextSizing::systemFontOfSize(12));
     m_note->setWordWrap(true);
-    m_note->setStyleSheet(QStringLiteral("color: rgb(170,170,170); background: transparent;"));
+    m_note->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TertiaryText)));
     m_doneButton = new QPushButton(KRLocalizedString(QStringLiteral("继续绑定")), m_box);
     m_doneButton->setFont(TextSizing::systemFontOfSize(16));
-    m_doneButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); border: 1px solid rgb(54,166,108);"
+    m_doneButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1;"
                                                " border-radius: 4px; background: white; }"
-                                               " QPushButton:pressed { background: rgb(234,246,240); }"));
+                                               " QPushButton:pressed { background: %2; }").arg(Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::BrandWashLight)));
     connect(m_doneButton, &QPushButton::clicked, this, [this] { doneButtonDidPressed(); });
 }
 

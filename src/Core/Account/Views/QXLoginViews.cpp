@@ -6,9 +6,10 @@
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/KorvaViewController.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/UserAccountHttpHelper.h"
-#include "Core/Account/Views/AccountImages.h"
+#include "Controls/Icons/Icons.h"
 #include "Core/Account/Views/AccountScreenKit.h"
 #include "Core/Account/Views/BindPhoneViewController.h"
 #include "Core/Account/Views/LoginControls.h"
@@ -44,7 +45,7 @@ platform::ScrollView *formScroll(QWidget *view)
     scroll->setGeometry(view->rect());
     scroll->setShowsVerticalScrollIndicator(false);
     scroll->setShowsHorizontalScrollIndicator(false);
-    platform::setBackgroundColor(scroll, QColor(251, 251, 251));
+    platform::setBackgroundColor(scroll, Palette::color(PaletteRole::PageLight));
     return scroll;
 }
 
@@ -63,9 +64,9 @@ QPushButton *linkButton(const QString &title, const QString &imageName)
     auto *button = new QPushButton(title);
     button->setFlat(true);
     button->setFont(TextSizing::systemFontOfSize(15));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); border: none; background: transparent; text-align: left; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; text-align: left; }").arg(Palette::css(PaletteRole::Brand)));
     if (!imageName.isEmpty()) {
-        const QImage image = AccountImages::imageNamed(imageName);
+        const QImage image = Icons::imageForName(imageName, 18, Palette::color(PaletteRole::Brand), 1);
         button->setIcon(QPixmap::fromImage(image));
         button->setIconSize(image.size());
     }
@@ -205,7 +206,7 @@ QXNormalLoginView::QXNormalLoginView(const QRect &frame, KorvaViewController *ho
     : QWidget(parent), m_host(host)
 {
     setGeometry(frame);
-    platform::setBackgroundColor(this, QColor(251, 251, 251));
+    platform::setBackgroundColor(this, Palette::color(PaletteRole::PageLight));
     initViews();
     fillInitialValues();
     updateLoginButtonState();
@@ -253,7 +254,7 @@ void QXNormalLoginView::initViews()
     auto *tip = new QLabel(KRLocalizedString(QStringLiteral("login_user_account_tip")));
     tip->setWordWrap(true);
     tip->setFont(TextSizing::systemFontOfSize(13));
-    tip->setStyleSheet(QStringLiteral("color: rgb(120,120,120);"));
+    tip->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryTextMid)));
     const double tipTop = findTop + qCeil(findSize.height()) + 20;
     m_scrollView->addSubviewInContent(tip, QRectF(20, tipTop, m, 40));
 
@@ -374,7 +375,7 @@ QXPhoneLoginView::QXPhoneLoginView(const QRect &frame, KorvaViewController *host
     : QWidget(parent), m_host(host)
 {
     setGeometry(frame);
-    platform::setBackgroundColor(this, QColor(251, 251, 251));
+    platform::setBackgroundColor(this, Palette::color(PaletteRole::PageLight));
     initViews();
 }
 

@@ -4,6 +4,7 @@
 #include "Base/Helpers/Helper.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/UserAccountHttpHelper.h"
 #include "Core/Account/Views/AuthCodeViewController.h"
@@ -19,7 +20,7 @@
 #include <QUrl>
 
 RegisterViewController::RegisterViewController(QObject *parent)
-    : AccountFormViewController(QColor(239, 239, 244), parent)
+    : AccountFormViewController(Palette::color(PaletteRole::Background), parent)
 {
 }
 
@@ -51,7 +52,7 @@ void RegisterViewController::buildForm()
     const double fieldTop = tipTop + tip->height() + 10;
     m_phoneField = AccountScreenKit::centredField(KRLocalizedString(QStringLiteral("input_phoneNumber")), true);
     addToForm(m_phoneField, QRectF(20, fieldTop, w - 40, 36));
-    addToForm(AccountScreenKit::line(QColor::fromRgbF(0.75, 0.75, 0.75)), QRectF(20, fieldTop + 36 + 0.5, w - 40, 1));
+    addToForm(AccountScreenKit::line(Palette::color(PaletteRole::FieldLine)), QRectF(20, fieldTop + 36 + 0.5, w - 40, 1));
 
     const double rowTop = fieldTop + 36 + 20;
     m_agreementRow = new ChoiceView(QRect(0, 0, int(w - 40), 40), KRLocalizedString(QStringLiteral("protocal_tip")));
@@ -63,7 +64,7 @@ void RegisterViewController::buildForm()
     m_termsButton = new QPushButton(KRLocalizedString(QStringLiteral("use_protocal")));
     m_termsButton->setFlat(true);
     m_termsButton->setFont(TextSizing::systemFontOfSize(15));
-    m_termsButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); border: none; background: transparent; }"));
+    m_termsButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(Palette::css(PaletteRole::Brand)));
     const QSizeF terms = TextSizing::_sizeWithFont(m_termsButton->text(), m_termsButton->font(), QSizeF(200, 100));
     addToForm(m_termsButton, QRectF(10 + 5 + check->width(), rowTop, terms.width() + 4, qMax(terms.height(), double(check->height()))));
 

@@ -2,6 +2,7 @@
 
 #include "Base/Helpers/Helper.h"
 #include "Controls/Extensions/StringValidators.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/UserAccountHttpHelper.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
@@ -11,7 +12,7 @@
 #include <QLineEdit>
 
 ResetAuthCodeViewController::ResetAuthCodeViewController(QObject *parent)
-    : AccountFormViewController(QColor(239, 239, 244), parent)
+    : AccountFormViewController(Palette::color(PaletteRole::Background), parent)
 {
 }
 
@@ -25,7 +26,7 @@ void ResetAuthCodeViewController::buildForm()
     const double fieldTop = top + tip->height() + 10;
     m_codeField = AccountScreenKit::centredField(KRLocalizedString(QStringLiteral("auth_code")), true);
     addToForm(m_codeField, QRectF(20, fieldTop, w - 40, 36));
-    addToForm(AccountScreenKit::line(QColor::fromRgbF(0.75, 0.75, 0.75)), QRectF(20, fieldTop + 36 + 0.5, w - 40, 1));
+    addToForm(AccountScreenKit::line(Palette::color(PaletteRole::FieldLine)), QRectF(20, fieldTop + 36 + 0.5, w - 40, 1));
     connect(m_codeField, &QLineEdit::returnPressed, this, [this] { m_codeField->clearFocus(); });
 }
 

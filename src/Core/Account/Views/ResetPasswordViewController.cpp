@@ -2,6 +2,7 @@
 
 #include "Base/Helpers/Helper.h"
 #include "Controls/Extensions/StringValidators.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/UserAccountHttpHelper.h"
 #include "Core/Account/Views/ResetAuthCodeViewController.h"
 #include "Platform/Foundation/Localization.h"
@@ -13,7 +14,7 @@
 #include <QPushButton>
 
 ResetPasswordViewController::ResetPasswordViewController(QObject *parent)
-    : AccountFormViewController(QColor(239, 239, 244), parent)
+    : AccountFormViewController(Palette::color(PaletteRole::Background), parent)
 {
 }
 
@@ -29,7 +30,7 @@ void ResetPasswordViewController::buildForm()
     const double fieldTop = top + tip->height() + 10;
     m_phoneField = AccountScreenKit::centredField(KRLocalizedString(QStringLiteral("手机号码")), true);
     addToForm(m_phoneField, QRectF(20, fieldTop, w - 40, 36));
-    addToForm(AccountScreenKit::line(QColor::fromRgbF(0.75, 0.75, 0.75)), QRectF(20, fieldTop + 36 + 0.5, w - 40, 1));
+    addToForm(AccountScreenKit::line(Palette::color(PaletteRole::FieldLine)), QRectF(20, fieldTop + 36 + 0.5, w - 40, 1));
     m_sendButton = AccountScreenKit::greenButton(KRLocalizedString(QStringLiteral("获取验证码")));
     addToForm(m_sendButton, QRectF(20, fieldTop + 36 + 30, w - 40, 36));
     connect(m_sendButton, &QPushButton::clicked, this, [this] { sendToGetCodeButtonClick(); });

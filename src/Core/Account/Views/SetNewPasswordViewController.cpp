@@ -4,6 +4,7 @@
 #include "Base/Helpers/Helper.h"
 #include "Controls/Extensions/StringValidators.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/UserAccountHttpHelper.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -32,7 +33,7 @@ QLineEdit *passwordInput(const QString &placeholder)
 } // namespace
 
 SetNewPasswordViewController::SetNewPasswordViewController(QObject *parent)
-    : AccountFormViewController(QColor(240, 239, 244), parent)
+    : AccountFormViewController(Palette::color(PaletteRole::Background), parent)
 {
 }
 
@@ -47,11 +48,11 @@ void SetNewPasswordViewController::buildForm()
     const double top = AccountScreenKit::firstTop();
     m_first = passwordInput(KRLocalizedString(QStringLiteral("input_new_password")));
     addToForm(m_first, QRectF(20, top, w - 40, 30));
-    addToForm(AccountScreenKit::line(QColor(96, 185, 140)), QRectF(20, top + 30 + 0.5, w - 40, 1));
+    addToForm(AccountScreenKit::line(Palette::color(PaletteRole::BrandSoft)), QRectF(20, top + 30 + 0.5, w - 40, 1));
     const double secondTop = top + 31 + 15;
     m_second = passwordInput(KRLocalizedString(QStringLiteral("input_new_password_again")));
     addToForm(m_second, QRectF(20, secondTop, w - 40, 30));
-    addToForm(AccountScreenKit::line(QColor(96, 185, 140)), QRectF(20, secondTop + 30 + 0.5, w - 40, 1));
+    addToForm(AccountScreenKit::line(Palette::color(PaletteRole::BrandSoft)), QRectF(20, secondTop + 30 + 0.5, w - 40, 1));
     connect(m_first, &QLineEdit::returnPressed, this, [this] { closeKeyboard(); });
     connect(m_second, &QLineEdit::returnPressed, this, [this] { closeKeyboard(); });
 }

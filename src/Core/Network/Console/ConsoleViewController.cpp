@@ -11,6 +11,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/SegmentedControl.h"
+#include "Platform/UI/SystemColors.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include <QClipboard>
@@ -32,7 +33,7 @@ constexpr qreal kMargin = 16;
 constexpr qreal kLabelHeight = 20;
 constexpr qreal kFieldHeight = 34;
 constexpr double kMessageSeconds = 2.0;
-const QColor kTint(54, 166, 108);
+const QColor kTint = platform::systemColor(platform::SystemColor::StartupBrand);
 
 struct ConsoleTools
 {
@@ -110,8 +111,8 @@ void ConsoleViewController::loadView()
     m_webField = addField(QStringLiteral("Web"), QStringLiteral("https://host/"), y);
 
     auto *save = new QPushButton(KRLocalizedString(QStringLiteral("保存")));
-    save->setStyleSheet(QStringLiteral("QPushButton { background: rgb(54,166,108); color: white; border: none;"
-                                       " border-radius: 4px; font-size: 16px; }"));
+    save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                       " border-radius: 4px; font-size: 16px; }").arg(kTint.name()));
     m_scrollView->addSubviewInContent(save, QRectF(kMargin, y + 8, 375 - 2 * kMargin, 44));
     connect(save, &QPushButton::clicked, this, [this] { changeNetworkSettingTapped(); });
     m_saveButton = save;

@@ -2,8 +2,7 @@
 
 #include "Controls/Images/ImageCanvas.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
-#include "Messaging/Chat/Cells/ChatCellImages.h"
-#include "Messaging/Users/MessagingImages.h"
+#include "Controls/Icons/Icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -17,7 +16,7 @@ KorvaIMProfileButton::KorvaIMProfileButton(const QRectF &frame, QWidget *parent)
 KorvaIMProfileButton::KorvaIMProfileButton(const QRectF &frame, double effectBorderWidth, QWidget *parent)
     : QAbstractButton(parent)
     , m_borderWidth(std::max(0.0, effectBorderWidth))
-    , m_placeholder(MessagingImages::imageNamed(QStringLiteral("ic_default_avatar")))
+    , m_placeholder(Icons::image(IconId::DefaultAvatar, 40))
     , m_shown(m_placeholder)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -91,9 +90,9 @@ void KorvaIMProfileButton::setGender(qint64 gender)
 {
     m_gender = gender;
     if (gender == 1)
-        m_genderImage = ChatCellImages::imageNamed(QStringLiteral("userGender_man_img"));
+        m_genderImage = Icons::image(IconId::GenderMale, 13);
     else if (gender == 2)
-        m_genderImage = ChatCellImages::imageNamed(QStringLiteral("userGender_woman_img"));
+        m_genderImage = Icons::image(IconId::GenderFemale, 13);
     else
         m_genderImage = QImage();
     update();

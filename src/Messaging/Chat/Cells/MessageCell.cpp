@@ -4,8 +4,10 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/RichText/EmoticonTextRun.h"
+#include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
-#include "Messaging/Chat/Cells/ChatCellImages.h"
+#include "Controls/Icons/Icons.h"
+#include "Messaging/Chat/Cells/ChatCellDrawings.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Chat/Cells/MessageBubbleButton.h"
 #include "Messaging/Messages/MessageHandler.h"
@@ -42,6 +44,7 @@ public:
         , m_radius(radius)
     {
         setAlignment(Qt::AlignCenter);
+        setTextFormat(Qt::PlainText);
         setFont(TextSizing::systemFontOfSize(11.5));
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, Qt::white);
@@ -247,14 +250,13 @@ void MessageCell::composeBubble()
     if (right) {
         place(m_bubble, QRectF(this->width() - width - kHeadOccupyWidth, m_bubbleOrY, width, height));
         m_bubble->setBackgroundImage(
-            ChatCellImages::stretchableImageNamed(QStringLiteral("Message_bubble_mine.png"), 18, 22));
+            chat_cell_drawings::stretchableBubble(IconId::ChatBubbleMine, 18, 22));
     } else {
         const qint64 me = loggedInUid();
         const bool mentionsMe = me != 0 && m_message->atUserId() == me;
         place(m_bubble, QRectF(kHeadOccupyWidth, m_bubbleOrY, width, height));
-        m_bubble->setBackgroundImage(ChatCellImages::stretchableImageNamed(
-            mentionsMe ? QStringLiteral("Message_bubble_atMe.png") : QStringLiteral("Message_bubble_others.png"), 23,
-            22));
+        m_bubble->setBackgroundImage(chat_cell_drawings::stretchableBubble(
+            mentionsMe ? IconId::ChatBubbleAtMe : IconId::ChatBubbleOthers, 23, 22));
     }
 }
 
@@ -323,10 +325,11 @@ void MessageCell::placeSenderName()
     }
     if (!m_nameLabel) {
         m_nameLabel = new QLabel(contentView());
+        m_nameLabel->setTextFormat(Qt::PlainText); // a name the peer chose, shown as typed
         m_nameLabel->setFont(TextSizing::systemFontOfSize(11));
         m_nameLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
         QPalette palette = m_nameLabel->palette();
-        palette.setColor(QPalette::WindowText, QColor(128, 128, 128));
+        palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::SecondaryTextGrey));
         m_nameLabel->setPalette(palette);
     }
     m_headBtn->move(m_headBtn->x(), m_bubble->y() - 14);
@@ -352,7 +355,7 @@ void MessageCell::showTime()
         return;
     }
     if (!m_timeLabel)
-        m_timeLabel = new PanelLabel(QColor(0, 0, 0, 51), 3, contentView());
+        m_timeLabel = new PanelLabel(Palette::color(PaletteRole::ShadowFaint), 3, contentView());
     m_timeLabel->setText(DateUtility::referencedDateDescription(m_message->messageHeader().time));
     const QSizeF text = TextSizing::adaptiveLabelSingleLineSizeWithFont(m_timeLabel->text(), m_timeLabel->font());
     const QSizeF size(std::ceil(text.width()) + 6, std::ceil(text.height()) + 6);
@@ -367,7 +370,7 @@ void MessageCell::showScript()
         return;
     }
     if (!m_scrLabel)
-        m_scrLabel = new PanelLabel(QColor(0, 0, 0, 128), 2.5, contentView());
+        m_scrLabel = new PanelLabel(Palette::color(PaletteRole::Dimming), 2.5, contentView());
     m_scrLabel->setText(*m_script);
     m_scrLabel->show();
     layOutScriptLabel();
@@ -405,7 +408,7 @@ QWidget *MessageCell::updateMessageStatus()
     case KorvaIMMessage::DownloadFailed:
         if (!m_failedButton) {
             auto *failed = new KRButton(contentView());
-            failed->setImage(ChatCellImages::imageNamed(QStringLiteral("msg_state_failed.png")), KRButton::Normal);
+            failed->setImage(Icons::image(IconId::Failed, 22), KRButton::Normal);
             connect(failed, &QAbstractButton::clicked, this, [this] {
                 if (m_delegate)
                     m_delegate->messageCellDidTappedFailedIndicator(this);

@@ -1,5 +1,6 @@
 #include "Messaging/Chat/Cells/NotificationMessageCell.h"
 
+#include "Controls/Style/Palette.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Chat/Cells/MessageBubbleButton.h"
 
@@ -8,8 +9,8 @@
 namespace {
 
 // The notice panel: a translucent dark grey behind white text.
-const QColor kPanelColor = QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.3f);
-const QColor kOtherStyleTextColor = QColor::fromRgbF(0.125f, 0.73f, 1.0f, 1.0f);
+const QColor kPanelColor = Palette::color(PaletteRole::NoticePanel);
+const QColor kOtherStyleTextColor = Palette::color(PaletteRole::NoticeText);
 
 } // namespace
 

@@ -1,0 +1,174 @@
+
+#include "Controls/Style/Palette.h"
+#include "Platform/UI/Appearance.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A colour written as numbers: QColor(…), a QColor declared with numbers, fromRgb…(…) or
+// qRgb(…) with a number first. Colours built from variables (a mix, a parsed value) pass.
+const QRegularExpression &numericColour()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(\bQColor\s*[({]\s*(0x[0-9a-fA-F]+|[0-9]+)\s*[,)}])"
+                       R"(|\bQColor\s+\w+\s*[({]\s*(0x[0-9a-fA-F]+|[0-9]))"
+                       R"(|\bfromRgb(F|a|aF|a64)?\s*\(\s*(0x|[0-9.]))"
+                       R"(|\bqRgba?\s*\(\s*(0x|[0-9]))"));
+    return pattern;
+}
+
+// The two tables allowed to hold numbers: the palette, and the platform's own stock colours
+// (the platform sits below the palette and cannot use it).
+bool mayHoldNumbers(const QString &relative)
+{
+    return relative.startsWith(QLatin1String("Controls/Style/"))
+           || relative.startsWith(QLatin1String("Platform/UI/SystemColors."));
+}
+
+QStringList numericColoursUnder(const QString &root)
+{
+    QStringList found;
+    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(root.size() + 1);
+        if (mayHoldNumbers(relative))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        QTextStream in(&file);
+        for (int line = 1; !in.atEnd(); ++line) {
+            const QString text = in.readLine();
+            if (numericColour().match(text).hasMatch())
+                found << QStringLiteral("%1:%2: %3").arg(relative).arg(line).arg(text.trimmed());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Relative luminance and contrast ratio as the web accessibility guidelines define them.
+double luminance(const QColor &c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+TEST(PaletteTest, NoColourIsWrittenAsNumbersOutsideThePalette)
+{
+    const QString root = QStringLiteral(PENDARI_SOURCE_DIR);
+    ASSERT_TRUE(QFile::exists(root + QStringLiteral("/Controls/Style/Palette.cpp"))) << root.toStdString();
+    const QStringList found = numericColoursUnder(root);
+    EXPECT_TRUE(found.isEmpty()) << "colours written as numbers; give each a palette role:\n"
+                                 << found.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(PaletteTest, TheScanTellsNumbersFromRoles)
+{
+    struct Case { const char *line; bool numeric; const char *why; };
+    const Case cases[] = {
+        {"p.setBrush(QColor(54, 166, 108));", true, "three channels"},
+        {"QColor(0, 0, 0, 128)", true, "four channels"},
+        {"QColor(0x2b, 0x8a, 0x5e)", true, "hexadecimal channels"},
+        {"const QColor kGreen(54, 166, 108);", true, "a declaration with numbers"},
+        {"QColor m_tint{0, 122, 255};", true, "a member with braces"},
+        {"QColor::fromRgbF(0.75, 0.75, 0.75)", true, "fractions"},
+        {"QColor::fromRgb(0xff36a66c)", true, "a packed value"},
+        {"line[x] = qRgba(12, 12, 12, 255);", true, "qRgba"},
+        {"Palette::color(PaletteRole::Brand)", false, "a role"},
+        {"QColor(Qt::white)", false, "a named Qt colour"},
+        {"QColor::fromRgbF(r, g, b)", false, "channels computed elsewhere"},
+        {"qRgba(level, level, level, qAlpha(pixel))", false, "a computed grey"},
+        {"const QColor tint = palette().color(QPalette::Text);", false, "the widget's palette"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(numericColour().match(QString::fromUtf8(c.line)).hasMatch(), c.numeric) << c.why;
+}
+
+TEST(PaletteTest, EveryRoleHasAnOpaqueOrDeliberateColour)
+{
+    const QList<PaletteRole> roles = Palette::roles();
+    ASSERT_FALSE(roles.isEmpty());
+    QSet<int> seen;
+    for (PaletteRole role : roles) {
+        EXPECT_TRUE(Palette::color(role).isValid()) << "role " << int(role);
+        EXPECT_FALSE(seen.contains(int(role))) << "role listed twice: " << int(role);
+        seen.insert(int(role));
+    }
+    // The list is the whole enumeration: its values run from 0 without a gap.
+    EXPECT_EQ(*std::max_element(seen.begin(), seen.end()), roles.size() - 1);
+}
+
+TEST(PaletteTest, RolesThatMustBeToldApartAre)
+{
+    struct Pair { PaletteRole fore, back; double minimum; const char *why; };
+    const Pair pairs[] = {
+        {PaletteRole::Text, PaletteRole::Background, 7.0, "body text on the page"},
+        {PaletteRole::Text, PaletteRole::BarBackground, 7.0, "body text on a light bar"},
+        {PaletteRole::SecondaryText, PaletteRole::Background, 2.0, "captions on the page"},
+        {PaletteRole::Separator, PaletteRole::Text, 3.0, "a hairline is not text"},
+        {PaletteRole::Brand, PaletteRole::Background, 2.5, "green buttons on the page"},
+        {PaletteRole::Danger, PaletteRole::Background, 3.0, "errors on the page"},
+    };
+    for (const Pair &p : pairs)
+        EXPECT_GE(contrast(Palette::color(p.fore), Palette::color(p.back)), p.minimum) << p.why;
+
+    // Brand and danger differ in hue, not only in lightness, so a red button never reads as go.
+    const int brandHue = Palette::color(PaletteRole::Brand).hslHue();
+    const int dangerHue = Palette::color(PaletteRole::Danger).hslHue();
+    const int apart = std::abs(brandHue - dangerHue);
+    EXPECT_GE(std::min(apart, 360 - apart), 90);
+    EXPECT_NE(Palette::color(PaletteRole::Warning), Palette::color(PaletteRole::Danger));
+    EXPECT_LT(Palette::color(PaletteRole::Dimming).alpha(), 255) << "the veil must let the screen show through";
+}
+
+TEST(PaletteTest, StartUpAppearanceIsThePalettes)
+{
+    // The platform keeps its own copy of the start-up look; the two must not drift.
+    const platform::Appearance look = platform::Appearance::applicationLook();
+    EXPECT_EQ(look.tableCellTint, Palette::color(PaletteRole::Brand));
+    EXPECT_EQ(look.switchOnTint, Palette::color(PaletteRole::Brand));
+    EXPECT_EQ(look.navigationBarTint, Palette::color(PaletteRole::NavigationBar));
+    EXPECT_EQ(look.tableBackground, Palette::color(PaletteRole::Background));
+}
+
+TEST(PaletteTest, DataTablesHoldDistinctColours)
+{
+    struct Table { const QList<QColor> &colours; qsizetype size; const char *why; };
+    const Table tables[] = {
+        {Palette::pointTypeColours(), 13, "one colour per point type 0 to 12"},
+        {Palette::resultTrackColours(), 10, "one line colour per track of a result block"},
+        {Palette::gradientButtonColours(), 10, "gradient button presets 0 to 9"},
+    };
+    for (const Table &t : tables) {
+        EXPECT_EQ(t.colours.size(), t.size) << t.why;
+        QSet<QRgb> seen;
+        for (const QColor &c : t.colours) {
+            EXPECT_TRUE(c.isValid()) << t.why;
+            EXPECT_FALSE(seen.contains(c.rgba())) << t.why << ": a colour twice";
+            seen.insert(c.rgba());
+        }
+    }
+    EXPECT_EQ(Palette::gradientButtonColours().at(3), Palette::color(PaletteRole::Brand));
+}
