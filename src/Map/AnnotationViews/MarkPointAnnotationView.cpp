@@ -70,9 +70,14 @@ protected:
         if (text().isEmpty())
             return;
         QFont f = font();
-        const double full = f.pointSizeF();
+        // The kit sets fonts in pixels; a font without a point size keeps its unit.
+        const bool inPixels = f.pointSizeF() <= 0;
+        const double full = inPixels ? f.pixelSize() : f.pointSizeF();
         for (double scale = 1.0; scale >= 0.8 - 1e-9; scale -= 0.05) {
-            f.setPointSizeF(full * scale);
+            if (inPixels)
+                f.setPixelSize(std::max(1, int(std::lround(full * scale))));
+            else
+                f.setPointSizeF(full * scale);
             if (QFontMetricsF(f).horizontalAdvance(text()) <= room.width())
                 break;
         }
