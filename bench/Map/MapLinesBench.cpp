@@ -6,6 +6,8 @@
 #include "Map/View/_MYMapView.h"
 #include "Platform/Map/MapViewBase.h"
 
+#include "MapBenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -40,27 +42,12 @@ std::vector<platform::MapPoint> hike(const platform::MapPoint &centre)
     return points;
 }
 
-class LineDelegate : public platform::MapViewDelegate
-{
-public:
-    std::shared_ptr<platform::OverlayRenderer> rendererForOverlay(platform::MapViewBase *, platform::Overlay *overlay) override
-    {
-        if (auto *line = qobject_cast<TrackPolyline *>(overlay))
-            return line->renderer();
-        return nullptr;
-    }
-};
+using LineDelegate = map_bench::TrackLineDelegate;
 
-// Runs the event loop until the map has every tile it asked for, or two seconds passed (a
-// cache too small for the screen asks again for ever).
+// A cache too small for the screen asks again for ever: two seconds are enough here.
 void settle(platform::MapViewBase &map)
 {
-    QDeadlineTimer deadline(2000);
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        map.tileCompositor().threadPool()->waitForDone(2);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    } while (map.tileCompositor().pendingCount() > 0 && !deadline.hasExpired());
+    map_bench::settle(map, 2000);
 }
 
 std::shared_ptr<TrackPolyline> recordingLine(std::vector<platform::MapPoint> points)

@@ -14,6 +14,8 @@
 #include "Points/Model/InterestPointData.h"
 #include "Tools/File/LocalFileManager.h"
 
+#include "MapBenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -115,26 +117,8 @@ public:
     int tiles = 0;
 };
 
-class TrackLineDelegate : public platform::MapViewDelegate
-{
-public:
-    std::shared_ptr<platform::OverlayRenderer> rendererForOverlay(platform::MapViewBase *, platform::Overlay *overlay) override
-    {
-        if (auto *line = qobject_cast<TrackPolyline *>(overlay))
-            return line->renderer();
-        return nullptr;
-    }
-};
-
-void settle(platform::MapViewBase &map)
-{
-    QDeadlineTimer deadline(30000);
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        map.tileCompositor().threadPool()->waitForDone(2);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    } while (map.tileCompositor().pendingCount() > 0 && !deadline.hasExpired());
-}
+using map_bench::settle;
+using map_bench::TrackLineDelegate;
 
 // Interest points as the map screens show them: an image marker, reused as views leave.
 class InterestPointDelegate : public KRMapViewDelegate

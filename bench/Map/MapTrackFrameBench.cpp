@@ -6,6 +6,8 @@
 #include "Platform/Map/MapViewBase.h"
 #include "Platform/Map/TileOverlay.h"
 
+#include "MapBenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -63,28 +65,8 @@ private:
     QByteArray m_png;
 };
 
-// The map screens' answer for track lines: the line's own arrow renderer.
-class TrackLineDelegate : public platform::MapViewDelegate
-{
-public:
-    std::shared_ptr<platform::OverlayRenderer> rendererForOverlay(platform::MapViewBase *, platform::Overlay *overlay) override
-    {
-        if (auto *line = qobject_cast<TrackPolyline *>(overlay))
-            return line->renderer();
-        return nullptr;
-    }
-};
-
-// Runs the event loop until the map has every tile it asked for.
-void settle(platform::MapViewBase &map)
-{
-    QDeadlineTimer deadline(30000);
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        map.tileCompositor().threadPool()->waitForDone(2);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    } while (map.tileCompositor().pendingCount() > 0 && !deadline.hasExpired());
-}
+using map_bench::settle;
+using map_bench::TrackLineDelegate;
 
 struct TrackMap
 {
