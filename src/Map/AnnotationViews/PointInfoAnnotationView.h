@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Map/MapStyle.h"
+#include "Controls/Style/KitStyle.h"
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
 #include "Platform/Map/Annotation.h"
 #include "Platform/Map/AnnotationView.h"
@@ -48,7 +48,7 @@ class PointInfoAnnotationView : public platform::AnnotationView, public KRGeoCod
 public:
     static constexpr double kWidth = 260;
     static constexpr double kHeight = 88;
-    static constexpr double kCalloutHeight = MapStyle::kRowHeight;
+    static constexpr double kCalloutHeight = KitStyle::kRowHeight;
 
     PointInfoAnnotationView(const platform::AnnotationPtr &annotation, const QString &reuseIdentifier,
                             QWidget *parent = nullptr);

@@ -1,7 +1,7 @@
 #include "Map/OfflineViews/NewMapDownloadTaskCell.h"
 
 #include "Controls/Style/Palette.h"
-#include "Map/MapStyle.h"
+#include "Controls/Style/KitStyle.h"
 #include "Platform/UI/TableView.h"
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Base/Network/InternetReachability.h"
@@ -35,20 +35,20 @@ int textWidth(const QLabel *label)
 NewMapDownloadTaskCell::NewMapDownloadTaskCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, kReuseIdentifier, parent)
 {
-    m_mapNameLabel = label(MapStyle::kTextFontSize, Palette::color(PaletteRole::Text));
-    m_progressLabel = label(MapStyle::kDetailFontSize, OfflineTexts::green());
-    m_notInWIFILabel = label(MapStyle::kCaptionFontSize, Palette::color(PaletteRole::Warning));
+    m_mapNameLabel = label(KitStyle::kTextFontSize, Palette::color(PaletteRole::Text));
+    m_progressLabel = label(KitStyle::kDetailFontSize, OfflineTexts::green());
+    m_notInWIFILabel = label(KitStyle::kCaptionFontSize, Palette::color(PaletteRole::Warning));
     m_notInWIFILabel->setText(KRLocalizedString(QStringLiteral("非WIFI环境")));
-    m_hasStopLabel = label(MapStyle::kCaptionFontSize, Palette::color(PaletteRole::Warning));
+    m_hasStopLabel = label(KitStyle::kCaptionFontSize, Palette::color(PaletteRole::Warning));
     m_hasStopLabel->setText(KRLocalizedString(QStringLiteral("已暂停")));
-    m_downLoadLevelTitleLabel = label(MapStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
+    m_downLoadLevelTitleLabel = label(KitStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
     m_downLoadLevelTitleLabel->setText(KRLocalizedString(QStringLiteral("下载层级:")));
-    m_downLoadLevelLabel = label(MapStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryTextDark));
-    m_failedLabel = label(MapStyle::kCaptionFontSize, Palette::color(PaletteRole::DangerSoft));
+    m_downLoadLevelLabel = label(KitStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryTextDark));
+    m_failedLabel = label(KitStyle::kCaptionFontSize, Palette::color(PaletteRole::DangerSoft));
     m_failedLabel->setText(KRLocalizedString(QStringLiteral("下载失败")));
-    m_mapTypeLabel = label(MapStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
-    m_numOfTiedrlabel = label(MapStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
-    m_waitingLable = label(MapStyle::kCaptionFontSize, Palette::color(PaletteRole::DangerSoft));
+    m_mapTypeLabel = label(KitStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
+    m_numOfTiedrlabel = label(KitStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
+    m_waitingLable = label(KitStyle::kCaptionFontSize, Palette::color(PaletteRole::DangerSoft));
     m_waitingLable->setAlignment(Qt::AlignCenter);
     m_progressView = new platform::ProgressView(platform::ProgressView::Style::Default, contentView());
     m_progressView->setProgressTintColor(OfflineTexts::green());

@@ -1,7 +1,7 @@
 #include "Map/TerrainViews/TerrainCacheCell.h"
 
 #include "Controls/Style/Palette.h"
-#include "Map/MapStyle.h"
+#include "Controls/Style/KitStyle.h"
 #include "Map/OfflineViews/OfflineTexts.h"
 
 #include <QFontMetrics>
@@ -31,9 +31,9 @@ TerrainCacheCell::TerrainCacheCell(const QString &reuseIdentifier, QWidget *pare
     : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
 {
     m_geocodesearch.setDelegate(this);
-    m_idLab = makeLabel(contentView(), MapStyle::kTitleFontSize, Qt::gray);
-    m_addressLab = makeLabel(contentView(), MapStyle::kCaptionFontSize, Palette::color(PaletteRole::TertiaryText));
-    m_sizeLab = makeLabel(contentView(), MapStyle::kCaptionFontSize, Palette::color(PaletteRole::TertiaryText));
+    m_idLab = makeLabel(contentView(), KitStyle::kTitleFontSize, Qt::gray);
+    m_addressLab = makeLabel(contentView(), KitStyle::kCaptionFontSize, Palette::color(PaletteRole::TertiaryText));
+    m_sizeLab = makeLabel(contentView(), KitStyle::kCaptionFontSize, Palette::color(PaletteRole::TertiaryText));
 }
 
 void TerrainCacheCell::setItem(const TerrainCacheItem &item, AddressFound found)

@@ -5,7 +5,7 @@
 #include "Controls/Search/SearchNaviBar.h"
 #include "Navigation/Districts/NSAreaModel.h"
 #include "Navigation/GlobalSearch/CityChoiceCell.h"
-#include "Navigation/NavigationStyle.h"
+#include "Controls/Style/KitStyle.h"
 #include "Navigation/PlaceViews/AreaPickerAssistObject.h"
 #include "Navigation/SearchHistory/SearchHistoryManager.h"
 #include "Platform/UI/TableView.h"
@@ -38,7 +38,7 @@ public:
     // result screens in this application yet, so the menu does not offer them.
     enum SearchType : int { None = 0, Tracks = 1, Albums = 2, Users = 3, Teams = 4, Outings = 5 };
     enum Section : int { AreaSection = 0, StartEndSection = 1, KeywordSection = 2 };
-    static constexpr double kBarHeight = NavigationStyle::kTopBarHeight;
+    static constexpr double kBarHeight = KitStyle::kTopBarHeight;
     static constexpr double kKeywordRecordDelay = 0.25;
     static constexpr double kAreaRecordDelay = 1.0;
     static constexpr double kPickedAreaDelay = 0.1;

@@ -7,7 +7,7 @@
 #include "Core/Setting/ServiceConfiguration.h"
 #include "Core/Setting/WebServiceSettings.h"
 #include "Map/Location/KRLocationConverter.h"
-#include "Navigation/NavigationStyle.h"
+#include "Controls/Style/KitStyle.h"
 #include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -426,7 +426,7 @@ QWidget *LocationSearchViewController::viewForHeaderInSection(platform::TableVie
         return nullptr;
     auto *label = new QLabel(tr_("  历史搜索"));
     label->setObjectName(QStringLiteral("HistoryHeader"));
-    label->resize(view()->width(), int(NavigationStyle::kRowHeight));
+    label->resize(view()->width(), int(KitStyle::kRowHeight));
     QFont font(QStringLiteral("Helvetica"));
     font.setBold(true);
     font.setPixelSize(18);
@@ -437,7 +437,7 @@ QWidget *LocationSearchViewController::viewForHeaderInSection(platform::TableVie
 
 double LocationSearchViewController::heightForHeaderInSection(platform::TableView *, int)
 {
-    return m_listType == HistoryList && !searchHistoryItems().isEmpty() ? NavigationStyle::kRowHeight : kNoHeight;
+    return m_listType == HistoryList && !searchHistoryItems().isEmpty() ? KitStyle::kRowHeight : kNoHeight;
 }
 
 QWidget *LocationSearchViewController::viewForFooterInSection(platform::TableView *, int)

@@ -5,7 +5,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/Palette.h"
-#include "Core/Account/AccountStyle.h"
+#include "Controls/Style/KitStyle.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationBar.h"
@@ -210,7 +210,7 @@ void AccountFormViewController::viewDidLayoutSubviews()
     // Below a translucent bar the form starts under it, as an adjusted inset would put it.
     if (platform::NavigationController *navigation = navigationController())
         if (!navigation->isNavigationBarHidden() && navigation->navigationBar()->isTranslucent())
-            top = AccountStyle::kTopBarHeight;
+            top = KitStyle::kTopBarHeight;
     m_scrollView->setGeometry(0, top, view()->width(), view()->height() - top);
 }
 
