@@ -37,7 +37,7 @@ WIDGET_LAYER = 25
 # two for Core and Tools.
 SUBSYSTEMS = {
     "Map", "Tracks", "Points", "Navigation", "Sport", "Messaging", "Settings", "Upgrade",
-    "Toolbox", "Core/Account", "Tools/Track", "Tools/Multimedia",
+    "Toolbox", "Core/Account", "Tools/Track", "Tools/Multimedia", "Media",
 }
 
 # What makes a file a screen file when it reaches it. The palette is a table of values every
@@ -76,19 +76,22 @@ SCREEN_FOLDERS = (
     "Sport/Views", "Sport/Screens",
     "Messaging/Chat",
     "Settings",
-    "Toolbox/CoordinateEntry",
+    "Toolbox/CoordinateEntry", "Toolbox/AlarmViews", "Toolbox/ToolBox", "Toolbox/Compass",
+    "Toolbox/Flashlight", "Toolbox/Area",
     "Core/Account/Views",
+    "Media/Voice", "Media/Camera", "Media/Picker", "Media/Video", "Media/TrackPhotos",
+    "Media/PickerSheets", "Media/PhotoBrowser",
 )
 
 # The subsystems' services, bottom up: each includes only those before it. The codec is used by
 # nobody's services; the message socket and its users are what the account, the track cloud and
 # the position reports stand on; points are built on track records, and the map shows both;
 # sport records are tracks; the account sits on the socket, the tracks and the location; route
-# search and geocoding keep their history per account; the settings and the upgrade read
-# everything.
+# search and geocoding keep their history per account; the alarms speak through the navigation's
+# voice and follow the account; the settings and the upgrade read everything.
 SERVICE_ORDER = [
-    "Tools/Multimedia", "Messaging", "Tracks", "Tools/Track", "Points", "Map", "Sport", "Toolbox",
-    "Core/Account", "Navigation", "Settings", "Upgrade",
+    "Tools/Multimedia", "Messaging", "Tracks", "Tools/Track", "Points", "Map", "Sport",
+    "Core/Account", "Navigation", "Toolbox", "Settings", "Upgrade", "Media",
 ]
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)

@@ -24,11 +24,10 @@ int fail(const QString &message)
     return 1;
 }
 
-// One running application per home folder.
+// One running application per home folder; the widget finds it by the same name.
 QString instanceName()
 {
-    const QByteArray home = QDir(platform::Paths::home()).canonicalPath().toUtf8();
-    return QStringLiteral("Pendari-") + QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha1).toHex().left(16));
+    return platform::Application::instanceNameForHome(platform::Paths::home());
 }
 
 QList<QUrl> urlsOf(const QStringList &arguments)

@@ -1,18 +1,17 @@
-// The main map's tool button and place search button, which open the navigation screens and
-// the map's own distance measuring.
+// The screens the main map's toolbox opens on the map's spot, and its place search button.
 #include "Routes/RouteGroups.h"
 
-#include "Map/Location/KRLocationConverter.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Map/MainMap/TrackMainViewController.h"
-#include "Map/Screens/QXMapView.h"
 #include "Navigation/Guidance/SetDestinationViewController.h"
 #include "Navigation/RoutePlanning/PaintPlanTrackViewController.h"
 #include "Navigation/SearchViews/LocationSearchSowResultViewController.h"
 #include "Navigation/SearchViews/LocationSearchViewController.h"
-#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/UI/AlertController.h"
+#include "Platform/Map/MapGeometry.h"
 #include "Platform/UI/NavigationController.h"
+#include "Points/Map/NewPoiPickerViewController.h"
+#include "Routes/RouteSupport.h"
 
 #include <QPointer>
 
@@ -38,67 +37,12 @@ MainMapDestinationDelegate &mainMapDestinationDelegate()
     return delegate;
 }
 
-// The main map's centre in WGS-84 and its visible area, where the tools open their screens.
-void placeOnMainMap(CoordinatePickerViewController *picker, TrackMainViewController *main)
+// A picker opening on the main map's centre (WGS-84) and its visible area.
+void placeOnMap(CoordinatePickerViewController *picker, const platform::LocationCoordinate2D &centre,
+                const platform::MapRect &visible)
 {
-    QXMapView *map = main ? main->mapView() : nullptr;
-    if (!map)
-        return;
-    const quint32 system = map->mapSource() ? map->mapSource()->coordinateSystem() : 0;
-    picker->setCoordiante(KRLocationConverter::gpsCoordinateFromMapCoordinate(map->centerCoordinate(), system));
-    picker->setParentMapRect(map->visibleMapRect());
-}
-
-// The destination screen: on the map's centre and visible area, the main map as delegate,
-// pushed without the tab bar.
-void showSetDestination(TrackMainViewController *main)
-{
-    if (!main || !main->navigationController())
-        return;
-    auto *screen = new SetDestinationViewController;
-    screen->setDestinationDelegate(&mainMapDestinationDelegate());
-    placeOnMainMap(screen, main);
-    main->pushViewController(screen);
-}
-
-void showPaintPlanTrack(TrackMainViewController *main)
-{
-    if (!main || !main->navigationController())
-        return;
-    auto *screen = new PaintPlanTrackViewController;
-    screen->setTitle(text("手绘&规划"));
-    placeOnMainMap(screen, main);
-    main->pushViewController(screen);
-}
-
-// Measuring on the map, as the toolbox starts it: the mode switches and full screen ends.
-void toggleDistanceMeasuring(TrackMainViewController *main)
-{
-    if (!main)
-        return;
-    main->toggleDistanceMeasuringMode();
-    main->setMapFullScreen(false, true);
-}
-
-// The tools this build offers on the main map, as a sheet.
-void showNavigationTools(TrackMainViewController *main)
-{
-    if (!main)
-        return;
-    QPointer<TrackMainViewController> guard(main);
-    auto *sheet = new platform::AlertController(QString(), QString(), platform::AlertController::Style::ActionSheet);
-    // The chosen screen opens once the sheet has gone.
-    sheet->addAction({text("目的地"), platform::AlertAction::Style::Default, [guard](const platform::AlertAction &) {
-                          platform::Dispatch::asyncOnMain([guard] { showSetDestination(guard); });
-                      }});
-    sheet->addAction({text("手绘&规划"), platform::AlertAction::Style::Default, [guard](const platform::AlertAction &) {
-                          platform::Dispatch::asyncOnMain([guard] { showPaintPlanTrack(guard); });
-                      }});
-    sheet->addAction({text("测距"), platform::AlertAction::Style::Default, [guard](const platform::AlertAction &) {
-                          platform::Dispatch::asyncOnMain([guard] { toggleDistanceMeasuring(guard); });
-                      }});
-    sheet->addAction({text("取消"), platform::AlertAction::Style::Cancel, {}});
-    main->presentViewController(sheet, true);
+    picker->setCoordiante(centre);
+    picker->setParentMapRect(visible);
 }
 
 // The location search as the main map opens it: its own history, and a pick pushes the
@@ -122,12 +66,29 @@ LocationSearchViewController *makeMainMapLocationSearch()
 
 } // namespace
 
-void installMainMapNavigationTools()
+void installMainMapNavigationTools(AppRoutes &routes)
 {
-    // The full toolbox belongs to the tools; until it is installed the main map's tool button
-    // offers the navigation tools and distance measuring.
-    if (!TrackMainViewController::links().showToolBox)
-        TrackMainViewController::links().showToolBox = [](TrackMainViewController *main) { showNavigationTools(main); };
+    // The toolbox's tools that open the navigation and point screens on the map's spot.
+    routes.openSetDestination.install([](platform::ViewController *from, const platform::LocationCoordinate2D &centre,
+                                          const platform::MapRect &visible) {
+        auto *screen = new SetDestinationViewController;
+        screen->setDestinationDelegate(&mainMapDestinationDelegate());
+        placeOnMap(screen, centre, visible);
+        routes::pushWithoutTabBar(from, screen);
+    });
+    routes.openPaintPlanTrack.install([](platform::ViewController *from, const platform::LocationCoordinate2D &centre,
+                                         const platform::MapRect &visible) {
+        auto *screen = new PaintPlanTrackViewController;
+        screen->setTitle(text("手绘&规划"));
+        placeOnMap(screen, centre, visible);
+        routes::pushWithoutTabBar(from, screen);
+    });
+    routes.openNewPointPicker.install([](platform::ViewController *from, const platform::LocationCoordinate2D &centre,
+                                         const platform::MapRect &visible) {
+        auto *picker = new NewPoiPickerViewController;
+        placeOnMap(picker, centre, visible);
+        routes::present(from, picker);
+    });
 }
 
 void installMainMapPlaceSearch()

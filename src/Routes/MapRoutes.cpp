@@ -5,7 +5,6 @@
 #include "Map/MainMap/RecordingSettingViewController.h"
 #include "Map/OfflineViews/MapSourceViewController.h"
 #include "Map/OfflineViews/OfflineTrackDownload.h"
-#include "Map/Screens/AddLocationClockViewController.h"
 #include "Map/TerrainViews/ContourColorSettingViewController.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -14,7 +13,6 @@
 #include "Points/Marks/NewMarkPointAlert.h"
 #include "Points/Marks/QXAddImageMarkViewController.h"
 #include "Routes/RouteSupport.h"
-#include "Toolbox/Alarm/AlarmClockData.h"
 #include "Tracks/Discover/NearestTracksViewController.h"
 
 #include <QPushButton>
@@ -79,22 +77,6 @@ void openPhotoMarkNamingScreen(platform::ViewController *from, platform::ViewCon
     top->presentViewController(NavigationBarConfit::initWithRootViewController(screen, true), true);
 }
 
-// A new alarm at the place: 200 m, once, switched on.
-void pushNewLocationAlarmEditor(platform::ViewController *from, const platform::LocationCoordinate2D &place,
-                             const QString &name, const QString &address)
-{
-    auto alarm = std::make_shared<AlarmClockData>(place, name);
-    alarm->setDistanceNum(200);
-    alarm->setIsOnlyOnce(true);
-    alarm->setIsOpen(true);
-    alarm->setPositionName(address);
-    alarm->setCreateTime(platform::Clock::now());
-    auto *screen = new AddLocationClockViewController;
-    screen->setAlarmData(alarm);
-    screen->setTitle(KRLocalizedString(QStringLiteral("新增位置闹钟")));
-    routes::push(from, screen);
-}
-
 } // namespace
 
 void installMapRoutes(AppRoutes &routes)
@@ -103,7 +85,6 @@ void installMapRoutes(AppRoutes &routes)
         [](platform::ViewController *from, const KorvaTrackDataPtr &track, const KRMapSourcePtr &source) {
             OfflineTrackDownload::offerDownload(routes::origin(from), track, source);
         });
-    routes.openLocationAlarmEditor.install(pushNewLocationAlarmEditor);
     routes.showMarkKindAlert.install(showNewMarkKindAlert);
     routes.openPhotoMarkNaming.install(openPhotoMarkNamingScreen);
     // The nearest tracks list of the nearby tracks screens, for a place a map shows.

@@ -1,10 +1,8 @@
 #include "Routes/RouteGroups.h"
 
-#include "Base/Helpers/SystemAuthorizationHelper.h"
 #include "Base/Navigation/AppRoutes.h"
 #include "Points/Detail/CloudPointDetailViewController.h"
 #include "Points/Detail/LocalPointDetailViewController.h"
-#include "Points/Editor/PoiAlbumPickerViewController.h"
 #include "Points/Editor/PoiEditorViewController.h"
 #include "Points/List/InterestPointChoiceViewController.h"
 #include "Points/Marks/AddMarkPointToInterestPointViewController.h"
@@ -98,19 +96,6 @@ TrackMarksPage *makeTrackMarksPage(bool cloud, std::function<void()> mapChanged)
     return page;
 }
 
-void pickPhotos(platform::ViewController *from, const QString &title, int limit, std::function<void(const QStringList &paths)> picked)
-{
-    if (!SystemAuthorizationHelper::hasAuthoredForPhotoLibrary()) {
-        SystemAuthorizationHelper::showAlertForPhotoLibrary();
-        return;
-    }
-    auto *picker = new PoiAlbumPickerViewController;
-    picker->setTitle(title);
-    picker->setLimit(limit);
-    picker->setCompletion(std::move(picked));
-    routes::push(from, picker);
-}
-
 } // namespace
 
 void installPointRoutes(AppRoutes &routes)
@@ -123,5 +108,4 @@ void installPointRoutes(AppRoutes &routes)
     routes.openMarkEditor.install(openMarkEditor);
     routes.openSaveMarksAsPoints.install(openSaveMarksAsPoints);
     routes.makeTrackMarksPage.install(makeTrackMarksPage);
-    routes.pickPhotos.install(pickPhotos);
 }

@@ -11,7 +11,8 @@ void installSettingsRoutes(AppRoutes &routes);
 void installAccountRoutes(AppRoutes &routes);
 void installToolboxRoutes(AppRoutes &routes);
 void installSportRoutes(AppRoutes &routes);
+void installMediaRoutes(AppRoutes &routes);
 
-// The main map's navigation tools and place search, which open the navigation screens.
-void installMainMapNavigationTools();
+// The screens the main map's toolbox opens on the map's spot, and its place search.
+void installMainMapNavigationTools(AppRoutes &routes);
 void installMainMapPlaceSearch();

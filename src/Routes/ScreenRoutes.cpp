@@ -13,8 +13,9 @@ void ScreenRoutes::install(AppRoutes &routes)
     installAccountRoutes(routes);
     installToolboxRoutes(routes);
     installSportRoutes(routes);
-    // The main map's tool and place search buttons, which open the navigation screens.
-    installMainMapNavigationTools();
+    installMediaRoutes(routes);
+    // The screens the main map's toolbox and place search button open.
+    installMainMapNavigationTools(routes);
     installMainMapPlaceSearch();
 }
 

@@ -3,9 +3,124 @@
 #include "Base/Navigation/AppRoutes.h"
 #include "Routes/RouteSupport.h"
 #include "Toolbox/CoordinateEntry/CoordinatesTransformViewController.h"
+#include "Toolbox/Area/AreaCalculateViewController.h"
+#include "Toolbox/AlarmViews/LocalClockViewController.h"
+#include "Toolbox/ToolBox/ToolBoxView.h"
+#include "Toolbox/Compass/CompassViewController.h"
+#include "Platform/UI/Window.h"
+#include "Toolbox/AlarmViews/AddLocationClockViewController.h"
+#include "Toolbox/AlarmViews/ClockNoteView.h"
+#include "Toolbox/Alarm/KDLocationAlarmManager.h"
+
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Localization.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The alarm editor, for the maps' markers and the interest point screens, and the banner of a
+// rung alarm for the main map.
+void installLocationAlarmRoutes(AppRoutes &routes)
+{
+    routes.openLocationAlarmEditor.install([](platform::ViewController *from, const platform::LocationCoordinate2D &place,
+                                              const QString &name, const QString &address) {
+        auto alarm = std::make_shared<AlarmClockData>(place, name);
+        alarm->setDistanceNum(200);
+        alarm->setIsOnlyOnce(true);
+        alarm->setIsOpen(true);
+        alarm->setPositionName(address);
+        alarm->setCreateTime(platform::Clock::now());
+        auto *editor = new AddLocationClockViewController;
+        editor->setTitle(KRLocalizedString(QStringLiteral("新增位置闹钟")));
+        editor->setAlarmData(alarm);
+        routes::push(from, editor);
+    });
+    routes.openLocationAlarm.install([](platform::ViewController *from, const AlarmClockDataPtr &alarm) {
+        if (!alarm)
+            return;
+        // A map's marker carries the map's coordinates: the editor takes the stored alarm, in
+        // WGS-84, so that saving does not move it.
+        const AlarmClockDataPtr stored =
+            alarm->pointNum() != 0 ? KDLocationAlarmManager::sharedManager().getAlarmClockPointDataByID(alarm->pointNum()) : nullptr;
+        auto *editor = new AddLocationClockViewController;
+        editor->setTitle(KRLocalizedString(QStringLiteral("编辑位置闹钟")));
+        editor->setAlarmData(stored ? stored : alarm);
+        routes::push(from, editor);
+    });
+    routes.makeLocationAlarmBanner.install(
+        [](QWidget *parent, const QRect &frame, const QString &text, std::function<void()> confirmed) -> QWidget * {
+            auto *banner = new ClockNoteView(frame, parent);
+            banner->noteLab()->setText(text);
+            QObject::connect(banner->okButton(), &QPushButton::clicked, banner, [confirmed = std::move(confirmed)] {
+                if (confirmed)
+                    confirmed();
+            });
+            banner->show();
+            banner->raise();
+            return banner;
+        });
+}
+
+// The toolbox's answer to its delegate, living as long as the toolbox: the tapped tool goes to
+// whoever opened it.
+class MapToolBoxChoice : public QObject, public ToolBoxViewDelegate
+{
+public:
+    MapToolBoxChoice(ToolBoxView *toolBox, std::function<void(AppRoutes::MapTool)> chosen)
+        : QObject(toolBox), m_chosen(std::move(chosen))
+    {
+        toolBox->setDelegate(this);
+    }
+    void didClickedButton(ToolBoxView *, int index) override
+    {
+        if (m_chosen)
+            m_chosen(AppRoutes::MapTool(index));
+    }
+
+private:
+    std::function<void(AppRoutes::MapTool)> m_chosen;
+};
+
+// The main map's toolbox and the toolbox's own screens.
+void installMapToolboxRoutes(AppRoutes &routes)
+{
+    routes.showMapToolBox.install([](quint64 alarmsOn, std::function<void(AppRoutes::MapTool)> chosen) -> QWidget * {
+        QWidget *window = platform::Window::keyWindow();
+        if (!window)
+            return nullptr;
+        auto *toolBox = new ToolBoxView(window);
+        new MapToolBoxChoice(toolBox, std::move(chosen));
+        toolBox->setAlarmBadgeNumber(alarmsOn);
+        toolBox->showImView(window);
+        return toolBox;
+    });
+    routes.openLocationAlarms.install([](platform::ViewController *from, const platform::LocationCoordinate2D &centre) {
+        auto *list = new LocalClockViewController;
+        list->setCenterCoordinate(centre);
+        routes::pushWithoutTabBar(from, list);
+    });
+    routes.openCoordinateConversion.install(
+        [](platform::ViewController *from) { routes::pushWithoutTabBar(from, new CoordinatesTransformViewController); });
+    routes.openCompass.install([](platform::ViewController *from) { routes::pushWithoutTabBar(from, new CompassViewController); });
+}
+
+// The area measurement, from the main map's toolbox.
+void installAreaCalculationRoutes(AppRoutes &routes)
+{
+    routes.openAreaCalculation.install([](platform::ViewController *from) {
+        routes::pushWithoutTabBar(from, new AreaCalculateViewController);
+    });
+}
+
+} // namespace
 
 void installToolboxRoutes(AppRoutes &routes)
 {
+    installAreaCalculationRoutes(routes);
+    installLocationAlarmRoutes(routes);
+    installMapToolboxRoutes(routes);
     routes.enterCoordinate.install([](platform::ViewController *from, const platform::LocationCoordinate2D &start,
                                       std::function<void(const platform::LocationCoordinate2D &entered)> entered) {
         // Picking mode hands the typed coordinate back instead of saving a point; the form

@@ -28,12 +28,14 @@ const QRegularExpression &numericColour()
     return pattern;
 }
 
-// The two tables allowed to hold numbers: the palette, and the platform's own stock colours
-// (the platform sits below the palette and cannot use it).
+// The tables allowed to hold numbers: the palette, the platform's own stock colours (the
+// platform sits below the palette and cannot use it) and the widget's look (the widget links
+// only the platform).
 bool mayHoldNumbers(const QString &relative)
 {
     return relative.startsWith(QLatin1String("Controls/Style/"))
-           || relative.startsWith(QLatin1String("Platform/UI/SystemColors."));
+           || relative.startsWith(QLatin1String("Platform/UI/SystemColors."))
+           || relative.startsWith(QLatin1String("TodayWidget/TodayWidgetLook."));
 }
 
 QStringList numericColoursUnder(const QString &root)

@@ -22,6 +22,7 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/TabBarController.h"
 #include "Tracks/Edit/TrackInfoEditorViewController.h"
+#include "Toolbox/ToolBox/ToolBoxView.h"
 #include "Tracks/List/NewMyTrackViewController.h"
 #include "support/TestUtilities.h"
 
@@ -80,20 +81,21 @@ protected:
             top = top->presentedViewController();
         return top;
     }
-    // The main map's tool button, then a row of its sheet.
+    // The main map's toolbox, then the tool of that title.
     platform::ViewController *openTool(const QString &title)
     {
-        EXPECT_TRUE(screen->toolBoxBtn()->isVisible()) << "the tool button works once the tools are installed";
+        EXPECT_TRUE(screen->toolBoxBtn()->isVisible());
         screen->clickToSelectTheTools();
         drain();
-        auto *sheet = qobject_cast<platform::AlertController *>(topPresented());
-        if (!sheet)
+        ToolBoxView *toolBox = nullptr;
+        for (ToolBoxView *open : windows.last()->findChildren<ToolBoxView *>())
+            if (open->isVisible())
+                toolBox = open;
+        if (!toolBox)
             return nullptr;
-        sheet->view();
-        const QList<platform::AlertAction> actions = sheet->actions();
-        for (int i = 0; i < actions.size(); ++i)
-            if (actions.at(i).title == title)
-                sheet->actionButtons().at(i)->click();
+        for (int index = 0; index < toolBox->resources().size(); ++index)
+            if (toolBox->resources().at(index).title == title)
+                toolBox->buttonWithTag(ToolBoxView::kButtonTagBase + index)->click();
         drain();
         drain();
         return screen_stack()->topViewController();

@@ -8,7 +8,7 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Buttons/TouchButton.h"
-#include "Map/Screens/AddLocationClockViewController.h"
+#include "Toolbox/AlarmViews/AddLocationClockViewController.h"
 #include "Points/Detail/CloudPointDetailViewController.h"
 #include "Points/Detail/LocalPointDetailViewController.h"
 #include "Points/Map/MapViewController.h"

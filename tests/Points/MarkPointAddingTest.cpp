@@ -1,5 +1,6 @@
 #include "../Map/MainMap/MainMapTestSupport.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Images/PhotoAlbum.h"
 #include "Core/Setting/SettingManager.h"
@@ -97,6 +98,14 @@ protected:
         auto media = std::make_unique<ScriptedMarkMedia>(m_media.path());
         m_source = media.get();
         PoiMediaSource::setCurrent(std::move(media));
+        // The camera takes the same blue photo; the real camera keeps the album copy itself.
+        AppRoutes::shared().openCamera.install([this](platform::ViewController *, const AppRoutes::CameraRequest &request) {
+            cameraUses.append(request.use);
+            QImage image(200, 150, QImage::Format_RGB32);
+            image.fill(QColor(30, 120, 200));
+            if (request.photoTaken)
+                request.photoTaken(image);
+        });
     }
     void TearDown() override
     {
@@ -127,6 +136,7 @@ protected:
 
     QTemporaryDir m_media;
     ScriptedMarkMedia *m_source = nullptr;
+    QList<AppRoutes::CameraRequest::Use> cameraUses;
 };
 
 TEST(MarkPointMediaTest, PhotoQualityIsLowerOnTheSmallOlderModels)
@@ -224,12 +234,11 @@ TEST_F(MarkPointAddingTest, APhotoMarkIsNamedDrawnOnAndKeepsOnlyTheDrawnPicture)
     EXPECT_EQ(filesOfType(0), QStringList{QFileInfo(file->storedPath).fileName()}) << "the undrawn photo is removed";
     EXPECT_EQ(screen->recordingTrackMarkPoints().size(), 1);
 
-    // The album keeps a copy of the photo as taken, as the setting asks.
-    ASSERT_TRUE(testing_support::waitUntil([] {
-        platform::Dispatch::waitForGlobalQueues(100);
-        QApplication::processEvents();
-        return QDir(PhotoAlbum::albumFolder()).entryList(QDir::Files).size() == 1;
-    }));
+    // The camera was asked for a photo only; the album copy is the camera's, not a second one here.
+    EXPECT_EQ(cameraUses, QList<AppRoutes::CameraRequest::Use>{AppRoutes::CameraRequest::Use::Photo});
+    platform::Dispatch::waitForGlobalQueues(100);
+    QApplication::processEvents();
+    EXPECT_TRUE(QDir(PhotoAlbum::albumFolder()).entryList(QDir::Files).isEmpty());
     SettingManager::defaultManager().setEnableAutoSaveImage(false);
 }
 

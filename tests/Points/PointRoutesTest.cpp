@@ -5,10 +5,8 @@
 
 #include "Base/Navigation/AppRoutes.h"
 #include "Navigation/PlaceViews/CoordinatePickerViewController.h"
-#include "Platform/Device/Permissions.h"
 #include "Points/Detail/CloudPointDetailViewController.h"
 #include "Points/Detail/LocalPointDetailViewController.h"
-#include "Points/Editor/PoiAlbumPickerViewController.h"
 #include "Points/Editor/PoiEditorViewController.h"
 #include "Points/List/InterestPointChoiceViewController.h"
 #include "Points/Marks/AddMarkPointToInterestPointViewController.h"
@@ -216,7 +214,7 @@ TEST_F(PointRoutesTest, TrackMarksPageIsTheMarkListAndTellsItsHostAfterAnImport)
     added->setPointType(TrackPointData::kMarkPointType);
     added->setName(QStringLiteral("photo"));
     added->setCoordinate(fixtures::kLat0, fixtures::kLon0);
-    list->addPhotosViewControllerDidSelectMarkPoints(nullptr, {added});
+    list->didImportPhotoMarks({added}, 0);
     settle();
     EXPECT_EQ(redrawn, 1) << "the host redraws its map";
     EXPECT_EQ(list->numberOfRowsInSection(list->tableView(), 0), 4);
@@ -302,26 +300,6 @@ TEST_F(PointRoutesTest, PointEditorKeepsItsOwnTitleUnlessGivenOneAndTellsTheSave
         EXPECT_TRUE(points().getPointWithId(point->interestPointID())) << "in the store by then";
         EXPECT_EQ(m_navigation->topViewController(), editor) << "the caller decides where to go next";
     }
-}
-
-TEST_F(PointRoutesTest, PhotoPickerOpensOnlyWhenTheAlbumMayBeRead)
-{
-    platform::Permissions::setProbe([](platform::PermissionKind kind) { return kind != platform::PermissionKind::PhotoLibrary; });
-    int picks = 0;
-    routes().pickPhotos(m_from, QStringLiteral("导入图片"), 50, [&](const QStringList &) { ++picks; });
-    settle();
-    EXPECT_EQ(m_navigation->topViewController(), m_from) << "no picker without the album";
-
-    platform::Permissions::setProbe({});
-    QList<QStringList> picked;
-    routes().pickPhotos(m_from, QStringLiteral("导入图片"), 50, [&](const QStringList &paths) { picked.append(paths); });
-    settle();
-    auto *picker = qobject_cast<PoiAlbumPickerViewController *>(m_navigation->topViewController());
-    ASSERT_NE(picker, nullptr);
-    picker->confirm();
-    settle();
-    EXPECT_EQ(picked, QList<QStringList>{QStringList()}) << "nothing checked, nothing picked";
-    EXPECT_EQ(picks, 0);
 }
 
 TEST_F(PointRoutesTest, PositionPickerIsTheFullPickerPushedAndAnswersInWgs84)

@@ -1,6 +1,6 @@
-// The location alarms of the device: numbering that never reuses a number while running and
-// continues after a restart, lookups, updates and deletes that touch only the alarm named,
-// alarms every user sees, and the markers every map shows of the switched-on ones.
+// The location alarms: numbering that never reuses a number while running and continues after
+// a restart, lookups, updates and deletes that touch only the alarm named, alarms kept per
+// user (user 0 while logged out), and the markers every map shows of the switched-on ones.
 
 #include "Toolbox/Alarm/AlarmUtility.h"
 #include "Toolbox/Alarm/KDLocationAlarmManager.h"
@@ -102,14 +102,58 @@ TEST_F(LocationAlarmStoreTest, StoredAlarmsReadBackWholeAndChangeOnlyThroughAnUp
     EXPECT_EQ(alarms().getAlarmClockPointDataByID(99), nullptr);
 }
 
-TEST_F(LocationAlarmStoreTest, AlarmsBelongToTheDeviceNotToTheUser)
+TEST_F(LocationAlarmStoreTest, AlarmsBelongToTheUserAndLoggedOutToUserZero)
 {
-    alarms().addClockPoint(alarm(QStringLiteral("shared")));
-    LocalFileManager::createUserDirectoryForUser(42);
-    DataBaseManager::clearUserDataCache();
-    restartProcess();
+    // The user's places stay the user's: another account on the device sees none of them,
+    // and the manager follows the switch without a restart, numbering per store.
+    const auto mine = alarm(QStringLiteral("logged out"));
+    alarms().addClockPoint(mine);
+    EXPECT_EQ(mine->pointNum(), 1);
+
+    const auto switchUser = [](qint64 uid) {
+        LocalFileManager::createUserDirectoryForUser(uid);
+        DataBaseManager::clearUserDataCache();
+    };
+    switchUser(42);
+    EXPECT_TRUE(alarms().allAlarms().isEmpty()) << "user 0's alarm is not shown to user 42";
+    EXPECT_EQ(alarms().getNumberOfAlarmOn(), 0u);
+    const auto theirs = alarm(QStringLiteral("user 42"));
+    alarms().addClockPoint(theirs);
+    alarms().addClockPoint(alarm(QStringLiteral("user 42 again")));
+    EXPECT_EQ(theirs->pointNum(), 1) << "numbers count in the user's own store";
+
+    switchUser(0);
     ASSERT_EQ(alarms().allAlarms().size(), 1);
-    EXPECT_EQ(alarms().allAlarms().first()->pointName(), QStringLiteral("shared"));
+    EXPECT_EQ(alarms().allAlarms().first()->pointName(), QStringLiteral("logged out"));
+    const auto next = alarm(QStringLiteral("next"));
+    alarms().addClockPoint(next);
+    EXPECT_EQ(next->pointNum(), 2) << "not 3: user 42's numbers are not carried over";
+
+    switchUser(42);
+    EXPECT_EQ(alarms().allAlarms().size(), 2);
+}
+
+TEST_F(LocationAlarmStoreTest, EveryStoredChangeIsAnnouncedAndNothingElse)
+{
+    int changes = 0;
+    QObject owner;
+    platform::NotificationCenter::defaultCenter().addObserver(&owner, kLocationAlarmsDidChangeNote, nullptr,
+                                                              [&changes](const platform::Notification &) { ++changes; });
+    const auto a = alarm(QStringLiteral("a"));
+    alarms().addClockPoint(a);
+    EXPECT_EQ(changes, 1);
+    a->setDistanceNum(500);
+    alarms().updateAlarmClockData(a);
+    EXPECT_EQ(changes, 2);
+    alarms().allAlarms();
+    alarms().getTheOpenAlarmClock(true);
+    const auto stranger = alarm(QStringLiteral("never stored"));
+    stranger->setPointNum(77);
+    alarms().updateAlarmClockData(stranger);
+    alarms().deleteAlarmClockByPointID(77);
+    EXPECT_EQ(changes, 2) << "reads and changes of unknown numbers change nothing";
+    alarms().deleteAlarmClockByPointID(a->pointNum());
+    EXPECT_EQ(changes, 3);
 }
 
 TEST_F(LocationAlarmStoreTest, MapsShowTheSwitchedOnAlarmsInTheirSourcesSystem)

@@ -90,7 +90,8 @@ public:
     void presentViewControllerForUrl(const QUrl &url) { handleOpenUrl(url); }
     void oaActionHandlerWithUrl(const QString &text) { openSharedWedWithUrl(text); }
     void openSharedWedWithUrl(const QString &text);
-    bool handleTadayAction(const QString &text);
+    // A widget command; one from anywhere but the widget's own hand-over is asked first.
+    bool handleTadayAction(const QString &text, const QString &sourceApplication = {});
     void otherAppRequest(const QString &text, const QString &sourceApplication);
     void presentWebViewWithUrl(const QString &address);
     // Wrapped in a navigation stack with the global bar style, presented over the top screen.

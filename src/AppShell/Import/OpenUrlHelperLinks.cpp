@@ -19,6 +19,8 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ViewController.h"
+#include "TodayWidget/Shared/TodayDataKeys.h"
+#include "Tracks/Recording/TrackRecordingManager.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QClipboard>
@@ -129,7 +131,7 @@ bool OpenUrlHelper::handleOpenUrlText(const QString &text, const QString &source
         return false;
     }
     if (isScheme(text, kTodayScheme))
-        return handleTadayAction(text);
+        return handleTadayAction(text, sourceApplication);
     const QUrl url(text);
     if (isTrackFileUrl(url))
         return openTrackFileUrl(url);
@@ -307,23 +309,61 @@ void OpenUrlHelper::showCloudTrack(qint64 trackId)
     AppRoutes::shared().openCloudTrack(nullptr, trackId);
 }
 
-bool OpenUrlHelper::handleTadayAction(const QString &text)
+namespace {
+
+// Pause and resume each do what they say, once: a pause of a paused recording (a tap sent
+// twice, or one that crossed the application's own pause) does not resume it.
+void postTodayAction(const QString &note)
+{
+    const quint64 status = TrackRecordingManager::sharedManager().recrodingStatus();
+    if (note == kTodayExtentionPauseRecordNote && status != TrackRecordingManager::Recording)
+        return;
+    if (note == kTodayExtentionResumeRecordNote && status != TrackRecordingManager::Paused
+        && status != TrackRecordingManager::AutoPaused)
+        return;
+    platform::NotificationCenter::defaultCenter().post(note);
+}
+
+QString todayActionQuestion(const QString &note)
+{
+    if (note == kTodayExtentionStartRecordNote)
+        return localizedText("是否开始记录轨迹？");
+    if (note == kTodayExtentionPauseRecordNote)
+        return localizedText("是否暂停记录轨迹？");
+    if (note == kTodayExtentionResumeRecordNote)
+        return localizedText("是否继续记录轨迹？");
+    return localizedText("是否为正在记录的轨迹添加标注？");
+}
+
+} // namespace
+
+bool OpenUrlHelper::handleTadayAction(const QString &text, const QString &sourceApplication)
 {
     const QStringList pieces = text.split(u'?');
     if (pieces.size() < 2)
         return false;
-    const QString action = parametersFromQuery(pieces.at(1)).value(QStringLiteral("todayAction")).toString();
+    const QString action = parametersFromQuery(pieces.at(1)).value(todaydata::kCommandActionKey).toString();
     if (AppNavigation *navigation = AppNavigation::current())
         navigation->backToMainMapView();
     static const QHash<QString, QString> notes{
-        {QStringLiteral("todayStartRecord"), kTodayExtentionStartRecordNote},
-        {QStringLiteral("todayPauseRecord"), kTodayExtentionPauseRecordNote},
-        {QStringLiteral("todayResumeRecord"), kTodayExtentionResumeRecordNote},
-        {QStringLiteral("todayAddMark"), kTodayExtentionAddImageMarkNote},
+        {todaydata::kActionStartRecord, kTodayExtentionStartRecordNote},
+        {todaydata::kActionPauseRecord, kTodayExtentionPauseRecordNote},
+        {todaydata::kActionResumeRecord, kTodayExtentionResumeRecordNote},
+        {todaydata::kActionAddMark, kTodayExtentionAddImageMarkNote},
     };
     const QString note = notes.value(action);
-    if (!note.isEmpty())
-        platform::NotificationCenter::defaultCenter().post(note);
+    if (note.isEmpty())
+        return true;
+    // Only the widget's own hand-over acts at once. The same link from a web page, the
+    // command line or another program could start, pause or mark a recording unasked.
+    if (sourceApplication == todaydata::kWidgetSource) {
+        postTodayAction(note);
+        return true;
+    }
+    UIAlertViewUtility::showYesOrNoWithMsg(todayActionQuestion(note), [note](int index) {
+        if (index == 1)
+            postTodayAction(note);
+    });
     return true;
 }
 

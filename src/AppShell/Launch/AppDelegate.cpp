@@ -62,6 +62,7 @@
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Backup/TrackDownloadManager.h"
 #include "Sport/QXStepEngine.h"
+#include "Toolbox/Alarm/LocationAlarmService.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tools/File/StorageCheckTool.h"
 #include "Tracks/Cloud/TrackBusinessHandler.h"
@@ -463,6 +464,8 @@ void AppDelegate::startServices()
     MessageHandler::sharedInstance(); // owns an HTTP engine: made on the main thread
     // The long-lived services start off the main thread, in their fixed order.
     Dispatch::async(platform::QueuePriority::Default, [analyticsKey] {
+        // The alarms first, as the hand-microphone link (which comes before them) has none here.
+        LocationAlarmService::sharedInstance().startService();
         platform::AnalyticsClient::sharedClient().startWithAppKey(analyticsKey);
         MessageHandler::sharedInstance().prepareForHandle();
         MessageHandler::sharedInstance().loadAndHandleUnfinishedProcessingMessages();
@@ -704,7 +707,9 @@ void AppDelegate::applicationWillResignActive(Application &)
         m_links.socket->closeSocket();
     const int status = recordingStatus();
     const bool navigating = m_links.navigationStatus && m_links.navigationStatus() == 1;
-    if ((status == 0 || status == 1) && !navigating)
+    // A switched-on alarm (rung ones too) has to hear the fixes while the application is away.
+    const bool alarmsOpen = LocationAlarmService::sharedInstance().hasOpenAlarms();
+    if ((status == 0 || status == 1) && !navigating && !alarmsOpen)
         KRLocationService::sharedService().stopUserLocationService();
     logUsageEvent(QStringLiteral("Global.Backgrounder"));
 }

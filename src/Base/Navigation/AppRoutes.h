@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class AlarmClockData;
 class ImportTrackViewControllerDelegate;
 class InterestPointData;
 class KorvaTrackData;
@@ -21,8 +22,11 @@ class KRMapSource;
 class KRMapView;
 class NSAreaModel;
 class QImage;
+class QRect;
+class QUrl;
 class QWidget;
 class TrackPointData;
+using AlarmClockDataPtr = std::shared_ptr<AlarmClockData>;
 using InterestPointDataPtr = std::shared_ptr<InterestPointData>;
 using InterestPointList = QList<InterestPointDataPtr>;
 using KorvaTrackDataPtr = std::shared_ptr<KorvaTrackData>;
@@ -33,6 +37,7 @@ using TrackPointDataPtr = std::shared_ptr<TrackPointData>;
 
 namespace platform {
 class ViewController;
+struct MapRect;
 }
 
 class AppRoutes;
@@ -236,10 +241,6 @@ public:
     Route<void(platform::ViewController *from, const KorvaTrackDataPtr &track)> openSaveMarksAsPoints{this, "saving marks as points"};
     // Made for the host to adopt; `mapChanged` after photos were imported as marks.
     Route<TrackMarksPage *(bool cloud, std::function<void()> mapChanged)> makeTrackMarksPage{this, "a track's mark list"};
-    // The album photo picker, pushed once the album may be read (it then shows its own title);
-    // `picked` with the chosen files' paths, none when the user cancelled.
-    Route<void(platform::ViewController *from, const QString &title, int limit, std::function<void(const QStringList &paths)> picked)>
-        pickPhotos{this, "the photo picker"};
     // A position picked on a map, pushed, a new picker each time; `picked` in WGS-84, and the
     // caller pops the picker. A null `confirmTitle` keeps "确定".
     Route<void(platform::ViewController *from, const QString &title, const QString &confirmTitle,
@@ -250,7 +251,19 @@ public:
                const QString &confirmTitle, std::function<void(const platform::LocationCoordinate2D &picked)> picked)>
         pickPositionAt{this, "the position picker at a place"};
 
+    // A new interest point picked on a map that opens on `centre` (WGS-84) over `visible`,
+    // presented in a stack of its own.
+    Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &centre, const platform::MapRect &visible)>
+        openNewPointPicker{this, "a new interest point on the map"};
+
     // ---- navigation screens
+    // The destination set on a map that opens on `centre` (WGS-84) over `visible`, pushed without
+    // the tab bar; clearing the destination there clears the main map's.
+    Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &centre, const platform::MapRect &visible)>
+        openSetDestination{this, "the destination"};
+    // Hand-drawn and planned routes from `centre` (WGS-84) over `visible`, pushed as "手绘&规划".
+    Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &centre, const platform::MapRect &visible)>
+        openPaintPlanTrack{this, "the hand-drawn and planned routes"};
     // How to get to a place: straight line, a track, a route or another application.
     Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &target)> openNavigationChooser{
         this, "the navigation chooser"};
@@ -279,11 +292,6 @@ public:
     // ---- map screens
     Route<void(platform::ViewController *from, const KorvaTrackDataPtr &track, const KRMapSourcePtr &source)>
         offerOfflineDownloadAlongTrack{this, "offline maps along a track"};
-    // The editor of a new location alarm at a place, pushed; `name` names the alarm, `address`
-    // is the place's address.
-    Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &place, const QString &name,
-               const QString &address)>
-        openLocationAlarmEditor{this, "a new location alarm"};
     // The marks the small alert of the recording panel offers.
     enum class MarkKind { Text, Voice, Video };
     // That alert, shown; `chosen` with the kind tapped. Returns the alert while it is open.
@@ -304,10 +312,40 @@ public:
     Route<void(platform::ViewController *from)> openSportRecords{this, "the sport records"};
 
     // ---- toolbox screens
+    // The tools of the main map's toolbox, by their place in its grid (row by row, three a row).
+    enum class MapTool : int {
+        AddInterestPoint = 0, LocationAlarms = 1, Destination = 2, DrawRoute = 3, Coordinates = 4,
+        Compass = 5, Area = 6, MeasureDistance = 7, Sos = 8
+    };
+    // The toolbox over the key window, its alarm item badged with `alarmsOn` (none for 0);
+    // `chosen` with the tapped tool once the toolbox has gone. Returns the toolbox while it is open.
+    Route<QWidget *(quint64 alarmsOn, std::function<void(MapTool tool)> chosen)> showMapToolBox{this, "the map toolbox"};
+    // The location alarm list, pushed without the tab bar; a new alarm's picker starts at
+    // `centre` (WGS-84).
+    Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &centre)> openLocationAlarms{
+        this, "the location alarms"};
+    // The coordinate conversion, which keeps the entered coordinate as an interest point; pushed.
+    Route<void(platform::ViewController *from)> openCoordinateConversion{this, "the coordinate conversion"};
+    // The compass, pushed without the tab bar.
+    Route<void(platform::ViewController *from)> openCompass{this, "the compass"};
+    // The area measurement on a map, pushed without the tab bar.
+    Route<void(platform::ViewController *from)> openAreaCalculation{this, "the area measurement"};
     // Coordinates typed in, starting from `start`; `entered` in WGS-84.
     Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &start,
                std::function<void(const platform::LocationCoordinate2D &entered)> entered)>
         enterCoordinate{this, "the coordinate entry"};
+    // The editor of a new location alarm at a place (WGS-84), pushed, not stored until saved:
+    // one-time, 200 m, switched on; `name` names the alarm, `address` is the place's address.
+    Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &place, const QString &name,
+               const QString &address)>
+        openLocationAlarmEditor{this, "a new location alarm"};
+    // The editor of a stored alarm (or a map's copy of one), pushed as "编辑位置闹钟".
+    Route<void(platform::ViewController *from, const AlarmClockDataPtr &alarm)> openLocationAlarm{
+        this, "a location alarm's editor"};
+    // The banner of a rung alarm inside `parent` at `frame`, showing `text`; `confirmed` when the
+    // user taps "确认", after which the banner removes itself.
+    Route<QWidget *(QWidget *parent, const QRect &frame, const QString &text, std::function<void()> confirmed)>
+        makeLocationAlarmBanner{this, "a rung alarm's banner"};
 
     // ---- settings screens, made for the settings lists to push with their own titles
     Route<platform::ViewController *()> makeVoiceBroadcastSettings{this, "the voice broadcast settings"};
@@ -321,6 +359,10 @@ public:
     Route<void(platform::ViewController *from, const QString &title, const QString &current,
                std::function<void(const QString &color)> chosen)>
         pickColor{this, "the colour picker"};
+
+    // ---- safety screens
+    // The SOS message to the emergency contacts, pushed without the tab bar.
+    Route<void(platform::ViewController *from)> openSendSOS{this, "the SOS message", true};
 
     // ---- account and people
     Route<void()> openLogin{this, "the login screen"};
@@ -344,4 +386,133 @@ public:
     Route<void(platform::ViewController *from)> openOutingPublishing{this, "the outing publishing form", true};
     Route<void(platform::ViewController *from, qint64 postId)> openFeedPost{this, "a feed post", true};
     Route<void(platform::ViewController *from, qint64 topicId)> openFeedTopic{this, "a feed topic", true};
+
+    // ---- media: voice (recording popup, voice playback popup)
+    // The recording popup of a voice attachment. `recorded` with the take's AMR data and the
+    // voice file it was saved as (empty when saving failed); `failed` with the reason shown
+    // ("录音时间过短." or "录音失败."). Neither after "取消".
+    Route<void(platform::ViewController *from,
+               std::function<void(const QByteArray &amr, const QString &voiceFile)> recorded,
+               std::function<void(const QString &reason)> failed)>
+        openVoiceRecording{this, "the voice recording popup"};
+    // The popup that plays the AMR voice file at `path` with its length and a clock.
+    Route<void(platform::ViewController *from, const QString &path)> openVoicePlayback{this, "the voice playback popup"};
+    // ---- end media: voice
+
+    // ---- media: camera
+    // What the camera is opened for and where its result goes.
+    struct CameraRequest
+    {
+        // As the camera numbers them: a tap takes a photo and holding records, photos only,
+        // or videos only (a tap starts and a second tap stops).
+        enum class Use { PhotoAndVideo = 0, Photo = 1, Video = 2 };
+        Use use = Use::PhotoAndVideo;
+        // Whole seconds; a shorter recording is refused, a longer one ends by itself.
+        int minVideoSeconds = 3;
+        int maxVideoSeconds = 60;
+        // Yes and no before the result is handed on.
+        bool confirm = true;
+        // A kept photo goes to the album (with the album setting on) carrying the position.
+        bool positionInAlbum = false;
+        // After the camera has closed: the MPEG-4 file in the generated-files folder, which the
+        // receiver owns, or the photo.
+        std::function<void(const QString &videoPath)> videoTaken;
+        std::function<void(const QImage &photo)> photoTaken;
+    };
+    // The full-screen camera, presented over `from`.
+    Route<void(platform::ViewController *from, const CameraRequest &request)> openCamera{this, "the camera"};
+    // ---- end media: camera
+
+    // ---- media: photo and video picker
+    // ---- end media: photo and video picker
+
+    // ---- media: video preview and video players
+    // One video full screen, presented over `from` (the top-most screen when null): a local file
+    // or the file server's address. Its cover before playing is `cover` when given, else the
+    // file server's picture `coverPicId` (0: none), else, for a file, a frame of the video.
+    Route<void(platform::ViewController *from, const QUrl &video, const QImage &cover, qint64 coverPicId)>
+        presentVideoPlayer{this, "the video player"};
+    // ---- end media: video preview and video players
+
+    // ---- media: photos from a track's time range
+    // Album photos made photo marks of `track` (chosen in a grid, or those taken between its
+    // start and end), pushed; the opener has asked for photo-library access first. `imported`
+    // with the marks made and how many chosen photos could not be placed; the caller adds the
+    // marks to the track and pops back to itself.
+    Route<void(platform::ViewController *from, const KorvaTrackDataPtr &track,
+               std::function<void(const QList<TrackPointDataPtr> &marks, int skipped)> imported)>
+        importTrackPhotos{this, "photos from a track's time range"};
+    // ---- end media: photos from a track's time range
+
+    // ---- media: picker sheets and the chat image picker
+    // How the shared image picker is opened. The limits not given keep the picker's own: the
+    // shorter side reduced to 1280, JPEG quality 0.67 (640 and 0.5 on 32-bit devices).
+    struct ImagePickRequest
+    {
+        // Exactly 1 picks with the single-photo picker, more with the album picker.
+        quint32 countLimit = 1;
+        // The crop step of the single-photo picker.
+        bool allowEditing = false;
+        // A camera shot also goes to the photo album, without the position unless asked.
+        bool saveCapturedImageToPhotoLibrary = false;
+        bool savesCapturedImagePosition = false;
+        std::optional<int> imageShorterSideLimit;
+        std::optional<double> imageCompressionQuality;
+    };
+    // "图片来源" with the camera and the albums over `from`; `picked` with the temporary JPEG
+    // files, which the receiver deletes once read (an empty list when none could be written).
+    // Nothing after a cancel.
+    Route<void(platform::ViewController *from, const ImagePickRequest &request,
+               std::function<void(const QStringList &temporaryJpegs)> picked)>
+        pickImages{this, "the image picker"};
+    enum class MediaKind { Photo = 1, Video = 2 };
+    enum class MediaSource { Camera = 1, Library = 2 };
+    // One photo or video from the camera or the photo library, written as a new attachment
+    // file ("正在处理..." over `from` meanwhile): `picked` with that generated file and its
+    // type (LocalFileManager picture 0, video 2), which the receiver owns. A file that cannot
+    // be written is reported there and not handed on; nothing after a cancel.
+    Route<void(platform::ViewController *from, MediaKind kind, MediaSource source,
+               std::function<void(const QString &generatedFile, qint32 fileType)> picked)>
+        pickMediaFile{this, "a photo or video as an attachment"};
+    // "图片来源" with our own camera (photos only) and the local albums for up to `limit`
+    // photos; `picked` with them as temporary JPEG files as pickImages writes them.
+    Route<void(platform::ViewController *from, int limit, std::function<void(const QStringList &temporaryJpegs)> picked)>
+        pickPhotosFromSource{this, "the photo source sheet"};
+    // The compose sheet: a photo or a short video (3 to 60 s) from the camera, or photos or
+    // one video from the albums, each result to its own callback.
+    struct PhotoOrVideoPickRequest
+    {
+        int maxImagesCount = 6;
+        int columnNumber = 4;
+        bool pushPhotoPickerVc = true;
+        // Of an album video, in whole seconds.
+        int maxVideoTimeLength = 60;
+        int minVideoTimeLength = 3;
+        std::function<void(const QList<QImage> &photos, bool isSelectOriginalPhoto)> photosPicked;
+        // The album video's file.
+        std::function<void(const QUrl &video)> videoPicked;
+        // The camera's MPEG-4 file, which the receiver owns.
+        std::function<void(const QUrl &video)> videoRecorded;
+        std::function<void(const QImage &photo)> photoTaken;
+    };
+    Route<void(platform::ViewController *from, const PhotoOrVideoPickRequest &request)> pickPhotoOrVideo{
+        this, "the photo or video sheet"};
+    // ---- end media: picker sheets and the chat image picker
+
+    // ---- media: photo browser
+    // One picture of the photo browser: a file id of the file server (above 0), else an
+    // address (remote, a file URL or a local path). `thumbView`, when given, is the thumbnail
+    // that shows it on the calling screen: the picture grows out of it and shrinks back into it,
+    // and its image stands in while the full picture loads.
+    struct PhotoBrowserPicture
+    {
+        qint64 fileId = 0;
+        QString url;
+        QWidget *thumbView = nullptr;
+    };
+    // The full-screen photo browser over the screen of `from` (its navigation stack's view, else
+    // the key window), opened on picture `index` as tapped; it closes itself.
+    Route<void(platform::ViewController *from, const QList<PhotoBrowserPicture> &pictures, int index)>
+        openPhotoBrowser{this, "the photo browser"};
+    // ---- end media: photo browser
 };

@@ -1,6 +1,7 @@
 #include "Controls/Images/VideoPreview.h"
 
 #include "Controls/Images/ImagesLogging.h"
+#include "Platform/Device/VideoFrameImage.h"
 
 #include <QFile>
 #include <QTransform>
@@ -14,7 +15,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/display.h>
 #include <libavutil/log.h>
-#include <libswscale/swscale.h>
 }
 
 namespace {
@@ -23,26 +23,9 @@ struct InputCloser { void operator()(AVFormatContext *c) const { avformat_close_
 struct CodecFreer { void operator()(AVCodecContext *c) const { avcodec_free_context(&c); } };
 struct FrameFreer { void operator()(AVFrame *f) const { av_frame_free(&f); } };
 struct PacketFreer { void operator()(AVPacket *p) const { av_packet_free(&p); } };
-struct SwsFreer { void operator()(SwsContext *s) const { sws_freeContext(s); } };
 
 // Enough packets to get past the headers and leading audio of any ordinary file.
 constexpr int kMaxPackets = 2000;
-
-QImage toImage(const AVFrame *frame)
-{
-    std::unique_ptr<SwsContext, SwsFreer> scaler(
-        sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width, frame->height,
-                       AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!scaler)
-        return QImage();
-    QImage image(frame->width, frame->height, QImage::Format_RGB888);
-    if (image.isNull())
-        return image;
-    uint8_t *planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-    int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
-    return image;
-}
 
 // The first decoded frame whose time is at or after `from` (in the stream's time base).
 std::unique_ptr<AVFrame, FrameFreer> firstFrame(AVFormatContext *input, int streamIndex, AVCodecContext *decoder,
@@ -144,6 +127,6 @@ QImage VideoPreview::frameOfVideo(const QUrl &url, double seconds)
         qCInfo(lcImages) << "no video frame to preview";
         return QImage();
     }
-    const QImage picture = toImage(frame.get());
+    const QImage picture = platform::imageFromVideoFrame(frame.get());
     return picture.isNull() ? picture : turnedAsRecorded(picture, stream);
 }

@@ -291,9 +291,30 @@ QColor color(PaletteRole role)
     case PaletteRole::IconBlueSettings: return QColor(40, 120, 230);
     case PaletteRole::IconOrangeSettings: return QColor(240, 130, 40);
     case PaletteRole::IconOrangeTrack: return QColor(245, 166, 35);
+    case PaletteRole::ToolBoxVeil: return QColor(0, 0, 0, 171);
+    case PaletteRole::ToolBoxPanel: return QColor(255, 255, 255);
+    case PaletteRole::ToolBoxGrid: return QColor(234, 234, 234);
+    case PaletteRole::ToolBoxAlarmMark: return QColor(255, 128, 0);
+    case PaletteRole::ToolPage: return QColor(40, 40, 40);
+    case PaletteRole::CompassBar: return QColor(50, 50, 50);
+    case PaletteRole::CompassBarValue: return QColor(224, 224, 224);
     case PaletteRole::SportGold: return QColor(167, 157, 109);
     case PaletteRole::SportGoldLight: return QColor(214, 205, 102);
     case PaletteRole::PlanBar: return QColor(22, 21, 20);
+    case PaletteRole::PickerOk: return QColor(83, 179, 17);
+    case PaletteRole::PickerPage: return QColor(255, 255, 255);
+    case PaletteRole::PickerBar: return QColor(253, 253, 253);
+    case PaletteRole::PickerBarLine: return QColor(222, 222, 222);
+    case PaletteRole::PickerCell: return QColor(238, 238, 238);
+    case PaletteRole::PickerCameraCell: return QColor(245, 245, 245);
+    case PaletteRole::PickerHud: return QColor(85, 85, 85, 178);
+    case PaletteRole::PickerPreviewBar: return QColor(34, 34, 34, 178);
+    case PaletteRole::CameraRing: return QColor(37, 171, 56);
+    case PaletteRole::CameraRingTrack: return QColor(255, 255, 255, 178);
+    case PaletteRole::CameraShutter: return QColor(255, 0, 0);
+    case PaletteRole::CameraFocus: return QColor(255, 102, 0);
+    case PaletteRole::CameraDiscardPlate: return QColor(255, 255, 255, 128);
+    case PaletteRole::PhotoPageBackground: return QColor::fromRgbF(0.15, 0.15, 0.15);
     }
     return {};
 }
@@ -393,7 +414,13 @@ QList<PaletteRole> roles()
         PaletteRole::MessagingAvatarTeam, PaletteRole::MessagingAvatarRoute, PaletteRole::SearchRowText,
         PaletteRole::IconRed, PaletteRole::IconOrangeMap, PaletteRole::IconBlueMap,
         PaletteRole::IconBlueSettings, PaletteRole::IconOrangeSettings, PaletteRole::IconOrangeTrack,
-        PaletteRole::SportGold, PaletteRole::SportGoldLight, PaletteRole::PlanBar
+        PaletteRole::ToolBoxVeil, PaletteRole::ToolBoxPanel, PaletteRole::ToolBoxGrid, PaletteRole::ToolBoxAlarmMark,
+        PaletteRole::ToolPage, PaletteRole::CompassBar, PaletteRole::CompassBarValue,
+        PaletteRole::SportGold, PaletteRole::SportGoldLight, PaletteRole::PlanBar,
+        PaletteRole::PickerOk, PaletteRole::PickerPage, PaletteRole::PickerBar, PaletteRole::PickerBarLine,
+        PaletteRole::PickerCell, PaletteRole::PickerCameraCell, PaletteRole::PickerHud, PaletteRole::PickerPreviewBar,
+        PaletteRole::CameraRing, PaletteRole::CameraRingTrack, PaletteRole::CameraShutter, PaletteRole::CameraFocus,
+        PaletteRole::CameraDiscardPlate, PaletteRole::PhotoPageBackground
     };
 }
 

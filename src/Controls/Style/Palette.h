@@ -302,9 +302,34 @@ enum class PaletteRole {
     IconBlueSettings, // blue of the settings pictures
     IconOrangeSettings, // orange of the settings pictures
     IconOrangeTrack, // orange of the track detail pictures
+    // Map toolbox, compass and flashlight
+    ToolBoxVeil, // veil behind the map toolbox
+    ToolBoxPanel, // white panel of the map toolbox
+    ToolBoxGrid, // grid lines of the map toolbox
+    ToolBoxAlarmMark, // mark of switched-on alarms on the toolbox button
+    ToolPage, // dark page of the compass and the flashlight
+    CompassBar, // coordinate bar of the compass
+    CompassBarValue, // values of the compass's coordinate bar
     SportGold, // gold of the sport illustration
     SportGoldLight, // light gold of the sport illustration
     PlanBar, // bar of the route planner
+    // Photo and video picker
+    PickerOk, // Done of the picker and its album badges
+    PickerPage, // white page of the picker's screens
+    PickerBar, // bottom bar of the picker's grid
+    PickerBarLine, // line on top of that bar
+    PickerCell, // grid cell before its thumbnail arrives
+    PickerCameraCell, // camera cell of the grid
+    PickerHud, // progress box of the picker
+    PickerPreviewBar, // bars of the picker's previews
+    // Camera
+    CameraRing, // filled part of the shutter's ring
+    CameraRingTrack, // rest of that ring
+    CameraShutter, // shutter dot while it records on a hold
+    CameraFocus, // focus cursor
+    CameraDiscardPlate, // plate of the camera's no button
+    // Photo browser
+    PhotoPageBackground, // page of the photo browser until its picture arrives
 };
 
 namespace Palette {

@@ -1,6 +1,7 @@
 #include "Map/MainMap/TrackMainViewController.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Navigation/TransitionAssistObject.h"
 #include "Controls/Overlays/GuideMainView.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -16,6 +17,7 @@
 #include "Map/MainMap/MainMapToggleSettings.h"
 #include "Map/MainMap/RoundIconButton.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
+#include "Map/Terrain/ContourTaskRemindView.h"
 #include "Map/ToolItems/CommonTrackSettingItem.h"
 #include "Map/ToolItems/MapStatusView.h"
 #include "Controls/Extensions/ViewGeometry.h"
@@ -43,6 +45,8 @@
 #include "Sport/QXStepEngine.h"
 #include "Sport/Views/QXSportActivity.h"
 #include "Toolbox/Alarm/AlarmUtility.h"
+#include "Toolbox/Alarm/KDLocationAlarmManager.h"
+#include "Toolbox/Alarm/LocationAlarmService.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -235,18 +239,92 @@ void TrackMainViewController::setupToolboxModule()
     m_locationSearchBtn->setStyleSheet(QStringLiteral("border: none; border-radius: 5px; background: %1;").arg(Palette::css(PaletteRole::Dimming)));
     QObject::connect(m_locationSearchBtn, &QPushButton::clicked, this, [this] { locationSearchBtnClick(); });
     // A button whose screen this build does not have would do nothing when tapped.
-    m_toolBoxBtn->setVisible(bool(links().showToolBox));
     m_locationSearchBtn->setVisible(bool(links().makeLocationSearchViewController));
+
+    // The alarm mark sits in the toolbox button's top right corner, so that it moves and fades
+    // with the button (a child cannot reach past the button's edge), and lets touches through.
+    m_alarmMarkView = new QLabel(m_toolBoxBtn);
+    m_alarmMarkView->setObjectName(QStringLiteral("alarmMarkView"));
+    m_alarmMarkView->setGeometry(m_toolBoxBtn->width() - 16, 0, 16, 16);
+    m_alarmMarkView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_alarmMarkView->setAlignment(Qt::AlignCenter);
+    m_alarmMarkView->setPixmap(QPixmap::fromImage(Icons::image(IconId::ToolAlarm, 12, PaletteRole::OnBrand)));
+    m_alarmMarkView->setStyleSheet(QStringLiteral("border-radius: 8px; background: %1;").arg(Palette::css(PaletteRole::ToolBoxAlarmMark)));
+    updateAlarmMarkView();
+    platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, AlarmUtility::kLocationAlarmDidReloadNote, nullptr,
+                       [this](const platform::Notification &) { updateAlarmMarkView(); });
+    center.addObserver(this, tifOrRoadDownloadProgressViewShowNotification, nullptr,
+                       [this](const platform::Notification &note) { changeToolBoxFrame(note); });
+}
+
+TrackMainViewController::ToolColumnTops TrackMainViewController::toolColumnTops(int bannerRows, bool fullScreen)
+{
+    switch (bannerRows) {
+    case 0: return fullScreen ? ToolColumnTops{5, 10} : ToolColumnTops{49, 54};
+    case 1: return fullScreen ? ToolColumnTops{22, 32} : ToolColumnTops{66, 66};
+    case 2: return fullScreen ? ToolColumnTops{44, 54} : ToolColumnTops{88, 88};
+    default: return {0, 0};
+    }
+}
+
+void TrackMainViewController::changeToolBoxFrame(const platform::Notification &notification)
+{
+    bool ok = false;
+    const int rows = notification.userInfo.value(QStringLiteral("showNum")).toInt(&ok);
+    if (!ok)
+        return;
+    m_downloadBannerRows = rows;
+    if (isViewLoaded())
+        adjustMainMapViewByOrientation(m_mapOrientation, m_mapFullScreen, false);
+}
+
+void TrackMainViewController::updateAlarmMarkView()
+{
+    if (!m_alarmMarkView)
+        return;
+    m_alarmMarkView->setVisible(KDLocationAlarmManager::sharedManager().getNumberOfAlarmOn() > 0);
+    m_alarmMarkView->raise();
 }
 
 void TrackMainViewController::clickToSelectTheTools()
 {
     // The faded controls of the full-screen map come back while the toolbox is open.
     m_customAlpha = 1.2;
-    if (links().showToolBox)
-        links().showToolBox(this);
-    else
-        qWarning("the toolbox is not installed");
+    QPointer<TrackMainViewController> self(this);
+    AppRoutes::shared().showMapToolBox(KDLocationAlarmManager::sharedManager().getNumberOfAlarmOn(),
+                                       [self](AppRoutes::MapTool tool) {
+                                           if (self)
+                                               self->didClickedButton(int(tool));
+                                       });
+}
+
+void TrackMainViewController::didClickedButton(int index)
+{
+    using Tool = AppRoutes::MapTool;
+    QXMapView *map = mapView();
+    if (!map)
+        return;
+    // The tools that open on the map take its centre in WGS-84 and its visible area.
+    const quint32 system = map->mapSource() ? map->mapSource()->coordinateSystem() : 0;
+    const platform::LocationCoordinate2D centre =
+        KRLocationConverter::gpsCoordinateFromMapCoordinate(map->centerCoordinate(), system);
+    AppRoutes &routes = AppRoutes::shared();
+    switch (Tool(index)) {
+    case Tool::AddInterestPoint: routes.openNewPointPicker(this, centre, map->visibleMapRect()); break;
+    case Tool::LocationAlarms: routes.openLocationAlarms(this, centre); break;
+    case Tool::Destination: routes.openSetDestination(this, centre, map->visibleMapRect()); break;
+    case Tool::DrawRoute: routes.openPaintPlanTrack(this, centre, map->visibleMapRect()); break;
+    case Tool::Coordinates: routes.openCoordinateConversion(this); break;
+    case Tool::Compass: routes.openCompass(this); break;
+    case Tool::Area: routes.openAreaCalculation(this); break;
+    case Tool::MeasureDistance:
+        toggleDistanceMeasuringMode();
+        setMapFullScreen(false, true);
+        break;
+    case Tool::Sos: routes.openSendSOS(this); break;
+    default: break;
+    }
 }
 
 void TrackMainViewController::locationSearchBtnClick()
@@ -404,6 +482,20 @@ void TrackMainViewController::observeScreenNotifications()
     });
     for (const QString &name : {QStringLiteral("DisplayContoursSettingChanged"), QStringLiteral("DisplayRoadNetworkSettingChanged")})
         center.addObserver(this, name, nullptr, [this](const platform::Notification &) { hideLocationInfo(); });
+    // A rung alarm: its banner; confirming it clears the alarm by its number, as stored now.
+    center.addObserver(this, kApproachingLocationAlarmNote, nullptr, [this](const platform::Notification &note) {
+        const auto *alarm = static_cast<const AlarmClockData *>(note.object);
+        if (!alarm || !isViewLoaded())
+            return;
+        const QString message = KRLocalizedString(QStringLiteral("距离%@还有%lld米，点击确认清除此闹钟在地图上的显示"))
+                                    .replace(QStringLiteral("%lld"), QString::number(alarm->distanceNum()))
+                                    .replace(QStringLiteral("%@"), alarm->pointName());
+        const qint32 number = alarm->pointNum();
+        AppRoutes::shared().makeLocationAlarmBanner(view(), QRect(10, 120, view()->width() - 20, 50), message, [number] {
+            LocationAlarmService::sharedInstance().clearAlarm(
+                KDLocationAlarmManager::sharedManager().getAlarmClockPointDataByID(number));
+        });
+    });
     // The step setting also reaches the map when it is switched from the settings store.
     m_settingObservers.append(SettingManager::defaultManager().addObserver(
         QStringLiteral("autoRecordingStep"), [this](const QVariant &, const QVariant &value) {

@@ -30,6 +30,7 @@
 #include <optional>
 
 class DrawRouteController;
+class QLabel;
 class LocationInfoPanel;
 class MainMapToggleSettings;
 class TransitionAssistObject;
@@ -74,9 +75,8 @@ public:
     {
         std::function<platform::ViewController *()> makeSportMainViewController;
         std::function<void()> showMyTrackList;
-        // The tools' own screens: the place search and the toolbox overlay.
+        // The place search of the tools column.
         std::function<platform::ViewController *()> makeLocationSearchViewController;
-        std::function<void(TrackMainViewController *)> showToolBox;
     };
     static Links &links();
 
@@ -106,8 +106,22 @@ public:
     // ---- tools module --------------------------------------------------------------------
     QPushButton *toolBoxBtn() const { return m_toolBoxBtn; }
     QPushButton *locationSearchBtn() const { return m_locationSearchBtn; }
+    // The orange mark on the toolbox button while any alarm is switched on.
+    QWidget *alarmMarkView() const { return m_alarmMarkView; }
     void setupToolboxModule();
     void clickToSelectTheTools();
+    // A tool of the toolbox, by its grid index (AppRoutes::MapTool); the toolbox has gone.
+    void didClickedButton(int index);
+    void updateAlarmMarkView();
+    // The terrain download banners ("showNum" rows) push the moving status strip and the tools
+    // column down.
+    void changeToolBoxFrame(const platform::Notification &notification);
+    struct ToolColumnTops
+    {
+        int movingStatus;
+        int toolBox;
+    };
+    static ToolColumnTops toolColumnTops(int bannerRows, bool fullScreen);
     void locationSearchBtnClick();
 
     // ---- recording module ---------------------------------------------------------------
@@ -165,7 +179,7 @@ public:
     void didRecorderFinished(const QByteArray &data, const QString &filePath);
     void didRecorderError(const QString &reason);
     // A photo taken for a mark (a temporary JPEG), then its picture file, then its video file.
-    void photoTakenForMark(const QString &temporaryJpeg);
+    void photoTakenForMark(const QImage &photo);
     void handlePlaceMarkWithImageFile(const KorvaFileInfoPtr &picture, platform::ViewController *camera);
     void handlePlaceMarkWithVideoFile(const KorvaFileInfoPtr &video);
     // Creates, stores and shows a mark; none without any location.
@@ -370,6 +384,8 @@ private:
     QPointer<platform::PanGestureRecognizer> m_sportActivityPan;
     QPointer<QWidget> m_sportPagePreview;
     QPointer<QPushButton> m_toolBoxBtn;
+    QPointer<QLabel> m_alarmMarkView;
+    int m_downloadBannerRows = -1; // until the banners say, the contour download status tells
     QPointer<QPushButton> m_locationSearchBtn;
 
     // navigation

@@ -81,6 +81,7 @@ void TrackMainViewController::adjustMainMapViewByOrientation(int, bool fullScree
     QWidget *content = navigationController() ? navigationController()->view() : nullptr;
     const QSize S = tabs ? tabs->view()->size() : root->window()->size();
     const bool downloadBar = mapView()->contourDownloadStatus() == 1 || mapView()->contourDownloadStatus() == 2;
+    const ToolColumnTops tops = toolColumnTops(m_downloadBannerRows >= 0 ? m_downloadBannerRows : (downloadBar ? 1 : 0), fullScreen);
     const int B = m_mapStatusView ? m_mapStatusView->height() : 44;
     const int T = tabBar && tabBar->isVisibleTo(tabBar->parentWidget()) ? tabBar->height() : 0;
 
@@ -95,12 +96,11 @@ void TrackMainViewController::adjustMainMapViewByOrientation(int, bool fullScree
         targets.append({content, QRect(0, 0, S.width(), fullScreen ? S.height() : S.height() - T)});
     const int viewHeight = content && tabs ? (fullScreen ? S.height() : S.height() - T) : root->height();
     if (m_movingStatusView && !isDistanceMeasuring()) {
-        const int y = fullScreen ? (downloadBar ? 22 : 5) : (downloadBar ? 66 : 49);
         targets.append({m_movingStatusView.data(),
-                        QRect(QPoint((root->width() - m_movingStatusView->width()) / 2, y), m_movingStatusView->size())});
+                        QRect(QPoint((root->width() - m_movingStatusView->width()) / 2, tops.movingStatus), m_movingStatusView->size())});
     }
     // The tools column at the right edge: toolbox, search 10 below it, the step ring 10 below that.
-    const QRect toolbox(root->width() - 50, fullScreen ? (downloadBar ? 32 : 10) : (downloadBar ? 66 : 54), 40, 40);
+    const QRect toolbox(root->width() - 50, tops.toolBox, 40, 40);
     const QRect search(toolbox.left(), toolbox.bottom() + 1 + 10, 40, 40);
     if (m_toolBoxBtn && !isDistanceMeasuring())
         targets.append({m_toolBoxBtn.data(), toolbox});

@@ -12,9 +12,6 @@
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Map/MainMap/ViewAlpha.h"
-#include "Controls/Images/PhotoAlbum.h"
-#include "Core/Setting/SettingManager.h"
-#include "Platform/Device/MediaCapture.h"
 #include "Points/Editor/PoiMediaSource.h"
 #include "Points/Marks/MarkPointMedia.h"
 #include "Points/Marks/QXAddMarkPointMenuView.h"
@@ -28,7 +25,6 @@
 #include "Platform/UI/Window.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QPointer>
 
 #include <cmath>
@@ -88,12 +84,11 @@ void TrackMainViewController::showAddMarkPointAlertView()
     });
 }
 
-// The camera comes from the media source: the device's camera where there is one, else a
-// photo file the user chooses.
+// A photo mark is taken with the camera in photo mode; the camera keeps the album copy itself,
+// as the user set it.
 void TrackMainViewController::addPhotosToTheTrackFromPanel()
 {
-    // Without a camera there is nothing to authorise; the source offers a photo file.
-    if (platform::VideoRecorder::hasCamera() && !SystemAuthorizationHelper::hasAuthoredForCamera()) {
+    if (!SystemAuthorizationHelper::hasAuthoredForCamera()) {
         QPointer<TrackMainViewController> self(this);
         SystemAuthorizationHelper::showAlertForCameraAuthoredHandler([self](bool granted) {
             if (granted && self)
@@ -103,29 +98,22 @@ void TrackMainViewController::addPhotosToTheTrackFromPanel()
     }
     captureMarkLocation();
     QPointer<TrackMainViewController> self(this);
-    PoiMediaSource::current().pickPhotos(1, this, [self](const QStringList &paths) {
-        if (!paths.isEmpty() && self)
-            self->photoTakenForMark(paths.first());
-        else
-            for (const QString &path : paths)
-                QFile::remove(path);
-    });
+    AppRoutes::CameraRequest request;
+    request.use = AppRoutes::CameraRequest::Use::Photo;
+    request.photoTaken = [self](const QImage &photo) {
+        if (self)
+            self->photoTakenForMark(photo);
+    };
+    AppRoutes::shared().openCamera(this, request);
 }
 
-void TrackMainViewController::photoTakenForMark(const QString &temporaryJpeg)
+void TrackMainViewController::photoTakenForMark(const QImage &photo)
 {
-    QImageReader reader(temporaryJpeg);
-    reader.setAutoTransform(true);
-    const QImage photo = reader.read();
-    QFile::remove(temporaryJpeg);
     const KorvaFileInfoPtr picture = MarkPointMedia::savePicture(photo, MarkPointMedia::photoQuality());
     if (!picture) {
         ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("图片保存失败")), MessageStatus::Error);
         return;
     }
-    // A photo taken here gets the current position in the album.
-    if (SettingManager::defaultManager().enableAutoSaveImage())
-        PhotoAlbum::saveToPhotoLibraryWithMetadata(photo, {}, PhotoAlbum::Origin::TakenInApp, {});
     handlePlaceMarkWithImageFile(picture, nullptr);
 }
 
@@ -167,7 +155,7 @@ void TrackMainViewController::handlePlaceMarkWithImageFile(const KorvaFileInfoPt
 
 void TrackMainViewController::addVedioAnnotationButtonTapped()
 {
-    if (platform::VideoRecorder::hasCamera() && !SystemAuthorizationHelper::hasAuthoredForCamera()) {
+    if (!SystemAuthorizationHelper::hasAuthoredForCamera()) {
         QPointer<TrackMainViewController> self(this);
         SystemAuthorizationHelper::showAlertForCameraAuthoredHandler([self](bool granted) {
             if (granted && self)

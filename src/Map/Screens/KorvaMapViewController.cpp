@@ -12,7 +12,6 @@
 #include "Map/AnnotationViews/MarkPointClusterAnnotationView.h"
 #include "Map/AnnotationViews/MilepostAnnotationView.h"
 #include "Map/Data/KRPointAnnotation.h"
-#include "Map/Screens/AddLocationClockViewController.h"
 #include "Map/Screens/AlarmClockAnnotationView.h"
 #include "Toolbox/Alarm/AlarmClockData.h"
 #include "Map/Screens/AnnotationUtility.h"
@@ -512,10 +511,7 @@ void KorvaMapViewController::pushAlarmEditor(const platform::AnnotationPtr &anno
     const auto alarm = std::dynamic_pointer_cast<AlarmClockData>(annotation);
     if (!alarm)
         return;
-    auto *editor = new AddLocationClockViewController;
-    editor->setTitle(KRLocalizedString(QStringLiteral("编辑位置闹钟")));
-    editor->setAlarmData(alarm);
-    pushViewController(editor);
+    AppRoutes::shared().openLocationAlarm(this, alarm);
 }
 
 void KorvaMapViewController::showToast(const QString &text)

@@ -9,8 +9,14 @@
 
 namespace platform {
 
-// Records the microphone as raw speech samples (signed 16-bit little-endian mono at 8000 Hz),
-// the form the AMR encoder takes.
+// Records the microphone into a file of raw speech samples (signed 16-bit little-endian mono
+// at 8000 Hz, no header), the form the AMR encoder takes, shaped like the phone's recorder: a
+// take into one file, a level meter, a stop by itself at the longest length, and a report when
+// the take is over. Where no microphone exists (a desktop without one, CI) a sound file stands
+// in for it: raw samples or a WAV of 8000 Hz mono 16-bit, named by PENDARI_MICROPHONE_FILE or
+// set with setFeedFile(). The fed samples arrive at the pace of platform::Clock, so a frozen
+// clock records exactly as long as it is moved on; past the file's end the feed is silent.
+// Main thread.
 class AudioRecorder : public QObject
 {
     Q_OBJECT
@@ -18,58 +24,52 @@ public:
     explicit AudioRecorder(QObject *parent = nullptr);
     ~AudioRecorder() override;
 
+    static constexpr int kSampleRate = 8000;
+
+    // A microphone, or a feed file in its place.
     static bool hasInputDevice();
-    // False, with errorString(), when no microphone can be opened.
-    bool start();
-    // Stops and hands back what was recorded.
-    QByteArray stop();
+    // Empty: PENDARI_MICROPHONE_FILE again, else the machine's microphone.
+    static void setFeedFile(const QString &path);
+    static QString feedFile();
+
+    // Starts a take into path (created or truncated) that stops by itself after maxSeconds
+    // (0: no limit). False, with errorString(), when the file or the microphone cannot be
+    // opened; nothing is reported then.
+    bool record(const QString &path, double maxSeconds = 0);
+    // Ends the take; finished follows from the event loop. Nothing when no take runs.
+    void stop();
+    // Removes the take's file, but not while recording.
+    bool deleteRecording();
+
     bool isRecording() const { return m_recording; }
-    double recordedSeconds() const;
+    QString path() const { return m_path; }
+    // Seconds of samples in the take so far.
+    double currentTime() const;
+    // The level of the last 50 ms in dB below full scale (-160 for silence, 0 for full scale).
+    double averagePower() const { return m_averagePower; }
     QString errorString() const { return m_error; }
+
+signals:
+    // Once per take started, after stop() or the longest length; successfully false when the
+    // samples could not all be written.
+    void finished(bool successfully);
+    // The file could not be written during the take; recording goes on until stopped.
+    void encodeErrorOccurred(const QString &description);
 
 private:
     struct Capture;
-    std::unique_ptr<Capture> m_capture;
-    QByteArray m_samples;
-    bool m_recording = false;
-    QString m_error;
-};
+    void append(const char *samples, qint64 bytes);
+    void pumpFeed();
+    void finishTake();
 
-// Records the camera and microphone into a video file.
-class VideoRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    explicit VideoRecorder(QObject *parent = nullptr);
-    ~VideoRecorder() override;
-
-    static bool hasCamera();
-    bool start(const QString &path);
-    // Calls finished with the written file, or an empty path when recording failed.
-    void stop(std::function<void(const QString &path)> finished);
-    QString errorString() const { return m_error; }
-
-private:
-    struct Capture;
     std::unique_ptr<Capture> m_capture;
     QString m_path;
+    double m_maxSeconds = 0;
+    qint64 m_written = 0;
+    double m_averagePower = -160;
+    bool m_recording = false;
+    bool m_writeFailed = false;
     QString m_error;
-};
-
-// Takes one photo with the camera into a JPEG file.
-class StillCamera : public QObject
-{
-    Q_OBJECT
-public:
-    explicit StillCamera(QObject *parent = nullptr);
-    ~StillCamera() override;
-
-    // Calls taken with the written file, or an empty path when no photo could be taken.
-    void capture(const QString &path, std::function<void(const QString &path)> taken);
-
-private:
-    struct Capture;
-    std::unique_ptr<Capture> m_capture;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "Platform/Device/LocalNotification.h"
 #include "Platform/Device/LocationManager.h"
+#include "Platform/Device/MediaCapture.h"
 #include "Platform/Foundation/Shared.h"
 
 #include <QDir>
@@ -41,9 +42,11 @@ bool Permissions::deviceExists(PermissionKind kind)
 {
     switch (kind) {
     case PermissionKind::Camera:
-        return !QMediaDevices::videoInputs().isEmpty();
+        // The simulated camera stands in for a missing one (see CameraCapture).
+        return true;
     case PermissionKind::Microphone:
-        return !QMediaDevices::audioInputs().isEmpty();
+        // A feed file stands in for a missing microphone (see AudioRecorder).
+        return AudioRecorder::hasInputDevice();
     case PermissionKind::PhotoLibrary:
         return true;
     case PermissionKind::Location:

@@ -1,9 +1,11 @@
 #include "Platform/Device/VideoExport.h"
 
+#include "Platform/Device/VideoFrameImage.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Logging.h"
 
 #include <QFile>
+#include <QTransform>
 
 #include <cmath>
 #include <cstring>
@@ -15,6 +17,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/display.h>
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
@@ -168,6 +171,8 @@ private:
     bool encodeAudio(AVFrame *frame, QString *error);
     bool writeEncoded(AVCodecContext *encoder, AVStream *stream, QString *error);
     bool copyAudio(AVPacket *packet, QString *error);
+    // Where a time of the stream lies against the range: -1 before, 0 inside, 1 after.
+    int placeInRange(qint64 pts, AVRational base) const;
 
     VideoExportSession &m_session;
     PresetSpec m_spec;
@@ -189,6 +194,8 @@ private:
     std::unique_ptr<AVAudioFifo, FifoFreer> m_fifo;
     qint64 m_audioSamples = 0;
     qint64 m_startTime = 0; // of the input, in AV_TIME_BASE units; the output starts at 0
+    qint64 m_endTime = AV_NOPTS_VALUE; // the range's end in the same units; nothing: the end
+    bool m_pastEnd = false;
 
     Packet m_encoded{av_packet_alloc()};
 };
@@ -373,6 +380,12 @@ bool VideoTranscoder::decodeVideo(const AVPacket *packet, QString *error)
             return false;
         }
         AVFrame *in = m_decoded.get();
+        const int place = placeInRange(in->best_effort_timestamp, inBase);
+        if (place != 0) {
+            m_pastEnd = m_pastEnd || place > 0;
+            av_frame_unref(in);
+            continue;
+        }
         m_scaler.reset(sws_getCachedContext(m_scaler.release(), in->width, in->height, AVPixelFormat(in->format),
                                             m_scaled->width, m_scaled->height, AV_PIX_FMT_YUV420P, SWS_BICUBIC,
                                             nullptr, nullptr, nullptr));
@@ -447,6 +460,8 @@ bool VideoTranscoder::decodeAudio(const AVPacket *packet, QString *error)
             *error = QStringLiteral("audio decoding failed: %1").arg(avError(rc));
             return false;
         }
+        if (placeInRange(frame->best_effort_timestamp, m_input->streams[m_audioIndex]->time_base) != 0)
+            continue;
         const int capacity = int(av_rescale_rnd(swr_get_delay(m_resampler.get(), m_audioDecoder->sample_rate) + frame->nb_samples,
                                                 e->sample_rate, m_audioDecoder->sample_rate, AV_ROUND_UP));
         uint8_t **converted = nullptr;
@@ -470,6 +485,8 @@ bool VideoTranscoder::decodeAudio(const AVPacket *packet, QString *error)
 bool VideoTranscoder::copyAudio(AVPacket *packet, QString *error)
 {
     AVStream *in = m_input->streams[m_audioIndex];
+    if (placeInRange(packet->pts, in->time_base) != 0)
+        return true;
     const qint64 offset = av_rescale_q(m_startTime, AV_TIME_BASE_Q, in->time_base);
     if (packet->pts != AV_NOPTS_VALUE)
         packet->pts -= offset;
@@ -484,6 +501,16 @@ bool VideoTranscoder::copyAudio(AVPacket *packet, QString *error)
         return false;
     }
     return true;
+}
+
+int VideoTranscoder::placeInRange(qint64 pts, AVRational base) const
+{
+    if (pts == AV_NOPTS_VALUE)
+        return 0;
+    const qint64 at = av_rescale_q(pts, base, AV_TIME_BASE_Q);
+    if (at < m_startTime)
+        return -1;
+    return m_endTime != AV_NOPTS_VALUE && at >= m_endTime ? 1 : 0;
 }
 
 bool VideoTranscoder::run(QString *error)
@@ -504,6 +531,17 @@ bool VideoTranscoder::run(QString *error)
     m_audioIndex = av_find_best_stream(m_input.get(), AVMEDIA_TYPE_AUDIO, -1, m_videoIndex, nullptr, 0);
     if (m_input->start_time != AV_NOPTS_VALUE)
         m_startTime = m_input->start_time;
+    if (m_session.m_rangeStart > 0 || m_session.m_rangeLength > 0) {
+        const qint64 origin = m_startTime;
+        m_startTime = origin + qint64(std::llround(std::max(0.0, m_session.m_rangeStart) * AV_TIME_BASE));
+        if (m_session.m_rangeLength > 0)
+            m_endTime = m_startTime + qint64(std::llround(m_session.m_rangeLength * AV_TIME_BASE));
+        // From the key frame before the start; the frames up to it are decoded and dropped.
+        if (m_startTime > origin && avformat_seek_file(m_input.get(), -1, INT64_MIN, m_startTime, m_startTime, 0) < 0) {
+            *error = QStringLiteral("cannot seek to %1 s").arg(m_session.m_rangeStart);
+            return false;
+        }
+    }
 
     const QByteArray outPath = QFile::encodeName(m_session.m_outputPath);
     AVFormatContext *rawOut = nullptr;
@@ -533,7 +571,7 @@ bool VideoTranscoder::run(QString *error)
     }
 
     Packet packet(av_packet_alloc());
-    while ((rc = av_read_frame(m_input.get(), packet.get())) >= 0) {
+    while (!m_pastEnd && (rc = av_read_frame(m_input.get(), packet.get())) >= 0) {
         if (m_session.m_cancelled.load())
             return false;
         bool ok = true;
@@ -545,7 +583,7 @@ bool VideoTranscoder::run(QString *error)
         if (!ok)
             return false;
     }
-    if (rc != AVERROR_EOF) {
+    if (!m_pastEnd && rc != AVERROR_EOF) {
         *error = QStringLiteral("reading failed: %1").arg(avError(rc));
         return false;
     }
@@ -581,6 +619,65 @@ std::optional<double> VideoAsset::duration(const QString &path)
     return double(input->duration) / AV_TIME_BASE;
 }
 
+QImage VideoAsset::frameAt(const QString &path, double seconds)
+{
+    if (path.isEmpty())
+        return QImage();
+    quietLibraries();
+    QString error;
+    Input input = openInput(path, &error);
+    if (!input || avformat_find_stream_info(input.get(), nullptr) < 0)
+        return QImage();
+    const int index = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index < 0)
+        return QImage();
+    AVStream *stream = input->streams[index];
+    Codec decoder = openDecoder(stream, &error);
+    if (!decoder)
+        return QImage();
+    int64_t from = AV_NOPTS_VALUE;
+    if (seconds > 0) {
+        const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+        from = start + av_rescale_q(int64_t(std::llround(seconds * AV_TIME_BASE)), AV_TIME_BASE_Q, stream->time_base);
+        if (av_seek_frame(input.get(), index, from, AVSEEK_FLAG_BACKWARD) < 0)
+            return QImage();
+    }
+    Packet packet(av_packet_alloc());
+    Frame frame(av_frame_alloc());
+    bool found = false;
+    for (int reads = 0; !found && reads < 4000;) {
+        const int status = av_read_frame(input.get(), packet.get());
+        if (status >= 0 && packet->stream_index != index) {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        ++reads;
+        avcodec_send_packet(decoder.get(), status < 0 ? nullptr : packet.get());
+        av_packet_unref(packet.get());
+        while (!found && avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
+            found = from == AV_NOPTS_VALUE || frame->best_effort_timestamp == AV_NOPTS_VALUE
+                || frame->best_effort_timestamp >= from;
+            if (!found)
+                av_frame_unref(frame.get());
+        }
+        if (status < 0)
+            break;
+    }
+    if (!found)
+        return QImage();
+    QImage image = imageFromVideoFrame(frame.get());
+    if (image.isNull())
+        return QImage();
+    // The display matrix turns counter-clockwise: a phone held upright records -90.
+    if (const uint8_t *matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
+        const double degrees = -av_display_rotation_get(reinterpret_cast<const int32_t *>(matrix));
+        const int quarter = std::isfinite(degrees) ? int(std::lround(degrees / 90.0)) & 3 : 0;
+        if (quarter != 0)
+            image = image.transformed(QTransform().rotate(90.0 * quarter));
+    }
+    return image;
+}
+
 bool VideoExportSession::isKnownPreset(const QString &preset)
 {
     return presetSpec(preset).has_value();
@@ -606,6 +703,12 @@ void VideoExportSession::setOutputPath(const QString &path)
 void VideoExportSession::setShouldOptimizeForNetworkUse(bool optimize)
 {
     m_optimizeForNetwork = optimize;
+}
+
+void VideoExportSession::setTimeRange(double start, double length)
+{
+    m_rangeStart = std::max(0.0, start);
+    m_rangeLength = std::max(0.0, length);
 }
 
 QString VideoExportSession::errorString() const

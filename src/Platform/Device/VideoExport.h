@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 #include <atomic>
@@ -19,6 +20,8 @@ public:
     // The container's duration in seconds, read from the file's header without decoding;
     // nothing when the file cannot be opened or states no duration.
     static std::optional<double> duration(const QString &path);
+    // The first picture at or after `seconds`, upright as recorded; null when none can be read.
+    static QImage frameAt(const QString &path, double seconds);
 };
 
 class VideoExportSession : public std::enable_shared_from_this<VideoExportSession>
@@ -41,6 +44,11 @@ public:
 
     void setOutputPath(const QString &path);
     void setShouldOptimizeForNetworkUse(bool optimize);
+    // Only this part of the source, in seconds from its start; a length of 0 or less runs to
+    // the end. The output starts at 0.
+    void setTimeRange(double start, double length);
+    double timeRangeStart() const { return m_rangeStart; }
+    double timeRangeLength() const { return m_rangeLength; }
 
     // Converts on a global queue; completion runs there once the status is final (also after a
     // cancel). A failed or cancelled export leaves no output file.
@@ -60,6 +68,8 @@ private:
     QString m_preset;
     QString m_outputPath;
     bool m_optimizeForNetwork = false;
+    double m_rangeStart = 0;
+    double m_rangeLength = 0;
     std::atomic<Status> m_status{Status::Waiting};
     std::atomic<bool> m_cancelled{false};
     mutable std::mutex m_mutex;

@@ -5,7 +5,9 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 
+#include <QCryptographicHash>
 #include <QDBusConnection>
+#include <QDir>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
@@ -13,13 +15,28 @@
 #include <QLocalSocket>
 #include <QLoggingCategory>
 
+#include <cctype>
+
 Q_LOGGING_CATEGORY(lcApplication, "pendari.ui.application")
 
 namespace platform {
 
 namespace {
 constexpr int kMaxHandOverUrls = 100;
+// A hand-over may begin with this line naming its sender; no URL starts so.
+const QByteArray kSourceLinePrefix = QByteArrayLiteral("#source ");
+constexpr int kMaxSourceLength = 64;
+
+bool isSourceName(const QByteArray &name)
+{
+    if (name.isEmpty() || name.size() > kMaxSourceLength)
+        return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_')
+            return false;
+    return true;
 }
+} // namespace
 
 Application &Application::sharedApplication()
 {
@@ -268,6 +285,15 @@ void Application::readHandOver(QLocalSocket *socket)
         buffered.remove(0, newline + 1);
         if (line.isEmpty())
             continue;
+        if (line.startsWith(kSourceLinePrefix)) {
+            // Only as the first line: a sender cannot change its name half-way.
+            const QByteArray name = line.mid(kSourceLinePrefix.size());
+            if (handled == 0 && !socket->property("pendari-source").isValid() && isSourceName(name))
+                socket->setProperty("pendari-source", QString::fromLatin1(name));
+            else
+                qCWarning(lcApplication) << "ignoring a misplaced or bad hand-over source";
+            continue;
+        }
         if (++handled > kMaxHandOverUrls) {
             socket->abort();
             return;
@@ -277,21 +303,35 @@ void Application::readHandOver(QLocalSocket *socket)
             qCWarning(lcApplication) << "ignoring an invalid handed-over URL";
             continue;
         }
-        Dispatch::runOnMain([url] {
-            Application::sharedApplication().handleOpenURL(url, {{QStringLiteral("handedOver"), true}});
-        });
+        QVariantMap options{{HandOverKey, true}};
+        const QString source = socket->property("pendari-source").toString();
+        if (!source.isEmpty())
+            options.insert(HandOverSourceApplicationKey, source);
+        Dispatch::runOnMain([url, options] { Application::sharedApplication().handleOpenURL(url, options); });
     }
     socket->setProperty("pendari-buffer", buffered);
     socket->setProperty("pendari-count", handled);
 }
 
-bool Application::sendURLsToPrimaryInstance(const QString &serverName, const QList<QUrl> &urls, int timeoutMs)
+QString Application::instanceNameForHome(const QString &home)
 {
+    const QByteArray path = QDir(home).canonicalPath().toUtf8();
+    return QStringLiteral("Pendari-") + QString::fromLatin1(QCryptographicHash::hash(path, QCryptographicHash::Sha1).toHex().left(16));
+}
+
+bool Application::sendURLsToPrimaryInstance(const QString &serverName, const QList<QUrl> &urls, int timeoutMs,
+                                            const QString &source)
+{
+    const QByteArray sourceName = source.toLatin1();
+    if (!source.isEmpty() && !isSourceName(sourceName))
+        return false;
     QLocalSocket socket;
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(timeoutMs))
         return false;
     QByteArray payload;
+    if (!source.isEmpty())
+        payload += kSourceLinePrefix + sourceName + '\n';
     for (const QUrl &url : urls)
         if (url.isValid())
             payload += url.toEncoded() + '\n';

@@ -20,6 +20,11 @@ namespace platform {
 class Application;
 class Window;
 
+// The option of a handed-over URL that names its sender (the source application option of an
+// opened URL) and the one that marks it as handed over.
+inline const QString HandOverSourceApplicationKey = QStringLiteral("UIApplicationOpenURLOptionsSourceApplicationKey");
+inline const QString HandOverKey = QStringLiteral("handedOver");
+
 // Posted through NotificationCenter::defaultCenter() with the application as the object.
 inline const QString UIApplicationDidFinishLaunchingNotification = QStringLiteral("UIApplicationDidFinishLaunchingNotification");
 inline const QString UIApplicationDidBecomeActiveNotification = QStringLiteral("UIApplicationDidBecomeActiveNotification");
@@ -101,8 +106,14 @@ public:
     // Single instance: the first process to call this with a name serves it and returns true;
     // a later one returns false and should pass its URLs with sendURLsToPrimaryInstance.
     bool becomePrimaryInstance(const QString &serverName);
+    // The server name of the application of a home folder, the same for every process of
+    // this user that names the same folder.
+    static QString instanceNameForHome(const QString &home);
+    // source names a program of this user that sends on its own behalf (the widget); a second
+    // start passes on URLs of unknown origin and names none. The primary hands the URLs to the
+    // delegate with HandOverSourceApplicationKey set to the source, when there is one.
     static bool sendURLsToPrimaryInstance(const QString &serverName, const QList<QUrl> &urls,
-                                          int timeoutMs = 2000);
+                                          int timeoutMs = 2000, const QString &source = {});
     void stopServingInstance();
 
     static constexpr int kMaxHandOverBytes = 64 * 1024;

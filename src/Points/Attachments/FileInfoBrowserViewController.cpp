@@ -1,36 +1,25 @@
 #include "Points/Attachments/FileInfoBrowserViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
+#include "Core/Files/KorvaFileDto.h"
 #include "Controls/Images/VideoPreview.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Attachments/PointMediaPlayback.h"
-#include "Controls/Icons/Icons.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QThreadPool>
-#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcFileBrowser, "pendari.points.browser")
 
-namespace {
-
-// One frame of the voice-playing animation (0 to 2): the speaker with one, two or three waves.
-QImage voicePlayingFrame(int frame)
-{
-    static const IconId kFrames[] = {IconId::SoundLow, IconId::SoundMedium, IconId::Sound};
-    return Icons::image(kFrames[qBound(0, frame, 2)], 80, PaletteRole::OnBrand);
-}
-
-} // namespace
 
 FileInfoBrowserViewController::FileInfoBrowserViewController(QObject *parent) : KorvaViewController(parent) {}
 
@@ -40,8 +29,7 @@ FileInfoBrowserViewController::~FileInfoBrowserViewController()
         m_imageloadQueue->clear();
         m_imageloadQueue->waitForDone();
     }
-    if (m_isAudioPlaying)
-        PointMediaPlayback::stop();
+    stopAudioPlay();
 }
 
 QThreadPool *FileInfoBrowserViewController::imageloadQueue()
@@ -360,64 +348,31 @@ void FileInfoBrowserViewController::playTheSound()
     const QString local = record ? record->localExistFilePath() : QString();
     if (local.isEmpty())
         return;
-    const double duration = PointMediaPlayback::getAudioDurationAtPath(local);
-    m_isAudioPlaying = true;
-    platform::NotificationCenter::defaultCenter().post(kAudioStartOrStopNotification, nullptr, {{kIsAudioPlayingKey, true}});
-    if (!m_animation) {
-        m_animation = new QTimer(this);
-        m_animation->setInterval(300);
-        connect(m_animation, &QTimer::timeout, this, [this] {
-            m_animationFrame = (m_animationFrame + 1) % 3;
-            if (m_audioplayingView)
-                m_audioplayingView->setImage(voicePlayingFrame(m_animationFrame));
-        });
-    }
-    if (m_audioplayingView)
-        m_audioplayingView->setImage(voicePlayingFrame(0));
-    m_animation->start();
-    platform::Dispatch::cancel(m_stopPerform);
-    QPointer<FileInfoBrowserViewController> self(this);
-    m_stopPerform = platform::Dispatch::after(duration, [self] {
-        if (self)
-            self->stopShowDynamicPicture();
-    }, this);
-    PointMediaPlayback::playSoundAtPath(local);
+    // The playback popup plays it, with its length and clock.
+    AppRoutes::shared().openVoicePlayback(this, local);
 }
 
-void FileInfoBrowserViewController::stopShowDynamicPicture()
+bool FileInfoBrowserViewController::isAudioPlaying() const
 {
-    if (m_animation)
-        m_animation->stop();
-    if (!m_isAudioPlaying)
-        return;
-    m_isAudioPlaying = false;
-    platform::NotificationCenter::defaultCenter().post(kAudioStartOrStopNotification, nullptr, {{kIsAudioPlayingKey, false}});
-    if (m_audioplayingView)
-        m_audioplayingView->setImage(Icons::image(IconId::Sound, 80, PaletteRole::OnBrand));
+    return PointMediaPlayback::isPlaying();
 }
 
 void FileInfoBrowserViewController::stopAudioPlay()
 {
-    PointMediaPlayback::stop();
-    platform::Dispatch::cancel(m_stopPerform);
-    m_stopPerform = 0;
-    if (m_animation)
-        m_animation->stop();
-    const bool wasPlaying = m_isAudioPlaying;
-    m_isAudioPlaying = false;
-    if (wasPlaying)
-        platform::NotificationCenter::defaultCenter().post(kAudioStartOrStopNotification, nullptr, {{kIsAudioPlayingKey, false}});
-    if (m_audioplayingView)
-        m_audioplayingView->setImage(Icons::image(IconId::Sound, 80, PaletteRole::OnBrand));
+    // The voice popup may still be playing this page's voice.
+    if (PointMediaPlayback::isPlaying())
+        PointMediaPlayback::stop();
 }
 
 void FileInfoBrowserViewController::playTheVedio()
 {
     const KorvaFileInfoPtr record = m_delegate ? m_delegate->fileInfoAtIndex(m_currentIndex) : nullptr;
     if (record && record->fileType() == 2) {
+        const auto *dto = dynamic_cast<const KorvaFileDto *>(record.get());
         const QString local = record->localExistFilePath();
         if (!local.isEmpty() && QFile::exists(local))
-            PointMediaPlayback::playVideo(QUrl::fromLocalFile(local));
+            AppRoutes::shared().presentVideoPlayer(this, QUrl::fromLocalFile(local), QImage(),
+                                                   dto ? dto->firstPicId() : 0);
         else
             ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("文件还未下载完成")));
     }

@@ -15,7 +15,6 @@
 
 class HttpClientEngine;
 class QThreadPool;
-class QTimer;
 namespace platform {
 class ImageView;
 }
@@ -52,7 +51,7 @@ public:
     void setCurrentIndex(quint64 index) { m_currentIndex = index; }
     bool fullScreenMode() const { return m_fullScreenMode; }
     virtual void setFullScreenMode(bool fullScreen);
-    bool isAudioPlaying() const { return m_isAudioPlaying; }
+    bool isAudioPlaying() const;
     QList<qint64> failedFileIdList() const { return m_failedFileIdList; }
     QSet<qint64> downloadingFileIdIndexSets() const { return m_downloading; }
 
@@ -90,7 +89,6 @@ private:
     void layoutPages();
     void buildPage(FileInfoDetailView *page, quint64 index);
     void downloadWithFileInfo(const KorvaFileInfoPtr &fileInfo);
-    void stopShowDynamicPicture();
     QThreadPool *imageloadQueue();
     void markFailed(qint64 fileId);
 
@@ -105,9 +103,5 @@ private:
     QSet<qint64> m_downloading;
     QList<qint64> m_failedFileIdList;
     QPointer<platform::ImageView> m_audioplayingView;
-    bool m_isAudioPlaying = false;
-    QTimer *m_animation = nullptr;
-    int m_animationFrame = 0;
-    quint64 m_stopPerform = 0;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

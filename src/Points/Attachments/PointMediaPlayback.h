@@ -5,20 +5,16 @@
 
 #include <functional>
 
-// Voice notes and videos of points: the AMR voice is decoded and played through the shared
-// voice output; a video opens in the system's video player.
+// Voice notes of points: the AMR voice is measured by AudioHelper and played by the shared
+// VoicePlayer. Videos play in the video player screen (AppRoutes::presentVideoPlayer).
 class PointMediaPlayback
 {
 public:
     // Seconds of an AMR voice file (20 ms a frame); 0 for no path or a file that is not AMR.
     static double getAudioDurationAtPath(const QString &path);
-    // Stops what plays and plays the voice file; false when it cannot be decoded or heard.
+    // Stops what plays and plays the voice file; false when it is not an AMR voice (a voice
+    // that then cannot be converted or heard ends with the player's finish notification).
     static bool playSoundAtPath(const QString &path);
     static void stop();
     static bool isPlaying();
-
-    // Opens a video file; the default hands it to the desktop's player.
-    using VideoOpener = std::function<bool(const QUrl &file)>;
-    static bool playVideo(const QUrl &file);
-    static void setVideoOpener(VideoOpener opener);
 };

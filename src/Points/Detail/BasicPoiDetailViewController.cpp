@@ -2,6 +2,7 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Navigation/AppRoutes.h"
+#include "Core/Files/KorvaFileDto.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
@@ -449,14 +450,20 @@ void BasicPoiDetailViewController::interestPointAttachmentPreviewDidSelectAttach
         return;
     if (file->fileType() == LocalFileManager::Voice) {
         const QString path = file->localExistFilePath();
-        if (path.isEmpty() || !PointMediaPlayback::playSoundAtPath(path))
+        if (path.isEmpty() || PointMediaPlayback::getAudioDurationAtPath(path) <= 0)
             ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("语音无法播放")));
+        else
+            AppRoutes::shared().openVoicePlayback(this, path);
         return;
     }
     if (file->fileType() == LocalFileManager::Video) {
         const QUrl url = file->localOrCloudVideoURL();
-        if (url.isEmpty() || !PointMediaPlayback::playVideo(url))
+        if (url.isEmpty()) {
             ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("视频无法播放")));
+            return;
+        }
+        const auto *dto = dynamic_cast<const KorvaFileDto *>(file.get());
+        AppRoutes::shared().presentVideoPlayer(this, url, QImage(), dto ? dto->firstPicId() : 0);
         return;
     }
     platform::NavigationController *navigation = navigationController();

@@ -4,6 +4,8 @@
 #include "Controls/Style/Palette.h"
 #include "Points/Editor/PoiEditorViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
+#include "Core/Files/KorvaFileDto.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Buttons/ImageTittledButton.h"
 #include "Controls/Extensions/TextSizing.h"
@@ -335,11 +337,7 @@ void PoiEditorViewController::audioButtonTapped()
     const QString path = voice ? voice->localExistFilePath() : QString();
     if (path.isEmpty() || !QFile::exists(path))
         return;
-    const double seconds = PointMediaPlayback::getAudioDurationAtPath(path);
-    auto *popup = new QXAlertView(text("正在播放录音文件"), durationText(seconds), QString(), text("关闭"));
-    popup->setOtherButtonAction([](AlertView *) { PointMediaPlayback::stop(); });
-    popup->show();
-    PointMediaPlayback::playSoundAtPath(path);
+    AppRoutes::shared().openVoicePlayback(this, path);
 }
 
 void PoiEditorViewController::vedioButtonTapped()
@@ -348,7 +346,8 @@ void PoiEditorViewController::vedioButtonTapped()
     const QString path = video ? video->localExistFilePath() : QString();
     if (path.isEmpty() || !QFile::exists(path))
         return;
-    PointMediaPlayback::playVideo(QUrl::fromLocalFile(path));
+    const auto *dto = dynamic_cast<const KorvaFileDto *>(video.get());
+    AppRoutes::shared().presentVideoPlayer(this, QUrl::fromLocalFile(path), QImage(), dto ? dto->firstPicId() : 0);
 }
 
 // ---- removing

@@ -1,5 +1,6 @@
 #include "Points/Marks/MarkPointEditorViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Icons/Icons.h"
@@ -335,13 +336,13 @@ void MarkPointEditorViewController::clickToShowTheFile()
         return;
     const QString path = file->localExistFilePath();
     if (file->fileType == 1 && !path.isEmpty()) {
-        PointMediaPlayback::playSoundAtPath(path);
+        AppRoutes::shared().openVoicePlayback(this, path);
     } else if (file->fileType == 0) {
         auto *browser = new FileInfoBrowserViewController;
         browser->setDelegate(this);
         pushViewController(browser);
     } else if (file->fileType == 2 && !path.isEmpty()) {
-        PointMediaPlayback::playVideo(QUrl::fromLocalFile(path));
+        AppRoutes::shared().presentVideoPlayer(this, QUrl::fromLocalFile(path), QImage(), 0);
     }
 }
 

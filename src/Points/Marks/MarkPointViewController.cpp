@@ -12,6 +12,7 @@
 #include "Points/Marks/AddMarkPointToInterestPointViewController.h"
 #include "Base/Helpers/SystemAuthorizationHelper.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Media/TrackPhotos/AddPhotosLogic.h"
 #include "Tracks/Store/TrackDataManager.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 
@@ -210,30 +211,31 @@ void MarkPointViewController::selectToAddPhotosFromPhone()
         SystemAuthorizationHelper::showAlertForPhotoLibrary();
         return;
     }
-    auto *importer = new AddPhotosViewController;
-    importer->setMinTime(m_trackData->trackInfo()->startTime());
-    importer->setMaxTime(m_trackData->trackInfo()->endTime());
-    importer->setTrackData(m_trackData);
-    importer->setDelegate(this);
-    navigationController()->pushViewController(importer, true);
+    QPointer<MarkPointViewController> self(this);
+    AppRoutes::shared().importTrackPhotos(this, m_trackData, [self](const TrackPointDataList &marks, int skipped) {
+        if (self)
+            self->didImportPhotoMarks(marks, skipped);
+    });
 }
 
-void MarkPointViewController::addPhotosViewControllerDidSelectMarkPoints(AddPhotosViewController *screen, const TrackPointDataList &marks)
+void MarkPointViewController::didImportPhotoMarks(const TrackPointDataList &marks, int skipped)
 {
+    platform::NavigationController *navigation = navigationController();
+    if (navigation)
+        navigation->popToViewController(this, true);
     if (!m_trackData)
         return;
-    m_trackData->addPlaceMarks(marks);
-    if (const KorvaTrackInfoPtr info = m_trackData->trackInfo())
-        info->setTrackBackUpMarkStatus(0);
-    if (const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager())
-        store->saveTrackData(m_trackData);
-    platform::NavigationController *navigation = navigationController();
-    if (navigation && screen && navigation->topViewController() == screen)
-        navigation->popViewController(true);
-    ViewProgress::showMessageWithStatus(navigation ? navigation->view() : view(),
-                                        text("已添加%lu张照片").replace(QStringLiteral("%lu"), QString::number(marks.size())), MessageStatus::Success);
+    if (!marks.isEmpty()) {
+        m_trackData->addPlaceMarks(marks);
+        if (const KorvaTrackInfoPtr info = m_trackData->trackInfo())
+            info->setTrackBackUpMarkStatus(0);
+        if (const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager())
+            store->saveTrackData(m_trackData);
+    }
+    ViewProgress::showMessageWithStatus(navigation ? navigation->view() : view(), AddPhotosLogic::importMessage(marks.size(), skipped),
+                                        marks.isEmpty() ? MessageStatus::Warning : MessageStatus::Success);
     reloadList();
-    if (m_mapChanged)
+    if (m_mapChanged && !marks.isEmpty())
         m_mapChanged();
 }
 

@@ -3,7 +3,6 @@
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/UI/TableView.h"
-#include "Points/Marks/AddPhotosViewController.h"
 #include "Points/Marks/MarkPointCell.h"
 #include "Points/Marks/MarkPointFrame.h"
 #include "Tracks/Model/KorvaTrackData.h"
@@ -22,7 +21,6 @@ class MarkPointViewController : public KorvaViewController,
                                 public platform::TableViewDataSource,
                                 public platform::TableViewDelegate,
                                 public MarkPointCellDelegate,
-                                public AddPhotosViewControllerDelegate,
                                 public TrackMarksPage
 {
     Q_OBJECT
@@ -53,7 +51,8 @@ public:
     void selectButtonDidPressed();
     // The empty list's import: the album photos of the track's time, as new marks.
     void selectToAddPhotosFromPhone();
-    void addPhotosViewControllerDidSelectMarkPoints(AddPhotosViewController *screen, const TrackPointDataList &marks) override;
+    // The import's marks (and the photos it could not place) come back here; stored at once.
+    void didImportPhotoMarks(const TrackPointDataList &marks, int skipped);
     void markPointCellDidClickLink(MarkPointCell *cell, const QString &link) override;
     bool navigationControllerShouldPopBack() override;
     void reloadList();

@@ -1,21 +1,88 @@
 #include "TodayWidget/Shared/TodayDataHelper.h"
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "TodayWidget/Shared/TodayDataKeys.h"
+
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 
 #include <cmath>
 
 using namespace todaydata;
+
+namespace {
+
+// The widget's copy of the suite. A save replaces the file, which ends a watch on the file
+// itself, so the folder is watched as well and the file's watch is set again after each change.
+class SuiteCopy
+{
+public:
+    SuiteCopy()
+    {
+        const QString path = TodayDataHelper::groupDefaults().filePath();
+        m_file = path;
+        m_folder = QFileInfo(path).absolutePath();
+        QObject::connect(&m_watcher, &QFileSystemWatcher::fileChanged, [this](const QString &) { reload(); });
+        QObject::connect(&m_watcher, &QFileSystemWatcher::directoryChanged, [this](const QString &) { reload(); });
+        reload();
+    }
+
+    void reload()
+    {
+        if (!m_watcher.directories().contains(m_folder) && QFileInfo::exists(m_folder))
+            m_watcher.addPath(m_folder);
+        if (!m_watcher.files().contains(m_file) && QFileInfo::exists(m_file))
+            m_watcher.addPath(m_file);
+        m_values = TodayDataHelper::groupDefaults().dictionaryRepresentation();
+    }
+
+    QVariant value(const QString &key) const { return m_values.value(key); }
+
+private:
+    QFileSystemWatcher m_watcher;
+    QString m_file;
+    QString m_folder;
+    QVariantMap m_values;
+};
+
+QVariant suiteValue(const QString &key)
+{
+    if (platform::Shared<SuiteCopy>::exists())
+        return platform::Shared<SuiteCopy>::instance().value(key);
+    return TodayDataHelper::groupDefaults().objectForKey(key);
+}
+
+qint64 integerValue(const QString &key) { return suiteValue(key).toLongLong(); }
+double doubleValue(const QString &key) { return suiteValue(key).toDouble(); }
+
+} // namespace
 
 platform::UserDefaults &TodayDataHelper::groupDefaults()
 {
     return platform::UserDefaults::appGroup(kAppGroupId);
 }
 
+void TodayDataHelper::followSuiteChanges()
+{
+    platform::Shared<SuiteCopy>::instance();
+}
+
+bool TodayDataHelper::followsSuiteChanges()
+{
+    return platform::Shared<SuiteCopy>::exists();
+}
+
+void TodayDataHelper::reloadSuiteCopy()
+{
+    if (platform::Shared<SuiteCopy>::exists())
+        platform::Shared<SuiteCopy>::instance().reload();
+}
+
 quint64 TodayDataHelper::trackRecordingStatus()
 {
-    return quint64(groupDefaults().integerForKey(kTrackRecordingStatus));
+    return quint64(integerValue(kTrackRecordingStatus));
 }
 
 bool TodayDataHelper::isRecording()
@@ -26,12 +93,12 @@ bool TodayDataHelper::isRecording()
     if (!stamp)
         return true;
     const double age = double(stamp->msecsTo(platform::Clock::now())) / 1000.0;
-    return age < kLiveTimestampSeconds;
+    return age < kLiveTimestampSeconds && age >= -kLiveTimestampSeconds;
 }
 
 std::optional<QDateTime> TodayDataHelper::appActiveTimesTamp()
 {
-    const QVariant value = groupDefaults().objectForKey(kAppActiveTimestamp);
+    const QVariant value = suiteValue(kAppActiveTimestamp);
     if (!value.isValid())
         return std::nullopt;
     const QDateTime date = value.toDateTime();
@@ -40,9 +107,9 @@ std::optional<QDateTime> TodayDataHelper::appActiveTimesTamp()
     return date;
 }
 
-qint64 TodayDataHelper::sportType() { return groupDefaults().integerForKey(kSportType); }
-qint64 TodayDataHelper::trackType() { return groupDefaults().integerForKey(kTrackType); }
-double TodayDataHelper::startTime() { return groupDefaults().doubleForKey(kStartTime); }
+qint64 TodayDataHelper::sportType() { return integerValue(kSportType); }
+qint64 TodayDataHelper::trackType() { return integerValue(kTrackType); }
+double TodayDataHelper::startTime() { return doubleValue(kStartTime); }
 
 double TodayDataHelper::totalTime()
 {
@@ -50,20 +117,20 @@ double TodayDataHelper::totalTime()
     return start > 0 ? platform::Clock::currentTime() - start : 0;
 }
 
-qint64 TodayDataHelper::moveTime() { return groupDefaults().integerForKey(kMovingTime); }
-double TodayDataHelper::totalDistence() { return groupDefaults().doubleForKey(kTotalDistance); }
-double TodayDataHelper::maxSpeed() { return groupDefaults().doubleForKey(kMaxSpeed); }
-double TodayDataHelper::maxElevation() { return groupDefaults().doubleForKey(kMaxElevation); }
-double TodayDataHelper::minElevation() { return groupDefaults().doubleForKey(kMinElevation); }
-double TodayDataHelper::totalClimpUp() { return groupDefaults().doubleForKey(kTotalClimbUp); }
-double TodayDataHelper::totalClimpDown() { return groupDefaults().doubleForKey(kTotalClimbDown); }
-quint64 TodayDataHelper::stepCount() { return quint64(groupDefaults().integerForKey(kStepCount)); }
-double TodayDataHelper::calorie() { return groupDefaults().doubleForKey(kTotalCalorie); }
-double TodayDataHelper::lastHeading() { return groupDefaults().doubleForKey(kLastHeading); }
+qint64 TodayDataHelper::moveTime() { return integerValue(kMovingTime); }
+double TodayDataHelper::totalDistence() { return doubleValue(kTotalDistance); }
+double TodayDataHelper::maxSpeed() { return doubleValue(kMaxSpeed); }
+double TodayDataHelper::maxElevation() { return doubleValue(kMaxElevation); }
+double TodayDataHelper::minElevation() { return doubleValue(kMinElevation); }
+double TodayDataHelper::totalClimpUp() { return doubleValue(kTotalClimbUp); }
+double TodayDataHelper::totalClimpDown() { return doubleValue(kTotalClimbDown); }
+quint64 TodayDataHelper::stepCount() { return quint64(integerValue(kStepCount)); }
+double TodayDataHelper::calorie() { return doubleValue(kTotalCalorie); }
+double TodayDataHelper::lastHeading() { return doubleValue(kLastHeading); }
 
 std::optional<QVariantMap> TodayDataHelper::lastRecordingPoint()
 {
-    const QVariant value = groupDefaults().objectForKey(kLastPoint);
+    const QVariant value = suiteValue(kLastPoint);
     if (!value.isValid() || value.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     return value.toMap();
@@ -110,16 +177,11 @@ std::optional<QString> TodayDataHelper::getKey()
 
 std::optional<QVariantList> TodayDataHelper::sportTypeArray()
 {
-    platform::UserDefaults &suite = groupDefaults();
-    QVariant stored = suite.objectForKey(kDataItemLists);
-    QVariantMap lists;
-    if (stored.isValid() && stored.typeId() == QMetaType::QVariantMap) {
-        lists = stored.toMap();
-    } else {
-        lists = setUpTypeDic();
-        suite.setObject(lists, kDataItemLists);
-        suite.synchronize();
-    }
+    // Without a stored table the defaults answer from memory: the application writes the
+    // table (its item chooser makes the same one), the widget never does.
+    static const QVariantMap defaults = setUpTypeDic();
+    const QVariant stored = suiteValue(kDataItemLists);
+    const QVariantMap lists = stored.isValid() && stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : defaults;
     const std::optional<QString> key = getKey();
     if (!key || key->isEmpty() || !lists.contains(*key))
         return std::nullopt;

@@ -11,15 +11,26 @@ namespace platform {
 class UserDefaults;
 }
 
-// The widget's reader of the app-group suite the recorder mirrors into. Every value is read
-// from the suite at the time of the call.
+// The reader of the app-group suite the recorder mirrors into, built into the application and
+// the widget. By default every value is read from the suite at the time of the call; the
+// widget reads a copy instead (followSuiteChanges). The reader never writes the suite: only
+// the application does.
 class TodayDataHelper
 {
 public:
     static platform::UserDefaults &groupDefaults();
 
+    // From now on the reader answers from a copy of the suite that is read again only when the
+    // suite's file changes, so the widget's 30 Hz loop never looks at the file itself. The copy
+    // lives until the shared instances are reset.
+    static void followSuiteChanges();
+    static bool followsSuiteChanges();
+    // Reads the copy again now (what a change of the file does).
+    static void reloadSuiteCopy();
+
     static quint64 trackRecordingStatus();
-    // Not idle, and the application's heartbeat is absent or younger than two seconds.
+    // Not idle, and the application's heartbeat is absent, younger than two seconds, or at
+    // most two seconds ahead of this clock.
     static bool isRecording();
     static std::optional<QDateTime> appActiveTimesTamp();
     static qint64 sportType();
@@ -41,8 +52,8 @@ public:
     static double currentTimePerKm();
     static float averageMovingTimePerKm();
 
-    // The data item list of the recording's type; the default table is stored when the suite
-    // has none (the reader's only write).
+    // The data item list of the recording's type, from the default table (kept in memory, not
+    // stored) while the suite has none.
     static std::optional<QVariantList> sportTypeArray();
     static QVariantMap setUpTypeDic();
     static std::optional<QString> getKey();

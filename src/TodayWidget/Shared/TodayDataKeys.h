@@ -39,8 +39,26 @@ inline const QString kPointAltitude = QStringLiteral("altitude");
 inline const QString kPointLatitude = QStringLiteral("latitude");
 inline const QString kPointLongitude = QStringLiteral("longitude");
 
-// A recording counts as live while the application's heartbeat is younger than this.
+// A recording counts as live while the application's heartbeat is younger than this, and no
+// further ahead of the widget's clock either (a clock set back must not keep a stale face).
 constexpr double kLiveTimestampSeconds = 2.0;
+
+// The widget's commands: "Trevanos.TodayExtention://todayWedgitAction?todayAction=<action>",
+// handed to the application over its single-instance socket under kWidgetSource. Only that
+// socket counts as the widget; the same URL from anywhere else is confirmed by the user.
+inline const QString kCommandScheme = QStringLiteral("Trevanos.TodayExtention");
+inline const QString kCommandActionKey = QStringLiteral("todayAction");
+inline const QString kActionOpenApp = QStringLiteral("openApp");
+inline const QString kActionStartRecord = QStringLiteral("todayStartRecord");
+inline const QString kActionPauseRecord = QStringLiteral("todayPauseRecord");
+inline const QString kActionResumeRecord = QStringLiteral("todayResumeRecord");
+inline const QString kActionAddMark = QStringLiteral("todayAddMark");
+inline const QString kWidgetSource = QStringLiteral("PendariTodayWidget");
+
+inline QString commandUrlText(const QString &action)
+{
+    return QStringLiteral("%1://todayWedgitAction?%2=%3").arg(kCommandScheme, kCommandActionKey, action);
+}
 
 struct DataItemRow
 {

@@ -1,7 +1,11 @@
 #include "Toolbox/Alarm/AlarmUtility.h"
 
+#include "Core/Setting/SettingManager.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Location/KRLocationConverter.h"
+#include "Navigation/Speech/TextSpeaker.h"
+#include "Platform/Device/Vibration.h"
+#include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Toolbox/Alarm/KDLocationAlarmManager.h"
 
@@ -19,4 +23,19 @@ void AlarmUtility::refreshAlarmAnnotations()
     if (!shown.isEmpty())
         data.addAnnotations(shown, kAlarmAnnotationGroup);
     platform::NotificationCenter::defaultCenter().post(kLocationAlarmDidReloadNote);
+}
+
+QString AlarmUtility::spokenText(const AlarmClockData &alarm)
+{
+    return KRLocalizedString(QStringLiteral("前方%lld米到达%@"))
+        .replace(QStringLiteral("%lld"), QString::number(alarm.distanceNum()))
+        .replace(QStringLiteral("%@"), alarm.pointName());
+}
+
+void AlarmUtility::playLocationAlert(const AlarmClockData &alarm)
+{
+    platform::Vibration::vibrate();
+    // A navigation that speaks for itself would otherwise make the alarm speak too.
+    if (SettingManager::defaultManager().isVoiceBroadcastOpen())
+        TextSpeaker::sharedInstance().speakText(spokenText(alarm));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Toolbox/Alarm/AlarmClockData.h"
+
 #include <QString>
 
-// What every map shows of the location alarms.
+// What every map shows of the location alarms, and how a ringing alarm sounds.
 class AlarmUtility
 {
 public:
@@ -12,4 +14,9 @@ public:
     // Puts the switched-on alarms, as copies in the shared map data's coordinate system, in
     // their own annotation group of the shared map data; posts the reload note every time.
     static void refreshAlarmAnnotations();
+
+    // Vibrates where the device can and speaks the alarm with its reminder distance (not the
+    // measured one); silent while voice broadcast is off.
+    static void playLocationAlert(const AlarmClockData &alarm);
+    static QString spokenText(const AlarmClockData &alarm);
 };

@@ -1,5 +1,6 @@
 #include "Toolbox/Alarm/KDLocationAlarmManager.h"
 
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
 
 #include <QLoggingCategory>
@@ -44,7 +45,7 @@ void KDLocationAlarmManager::declareEntity()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        DataBaseManager::declareEntity(DataBaseManager::SharedStore,
+        DataBaseManager::declareEntity(DataBaseManager::UserStore,
                                        {kEntity,
                                         {{kPointNum, AttributeType::Integer, {}, true},
                                          {kPointName, AttributeType::String, {}, false},
@@ -65,9 +66,25 @@ FetchRequest KDLocationAlarmManager::getFetchRequest() const
     return FetchRequest(kEntity);
 }
 
+void KDLocationAlarmManager::followCurrentUser()
+{
+    const platform::StorePtr current = persistentStoreCoordinatorWithType(UserStore);
+    if (context() && context()->store() == current)
+        return;
+    // Another user's store (or the first one that opened): its own numbers.
+    initWithContext(managedObjectContextWithType(UserStore));
+    m_maxId = 0;
+}
+
+void KDLocationAlarmManager::didChange()
+{
+    platform::NotificationCenter::defaultCenter().post(kLocationAlarmsDidChangeNote);
+}
+
 QList<ManagedObjectPtr> KDLocationAlarmManager::getRawDataInDBWithRequest(const FetchRequest &request)
 {
-    const platform::StoreContextPtr fresh = managedObjectContextWithType(SharedStore);
+    followCurrentUser();
+    const platform::StoreContextPtr fresh = managedObjectContextWithType(UserStore);
     if (!fresh)
         return {};
     QString error;
@@ -110,6 +127,7 @@ AlarmClockDataPtr KDLocationAlarmManager::getAlarmClockPointDataByID(qint32 poin
 
 quint64 KDLocationAlarmManager::getNumberOfAlarmOn()
 {
+    followCurrentUser();
     if (!context())
         return 0;
     FetchRequest request = getFetchRequest();
@@ -120,6 +138,7 @@ quint64 KDLocationAlarmManager::getNumberOfAlarmOn()
 
 qint64 KDLocationAlarmManager::getMaxID()
 {
+    followCurrentUser();
     if (m_maxId != 0)
         return m_maxId;
     FetchRequest request = getFetchRequest();
@@ -155,6 +174,7 @@ void KDLocationAlarmManager::writeAlarm(const ManagedObjectPtr &row, const Alarm
 
 void KDLocationAlarmManager::addClockPoint(const AlarmClockDataPtr &alarm)
 {
+    followCurrentUser();
     if (!alarm || !context())
         return;
     alarm->setPointNum(qint32(getMaxID() + 1));
@@ -164,14 +184,17 @@ void KDLocationAlarmManager::addClockPoint(const AlarmClockDataPtr &alarm)
         return;
     }
     writeAlarm(row, *alarm);
-    if (save())
+    if (save()) {
         setMaxID(alarm->pointNum());
-    else
+        didChange();
+    } else {
         qCWarning(lcAlarmStore) << "失败了！";
+    }
 }
 
 QList<ManagedObjectPtr> KDLocationAlarmManager::fetchInOwnContext(const Predicate &predicate)
 {
+    followCurrentUser();
     if (!context())
         return {};
     FetchRequest request = getFetchRequest();
@@ -192,8 +215,8 @@ void KDLocationAlarmManager::updateAlarmClockData(const AlarmClockDataPtr &alarm
     const QList<ManagedObjectPtr> rows = fetchInOwnContext(Predicate::equal(kPointNum, qint64(alarm->pointNum())));
     for (const ManagedObjectPtr &row : rows)
         writeAlarm(row, *alarm);
-    if (!rows.isEmpty())
-        save();
+    if (!rows.isEmpty() && save())
+        didChange();
 }
 
 void KDLocationAlarmManager::deleteAlarmClockByPointID(qint32 pointNum)
@@ -201,8 +224,8 @@ void KDLocationAlarmManager::deleteAlarmClockByPointID(qint32 pointNum)
     const QList<ManagedObjectPtr> rows = fetchInOwnContext(Predicate::equal(kPointNum, qint64(pointNum)));
     for (const ManagedObjectPtr &row : rows)
         context()->deleteObject(row);
-    if (!rows.isEmpty())
-        save();
+    if (!rows.isEmpty() && save())
+        didChange();
 }
 
 AlarmClockDataPtr KDLocationAlarmManager::alarmFromRecord(const ManagedObjectPtr &row)

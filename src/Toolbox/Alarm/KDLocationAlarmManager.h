@@ -9,8 +9,13 @@ namespace platform {
 template <class T> class Shared;
 }
 
-// The location alarms of the device, as "AlarmClockPoint" rows of the shared store: every
-// user of the device sees the same alarms. Queries read the store each time and return fresh
+// Posted after every stored change of the alarms (add, update, delete).
+inline const QString kLocationAlarmsDidChangeNote = QStringLiteral("kKDLocationAlarmsDidChange");
+
+// The location alarms, as "AlarmClockPoint" rows of the logged-in user's store (logged out,
+// user 0's): an alarm names a place the user cares about, which the device's other users are
+// not shown. The manager follows the current user's store, so after a login or a logout it
+// reads and numbers that user's alarms. Queries read the store each time and return fresh
 // objects; a change reaches the store only through updateAlarmClockData. Main thread only.
 class KDLocationAlarmManager : public DataBaseManager
 {
@@ -21,6 +26,8 @@ public:
     static void declareEntity();
 
     KDLocationAlarmManager();
+
+    qint32 persistentStoreType() const override { return UserStore; }
 
     platform::FetchRequest getFetchRequest() const;
     // Runs on a new context of the shared store; with raw the rows themselves are wanted, and
@@ -50,6 +57,9 @@ private:
     friend class platform::Shared<KDLocationAlarmManager>;
 
     static void writeAlarm(const platform::ManagedObjectPtr &row, const AlarmClockData &alarm);
+    // Moves to the current user's store when it changed since the last call.
+    void followCurrentUser();
+    void didChange();
     QList<platform::ManagedObjectPtr> fetchInOwnContext(const platform::Predicate &predicate);
 
     qint64 m_maxId = 0;

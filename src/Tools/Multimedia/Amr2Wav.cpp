@@ -29,18 +29,23 @@ bool Amr2Wav::startTransfer()
         return false;
     }
 
-    // Without a writable destination the frames are still decoded, so that the source is
-    // checked the same way; the answer stays true.
+    // A voice that cannot be written cannot be played: that is a failure, not an empty success.
     std::unique_ptr<WavData> wav = WavData::initTestWav(m_destPath, AmrFormat::kSampleRate, 16, 1);
-    if (!wav)
-        qCWarning(lcAmr2Wav) << "cannot create" << m_destPath;
-    AmrDecoder decoder;
-    m_result = decoder.decodeFrames(source, [&wav](const char *samples, int bytes) {
-        if (wav)
-            wav->writeData(samples, bytes);
-    });
-    if (!m_result.ok())
+    if (!wav) {
+        m_result.error = QStringLiteral("cannot create the WAV file");
+        qCWarning(lcAmr2Wav) << "cannot create the WAV file";
         return false;
+    }
+    AmrDecoder decoder;
+    m_result = decoder.decodeFrames(source, [&wav](const char *samples, int bytes) { wav->writeData(samples, bytes); });
+    const bool written = wav->finish();
+    wav.reset();
+    if (m_result.ok() && !written)
+        m_result.error = QStringLiteral("the WAV file could not be written");
+    if (!m_result.ok()) {
+        QFile::remove(m_destPath);
+        return false;
+    }
     if (!m_result.stopReason.isEmpty())
         qCInfo(lcAmr2Wav).noquote() << m_sourcePath << m_result.stopReason;
     return true;

@@ -14,9 +14,9 @@ public:
     QString sourcePath() const { return m_sourcePath; }
     QString destPath() const { return m_destPath; }
 
-    // True when the source was a readable AMR file; the WAV then holds every whole frame up to
-    // the end, a no-data frame or a frame cut short (see result().stopReason). False, with
-    // result().error, and no WAV written, otherwise.
+    // True when the source was a readable AMR file and the WAV was written; it then holds every
+    // whole frame up to the end, a no-data frame or a frame cut short (see
+    // result().stopReason). False, with result().error, and no WAV left behind, otherwise.
     bool startTransfer();
     const AmrDecodeResult &result() const { return m_result; }
 

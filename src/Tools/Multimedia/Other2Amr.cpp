@@ -37,18 +37,27 @@ bool Other2Amr::startTransfer()
         m_error = QStringLiteral("cannot create %1: %2").arg(m_destPath, dest.errorString());
         return false;
     }
-    dest.write(AmrFormat::kMagic, AmrFormat::kMagicSize);
+    bool written = dest.write(AmrFormat::kMagic, AmrFormat::kMagicSize) == AmrFormat::kMagicSize;
 
     unsigned char block[320];
     unsigned char frames[500];
     const int blockSize = qMin<int>(amrEncoder->blockSize, int(sizeof block));
-    while (source.read(reinterpret_cast<char *>(block), blockSize) == blockSize) {
+    while (written && source.read(reinterpret_cast<char *>(block), blockSize) == blockSize) {
         std::memset(frames, 0, sizeof frames);
-        const int written = amrEncoder->Enc(frames, block, blockSize);
-        if (written > 0) {
-            dest.write(reinterpret_cast<const char *>(frames), written);
+        const int count = amrEncoder->Enc(frames, block, blockSize);
+        if (count > 0) {
+            written = dest.write(reinterpret_cast<const char *>(frames), count) == count;
             ++m_frameCount;
         }
+    }
+    written = written && dest.flush();
+    dest.close();
+    // A take cut short on a full disk is no voice to deliver.
+    if (!written) {
+        m_error = QStringLiteral("cannot write %1: %2").arg(m_destPath, dest.errorString());
+        QFile::remove(m_destPath);
+        m_frameCount = 0;
+        return false;
     }
     return true;
 }

@@ -18,8 +18,8 @@ public:
     QString destPath() const { return m_destPath; }
 
     // Writes the magic and one frame per whole 20 ms block of the source; a trailing rest
-    // shorter than a block is dropped. False, with errorString(), when a path is missing or a
-    // file cannot be opened.
+    // shorter than a block is dropped. False, with errorString(), when a path is missing, a
+    // file cannot be opened or the AMR file cannot be written whole (nothing is left then).
     bool startTransfer();
     QString errorString() const { return m_error; }
     int frameCount() const { return m_frameCount; }

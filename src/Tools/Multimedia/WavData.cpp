@@ -21,18 +21,25 @@ WavData::WavData(std::unique_ptr<QFile> wav, int sampleRate, int bitsPerSample, 
 
 WavData::~WavData()
 {
-    if (!m_wav)
-        return;
-    m_wav->seek(0);
+    finish();
+}
+
+bool WavData::finish()
+{
+    if (!m_wav || !m_wav->isOpen())
+        return !m_failed;
+    m_failed |= !m_wav->seek(0);
     writeHeader(m_dataLength);
+    m_failed |= !m_wav->flush();
     m_wav->close();
+    return !m_failed;
 }
 
 void WavData::writeData(const char *bytes, qint64 count)
 {
     if (!m_wav || !m_wav->isOpen())
         return;
-    m_wav->write(bytes, count);
+    m_failed |= m_wav->write(bytes, count) != count;
     m_dataLength += qint32(count);
 }
 
@@ -56,19 +63,19 @@ void WavData::writeHeader(qint32 dataLength)
 
 void WavData::writeString(const char *fourCharacters)
 {
-    m_wav->write(fourCharacters, 4);
+    m_failed |= m_wav->write(fourCharacters, 4) != 4;
 }
 
 void WavData::writeInt32(qint32 value)
 {
     char bytes[4];
     qToLittleEndian(value, bytes);
-    m_wav->write(bytes, sizeof bytes);
+    m_failed |= m_wav->write(bytes, sizeof bytes) != qint64(sizeof bytes);
 }
 
 void WavData::writeInt16(qint16 value)
 {
     char bytes[2];
     qToLittleEndian(value, bytes);
-    m_wav->write(bytes, sizeof bytes);
+    m_failed |= m_wav->write(bytes, sizeof bytes) != qint64(sizeof bytes);
 }

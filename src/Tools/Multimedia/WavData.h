@@ -8,8 +8,8 @@
 class QFile;
 
 // Writes a canonical 44-byte-header WAV file. The header is written at creation with no
-// samples and again, with the final length, when the writer is destroyed; until then the file
-// reads as empty.
+// samples and again, with the final length, by finish() or when the writer is destroyed;
+// until then the file reads as empty.
 class WavData
 {
 public:
@@ -20,6 +20,8 @@ public:
     WavData &operator=(const WavData &) = delete;
 
     void writeData(const char *bytes, qint64 count);
+    // Writes the final header and closes the file; false when any write failed.
+    bool finish();
 
     qint32 dataLength() const { return m_dataLength; }
     int sampleRate() const { return m_sampleRate; }
@@ -37,6 +39,7 @@ private:
 
     std::unique_ptr<QFile> m_wav;
     qint32 m_dataLength = 0;
+    bool m_failed = false;
     int m_sampleRate;
     int m_bitsPerSample;
     int m_channels;

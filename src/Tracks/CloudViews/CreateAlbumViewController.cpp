@@ -1,5 +1,6 @@
 #include "Tracks/CloudViews/CreateAlbumViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/StringValidators.h"
 #include "Controls/Forms/ImageSettingCell.h"
 #include "Controls/Forms/SettingCell.h"
@@ -10,11 +11,11 @@
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/KRError.h"
 #include "Core/Network/NSParameterHelper.h"
+#include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
-#include "Points/Editor/PoiMediaSource.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/CloudViews/TrackAlbumDetailViewController.h"
 
@@ -393,13 +394,14 @@ void CreateAlbumViewController::didSelectRowAtIndexPath(platform::TableView *tab
     switch (indexPath.row) {
     case 0: {
         QPointer<CreateAlbumViewController> self(this);
-        PoiMediaSource::current().pickPhotos(1, this, [self](const QStringList &paths) {
-            if (paths.isEmpty())
-                return;
-            if (self)
+        AppRoutes::ImagePickRequest request;
+        request.countLimit = 1;
+        request.saveCapturedImageToPhotoLibrary = SettingManager::defaultManager().enableAutoSaveImage();
+        AppRoutes::shared().pickImages(this, request, [self](const QStringList &paths) {
+            if (!paths.isEmpty() && self)
                 self->setPickedCoverFile(paths.first());
             for (const QString &path : paths)
-                QFile::remove(path); // the picker's temporary copies
+                QFile::remove(path); // the picker's temporary files
         });
         break;
     }

@@ -124,7 +124,7 @@ void NewCloudTrackDetailViewController::updateFrame()
 
 void NewCloudTrackDetailViewController::loadTrackData()
 {
-    // The screen stops the transfer when it goes; the Part offers the user no cancel.
+    // The screen stops the transfer when it goes; the user is offered no cancel.
     if (m_loadTask)
         m_loadTask->cancel();
     QPointer<NewCloudTrackDetailViewController> self(this);

@@ -4,6 +4,7 @@
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
+#include "Media/TrackPhotos/AddPhotosLogic.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
@@ -69,85 +70,43 @@ void TrackAddPlaceMarkHelper::returnToTrackScreen()
 
 // ---- photos
 
-void TrackAddPlaceMarkHelper::pushPhotoPicker(platform::ViewController *from, const QString &title,
-                                              std::function<void(const QStringList &paths)> done)
+void TrackAddPlaceMarkHelper::pushPhotoPicker(platform::ViewController *from, const KorvaTrackDataPtr &track,
+                                              std::function<void(const TrackPointDataList &marks, int skipped)> done)
 {
     if (!SystemAuthorizationHelper::hasAuthoredForPhotoLibrary()) {
         SystemAuthorizationHelper::showAlertForPhotoLibrary();
         return;
     }
-    if (!from || !from->navigationController())
+    if (!from || !from->navigationController() || !track)
         return;
-    AppRoutes::shared().pickPhotos(from, title, kPhotoPickLimit, std::move(done));
+    AppRoutes::shared().importTrackPhotos(from, track, std::move(done));
 }
 
 void TrackAddPlaceMarkHelper::trackAddPicPlaceMarkPoint()
 {
     QPointer<TrackAddPlaceMarkHelper> self(this);
-    pushPhotoPicker(m_trackViewCTr, text("导入图片"), [self](const QStringList &paths) {
+    pushPhotoPicker(m_trackViewCTr, m_trackData, [self](const TrackPointDataList &marks, int skipped) {
         if (self)
-            self->didSelectPhotos(paths);
+            self->didSelectPhotos(marks, skipped);
     });
 }
 
-void TrackAddPlaceMarkHelper::didSelectPhotos(const QStringList &paths)
+void TrackAddPlaceMarkHelper::didSelectPhotos(const TrackPointDataList &marks, int skipped)
 {
     returnToTrackScreen();
-    if (!m_trackData || paths.isEmpty())
+    if (!m_trackData)
         return;
-    const TrackPointDataList marks = photoMarks(*m_trackData, paths);
     if (marks.isEmpty()) {
         if (m_trackViewCTr)
-            ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, text("所选照片不在轨迹时间内"), MessageStatus::Warning);
+            ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, AddPhotosLogic::importMessage(0, skipped), MessageStatus::Warning);
         return;
     }
     addAndSave(marks);
     if (m_trackViewCTr)
-        ViewControllerProgress::showMessageWithStatus(
-            m_trackViewCTr, text("已添加%lu张照片").replace(QStringLiteral("%lu"), QString::number(marks.size())), MessageStatus::Success);
+        ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, AddPhotosLogic::importMessage(marks.size(), skipped),
+                                                      MessageStatus::Success);
     if (m_actionBlock)
         m_actionBlock();
-}
-
-TrackPointDataList TrackAddPlaceMarkHelper::photoMarks(const KorvaTrackData &track, const QStringList &paths)
-{
-    TrackPointDataList marks;
-    const KorvaTrackInfoPtr &info = track.trackInfo();
-    if (!info || !info->startTime().isValid() || !info->endTime().isValid())
-        return marks;
-    for (const QString &path : paths) {
-        const QDateTime taken = QFileInfo(path).lastModified().toUTC();
-        if (taken < info->startTime() || taken > info->endTime())
-            continue;
-        std::optional<QGeoPositionInfo> nearest;
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (const TrackSegment &segment : track.trackSegments()) {
-            for (quint64 i = 0; i < segment.pointCount(); ++i) {
-                const auto position = segment.positionAtIndex(i);
-                if (!position || !position->timestamp().isValid())
-                    continue;
-                const qint64 gap = qAbs(position->timestamp().msecsTo(taken));
-                if (gap < best) {
-                    best = gap;
-                    nearest = position;
-                }
-            }
-        }
-        if (!nearest)
-            continue;
-        const QString target = LocalFileManager::createPathForLocalGeneratedDataOfType(0);
-        if (target.isEmpty() || !QFile::copy(path, target))
-            continue;
-        auto mark = std::make_shared<TrackPointData>();
-        mark->setPointType(TrackPointData::kMarkPointType);
-        mark->setCoordinate(nearest->coordinate().latitude(), nearest->coordinate().longitude());
-        mark->setAltitude(nearest->coordinate().altitude());
-        mark->setCreateTime(taken);
-        mark->setName(QFileInfo(path).completeBaseName());
-        mark->setFileInfo(attachmentOf(target, 0));
-        marks.append(mark);
-    }
-    return marks;
 }
 
 // ---- text marks

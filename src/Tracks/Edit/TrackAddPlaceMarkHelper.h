@@ -20,8 +20,6 @@ class TrackAddPlaceMarkHelper : public QObject, public AddMarkpointDelegate
 {
     Q_OBJECT
 public:
-    static constexpr int kPhotoPickLimit = 50;
-
     TrackAddPlaceMarkHelper(platform::ViewController *trackViewCTr, const KorvaTrackDataPtr &trackData,
                             std::function<void()> actionAfterAddMark, QObject *parent = nullptr);
 
@@ -31,16 +29,13 @@ public:
     void trackAddTextPlaceMarkPoint();
     void trackAddInterestPointAsPlaceMarkPoint();
 
-    void didSelectPhotos(const QStringList &paths);
+    // The marks the photo import made, and how many photos it could not place.
+    void didSelectPhotos(const TrackPointDataList &marks, int skipped);
     void addMarkPointViewControllerDidGeneratedNewPoint(SplitTrackViewController *screen,
                                                         const TrackPointDataPtr &mark) override;
     // Nullopt when the chooser was left without a choice.
     void didSelectPoints(const std::optional<InterestPointList> &points);
 
-    // One mark per photo taken while the track ran, at the point recorded nearest to the
-    // photo's time, each with its own copy of the photo. Photos outside the track's time are
-    // left out.
-    static TrackPointDataList photoMarks(const KorvaTrackData &track, const QStringList &paths);
     // The marks an interest point becomes: itself without attachments, else one per file in
     // the order video, pictures, voice, each with its own copy of a local file.
     static TrackPointDataList marksFromInterestPoint(const InterestPointData &point);
@@ -50,10 +45,10 @@ public:
     static void createrChange(KorvaTrackInfo &info);
 
     // The pickers that add marks, opened from a screen on a navigation stack: album photos
-    // (once the library may be read) whose paths go to done; points picked along track in
-    // text-mark mode; interest points chosen several at a time, presented.
-    static void pushPhotoPicker(platform::ViewController *from, const QString &title,
-                                std::function<void(const QStringList &paths)> done);
+    // (once the library may be read) imported as marks of track, which go to done; points
+    // picked along track in text-mark mode; interest points chosen several at a time, presented.
+    static void pushPhotoPicker(platform::ViewController *from, const KorvaTrackDataPtr &track,
+                                std::function<void(const TrackPointDataList &marks, int skipped)> done);
     static void pushTextMarkPicker(platform::ViewController *from, const KorvaTrackDataPtr &track,
                                    AddMarkpointDelegate *delegate);
     static void presentInterestPointChoice(platform::ViewController *from,

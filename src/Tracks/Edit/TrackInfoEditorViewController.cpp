@@ -12,6 +12,7 @@
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Files/KorvaFileInfo.h"
+#include "Media/TrackPhotos/AddPhotosLogic.h"
 #include "Navigation/Districts/KRDistrict.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -416,28 +417,29 @@ void TrackInfoEditorViewController::addMarkPoints(const TrackPointDataList &mark
 
 void TrackInfoEditorViewController::addPhotoMarks()
 {
+    if (!m_trackData)
+        return;
+    // The photos are placed by the working copy's times, which the track takes on saving.
+    const KorvaTrackDataPtr working = KorvaTrackData::create(m_trackData->trackSegments(), std::nullopt, changedTrackInfo());
     QPointer<TrackInfoEditorViewController> self(this);
-    TrackAddPlaceMarkHelper::pushPhotoPicker(this, text("添加照片标注点"), [self](const QStringList &paths) {
+    TrackAddPlaceMarkHelper::pushPhotoPicker(this, working, [self](const TrackPointDataList &marks, int skipped) {
         if (self)
-            self->didSelectPhotos(paths);
+            self->didSelectPhotos(marks, skipped);
     });
 }
 
-void TrackInfoEditorViewController::didSelectPhotos(const QStringList &paths)
+void TrackInfoEditorViewController::didSelectPhotos(const TrackPointDataList &marks, int skipped)
 {
     if (navigationController())
         navigationController()->popToViewController(this, true);
-    if (paths.isEmpty() || !m_trackData)
+    if (!m_trackData)
         return;
-    // The photos are matched on the working copy's times, which the track takes on saving.
-    KorvaTrackDataPtr working = KorvaTrackData::create(m_trackData->trackSegments(), std::nullopt, changedTrackInfo());
-    const TrackPointDataList marks = TrackAddPlaceMarkHelper::photoMarks(*working, paths);
     if (marks.isEmpty()) {
-        ViewControllerProgress::showMessageWithStatus(this, text("所选照片不在轨迹时间内"), MessageStatus::Warning);
+        ViewControllerProgress::showMessageWithStatus(this, AddPhotosLogic::importMessage(0, skipped), MessageStatus::Warning);
         return;
     }
     if (!m_editingTrack) {
-        // Copies for a track not stored yet; they go again if the editor is left unsaved.
+        // Pictures made for a track not stored yet; they go again if the editor is left unsaved.
         for (const TrackPointDataPtr &mark : marks) {
             if (const auto file = mark->fileInfo()) {
                 if (const KorvaFileInfoPtr copy = KorvaFileInfo::fromArchive(*file); copy && !copy->filePath().isEmpty())
@@ -446,8 +448,7 @@ void TrackInfoEditorViewController::didSelectPhotos(const QStringList &paths)
         }
     }
     addMarkPoints(marks);
-    ViewControllerProgress::showMessageWithStatus(
-        this, text("已添加%lu张照片").replace(QStringLiteral("%lu"), QString::number(marks.size())), MessageStatus::Success);
+    ViewControllerProgress::showMessageWithStatus(this, AddPhotosLogic::importMessage(marks.size(), skipped), MessageStatus::Success);
 }
 
 // ---- text marks and interest points

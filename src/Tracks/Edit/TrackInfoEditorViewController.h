@@ -96,7 +96,7 @@ public:
     void addMarkPointViewControllerDidGeneratedNewPoint(SplitTrackViewController *screen,
                                                         const TrackPointDataPtr &mark) override;
     void didSelectPoints(const std::optional<InterestPointList> &points);
-    void didSelectPhotos(const QStringList &paths);
+    void didSelectPhotos(const TrackPointDataList &marks, int skipped);
 
     int numberOfSectionsInTableView(platform::TableView *tableView) override;
     int numberOfRowsInSection(platform::TableView *tableView, int section) override;

@@ -29,6 +29,7 @@
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
 #include "Tracks/Model/TrackPointRecord.h"
 #include "Tracks/Store/TrackDataManager.h"
+#include "TodayWidget/Shared/TodayDataKeys.h"
 #include "../../Controls/Overlays/ShownMessages.h"
 
 #include <QAbstractButton>
@@ -265,8 +266,9 @@ TEST_F(LinkRoutingTest, ATabRootNamedByALinkIsSelectedAndWidgetActionsBringTheMa
     for (const QString &name : {kTodayExtentionStartRecordNote, kTodayExtentionAddImageMarkNote})
         platform::NotificationCenter::defaultCenter().addObserver(m_delegate.get(), name, nullptr,
                                                                  [&posted, name](const auto &) { posted.append(name); });
+    // As the widget's own hand-over names it; from elsewhere the command is asked first.
     EXPECT_TRUE(router.handleOpenUrlText(
-        QStringLiteral("Trevanos.TodayExtention://todayWedgitAction?todayAction=todayStartRecord")));
+        QStringLiteral("Trevanos.TodayExtention://todayWedgitAction?todayAction=todayStartRecord"), todaydata::kWidgetSource));
     EXPECT_EQ(tabs->selectedIndex(), tabs->indexOfMainViewControllerFotType(HomeMainViewController::Map));
     EXPECT_TRUE(router.handleOpenUrlText(QStringLiteral("Trevanos.TodayExtention://todayWedgitAction?todayAction=openApp")));
     EXPECT_EQ(posted, QStringList{kTodayExtentionStartRecordNote}) << "\"openApp\" posts nothing";

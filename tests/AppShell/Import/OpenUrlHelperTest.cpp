@@ -301,7 +301,7 @@ TEST_F(OpenUrlHelperTest, AnImportedTrackIsTheLoggedInUsersUnlessItNamesACreator
     data->trackInfo()->setActivityInfo(outing);
     const qsizetype before = messages.size();
     OpenUrlHelper::sharedHelper().importTrackForTrackData(data);
-    // The import shows its progress; the Part offers no cancel, and a half-made import is
+    // The import shows its progress; there is no cancel, and a half-made import is
     // rolled back instead.
     const TaskProgressView *progress = TaskProgressView::viewInView(platform::Window::keyWindow());
     ASSERT_TRUE(progress);

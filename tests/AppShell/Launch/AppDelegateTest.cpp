@@ -27,6 +27,7 @@
 #include "Messaging/Socket/KorvaneIMPackageData.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -35,6 +36,8 @@
 #include "Platform/Device/LocalNotification.h"
 #include "Platform/Device/LocationManager.h"
 #include "Points/Model/InterestPointData.h"
+#include "Toolbox/Alarm/KDLocationAlarmManager.h"
+#include "Toolbox/Alarm/LocationAlarmService.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
@@ -578,4 +581,27 @@ TEST_F(AppDelegateTest, TheDefaultLinksShowNoticesAndRouteWebPagesInTheApplicati
     EXPECT_TRUE(opened.isEmpty());
     Application::sharedApplication().setExternalURLOpener({});
     platform::LocalNotification::setPresenter({});
+}
+
+TEST_F(AppDelegateTest, AnOpenLocationAlarmKeepsLocationRunningWhileTheApplicationIsAway)
+{
+    launch();
+    platform::Dispatch::waitForGlobalQueues();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(LocationAlarmService::sharedInstance().isStarted()) << "start-up starts the alarms";
+
+    auto alarm = std::make_shared<AlarmClockData>(platform::LocationCoordinate2D{30.27, 120.15}, QStringLiteral("断桥"));
+    alarm->setDistanceNum(300);
+    alarm->setIsOpen(true);
+    KDLocationAlarmManager::sharedManager().addClockPoint(alarm);
+    KRLocationService &location = KRLocationService::sharedService();
+    location.startUserLocationService();
+    m_delegate->applicationWillResignActive(Application::sharedApplication());
+    EXPECT_TRUE(location.isRunning()) << "the switched-on alarm has to hear the fixes";
+
+    alarm->setIsOpen(false);
+    KDLocationAlarmManager::sharedManager().updateAlarmClockData(alarm);
+    location.startUserLocationService();
+    m_delegate->applicationWillResignActive(Application::sharedApplication());
+    EXPECT_FALSE(location.isRunning()) << "with every alarm off nothing keeps it";
 }

@@ -1,5 +1,6 @@
 #include "support/LoopbackHttpServer.h"
 #include "Core/Setting/WebServiceSettings.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "LaunchTestSupport.h"
 #include "support/PendariTest.h"
 #include "Platform/UI/NavigationController.h"
@@ -219,7 +220,7 @@ TEST_F(RecorderStartupTest, StartUpConnectsTheScreensThatStartANavigation)
     launch();
     EXPECT_TRUE(TrackNavigationHelper::destinationScreenFactory()) << "a track of several segments can be navigated";
     EXPECT_TRUE(LocationSearchSowResultViewController::links().makeNavigationModeChooser) << "place results go there";
-    EXPECT_TRUE(TrackMainViewController::links().showToolBox) << "the main map's tools open";
+    EXPECT_TRUE(AppRoutes::shared().showMapToolBox.isInstalled()) << "the main map's toolbox opens";
 }
 
 TEST_F(RecorderStartupTest, AContinuedTrackAndItsSavedRecordingBelongToTheLoggedInUser)

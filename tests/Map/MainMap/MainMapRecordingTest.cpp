@@ -315,7 +315,7 @@ TEST_F(MainMapTest, PanelFiguresShowWholeWithTheirUnitsApart)
         QList<int> sizes;
         const QList<QRectF> ink = runInk(value, &sizes);
         ASSERT_EQ(ink.size(), 2) << value->text().toStdString();
-        EXPECT_EQ(sizes.first(), place == 0 ? 98 : 32) << "the Part's value font for a 667-point screen";
+        EXPECT_EQ(sizes.first(), place == 0 ? 98 : 32) << "the value font for a 667-point screen";
         EXPECT_GE(value->height(), sizes.first()) << "the label is as tall as its font";
         EXPECT_GE(value->height(), value->sizeHint().height()) << "the whole line fits, nothing is cut";
         EXPECT_LE(value->sizeHint().width(), value->width());

@@ -9,6 +9,8 @@
 #include "Map/Location/KRLocationConverter.h"
 #include "Platform/Map/MapGeometry.h"
 #include "Platform/Device/Location.h"
+#include "Map/MainMap/MainMapNotes.h"
+#include "Map/Terrain/ContourTaskRemindView.h"
 #include "Map/MainMap/ViewAlpha.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Navigation/PlaceSearch/KRPoiInfo.h"
@@ -44,12 +46,18 @@
 #include "Settings/MoreSettingViewController.h"
 #include "Sport/QXStepEngine.h"
 #include "Sport/Views/QXSportButton.h"
+#include "Toolbox/Alarm/AlarmUtility.h"
+#include "Toolbox/Alarm/KDLocationAlarmManager.h"
+#include "Toolbox/Compass/CompassLogic.h"
+#include "Toolbox/ToolBox/ToolBoxView.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -447,38 +455,209 @@ TEST_F(MainMapTest, DistanceMeasuringSumsTheTapsAndRestoresTheScreen)
     EXPECT_EQ(compass->pos(), compassHome) << "the compass is back in its corner";
 }
 
-// Until the toolbox is installed its button offers the tools on a sheet; measuring there
-// switches the mode and leaves full screen.
-TEST_F(MainMapTest, TheToolSheetSwitchesDistanceMeasuring)
+namespace {
+
+// The toolbox open over the main map's window, if it is; a closed one hides at once and is
+// deleted later.
+ToolBoxView *openToolBox(const QList<std::shared_ptr<platform::Window>> &windows)
+{
+    if (windows.isEmpty())
+        return nullptr;
+    for (ToolBoxView *toolBox : windows.last()->findChildren<ToolBoxView *>())
+        if (toolBox->isVisible())
+            return toolBox;
+    return nullptr;
+}
+
+// A tap in a cell's empty corner, away from its button: the toolbox hands it to that button.
+void tapCell(ToolBoxView *toolBox, int index)
+{
+    const QRect panel = toolBox->trackToolBox()->geometry();
+    const int row = index / 3, column = index % 3;
+    const QPoint corner(panel.left() + column * panel.width() / 3 + 4, panel.top() + (row + 1) * panel.height() / 3 - 4);
+    ASSERT_EQ(toolBox->childAt(corner), toolBox->trackToolBox()) << "the corner is on no button";
+    QTest::mouseClick(toolBox, Qt::LeftButton, {}, corner);
+}
+
+} // namespace
+
+// Each of the nine tools reaches its screen through its route, on the map's spot in WGS-84, and
+// the toolbox is gone before it opens.
+TEST_F(MainMapTest, EveryToolOfTheToolboxReachesItsScreen)
+{
+    openMainMap();
+    AppRoutes &routes = AppRoutes::shared();
+    QStringList opened;
+    platform::LocationCoordinate2D at;
+    platform::MapRect area;
+    const auto onMap = [&](const char *name) {
+        return [&opened, &at, &area, name](platform::ViewController *, const platform::LocationCoordinate2D &centre,
+                                           const platform::MapRect &visible) {
+            opened << QString::fromLatin1(name);
+            at = centre;
+            area = visible;
+        };
+    };
+    const auto plain = [&opened](const char *name) {
+        return [&opened, name](platform::ViewController *) { opened << QString::fromLatin1(name); };
+    };
+    routes.openNewPointPicker.install(onMap("point"));
+    routes.openSetDestination.install(onMap("destination"));
+    routes.openPaintPlanTrack.install(onMap("draw"));
+    routes.openLocationAlarms.install([&opened, &at](platform::ViewController *, const platform::LocationCoordinate2D &centre) {
+        opened << QStringLiteral("alarms");
+        at = centre;
+    });
+    routes.openCoordinateConversion.install(plain("coordinates"));
+    routes.openCompass.install(plain("compass"));
+    routes.openAreaCalculation.install(plain("area"));
+    routes.openSendSOS.install(plain("sos"));
+
+    const platform::LocationCoordinate2D centre = screen->mapView()->centerCoordinate();
+    const QStringList expected = {QStringLiteral("point"), QStringLiteral("alarms"), QStringLiteral("destination"),
+                                  QStringLiteral("draw"), QStringLiteral("coordinates"), QStringLiteral("compass"),
+                                  QStringLiteral("area"), QString(), QStringLiteral("sos")};
+    for (int index = 0; index < 9; ++index) {
+        if (index == int(AppRoutes::MapTool::MeasureDistance))
+            continue;
+        SCOPED_TRACE(index);
+        opened.clear();
+        at = {};
+        screen->toolBoxBtn()->click();
+        ToolBoxView *toolBox = openToolBox(windows);
+        ASSERT_TRUE(toolBox && toolBox->isVisible());
+        EXPECT_EQ(toolBox->geometry(), windows.last()->rect()) << "the toolbox covers the window";
+        tapCell(toolBox, index);
+        drain();
+        EXPECT_EQ(opened, QStringList{expected.at(index)});
+        EXPECT_EQ(openToolBox(windows), nullptr) << "the toolbox has gone";
+        if (index <= 3) {
+            EXPECT_NEAR(at.latitude, centre.latitude, 1e-9);
+            EXPECT_NEAR(at.longitude, centre.longitude, 1e-9);
+        }
+        if (index == 0 || index == 2 || index == 3) {
+            EXPECT_EQ(area, screen->mapView()->visibleMapRect());
+        }
+    }
+
+    // A tap beside the panel closes the toolbox and opens nothing.
+    opened.clear();
+    screen->toolBoxBtn()->click();
+    ToolBoxView *toolBox = openToolBox(windows);
+    ASSERT_TRUE(toolBox);
+    QTest::mouseClick(toolBox, Qt::LeftButton, {}, QPoint(10, 10));
+    drain();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(openToolBox(windows), nullptr);
+}
+
+// The SOS tool answers that its page is not here until the safety screens are.
+TEST_F(MainMapTest, TheSosToolSaysItIsNotAvailableYet)
+{
+    openMainMap();
+    screen->toolBoxBtn()->click();
+    ToolBoxView *toolBox = openToolBox(windows);
+    ASSERT_TRUE(toolBox);
+    toolBox->buttonWithTag(ToolBoxView::kButtonTagBase + int(AppRoutes::MapTool::Sos))->click();
+    drain();
+    platform::ViewController *top = windows.last()->rootViewController();
+    while (top && top->presentedViewController())
+        top = top->presentedViewController();
+    auto *alert = qobject_cast<platform::AlertController *>(top);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), AppRoutes::notAvailableMessage());
+}
+
+// The measuring tool switches the mode and leaves full screen; chosen again, the mode ends.
+TEST_F(MainMapTest, TheToolboxSwitchesDistanceMeasuring)
 {
     SettingManager::defaultManager().setFullViewMainMap(true);
     openMainMap();
-    const auto chooseTool = [this](const QString &title) {
+    const auto chooseMeasuring = [this] {
         screen->clickToSelectTheTools();
-        drain();
-        platform::ViewController *top = windows.last()->rootViewController();
-        while (top && top->presentedViewController())
-            top = top->presentedViewController();
-        auto *sheet = qobject_cast<platform::AlertController *>(top);
-        ASSERT_TRUE(sheet) << "the tool button opens the sheet";
-        sheet->view();
-        QStringList titles;
-        for (const platform::AlertAction &action : sheet->actions())
-            titles << action.title;
-        EXPECT_EQ(titles, QStringList({QStringLiteral("目的地"), QStringLiteral("手绘&规划"), QStringLiteral("测距"),
-                                       QStringLiteral("取消")}));
-        sheet->actionButtons().at(titles.indexOf(title))->click();
-        drain();
+        ToolBoxView *toolBox = openToolBox(windows);
+        ASSERT_TRUE(toolBox);
+        tapCell(toolBox, int(AppRoutes::MapTool::MeasureDistance));
         drain();
     };
     screen->setMapFullScreen(true, false);
     ASSERT_TRUE(screen->mapFullScreen());
-    chooseTool(QStringLiteral("测距"));
+    chooseMeasuring();
     EXPECT_TRUE(screen->isDistanceMeasuring());
     EXPECT_FALSE(screen->mapFullScreen());
     EXPECT_EQ(screen->navigationController()->viewControllers().size(), 1) << "the mode opens no screen";
-    chooseTool(QStringLiteral("测距"));
-    EXPECT_FALSE(screen->isDistanceMeasuring()) << "chosen again, the mode ends";
+    chooseMeasuring();
+    EXPECT_FALSE(screen->isDistanceMeasuring());
+}
+
+// The mark on the toolbox button follows the switched-on alarms as they are reloaded; the
+// toolbox badges its alarm item with their number when it opens.
+TEST_F(MainMapTest, TheToolboxMarksSwitchedOnAlarms)
+{
+    openMainMap();
+    QWidget *mark = screen->alarmMarkView();
+    ASSERT_TRUE(mark);
+    EXPECT_FALSE(mark->isVisibleTo(screen->toolBoxBtn())) << "no alarm is on";
+    screen->toolBoxBtn()->click();
+    ToolBoxView *toolBox = openToolBox(windows);
+    ASSERT_TRUE(toolBox);
+    EXPECT_FALSE(toolBox->alarmBadgeView()->isVisibleTo(toolBox));
+    toolBox->backGroundClick();
+    drain();
+
+    for (int i = 0; i < 4; ++i) {
+        auto alarm = std::make_shared<AlarmClockData>(map_screen_testing::originPlus(100 * i), QStringLiteral("闹钟%1").arg(i));
+        alarm->setDistanceNum(200);
+        alarm->setIsOpen(i < 3);
+        KDLocationAlarmManager::sharedManager().addClockPoint(alarm);
+    }
+    EXPECT_FALSE(mark->isVisibleTo(screen->toolBoxBtn())) << "the mark waits for the reload";
+    platform::NotificationCenter::defaultCenter().post(AlarmUtility::kLocationAlarmDidReloadNote);
+    EXPECT_TRUE(mark->isVisibleTo(screen->toolBoxBtn()));
+
+    screen->toolBoxBtn()->click();
+    toolBox = openToolBox(windows);
+    ASSERT_TRUE(toolBox);
+    EXPECT_TRUE(toolBox->alarmBadgeView()->isVisibleTo(toolBox));
+    EXPECT_EQ(toolBox->alarmBadgeView()->text(), QStringLiteral("3"));
+    const QRect alarmItem = toolBox->buttonWithTag(101)->geometry();
+    EXPECT_GT(toolBox->alarmBadgeView()->geometry().center().x(), alarmItem.center().x()) << "at the alarm item's top right";
+    testing_support::renderToPng(*windows.last(), "Toolbox/ToolBoxView");
+}
+
+// The terrain download banners push the moving status strip and the tools column down, by
+// their number of rows.
+TEST_F(MainMapTest, DownloadBannersMoveTheToolsColumn)
+{
+    openMainMap();
+    screen->prepareMovingStatusView();
+    ASSERT_TRUE(screen->movingStatusView());
+    const int width = screen->view()->width();
+    struct Case { int rows; bool fullScreen; int moving, toolbox; };
+    const Case cases[] = {
+        {1, true, 22, 32}, {1, false, 66, 66}, {2, true, 44, 54}, {2, false, 88, 88}, {0, false, 49, 54}, {0, true, 5, 10},
+        {3, false, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << (c.fullScreen ? " full screen" : " normal"));
+        screen->setMapFullScreen(c.fullScreen, false);
+        platform::NotificationCenter::defaultCenter().post(tifOrRoadDownloadProgressViewShowNotification, nullptr,
+                                                           {{QStringLiteral("showNum"), c.rows}});
+        drain();
+        EXPECT_EQ(screen->toolBoxBtn()->geometry(), QRect(width - 50, c.toolbox, 40, 40));
+        EXPECT_EQ(screen->locationSearchBtn()->geometry(), QRect(width - 50, c.toolbox + 50, 40, 40));
+        EXPECT_EQ(screen->movingStatusView()->y(), c.moving);
+    }
+}
+
+// The compass screen's choice, stored and announced, changes the main map's compass at once.
+TEST_F(MainMapTest, TheCompassChoiceChangesTheMapsCompass)
+{
+    openMainMap();
+    for (CompassLogic::CompassType type : {CompassLogic::BigCompass, CompassLogic::NoCompass, CompassLogic::SmallCompass}) {
+        CompassLogic::chooseCompassType(type);
+        EXPECT_EQ(screen->mapView()->compassType(), int(type));
+    }
 }
 
 TEST_F(MainMapTest, TypeMenuUnfoldsMoreAndTheCloseButtonStartsNothing)
@@ -620,7 +799,10 @@ TEST_F(MainMapTest, ToolsColumnKeepsItsPlacesAndOpensItsScreens)
         ++searches;
         return new platform::ViewController;
     };
-    TrackMainViewController::links().showToolBox = [&toolboxes](TrackMainViewController *) { ++toolboxes; };
+    AppRoutes::shared().showMapToolBox.install([&toolboxes](quint64, std::function<void(AppRoutes::MapTool)>) -> QWidget * {
+        ++toolboxes;
+        return nullptr;
+    });
     openMainMap();
     QPushButton *toolbox = screen->toolBoxBtn();
     QPushButton *search = screen->locationSearchBtn();

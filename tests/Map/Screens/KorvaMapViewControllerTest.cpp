@@ -4,7 +4,7 @@
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Data/KRPointAnnotation.h"
 #include "Map/Overlays/TrackPolyline.h"
-#include "Map/Screens/AddLocationClockViewController.h"
+#include "Toolbox/AlarmViews/AddLocationClockViewController.h"
 #include "Map/Screens/AlarmClockAnnotationView.h"
 #include "Toolbox/Alarm/AlarmClockData.h"
 #include "Points/Marks/FileListViewController.h"
@@ -75,6 +75,7 @@ protected:
         alarm = std::make_shared<AlarmClockData>(
             platform::LocationCoordinate2D{originPlus(0).latitude, originPlus(0).longitude - 0.0015},
             QStringLiteral("到站提醒"));
+        alarm->setDistanceNum(100);
         map.addAnnotations({interestAnnotation, alarm}, false);
         QCoreApplication::processEvents();
     }
@@ -142,6 +143,27 @@ TEST_F(KorvaMapViewControllerTest, OpenedWithATrackAndPointsItDrawsEachKindOfPoi
     ASSERT_NE(alarmView, nullptr);
     EXPECT_EQ(alarmView->titleForState(MarkPointAnnotationView::Normal), QStringLiteral("到站提醒"));
     EXPECT_DOUBLE_EQ(alarmView->centerOffset().y(), -15.75);
+    // The reminder-distance disc lies under the marker, centred on the alarm's point, and keeps
+    // covering the distance as the map zooms.
+    QWidget *disc = alarmView->distanceImageView();
+    ASSERT_NE(disc, nullptr);
+    EXPECT_TRUE(disc->isVisible());
+    const QPointF point = map.convertCoordinateToPointToView(alarm->coordinate(), disc->parentWidget());
+    EXPECT_NEAR(QRectF(disc->geometry()).center().x(), point.x(), 1.0);
+    EXPECT_NEAR(QRectF(disc->geometry()).center().y(), point.y(), 1.0);
+    const double before = alarmView->distanceDiameter();
+    EXPECT_GT(before, 1.0);
+    EXPECT_NEAR(disc->width(), before, 1.0);
+    map.setZoomLevel(map.zoomLevel() - 1);
+    QCoreApplication::processEvents();
+    auto *zoomed = viewOf<AlarmClockAnnotationView>(map, alarm);
+    ASSERT_NE(zoomed, nullptr);
+    ASSERT_NE(zoomed->distanceImageView(), nullptr);
+    EXPECT_TRUE(zoomed->distanceImageView()->isVisible());
+    EXPECT_NEAR(zoomed->distanceDiameter() / before, 0.5, 0.02);
+    EXPECT_NEAR(zoomed->distanceImageView()->width(), zoomed->distanceDiameter(), 1.0);
+    map.setZoomLevel(map.zoomLevel() + 1);
+    QCoreApplication::processEvents();
 
     // The default tool columns.
     ASSERT_EQ(map.leftToolItems().size(), 4);
@@ -200,7 +222,9 @@ TEST_F(KorvaMapViewControllerTest, TapsOpenTheBrowserThePointAndTheAlarmEditor)
     auto *editor = qobject_cast<AddLocationClockViewController *>(topScreen());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->title(), QStringLiteral("编辑位置闹钟"));
-    EXPECT_EQ(editor->alarmData(), alarm);
+    ASSERT_TRUE(editor->alarmData());
+    EXPECT_NE(editor->alarmData(), alarm) << "the editor works on its own copy";
+    EXPECT_EQ(editor->alarmData()->pointName(), alarm->pointName());
     editor->navigationController()->popViewController(false);
     QCoreApplication::processEvents();
     EXPECT_EQ(topScreen(), screen);
@@ -229,7 +253,9 @@ TEST_F(KorvaMapViewControllerTest, ClustersTakeTheLookOfTheirFirstMemberAndOther
     alarmCluster->imageButton()->click();
     auto *editor = qobject_cast<AddLocationClockViewController *>(topScreen());
     ASSERT_NE(editor, nullptr) << "a cluster of alarms opens the editor of its first alarm";
-    EXPECT_EQ(editor->alarmData(), alarm);
+    ASSERT_TRUE(editor->alarmData());
+    EXPECT_NE(editor->alarmData(), alarm) << "the editor works on its own copy";
+    EXPECT_EQ(editor->alarmData()->pointName(), alarm->pointName());
     editor->navigationController()->popViewController(false);
     QCoreApplication::processEvents();
 

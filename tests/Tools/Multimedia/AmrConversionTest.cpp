@@ -254,11 +254,11 @@ TEST_F(AmrConversionTest, UnwritableDestinations)
     EXPECT_FALSE(toAmr->startTransfer());
     EXPECT_TRUE(toAmr->errorString().contains(QLatin1String("cannot create"))) << toAmr->errorString().toStdString();
 
-    // A readable voice still decodes and answers true; there is just no WAV of it.
+    // A voice with nowhere to go cannot be played: a failure, not an empty success.
     writeAll(path(QStringLiteral("voice.amr")), encode(toneSamples(440, 100)));
     Amr2Wav toWav(path(QStringLiteral("voice.amr")), noFolder);
-    EXPECT_TRUE(toWav.startTransfer());
-    EXPECT_EQ(toWav.result().frameCount, 5);
+    EXPECT_FALSE(toWav.startTransfer());
+    EXPECT_TRUE(toWav.result().error.contains(QLatin1String("cannot create"))) << toWav.result().error.toStdString();
     EXPECT_FALSE(QFile::exists(noFolder));
 }
 

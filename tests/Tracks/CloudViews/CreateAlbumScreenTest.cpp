@@ -1,10 +1,10 @@
 #include "CloudScreensFixture.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Forms/CommonSettingCell.h"
 #include "Controls/Forms/ImageSettingCell.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Switch.h"
-#include "Points/Editor/PoiMediaSource.h"
 #include "Tracks/CloudViews/CreateAlbumViewController.h"
 #include "Tracks/CloudViews/MyAlbumViewController.h"
 #include "Tracks/CloudViews/TrackAlbumDetailViewController.h"
@@ -35,24 +35,6 @@ TrackAlbumDataPtr albumToEdit(qint32 privacy)
     album->privacy = privacy;
     return album;
 }
-
-// Hands back one picture file, as the shared picker hands back its temporary copies.
-class OnePictureSource : public PoiMediaSource
-{
-public:
-    explicit OnePictureSource(QString path) : m_path(std::move(path)) {}
-    void pickPhotos(int limit, platform::ViewController *, PhotosPicked picked) override
-    {
-        limits.append(limit);
-        picked({m_path});
-    }
-    void recordVoice(platform::ViewController *, VoiceRecorded, VoiceFailed) override {}
-    void recordVideo(platform::ViewController *, VideoRecorded) override {}
-    QList<int> limits;
-
-private:
-    QString m_path;
-};
 
 } // namespace
 
@@ -235,12 +217,15 @@ TEST_F(CreateAlbumScreenTest, TheRowsComeFromTheFormListAndTheCoverFromTheShared
 
     // A picked cover shows in an 80-point row and waits for "done"; the picker's copy goes.
     const QString picked = writeCover();
-    auto source = std::make_unique<OnePictureSource>(picked);
-    OnePictureSource *scripted = source.get();
-    PoiMediaSource::setCurrent(std::move(source));
+    // The image picker hands back one temporary file, as the shared picker does.
+    QList<quint32> limits;
+    AppRoutes::shared().pickImages.install([&](platform::ViewController *, const AppRoutes::ImagePickRequest &request,
+                                               std::function<void(const QStringList &)> done) {
+        limits.append(request.countLimit);
+        done({picked});
+    });
     form->didSelectRowAtIndexPath(table, {0, 0});
-    EXPECT_EQ(scripted->limits, QList<int>{1});
-    PoiMediaSource::setCurrent(nullptr);
+    EXPECT_EQ(limits, QList<quint32>{1});
     EXPECT_TRUE(form->hasPendingCover());
     EXPECT_FALSE(QFile::exists(picked));
     EXPECT_EQ(form->settingRow(0)->content.typeId(), QMetaType::QImage);

@@ -4,14 +4,18 @@
 #include "Core/Account/AccountManager.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Tools/File/LocalFileManager.h"
+#include "Media/TrackPhotos/AddPhotosViewController.h"
+#include "Platform/Device/PhotoLibrary.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/NavigationController.h"
-#include "Points/Editor/PoiAlbumPickerViewController.h"
 #include "Points/List/InterestPointChoiceViewController.h"
 #include "Tracks/Edit/TrackAddPlaceMarkHelper.h"
 #include "Tracks/Edit/TrackInfoEditorViewController.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 namespace {
@@ -142,31 +146,23 @@ TEST_F(TrackAddPlaceMarkTest, TextMarksAreSavedOneByOneAndOwnTracksKeepTheirCrea
     EXPECT_EQ(data->trackInfo()->originCreaterId(), 0) << "one's own track";
 }
 
-TEST_F(TrackAddPlaceMarkTest, PhotosTakenDuringTheTrackBecomeMarksAtTheNearestPoint)
+TEST_F(TrackAddPlaceMarkTest, ImportedPhotoMarksAreStoredAndTheSkippedPhotosSaid)
 {
-    // The stored track's points are 10 s apart from kT0.
     const KorvaTrackDataPtr data = storedTrack(QStringLiteral("照片"));
-    data->trackInfo()->setStartTime(QDateTime::fromSecsSinceEpoch(qint64(fixtures::kT0), Qt::UTC));
-    data->trackInfo()->setEndTime(QDateTime::fromSecsSinceEpoch(qint64(fixtures::kT0 + 20), Qt::UTC));
-    QTemporaryDir dir;
-    auto photo = [&](const char *name, double time) {
-        const QString path = writeFile(dir.filePath(QString::fromUtf8(name)), "jpeg");
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
-        file.setFileTime(QDateTime::fromSecsSinceEpoch(qint64(time), Qt::UTC), QFileDevice::FileModificationTime);
-        return path;
-    };
-    const QStringList photos{photo("near-second.jpg", fixtures::kT0 + 12), photo("later.jpg", fixtures::kT0 + 600)};
     TrackAddPlaceMarkHelper *helper = helperFor(data);
-    helper->didSelectPhotos(photos);
-    const TrackPointDataList marks = data->placeMarks();
-    ASSERT_EQ(marks.size(), 2) << "the stored mark and one photo; the later photo is not of this track";
-    const TrackPointDataPtr added = marks.last()->name() == QStringLiteral("near-second") ? marks.last() : marks.first();
-    EXPECT_EQ(added->name(), QStringLiteral("near-second"));
-    EXPECT_NEAR(added->coordinate().latitude(), fixtures::kLat0 + fixtures::degreesForMetres(50), 1e-9);
-    EXPECT_EQ(attachment(added).fileType, 0);
-    EXPECT_TRUE(QFile::exists(photos.first())) << "the album keeps its photo";
-    EXPECT_TRUE(testing_support::shownMessages(m_root->view()).contains(QStringLiteral("已添加1张照片")));
+    helper->didSelectPhotos({}, 2);
+    EXPECT_EQ(data->placeMarks().size(), 1) << "nothing placed, nothing added";
+    EXPECT_EQ(testing_support::lastShownMessage(m_root->view()), QStringLiteral("2张照片无法放到轨迹上"));
+    EXPECT_EQ(m_actions, 0);
+
+    auto mark = std::make_shared<TrackPointData>();
+    mark->setPointType(TrackPointData::kMarkPointType);
+    mark->setCoordinate(fixtures::kLat0, fixtures::kLon0);
+    helper->didSelectPhotos({mark}, 1);
+    EXPECT_EQ(m_manager->trackDataForTrack(data->trackInfo())->placeMarks().size(), 2) << "stored at once";
+    EXPECT_EQ(data->trackInfo()->trackBackUpMarkStatus(), 0);
+    EXPECT_EQ(testing_support::lastShownMessage(m_root->view()), QStringLiteral("已添加1张照片，1张照片无法放到轨迹上"));
+    EXPECT_EQ(m_actions, 1);
 }
 
 // A track's screens add marks through the helper, the information editor by its rows; both
@@ -179,6 +175,11 @@ TEST_F(TrackAddPlaceMarkTest, TheHelperAndTheEditorOpenTheSameThreePickers)
     TrackAddPlaceMarkHelper *helper = helperFor(data);
     platform::NavigationController *navigation = m_root->navigationController();
     ASSERT_NE(navigation, nullptr);
+    // One album photo for the import to place.
+    QDir().mkpath(platform::PhotoLibrary::libraryFolder());
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(QDir(platform::PhotoLibrary::libraryFolder()).filePath(QStringLiteral("view.jpg")), "JPEG"));
     auto *editor = new TrackInfoEditorViewController;
     editor->setTrackData(data);
     editor->setEditingTrack(true);
@@ -214,11 +215,19 @@ TEST_F(TrackAddPlaceMarkTest, TheHelperAndTheEditorOpenTheSameThreePickers)
 
         way.open(Photos);
         settle();
-        auto *album = qobject_cast<PoiAlbumPickerViewController *>(navigation->topViewController());
-        ASSERT_NE(album, nullptr);
-        album->confirm();
+        auto *import = qobject_cast<AddPhotosViewController *>(navigation->topViewController());
+        ASSERT_NE(import, nullptr);
+        ASSERT_TRUE(import->trackData());
+        EXPECT_EQ(import->trackData()->trackSegments().size(), data->trackSegments().size());
+        ASSERT_FALSE(import->photosArray().isEmpty());
+        import->selectedAsset(nullptr, import->photosArray().first());
+        import->finishSelection();
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            platform::Dispatch::waitForGlobalQueues(100);
+            QApplication::processEvents();
+            return navigation->topViewController() == way.from;
+        })) << "the imported marks go back to the screen that asked";
         settle();
-        EXPECT_EQ(navigation->topViewController(), way.from) << "the picked photos go back to the screen that asked";
 
         way.open(Text);
         settle();

@@ -367,22 +367,20 @@ TEST_F(TrackInfoEditorTest, PhotosCopiedForANewTrackStayOnlyWithASavedTrack)
     auto copiedPhotos = [&copies] {
         return QDir(copies).entryList({QStringLiteral("gerImage_*")}, QDir::Files).size();
     };
-    QTemporaryDir album;
-    const QString photo = album.filePath(QStringLiteral("view.jpg"));
-    {
-        QFile file(photo);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("jpeg");
-        file.close();
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.setFileTime(QDateTime::fromSecsSinceEpoch(qint64(fixtures::kT0 + 12), Qt::UTC), QFileDevice::FileModificationTime);
-    }
+    // The import's mark with its own picture file, as it hands it over.
+    auto importedMark = [] {
+        auto mark = std::make_shared<TrackPointData>();
+        mark->setPointType(TrackPointData::kMarkPointType);
+        mark->setCoordinate(fixtures::kLat0, fixtures::kLon0);
+        mark->setFileInfo(KorvaFileInfo::initWithFileAtPath(LocalFileManager::saveLocalGeneratedData("jpeg", 0), 0)->encode());
+        return mark;
+    };
     auto openWithPhoto = [&](const QString &name) {
         const KorvaTrackDataPtr data = newTrack(name);
         data->trackInfo()->setStartTime(QDateTime::fromSecsSinceEpoch(qint64(fixtures::kT0), Qt::UTC));
         data->trackInfo()->setEndTime(QDateTime::fromSecsSinceEpoch(qint64(fixtures::kT0 + 20), Qt::UTC));
         TrackInfoEditorViewController *editor = presentNew(data);
-        editor->didSelectPhotos({photo});
+        editor->didSelectPhotos({importedMark()}, 0);
         return std::make_pair(data, editor);
     };
     const int before = copiedPhotos();
@@ -393,7 +391,6 @@ TEST_F(TrackInfoEditorTest, PhotosCopiedForANewTrackStayOnlyWithASavedTrack)
     QXAlertView::currentAlert()->tapOtherButton();
     settle();
     EXPECT_EQ(copiedPhotos(), before) << "the copy goes with the unsaved track";
-    EXPECT_TRUE(QFile::exists(photo)) << "the album keeps its photo";
 
     // The store refuses every new track row.
     const QString table = m_manager->DBDataForTrack(storedTrack(QStringLiteral("已有"))->trackInfo(), false)->entityName();

@@ -1,9 +1,9 @@
 #include "Core/Account/Views/FinishedProfileViewController.h"
 
 #include "Base/Helpers/Helper.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/StringValidators.h"
 #include "Controls/Extensions/TextSizing.h"
-#include "Controls/Images/PhotoAlbum.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageLoader.h"
 #include "Core/Account/AccountManager.h"
@@ -11,29 +11,22 @@
 #include "Controls/Icons/Icons.h"
 #include "Core/Account/Views/LoginControls.h"
 #include "Core/Network/HttpClientEngine.h"
+#include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ActivityIndicatorView.h"
-#include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Settings/ModifyPropertyAssistObject.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-
-namespace {
-
-constexpr int kNewestPhotos = 8;
-
-} // namespace
 
 FinishedProfileViewController::FinishedProfileViewController(QObject *parent)
     : AccountFormViewController(Palette::color(PaletteRole::Background), parent)
@@ -169,28 +162,18 @@ void FinishedProfileViewController::loadLogoFinished()
 void FinishedProfileViewController::cameraButtonClick()
 {
     nicknameField()->clearFocus();
-    // The photo library here is the album folder: its newest photos to choose from.
-    QDir album(PhotoAlbum::albumFolder());
-    const QFileInfoList photos = album.entryInfoList({QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png")},
-                                                     QDir::Files, QDir::Time);
-    if (photos.isEmpty()) {
-        AccountScreenKit::showText(view(), KRLocalizedString(QStringLiteral("相册中没有照片")));
-        return;
-    }
-    auto *sheet = new platform::AlertController(KRLocalizedString(QStringLiteral("upload_user_icon")), QString(),
-                                                platform::AlertController::Style::ActionSheet);
-    QStringList paths;
-    for (const QFileInfo &photo : photos.mid(0, kNewestPhotos)) {
-        paths << photo.absoluteFilePath();
-        sheet->addAction({photo.fileName(), platform::AlertAction::Style::Default, {}});
-    }
-    sheet->addAction({KRLocalizedString(QStringLiteral("cancel")), platform::AlertAction::Style::Cancel, {}});
+    AppRoutes::ImagePickRequest request;
+    request.countLimit = 1;
+    request.allowEditing = true;
+    request.saveCapturedImageToPhotoLibrary = SettingManager::defaultManager().enableAutoSaveImage();
     QPointer<FinishedProfileViewController> self(this);
-    sheet->setCompletion([self, paths](int index) {
-        if (self && index >= 0 && index < paths.size())
-            self->didFinishImagePick({paths.at(index)});
+    AppRoutes::shared().pickImages(this, request, [self](const QStringList &paths) {
+        if (self)
+            self->didFinishImagePick(paths);
+        // The picker's temporary files are ours once handed over.
+        for (const QString &path : paths)
+            QFile::remove(path);
     });
-    presentViewController(sheet, true);
 }
 
 void FinishedProfileViewController::didFinishImagePick(const QStringList &paths)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Controls/Style/Palette.h"
+
+#include <QColor>
+
+// Colours and sizes of the camera screen and its shutter button.
+namespace CameraStyle {
+
+inline QColor ringProgress() { return Palette::color(PaletteRole::CameraRing); }
+inline QColor ringTrack() { return Palette::color(PaletteRole::CameraRingTrack); }
+inline QColor shutterDot() { return Palette::color(PaletteRole::CameraShutter); }
+// White: the button only takes photos.
+inline QColor shutterDotPhotoOnly() { return Palette::color(PaletteRole::OnBrand); }
+inline QColor focusCircle() { return Palette::color(PaletteRole::CameraFocus); }
+inline QColor confirmYes() { return Palette::color(PaletteRole::OnBrand); }
+inline QColor confirmNo() { return Palette::color(PaletteRole::CameraDiscardPlate); }
+inline QColor hintText() { return Palette::color(PaletteRole::OnBrand); }
+inline QColor screenBackground() { return Palette::color(PaletteRole::Black); }
+// Behind the live picture before the first frame arrives.
+inline QColor previewBackground() { return Palette::color(PaletteRole::OnBrand); }
+
+constexpr double kRingLineWidth = 5;
+constexpr int kFocusCircleSize = 100;
+constexpr double kFocusCircleBorder = 2;
+constexpr int kHintFontSize = 16;
+constexpr double kConfirmButtonRadius = 30;
+
+} // namespace CameraStyle
