@@ -58,8 +58,9 @@ TEST(DistanceSliderTest, DistancesPlaceTheSliderByTheInverseAndOutsideTheRangeNo
     for (const auto &c : cases) {
         const std::optional<float> v = DistanceSliderAlertView::sliderValueForDistance(c.metres);
         ASSERT_EQ(v.has_value(), c.value.has_value()) << c.metres;
-        if (v)
+        if (v) {
             EXPECT_NEAR(*v, *c.value, 1e-3) << c.metres;
+        }
     }
 }
 
