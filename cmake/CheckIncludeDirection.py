@@ -38,6 +38,7 @@ WIDGET_LAYER = 25
 SUBSYSTEMS = {
     "Map", "Tracks", "Points", "Navigation", "Sport", "Messaging", "Settings", "Upgrade",
     "Toolbox", "Core/Account", "Tools/Track", "Tools/Multimedia", "Media",
+    "ViewControllers/Outing", "Profile", "Share",
 }
 
 # What makes a file a screen file when it reaches it. The palette is a table of values every
@@ -80,7 +81,9 @@ SCREEN_FOLDERS = (
     "Toolbox/Flashlight", "Toolbox/Area",
     "Core/Account/Views",
     "Media/Voice", "Media/Camera", "Media/Picker", "Media/Video", "Media/TrackPhotos",
-    "Media/PickerSheets", "Media/PhotoBrowser",
+    "Media/PickerSheets", "Media/PhotoBrowser", "Media/Editor",
+    "Share/Screen", "Share/Popups", "Share/TrackShare", "Share/LocationShare",
+    "Toolbox/QR",
 )
 
 # The subsystems' services, bottom up: each includes only those before it. The codec is used by
@@ -88,10 +91,13 @@ SCREEN_FOLDERS = (
 # the position reports stand on; points are built on track records, and the map shows both;
 # sport records are tracks; the account sits on the socket, the tracks and the location; route
 # search and geocoding keep their history per account; the alarms speak through the navigation's
-# voice and follow the account; the settings and the upgrade read everything.
+# voice and follow the account; outings stand on the socket, the cloud tracks and the account;
+# experience is kept per account and sharing awards it; the settings and the upgrade read
+# everything.
 SERVICE_ORDER = [
     "Tools/Multimedia", "Messaging", "Tracks", "Tools/Track", "Points", "Map", "Sport",
-    "Core/Account", "Navigation", "Toolbox", "Settings", "Upgrade", "Media",
+    "Core/Account", "Navigation", "Toolbox", "ViewControllers/Outing", "Profile", "Share",
+    "Settings", "Upgrade", "Media",
 ]
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
@@ -106,7 +112,7 @@ def layer_of(rel):
 
 def subsystem_of(rel):
     parts = rel.split("/")
-    name = "/".join(parts[:2]) if parts[0] in ("Core", "Tools") and len(parts) > 2 else parts[0]
+    name = "/".join(parts[:2]) if parts[0] in ("Core", "Tools", "ViewControllers") and len(parts) > 2 else parts[0]
     return name if name in SUBSYSTEMS else None
 
 

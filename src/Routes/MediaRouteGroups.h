@@ -10,3 +10,4 @@ void installMediaVideoRoutes(AppRoutes &routes);
 void installMediaTrackPhotosRoutes(AppRoutes &routes);
 void installMediaPickerSheetsRoutes(AppRoutes &routes);
 void installMediaPhotoBrowserRoutes(AppRoutes &routes);
+void installMediaEditorRoutes(AppRoutes &routes);

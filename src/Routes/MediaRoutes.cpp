@@ -11,4 +11,5 @@ void installMediaRoutes(AppRoutes &routes)
     installMediaTrackPhotosRoutes(routes);
     installMediaPickerSheetsRoutes(routes);
     installMediaPhotoBrowserRoutes(routes);
+    installMediaEditorRoutes(routes);
 }

@@ -12,6 +12,10 @@ void installAccountRoutes(AppRoutes &routes);
 void installToolboxRoutes(AppRoutes &routes);
 void installSportRoutes(AppRoutes &routes);
 void installMediaRoutes(AppRoutes &routes);
+void installShareRoutes(AppRoutes &routes);
+
+// The toolbox's QR codes: scanning, reading and the card popup.
+void installToolboxQrRoutes(AppRoutes &routes);
 
 // The screens the main map's toolbox opens on the map's spot, and its place search.
 void installMainMapNavigationTools(AppRoutes &routes);

@@ -14,6 +14,7 @@ void ScreenRoutes::install(AppRoutes &routes)
     installToolboxRoutes(routes);
     installSportRoutes(routes);
     installMediaRoutes(routes);
+    installShareRoutes(routes);
     // The screens the main map's toolbox and place search button open.
     installMainMapNavigationTools(routes);
     installMainMapPlaceSearch();

@@ -121,6 +121,7 @@ void installToolboxRoutes(AppRoutes &routes)
     installAreaCalculationRoutes(routes);
     installLocationAlarmRoutes(routes);
     installMapToolboxRoutes(routes);
+    installToolboxQrRoutes(routes);
     routes.enterCoordinate.install([](platform::ViewController *from, const platform::LocationCoordinate2D &start,
                                       std::function<void(const platform::LocationCoordinate2D &entered)> entered) {
         // Picking mode hands the typed coordinate back instead of saving a point; the form

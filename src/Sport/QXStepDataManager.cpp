@@ -12,6 +12,7 @@
 Q_LOGGING_CATEGORY(lcStepStore, "pendari.sport.steps")
 
 using platform::AttributeDescription;
+using platform::column;
 using platform::AttributeType;
 using platform::EntityDescription;
 using platform::FetchRequest;
@@ -22,16 +23,6 @@ namespace {
 
 const QString kEntity = QString::fromLatin1(QXStepDataManager::kEntityName);
 constexpr int kDeleteBatch = 50;
-
-AttributeDescription column(const char *name, AttributeType type, bool indexed = false)
-{
-    QVariant fallback;
-    if (type == AttributeType::Integer)
-        fallback = qint64(0);
-    else if (type == AttributeType::Double)
-        fallback = 0.0;
-    return {QString::fromLatin1(name), type, fallback, indexed};
-}
 
 EntityDescription makeEntity()
 {

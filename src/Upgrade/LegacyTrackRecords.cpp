@@ -8,6 +8,7 @@
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Model/TrackPointRecord.h"
 #include "Tracks/Model/TrackSegment.h"
+#include "ViewControllers/Outing/Events/ActivityDataManager.h"
 
 #include <QFileInfo>
 #include <QGeoPositionInfo>
@@ -41,6 +42,28 @@ QDateTime dateOf(const QVariant &value)
 QGeoPositionInfo origin()
 {
     return QGeoPositionInfo(QGeoCoordinate(0, 0), QDateTime());
+}
+
+// The track's event as the old record kept it: the summary fields of its event row only.
+KROutdoorActivityInfoPtr outingOfRow(const QString &eventRowUri)
+{
+    const platform::ObjectId id = platform::ObjectId::fromUriRepresentation(eventRowUri);
+    if (id.isNull())
+        return nullptr;
+    const std::shared_ptr<ActivityDataManager> events = ActivityDataManager::manager();
+    const ManagedObjectPtr row = events->context() ? events->context()->existingObjectWithID(id) : nullptr;
+    if (!row)
+        return nullptr;
+    auto outing = std::make_shared<KROutdoorActivityInfo>();
+    outing->activityID = row->value(QStringLiteral("actID")).toLongLong();
+    outing->setPicID(row->value(QStringLiteral("picID")).toLongLong());
+    outing->name = row->value(QStringLiteral("name")).toString();
+    outing->startTime = dateOf(row->value(QStringLiteral("startTime")));
+    outing->endTime = dateOf(row->value(QStringLiteral("endTime")));
+    outing->subGroup = row->value(QStringLiteral("subGroup")).toString();
+    outing->mark = row->value(QStringLiteral("mark")).toULongLong();
+    outing->status = row->value(QStringLiteral("status")).toULongLong();
+    return outing;
 }
 
 void fillBasic(BasicTrackData &data, const ManagedObjectPtr &row)
@@ -86,7 +109,7 @@ void LegacyEntities::declare()
               text("platform"), text("startName"), text("endName"), integer("handDrawTrack"), integer("showOnMap"),
               text("trackColor"), text("folderId"), binary("tagArray"), real("climbUp"), real("climbDown"),
               binary("subTrackIds"), integer("userId"), real("maxSpeed"), integer("movingTime"), binary("extraInfo"),
-              integer("updateTimeStamp")}});
+              integer("updateTimeStamp"), text("outdoorActivity")}});
         DataBaseManager::declareEntity(
             DataBaseManager::SharedStore,
             {kSportRecord,
@@ -181,6 +204,8 @@ KorvaTrackInfoPtr TrackRecordData::convertedTrackInfo() const
     if (const auto color = ColorHSB::colorFromHexRGB(trackColor))
         info->setDrawColor(*color);
     info->setIsRecording(routeRecordStatus == 1);
+    if (activityInfo)
+        info->setActivityInfo(activityInfo->encodeWithCoder());
     return info;
 }
 
@@ -258,6 +283,7 @@ TrackRecordData KDRouteRecordManager::trackFromDBEntity(const ManagedObjectPtr &
     data.movingTime = row->value(QStringLiteral("movingTime")).toLongLong();
     data.extraInfo = unarchived(row->value(QStringLiteral("extraInfo"))).toMap();
     data.updateTimeStamp = row->value(QStringLiteral("updateTimeStamp")).toLongLong();
+    data.activityInfo = outingOfRow(row->value(QStringLiteral("outdoorActivity")).toString());
     return data;
 }
 

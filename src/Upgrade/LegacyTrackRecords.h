@@ -3,6 +3,7 @@
 #include "Core/DataBase/DataBaseManager.h"
 #include "Tracks/Model/KorvaTrackData.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
+#include "ViewControllers/Outing/Events/KROutdoorActivityInfo.h"
 
 #include <QDateTime>
 #include <QList>
@@ -75,6 +76,9 @@ struct TrackRecordData : BasicTrackData
     qint64 createTime = 0; // seconds since 1970
     qint64 updateTimeStamp = 0;
     QVariantMap extraInfo;
+    // The event the track was made for ("outdoorActivity": the URI of its event row); none
+    // when the row names none or that row is gone.
+    KROutdoorActivityInfoPtr activityInfo;
 
     qint64 sportType() const;
     void setSportType(qint64 type);

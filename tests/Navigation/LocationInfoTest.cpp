@@ -19,7 +19,9 @@
 #include "Navigation/PlaceViews/LocationInfoView.h"
 #include "Navigation/PlaceViews/LocationInfoViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/BarItems.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Controls/Extensions/ValueFormatting.h"
 #include "Points/Model/InterestPointData.h"
 #include "Routes/ScreenRoutes.h"
 #include "Tools/File/LocalFileManager.h"
@@ -277,6 +279,19 @@ TEST_F(LocationInfoPageTest, ListsThePointAndThePlacesAroundIt)
     EXPECT_EQ(page->titleForHeaderInSection(page->tableView(), 1), QStringLiteral("周边的位置"));
     renderToPng(*m_window, QStringLiteral("Navigation/LocationInfoViewController"));
 
+    // The bar's share button opens the location share under the address.
+    QList<std::pair<platform::LocationCoordinate2D, QString>> shared;
+    AppRoutes::shared().openLocationShare.install(
+        [&](platform::ViewController *, const platform::LocationCoordinate2D &at, const QString &name) {
+            shared.append({at, name});
+        });
+    ASSERT_TRUE(page->navigationItem()->rightBarButtonItem());
+    page->navigationItem()->rightBarButtonItem()->trigger();
+    ASSERT_EQ(shared.size(), 1);
+    EXPECT_EQ(shared.first().first, kPeak);
+    EXPECT_EQ(shared.first().second, QStringLiteral("湖北省武汉市武昌区中山路1号"));
+    AppRoutes::shared().openLocationShare.install({});
+
     page->didSelectRowAtIndexPath(page->tableView(), {0, 0});
     EXPECT_TRUE(chosen.isEmpty()) << "the point's own row does nothing";
     page->didSelectRowAtIndexPath(page->tableView(), {1, 1});
@@ -321,6 +336,16 @@ TEST_F(LocationInfoPageTest, AFailedGeocodeAndTheOwnPosition)
     EXPECT_EQ(page->numberOfRowsInSection(page->tableView(), 1), 0);
     EXPECT_EQ(page->titleForHeaderInSection(page->tableView(), 1), QString());
     EXPECT_EQ(page->bottomTitles(), (QStringList{QStringLiteral("设为兴趣点"), QStringLiteral("周边轨迹")})) << "no going to where the user stands";
+
+    // Without an address the place is shared under its coordinate.
+    QString sharedName;
+    AppRoutes::shared().openLocationShare.install(
+        [&](platform::ViewController *, const platform::LocationCoordinate2D &, const QString &name) { sharedName = name; });
+    page->shareLocation();
+    EXPECT_EQ(sharedName, StringMap::formatedStringFromCoordinate(kPeak.latitude, kPeak.longitude,
+                                                                  int(SettingManager::defaultManager().jingweduFormat()))
+                              .value_or(QString()));
+    AppRoutes::shared().openLocationShare.install({});
 }
 
 TEST_F(LocationInfoPageTest, GoHereOpensTheModeChooserOnlyForAPointBeyondFiftyMetres)

@@ -4,6 +4,7 @@
 
 #include "PointDetailFixture.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
@@ -16,6 +17,7 @@
 #include "Points/Detail/LocalPointDetailViewController.h"
 #include "Points/Detail/PointDetailTexts.h"
 #include "Points/List/MainInterestPointViewController.h"
+#include "Share/Screen/ShareData.h"
 #include "support/TestUtilities.h"
 
 #include <QFile>
@@ -288,6 +290,9 @@ TEST_F(LocalPointDetail, SharingAPointNotBackedUpAsksThenBacksUpAndShares)
     auto p = point(QStringLiteral("Temple"), 3);
     store().addInterestPoint(p);
     LocalPointDetailViewController *detail = open(p);
+    std::optional<AppRoutes::ShareScreenRequest> shared;
+    AppRoutes::shared().openShareScreen.install(
+        [&](platform::ViewController *, const AppRoutes::ShareScreenRequest &request) { shared = request; });
 
     detail->cusNavigationBarRightBtnClick();
     auto *question = dynamic_cast<platform::AlertController *>(detail->navigationController()->presentedViewController());
@@ -298,10 +303,16 @@ TEST_F(LocalPointDetail, SharingAPointNotBackedUpAsksThenBacksUpAndShares)
     EXPECT_EQ(p->upLoadId(), 9001);
     EXPECT_FALSE(detail->toolBar()->isItemEnabled(LocalPointDetailViewController::BackupItem));
     EXPECT_EQ(detail->toolBar()->currentTitle(LocalPointDetailViewController::BackupItem), QStringLiteral("已备份"));
-    ASSERT_TRUE(waitUntil([&] {
-        auto *sheet = dynamic_cast<platform::AlertController *>(detail->navigationController()->presentedViewController());
-        return sheet && sheet->title() == QStringLiteral("分享兴趣点");
-    })) << "the share sheet follows the backup";
+    ASSERT_TRUE(waitUntil([&] { return shared.has_value(); })) << "the share screen follows the backup";
+    EXPECT_EQ(shared->title, QStringLiteral("分享兴趣点"));
+    EXPECT_TRUE(shared->supportSms) << "a point share offers SMS";
+    EXPECT_EQ(shared->shareType, 2u);
+    ASSERT_TRUE(shared->data);
+    EXPECT_EQ(shared->data->shareTitle, QStringLiteral("Temple"));
+    EXPECT_EQ(shared->data->shareUrl, detail->shareUrl());
+    EXPECT_EQ(shared->data->dynamicType, ShareData::InterestPoint);
+    EXPECT_EQ(shared->data->shareType, 0) << "a web page with the point's picture as thumbnail";
+    EXPECT_FALSE(shared->data->shareImage.isNull());
     EXPECT_FALSE(detail->willShareAfterBackup());
     EXPECT_TRUE(detail->shareUrl().contains(QStringLiteral("type=3&id=")));
 }

@@ -14,7 +14,10 @@
 #include "Controls/Views/BottomView.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Platform/UI/AlertController.h"
+#include "Platform/UI/DocumentInteraction.h"
+#include "Routes/ShareRouteGroups.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Animation.h"
@@ -25,6 +28,9 @@
 #include "Points/Attachments/InterestAttachmentBrowserViewController.h"
 #include "Points/Editor/PoiEditorViewController.h"
 #include "Points/Editor/PoiMediaSource.h"
+#include "Core/Account/AccountManager.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Profile/Experience/ExperiInfoDataManager.h"
 #include "Points/Cells/SelectInterestPointCell.h"
 #include "Points/List/InterestPointChoiceViewController.h"
 #include "Points/Types/PointTypeSelectViewController.h"
@@ -216,6 +222,35 @@ TEST_F(PointScreens, EditorStoresANewPointWithAPhotoAVoiceNoteAndAVideo)
     EXPECT_EQ(again->allAttachments().size(), 3);
     for (const KorvaFileInfoPtr &file : again->allAttachments())
         EXPECT_TRUE(QFile::exists(file->localExistFilePath())) << file->fileType();
+}
+
+TEST_F(PointScreens, NewPointsEarnThreeExperienceUpToFifteenADayAndEditsNothing)
+{
+    auto user = std::make_shared<KorvaIMPositionUserInfo>();
+    user->uid = 42;
+    AccountManager::saveLoggedUserInfo(user);
+    AccountManager::setHasLoggedIn(true);
+    logIn(42);
+    const QDateTime now = platform::Clock::now();
+    auto earned = [&] {
+        return ExperiInfoDataManager::manager<ExperiInfoDataManager>()->sumValueForType(1003, -1, now.addDays(-1),
+                                                                                       now.addDays(1), 42);
+    };
+    for (int i = 0; i < 6; ++i) {
+        auto *editor = new PoiEditorViewController;
+        editor->setPointData(point(QStringLiteral("new %1").arg(i)));
+        show(editor);
+        editor->savePoint();
+    }
+    EXPECT_EQ(earned(), 15) << "the sixth point of the day earns nothing";
+
+    auto *editor = new PoiEditorViewController;
+    editor->setPointData(stored(QStringLiteral("kept")));
+    editor->setIsEdit(true);
+    show(editor);
+    editor->savePoint();
+    EXPECT_EQ(earned(), 15) << "an edit earns nothing";
+    AccountManager::setHasLoggedIn(false);
 }
 
 TEST_F(PointScreens, EditingAStoredPointRemovesAReplacedVoiceNoteOnSave)
@@ -955,8 +990,12 @@ TEST_F(PointScreens, TwoExportsInOneSecondWriteTwoFiles)
 {
     const InterestPointDataPtr a = stored(QStringLiteral("first"));
     QStringList written;
-    auto previous = TrackShareHelper::fileOpener();
-    TrackShareHelper::fileOpener() = [&](const QString &path, const QString &) { written.append(path); };
+    installShareTrackRoutes(AppRoutes::shared());
+    auto previous = platform::DocumentInteractionController::presenter();
+    platform::DocumentInteractionController::presenter() = [&](platform::DocumentInteractionController *menu,
+                                                               platform::ViewController *) {
+        written.append(menu->URL().toLocalFile());
+    };
     auto *main = new MainInterestPointViewController;
     show(main);
     NewLocalInterestPointViewController *local = main->localPage();
@@ -970,7 +1009,7 @@ TEST_F(PointScreens, TwoExportsInOneSecondWriteTwoFiles)
     EXPECT_NE(written.at(2), written.at(0)) << "a second KML of the same second does not replace the first";
     EXPECT_TRUE(QFile::exists(written.at(0)));
     EXPECT_TRUE(QFile::exists(written.at(2)));
-    TrackShareHelper::fileOpener() = previous;
+    platform::DocumentInteractionController::presenter() = previous;
 }
 
 TEST_F(PointScreens, TypeListPostsTheChosenTypeAndLeaves)

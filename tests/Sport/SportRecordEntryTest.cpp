@@ -12,6 +12,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Share/Screen/ShareData.h"
 #include "Sport/AutoBackupHelper.h"
 #include "Sport/SportDeletedRecords.h"
 #include "Sport/SportHelper.h"
@@ -301,10 +302,9 @@ TEST_F(SportDeletionTest, CancellingDeletesNothingAndShareTextsNameTheirSport)
 TEST_F(SportDeletionTest, TheCardsOwnBarButtonsAreInSightAndAnswerTaps)
 {
     const KorvaTrackInfoPtr record = storeRecord("2016-03-05 07:00", "2016-03-05 07:30", 1, 0, 350, 0, true);
-    QStringList shared;
-    auto &opener = SimulateSportDetailViewController::shareOpener();
-    const auto desktopOpener = opener;
-    opener = [&](const QString &path, const QString &) { shared << path; };
+    QList<AppRoutes::ShareScreenRequest> shared;
+    AppRoutes::shared().openShareScreen.install(
+        [&](platform::ViewController *, const AppRoutes::ShareScreenRequest &request) { shared << request; });
     auto *card = new SimulateSportDetailViewController;
     card->setTrackInfo(record);
     show(card);
@@ -333,8 +333,11 @@ TEST_F(SportDeletionTest, TheCardsOwnBarButtonsAreInSightAndAnswerTaps)
         settle();
     };
     tap(card->shareButton());
-    EXPECT_EQ(shared.size(), 1);
+    ASSERT_EQ(shared.size(), 1);
     EXPECT_FALSE(card->lastSharedPicture().isNull());
+    ASSERT_TRUE(shared.first().data);
+    EXPECT_EQ(shared.first().data->shareImage, card->lastSharedPicture()) << "the card goes to the share screen";
+    EXPECT_EQ(shared.first().data->shareText, SimulateSportDetailViewController::shareTextFor(*record));
     tap(card->deleteButton());
     ASSERT_NE(QXAlertView::currentAlert(), nullptr);
     QXAlertView::currentAlert()->tapCancelButton();
@@ -342,7 +345,7 @@ TEST_F(SportDeletionTest, TheCardsOwnBarButtonsAreInSightAndAnswerTaps)
     tap(card->backButton());
     EXPECT_NE(navigation->topViewController(), card);
     EXPECT_FALSE(navigation->isNavigationBarHidden()) << "the stack's bar is back for the screen below";
-    opener = desktopOpener;
+    AppRoutes::shared().openShareScreen.install({});
 }
 
 TEST_F(SportDeletionTest, TheOwnersAvatarOpensTheirHomePage)

@@ -14,10 +14,11 @@
 #include "Map/ToolItems/AnalysisItem.h"
 #include "Map/ToolItems/FullScreenToggleItem.h"
 #include "Platform/Foundation/Clock.h"
+#include "Profile/Experience/ExperiInfo.h"
 #include "SportScreenSupport.h"
 #include "Routes/RouteGroups.h"
 #include "Tracks/Detail/QXAnalysisChartView.h"
-#include "Tracks/Export/TrackShareHelper.h"
+#include "Share/Screen/ShareData.h"
 #include "Tracks/Model/KorvaTrackData.h"
 #include "Tracks/Model/TrackPointRecord.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -156,14 +157,19 @@ TEST_F(SportRecordViewsTest, TheMapPageChartsGoesFullScreenAndSharesItsPicture)
     EXPECT_FALSE(page->isFullScreen()) << "the point's panel is not hidden under the map";
     EXPECT_EQ(map->parentWidget(), page->view());
 
-    // Sharing hands a picture of the page, without its buttons, to the share facility.
-    QStringList shared;
-    const auto opener = TrackShareHelper::fileOpener();
-    TrackShareHelper::fileOpener() = [&](const QString &path, const QString &) { shared << path; };
+    // Sharing hands a picture of the page, without its buttons, to the share screen, as the
+    // picture itself.
+    QList<AppRoutes::ShareScreenRequest> shared;
+    AppRoutes::shared().openShareScreen.install(
+        [&](platform::ViewController *, const AppRoutes::ShareScreenRequest &request) { shared << request; });
     page->bottomClickView(page->bottomBar(), 0);
-    TrackShareHelper::fileOpener() = opener;
+    AppRoutes::shared().openShareScreen.install({});
     ASSERT_EQ(shared.size(), 1);
-    const QImage picture(shared.first());
+    ASSERT_TRUE(shared.first().data);
+    const QImage picture = shared.first().data->shareImage;
+    EXPECT_EQ(shared.first().data->shareType, 2);
+    EXPECT_EQ(shared.first().experienceType, ExperienceType::kTrackShare)
+        << "the share screen awards a track share once it went through";
     EXPECT_EQ(picture.size(), page->view()->size());
     EXPECT_TRUE(page->bottomBar()->isVisibleTo(page->view())) << "the bar is back after the picture";
 

@@ -2,11 +2,14 @@
 
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
+#include "Base/Navigation/AppRoutes.h"
+#include "Platform/UI/DocumentInteraction.h"
 #include "Platform/UI/ImageView.h"
+#include "Routes/ShareRouteGroups.h"
+#include "Share/TrackShare/TrackShareHelper.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Export/ShareTrackFileViewController.h"
 #include "Tracks/Export/TrackExportImageHelper.h"
-#include "Tracks/Export/TrackShareHelper.h"
 #include "Tracks/Import/ImportBottomView.h"
 #include "Tracks/Import/QXImportTrackHelpViewController.h"
 
@@ -27,12 +30,13 @@ protected:
         PendariTest::SetUp();
         LocalFileManager::initFileDirectories();
         LocalFileManager::createUserDirectoryForUser(0);
-        m_opener = TrackShareHelper::fileOpener();
+        installShareTrackRoutes(AppRoutes::shared());
+        m_presenter = platform::DocumentInteractionController::presenter();
         m_saver = TrackExportImageHelper::imageSaver();
     }
     void TearDown() override
     {
-        TrackShareHelper::fileOpener() = m_opener;
+        platform::DocumentInteractionController::presenter() = m_presenter;
         TrackExportImageHelper::imageSaver() = m_saver;
         PendariTest::TearDown();
     }
@@ -46,7 +50,7 @@ protected:
         return path;
     }
 
-    std::function<void(const QString &, const QString &)> m_opener;
+    platform::DocumentInteractionController::Presenter m_presenter;
     TrackExportImageHelper::ImageSaver m_saver;
 };
 
@@ -72,11 +76,13 @@ TEST_F(TrackExportScreensTest, ExportScreenOffersFourFormatsThroughOneHelper)
     EXPECT_FALSE(screen.titleForFooterInSection(table, 2).isEmpty());
 
     QStringList opened, annotations;
-    TrackShareHelper::fileOpener() = [&](const QString &path, const QString &annotation) {
-        opened.append(path);
-        annotations.append(annotation);
+    // The "open in" menu of the sharing subsystem, left open: each file stays until answered.
+    platform::DocumentInteractionController::presenter() = [&](platform::DocumentInteractionController *menu,
+                                                               platform::ViewController *) {
+        opened.append(menu->URL().toLocalFile());
+        annotations.append(menu->annotation());
     };
-    TrackShareHelper *helper = screen.trackShareHelper();
+    const auto helpers = [&] { return screen.findChildren<TrackShareHelper *>(); };
     struct Row { int section, row; const char *annotation; const char *suffix; };
     const Row rows[] = {{0, 0, "shareKMLAnnotation", ".kml"}, {0, 1, "sharePathKMLAnnotation", ".kml"},
                         {1, 0, "shareGPXAnnotation", ".gpx"}, {2, 0, "sharePathKMZAnnotation", ".kmz"}};
@@ -88,7 +94,7 @@ TEST_F(TrackExportScreensTest, ExportScreenOffersFourFormatsThroughOneHelper)
         EXPECT_TRUE(opened.last().endsWith(QStringLiteral("Ridge  loop day1") + QString::fromLatin1(row.suffix)))
             << qPrintable(opened.last());
         EXPECT_TRUE(QFile::exists(opened.last()));
-        EXPECT_EQ(screen.trackShareHelper(), helper) << "the same helper serves every tap";
+        EXPECT_EQ(helpers().size(), 1) << "the same helper serves every tap";
     }
     QFile path(opened[1]);
     ASSERT_TRUE(path.open(QIODevice::ReadOnly));

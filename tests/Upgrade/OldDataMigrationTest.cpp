@@ -6,6 +6,7 @@
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "Upgrade/DataUpgradeViewController.h"
 #include "Upgrade/TrackDataBaseUpdateTransfer.h"
+#include "ViewControllers/Outing/Events/ActivityDataManager.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -199,6 +200,43 @@ TEST_F(OldDataMigrationTest, OldRecordsConvertToTheCurrentSummary)
     }
     TrackRecordData unnamed;
     EXPECT_TRUE(unnamed.fileName().isEmpty()) << "no stored name and no server id";
+}
+
+TEST_F(OldDataMigrationTest, AnOldTrackKeepsTheEventItWasMadeFor)
+{
+    auto event = std::make_shared<KROutdoorActivityInfo>();
+    event->activityID = 31;
+    event->setPicID(8);
+    event->name = QStringLiteral("Lake relay");
+    event->subGroup = QStringLiteral("A");
+    event->startTime = at(1'500'000'000);
+    event->endTime = at(1'500'086'400);
+    event->status = 4;
+    event->groupId = 5; // not part of what the old record kept
+    ASSERT_TRUE(ActivityDataManager::manager()->saveOutdoorActivity(event));
+    ASSERT_TRUE(event->storeID);
+
+    const TrackRecordData record = KDRouteRecordManager::trackFromDBEntity(
+        routeRecord(1, {{"outdoorActivity", event->storeID->uriRepresentation()}}));
+    ASSERT_TRUE(record.activityInfo);
+    const std::optional<QVariantMap> outing = record.convertedTrackInfo()->activityInfo();
+    ASSERT_TRUE(outing);
+    const KROutdoorActivityInfoPtr back = KROutdoorActivityInfo::initWithCoder(*outing);
+    EXPECT_EQ(back->activityID, 31);
+    EXPECT_EQ(back->picID(), 8);
+    EXPECT_EQ(back->name, QStringLiteral("Lake relay"));
+    EXPECT_EQ(back->subGroup, QStringLiteral("A"));
+    EXPECT_EQ(back->endTime, at(1'500'086'400));
+    EXPECT_EQ(back->status, 4u);
+    EXPECT_EQ(back->groupId, 0);
+
+    EXPECT_FALSE(KDRouteRecordManager::trackFromDBEntity(routeRecord(2)).convertedTrackInfo()->activityInfo())
+        << "a track of no event";
+    ActivityDataManager::manager()->deleteOutdoorActivity(event);
+    EXPECT_FALSE(KDRouteRecordManager::trackFromDBEntity(
+                     routeRecord(3, {{"outdoorActivity", event->storeID->uriRepresentation()}}))
+                     .activityInfo)
+        << "an event row that is gone";
 }
 
 TEST_F(OldDataMigrationTest, OldFolderTreesBecomeFoldersOfTheStore)

@@ -15,6 +15,7 @@
 #include "Tracks/FileFormats/RouteGPXParser.h"
 #include "Tracks/FileFormats/RouteParser.h"
 #include "Tracks/Store/TrackDataManager.h"
+#include "ViewControllers/Outing/Events/ActivityManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -351,8 +352,7 @@ void OpenUrlHelper::importTrackForTrackData(const KorvaTrackDataPtr &data, const
         // A new record is stored only with both of its files written.
         bool stored = store && store->saveTrackData(data);
         if (stored) {
-            // The outing a track belongs to travels in its record ("activityInfo"), which is
-            // where the outing screens find the outings of stored tracks.
+            // The outing a track belongs to travels in its record ("activityInfo") too.
             info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
             stored = store->saveTrackRecord(info) != nullptr;
             if (!stored && isNew)
@@ -364,6 +364,10 @@ void OpenUrlHelper::importTrackForTrackData(const KorvaTrackDataPtr &data, const
             finish(task, localizedText("导入失败"), MessageStatus::Failed);
             return;
         }
+        // The track's event joins the event store only with the track stored; the user is
+        // asked before it replaces or joins stored groups of that event.
+        if (const KROutdoorActivityInfoPtr event = ActivityManager::activityFromTrackOuting(info->activityInfo()))
+            ActivityManager::sharedManager().saveAndUpdateOutdoorActivity(event, true);
         finish(task, localizedText("导入成功"), MessageStatus::Success);
         Dispatch::runOnMain([] {
             if (AppNavigation *navigation = AppNavigation::current())

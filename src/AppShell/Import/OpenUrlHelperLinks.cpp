@@ -19,9 +19,12 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ViewController.h"
+#include "Share/Wrapper/UMShareAssistObejct.h"
 #include "TodayWidget/Shared/TodayDataKeys.h"
+#include "Toolbox/QR/QRCodeDecodeHelper.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "Tracks/Store/TrackDataManager.h"
+#include "ViewControllers/Outing/Events/ActivityManager.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -144,7 +147,9 @@ bool OpenUrlHelper::handleOpenUrlText(const QString &text, const QString &source
         presentWebViewWithUrl(text);
         return true;
     }
-    // The share and login services' answers: no such client is installed here.
+    // The share and login services' answers go to the share kit.
+    if (UMShareAssistObejct::handleOpenURL(QUrl(text)))
+        return true;
     qCInfo(lcAppShell).noquote() << "no route for a" << loggable(text) << "link";
     return false;
 }
@@ -189,7 +194,7 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
         return;
     case 12: {
         const QVariant value = link.parameters.value(QStringLiteral("activityTrackId"));
-        openOutingTrack(DetailLink::leadingInteger(value.toString()));
+        openOutingTrack(QRCodeDecodeHelper::leadingInteger(value.toString()));
         return;
     }
     case 13:
@@ -273,7 +278,7 @@ void OpenUrlHelper::openOutingTrack(qint64 trackId)
         return;
     }
     const std::optional<QVariantMap> outing = record->activityInfo();
-    const qint64 outingTrackId = outing ? DetailLink::leadingInteger(outing->value(QStringLiteral("trackId")).toString()) : 0;
+    const qint64 outingTrackId = outing ? QRCodeDecodeHelper::leadingInteger(outing->value(QStringLiteral("trackId")).toString()) : 0;
     if (outingTrackId != record->trackId()) {
         // The stored copy is replaced by the cloud one, and only once that one is here.
         showCloudTrack(trackId);
@@ -283,10 +288,17 @@ void OpenUrlHelper::openOutingTrack(qint64 trackId)
     UIAlertViewUtility::showYesOrNoWithMsg(localizedText("是否覆盖更新活动轨迹"), [self, record, trackId](int index) {
         if (!self)
             return;
-        if (index == 1)
+        if (index == 1) {
             self->showCloudTrack(trackId); // the local copy stays until the download has succeeded
-        else
-            self->showLocalTrack(record);
+            return;
+        }
+        // Keeping the local copy keeps its event too, unless the store has that group already.
+        if (const KROutdoorActivityInfoPtr event = ActivityManager::activityFromTrackOuting(record->activityInfo())) {
+            ActivityManager &events = ActivityManager::sharedManager();
+            if (!events.activityInfoOfID(event->activityID, event->groupId))
+                events.saveAndUpdateOutdoorActivity(event, false);
+        }
+        self->showLocalTrack(record);
     });
 }
 

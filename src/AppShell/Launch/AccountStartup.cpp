@@ -1,7 +1,9 @@
 #include "AppShell/Launch/AccountStartup.h"
 
+#include "AppShell/Launch/ExperienceStartup.h"
 #include "Base/Helpers/Helper.h"
 #include "Base/Navigation/AppNavigation.h"
+#include "Controls/Alerts/AlertUtility.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
 #include "Core/Account/UserAccountHttpHelper.h"
@@ -17,6 +19,8 @@
 #include "Sport/SportAccount.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Cloud/TrackBusinessHandler.h"
+#include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
+#include "ViewControllers/Outing/Events/ActivityManager.h"
 
 namespace {
 
@@ -58,6 +62,8 @@ void installAccountStartup()
 
     // The login, sign-up and re-login screens the account services open.
     installAccountScreens();
+    // The level handler's login and logout steps, and the tracks' experience hooks.
+    installExperienceStartup();
 
     // Reserved marks never belong to the next user. Pieces not yet uploaded stay at both ends:
     // the step store hands an account only its own and the unowned ones to upload.
@@ -74,6 +80,16 @@ void installAccountStartup()
                                [] { MessageHandler::sharedInstance().loadAndHandleUnfinishedProcessingMessages(); });
     LoginManager::setLogInStep(LoginManager::LogInStep::FriendBusiness,
                                [] { FriendBusinessHandler::sharedInstance().prepareForHandle(); });
+    // The joined and published outings of the user who logged in, reconciled into the store.
+    LoginManager::setLogInStep(LoginManager::LogInStep::ActivityBusiness,
+                               [] { KRActivityBusinessHandle::sharedInstance().prepareForHandle(); });
+    // Events stored while nobody was logged in become the account's only if the user who
+    // logs in says so, asked over whatever is on screen.
+    ActivityManager::sharedManager().setYesOrNoPresenter([](const QString &message, std::function<void(int)> done) {
+        platform::Dispatch::runOnMain([message, done] { UIAlertViewUtility::showYesOrNoWithMsg(message, done); });
+    });
+    LoginManager::setLogInStep(LoginManager::LogInStep::OutdoorActivities,
+                               [] { ActivityManager::sharedManager().boundAtivityToAccount(); });
     // The last week of the user's steps from the cloud, unless a download is under way. Asked
     // off the main thread; the helper the start-up made talks to the server from the main one.
     LoginManager::setLogInStep(LoginManager::LogInStep::FetchCloudSteps, [] {
@@ -87,6 +103,9 @@ void installAccountStartup()
     });
     LoginManager::setLogOutStep(LoginManager::LogOutStep::ReleaseFriendBusiness,
                                 [] { FriendBusinessHandler::releaseSharedInstance(); });
+    // Ends the list retry and deletes the cached member lists (other people's phones).
+    LoginManager::setLogOutStep(LoginManager::LogOutStep::ReleaseActivityBusiness,
+                                [] { KRActivityBusinessHandle::releaseSharedInstance(); });
     LoginManager::setLogOutStep(LoginManager::LogOutStep::StopTrackBusiness, [] { TrackBusinessHandler::stopHandler(); });
     LoginManager::setLogOutStep(LoginManager::LogOutStep::StopBackUps,
                                 [] { TrackBackUpManager::sharedInstance().stopAllBackUpTasks(); });

@@ -8,6 +8,7 @@
 #include "Base/Helpers/Helper.h"
 #include "AppShell/Import/OpenUrlHelper.h"
 #include "AppShell/Launch/AccountStartup.h"
+#include "AppShell/Launch/ExperienceStartup.h"
 #include "AppShell/Launch/IADManager.h"
 #include "AppShell/Launch/LinkStartup.h"
 #include "AppShell/Launch/RecorderStartup.h"
@@ -56,6 +57,7 @@
 #include "Platform/UI/Window.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
 #include "Routes/ScreenRoutes.h"
+#include "Share/Wrapper/UMShareAssistObejct.h"
 #include "Tracks/Edit/TrackInfoEditorViewController.h"
 #include "Tracks/List/TrackListLinks.h"
 #include "Sport/AutoBackupHelper.h"
@@ -63,6 +65,7 @@
 #include "Tracks/Backup/TrackDownloadManager.h"
 #include "Sport/QXStepEngine.h"
 #include "Toolbox/Alarm/LocationAlarmService.h"
+#include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tools/File/StorageCheckTool.h"
 #include "Tracks/Cloud/TrackBusinessHandler.h"
@@ -466,9 +469,12 @@ void AppDelegate::startServices()
     Dispatch::async(platform::QueuePriority::Default, [analyticsKey] {
         // The alarms first, as the hand-microphone link (which comes before them) has none here.
         LocationAlarmService::sharedInstance().startService();
+        ActivityBusinessHandler::sharedInstance().prepareForHandle();
         platform::AnalyticsClient::sharedClient().startWithAppKey(analyticsKey);
         MessageHandler::sharedInstance().prepareForHandle();
         MessageHandler::sharedInstance().loadAndHandleUnfinishedProcessingMessages();
+        KRActivityBusinessHandle::sharedInstance().prepareForHandle();
+        startExperienceServices();
         AutoBackupHelper::sharedInstance().start();
         TrackDownloadManager::sharedInstance().restoreUnfinishedTasks();
         TerrainCatalogueImport::restoreUnfinishedDownloads();
@@ -477,6 +483,7 @@ void AppDelegate::startServices()
         BehaviorMonitor::sharedMonitor().start();
         BehaviorMonitor::sharedMonitor().addAutoLog(QStringLiteral("Global.Launch"));
         TerrainCatalogueImport::importCatalogues();
+        finishExperienceServices();
     });
 }
 
@@ -823,7 +830,9 @@ bool AppDelegate::openURL(Application &, const QUrl &url, const QString &sourceA
 
 bool AppDelegate::handleOpenURL(Application &, const QUrl &url)
 {
-    // The share service's client answers these; without it nothing is handled.
-    qCInfo(lcAppShell).noquote() << "no share client for a" << url.scheme() << "URL";
+    // The platform applications answer a share through the share kit.
+    if (UMShareAssistObejct::handleOpenURL(url))
+        return true;
+    qCInfo(lcAppShell).noquote() << "the share kit did not take a" << url.scheme() << "URL";
     return false;
 }

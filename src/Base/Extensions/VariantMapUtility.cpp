@@ -253,6 +253,12 @@ void setObjectIfExisted(QVariantMap &map, const QVariant &value, const QString &
         map.insert(key, value);
 }
 
+bool hasValueForKey(const QVariantMap &map, const QString &key)
+{
+    const QVariant value = map.value(key);
+    return value.isValid() && !value.isNull();
+}
+
 qint64 longLongValueForKey(const QVariantMap &map, const QString &key) { return variantLongLongValue(lookup(map, key)); }
 int intValueForKey(const QVariantMap &map, const QString &key) { return variantIntValue(lookup(map, key)); }
 bool boolValueForKey(const QVariantMap &map, const QString &key) { return variantBoolValue(lookup(map, key)); }

@@ -31,6 +31,9 @@ bool textBoolValue(const QString &text);
 // Sets the value only when there is one; an invalid value leaves the map unchanged.
 void setObjectIfExisted(QVariantMap &map, const QVariant &value, const QString &key);
 
+// Whether the map holds the key with a value; a JSON null counts as none.
+bool hasValueForKey(const QVariantMap &map, const QString &key);
+
 qint64 longLongValueForKey(const QVariantMap &map, const QString &key);
 int intValueForKey(const QVariantMap &map, const QString &key);
 bool boolValueForKey(const QVariantMap &map, const QString &key);

@@ -16,6 +16,8 @@
 class AlarmClockData;
 class ImportTrackViewControllerDelegate;
 class InterestPointData;
+class KorvaIMTeamInfo;
+class KorvaIMUserInfo;
 class KorvaTrackData;
 class KorvaTrackInfo;
 class KRMapSource;
@@ -29,6 +31,8 @@ class TrackPointData;
 using AlarmClockDataPtr = std::shared_ptr<AlarmClockData>;
 using InterestPointDataPtr = std::shared_ptr<InterestPointData>;
 using InterestPointList = QList<InterestPointDataPtr>;
+using KorvaIMTeamInfoPtr = std::shared_ptr<KorvaIMTeamInfo>;
+using KorvaIMUserInfoPtr = std::shared_ptr<KorvaIMUserInfo>;
 using KorvaTrackDataPtr = std::shared_ptr<KorvaTrackData>;
 using KorvaTrackInfoPtr = std::shared_ptr<KorvaTrackInfo>;
 using KRMapSourcePtr = std::shared_ptr<KRMapSource>;
@@ -515,4 +519,95 @@ public:
     Route<void(platform::ViewController *from, const QList<PhotoBrowserPicture> &pictures, int index)>
         openPhotoBrowser{this, "the photo browser"};
     // ---- end media: photo browser
+
+    // ---- media: image editor
+    // One picture on black, fitted to the screen, zoomed with two fingers and panned; pushed
+    // with `title` (the caller's, for instance a place's name).
+    Route<void(platform::ViewController *from, const QImage &image, const QString &title)> openImageViewer{
+        this, "the picture viewer"};
+    // ---- end media: image editor
+
+    // ---- sharing: share screen, share popups and the share sheet
+    // The share screen pushed over `from` with prepared content. `finished` runs after every
+    // platform share with its platform number (0 micro-blog, 1/2 WeChat, 4 QQ, 5 Qzone, 13 SMS)
+    // and whether it succeeded: the place for an experience award, never the tap.
+    struct ShareScreenRequest
+    {
+        std::shared_ptr<class ShareData> data;
+        // Empty keeps "告诉好友".
+        QString title;
+        bool supportSms = false;
+        // The content is a track not backed up: Qzone refuses.
+        bool sharePicOfUnUploadTrack = false;
+        // 1 recommends the application instead of sharing `data`.
+        quint64 shareType = 2;
+        // When above 0, the experience type awarded for each share that succeeded.
+        qint64 experienceType = 0;
+        std::function<void(qint64 platformType, bool success)> finished;
+    };
+    Route<void(platform::ViewController *from, const ShareScreenRequest &request)> openShareScreen{
+        this, "the share screen"};
+    // One share through the share wrapper, from `from`, to a platform named as the "ShareTo"
+    // list names it ("UMShareToSina", ...); the outcome overlay shows on `from`, then `done`.
+    struct PlatformShareRequest
+    {
+        QString platformName;
+        // 0 text, 2 web page (with the application's logo as thumbnail), 3 video.
+        qint64 shareType = 2;
+        QString url;
+        QString content;
+        QString title;
+    };
+    Route<void(platform::ViewController *from, const PlatformShareRequest &request, std::function<void(bool success)> done)>
+        shareToPlatform{this, "a platform share"};
+    // The share card in a popup over `from`: `chosen` with the platform name of the tapped
+    // button (nothing when closed). Only the platforms installed are offered.
+    Route<void(platform::ViewController *from, const QString &title, std::function<void(const QString &platformName)> chosen)>
+        showSharePopup{this, "the share popup"};
+    // The bottom sheet over the key window: a row of share items (the platforms installed,
+    // each calling `sharePlatform` with its "ShareTo" name) when `sharePlatform` is set, and a
+    // row of the caller's function items.
+    struct ShareSheetItem
+    {
+        QString title;
+        // An image name of the share icons, or empty.
+        QString icon;
+        std::function<void()> selected;
+    };
+    struct ShareSheetRequest
+    {
+        QString title;
+        std::function<void(const QString &platformName)> sharePlatform;
+        QList<ShareSheetItem> functionItems;
+    };
+    Route<void(platform::ViewController *from, const ShareSheetRequest &request)> showShareSheet{this, "the share sheet"};
+    // ---- end sharing: share screen, share popups and the share sheet
+
+    // ---- sharing: track share and location share
+    // How a track leaves the application: its web link through the share screen (pushed over
+    // `from`), or a file through the "open in" menu. One helper per screen serves every share
+    // of it; the caller keeps the track data alive while a share runs.
+    enum class TrackShareKind { Link = 0, Kml = 1, PathKml = 2, Gpx = 3, Kmz = 4 };
+    Route<void(platform::ViewController *from, const KorvaTrackDataPtr &track, TrackShareKind kind)> shareTrack{
+        this, "the track share"};
+    // The share screen of one place (WGS-84) with its map picture; `name` is the place's name,
+    // an address or the formatted coordinate.
+    Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &coordinate, const QString &name)>
+        openLocationShare{this, "the location share"};
+    // ---- end sharing: track share and location share
+
+    // ---- toolbox: QR codes
+    // The QR scanner, pushed on `from`'s stack after the camera question: our own team, track
+    // and user links open their screens, any other text is shown and, when it is a web address,
+    // offered to open.
+    Route<void(platform::ViewController *from)> scanQRCode{this, "the QR code scanner"};
+    // The QR card of a team over the key window; `teamQRCode`, when not null, is shown as it is
+    // instead of the team link drawn here. `share` when the user taps "分享" (the card closes).
+    // Returns the card while it is open.
+    Route<QWidget *(const KorvaIMTeamInfoPtr &team, const QImage &teamQRCode, std::function<void()> share)>
+        showTeamQRCode{this, "a team's QR card"};
+    // The same for a user's card link.
+    Route<QWidget *(const KorvaIMUserInfoPtr &user, std::function<void()> share)> showUserQRCode{
+        this, "a user's QR card"};
+    // ---- end toolbox: QR codes
 };

@@ -78,6 +78,7 @@ QColor color(PaletteRole role)
     case PaletteRole::TextHint: return QColor(136, 136, 136);
     case PaletteRole::TextFaint: return QColor(178, 178, 178);
     case PaletteRole::TextWarm: return QColor(165, 146, 121);
+    case PaletteRole::LeaderName: return QColor(255, 153, 29);
     case PaletteRole::PrivacyText: return QColor(109, 108, 95);
     case PaletteRole::InfoLink: return QColor(123, 183, 227);
     case PaletteRole::LinkTerrain: return QColor(9, 102, 225);
@@ -351,7 +352,7 @@ QList<PaletteRole> roles()
         PaletteRole::NoticeText, PaletteRole::PickerTitle, PaletteRole::TagText, PaletteRole::OnBrand,
         PaletteRole::TextInk, PaletteRole::TextTitleDark, PaletteRole::TextDeep, PaletteRole::TextHeavy,
         PaletteRole::TextLoadMore, PaletteRole::TextHint, PaletteRole::TextFaint, PaletteRole::TextWarm,
-        PaletteRole::PrivacyText, PaletteRole::InfoLink, PaletteRole::LinkTerrain,
+        PaletteRole::LeaderName, PaletteRole::PrivacyText, PaletteRole::InfoLink, PaletteRole::LinkTerrain,
         PaletteRole::OnBrandDisabled, PaletteRole::Danger, PaletteRole::DangerDeep, PaletteRole::DangerSoft,
         PaletteRole::DangerMark, PaletteRole::DangerPin, PaletteRole::DangerIcon, PaletteRole::DangerLocation,
         PaletteRole::DangerMapPin, PaletteRole::DangerBadge, PaletteRole::DangerButton,

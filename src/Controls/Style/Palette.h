@@ -83,6 +83,7 @@ enum class PaletteRole {
     TextHint, // hints of forms and targets
     TextFaint, // empty result hint
     TextWarm, // warm captions of the location picker
+    LeaderName, // name of a certified outing leader
     PrivacyText, // privacy setting notes
     InfoLink, // links of the track info screens
     LinkTerrain, // links of the terrain cache list

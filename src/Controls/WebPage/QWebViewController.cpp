@@ -672,41 +672,37 @@ void QWebViewController::shareToPlatform(const QString &platformName)
 void QWebViewController::share(const QString &platformName, const QString &link, const QString &title,
                                const QString &text)
 {
-    // No platform's client is installed here; the micro-blog takes shares through its web page,
-    // as its client kit does when its application is missing.
-    if (platformName != u"UMShareToSina") {
-        qCInfo(lcWebPage).noquote() << "no client of" << platformName << "to share to";
-        return;
-    }
-    QUrl address(QStringLiteral("https://service.weibo.com/share/share.php"));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("url"), QString::fromLatin1(QUrl::toPercentEncoding(link)));
-    query.addQueryItem(QStringLiteral("title"),
-                       QString::fromLatin1(QUrl::toPercentEncoding(text.isEmpty() ? title : title + QLatin1Char(' ') + text)));
-    address.setQuery(query);
-    platform::Application::sharedApplication().openURL(address);
+    AppRoutes::PlatformShareRequest request;
+    request.platformName = platformName;
+    request.shareType = 2;
+    request.url = link;
+    request.content = text;
+    request.title = title;
+    // The wrapper shows the outcome on this screen itself.
+    AppRoutes::shared().shareToPlatform(this, request, {});
 }
 
 void QWebViewController::moreOperationBtnClick()
 {
-    auto *sheet = new AlertController(localized("更多操作"), QString(), AlertController::Style::ActionSheet);
     QPointer<QWebViewController> self(this);
     auto act = [self](void (QWebViewController::*member)()) {
-        return [self, member](const AlertAction &) {
+        return [self, member] {
             if (self)
                 (self.data()->*member)();
         };
     };
-    // The chat platforms' items show only with their clients installed, which a desktop has not.
-    sheet->addAction({localized("新浪微博"), AlertAction::Style::Default, [self](const AlertAction &) {
-                          if (self)
-                              self->shareToPlatform(QStringLiteral("UMShareToSina"));
-                      }});
-    sheet->addAction({localized("刷新"), AlertAction::Style::Default, act(&QWebViewController::actionRefresh)});
-    sheet->addAction({localized("复制链接"), AlertAction::Style::Default, act(&QWebViewController::actionCopy)});
-    sheet->addAction({localized("在Safari中打开"), AlertAction::Style::Default, act(&QWebViewController::actionGoToSafari)});
-    sheet->addAction({localized("取消"), AlertAction::Style::Cancel, {}});
-    presentViewController(sheet, true);
+    AppRoutes::ShareSheetRequest request;
+    // The share row holds the platforms whose applications are installed.
+    request.sharePlatform = [self](const QString &platformName) {
+        if (self)
+            self->shareToPlatform(platformName);
+    };
+    request.functionItems = {
+        {localized("刷新"), QStringLiteral("web_refresh"), act(&QWebViewController::actionRefresh)},
+        {localized("复制链接"), QStringLiteral("web_copy_link"), act(&QWebViewController::actionCopy)},
+        {localized("在Safari中打开"), QStringLiteral("web_open_browser"), act(&QWebViewController::actionGoToSafari)},
+    };
+    AppRoutes::shared().showShareSheet(this, request);
 }
 
 // ---- payments

@@ -331,6 +331,30 @@ bool HttpClientEngine::isSecureForCredentials(const QUrl &url)
     return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
 }
 
+namespace {
+
+// No cache on the way may answer for, or keep, a reply to a password or a session call.
+void forbidCaching(QNetworkRequest &request)
+{
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setRawHeader("Cache-Control", "no-store");
+}
+
+// The call is never started; the caller hears the failure once, later, as from the network.
+void refuseUnsent(const HttpOperationPtr &operation, const QUrl &url,
+                  const std::shared_ptr<HttpClientEngine::IdCompletion> &completion, const char *why)
+{
+    qCWarning(lcNetwork).noquote() << why << loggablePath(url);
+    operation->setCompletionBlock({}, {});
+    Dispatch::asyncOnMain([completion] {
+        if (*completion)
+            (*completion)(QVariant(), QVariant(), false);
+    });
+}
+
+} // namespace
+
 HttpOperationPtr HttpClientEngine::postCredentialRequest(const QString &path, const QVariantMap &parameters,
                                                          bool cancelPrevious, IdCompletion completion)
 {
@@ -343,10 +367,7 @@ HttpOperationPtr HttpClientEngine::postCredentialRequest(const QString &path, co
             client.cancelAllHTTPOperationsWithMethod(QStringLiteral("POST"), path);
         QNetworkRequest request = client.requestWithMethod(path);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        // No cache on the way may answer for, or keep, a reply to a password.
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        request.setRawHeader("Cache-Control", "no-store");
+        forbidCaching(request);
         request.setRawHeader("Pragma", "no-cache");
         auto shared = std::make_shared<IdCompletion>(std::move(completion));
         operation = client.HTTPRequestOperationWithRequest(
@@ -361,12 +382,51 @@ HttpOperationPtr HttpClientEngine::postCredentialRequest(const QString &path, co
             });
         operation->setBody(queryStringFromParameters(parameters).toUtf8());
         if (!isSecureForCredentials(request.url())) {
-            qCWarning(lcNetwork).noquote() << "not sending credentials without TLS to" << loggablePath(request.url());
-            operation->setCompletionBlock({}, {}); // never started; the caller hears the failure once
-            Dispatch::asyncOnMain([shared] {
+            refuseUnsent(operation, request.url(), shared, "not sending credentials without TLS to");
+            return;
+        }
+        client.enqueue(operation);
+    });
+    return operation;
+}
+
+HttpOperationPtr HttpClientEngine::sessionRequest(const QByteArray &method, const QString &path,
+                                                  const QVariantMap &parameters, bool cancelPrevious,
+                                                  IdCompletion completion)
+{
+    HttpOperationPtr operation;
+    onMain([&] {
+        if (!m_core)
+            return;
+        HQHTTPRequestOperationManager &client = m_core->client();
+        const bool post = method == "POST";
+        if (cancelPrevious)
+            client.cancelAllHTTPOperationsWithMethod(QString::fromLatin1(method), path);
+        QVariantMap rest = parameters;
+        const QString authCode = rest.take(QStringLiteral("authCode")).toString();
+        QNetworkRequest request = client.requestWithMethod(path, post ? QVariant() : QVariant(rest));
+        if (!authCode.isEmpty())
+            request.setRawHeader("authCode", authCode.toUtf8());
+        if (post) {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+            forbidCaching(request);
+        }
+        auto shared = std::make_shared<IdCompletion>(std::move(completion));
+        operation = client.HTTPRequestOperationWithRequest(
+            request, method,
+            [shared](HQHTTPRequestOperation &, const QVariant &response) {
                 if (*shared)
+                    (*shared)(QVariant(), response, true);
+            },
+            [shared](HQHTTPRequestOperation &op, const QString &) {
+                // The caller that cancelled, or the call that replaced this one, is answered.
+                if (*shared && !op.isCancelled())
                     (*shared)(QVariant(), QVariant(), false);
             });
+        if (post)
+            operation->setBody(queryStringFromParameters(rest).toUtf8());
+        if ((post || !authCode.isEmpty()) && !isSecureForCredentials(request.url())) {
+            refuseUnsent(operation, request.url(), shared, "not sending a session call without TLS to");
             return;
         }
         client.enqueue(operation);

@@ -66,6 +66,14 @@ public:
                                            IdCompletion completion);
     // Whether a URL may carry credentials: TLS, or a loopback address.
     static bool isSecureForCredentials(const QUrl &url);
+    // For calls that carry the session or personal data: "authCode" travels in a header of
+    // that name, never in the URL. A GET sends the other parameters as the query, a POST as
+    // an "application/x-www-form-urlencoded" body that no cache keeps. A POST, or any call with
+    // an "authCode", goes only over TLS or to this machine (else the completion reports a
+    // failure). cancelPrevious cancels a running call of the same method and path; a
+    // cancelled call reports nothing.
+    HttpOperationPtr sessionRequest(const QByteArray &method, const QString &path, const QVariantMap &parameters,
+                                    bool cancelPrevious, IdCompletion completion);
     HttpOperationPtr postRequestToInterface(const QString &path, const QVariantMap &postParameters,
                                             const QVariantMap &urlParameters, qint64 tag, TagCompletion completion);
     HttpOperationPtr postRequestToInterface(const QString &path, const QByteArray &data, const QString &contentType,

@@ -274,3 +274,19 @@ void addParametersFromPageInfo(QVariantMap &parameters, const PageInfo &pageInfo
 }
 
 } // namespace MutableDictionaryPageInfo
+
+QByteArray NSParameterHelper::formEncoded(const QString &text)
+{
+    QByteArray out;
+    for (const char c : text.toUtf8()) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-' || b == '.'
+            || b == '_' || b == '~')
+            out.append(char(b));
+        else if (b == ' ')
+            out.append('+');
+        else
+            out.append('%').append(QByteArray::number(b, 16).toUpper().rightJustified(2, '0'));
+    }
+    return out;
+}

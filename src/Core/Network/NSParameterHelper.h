@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QNetworkRequest>
 #include <QString>
 #include <QVariantMap>
@@ -37,6 +38,9 @@ public:
 
     // The nil-safe setter: a missing value or an empty text is stored as null.
     static void zuzSetObject(QVariantMap &map, const QVariant &value, const QString &key);
+    // A form body's value: letters, digits and "-._~" kept, a blank as "+", every other UTF-8
+    // byte as %XX (upper case).
+    static QByteArray formEncoded(const QString &text);
     // The "%lld_%ld" text that "downParams" enciphers.
     static QString downParamsPlainText(qint64 fileId, int spec);
 };

@@ -26,7 +26,9 @@ enum class Kind { Url, Key, Host, Port };
 // The fields a service section may hold, and what each must be.
 const QHash<QString, Kind> &serviceFields()
 {
-    static const QHash<QString, Kind> fields{{QStringLiteral("baseUrl"), Kind::Url}, {QStringLiteral("key"), Kind::Key}};
+    // "appId": the application's identifier registered with a service's key (the static map).
+    static const QHash<QString, Kind> fields{{QStringLiteral("baseUrl"), Kind::Url}, {QStringLiteral("key"), Kind::Key},
+                                             {QStringLiteral("appId"), Kind::Key}};
     return fields;
 }
 
@@ -40,7 +42,11 @@ const QHash<QString, Kind> &environmentFields()
     return fields;
 }
 
-const QStringList kServices{QStringLiteral("geocoder"), QStringLiteral("placeSuggestion"), QStringLiteral("mapSearch")};
+const QStringList kServices{QStringLiteral("geocoder"), QStringLiteral("placeSuggestion"), QStringLiteral("mapSearch"),
+                            // the store page recommending the application ("appStore.baseUrl")
+                            QStringLiteral("appStore"),
+                            // the static map picture of the location share ("staticMap.baseUrl", ".key", ".appId")
+                            QStringLiteral("staticMap")};
 const QStringList kPresets{QStringLiteral("production"), QStringLiteral("test"), QStringLiteral("simulation")};
 
 bool isUrl(const QString &text)

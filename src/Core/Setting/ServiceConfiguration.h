@@ -12,6 +12,7 @@
 //   { "geocoder": { "baseUrl": "https://…/", "key": "…" },
 //     "placeSuggestion": { "key": "…" },
 //     "mapSearch": { "baseUrl": "https://…/", "key": "…" },
+//     "staticMap": { "baseUrl": "https://…/", "key": "…", "appId": "…" },
 //     "environments": { "production": { "baseUrl": "…", "uploadBaseUrl": "…",
 //                       "downloadBaseUrl": "…", "webBaseUrl": "…", "socketServer": "host",
 //                       "socketPort": 7900 }, "test": { … }, "simulation": { … } } }

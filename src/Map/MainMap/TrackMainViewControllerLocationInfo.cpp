@@ -29,7 +29,6 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Sport/Views/QXSportActivity.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
 
@@ -193,11 +192,11 @@ void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, c
     SettingManager &settings = SettingManager::defaultManager();
     switch (type) {
     case LocationInfoPanel::Share: {
-        // The coordinate as text, ready to paste into a message.
-        const QString text = StringMap::formatedStringFromCoordinate(gps.latitude, gps.longitude, 0).value_or(QString());
-        if (QClipboard *clipboard = QGuiApplication::clipboard())
-            clipboard->setText(text);
-        showMessage(KRLocalizedString(QStringLiteral("坐标已复制")));
+        // The panel knows no name of the point: it is shared under its coordinate.
+        const QString name = StringMap::formatedStringFromCoordinate(gps.latitude, gps.longitude,
+                                                                     int(settings.jingweduFormat()))
+                                 .value_or(QString());
+        AppRoutes::shared().openLocationShare(this, gps, name);
         break;
     }
     case LocationInfoPanel::Contours:

@@ -401,13 +401,24 @@ std::shared_ptr<MessageSubUmengMsg> MessageSubUmengMsg::initWithCoder(const QVar
 
 QVariantMap MessageSubKRActivity::encodeWithCoder() const
 {
-    return {{QStringLiteral("activityID"), activityID},
-            {QStringLiteral("activityName"), activityName},
-            {QStringLiteral("operationUser"), userArchive(operationUser)},
-            {QStringLiteral("targetUser"), userArchive(targetUser)},
-            {QStringLiteral("messageDescription"), messageDescription},
-            {QStringLiteral("operationType"), operationType},
-            {QStringLiteral("picId"), picId}};
+    // The numbers always; the objects only when present.
+    QVariantMap archive{{QStringLiteral("activityID"), activityID},
+                        {QStringLiteral("picId"), picId},
+                        {QStringLiteral("operationType"), operationType}};
+    const auto putText = [&archive](const char *key, const QString &text) {
+        if (!text.isNull())
+            archive.insert(QLatin1String(key), text);
+    };
+    putText("activityName", activityName);
+    if (operationUser)
+        archive.insert(QStringLiteral("operationUser"), userArchive(operationUser));
+    if (targetUser)
+        archive.insert(QStringLiteral("targetUser"), userArchive(targetUser));
+    putText("messageDescription", messageDescription);
+    if (!commentInfo.isEmpty())
+        archive.insert(QStringLiteral("commontInfo"), commentInfo);
+    putText("detailContent", detailContent);
+    return archive;
 }
 
 std::shared_ptr<MessageSubKRActivity> MessageSubKRActivity::initWithCoder(const QVariantMap &archive)
@@ -418,6 +429,8 @@ std::shared_ptr<MessageSubKRActivity> MessageSubKRActivity::initWithCoder(const 
     activity->operationUser = userOf(archive.value(QStringLiteral("operationUser")));
     activity->targetUser = userOf(archive.value(QStringLiteral("targetUser")));
     activity->messageDescription = archive.value(QStringLiteral("messageDescription")).toString();
+    activity->commentInfo = archive.value(QStringLiteral("commontInfo")).toMap();
+    activity->detailContent = archive.value(QStringLiteral("detailContent")).toString();
     activity->operationType = archive.value(QStringLiteral("operationType")).toLongLong();
     activity->picId = archive.value(QStringLiteral("picId")).toLongLong();
     return activity;

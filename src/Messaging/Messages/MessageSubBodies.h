@@ -184,6 +184,10 @@ public:
     KorvaIMBaseUserInfoPtr operationUser;
     KorvaIMBaseUserInfoPtr targetUser;
     QString messageDescription;
+    // The comment or praise of a comment notice in its own archive form (the comment record
+    // belongs to the outings, which read it back).
+    QVariantMap commentInfo;
+    QString detailContent; // a message of the outing's administrators; shown instead when set
     qint64 operationType = 0;
     qint64 picId = 0;
 };

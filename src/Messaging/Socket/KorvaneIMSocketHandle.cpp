@@ -169,6 +169,12 @@ void KorvaneIMSocketHandle::closeSocket()
         m_reconnectedAfterBadStream = false;
     }
     m_streamHandleQueue->clear();
+    {
+        QMutexLocker lock(&m_orderedMutex);
+        ++m_orderedGeneration;
+        m_orderedPushes.clear();
+        m_drainingModules.clear();
+    }
     for (const Waiting &entry : std::as_const(waiting)) {
         if (entry.block)
             entry.block(kNoConnectionCode, noConnectionText(), QByteArray());
@@ -467,7 +473,7 @@ void KorvaneIMSocketHandle::handleReceivedStreamData(const QByteArray &chunk)
             m_streamHandleQueue->start([this, packet] { handleResponse(packet); });
             break;
         case KorvaneIMPackage::Push:
-            m_streamHandleQueue->start([this, packet] { handlePush(packet); });
+            enqueueOrderedPush(header->command.main, packet);
             break;
         default:
             qCInfo(lcSocket) << "dropped a packet of stream type" << header->stream_type;
@@ -512,6 +518,73 @@ void KorvaneIMSocketHandle::handleResponse(const QByteArray &packet)
         if (!response->errorDescription.isEmpty())
             userInfo.insert(kErrorMessageKey, response->errorDescription);
         NotificationCenter::defaultCenter().post(kUserLogExpiredNoteName, nullptr, userInfo);
+    }
+}
+
+namespace {
+struct OrderedModules
+{
+    QMutex mutex;
+    QSet<quint8> modules;
+};
+OrderedModules &orderedModules()
+{
+    static OrderedModules ordered;
+    return ordered;
+}
+} // namespace
+
+void KorvaneIMSocketHandle::handlePushesInOrder(quint8 module)
+{
+    OrderedModules &ordered = orderedModules();
+    QMutexLocker lock(&ordered.mutex);
+    ordered.modules.insert(module);
+}
+
+bool KorvaneIMSocketHandle::handlesPushesInOrder(quint8 module)
+{
+    OrderedModules &ordered = orderedModules();
+    QMutexLocker lock(&ordered.mutex);
+    return ordered.modules.contains(module);
+}
+
+void KorvaneIMSocketHandle::enqueueOrderedPush(quint8 module, const QByteArray &packet)
+{
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&m_orderedMutex);
+        generation = m_orderedGeneration;
+        if (handlesPushesInOrder(module)) {
+            m_orderedPushes[module].append(packet);
+            if (m_drainingModules.contains(module))
+                return; // the running drain takes it after the earlier ones
+            m_drainingModules.insert(module);
+        } else {
+            module = 0;
+        }
+    }
+    if (module == 0)
+        m_streamHandleQueue->start([this, packet] { handlePush(packet); });
+    else
+        m_streamHandleQueue->start([this, module, generation] { drainOrderedPushes(module, generation); });
+}
+
+void KorvaneIMSocketHandle::drainOrderedPushes(quint8 module, quint64 generation)
+{
+    for (;;) {
+        QByteArray packet;
+        {
+            QMutexLocker lock(&m_orderedMutex);
+            if (generation != m_orderedGeneration)
+                return;
+            QList<QByteArray> &waiting = m_orderedPushes[module];
+            if (waiting.isEmpty()) {
+                m_drainingModules.remove(module);
+                return;
+            }
+            packet = waiting.takeFirst();
+        }
+        handlePush(packet);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QString>
@@ -70,6 +71,11 @@ public:
     bool responseForPakage(const KorvaneIMPackageSend &push, const QByteArray &data, qint32 errorCode,
                            const QString &errorMsg);
     void cancelAllRequest();
+    // The pushes of this module letter are handled one at a time in the order they arrived,
+    // beside the other modules' pushes; used by features whose pushes change shared records.
+    // Process-wide, so a feature may ask before the session exists.
+    static void handlePushesInOrder(quint8 module);
+    static bool handlesPushesInOrder(quint8 module);
 
     qint8 status() const { return m_status.load(); }
     std::optional<QDateTime> lastCommunication() const;
@@ -139,6 +145,14 @@ private:
     QList<QByteArray> m_resWaittingQueue;
     std::optional<HandedOver> m_handedOver;
     int m_refusedWhileClosed = 0; // requests without a callback, counted for one warning
+
+    // Ordered modules: the pushes waiting per module, and the modules being drained.
+    void enqueueOrderedPush(quint8 module, const QByteArray &packet);
+    void drainOrderedPushes(quint8 module, quint64 generation);
+    QMutex m_orderedMutex;
+    quint64 m_orderedGeneration = 0; // a closed socket drops what waited, and its drains end
+    QHash<quint8, QList<QByteArray>> m_orderedPushes;
+    QSet<quint8> m_drainingModules;
 
     QRecursiveMutex m_streamMutex;
     QByteArray m_unCompletedData;

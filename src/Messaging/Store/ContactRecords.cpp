@@ -7,23 +7,12 @@
 Q_LOGGING_CATEGORY(lcContactRecords, "pendari.messaging.contacts")
 
 using platform::AttributeDescription;
+using platform::column;
 using platform::AttributeType;
 using platform::EntityDescription;
 using platform::ManagedObjectPtr;
 
 namespace {
-
-AttributeDescription column(const char *name, AttributeType type, bool indexed = false)
-{
-    QVariant fallback;
-    if (type == AttributeType::Integer)
-        fallback = qint64(0);
-    else if (type == AttributeType::Double)
-        fallback = 0.0;
-    else if (type == AttributeType::Boolean)
-        fallback = false;
-    return {QString::fromLatin1(name), type, fallback, indexed};
-}
 
 using T = AttributeType;
 

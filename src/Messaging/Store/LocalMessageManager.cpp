@@ -16,6 +16,7 @@
 Q_LOGGING_CATEGORY(lcMessageStore, "pendari.messaging.messages")
 
 using platform::AttributeDescription;
+using platform::column;
 using platform::AttributeType;
 using platform::FetchRequest;
 using platform::ManagedObjectPtr;
@@ -27,16 +28,6 @@ namespace {
 const QString kEntity = QString::fromLatin1(LocalMessageManager::kEntityName);
 
 Predicate eq(const char *key, const QVariant &value) { return Predicate::equal(QLatin1String(key), value); }
-
-AttributeDescription column(const char *name, AttributeType type, bool indexed = false)
-{
-    QVariant fallback;
-    if (type == AttributeType::Integer)
-        fallback = qint64(0);
-    else if (type == AttributeType::Double)
-        fallback = 0.0;
-    return {QString::fromLatin1(name), type, fallback, indexed};
-}
 
 QVariantMap chatterInfo(qint64 chatter, quint8 type)
 {

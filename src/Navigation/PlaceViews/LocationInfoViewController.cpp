@@ -3,6 +3,7 @@
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
+#include "Core/Setting/SettingManager.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
 #include "Navigation/Guidance/LineNavigationTableViewController.h"
 #include "Navigation/PlaceViews/PlaceTexts.h"
@@ -10,6 +11,7 @@
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableViewCell.h"
@@ -54,8 +56,14 @@ void LocationInfoViewController::viewDidLoad()
 
     m_geoCodeSearch->reverseGeoCode({m_coordinate});
 
-    // Sharing opens a screen of its own; the bar offers what this page can carry out. There is
-    // no going to where the user already is.
+    // Sharing opens a screen of its own, from the navigation bar; the bottom bar offers what
+    // this page can carry out. There is no going to where the user already is.
+    QPointer<LocationInfoViewController> self(this);
+    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
+        Icons::image(IconId::Share, 22), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
+            if (self)
+                self->shareLocation();
+        }));
     m_actions = m_isUserLocation ? QList<int>{SetInterestPoint, NearbyTracks} : QList<int>{GoHere, SetInterestPoint, NearbyTracks};
     const QHash<int, std::pair<QString, QString>> looks{
         {GoHere, {text("去这里"), QStringLiteral("icon_nav")}},
@@ -89,6 +97,16 @@ void LocationInfoViewController::viewDidLayoutSubviews()
     const QRect bounds = view()->rect();
     m_tableView->setGeometry(0, top, bounds.width(), bounds.height() - kBottomBarHeight - top);
     m_bottomBar->setGeometry(0, bounds.height() - kBottomBarHeight, bounds.width(), kBottomBarHeight);
+}
+
+void LocationInfoViewController::shareLocation()
+{
+    QString name = m_address.value_or(QString());
+    if (name.isEmpty() || name == text("未知"))
+        name = StringMap::formatedStringFromCoordinate(m_coordinate.latitude, m_coordinate.longitude,
+                                                       int(SettingManager::defaultManager().jingweduFormat()))
+                   .value_or(QString());
+    AppRoutes::shared().openLocationShare(this, m_coordinate, name);
 }
 
 QStringList LocationInfoViewController::bottomTitles() const

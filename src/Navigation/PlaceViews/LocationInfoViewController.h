@@ -50,6 +50,8 @@ public:
     void showNearbyTracks();
     // Opens the navigation mode chooser for the point unless the user stands on it.
     void goHere();
+    // The share screen of this place, under its address once known (its coordinate before).
+    void shareLocation();
 
     // Table
     int numberOfSectionsInTableView(platform::TableView *) override { return 2; }

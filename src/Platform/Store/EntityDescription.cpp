@@ -6,6 +6,18 @@
 
 namespace platform {
 
+AttributeDescription column(const char *name, AttributeType type, bool indexed)
+{
+    QVariant fallback;
+    switch (type) {
+    case AttributeType::Integer: fallback = qint64(0); break;
+    case AttributeType::Double: fallback = 0.0; break;
+    case AttributeType::Boolean: fallback = false; break;
+    default: break;
+    }
+    return {QString::fromLatin1(name), type, fallback, indexed};
+}
+
 namespace {
 
 bool isIdentifier(const QString &name)

@@ -24,6 +24,10 @@ struct AttributeDescription
     bool indexed = false;
 };
 
+// An attribute whose numbers and flags read 0 (false) until written; texts, dates and bytes
+// stay null until written.
+AttributeDescription column(const char *name, AttributeType type, bool indexed = false);
+
 // An entity as its owning subsystem declares it in code. Names are identifiers, never input.
 struct EntityDescription
 {

@@ -1,34 +1,33 @@
 #include "Points/Detail/PointShareSheet.h"
 
-#include "Controls/Overlays/ViewProgress.h"
+#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/UI/AlertController.h"
 #include "Points/Detail/PointDetailTexts.h"
+#include "Share/Screen/ShareData.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QPointer>
-
-QString PointShareSheet::sharedText(const InterestPointData &point)
+std::shared_ptr<ShareData> PointShareSheet::shareData(const InterestPointDataPtr &point)
 {
-    return PointDetailTexts::shareText(point.name()) + QLatin1Char('\n') + PointDetailTexts::shareUrl(point);
+    auto data = std::make_shared<ShareData>();
+    if (!point)
+        return data;
+    data->shareText = PointDetailTexts::shareText(point->name());
+    data->shareImage = Icons::imageForName(QStringLiteral("interestPoint-%1").arg(point->pointType()), 60);
+    data->shareTitle = point->name();
+    data->shareUrl = PointDetailTexts::shareUrl(*point);
+    data->shareContent = point;
+    data->dynamicType = ShareData::InterestPoint;
+    return data;
 }
 
 void PointShareSheet::present(platform::ViewController *screen, const InterestPointDataPtr &point)
 {
     if (!screen || !point || point->upLoadId() == 0)
         return;
-    auto *sheet = new platform::AlertController(KRLocalizedString(QStringLiteral("分享兴趣点")), QString(),
-                                                platform::AlertController::Style::ActionSheet);
-    QPointer<platform::ViewController> host(screen);
-    const QString shared = sharedText(*point);
-    sheet->addAction({KRLocalizedString(QStringLiteral("复制链接")), platform::AlertAction::Style::Default,
-                      [host, shared](const platform::AlertAction &) {
-                          if (QClipboard *clipboard = QGuiApplication::clipboard())
-                              clipboard->setText(shared);
-                          if (host)
-                              ViewProgress::showMessage(host->view(), KRLocalizedString(QStringLiteral("链接已复制")));
-                      }});
-    sheet->addAction({KRLocalizedString(QStringLiteral("取消")), platform::AlertAction::Style::Cancel, {}});
-    screen->presentViewController(sheet, true);
+    AppRoutes::ShareScreenRequest request;
+    request.data = shareData(point);
+    request.title = KRLocalizedString(QStringLiteral("分享兴趣点"));
+    request.supportSms = true;
+    request.shareType = 2;
+    AppRoutes::shared().openShareScreen(screen, request);
 }

@@ -2,16 +2,20 @@
 
 #include "Points/Model/InterestPointData.h"
 
+#include <memory>
+
+class ShareData;
+
 namespace platform {
 class ViewController;
 }
 
-// The share sheet of a backed-up point ("分享兴趣点"): its web page link with the share text,
-// copied for any application to paste.
+// The share of a backed-up point ("分享兴趣点"): its web page with the share text and the
+// point's picture, through the share screen with SMS offered.
 class PointShareSheet
 {
 public:
     static void present(platform::ViewController *screen, const InterestPointDataPtr &point);
-    // What the sheet copies: the share text, then the link on its own line.
-    static QString sharedText(const InterestPointData &point);
+    // The content the share screen sends.
+    static std::shared_ptr<ShareData> shareData(const InterestPointDataPtr &point);
 };

@@ -9,7 +9,6 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/Palette.h"
-#include "Core/Network/NetworkSession.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Platform/Foundation/Clock.h"
@@ -18,9 +17,10 @@
 #include "Platform/UI/NavigationController.h"
 #include "Points/Attachments/AttachmentDeletionSender.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
-#include "Points/Editor/PointExperienceLedger.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Points/Types/PointTypeSelectViewController.h"
+#include "Profile/Experience/ExperiInfo.h"
+#include "Profile/Experience/ExperienceAward.h"
 
 #include <QFile>
 
@@ -321,8 +321,10 @@ void PoiEditorViewController::savePoint()
         if (!m_pointData->recordTime().isValid())
             m_pointData->setRecordTime(platform::Clock::now());
         store.addInterestPoint(m_pointData);
+        // A new point earns 3, at most 15 a day; editing one earns nothing.
         if (!m_isEdit)
-            PointExperienceLedger::experienceOfAddInterestPoint(NetworkSession::current().currentUserId());
+            ExperienceAward::award(ExperienceType::kNewInterestPoint, 0, 0, ExperienceAward::Cap::Type,
+                                   ExperienceAward::upTo(3, 15));
     }
     for (const QString &path : std::as_const(m_toDeletedFilePathArray)) {
         if (QFile::exists(path))

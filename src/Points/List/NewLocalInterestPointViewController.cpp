@@ -20,7 +20,6 @@
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/List/SearchLocalInterestPointViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
-#include "Tracks/Export/TrackShareHelper.h"
 
 #include <QEvent>
 #include <QToolButton>

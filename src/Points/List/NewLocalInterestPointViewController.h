@@ -7,7 +7,6 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 #include "Points/PointsStyle.h"
-#include "Tracks/Export/TrackShareHelper.h"
 #include "Points/List/MoveToPointViewController.h"
 #include "Points/List/UIInterestPointAssistObject.h"
 #include "Points/Map/NewPoiPickerViewController.h"
@@ -27,7 +26,6 @@
 class KDInterestedPointManager;
 class LYTActionSheet;
 class MoveToPointViewController;
-class TrackShareHelper;
 
 // One entry of the list: the breadcrumb row (always first), a folder or a point.
 struct LocalPointListEntry
@@ -105,7 +103,6 @@ public:
     void chooseExport(int fileType);
     qint64 pendingUploads() const { return m_pendingUploads; }
     KorvaTrackDataPtr sharedTrackData() const { return m_sharedTrackData; }
-    TrackShareHelper *shareHelper() const { return m_shareHelper; }
     LYTActionSheet *actionSheet() const { return m_actionSheet; }
     MoveToPointViewController *moveScreen() const { return m_moveScreen; }
     // Makes the time an export is named after (tests fix it).
@@ -184,7 +181,6 @@ private:
     qint64 m_pendingUploads = 0;
     bool m_uploaderInUse = false;
     KorvaTrackDataPtr m_sharedTrackData;
-    QPointer<TrackShareHelper> m_shareHelper;
     QPointer<LYTActionSheet> m_actionSheet;
     QPointer<MoveToPointViewController> m_moveScreen;
 };

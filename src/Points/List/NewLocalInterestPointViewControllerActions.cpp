@@ -4,6 +4,7 @@
 #include "Points/List/NewLocalInterestPointViewController.h"
 
 #include "Base/Navigation/AppNavigation.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Alerts/QXAlertView.h"
@@ -21,7 +22,6 @@
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/List/MoveToPointViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
-#include "Tracks/Export/TrackShareHelper.h"
 #include "Toolbox/Alarm/AlarmUtility.h"
 #include "Toolbox/Alarm/KDLocationAlarmManager.h"
 
@@ -279,12 +279,8 @@ void NewLocalInterestPointViewController::exportPoints(const InterestPointList &
 {
     if (points.isEmpty())
         return;
+    // Kept here: the share holds the wrapped points only weakly while it writes.
     m_sharedTrackData = LocalPointStoreActions::exportDocument(points, exportClock()());
-    if (m_shareHelper)
-        m_shareHelper->deleteLater();
-    m_shareHelper = new TrackShareHelper(this, m_sharedTrackData, this);
-    if (fileType == 1)
-        m_shareHelper->shareTrackKML();
-    else
-        m_shareHelper->shareTrackGPX();
+    AppRoutes::shared().shareTrack(this, m_sharedTrackData,
+                                   fileType == 1 ? AppRoutes::TrackShareKind::Kml : AppRoutes::TrackShareKind::Gpx);
 }

@@ -37,23 +37,6 @@ QVariantList idList(const QList<qint64> &ids)
     return list;
 }
 
-// Letters, digits and "-._~" kept, space as "+", every other byte as %XX.
-QByteArray urlencode(const QString &text)
-{
-    QByteArray out;
-    for (const char c : text.toUtf8()) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-' || b == '.'
-            || b == '_' || b == '~')
-            out.append(char(b));
-        else if (b == ' ')
-            out.append('+');
-        else
-            out.append('%').append(QByteArray::number(b, 16).toUpper().rightJustified(2, '0'));
-    }
-    return out;
-}
-
 } // namespace
 
 InterestPointAssistObject::InterestPointAssistObject() = default;
@@ -71,7 +54,7 @@ QByteArray InterestPointAssistObject::uploadBody(const InterestPointData &point)
 {
     const QJsonObject json = QJsonObject::fromVariantMap(point.serverDictionary());
     const QString text = QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
-    return "json=" + urlencode(text);
+    return "json=" + NSParameterHelper::formEncoded(text);
 }
 
 void InterestPointAssistObject::uploadInterestPointData(const InterestPointDataPtr &point)

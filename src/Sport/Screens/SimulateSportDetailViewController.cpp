@@ -14,6 +14,8 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Profile/Experience/ExperiInfo.h"
+#include "Share/Screen/ShareData.h"
 #include "Sport/SportAccount.h"
 #include "Sport/SportHelper.h"
 #include "Sport/SportRecordDeleter.h"
@@ -94,14 +96,6 @@ protected:
 } // namespace
 
 SimulateSportDetailViewController::SimulateSportDetailViewController(QObject *parent) : KorvaViewController(parent) {}
-
-std::function<void(const QString &, const QString &)> &SimulateSportDetailViewController::shareOpener()
-{
-    static std::function<void(const QString &, const QString &)> opener = [](const QString &path, const QString &) {
-        platform::Application::sharedApplication().openURL(QUrl::fromLocalFile(path));
-    };
-    return opener;
-}
 
 void SimulateSportDetailViewController::viewDidLoad()
 {
@@ -312,15 +306,17 @@ void SimulateSportDetailViewController::shareMySportTrack()
     m_naviBar->hide();
     m_lastShared = view()->grab().toImage();
     m_naviBar->show();
-    const QString folder = platform::Paths::tmp();
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(QStringLiteral("sport-share.png"));
-    if (!m_lastShared.save(path, "PNG")) {
-        ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("分享失败")));
-        return;
-    }
-    if (shareOpener())
-        shareOpener()(path, shareTextFor(*m_trackInfo));
+    auto share = std::make_shared<ShareData>();
+    share->shareImage = m_lastShared;
+    share->shareText = shareTextFor(*m_trackInfo);
+    share->shareType = 2; // the picture itself
+    share->shareContent = m_lastShared;
+    share->dynamicType = ShareData::SportRecord;
+    AppRoutes::ShareScreenRequest request;
+    request.data = share;
+    // Experience only for a share that went through.
+    request.experienceType = ExperienceType::kTrackShare;
+    AppRoutes::shared().openShareScreen(this, request);
 }
 
 void SimulateSportDetailViewController::deleteMySportTrack()

@@ -44,8 +44,6 @@ public:
     void shareMySportTrack();
     void deleteMySportTrack();
     void showUserInfo();
-    // Where a shared card goes (picture file, text); the desktop's opener unless replaced.
-    static std::function<void(const QString &path, const QString &text)> &shareOpener();
 
     QWidget *naviBar() const { return m_naviBar; }
     KorvaIMProfileButton *profileButton() const { return m_profileButton; }

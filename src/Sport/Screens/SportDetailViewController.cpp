@@ -13,13 +13,14 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Profile/Experience/ExperiInfo.h"
+#include "Share/Screen/ShareData.h"
 #include "Sport/SportHelper.h"
 #include "Sport/SportRecordDeleter.h"
 #include "Sport/Screens/SportRecordDataDetailViewController.h"
 #include "Controls/Icons/Icons.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Detail/TrackDetailSubInfoView.h"
-#include "Tracks/Export/TrackShareHelper.h"
 
 #include <QLabel>
 
@@ -186,24 +187,29 @@ void SportDetailViewController::bottomClickView(BottomClickView *bar, int index)
         deleteTrack();
 }
 
-QString SportDetailViewController::shareSportPicture()
+bool SportDetailViewController::shareSportPicture()
 {
     const KorvaTrackDataPtr data = trackData();
     if (!data || !isViewLoaded())
-        return {};
+        return false;
     // The record's route, badge and figures, without the buttons under them.
     if (m_bottomBar)
         m_bottomBar->hide();
     m_lastShared = view()->grab().toImage();
     if (m_bottomBar)
         m_bottomBar->show();
-    const QString path = LocalFileManager::newTemporaryFileUrlWithPrefix(QStringLiteral("sportShot")) + QStringLiteral(".png");
-    if (!m_lastShared.save(path, "PNG")) {
-        ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("分享失败")));
-        return {};
-    }
-    TrackShareHelper::fileOpener()(path, data->trackInfo() ? data->trackInfo()->trackName() : QString());
-    return path;
+    auto share = std::make_shared<ShareData>();
+    share->shareImage = m_lastShared;
+    share->shareType = 2; // the picture itself
+    share->shareContent = m_lastShared;
+    share->dynamicType = ShareData::SportRecord;
+    share->shareTitle = data->trackInfo() ? data->trackInfo()->trackName() : QString();
+    AppRoutes::ShareScreenRequest request;
+    request.data = share;
+    // Experience only for a share that went through.
+    request.experienceType = ExperienceType::kTrackShare;
+    AppRoutes::shared().openShareScreen(this, request);
+    return true;
 }
 
 KorvaTrackDataPtr SportDetailViewController::pureTrackFrom(const KorvaTrackData &record)

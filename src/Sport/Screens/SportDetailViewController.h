@@ -39,9 +39,9 @@ public:
     void onLongClick(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate) override;
     void updateFrame() override;
 
-    // The map page as shown, without its bar, written as a picture and handed to the share
-    // facility; the picture's path, or empty when it could not be written.
-    QString shareSportPicture();
+    // The map page as shown, without its bar, as a picture through the share screen; false
+    // when there is no page to take.
+    bool shareSportPicture();
     QImage lastSharedPicture() const { return m_lastShared; }
     void saveAsTrack();
     void deleteTrack();

@@ -14,6 +14,7 @@
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Backup/BackupLogging.h"
 #include "Tracks/Backup/TrackBackupProgress.h"
+#include "Tracks/Backup/TrackExperienceHooks.h"
 #include "Tracks/Backup/UploadedTrackLookup.h"
 #include "Tracks/FileFormats/RouteCreateKml.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -246,7 +247,9 @@ void TrackBackUpManager::startBackUpTrack(const KorvaTrackInfoPtr &info, bool at
     QPointer<TrackBackUpManager> self(this);
     backUpTrackData(
         data, {},
-        [self, key](qint64, const QString &) {
+        [self, key](qint64, const QString &error) {
+            if (error.isEmpty())
+                TrackExperienceHooks::trackBackedUp();
             if (!self)
                 return;
             self->m_running.remove(key);

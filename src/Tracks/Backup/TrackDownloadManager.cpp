@@ -11,6 +11,7 @@
 #include "Platform/UI/Application.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Backup/BackupLogging.h"
+#include "Tracks/Backup/TrackExperienceHooks.h"
 #include "Tracks/FileFormats/RouteParser.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -374,6 +375,7 @@ QString TrackDownloadManager::finishDownloadTaskAndSaveTrackData(const DownloadT
     tasks().removeAll(task);
     task->finishTask();
     saveTasksToDisk();
+    TrackExperienceHooks::trackDownloaded(task->trackId());
     return {};
 }
 

@@ -16,7 +16,6 @@
 #include "Controls/Icons/Icons.h"
 #include "Tracks/Detail/TrackDetailIcons.h"
 #include "Tracks/Export/ShareTrackFileViewController.h"
-#include "Tracks/Export/TrackShareHelper.h"
 
 #include <cmath>
 
@@ -285,20 +284,19 @@ void CloudTrackDetailTransitionViewController::shareMyTrack()
         ViewProgress::showMessage(messageView(), text("手绘轨迹不能分享"));
         return;
     }
-    if (!m_shareHelper)
-        m_shareHelper = new TrackShareHelper(this, data, this);
+    // The track's link through the share screen, or one of its files through "open in".
     auto *sheet = new LYTActionSheet(QString(), text("取消"),
-                                     QStringList{text("分享KML文件"), text("分享GPX文件"), text("分享KMZ文件")});
+                                     QStringList{text("分享轨迹链接"), text("分享KML文件"), text("分享GPX文件"),
+                                                 text("分享KMZ文件")});
     QPointer<CloudTrackDetailTransitionViewController> self(this);
     sheet->showInView(messageView(), [self](qint64 index) {
-        if (!self || !self->m_shareHelper)
+        const KorvaTrackDataPtr shared = self ? self->trackData() : nullptr;
+        if (!shared)
             return;
-        if (index == 0)
-            self->m_shareHelper->shareTrackKML();
-        else if (index == 1)
-            self->m_shareHelper->shareTrackGPX();
-        else if (index == 2)
-            self->m_shareHelper->shareTrackKMZ();
+        using Kind = AppRoutes::TrackShareKind;
+        static const Kind kinds[] = {Kind::Link, Kind::Kml, Kind::Gpx, Kind::Kmz};
+        if (index >= 0 && index < qint64(std::size(kinds)))
+            AppRoutes::shared().shareTrack(self, shared, kinds[index]);
     });
 }
 

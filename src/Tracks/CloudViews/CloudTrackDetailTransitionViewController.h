@@ -14,7 +14,6 @@
 #include <memory>
 
 class TrackMarksPage;
-class TrackShareHelper;
 
 // The one screen every cloud track opens in: the map tab (which loads the track), the info
 // tab and the mark list under a switch in the bar, and a menu of share, export, offline map
@@ -82,6 +81,5 @@ private:
     int m_currentPage = 0;
     bool m_pagingEnabled = false;
     QPointer<FloatingMenuView> m_menuView;
-    TrackShareHelper *m_shareHelper = nullptr;
     std::unique_ptr<TrackAssistObject> m_assistObject;
 };

@@ -32,7 +32,6 @@
 #include "Tracks/Detail/TrackMergeHelper.h"
 #include "Tracks/Export/ShareTrackFileViewController.h"
 #include "Tracks/Export/TrackExportImageHelper.h"
-#include "Tracks/Export/TrackShareHelper.h"
 #include "Tracks/List/LocalTrackStoreActions.h"
 #include "Tracks/Recording/TrackContinueRecordHelper.h"
 #include "Tools/File/LocalFileManager.h"
@@ -360,7 +359,7 @@ void LocalTrackDetailTransitionViewController::shareMyTrack()
     if (!data)
         return;
     auto *sheet = new LYTActionSheet(QString(), localized("取消"),
-                                     QStringList{localized("分享轨迹链接"), localized("分享轨迹截图"), localized("分享轨迹文件")});
+                                     QStringList{localized("分享轨迹链接"), localized("分享轨迹文件")});
     QPointer<LocalTrackDetailTransitionViewController> self(this);
     QWidget *host = navigationController() ? navigationController()->view() : view();
     sheet->showInView(host, [self](qint64 index) {
@@ -368,8 +367,6 @@ void LocalTrackDetailTransitionViewController::shareMyTrack()
             return;
         if (index == ShareLink)
             self->shareTrackLink();
-        else if (index == SharePicture)
-            self->shareTrackPicture();
         else if (index == ShareFile)
             self->exportTrackFile();
     });
@@ -386,27 +383,8 @@ bool LocalTrackDetailTransitionViewController::shareTrackLink()
         ViewProgress::showMessage(view(), localized("轨迹备份后才可以分享轨迹链接哦！"));
         return false;
     }
-    if (!TrackShareHelper::copyTrackLink(*info)) {
-        ViewProgress::showMessageWithStatus(view(), localized("轨迹链接生成失败"), MessageStatus::Error);
-        return false;
-    }
-    ViewProgress::showMessage(view(), localized("链接已复制"));
+    AppRoutes::shared().shareTrack(this, data, AppRoutes::TrackShareKind::Link);
     return true;
-}
-
-QString LocalTrackDetailTransitionViewController::shareTrackPicture()
-{
-    const KorvaTrackDataPtr data = trackData();
-    if (!data || !m_trackDetailVC || !m_trackDetailVC->isViewLoaded())
-        return {};
-    // The map page as it is shown, written as a picture and offered to other applications.
-    const QString path = LocalFileManager::newTemporaryFileUrlWithPrefix(QStringLiteral("trackShot")) + QStringLiteral(".png");
-    if (!m_trackDetailVC->view()->grab().save(path, "PNG")) {
-        ViewProgress::showMessageWithStatus(view(), localized("轨迹截图保存失败"), MessageStatus::Error);
-        return {};
-    }
-    TrackShareHelper::fileOpener()(path, data->trackInfo() ? data->trackInfo()->trackName() : QString());
-    return path;
 }
 
 void LocalTrackDetailTransitionViewController::exportTrackFile()

@@ -37,8 +37,8 @@ public:
         MenuShare = 0, MenuExportFile, MenuAddMarks, MenuOffline, MenuContinue, MenuAltitude, MenuSplit, MenuMerge,
         MenuTrim, MenuExportImages, MenuSaveAsInterest, MenuRepair, MenuDelete
     };
-    // The buttons of the share sheet.
-    enum ShareButton { ShareLink = 0, SharePicture, ShareFile };
+    // The buttons of the share sheet (the share picture comes with the picture screens).
+    enum ShareButton { ShareLink = 0, ShareFile };
 
     explicit LocalTrackDetailTransitionViewController(QObject *parent = nullptr);
     ~LocalTrackDetailTransitionViewController() override;
@@ -70,10 +70,9 @@ public:
     bool canEditTrack();
 
     void shareMyTrack();
-    // Copies the web page link of a backed-up track; says why when the track has none.
+    // Shares the web page link of a backed-up track through the share screen; says why when
+    // the track has none.
     bool shareTrackLink();
-    // The path of the picture written, or empty when none could be.
-    QString shareTrackPicture();
     void offlineButtonTapped();
     void continueTrack();
     void splitTrack();

@@ -39,7 +39,6 @@
 #include "Tracks/Detail/TrackDetailIcons.h"
 #include "Tracks/Types/TypeModelsManager.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -720,11 +719,12 @@ void NewBaseTrackDetailViewController::locationInfoViewDidClickButtonWithType(in
     SettingManager &settings = SettingManager::defaultManager();
     switch (type) {
     case LocationInfoPanel::Share: {
-        const QString text = StringMap::formatedStringFromCoordinate(gps.latitude, gps.longitude, int(settings.jingweduFormat()))
-                                 .value_or(QString());
-        if (QClipboard *clipboard = QGuiApplication::clipboard())
-            clipboard->setText(text);
-        ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("坐标已复制")));
+        // Under the panel's address, or the coordinate while there is none.
+        const QString name = !address.isEmpty() ? address
+                                                : StringMap::formatedStringFromCoordinate(gps.latitude, gps.longitude,
+                                                                                          int(settings.jingweduFormat()))
+                                                      .value_or(QString());
+        AppRoutes::shared().openLocationShare(this, gps, name);
         break;
     }
     case LocationInfoPanel::Contours:

@@ -3,14 +3,14 @@
 
 #include "Tracks/Edit/TrackInfoEditorViewController.h"
 
-#include "Base/Dates/DateUtility.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Points/Editor/PointExperienceLedger.h"
+#include "Profile/Experience/ExperiInfoDataManager.h"
+#include "Profile/Experience/ExperienceAward.h"
 #include "Sport/AutoBackupHelper.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
@@ -41,9 +41,6 @@ void copyProperty(const QString &name, const KorvaTrackInfo &from, KorvaTrackInf
     else if (name == QLatin1String("trackPs"))
         to.setTrackPs(from.trackPs());
 }
-
-constexpr qint64 kNewTrackType = 1001;
-constexpr qint64 kTrackMarksType = 1002;
 
 } // namespace
 
@@ -143,14 +140,6 @@ void TrackInfoEditorViewController::addExpForNewTrackAndMarkPoint()
 {
     if (m_editingTrack || !AccountManager::hasLoggedIn() || !m_trackData)
         return;
-    const KorvaIMPositionUserInfoPtr user = AccountManager::loggedInUserInfo();
-    if (!user)
-        return;
-    const qint64 uid = user->uid;
-    const QDateTime now = platform::Clock::now();
-    const QDateTime from = DateUtility::startTimeOfADay(now).value_or(now);
-    const QDateTime to = DateUtility::endTimeOfADay(now).value_or(now);
-
     qint64 texts = 0, photosOrVoices = 0, videos = 0;
     for (const TrackPointDataPtr &mark : m_trackData->placeMarks()) {
         if (!mark)
@@ -171,26 +160,31 @@ void TrackInfoEditorViewController::addExpForNewTrackAndMarkPoint()
     photosOrVoices = qMin<qint64>(photosOrVoices, 5);
     videos = qMin<qint64>(videos, 2);
 
-    auto award = [&](qint64 type, qint64 subType, qint64 value) {
-        // A day already past its limit earns nothing rather than a negative record.
-        if (value <= 0)
-            return;
-        PointExperienceLedger::saveExp({value, type, subType, now, false, uid});
+    // Each kind of mark against its own day's cap; a day past it earns nothing rather than a
+    // negative record, and a record of 0 is not kept.
+    auto awardMarks = [](qint64 subType, qint64 cap, qint64 earned) {
+        ExperienceAward::award(ExperienceType::kTrackMarks, subType, 0, ExperienceAward::Cap::SubType,
+                               [cap, earned](qint64 total) -> std::optional<qint64> {
+            const qint64 value = qMin(cap - total, earned);
+            if (value <= 0)
+                return std::nullopt;
+            return value;
+        });
     };
-    auto sum = [&](qint64 type, qint64 subType) { return PointExperienceLedger::sumValueForType(type, subType, from, to, uid); };
-    award(kTrackMarksType, 0, qMin(20 - sum(kTrackMarksType, 0), 5 * texts));
-    award(kTrackMarksType, 1, qMin(40 - sum(kTrackMarksType, 1), 8 * photosOrVoices));
-    award(kTrackMarksType, 2, qMin(30 - sum(kTrackMarksType, 2), 15 * videos));
+    awardMarks(0, 20, 5 * texts);
+    awardMarks(1, 40, 8 * photosOrVoices);
+    awardMarks(2, 30, 15 * videos);
 
     const double mileage = m_trackData->trackInfo()->totalMileage();
     if (mileage < 1000)
         return;
-    qint64 tracksToday = 0;
-    for (const PointExperienceLedger::Record &record : PointExperienceLedger::recordsOfUser(uid))
-        if (record.type == kNewTrackType && record.time > from && record.time <= to)
-            ++tracksToday;
-    if (tracksToday >= 2 || sum(kNewTrackType, 0) > 79)
-        return;
     const qint64 above = qint64(mileage) - 1000;
-    award(kNewTrackType, 0, qMin<qint64>(40, 10 + 5 * (above / 5000)));
+    ExperienceAward::award(ExperienceType::kNewTrack, 0, 0,
+                           [above](ExperiInfoDataManager &store, const ExperienceAward::Day &day) -> std::optional<qint64> {
+        const qint64 type = ExperienceType::kNewTrack;
+        if (store.countOfExpForType(type, day.start, day.end, day.userId) >= 2
+            || store.sumValueForType(type, 0, day.start, day.end, day.userId) > 79)
+            return std::nullopt;
+        return qMin<qint64>(40, 10 + 5 * (above / 5000));
+    });
 }

@@ -1,7 +1,7 @@
 #include "Tracks/Export/ShareTrackFileViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Platform/Foundation/Localization.h"
-#include "Tracks/Export/TrackShareHelper.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -29,13 +29,6 @@ QStringList ShareTrackFileViewController::items()
             m_items.append(KRLocalizedString(QString::fromUtf8(title)));
     }
     return m_items;
-}
-
-TrackShareHelper *ShareTrackFileViewController::trackShareHelper()
-{
-    if (!m_trackShareHelper)
-        m_trackShareHelper = new TrackShareHelper(this, m_trackData, this);
-    return m_trackShareHelper;
 }
 
 void ShareTrackFileViewController::viewDidLoad()
@@ -90,13 +83,9 @@ double ShareTrackFileViewController::heightForRowAtIndexPath(TableView *, const 
 void ShareTrackFileViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    TrackShareHelper *helper = trackShareHelper();
-    if (indexPath.section == 0 && indexPath.row == 0)
-        helper->shareTrackKML();
-    else if (indexPath.section == 0)
-        helper->shareTrackPathKML();
-    else if (indexPath.section == 1)
-        helper->shareTrackGPX();
-    else
-        helper->shareTrackKMZ();
+    using Kind = AppRoutes::TrackShareKind;
+    const Kind kind = indexPath.section == 0 ? (indexPath.row == 0 ? Kind::Kml : Kind::PathKml)
+                      : indexPath.section == 1 ? Kind::Gpx
+                                               : Kind::Kmz;
+    AppRoutes::shared().shareTrack(this, m_trackData, kind);
 }

@@ -6,9 +6,8 @@
 
 #include <QStringList>
 
-class TrackShareHelper;
-
-// The export screen: a grouped table of the four file formats a track can be written in.
+// The export screen: a grouped table of the four file formats a track can be written in; the
+// sharing subsystem writes the file and offers it to other applications.
 class ShareTrackFileViewController : public platform::ViewController,
                                      public platform::TableViewDataSource,
                                      public platform::TableViewDelegate
@@ -21,7 +20,6 @@ public:
     KorvaTrackDataPtr trackData() const { return m_trackData; }
     void setTrackData(const KorvaTrackDataPtr &data) { m_trackData = data; }
     QStringList items();
-    TrackShareHelper *trackShareHelper();
     platform::TableView *tableView() const { return m_tableView; }
 
     int numberOfSectionsInTableView(platform::TableView *tableView) override;
@@ -38,6 +36,5 @@ protected:
 private:
     KorvaTrackDataPtr m_trackData;
     QStringList m_items;
-    TrackShareHelper *m_trackShareHelper = nullptr;
     platform::TableView *m_tableView = nullptr;
 };

@@ -8,23 +8,12 @@
 #include <mutex>
 
 using platform::AttributeDescription;
+using platform::column;
 using platform::AttributeType;
 using platform::EntityDescription;
 using platform::KeyedArchiver;
 
 namespace {
-
-AttributeDescription column(const char *name, AttributeType type, bool indexed = false)
-{
-    QVariant fallback;
-    switch (type) {
-    case AttributeType::Integer: fallback = qint64(0); break;
-    case AttributeType::Double: fallback = 0.0; break;
-    case AttributeType::Boolean: fallback = false; break;
-    default: break; // texts, dates and bytes: absent until written
-    }
-    return {QString::fromLatin1(name), type, fallback, indexed};
-}
 
 EntityDescription makeEntity()
 {

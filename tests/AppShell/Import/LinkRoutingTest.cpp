@@ -30,6 +30,7 @@
 #include "Tracks/Model/TrackPointRecord.h"
 #include "Tracks/Store/TrackDataManager.h"
 #include "TodayWidget/Shared/TodayDataKeys.h"
+#include "ViewControllers/Outing/Events/ActivityManager.h"
 #include "../../Controls/Overlays/ShownMessages.h"
 
 #include <QAbstractButton>
@@ -441,7 +442,10 @@ TEST_F(LinkRoutingTest, KeepingTheStoredOutingTrackOpensItsOwnDetail)
     info->setTrackName(QStringLiteral("Outing loop"));
     info->setTrackId(trackId);
     info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
-    info->setActivityInfo(QVariantMap{{QStringLiteral("trackId"), trackId}});
+    info->setActivityInfo(QVariantMap{{QStringLiteral("trackId"), trackId},
+                                      {QStringLiteral("activityID"), 6},
+                                      {QStringLiteral("groupId"), 2},
+                                      {QStringLiteral("name"), QStringLiteral("Loop day")}});
     ASSERT_TRUE(TrackDataManager::manager()->saveTrackData(KorvaTrackData::create(
         {TrackSegment(QByteArray(3 * TrackPointRecord::kSize, '\1'))}, std::nullopt, info)));
 
@@ -454,4 +458,16 @@ TEST_F(LinkRoutingTest, KeepingTheStoredOutingTrackOpensItsOwnDetail)
     EXPECT_FALSE(detail->isOpenKmlOrGpx());
     ASSERT_NE(detail->trackData(), nullptr);
     EXPECT_EQ(detail->trackData()->trackInfo()->trackId(), trackId);
+
+    // The kept copy's event is stored, once; an event the store has already stays as it is.
+    const KROutdoorActivityInfoPtr event = ActivityManager::sharedManager().activityInfoOfID(6, 2);
+    ASSERT_NE(event, nullptr) << "the track's event joins the event store";
+    EXPECT_EQ(event->name, QStringLiteral("Loop day"));
+    event->name = QStringLiteral("renamed here");
+    ASSERT_TRUE(ActivityManager::sharedManager().saveOutdoorActivity(event));
+    ASSERT_TRUE(OpenUrlHelper::sharedHelper().handleOpenUrlText(
+        QStringLiteral("Trevanos.openDetail://type=12&activityTrackId=%1").arg(trackId)));
+    tap(alert(), QStringLiteral("否"));
+    ASSERT_EQ(ActivityManager::sharedManager().allActivityInfoOfID(6).size(), 1);
+    EXPECT_EQ(ActivityManager::sharedManager().activityInfoOfID(6, 2)->name, QStringLiteral("renamed here"));
 }

@@ -23,6 +23,7 @@
 #include "Tracks/Detail/NewLocalTrackDetailViewController.h"
 #include "Tracks/FileFormats/RouteGPXParser.h"
 #include "Tracks/Store/TrackDataManager.h"
+#include "ViewControllers/Outing/Events/ActivityManager.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -319,6 +320,9 @@ TEST_F(OpenUrlHelperTest, AnImportedTrackIsTheLoggedInUsersUnlessItNamesACreator
     EXPECT_EQ((*kept)->createrId(), 5);
     EXPECT_EQ((*kept)->createrName(), QStringLiteral("Leader"));
     EXPECT_EQ((*kept)->activityInfo(), std::optional<QVariantMap>(outing)) << "the outing is stored with the track";
+    const KROutdoorActivityInfoPtr event = ActivityManager::sharedManager().activityInfoOfID(901, 3);
+    ASSERT_NE(event, nullptr) << "and its event joins the event store";
+    EXPECT_EQ(event->userId(), 77) << "the importing user's";
 }
 
 TEST_F(OpenUrlHelperTest, InterestPointsAreTheUsersAndGoIntoTheFirstFreeFolder)

@@ -21,6 +21,7 @@
 #include "Sport/SportAccount.h"
 #include "Sport/SportBackupLink.h"
 #include "Sport/SportHelper.h"
+#include "ViewControllers/Outing/Events/ActivityManager.h"
 
 #include "support/LoopbackHttpServer.h"
 #include "LaunchTestSupport.h"
@@ -183,17 +184,40 @@ TEST_F(AccountStartupTest, EveryStepWithoutAServiceIsNamedOnceAndInstalledOnesNe
     using In = LoginManager::LogInStep;
     using Out = LoginManager::LogOutStep;
     for (In step : {In::DeleteUnsyncedSteps, In::TrackBusiness, In::LoadUnfinishedMessages, In::FriendBusiness,
-                    In::FetchCloudSteps})
+                    In::ActivityBusiness, In::FetchCloudSteps, In::LevelAchievement, In::OutdoorActivities})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 0) << LoginManager::nameOfStep(step).toStdString();
     for (Out step : {Out::RemoveBackedUpSteps, Out::StopTrackBusiness, Out::StopBackUps, Out::ReleaseFriendBusiness,
-                     Out::ResetLoadingTeam})
+                     Out::ResetLoadingTeam, Out::ReleaseActivityBusiness, Out::ReleaseLevelAchievement})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 0) << LoginManager::nameOfStep(step).toStdString();
-    for (In step : {In::TeamBusiness, In::OutdoorActivities, In::DynamicBusiness, In::ActivityBusiness, In::FeedbackBusiness,
-                    In::LevelAchievement})
+    for (In step : {In::TeamBusiness, In::DynamicBusiness, In::FeedbackBusiness})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 1) << LoginManager::nameOfStep(step).toStdString();
-    for (Out step : {Out::StopDynamicBusiness, Out::ReleaseActivityBusiness, Out::ReleaseFeedbackBusiness,
-                     Out::ReleaseLevelAchievement})
+    for (Out step : {Out::StopDynamicBusiness, Out::ReleaseFeedbackBusiness})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 1) << LoginManager::nameOfStep(step).toStdString();
+}
+
+TEST_F(AccountStartupTest, TheUserWhoLogsInIsAskedToTakeTheEventsOfNoAccount)
+{
+    auto event = std::make_shared<KROutdoorActivityInfo>();
+    event->activityID = 12;
+    event->groupId = 3;
+    ASSERT_TRUE(ActivityManager::sharedManager().saveOutdoorActivity(event)) << "stored while logged out";
+    QList<int> answers{0, 1};
+    QStringList asked;
+    ActivityManager::sharedManager().setYesOrNoPresenter([&](const QString &message, std::function<void(int)> done) {
+        asked.append(message);
+        done(answers.takeFirst());
+    });
+
+    logInAs(1001);
+    ASSERT_EQ(asked.size(), 1) << "the login asks";
+    EXPECT_TRUE(ActivityManager::sharedManager().getAllActivities().isEmpty()) << "\"否\" keeps it off the account";
+    logOut();
+    logInAs(1001);
+    ASSERT_EQ(asked.size(), 2) << "and asks again at the next login";
+    const QList<KROutdoorActivityInfoPtr> taken = ActivityManager::sharedManager().getAllActivities();
+    ASSERT_EQ(taken.size(), 1);
+    EXPECT_EQ(taken[0]->userId(), 1001);
+    logOut();
 }
 
 TEST_F(AccountStartupTest, ALoginAsksTheCloudForStepsAndALogoutForgetsTheLoadedTeam)

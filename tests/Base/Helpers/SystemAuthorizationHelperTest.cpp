@@ -1,3 +1,4 @@
+#include "../Navigation/WindowNavigation.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include "Base/Helpers/SystemAuthorizationHelper.h"
@@ -16,29 +17,6 @@ using platform::PermissionKind;
 
 namespace {
 
-// The one screen of a window, as the shell's navigation would answer.
-class WindowNavigation : public AppNavigation
-{
-public:
-    explicit WindowNavigation(platform::Window *window) : m_window(window) {}
-    platform::Window *window() const override { return m_window; }
-    platform::ViewController *currentTopPresentedViewController() const override
-    {
-        platform::ViewController *top = m_window->rootViewController();
-        while (top && top->presentedViewController())
-            top = top->presentedViewController();
-        return top;
-    }
-    platform::TabBarController *homeTabBarViewController() const override { return nullptr; }
-    platform::ViewController *backToMainMapView() override { return nullptr; }
-    void showMyTracklistViewController() override {}
-    void showViewController(platform::ViewController *) override {}
-    void presentTrackInfoEditViewControllerWithTrackData(const KorvaTrackDataPtr &, TrackInfoEditCompletion) override {}
-
-private:
-    platform::Window *m_window;
-};
-
 class SystemAuthorizationHelperTest : public UiTest
 {
 protected:
@@ -48,7 +26,7 @@ protected:
         m_window = std::make_unique<platform::Window>();
         m_window->setRootViewController(new platform::ViewController);
         m_window->makeKeyAndVisible();
-        m_navigation = std::make_unique<WindowNavigation>(m_window.get());
+        m_navigation = std::make_unique<testing_support::WindowNavigation>(m_window.get());
         AppNavigation::install(m_navigation.get());
         platform::Permissions::setProbe([this](PermissionKind kind) { return present.contains(kind); });
     }
@@ -80,7 +58,7 @@ protected:
 
     QList<PermissionKind> present;
     std::unique_ptr<platform::Window> m_window;
-    std::unique_ptr<WindowNavigation> m_navigation;
+    std::unique_ptr<testing_support::WindowNavigation> m_navigation;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../../Base/Navigation/WindowNavigation.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include "Base/Navigation/AppNavigation.h"
@@ -19,29 +20,6 @@
 
 #include <memory>
 
-// The one screen of a window, as the shell's navigation would answer.
-class VoiceWindowNavigation : public AppNavigation
-{
-public:
-    explicit VoiceWindowNavigation(platform::Window *window) : m_window(window) {}
-    platform::Window *window() const override { return m_window; }
-    platform::ViewController *currentTopPresentedViewController() const override
-    {
-        platform::ViewController *top = m_window->rootViewController();
-        while (top && top->presentedViewController())
-            top = top->presentedViewController();
-        return top;
-    }
-    platform::TabBarController *homeTabBarViewController() const override { return nullptr; }
-    platform::ViewController *backToMainMapView() override { return nullptr; }
-    void showMyTracklistViewController() override {}
-    void showViewController(platform::ViewController *) override {}
-    void presentTrackInfoEditViewControllerWithTrackData(const KorvaTrackDataPtr &, TrackInfoEditCompletion) override {}
-
-private:
-    platform::Window *m_window;
-};
-
 // A voice test: a window, the shared folders, the microphone fed from a tone file (allowed
 // unless a test refuses it), the clock frozen and played sounds kept instead of heard.
 class VoiceTest : public UiTest
@@ -55,7 +33,7 @@ protected:
         window->setRootViewController(new platform::ViewController);
         window->resize(375, 667);
         window->makeKeyAndVisible();
-        navigation = std::make_unique<VoiceWindowNavigation>(window.get());
+        navigation = std::make_unique<testing_support::WindowNavigation>(window.get());
         AppNavigation::install(navigation.get());
         platform::Permissions::setProbe([this](platform::PermissionKind kind) {
             return kind != platform::PermissionKind::Microphone || microphoneAllowed;
@@ -116,7 +94,7 @@ protected:
     }
 
     std::unique_ptr<platform::Window> window;
-    std::unique_ptr<VoiceWindowNavigation> navigation;
+    std::unique_ptr<testing_support::WindowNavigation> navigation;
     std::shared_ptr<platform::RecordingAudioOutput::Log> played;
     QByteArray feed;
     bool microphoneAllowed = true;

@@ -5,10 +5,13 @@
 #include "Core/Account/LoginManager.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
+#include "Tracks/Backup/TrackExperienceHooks.h"
 #include "Tracks/Backup/TrackUploadManager.h"
 #include "Tracks/Files/TrackArchiveFiles.h"
 
 #include <QDir>
+
+#include <atomic>
 
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
@@ -91,6 +94,13 @@ TEST_F(BackupQueueTest, RepliesThatDoNotNameTheTrackFailIt)
 
 TEST_F(BackupQueueTest, QueuedTracksGoOneAtATimeLatestEndFirstWhateverTheOutcome)
 {
+    // Each backup that went through is rewarded once, a failed one not.
+    struct BackupRewards
+    {
+        std::atomic<int> count{0};
+        BackupRewards() { TrackExperienceHooks::install([this] { ++count; }, {}); }
+        ~BackupRewards() { TrackExperienceHooks::install({}, {}); }
+    } rewards;
     int calls = 0;
     server().route("POST", QStringLiteral("/uptrack"), [&](const HttpRequestRecord &) {
         ++calls;
@@ -119,6 +129,7 @@ TEST_F(BackupQueueTest, QueuedTracksGoOneAtATimeLatestEndFirstWhateverTheOutcome
     const KorvaTrackInfoPtr olderRow = store()->trackFromURIRepresentation(older->storeID());
     EXPECT_LT(newestRow->trackId(), olderRow->trackId()) << "the latest ended track went first";
     EXPECT_EQ(server().requestsTo(QStringLiteral("/uptrack")).size(), 3);
+    EXPECT_EQ(rewards.count.load(), 2);
 }
 
 TEST_F(BackupQueueTest, ProgressCountsTheFilesAlreadyOnTheServerAndNeverPassesOne)

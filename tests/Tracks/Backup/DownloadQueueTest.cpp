@@ -5,10 +5,13 @@
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Backup/TrackDownloadManager.h"
+#include "Tracks/Backup/TrackExperienceHooks.h"
 #include "Tracks/FileFormats/RouteCreateKml.h"
 #include "support/TestZip.h"
 
 #include <QDir>
+
+#include <atomic>
 
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
@@ -132,6 +135,20 @@ TEST_F(DownloadQueueTest, HostileOrBrokenArchivesFailTheTaskAndLeaveNothingBehin
 
 TEST_F(DownloadQueueTest, DataInHandIsStoredAtOnceAndATrackIsQueuedOnlyOnce)
 {
+    // A stored download is rewarded with its track's id.
+    struct DownloadRewards
+    {
+        std::atomic<qint64> lastTrack{0};
+        std::atomic<int> count{0};
+        DownloadRewards()
+        {
+            TrackExperienceHooks::install({}, [this](qint64 trackId) {
+                lastTrack = trackId;
+                ++count;
+            });
+        }
+        ~DownloadRewards() { TrackExperienceHooks::install({}, {}); }
+    } rewards;
     KorvaTrackInfoPtr info = cloudTrack(300, 99);
     KorvaTrackDataPtr data = KorvaTrackData::create({fixtures::segment({fixtures::point(0), fixtures::point(20)})},
                                                     TrackPointDataList{}, info);
@@ -146,6 +163,8 @@ TEST_F(DownloadQueueTest, DataInHandIsStoredAtOnceAndATrackIsQueuedOnlyOnce)
     EXPECT_EQ(folder->name(), QStringLiteral("下载的他人轨迹")) << "another user's track has a folder of its own";
     EXPECT_TRUE(server().requestsTo(QStringLiteral("/downtrack2")).isEmpty());
     EXPECT_FALSE(QFile::exists(TrackDownloadManager::taskArchivePath()));
+    EXPECT_EQ(rewards.count.load(), 1);
+    EXPECT_EQ(rewards.lastTrack.load(), 300);
 
     // While a task of a track is queued, neither form of adding queues that track again.
     server().route("GET", QStringLiteral("/downtrack2"), [](const HttpRequestRecord &) {

@@ -32,7 +32,9 @@
 #include "Tracks/Detail/TrackTagEditViewController.h"
 #include "Tracks/Edit/AltitudeCorrectViewController.h"
 #include "Tracks/Edit/ChangeTrackViewController.h"
-#include "Tracks/Export/TrackShareHelper.h"
+#include "Base/Navigation/AppRoutes.h"
+#include "Routes/ShareRouteGroups.h"
+#include "Share/Screen/ShareViewController.h"
 #include "Tracks/List/TrackListLinks.h"
 #include "Tracks/List/TrackChoiceViewController.h"
 #include "Tracks/Detail/SplitTrackViewController.h"
@@ -207,19 +209,6 @@ TEST_F(TrackDetailScreensTest, WithoutTrackDataTheSwitchStaysOnTheMap)
     EXPECT_EQ(detail->segmentControl()->selectedSegmentIndex(), 0);
 }
 
-TEST_F(TrackDetailScreensTest, TheSharedPictureIsTheMapPageAsShown)
-{
-    LocalTrackDetailTransitionViewController *detail = openDetail(storedTrack(QStringLiteral("pic")));
-    QString opened;
-    auto saved = TrackShareHelper::fileOpener();
-    TrackShareHelper::fileOpener() = [&opened](const QString &path, const QString &) { opened = path; };
-    const QString path = detail->shareTrackPicture();
-    TrackShareHelper::fileOpener() = saved;
-    ASSERT_FALSE(path.isEmpty());
-    EXPECT_EQ(opened, path);
-    EXPECT_FALSE(QImage(path).isNull());
-}
-
 TEST_F(TrackDetailScreensTest, TheShareSheetOffersTheLinkOnlyForABackedUpTrack)
 {
     const KorvaTrackDataPtr data = storedTrack(QStringLiteral("ridge"));
@@ -231,7 +220,8 @@ TEST_F(TrackDetailScreensTest, TheShareSheetOffersTheLinkOnlyForABackedUpTrack)
     QStringList titles;
     for (const ActionSheetItem &item : sheet->otherActionSheetItems())
         titles << item.title();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("分享轨迹链接"), QStringLiteral("分享轨迹截图"), QStringLiteral("分享轨迹文件")}));
+    // The share picture comes with its own screens; until then the sheet does not offer it.
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("分享轨迹链接"), QStringLiteral("分享轨迹文件")}));
 
     // Not backed up: no link, and nothing copied.
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -240,16 +230,23 @@ TEST_F(TrackDetailScreensTest, TheShareSheetOffersTheLinkOnlyForABackedUpTrack)
     EXPECT_TRUE(testing_support::shownMessages(m_window.get()).contains(QStringLiteral("轨迹备份后才可以分享轨迹链接哦！")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 
-    // Backed up: the track's web page, its id enciphered with the link key.
+    // Backed up: the share screen with the track's web page, its id enciphered with the link
+    // key, and the screen's picture as the thumbnail.
+    installShareTrackRoutes(AppRoutes::shared());
     data->trackInfo()->setTrackId(42);
     data->trackInfo()->setTrackBackUpMarkStatus(2);
     ASSERT_TRUE(detail->shareTrackLink());
-    const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines.first(), QStringLiteral("ridge"));
+    settle();
+    auto *share = dynamic_cast<ShareViewController *>(detail->navigationController()->topViewController());
+    ASSERT_TRUE(share);
+    ASSERT_TRUE(share->shareData());
+    EXPECT_EQ(share->shareData()->shareTitle, QStringLiteral("ridge"));
+    EXPECT_FALSE(share->shareData()->shareImage.isNull());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before")) << "nothing is copied any more";
+    const QString link = share->shareData()->shareUrl;
     const QString prefix = ServerEnvironment::webBaseUrl() + QStringLiteral("track/track_detail.htm?trackId=");
-    ASSERT_TRUE(lines.last().startsWith(prefix)) << lines.last().toStdString();
-    const QString escaped = lines.last().mid(prefix.size());
+    ASSERT_TRUE(link.startsWith(prefix)) << link.toStdString();
+    const QString escaped = link.mid(prefix.size());
     // Base64's "+", "/" and "=" are escaped, in upper-case hexadecimal.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^([A-Za-z0-9._~-]|%[0-9A-F]{2})+$")).match(escaped).hasMatch())
         << escaped.toStdString();
@@ -525,6 +522,18 @@ TEST_F(TrackDetailScreensTest, ThePanelAddsItsPointAsAnInterestPointAndSavingClo
     EXPECT_DOUBLE_EQ(asked->point->longitude(), gps.longitude);
     EXPECT_EQ(asked->point->locationInfo(), QStringLiteral("西湖断桥"));
     EXPECT_EQ(asked->point->recordTime(), platform::Clock::now());
+
+    // The panel's share opens the location share under the panel's address.
+    QStringList sharedNames;
+    AppRoutes::shared().openLocationShare.install(
+        [&](platform::ViewController *from, const platform::LocationCoordinate2D &at, const QString &name) {
+            EXPECT_EQ(from, page);
+            EXPECT_EQ(at, gps);
+            sharedNames << name;
+        });
+    page->locationInfoViewDidClickButtonWithType(LocationInfoPanel::Share, gps, QStringLiteral("西湖断桥"));
+    EXPECT_EQ(sharedNames, QStringList{QStringLiteral("西湖断桥")});
+    AppRoutes::shared().openLocationShare.install({});
 
     asked->saved(asked->point);
     settle(0.5);

@@ -8,7 +8,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Points/Editor/PointExperienceLedger.h"
+#include "Profile/Experience/ExperiInfoDataManager.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/Edit/TrackDetailEditActions.h"
 #include "Tracks/Edit/TrackInfoEditorViewController.h"
@@ -308,7 +308,8 @@ TEST_F(TrackInfoEditorTest, AStoredTrackIsWrittenAtEveryEditAndBackSavesOnce)
     editor->navigationControllerShouldPopBack();
     settle();
     EXPECT_EQ(m_completions, QList<bool>{true}) << "back tells the opener once, as saved";
-    EXPECT_EQ(PointExperienceLedger::recordsOfUser(7).size(), 0) << "an edited track earns nothing";
+    EXPECT_TRUE(ExperiInfoDataManager::manager<ExperiInfoDataManager>()->unUploadExpsWithUserId(7).isEmpty())
+        << "an edited track earns nothing";
 }
 
 TEST_F(TrackInfoEditorTest, ANewTrackEarnsExperienceForItsMarksAndLength)
@@ -326,8 +327,8 @@ TEST_F(TrackInfoEditorTest, ANewTrackEarnsExperienceForItsMarksAndLength)
     editor->saveTheTrackInfo();
     settle();
     QMap<qint64, qint64> byKind;
-    for (const PointExperienceLedger::Record &record : PointExperienceLedger::recordsOfUser(8))
-        byKind[record.type * 10 + record.subType] += record.value;
+    for (const ExperiInfoPtr &record : ExperiInfoDataManager::manager<ExperiInfoDataManager>()->unUploadExpsWithUserId(8))
+        byKind[record->type * 10 + record->subType] += record->value;
     EXPECT_EQ(byKind.value(10020), 15);
     EXPECT_EQ(byKind.value(10021), 40);
     EXPECT_EQ(byKind.value(10022), 30);

@@ -4,12 +4,12 @@
 #include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/UserAccountHttpHelper.h"
-#include "Core/Account/Views/OutingPhoneCalls.h"
 #include "Core/Account/Views/PlatformSignInViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Timer.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "ViewControllers/Outing/SideService/OutingsHttpHelper.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -153,10 +153,10 @@ void AuthCodeViewController::requestPhoneCode(const QString &number, qint32 chec
 void AuthCodeViewController::resendBindQuilboPhoneCode()
 {
     QPointer<AuthCodeViewController> self(this);
-    OutingPhoneCalls::outingReqGetVCodePhoneNumber(phoneNumber, [self](qint32 code, const QString &message, const QVariant &) {
+    OutingsHttpHelper::outingReqGetVCodePhoneNumber(phoneNumber, [self](qint32 code, const QString &message, const QVariant &) {
         if (!self)
             return;
-        if (code == OutingPhoneCalls::kPhoneExists)
+        if (code == OutingsHttpHelper::kPhoneExists)
             AccountScreenKit::showText(self->view(), KRLocalizedString(QStringLiteral("手机已存在")));
         else if (code != 0 && !message.isEmpty())
             AccountScreenKit::showText(self->view(), message);
@@ -219,7 +219,7 @@ void AuthCodeViewController::finishCheck()
 void AuthCodeViewController::bindQuilboPhone()
 {
     QPointer<AuthCodeViewController> self(this);
-    OutingPhoneCalls::outingReqGetVCode(m_codeField->text(), phoneNumber, [self](qint32 code, const QString &message, const QVariant &) {
+    OutingsHttpHelper::outingReqGetVCode(m_codeField->text(), phoneNumber, [self](qint32 code, const QString &message, const QVariant &) {
         if (!self)
             return;
         AccountScreenKit::hideSpinner(self->view());

@@ -8,11 +8,11 @@
 #include "Core/Account/UserAccountHttpHelper.h"
 #include "Core/Account/Views/LoginControls.h"
 #include "Core/Account/Views/LoginViewController.h"
-#include "Core/Account/Views/OutingPhoneCalls.h"
 #include "Core/Account/Views/QXBindAlertView.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
+#include "ViewControllers/Outing/SideService/OutingsHttpHelper.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -87,10 +87,10 @@ void BindPhoneViewController::sendButtonClick()
     if (authCodeType == 2) {
         AccountScreenKit::showSpinner(view());
         QPointer<BindPhoneViewController> self(this);
-        OutingPhoneCalls::outingReqGetVCodePhoneNumber(number, [self](qint32 code, const QString &message, const QVariant &) {
+        OutingsHttpHelper::outingReqGetVCodePhoneNumber(number, [self](qint32 code, const QString &message, const QVariant &) {
             if (!self)
                 return;
-            if (code == OutingPhoneCalls::kPhoneExists)
+            if (code == OutingsHttpHelper::kPhoneExists)
                 AccountScreenKit::showText(self->view(), KRLocalizedString(QStringLiteral("手机已存在")));
             else if (code == 0)
                 self->showAuthCodeViewController();

@@ -7,6 +7,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
+#include "ViewControllers/Outing/SideService/OutingsHttpHelper.h"
 
 #include <QPointer>
 
@@ -50,6 +51,14 @@ QuelboBindWebViewController::QuelboBindWebViewController(QObject *parent)
         auto *profile = new FinishedProfileViewController;
         profile->snsInfo = std::move(info);
         self->navigationController()->pushViewController(profile, true);
+    };
+    links.requestQuilboUserInfo = [](const QString &token, qint64 uid, const QString &customerId,
+                                     std::function<void(QuilboUserDtoPtr)> done) {
+        OutingsHttpHelper::outingReqQuilboUserInfo(token, uid, customerId,
+                                                   [done = std::move(done)](qint32, const QString &, QuilboUserDtoPtr partner) {
+                                                       if (done)
+                                                           done(std::move(partner));
+                                                   });
     };
     links.close = [self] {
         if (self)

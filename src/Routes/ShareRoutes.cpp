@@ -1,0 +1,9 @@
+#include "Routes/RouteGroups.h"
+
+#include "Routes/ShareRouteGroups.h"
+
+void installShareRoutes(AppRoutes &routes)
+{
+    installShareScreenRoutes(routes);
+    installShareTrackRoutes(routes);
+}

@@ -1,0 +1,125 @@
+#include "Routes/ShareRouteGroups.h"
+
+#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Popups/QXPopupView.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
+#include "Profile/Experience/ExperienceAward.h"
+#include "Routes/RouteSupport.h"
+#include "Share/Popups/SharePopupContentView.h"
+#include "Share/Popups/SVShareView.h"
+#include "Share/Screen/ShareViewController.h"
+#include "Share/Wrapper/UMShareAssistObejct.h"
+
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+
+// The wrapper of a share that has no screen of its own to keep it: it lives as long as the
+// screen it shares from.
+UMShareAssistObejct *shareAssistFor(platform::ViewController *from)
+{
+    if (!from)
+        return new UMShareAssistObejct(nullptr);
+    if (auto *existing = from->findChild<UMShareAssistObejct *>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    return new UMShareAssistObejct(from, from);
+}
+
+void shareThroughWrapper(platform::ViewController *from, const AppRoutes::PlatformShareRequest &request,
+                     std::function<void(bool success)> done)
+{
+    platform::ViewController *origin = routes::origin(from);
+    UMShareModel model;
+    model.platformType = UMShareAssistObejct::platformTypeFromPlatform(request.platformName);
+    model.shareType = request.shareType;
+    model.url = request.url;
+    model.content = request.content;
+    model.title = request.title;
+    model.thumImage = Icons::imageForName(QStringLiteral("logo"), 60);
+    UMShareAssistObejct *assist = shareAssistFor(origin);
+    const bool owned = !assist->parent();
+    QPointer<UMShareAssistObejct> held(assist);
+    assist->shareWithUMShareModel(model, [done = std::move(done), held, owned](const QVariant &,
+                                                                               const std::optional<platform::SocialShareError> &error) {
+        if (done)
+            done(!error);
+        if (owned && held)
+            held->deleteLater();
+    });
+}
+
+// The platforms of the "ShareTo" list whose applications are installed, as sheet items.
+QList<SVShareItemPtr> shareSheetItems(const std::function<void(const QString &platformName)> &sharePlatform)
+{
+    QList<SVShareItemPtr> items;
+    for (const QVariant &entry : SharePopupContentView::initDatas()) {
+        const QVariantMap map = entry.toMap();
+        const QString platformName = map.value(QStringLiteral("platform")).toString();
+        if (!UMShareAssistObejct::isPlatformInstalled(UMShareAssistObejct::platformTypeFromPlatform(platformName)))
+            continue;
+        items.append(SVShareItem::itemWithTitle(KRLocalizedString(map.value(QStringLiteral("name")).toString()),
+                                                map.value(QStringLiteral("icon")).toString(),
+                                                [sharePlatform, platformName] { sharePlatform(platformName); }));
+    }
+    return items;
+}
+
+} // namespace
+
+void installShareScreenRoutes(AppRoutes &routes)
+{
+    routes.openShareScreen.install([](platform::ViewController *from, const AppRoutes::ShareScreenRequest &request) {
+        auto *screen = new ShareViewController;
+        screen->setShareData(request.data);
+        if (!request.title.isEmpty())
+            screen->setTitle(request.title);
+        screen->setSupportSms(request.supportSms);
+        screen->setSharePicOfUnUploadTrack(request.sharePicOfUnUploadTrack);
+        screen->setShareType(request.shareType);
+        const qint64 experienceType = request.experienceType;
+        const auto finished = request.finished;
+        screen->setCompletionBlock([experienceType, finished](qint64 platformType,
+                                                              const std::optional<platform::SocialShareError> &error) {
+            // Experience only for a share the platform took, once, never at the tap.
+            if (!error && experienceType > 0)
+                ExperienceAward::awardShare(platformType, experienceType);
+            if (finished)
+                finished(platformType, !error);
+        });
+        routes::pushWithoutTabBar(from, screen);
+    });
+
+    routes.shareToPlatform.install(&shareThroughWrapper);
+
+    routes.showSharePopup.install([](platform::ViewController *from, const QString &title,
+                                     std::function<void(const QString &platformName)> chosen) {
+        platform::ViewController *origin = routes::origin(from);
+        QWidget *container = origin ? origin->view() : platform::Window::keyWindow();
+        if (!container)
+            return;
+        auto *card = new SharePopupContentView;
+        card->setTitle(title);
+        card->resize(container->width() - 40, 250);
+        card->setActionBlock(std::move(chosen));
+        auto *popup = new QXPopupView;
+        popup->setContentView(card);
+        popup->showWithInView(container, true, QXPopupView::Fade);
+    });
+
+    routes.showShareSheet.install([](platform::ViewController *from, const AppRoutes::ShareSheetRequest &request) {
+        (void)from;
+        QList<SVShareItemPtr> share;
+        if (request.sharePlatform)
+            share = shareSheetItems(request.sharePlatform);
+        QList<SVShareItemPtr> functions;
+        for (const AppRoutes::ShareSheetItem &item : request.functionItems)
+            functions.append(SVShareItem::itemWithTitle(item.title, item.icon, item.selected));
+        SVShareView *sheet = SVShareView::shareViewWithShareItems(share, functions);
+        sheet->titleLabel()->setText(request.title);
+        sheet->show();
+    });
+}

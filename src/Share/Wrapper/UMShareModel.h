@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+// The share platform numbers of the social-platform kit that the application uses; the
+// experience award keys its sub-types on them too.
+enum UMSocialPlatformType : qint64 {
+    UMSocialPlatformType_UnKnown = -2,
+    UMSocialPlatformType_Sina = 0,
+    UMSocialPlatformType_WechatSession = 1,
+    UMSocialPlatformType_WechatTimeLine = 2,
+    UMSocialPlatformType_QQ = 4,
+    UMSocialPlatformType_Qzone = 5,
+    UMSocialPlatformType_TencentWb = 6,
+    UMSocialPlatformType_Sms = 13,
+};
+
+// The share kinds of a request.
+enum UMShareKind : qint64 {
+    UMShareKind_Text = 0,
+    UMShareKind_Image = 1,
+    UMShareKind_WebPage = 2,
+    UMShareKind_Video = 3,
+};
+
+// One share request, described in plain values; only the wrapper turns it into the kit's
+// message.
+class UMShareModel
+{
+public:
+    qint64 platformType = UMSocialPlatformType_UnKnown;
+    qint64 shareType = UMShareKind_Text;
+    // The link of a web page or the address of a video.
+    QString url;
+    QString content;
+    QString title;
+    QImage thumImage;
+    QImage shareImage;
+};
+
+using UMShareModelPtr = std::shared_ptr<UMShareModel>;
