@@ -14,6 +14,7 @@
 #include "Navigation/PlaceViews/LocationInfoView.h"
 #include "Navigation/PlaceViews/LocationInfoViewController.h"
 #include "Navigation/SearchViews/LocationSearchSowResultViewController.h"
+#include "Navigation/SearchViews/MarkLocationViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Points/Location/LocationBottomView.h"
 #include "Routes/RouteSupport.h"
@@ -163,6 +164,11 @@ void installNavigationRoutes(AppRoutes &routes)
         pickPosition(from, start, title, confirmTitle, std::move(picked));
     });
     routes.openGlobalSearch.install([](platform::ViewController *from) { routes::pushWithoutTabBar(from, new SearchViewController); });
+    routes.openMarkLocation.install([](platform::ViewController *from, const platform::Location &location) {
+        auto *screen = new MarkLocationViewController;
+        screen->setLocation(location);
+        routes::pushWithoutTabBar(from, screen);
+    });
     routes.openTrackKeywordSearch.install([](platform::ViewController *from, const QString &keyword, const NSAreaModelPtr &area,
                                              std::function<void(const QString &keyword)> searchedAgain) {
         auto *results = new TrackSearchResultViewController;

@@ -20,6 +20,15 @@ void openLocalPointDetail(platform::ViewController *from, const InterestPointDat
     routes::pushWithoutTabBar(from, detail);
 }
 
+// needInput: the detail offers to keep the point, which is not in the store yet.
+void openReceivedPointDetail(platform::ViewController *from, const InterestPointDataPtr &point)
+{
+    auto *detail = new LocalPointDetailViewController;
+    detail->setPointData(point);
+    detail->setNeedInput(true);
+    routes::pushWithoutTabBar(from, detail);
+}
+
 void openCloudPoint(platform::ViewController *from, qint64 serverId)
 {
     // The root of a stack of its own; its back button dismisses it.
@@ -101,6 +110,7 @@ TrackMarksPage *makeTrackMarksPage(bool cloud, std::function<void()> mapChanged)
 void installPointRoutes(AppRoutes &routes)
 {
     routes.openLocalPointDetail.install(openLocalPointDetail);
+    routes.openReceivedPointDetail.install(openReceivedPointDetail);
     routes.openCloudPoint.install(openCloudPoint);
     routes.openPointEditor.install(openPointEditor);
     routes.choosePoints.install(choosePoints);

@@ -13,6 +13,7 @@ void installToolboxRoutes(AppRoutes &routes);
 void installSportRoutes(AppRoutes &routes);
 void installMediaRoutes(AppRoutes &routes);
 void installShareRoutes(AppRoutes &routes);
+void installChatRoutes(AppRoutes &routes);
 
 // The toolbox's QR codes: scanning, reading and the card popup.
 void installToolboxQrRoutes(AppRoutes &routes);

@@ -6,6 +6,7 @@
 #include "Routes/RouteSupport.h"
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/CloudViews/TrackAlbumDetailViewController.h"
+#include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
 #include "Tracks/Discover/SearchStartEndViewController.h"
 #include "Tracks/Discover/StartEndResultViewController.h"
 #include "Tracks/Discover/TrackSearchResultViewController.h"
@@ -48,6 +49,14 @@ void installTrackRoutes(AppRoutes &routes)
     routes.openLocalTrackDetail.install([](platform::ViewController *from, const KorvaTrackDataPtr &data) {
         if (platform::ViewController *detail = TrackListLinks::makeTrackDetail()(data))
             routes::push(from, detail);
+    });
+    routes.openTrackMessageDetail.install([](platform::ViewController *from, const std::shared_ptr<KorvaIMMessage> &message) {
+        // A file, not a stored track: no edit menu, as for an opened KML or GPX.
+        auto *screen = new LocalTrackDetailTransitionViewController;
+        screen->setIsOpenKmlOrGpx(true);
+        screen->setTrackDetailVC(new NewLocalTrackDetailViewController(message));
+        screen->setHidesBottomBarWhenPushed(true);
+        routes::push(from, screen);
     });
     routes.openTracksOnMap.install([](platform::ViewController *from, ImportTrackViewControllerDelegate *delegate) {
         TrackListLinks::presentTracksOnMap(from, delegate, qobject_cast<KorvaMapViewController *>(from));

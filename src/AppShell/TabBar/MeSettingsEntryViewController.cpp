@@ -1,6 +1,7 @@
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
 
 #include "AppShell/TabBar/DeveloperMenu.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Views/BindThirdPartiesViewController.h"
 #include "Map/OfflineViews/OfflineMapTypeViewController.h"
@@ -81,8 +82,8 @@ platform::TableViewCell *MeSettingsEntryViewController::cellForRowAtIndexPath(pl
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, identifier);
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     }
-    static const char *const kTitles[] = {"settings", "我的轨迹", "离线地图", "运动记录", "账号绑定", "兴趣点"};
-    cell->textLabel()->setText(KRLocalizedString(QString::fromUtf8(kTitles[qBound(0, indexPath.row, 5)])));
+    static const char *const kTitles[] = {"settings", "我的轨迹", "离线地图", "运动记录", "账号绑定", "兴趣点", "消息"};
+    cell->textLabel()->setText(KRLocalizedString(QString::fromUtf8(kTitles[qBound(0, indexPath.row, 6)])));
     return cell;
 }
 
@@ -100,8 +101,10 @@ void MeSettingsEntryViewController::didSelectRowAtIndexPath(platform::TableView 
         openSportHistory();
     else if (indexPath.row == 4)
         openAccountBinding();
-    else
+    else if (indexPath.row == 5)
         openInterestPoints();
+    else
+        openMessages();
 }
 
 void MeSettingsEntryViewController::pushHidingTheTabBar(platform::ViewController *screen)
@@ -152,4 +155,10 @@ void MeSettingsEntryViewController::openInterestPoints()
 {
     if (navigationController())
         pushHidingTheTabBar(new MainInterestPointViewController);
+}
+
+void MeSettingsEntryViewController::openMessages()
+{
+    if (navigationController())
+        AppRoutes::shared().openRecentChats(this);
 }

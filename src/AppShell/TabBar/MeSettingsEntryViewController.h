@@ -7,8 +7,8 @@
 #include <QPointer>
 
 // The "me" tab until the me page exists: the tab's placeholder with plain rows that open the
-// settings menu, the user's tracks, the offline data overview, the sport history and the
-// account binding list. Its header names the application and build; three taps on it open the
+// settings menu, the user's tracks, the offline data overview, the sport history, the
+// account binding list, the interest points and the recent chats. Its header names the application and build; three taps on it open the
 // testers' menu, as the about page of a full me page would.
 class MeSettingsEntryViewController : public MainTabPlaceholderViewController,
                                       public platform::TableViewDataSource,
@@ -28,8 +28,10 @@ public:
     void openSportHistory();
     void openAccountBinding();
     void openInterestPoints();
+    // The recent chats; a plain row until the me page has its counters.
+    void openMessages();
 
-    int numberOfRowsInSection(platform::TableView *tableView, int section) override { return 6; }
+    int numberOfRowsInSection(platform::TableView *tableView, int section) override { return 7; }
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *tableView,
                                                    const platform::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;

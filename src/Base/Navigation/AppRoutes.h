@@ -16,6 +16,8 @@
 class AlarmClockData;
 class ImportTrackViewControllerDelegate;
 class InterestPointData;
+class KorvaIMMessage;
+class KorvaIMProfileBasicInfoProtocol;
 class KorvaIMTeamInfo;
 class KorvaIMUserInfo;
 class KorvaTrackData;
@@ -40,6 +42,7 @@ using NSAreaModelPtr = std::shared_ptr<NSAreaModel>;
 using TrackPointDataPtr = std::shared_ptr<TrackPointData>;
 
 namespace platform {
+class NavigationController;
 class ViewController;
 struct MapRect;
 }
@@ -200,6 +203,9 @@ public:
 
     // ---- track screens
     Route<void(platform::ViewController *from, const KorvaTrackDataPtr &data)> openLocalTrackDetail{this, "a stored track"};
+    // The track file of a chat message (a received or sent track), pushed.
+    Route<void(platform::ViewController *from, const std::shared_ptr<KorvaIMMessage> &message)> openTrackMessageDetail{
+        this, "a track sent in a chat"};
     Route<void(platform::ViewController *from, qint64 trackId)> openCloudTrack{this, "a cloud track"};
     Route<void(platform::ViewController *from, qint64 albumId)> openTrackAlbum{this, "a track album"};
     Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &centre)> openTracksAround{this, "the tracks around a place"};
@@ -225,6 +231,9 @@ public:
     // ---- interest point and mark screens
     // Pushed, without the tab bar.
     Route<void(platform::ViewController *from, const InterestPointDataPtr &point)> openLocalPointDetail{this, "a stored interest point"};
+    // A point received in a chat, pushed like a stored one, offering to take it over.
+    Route<void(platform::ViewController *from, const InterestPointDataPtr &point)> openReceivedPointDetail{
+        this, "a received interest point"};
     // Presented, the root of a stack of its own that its back button dismisses.
     Route<void(platform::ViewController *from, qint64 serverId)> openCloudPoint{this, "a cloud interest point"};
     // The point editor for a new point, pushed; a null `title` keeps the editor's own. `saved`
@@ -274,6 +283,9 @@ public:
     // The navigation set-up of a track; the set-up lives as long as `from`.
     Route<void(platform::ViewController *from, const KorvaTrackInfoPtr &track)> openTrackNavigationSetup{this, "a track's navigation set-up"};
     Route<void(platform::ViewController *from)> openGlobalSearch{this, "the search"};
+    // One location (WGS-84) pinned on a map with the location panel under it, pushed.
+    Route<void(platform::ViewController *from, const platform::Location &location)> openMarkLocation{
+        this, "a location on the map"};
     // The location panel, made inside `parent`; `pressed` reports its buttons.
     Route<LocationInfoPanel *(QWidget *parent, LocationInfoPanel::ButtonHandler pressed)> makeLocationInfoPanel{this, "the location panel"};
     // The page of one point (WGS-84) and the places around it; `placeChosen` with the WGS-84
@@ -610,4 +622,16 @@ public:
     Route<QWidget *(const KorvaIMUserInfoPtr &user, std::function<void()> share)> showUserQRCode{
         this, "a user's QR card"};
     // ---- end toolbox: QR codes
+
+    // ---- chat: the chat screen and recent chats
+    // The chat with one person (a user record) or team (a team record), pushed on `navigation`
+    // or, when null, shown wherever the user is. One chat screen serves every chat: opening it
+    // again brings it back and switches it to the partner. Nobody logged in: the "请先登录"
+    // alert and no screen.
+    Route<platform::ViewController *(platform::NavigationController *navigation,
+                                     const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &chatter)>
+        openChat{this, "a chat"};
+    // The recent chats list ("消息"), pushed over `from` with the tab bar hidden.
+    Route<void(platform::ViewController *from)> openRecentChats{this, "the recent chats"};
+    // ---- end chat: the chat screen and recent chats
 };

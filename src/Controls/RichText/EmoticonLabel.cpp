@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -18,6 +19,7 @@ EmoticonLabel::EmoticonLabel(QWidget *parent)
 void EmoticonLabel::setText(const QString &text)
 {
     m_text = text;
+    m_ranges.clear();
     rebuild();
 }
 
@@ -25,6 +27,18 @@ void EmoticonLabel::setTextColor(const QColor &color)
 {
     m_color = color;
     rebuild();
+}
+
+void EmoticonLabel::setColouredRanges(const QList<ColouredRange> &ranges)
+{
+    m_ranges = ranges;
+    rebuild();
+}
+
+qsizetype EmoticonLabel::displayIndexAt(const QPointF &point) const
+{
+    const int position = m_document.documentLayout()->hitTest(point, Qt::ExactHit);
+    return position < 0 ? -1 : qsizetype(position);
 }
 
 void EmoticonLabel::rebuild()
@@ -59,6 +73,20 @@ void EmoticonLabel::rebuild()
         at = run.location + run.length;
     }
     cursor.insertText(m_displayText.mid(at), textFormat);
+    // Positions of the document are those of the display text: one character a token.
+    const qsizetype end = m_displayText.size();
+    for (const ColouredRange &range : m_ranges) {
+        const qsizetype from = std::clamp<qsizetype>(range.start, 0, end);
+        const qsizetype to = std::clamp<qsizetype>(range.start + range.length, from, end);
+        if (from == to)
+            continue;
+        QTextCursor span(&m_document);
+        span.setPosition(int(from));
+        span.setPosition(int(to), QTextCursor::KeepAnchor);
+        QTextCharFormat coloured;
+        coloured.setForeground(range.color);
+        span.mergeCharFormat(coloured);
+    }
     m_document.setTextWidth(width() > 0 ? width() : -1);
     updateGeometry();
     update();

@@ -19,6 +19,18 @@ public:
     QString displayText() const { return m_displayText; }
     const QList<EmoticonTextRun> &runs() const { return m_runs; }
     void setTextColor(const QColor &color);
+    // Ranges of the display text drawn in their own colour (a mention, an action); setText
+    // clears them.
+    struct ColouredRange
+    {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        QColor color;
+    };
+    void setColouredRanges(const QList<ColouredRange> &ranges);
+    const QList<ColouredRange> &colouredRanges() const { return m_ranges; }
+    // The display-text index of the character under point, or -1 off the text.
+    qsizetype displayIndexAt(const QPointF &point) const;
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -35,6 +47,7 @@ private:
     QString m_text;
     QString m_displayText;
     QList<EmoticonTextRun> m_runs;
+    QList<ColouredRange> m_ranges;
     QColor m_color = Palette::color(PaletteRole::Text);
     QTextDocument m_document;
 };

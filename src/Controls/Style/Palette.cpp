@@ -134,6 +134,7 @@ QColor color(PaletteRole role)
     case PaletteRole::FieldLineSoft: return QColor::fromRgbF(0.75f, 0.75f, 0.75f, 0.9f);
     case PaletteRole::SeparatorSetting: return QColor::fromRgbF(0.9f, 0.9f, 0.9f, 0.8f);
     case PaletteRole::SeparatorSwitching: return QColor::fromRgbF(0.85f, 0.85f, 0.85f);
+    case PaletteRole::SeparatorChats: return QColor::fromRgbF(0.933, 0.933, 0.933);
     case PaletteRole::RuleLine: return QColor::fromRgbF(0.8, 0.8, 0.8, 0.9);
     case PaletteRole::TagBorder: return QColor::fromRgbF(0.6, 0.6, 0.6, 0.6);
     case PaletteRole::DisabledFill: return QColor::fromRgbF(0.854f, 0.854f, 0.854f);
@@ -186,6 +187,8 @@ QColor color(PaletteRole role)
     case PaletteRole::FrostFaint: return QColor(255, 255, 255, 90);
     case PaletteRole::FrostTrace: return QColor(255, 255, 255, 30);
     case PaletteRole::NoticePanel: return QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.3f);
+    case PaletteRole::ChatMention: return QColor(0, 0, 255);
+    case PaletteRole::ChatNoticeAction: return QColor(62, 147, 255);
     case PaletteRole::DimmingChooser: return QColor::fromRgbF(0.3f, 0.3f, 0.3f, 0.6f);
     case PaletteRole::DimmingSoft: return QColor::fromRgbF(0, 0, 0, 0.3f);
     case PaletteRole::DimmingPopup: return QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.4f);
@@ -367,7 +370,8 @@ QList<PaletteRole> roles()
         PaletteRole::FillGrey, PaletteRole::FillCool, PaletteRole::FillControl, PaletteRole::FillControlLight,
         PaletteRole::FillBubble, PaletteRole::FillPanel, PaletteRole::FillStrip, PaletteRole::FillTabBar,
         PaletteRole::SeparatorWarm, PaletteRole::DialTrack, PaletteRole::FieldLine, PaletteRole::FieldLineSoft,
-        PaletteRole::SeparatorSetting, PaletteRole::SeparatorSwitching, PaletteRole::RuleLine,
+        PaletteRole::SeparatorSetting, PaletteRole::SeparatorSwitching, PaletteRole::SeparatorChats,
+        PaletteRole::RuleLine,
         PaletteRole::TagBorder, PaletteRole::DisabledFill, PaletteRole::FillContainer,
         PaletteRole::HighlightedCell, PaletteRole::FieldBackground, PaletteRole::FieldRimWarm,
         PaletteRole::SliderGroove, PaletteRole::DisabledGrey, PaletteRole::Background,
@@ -382,7 +386,7 @@ QList<PaletteRole> roles()
         PaletteRole::Clear, PaletteRole::Black, PaletteRole::Frost, PaletteRole::FrostPanel,
         PaletteRole::FrostStrong, PaletteRole::FrostStroke, PaletteRole::FrostHint, PaletteRole::FrostMedium,
         PaletteRole::FrostGlow, PaletteRole::FrostDim, PaletteRole::FrostFaint, PaletteRole::FrostTrace,
-        PaletteRole::NoticePanel, PaletteRole::DimmingChooser, PaletteRole::DimmingSoft,
+        PaletteRole::NoticePanel, PaletteRole::ChatMention, PaletteRole::ChatNoticeAction, PaletteRole::DimmingChooser, PaletteRole::DimmingSoft,
         PaletteRole::DimmingPopup, PaletteRole::FrostGrey, PaletteRole::FrostLine,
         PaletteRole::FrostPlaceholder, PaletteRole::FrostPressed, PaletteRole::GuidePageIndicator,
         PaletteRole::ProgressGlow, PaletteRole::DimmingSport, PaletteRole::FrostSnapshot,

@@ -141,6 +141,7 @@ enum class PaletteRole {
     FieldLineSoft, // lines of floating menu rows
     SeparatorSetting, // line of a setting view
     SeparatorSwitching, // line of the switching tabs
+    SeparatorChats, // lines between the recent chats
     RuleLine, // rule of the import help
     TagBorder, // border of a tag cell
     DisabledFill, // disabled gradient button
@@ -195,6 +196,8 @@ enum class PaletteRole {
     FrostFaint, // rim of pills on a dark ground
     FrostTrace, // light spots of an illustration
     NoticePanel, // plate of a notice in a chat
+    ChatMention, // @-mention in a chat text
+    ChatNoticeAction, // action words of a chat notice
     DimmingChooser, // veil of the chooser
     DimmingSoft, // veil of pickers and search
     DimmingPopup, // veil under a popup

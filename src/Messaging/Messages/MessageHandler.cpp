@@ -536,7 +536,7 @@ void MessageHandler::alertForMessage(const KorvaIMMessagePtr &message, bool mark
                 QMutexLocker lock(&openerMutex());
                 opener = chatOpener();
             }
-            if (opener && message->chatter())
+            if (opener && message)
                 opener(message);
         });
     });

@@ -53,7 +53,7 @@ public:
     static constexpr double kSoundInterval = 2.0;
     static constexpr qint32 kNotFriendCode = 720;
 
-    // What the dispatcher asks of the screens: opening the chat of a tapped banner.
+    // What the dispatcher asks of the screens: opening what a tapped banner is about.
     using ChatOpener = std::function<void(const KorvaIMMessagePtr &message)>;
     using Completion = std::function<void(bool success)>;
 

@@ -8,9 +8,9 @@
 #include "Controls/Style/Palette.h"
 #include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
 #include "Core/Network/ServerEnvironment.h"
-#include "Core/Setting/ServiceConfiguration.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationConverter.h"
+#include "Messaging/Chat/MapThumbnail/StaticMapThumbnail.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ImageView.h"
@@ -31,16 +31,13 @@ QString sixDecimals(double value)
 
 QUrl CoordinateShareLogic::mapImageUrl(const platform::LocationCoordinate2D &wgs84)
 {
-    QString base = ServiceConfiguration::value(QStringLiteral("staticMap.baseUrl"));
-    const QString key = ServiceConfiguration::value(QStringLiteral("staticMap.key"));
-    const QString appId = ServiceConfiguration::value(QStringLiteral("staticMap.appId"));
-    // The key goes in the query: never over plain http.
-    if (!base.startsWith(QLatin1String("https://")) || key.isEmpty() || appId.isEmpty()) {
-        ServiceConfiguration::reportMissingKey(QStringLiteral("staticMap.key"));
+    // The key goes in the query: the endpoint is refused unless it is secure.
+    const std::optional<StaticMapEndpoint> endpoint = StaticMapEndpoint::configured();
+    if (!endpoint)
         return {};
-    }
-    if (!base.endsWith(QLatin1Char('/')))
-        base.append(QLatin1Char('/'));
+    const QString &base = endpoint->baseUrl;
+    const QString &key = endpoint->key;
+    const QString &appId = endpoint->appId;
     const platform::LocationCoordinate2D bd = KRLocationConverter::wgs84ToBd09(wgs84);
     const auto encoded = [](const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
     const QString query = QStringLiteral("width=256&height=256&scale=2&mcode=") + encoded(appId)

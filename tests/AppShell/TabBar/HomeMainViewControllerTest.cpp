@@ -14,6 +14,7 @@
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
 #include "Tracks/Discover/DiscoverTrackViewController.h"
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
+#include "Messaging/Chat/Recent/RecentViewController.h"
 #include "Points/List/MainInterestPointViewController.h"
 #include "Core/Account/Views/BindThirdPartiesViewController.h"
 #include "Controls/WebPage/QWebViewController.h"
@@ -306,6 +307,7 @@ TEST_F(HomeTabBarTest, MeTabRowsOpenTheirScreensWithoutTheTabBar)
         {3, [](ViewController *top) { return dynamic_cast<QXSportHistoryViewController *>(top) != nullptr; }, "sport history"},
         {4, [](ViewController *top) { return dynamic_cast<BindThirdPartiesViewController *>(top) != nullptr; }, "account binding"},
         {5, [](ViewController *top) { return dynamic_cast<MainInterestPointViewController *>(top) != nullptr; }, "interest points"},
+        {6, [](ViewController *top) { return dynamic_cast<RecentViewController *>(top) != nullptr; }, "recent chats"},
     };
     for (const auto &row : rows) {
         platform::TableViewCell *cell = entry->tableView()->cellForRowAtIndexPath({0, row.row});

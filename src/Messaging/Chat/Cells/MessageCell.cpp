@@ -8,6 +8,7 @@
 #include "Core/Account/AccountManager.h"
 #include "Controls/Icons/Icons.h"
 #include "Messaging/Chat/Cells/ChatCellDrawings.h"
+#include "Messaging/Chat/Cells/DistanceIndicator.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Chat/Cells/MessageBubbleButton.h"
 #include "Messaging/Messages/MessageHandler.h"
@@ -215,7 +216,7 @@ void MessageCell::setMessage(const KorvaIMMessagePtr &message)
 void MessageCell::clear()
 {
     for (QWidget *view : std::initializer_list<QWidget *>{m_bubble, m_headBtn, m_timeLabel, m_nameLabel, m_spinner,
-                                                          m_failedButton})
+                                                          m_failedButton, m_distanceIndicator})
         if (view)
             view->hide();
     if (m_spinner)
@@ -321,6 +322,7 @@ void MessageCell::placeSenderName()
         m_headBtn->move(m_headBtn->x(), m_bubble->y() - 8);
         if (m_nameLabel)
             m_nameLabel->hide();
+        placeDistance();
         return;
     }
     if (!m_nameLabel) {
@@ -345,6 +347,7 @@ void MessageCell::placeSenderName()
         place(m_nameLabel, QRectF(m_bubble->x(), m_headBtn->y(), width, 12));
     }
     m_nameLabel->show();
+    placeDistance();
 }
 
 void MessageCell::showTime()
@@ -453,6 +456,46 @@ void MessageCell::layoutSubviews()
     layOutScriptLabel();
     if (m_nameLabel && !m_nameLabel->isHidden())
         placeSenderName();
+}
+
+// ---- distance
+
+void MessageCell::showDistance(float metres)
+{
+    if (!m_distanceIndicator) {
+        m_distanceIndicator = DistanceIndicator::indicatorWithDistance(metres, contentView());
+        connect(m_distanceIndicator, &QAbstractButton::clicked, this, [this] {
+            if (m_delegate && m_message)
+                m_delegate->didTappedDistance(this, m_message);
+        });
+    } else {
+        m_distanceIndicator->setDistance(metres);
+    }
+    m_distanceIndicator->show();
+    placeDistance();
+}
+
+void MessageCell::hideDistance()
+{
+    if (m_distanceIndicator)
+        m_distanceIndicator->hide();
+}
+
+void MessageCell::placeDistance()
+{
+    if (!m_distanceIndicator || m_distanceIndicator->isHidden() || !m_headBtn || !m_bubble)
+        return;
+    const QSize size = m_distanceIndicator->sizeHint();
+    const bool named = m_nameLabel && !m_nameLabel->isHidden();
+    // Beside the name when there is one, else where the name would stand, above the bubble.
+    const double centreY = named ? m_nameLabel->geometry().center().y() : m_headBtn->y() + 6;
+    double x = 0;
+    if (bubbleSide() == 1)
+        x = (named ? m_nameLabel->x() : m_headBtn->x()) - 5 - size.width();
+    else
+        x = named ? m_nameLabel->x() + m_nameLabel->width() + 5 : m_bubble->x();
+    m_distanceIndicator->setGeometry(QRectF(x, centreY - size.height() / 2.0, size.width(), size.height()).toRect());
+    m_distanceIndicator->raise();
 }
 
 // ---- touches

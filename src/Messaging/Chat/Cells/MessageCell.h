@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class DistanceIndicator;
 class KorvaIMProfileButton;
 class MessageBubbleButton;
 class MessageCell;
@@ -39,6 +40,8 @@ public:
     virtual void didLongPressOnmessageCell(MessageCell *cell) {}
     // A tap on the text of a message that carries no mention.
     virtual void didTapMessageCell(MessageCell *cell) {}
+    // A tap on the distance badge: show where the message was sent from.
+    virtual void didTappedDistance(MessageCell *cell, const KorvaIMMessagePtr &message) {}
 };
 
 // The font of chat text: 17 points for texts, 12 for notices, 14 for every other kind.
@@ -100,6 +103,11 @@ public:
     // Shows the indicator of the message's transfer state and returns it: a spinner while
     // sending or fetching its file, the failed button after a failure, none when done.
     virtual QWidget *updateMessageStatus();
+    // The badge of how far away the message was sent, beside the sender's name or avatar.
+    void showDistance(float metres);
+    void hideDistance();
+    DistanceIndicator *distanceIndicator() const { return m_distanceIndicator; }
+
     // Kinds with a transfer show its progress; the base has none to show.
     virtual void updateProgress() {}
     // Whether showing the message must start the download of its file.
@@ -125,6 +133,7 @@ private:
     void refreshSenderHeadView();
     void showSender(const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &user, qint64 gender);
     void placeSenderName();
+    void placeDistance();
     void showTime();
     void showScript();
     void layOutScriptLabel();
@@ -149,6 +158,7 @@ private:
     QPointer<QLabel> m_scrLabel;
     platform::ActivityIndicatorView *m_spinner = nullptr;
     QAbstractButton *m_failedButton = nullptr;
+    DistanceIndicator *m_distanceIndicator = nullptr;
 
     QPointer<QWidget> m_touchTarget; // where the current touch is being sent
     QPointer<QWidget> m_touchOrigin; // the view the touch landed on

@@ -1,20 +1,21 @@
 #include "Messaging/Chat/Cells/TextMessageCell.h"
 
-#include "Controls/RichText/EmoticonLabel.h"
+#include "Controls/Style/Palette.h"
 #include "Messaging/Chat/Cells/MessageBubbleButton.h"
 
 #include <QMouseEvent>
+#include <QRegularExpression>
 
 #include <functional>
 
 namespace {
 
 // The text view takes its own touches and those of its bubble: a press and a release within
-// the bubble make a tap.
+// the bubble make a tap, reported with the character under the release (-1 off the text).
 class MessageTextView : public EmoticonLabel
 {
 public:
-    MessageTextView(std::function<void()> tapped, QWidget *parent)
+    MessageTextView(std::function<void(qsizetype)> tapped, QWidget *parent)
         : EmoticonLabel(parent)
         , m_tapped(std::move(tapped))
     {
@@ -30,14 +31,28 @@ protected:
     {
         event->accept();
         const QRect area = parentWidget() ? QRect(mapFromParent(QPoint(0, 0)), parentWidget()->size()) : rect();
-        if (std::exchange(m_pressed, false) && area.contains(event->position().toPoint()) && m_tapped)
-            m_tapped();
+        const QPointF at = event->position();
+        if (std::exchange(m_pressed, false) && area.contains(at.toPoint()) && m_tapped)
+            m_tapped(rect().contains(at.toPoint()) ? displayIndexAt(at) : -1);
     }
 
 private:
-    std::function<void()> m_tapped;
+    std::function<void(qsizetype)> m_tapped;
     bool m_pressed = false;
 };
+
+// Web addresses as people write them in a chat: with a scheme, or starting with "www.".
+const QRegularExpression &linkPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"((?:https?://|www\.)[A-Za-z0-9\-._~:/?#\[\]@!$&'()*+,;=%]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+bool inside(qsizetype index, const std::pair<qsizetype, qsizetype> &range)
+{
+    return index >= range.first && index < range.first + range.second;
+}
 
 } // namespace
 
@@ -50,8 +65,10 @@ TextMessageCell::TextMessageCell(quint8 cellStyle, const QSizeF &sizeLimit, cons
 void TextMessageCell::setTextColor(const QColor &color)
 {
     m_textColor = color;
-    if (m_textView)
+    if (m_textView) {
         m_textView->setTextColor(color);
+        applyColouredRanges();
+    }
 }
 
 QString TextMessageCell::textToDisplay() const
@@ -62,13 +79,15 @@ QString TextMessageCell::textToDisplay() const
 void TextMessageCell::setMessage(const KorvaIMMessagePtr &message)
 {
     MessageCell::setMessage(message);
+    m_mentionRange = {0, 0};
+    m_links.clear();
     if (!message) {
         if (m_textView)
             m_textView->setText(QString());
         return;
     }
     if (!m_textView) {
-        m_textView = new MessageTextView([this] { textTapped(); }, bubbleView());
+        m_textView = new MessageTextView([this](qsizetype index) { textTapped(index); }, bubbleView());
         m_textView->setAttribute(Qt::WA_TranslucentBackground);
         setMesageContentView(m_textView);
     }
@@ -78,8 +97,61 @@ void TextMessageCell::setMessage(const KorvaIMMessagePtr &message)
     const QSizeF size = contentSize();
     m_textView->setGeometry(QRectF(origin.x() - 1, origin.y(), size.width() + 1.5, size.height()).toRect());
     m_textView->setTextColor(m_textColor.value_or(QColor(Qt::black)));
+    findMention();
+    findLinks();
+    applyColouredRanges();
     m_textView->show();
     updateMessageStatus();
+}
+
+void TextMessageCell::findMention()
+{
+    const KorvaIMMessagePtr shown = message();
+    if (!shown || shown->messageHeader().messageType != 0 || shown->atUserId() == 0)
+        return;
+    const QString name = shown->atName();
+    if (name.isEmpty())
+        return;
+    const qsizetype at = m_textView->displayText().indexOf(name);
+    if (at < 0)
+        return;
+    // From the "@" before the name to its end; a name at the very start has no "@" before it.
+    m_mentionRange = at == 0 ? std::pair<qsizetype, qsizetype>{0, name.size() + 1}
+                             : std::pair<qsizetype, qsizetype>{at - 1, name.size() + 1};
+}
+
+void TextMessageCell::findLinks()
+{
+    const QString text = m_textView->displayText();
+    auto matches = linkPattern().globalMatch(text);
+    while (matches.hasNext()) {
+        const auto match = matches.next();
+        qsizetype length = match.capturedLength();
+        // Closing punctuation after an address belongs to the sentence.
+        while (length > 0 && QStringLiteral(".,;:!?)]'").contains(text.at(match.capturedStart() + length - 1)))
+            --length;
+        if (length > 0)
+            m_links.append({match.capturedStart(), length});
+    }
+}
+
+QList<EmoticonLabel::ColouredRange> TextMessageCell::colouredRanges() const
+{
+    QList<EmoticonLabel::ColouredRange> ranges;
+    // Links stand out on the white bubbles; on the own bubble's brand green the text colour
+    // reads better than a blue.
+    if (bubbleSide() == 0)
+        for (const auto &link : m_links)
+            ranges.append({link.first, link.second, Palette::color(PaletteRole::Link)});
+    if (m_mentionRange.second > 0)
+        ranges.append({m_mentionRange.first, m_mentionRange.second, Palette::color(PaletteRole::ChatMention)});
+    return ranges;
+}
+
+void TextMessageCell::applyColouredRanges()
+{
+    if (m_textView && message())
+        m_textView->setColouredRanges(colouredRanges());
 }
 
 QWidget *TextMessageCell::hitTest(const QPointF &point) const
@@ -90,9 +162,21 @@ QWidget *TextMessageCell::hitTest(const QPointF &point) const
     return hit;
 }
 
-void TextMessageCell::textTapped()
+void TextMessageCell::textTapped(qsizetype index)
 {
-    // Other kinds shown as text are tapped as a row; a plain text ignores taps on its words.
-    if (delegate() && message() && message()->messageHeader().messageType != 0)
-        delegate()->didTapMessageCell(this);
+    const KorvaIMMessagePtr shown = message();
+    if (!delegate() || !shown)
+        return;
+    for (const auto &link : m_links)
+        if (inside(index, link)) {
+            delegate()->didTappedUrl(this, m_textView->displayText().mid(link.first, link.second));
+            return;
+        }
+    if (shown->messageHeader().messageType == 0) {
+        // A plain text ignores taps on its words; only its mention answers.
+        if (m_mentionRange.second > 0 && inside(index, m_mentionRange))
+            delegate()->didTappedUserHead(this, shown->atUser());
+        return;
+    }
+    delegate()->didTapMessageCell(this);
 }

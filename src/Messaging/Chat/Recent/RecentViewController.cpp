@@ -1,0 +1,265 @@
+#include "Messaging/Chat/Recent/RecentViewController.h"
+
+#include "Base/Lifecycle/LifecycleNames.h"
+#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Alerts/AlertUtility.h"
+#include "Controls/Badges/BadgeView.h"
+#include "Controls/Style/Palette.h"
+#include "Core/Account/AccountManager.h"
+#include "Core/Account/UserAccountHttpHelper.h"
+#include "Messaging/Messages/MessageHandler.h"
+#include "Messaging/Store/LocalMessageManager.h"
+#include "Messaging/Teams/KorvaIMTeamInfo.h"
+#include "Messaging/Users/KorvaIMUserInfo.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ViewUtilities.h"
+
+#include <QLabel>
+
+namespace {
+
+// Hears the dispatcher on any thread; it only marks the list, the tick does the work.
+class RecentMessageObserver : public MessageHandleDelegate
+{
+public:
+    explicit RecentMessageObserver(std::weak_ptr<RecentChatsLogic> logic) : m_logic(std::move(logic)) {}
+    bool shouldMarkMessageAsRead(const KorvaIMMessagePtr &) override { return false; }
+    void willSendMessage(MessageHandler &, const KorvaIMMessagePtr &) override { note(); }
+    void didReceiveMessage(MessageHandler &, const KorvaIMMessagePtr &) override { note(); }
+
+private:
+    void note()
+    {
+        if (const auto logic = m_logic.lock())
+            logic->noteChange();
+    }
+    std::weak_ptr<RecentChatsLogic> m_logic;
+};
+
+} // namespace
+
+RecentViewController::RecentViewController(QObject *parent) : UIBaseTableViewController(parent)
+{
+    setTitle(KRLocalizedString(QStringLiteral("消息")));
+    m_observer = std::make_shared<RecentMessageObserver>(m_logic);
+    MessageHandler::sharedInstance().addMessageObserver(m_observer);
+    QPointer<RecentViewController> self(this);
+    m_observers.observeForNotification(kHeartBeatNote, nullptr, [self](const void *, const QVariantMap &) {
+        if (self)
+            self->heartBeat();
+    });
+}
+
+RecentViewController::~RecentViewController()
+{
+    MessageHandler::sharedInstance().removeMessageObserver(m_observer);
+}
+
+void RecentViewController::viewDidLoad()
+{
+    UIBaseTableViewController::viewDidLoad();
+    platform::TableView *table = tableView();
+    table->setSeparatorInset(QMargins(58, 0, 0, 0));
+    table->setSeparatorColor(Palette::color(PaletteRole::SeparatorChats));
+    table->setBackgroundColor(Palette::color(PaletteRole::Background));
+    auto *footer = new QWidget;
+    footer->resize(view()->width(), 2);
+    table->setTableFooterView(footer);
+    table->registerClass(RecentChatCell::kReuseIdentifier, [] { return new RecentChatCell; });
+    insetBelowTranslucentNavigationBar();
+
+    QPointer<RecentViewController> self(this);
+    for (const QString &name : {kDidDeleteAllMessagesOfChatterNote, kDidDeleteAllMessagesInDataBaseNote,
+                                kDidClearAllUnreadMessagesOfChatterNote, kDidDeleteMessageNote,
+                                kDidDeletePartMessagesOfChatterNote}) {
+        m_observers.observeForNotification(name, nullptr, [self, name](const void *object, const QVariantMap &userInfo) {
+            if (self)
+                self->handleDeleteOrClear(name, object, userInfo);
+        });
+    }
+    m_observers.observeForNotification(kSignOutTriggedNote, nullptr, [self](const void *, const QVariantMap &) {
+        if (self && self->navigationController())
+            self->navigationController()->popToRootViewController(true);
+    });
+    loadRecentMessages();
+}
+
+QList<RecentChat> RecentViewController::buildRows()
+{
+    if (!AccountManager::hasLoggedIn())
+        return {};
+    const auto messages = LocalMessageManager::manager();
+    RecentChatsQuery query(*messages);
+    return RecentChatsLogic::shownRows(query.load().value_or(QList<RecentChat>{}));
+}
+
+void RecentViewController::loadRecentMessages()
+{
+    ++m_generation;
+    applyRows(buildRows());
+}
+
+void RecentViewController::applyRows(const QList<RecentChat> &rows)
+{
+    m_rows = rows;
+    if (isViewLoaded())
+        tableView()->reloadData();
+}
+
+void RecentViewController::heartBeat()
+{
+    if (!m_logic->takeChange() || !isViewLoaded())
+        return;
+    const quint64 generation = ++m_generation;
+    QPointer<RecentViewController> self(this);
+    platform::Dispatch::async(platform::QueuePriority::Low, [self, generation] {
+        QList<RecentChat> rows = buildRows();
+        platform::Dispatch::runOnMain([self, generation, rows = std::move(rows)] {
+            if (self && self->m_generation == generation)
+                self->applyRows(rows);
+        });
+    });
+}
+
+int RecentViewController::numberOfRowsInSection(platform::TableView *, int) { return int(m_rows.size()); }
+
+platform::TableViewCell *RecentViewController::cellForRowAtIndexPath(platform::TableView *tableView,
+                                                                      const platform::IndexPath &indexPath)
+{
+    auto *cell = static_cast<RecentChatCell *>(tableView->dequeueReusableCellWithIdentifier(RecentChatCell::kReuseIdentifier));
+    if (indexPath.row >= 0 && indexPath.row < m_rows.size())
+        setRow(m_rows[indexPath.row], cell);
+    return cell;
+}
+
+void RecentViewController::setRow(const RecentChat &row, RecentChatCell *cell)
+{
+    const KorvaIMMessage &message = *row.message;
+    cell->setProfileInfo(profileFor(message));
+    cell->setDetailInfo(RecentChatsLogic::summary(message));
+    cell->dateLabel()->setText(RecentChatsLogic::dateText(message.messageHeader().time, platform::Clock::now()));
+    cell->setBadgeText(RecentChatsLogic::badgeText(row.unread));
+}
+
+std::shared_ptr<KorvaIMProfileBasicInfoProtocol> RecentViewController::profileFor(const KorvaIMMessage &message)
+{
+    if (auto stored = message.chatter())
+        return stored;
+    // A partner not stored yet shows its id until the server answers; the answer refills the
+    // row if it is still on screen.
+    QPointer<RecentViewController> self(this);
+    const qint64 chatter = message.chatterID();
+    const quint8 type = message.messageHeader().receiverType;
+    auto refill = [self, chatter, type](const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &loaded) {
+        platform::Dispatch::runOnMain([self, chatter, type, loaded] {
+            if (!self || !loaded)
+                return;
+            if (RecentChatCell *cell = self->visibleCellForChatter(chatter, type))
+                cell->setProfileInfo(loaded);
+        });
+    };
+    if (type == KorvaIMMessage::UserReceiver)
+        return KorvaIMUserInfo::TempUserInfoWithID(chatter, [refill](const KorvaIMUserInfoPtr &user) { refill(user); });
+    if (type == KorvaIMMessage::TeamReceiver)
+        return KorvaIMTeamInfo::TempTeamInfoWithID(chatter, [refill](const KorvaIMTeamInfoPtr &team) { refill(team); });
+    return nullptr;
+}
+
+RecentChatCell *RecentViewController::visibleCellForChatter(qint64 chatter, quint8 type)
+{
+    if (!isViewLoaded())
+        return nullptr;
+    for (const int row : RecentChatsLogic::rowsOfChatter(m_rows, chatter, type)) {
+        if (auto *cell = qobject_cast<RecentChatCell *>(tableView()->cellForRowAtIndexPath({0, row})))
+            return cell;
+    }
+    return nullptr;
+}
+
+void RecentViewController::didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= m_rows.size())
+        return;
+    auto *cell = qobject_cast<RecentChatCell *>(tableView->cellForRowAtIndexPath(indexPath));
+    std::shared_ptr<KorvaIMProfileBasicInfoProtocol> chatter = cell ? cell->profileInfo() : nullptr;
+    if (!chatter)
+        chatter = profileFor(*m_rows[indexPath.row].message);
+    if (chatter)
+        AppRoutes::shared().openChat(navigationController(), chatter);
+}
+
+void RecentViewController::commitEditingStyle(platform::TableView *, platform::TableViewCell::EditingStyle style,
+                                              const platform::IndexPath &indexPath)
+{
+    if (style != platform::TableViewCell::EditingStyle::Delete || indexPath.row < 0 || indexPath.row >= m_rows.size())
+        return;
+    const KorvaIMMessagePtr message = m_rows[indexPath.row].message;
+    // The row goes through the store's delete notice, not here.
+    UIAlertViewUtility::showYesOrNoWithMsg(KRLocalizedString(QStringLiteral("你确定要删除此消息记录吗?")), [message](int button) {
+        if (button == 1)
+            LocalMessageManager::manager()->deleteAllMessagesWithChatter(message->chatterID(),
+                                                                         message->messageHeader().receiverType);
+    });
+}
+
+void RecentViewController::handleDeleteOrClear(const QString &name, const void *object, const QVariantMap &userInfo)
+{
+    if (!isViewLoaded())
+        return;
+    if (name == kDidDeleteAllMessagesInDataBaseNote) {
+        loadRecentMessages();
+        return;
+    }
+    if (name == kDidDeletePartMessagesOfChatterNote) {
+        m_logic->noteChange();
+        return;
+    }
+    platform::TableView *table = tableView();
+    if (name == kDidDeleteMessageNote) {
+        const auto *deleted = static_cast<const KorvaIMMessage *>(object);
+        const std::optional<int> row = deleted ? RecentChatsLogic::rowOfMessage(m_rows, *deleted) : std::nullopt;
+        if (!row)
+            return;
+        ++m_generation;
+        const KorvaIMMessage &shown = *m_rows[*row].message;
+        const auto messages = LocalMessageManager::manager();
+        const qint64 chatter = shown.chatterID();
+        const quint8 type = shown.messageHeader().receiverType;
+        const qint64 left = messages->countOfMessageOfChatter(chatter, type);
+        const QList<KorvaIMMessagePtr> last = left > 0 ? messages->loadMessageWithChatter(chatter, type, {0, 1}, true)
+                                                       : QList<KorvaIMMessagePtr>{};
+        if (!last.isEmpty()) {
+            m_rows[*row] = {last.first(), messages->countOfUnreadMessageOfChatter(chatter, type)};
+            table->reloadRowsAtIndexPaths({{0, *row}});
+        } else {
+            m_rows.removeAt(*row);
+            table->deleteRowsAtIndexPaths({{0, *row}});
+        }
+        return;
+    }
+    const qint64 chatter = userInfo.value(kChatterIDKey).toLongLong();
+    const quint8 type = quint8(userInfo.value(kChatterTypeKey).toUInt());
+    const QList<int> rows = RecentChatsLogic::rowsOfChatter(m_rows, chatter, type);
+    if (name == kDidDeleteAllMessagesOfChatterNote) {
+        ++m_generation;
+        QList<platform::IndexPath> paths;
+        for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+            m_rows.removeAt(*it);
+            paths.prepend({0, *it});
+        }
+        if (!paths.isEmpty())
+            table->deleteRowsAtIndexPaths(paths);
+    } else if (name == kDidClearAllUnreadMessagesOfChatterNote) {
+        // Every matching row, chatter 0 being all of the type: the badge blanks, no rebuild.
+        for (const int row : rows) {
+            m_rows[row].unread = 0;
+            if (auto *cell = qobject_cast<RecentChatCell *>(table->cellForRowAtIndexPath({0, row})))
+                cell->setBadgeText(QString());
+        }
+    }
+}

@@ -1,0 +1,927 @@
+#include "Messaging/Chat/Screen/DialogViewController.h"
+
+#include "Base/Lifecycle/LifecycleNames.h"
+#include "Base/Navigation/AppNavigation.h"
+#include "Base/Navigation/AppRoutes.h"
+#include "Base/Network/InternetReachability.h"
+#include "Controls/Alerts/AlertUtility.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
+#include "Core/Account/AccountManager.h"
+#include "Media/Voice/AudioHelper.h"
+#include "Media/Voice/VoicePlayer.h"
+#include "Messaging/Chat/Cells/MessageCellFactory.h"
+#include "Messaging/Messages/MessageSubBodies.h"
+#include "Messaging/Store/ContactMananger.h"
+#include "Messaging/Store/LocalMessageManager.h"
+#include "Messaging/Teams/KorvaIMTeamInfo.h"
+#include "Messaging/Users/FriendBusinessHandler.h"
+#include "Messaging/Users/KorvaIMUserInfo.h"
+#include "Messaging/Users/MessagingAccount.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/ActivityIndicatorView.h"
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/ViewUtilities.h"
+#include "Profile/Experience/ExperienceAward.h"
+#include "Tools/File/LocalFileManager.h"
+#include "Tracks/FileFormats/RouteCreateKml.h"
+#include "Tracks/Model/KorvaTrackData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+
+using platform::Dispatch;
+using platform::NotificationCenter;
+using platform::QueuePriority;
+
+namespace {
+
+QPointer<DialogViewController> &lastChatScreen()
+{
+    static QPointer<DialogViewController> screen;
+    return screen;
+}
+
+// Runs on the main thread; off it the caller waits, as the status and progress reports need.
+void onMainWaiting(QObject *context, const std::function<void()> &work)
+{
+    if (Dispatch::isMainThread()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(context, work, Qt::BlockingQueuedConnection);
+}
+
+// The phone screen's width: the bubbles are limited by it, whatever the table's width.
+double screenWidth()
+{
+    return platform::kDefaultWindowSize.width();
+}
+
+bool networkReachable()
+{
+    return InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable;
+}
+
+} // namespace
+
+// The dispatcher holds observers weakly by shared pointer; this one lives with the screen and
+// forwards to it while it exists.
+class DialogViewController::Observer : public MessageHandleDelegate
+{
+public:
+    explicit Observer(DialogViewController *screen) : m_screen(screen) {}
+
+    bool shouldMarkMessageAsRead(const KorvaIMMessagePtr &message) override
+    {
+        bool mark = false;
+        onMainWaiting(&m_guard, [&] {
+            mark = m_screen && !m_screen->isViewDisappeared() && m_screen->isMyMessage(*message);
+        });
+        return mark;
+    }
+    void willSendMessage(MessageHandler &, const KorvaIMMessagePtr &message) override
+    {
+        onMainWaiting(&m_guard, [&] {
+            if (m_screen)
+                m_screen->willSendMessage(message);
+        });
+    }
+    void didReceiveMessage(MessageHandler &, const KorvaIMMessagePtr &message) override
+    {
+        QPointer<DialogViewController> screen = m_screen;
+        Dispatch::runOnMain([screen, message] {
+            if (screen)
+                screen->didReceiveMessage(message);
+        });
+    }
+    void didChangeStatusOfMessage(MessageHandler &, const KorvaIMMessagePtr &message) override
+    {
+        onMainWaiting(&m_guard, [&] {
+            if (m_screen)
+                m_screen->didChangeStatusOfMessage(message);
+        });
+    }
+    void didUpdateProgressOfMessage(MessageHandler &, const KorvaIMMessagePtr &message) override
+    {
+        onMainWaiting(&m_guard, [&] {
+            if (m_screen)
+                m_screen->didUpdateProgressOfMessage(message);
+        });
+    }
+
+private:
+    QPointer<DialogViewController> m_screen;
+    QObject m_guard; // lives on the main thread: the target of the waiting calls
+};
+
+DialogViewController *DialogViewController::naviInNavigationController(
+    platform::NavigationController *navigation, const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &chatter)
+{
+    if (!AccountManager::hasLoggedIn()) {
+        UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("提示")), KRLocalizedString(QStringLiteral("请先登录")));
+        return nullptr;
+    }
+    if (!chatter)
+        return nullptr;
+    DialogViewController *chat = lastChatScreen();
+    if (!chat) {
+        chat = new DialogViewController;
+        lastChatScreen() = chat;
+    }
+    chat->setHidesBottomBarWhenPushed(true);
+    chat->setChatter(chatter);
+
+    AppNavigation *app = AppNavigation::current();
+    platform::TabBarController *root = app ? app->homeTabBarViewController() : nullptr;
+    platform::ViewController *top = app ? app->currentTopPresentedViewController() : nullptr;
+
+    if (platform::NavigationController *stack = chat->navigationController()) {
+        if (top && top != stack) {
+            const bool isTab = root && root->viewControllers().contains(stack);
+            if (top != root || !isTab)
+                top->dismissViewController(false);
+            else
+                root->setSelectedViewController(stack);
+        }
+        stack->popToViewController(chat, true);
+        return chat;
+    }
+    if (navigation) {
+        navigation->pushViewController(chat, true);
+        return chat;
+    }
+    platform::NavigationController *target = nullptr;
+    platform::ViewController *presenter = top;
+    if (top && top == root) {
+        target = qobject_cast<platform::NavigationController *>(root->selectedViewController());
+    } else if (top) {
+        target = qobject_cast<platform::NavigationController *>(top);
+        if (!target) {
+            presenter = top->presentingViewController();
+            top->dismissViewController(false);
+        }
+    }
+    if (target)
+        target->pushViewController(chat, true);
+    else if (presenter)
+        presenter->presentViewController(NavigationBarConfit::initWithRootViewController(chat, true), true);
+    return chat;
+}
+
+DialogViewController *DialogViewController::current()
+{
+    return lastChatScreen();
+}
+
+DialogViewController::DialogViewController(QObject *parent)
+    : platform::ViewController(parent)
+    , m_observer(std::make_shared<Observer>(this))
+{
+    m_tapHandler = std::make_unique<MessageTapHandler>(this);
+}
+
+DialogViewController::~DialogViewController()
+{
+    Dispatch::cancelAll(this);
+    MessageHandler::sharedInstance().removeMessageObserver(m_observer);
+    for (platform::ObserverToken token : m_observers)
+        NotificationCenter::defaultCenter().removeObserver(token);
+    if (m_table) {
+        m_table->setDataSource(nullptr);
+        m_table->setTableDelegate(nullptr);
+    }
+    if (m_inputControl)
+        m_inputControl->setDelegate(nullptr);
+}
+
+void DialogViewController::setChatter(const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &chatter)
+{
+    if (!chatter)
+        return;
+    const bool changed = m_logic.setChatter(chatter);
+    setTitle(chatter->displayName());
+    updateRightBarButton();
+    if (m_inputControl)
+        m_inputControl->setTeamInfo(isTeamChat() ? std::dynamic_pointer_cast<KorvaIMTeamInfo>(chatter) : nullptr);
+    if (!changed)
+        return;
+    m_messagesNeedToReload.clear();
+    m_hasOlderMessages = false;
+    if (m_table)
+        m_table->reloadData();
+    loadMessages();
+    if (isViewLoaded()) {
+        m_table->reloadData();
+        scrollToButtom();
+    }
+}
+
+void DialogViewController::updateRightBarButton()
+{
+    // The partner's page comes with the user homes and the team screens; until then no button.
+    AppRoutes &routes = AppRoutes::shared();
+    const bool available = isTeamChat() ? routes.openTeam.isInstalled() : routes.openUserHome.isInstalled();
+    if (!available) {
+        navigationItem()->setRightBarButtonItem(nullptr);
+        return;
+    }
+    const QImage image = isTeamChat() ? Icons::imageForName(QStringLiteral("icon_team_load"), 25)
+                                      : Icons::imageForName(QStringLiteral("icon-user"), 25);
+    QPointer<DialogViewController> self(this);
+    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
+        image, platform::BarButtonItem::Style::Plain,
+        [self](platform::BarButtonItem *) {
+            if (self)
+                self->chatterDetail();
+        },
+        this));
+}
+
+void DialogViewController::chatterDetail()
+{
+    const auto partner = chatter();
+    if (!partner)
+        return;
+    if (isTeamChat()) {
+        if (partner->ID() == 0)
+            return;
+        const auto contacts = ContactMananger::manager();
+        if (contacts && contacts->isTeamDismissed(partner->ID())) {
+            UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("队伍不存在")), QString());
+            return;
+        }
+        AppRoutes::shared().openTeam(this, partner->ID());
+        return;
+    }
+    AppRoutes::shared().openUserHome(this, partner->ID());
+}
+
+// ---- lifecycle
+
+void DialogViewController::viewDidLoad()
+{
+    platform::ViewController::viewDidLoad();
+    m_firstViewAppear = true;
+    m_table = new platform::TableView(platform::TableView::Style::Plain, view());
+    m_table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+    m_table->setAllowsSelection(true);
+    m_table->setDataSource(this);
+    m_table->setTableDelegate(this);
+    m_table->setGeometry(view()->rect());
+
+    MessageHandler::sharedInstance().addMessageObserver(m_observer);
+    auto &center = NotificationCenter::defaultCenter();
+    auto deleted = [this](const platform::Notification &note) { messageDeleteHandle(note); };
+    m_observers.append(center.addObserver(this, kDidDeleteAllMessagesOfChatterNote, nullptr, deleted));
+    m_observers.append(center.addObserver(this, kDidDeleteAllMessagesInDataBaseNote, nullptr, deleted));
+    m_observers.append(center.addObserver(this, kHeartBeatNote, nullptr,
+                                          [this](const platform::Notification &) { secondEventHandle(); }));
+    setUpInput();
+    m_table->reloadData();
+}
+
+void DialogViewController::setUpInput()
+{
+    if (!m_inputControl) {
+        m_inputControl = InputControl::controlWithResource(InputControl::kChatOptions);
+        m_inputControl->showInView(view());
+    } else {
+        m_inputControl->setInputOptions(InputControl::kChatOptions);
+        m_inputControl->show();
+    }
+    m_inputControl->setPlaceHolder(KRLocalizedString(QStringLiteral("输入消息")));
+    m_inputControl->setDelegate(this);
+    m_inputControl->setHandleViewController(this);
+    m_inputControl->setTeamInfo(isTeamChat() ? std::dynamic_pointer_cast<KorvaIMTeamInfo>(chatter()) : nullptr);
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, m_inputControl->palette().color(QPalette::Window));
+    view()->setPalette(palette);
+    view()->setAutoFillBackground(true);
+}
+
+void DialogViewController::layOutTable()
+{
+    if (!m_table)
+        return;
+    // At rest the bar sits on the bottom edge whatever the view's size; raised, it follows
+    // the keyboard or its panel itself.
+    if (m_inputControl && !m_barRaised)
+        m_inputControl->setGeometry(0, int(view()->height() - m_inputControl->height() - m_inputControl->resetGapToButtom()),
+                                    view()->width(), m_inputControl->height());
+    const double barHeight = m_inputControl ? m_inputControl->height() : InputControl::kDefaultHeight;
+    const int top = topInsetBelowNavigationBar();
+    m_table->setGeometry(0, top, view()->width(), std::max(0, int(view()->height() - top - barHeight)));
+}
+
+void DialogViewController::viewDidLayoutSubviews()
+{
+    layOutTable();
+}
+
+void DialogViewController::viewWillAppear(bool animated)
+{
+    platform::ViewController::viewWillAppear(animated);
+    m_isViewDisappeared = false;
+    setUpInput();
+    layOutTable();
+    if (const auto store = LocalMessageManager::manager())
+        store->clearUnreadCountForChatter(m_logic.chatterId(), receiverType());
+    if (m_firstViewAppear)
+        scrollToButtom();
+}
+
+void DialogViewController::viewDidAppear(bool animated)
+{
+    platform::ViewController::viewDidAppear(animated);
+    m_firstViewAppear = false;
+}
+
+void DialogViewController::viewWillDisappear(bool animated)
+{
+    platform::ViewController::viewWillDisappear(animated);
+    m_isViewDisappeared = true;
+    if (m_inputControl)
+        m_inputControl->resetToBottom();
+}
+
+void DialogViewController::willMoveToParentViewController(platform::ViewController *parent)
+{
+    platform::ViewController::willMoveToParentViewController(parent);
+    if (parent)
+        return;
+    m_tapHandler->stopPlayback();
+    Dispatch::cancelAll(this);
+    m_scrollPerform = 0;
+    m_logic.setLockLoadMore(false);
+    if (m_loadMsgIndicatorView)
+        m_loadMsgIndicatorView->deleteLater();
+}
+
+// ---- the list
+
+double DialogViewController::messageContentWidthLimt() const
+{
+    return message_cell_factory::sizeLimitForWidth(screenWidth()).width();
+}
+
+void DialogViewController::loadMessages()
+{
+    const int before = m_logic.loadedMessageCount();
+    const double offset = m_table ? m_table->contentOffset().y() : 0;
+    bool older = false;
+    const int count = m_logic.loadMessages(&older);
+    m_hasOlderMessages = older;
+    if (count == 0 || !m_table)
+        return;
+    m_table->reloadData();
+    if (before == 0)
+        return;
+    // Keep the message that was at the top where it was: shift by the new rows' heights.
+    double added = 0;
+    for (int row = 0; row < count; ++row)
+        added += heightForRowAtIndexPath(m_table, {0, row});
+    m_table->setContentOffset(QPointF(m_table->contentOffset().x(), offset + added), false);
+}
+
+void DialogViewController::trigLoadMoreMessages()
+{
+    if (m_logic.noMoreUnloadMessages() || m_logic.lockLoadMore())
+        return;
+    m_logic.setLockLoadMore(true);
+    if (!m_loadMsgIndicatorView && m_table) {
+        auto *indicator = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, view());
+        indicator->adjustSize();
+        const QRect table = m_table->geometry();
+        indicator->move(table.x() + (table.width() - indicator->width()) / 2,
+                        table.y() + indicator->height() + 60 - indicator->height() / 2);
+        indicator->show();
+        m_loadMsgIndicatorView = indicator;
+    }
+    if (m_loadMsgIndicatorView)
+        m_loadMsgIndicatorView->startAnimating();
+    QPointer<DialogViewController> self(this);
+    Dispatch::after(kLoadMoreDelayMs / 1000.0, [self] {
+        if (!self)
+            return;
+        self->loadMessages();
+        if (self->m_loadMsgIndicatorView) {
+            self->m_loadMsgIndicatorView->stopAnimating();
+            self->m_loadMsgIndicatorView->deleteLater();
+        }
+        self->m_logic.setLockLoadMore(false);
+    }, this);
+}
+
+void DialogViewController::scrollToButtom()
+{
+    if (m_scrollPerform) {
+        Dispatch::cancel(m_scrollPerform);
+        m_scrollPerform = 0;
+    }
+    if (!m_table || m_logic.loadedMessageCount() == 0)
+        return;
+    m_table->scrollToRowAtIndexPath({0, m_logic.loadedMessageCount() - 1}, platform::TableView::ScrollPosition::Bottom,
+                                    false);
+}
+
+void DialogViewController::addMessage(const KorvaIMMessagePtr &message, int row)
+{
+    if (!message)
+        return;
+    if (row < 0 || row >= m_logic.loadedMessageCount()) {
+        m_logic.addNewLoadMessage(message);
+        row = m_logic.loadedMessageCount() - 1;
+    } else {
+        m_logic.insertLoadedMessages({message}, row, true);
+    }
+    if (!m_table)
+        return;
+    m_table->beginUpdates();
+    m_table->insertRowsAtIndexPaths({{0, row}});
+    m_table->endUpdates();
+    if (row + 1 < 3)
+        return;
+    const bool previousVisible = m_table->indexPathsForVisibleRows().contains(platform::IndexPath{0, row - 1});
+    if (!previousVisible && message->direction() != 0)
+        return;
+    if (m_scrollPerform)
+        Dispatch::cancel(m_scrollPerform);
+    QPointer<DialogViewController> self(this);
+    m_scrollPerform = Dispatch::after(kScrollToLastDelayMs / 1000.0, [self] {
+        if (self) {
+            self->m_scrollPerform = 0;
+            self->scrollToButtom();
+        }
+    }, this);
+}
+
+void DialogViewController::messageDeleteHandle(const platform::Notification &note)
+{
+    if (note.name == kDidDeleteAllMessagesOfChatterNote) {
+        if (note.userInfo.value(kChatterIDKey).toLongLong() != m_logic.chatterId()
+            || quint8(note.userInfo.value(kChatterTypeKey).toUInt()) != receiverType())
+            return;
+    }
+    m_logic.removeAllLoadedMessages();
+    m_logic.clearAllRowHeightRecord();
+    if (m_table)
+        m_table->reloadData();
+}
+
+void DialogViewController::secondEventHandle()
+{
+    if (m_messagesNeedToReload.isEmpty())
+        return;
+    QList<platform::IndexPath> rows;
+    for (const KorvaIMMessagePtr &message : std::as_const(m_messagesNeedToReload)) {
+        const int row = m_logic.indexOfMessageInLoadedQueue(*message);
+        if (row < 0)
+            continue;
+        m_logic.invalidateRowHeight(row);
+        rows.append({0, row});
+    }
+    m_messagesNeedToReload.clear();
+    if (m_table && !rows.isEmpty())
+        m_table->reloadRowsAtIndexPaths(rows);
+}
+
+// ---- table
+
+int DialogViewController::numberOfRowsInSection(platform::TableView *, int)
+{
+    return m_logic.loadedMessageCount();
+}
+
+platform::TableViewCell *DialogViewController::cellForRowAtIndexPath(platform::TableView *tableView,
+                                                                     const platform::IndexPath &indexPath)
+{
+    const KorvaIMMessagePtr message = m_logic.loadedMessageAtIndex(indexPath.row);
+    if (!message)
+        return new platform::TableViewCell(platform::TableViewCell::Style::Default, QStringLiteral("msg_none"));
+    if (message->storedStatus() == 0)
+        message->addStatusBits(KorvaIMMessage::kReadBit);
+    const QString identifier = message_cell_factory::reuseIdentifierForMessage(*message);
+    auto *cell = qobject_cast<MessageCell *>(tableView->dequeueReusableCellWithIdentifier(identifier));
+    if (!cell) {
+        cell = message_cell_factory::createCell(*message, screenWidth());
+        cell->setDelegate(this);
+    }
+    message_cell_factory::configureCell(cell, message, m_logic.shouldShowTimeForMessageAtIndex(indexPath.row));
+    return cell;
+}
+
+double DialogViewController::heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath)
+{
+    return m_logic.heightForRow(indexPath.row, screenWidth());
+}
+
+void DialogViewController::didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    if (m_inputControl)
+        m_inputControl->resetToBottom();
+}
+
+void DialogViewController::scrollViewDidScroll(platform::ScrollView *scrollView)
+{
+    if (scrollView->contentOffset().y() < kLoadTriggerOffset)
+        trigLoadMoreMessages();
+}
+
+void DialogViewController::scrollViewWillBeginDragging(platform::ScrollView *)
+{
+    if (m_inputControl)
+        m_inputControl->resetToBottom();
+}
+
+void DialogViewController::scrollViewDidEndDecelerating(platform::ScrollView *scrollView)
+{
+    if (scrollView->contentOffset().y() <= kLoadTriggerOffset)
+        trigLoadMoreMessages();
+}
+
+// ---- cells and taps
+
+void DialogViewController::didTappedUserHead(MessageCell *cell, const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &user)
+{
+    m_tapHandler->didTappedUserHead(cell, user);
+}
+
+void DialogViewController::didLongpressUserHead(MessageCell *, const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &)
+{
+    // Mentions by long press come with the team chat.
+}
+
+void DialogViewController::didTappedMessageBubble(MessageCell *cell, const KorvaIMMessagePtr &message, QWidget *sender)
+{
+    m_tapHandler->didTappedMessageBubble(cell, message, sender);
+}
+
+void DialogViewController::didTappedUrl(MessageCell *cell, const QString &url)
+{
+    m_tapHandler->didTappedUrl(cell, url);
+}
+
+void DialogViewController::didLongPressOnmessageCell(MessageCell *cell)
+{
+    m_tapHandler->didLongPressOnmessageCell(cell);
+}
+
+MessageCell *DialogViewController::visibleCellForMessage(const KorvaIMMessagePtr &message)
+{
+    return message ? visableCellWithMessage(*message) : nullptr;
+}
+
+int DialogViewController::rowOfCell(MessageCell *cell)
+{
+    if (!cell || !m_table)
+        return -1;
+    const auto path = m_table->indexPathForCell(cell);
+    return path && path->row < m_logic.loadedMessageCount() ? path->row : -1;
+}
+
+void DialogViewController::removeMessageRow(int row)
+{
+    if (row < 0 || row >= m_logic.loadedMessageCount())
+        return;
+    m_logic.removeLoadedMessageAtIndex(row);
+    if (m_table)
+        m_table->deleteRowsAtIndexPaths({{0, row}});
+}
+
+void DialogViewController::deactivateInputBar()
+{
+    if (m_inputControl)
+        m_inputControl->resetToBottom();
+}
+
+// ---- input bar
+
+void DialogViewController::inputControlPosition(InputControl *, const Move &move)
+{
+    if (!m_table)
+        return;
+    m_barRaised = move.end.bottom() < view()->height() - (m_inputControl ? m_inputControl->resetGapToButtom() : 0) - 1;
+    const QRect frame = m_table->geometry();
+    m_table->setGeometry(frame.x(), frame.y(), frame.width(), std::max(0, int(move.end.top() - frame.y())));
+    if (m_inputControl && view()->height() - move.end.top() != m_inputControl->height())
+        m_table->scrollRectToVisible(QRectF(1, m_table->contentSize().height() - 1, 2, 2), true);
+}
+
+void DialogViewController::inputControlDidFinishTextInput(InputControl *control, const QString &chatText)
+{
+    if (chatText.isEmpty())
+        return;
+    const KorvaIMMessagePtr message = KorvaIMMessage::initTextMessageTo(m_logic.chatterId(), receiverType());
+    message->setTextBody(chatText);
+    if (control)
+        message->setAtUser(control->atUser());
+    sendMessage(message);
+}
+
+void DialogViewController::sendText(const QString &text)
+{
+    inputControlDidFinishTextInput(m_inputControl, text);
+}
+
+void DialogViewController::inputControlDidFinishVoiceInput(InputControl *, const QString &amrPath, double seconds)
+{
+    if (amrPath.isEmpty())
+        return;
+    double duration = AudioHelper::getAudioDurationAtPath(amrPath);
+    if (duration <= 0)
+        duration = seconds;
+    if (const KorvaIMMessagePtr message = makeVoiceMessageAtPath(amrPath, quint32(std::max(0.0, duration) * 1000)))
+        sendMessage(message);
+}
+
+KorvaIMMessagePtr DialogViewController::makeVoiceMessageAtPath(const QString &path, quint32 durationMs)
+{
+    if (durationMs < kShortestVoiceMs) {
+        UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("提醒")), KRLocalizedString(QStringLiteral("录音时间过短")));
+        QFile::remove(path);
+        return nullptr;
+    }
+    const KorvaIMMessagePtr message = KorvaIMMessage::initFileMessageTo(m_logic.chatterId(), receiverType());
+    message->setUpVoiceMessageWithFileAtPath(path, durationMs);
+    return message;
+}
+
+void DialogViewController::inputControlDidFinishImageSelection(InputControl *, const QStringList &jpegPaths)
+{
+    sendImages(jpegPaths);
+}
+
+void DialogViewController::sendImages(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        const KorvaIMMessagePtr message = KorvaIMMessage::initFileMessageTo(m_logic.chatterId(), receiverType());
+        message->setUpImageMessageWithFileAtPath(path);
+            sendMessage(message);
+    }
+}
+
+void DialogViewController::inputControlDidFinishLocationPick(InputControl *, const platform::LocationCoordinate2D &position,
+                                                             std::optional<double> altitude)
+{
+    sendLocation(position, altitude);
+}
+
+void DialogViewController::sendLocation(const platform::LocationCoordinate2D &position, std::optional<double> altitude)
+{
+    const platform::Location location(position, altitude.value_or(0), 0, 0, -1, -1, platform::Clock::now());
+    sendMessage(KorvaIMMessage::initLocationMessageTo(m_logic.chatterId(), receiverType(),
+                                                      KorvaIMPosInfo::initWithLocation(location)));
+}
+
+void DialogViewController::inputControlDidFinishTracksPick(InputControl *, const QList<std::shared_ptr<KorvaTrackData>> &tracks)
+{
+    sendTracks(tracks);
+}
+
+void DialogViewController::sendTracks(const QList<std::shared_ptr<KorvaTrackData>> &tracks)
+{
+    for (const auto &track : tracks) {
+        if (!track)
+            continue;
+        const KorvaIMMessagePtr message = KorvaIMMessage::initFileMessageTo(m_logic.chatterId(), receiverType());
+        message->setUpTrackMessageWithTrackData(*track);
+        if (!message->file()) {
+            auto file = std::make_shared<MessageSubFile>();
+            file->fileType = MessageSubFile::kTrack;
+            message->setBody(file);
+        }
+        const QString title = message->file()->trackMsgInfo ? message->file()->trackMsgInfo->tilte : QString();
+        ViewProgress::startLoadingWithText(view(), KRLocalizedString(QStringLiteral("正在读取轨迹数据...")));
+        const qint64 seconds = qint64(platform::Clock::now().toSecsSinceEpoch() - 978307200LL);
+        const QString folder = gGeneratedFileDirectory();
+        const QString path = QDir(folder).filePath(
+            QStringLiteral("tmp%1%2.kml").arg(seconds).arg(QRandomGenerator::global()->bounded(std::numeric_limits<int>::max())));
+        QPointer<DialogViewController> self(this);
+        Dispatch::async(QueuePriority::Low, [self, message, track, folder, path, title] {
+            QDir().mkpath(folder);
+            // The upload moves the file to its server id's place, so nothing stays behind in
+            // the generated files once the track is sent; a failed write leaves nothing either.
+            const bool written = RouteCreateKml::createKMLFromData(track, path, true, true);
+            if (written) {
+                message->file()->setLocalFilePath(path);
+                message->file()->fileSize = quint32(QFileInfo(path).size());
+            } else {
+                QFile::remove(path);
+            }
+            Dispatch::asyncOnMain([self, message, written, title, path] {
+                if (!self) {
+                    QFile::remove(path);
+                    return;
+                }
+                self->trackFileWritten(message, written, title);
+            });
+        });
+    }
+}
+
+void DialogViewController::trackFileWritten(const KorvaIMMessagePtr &message, bool written, const QString &title)
+{
+    ViewProgress::stopLoading(view());
+    if (!written) {
+        UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("错误")),
+                                      KRLocalizedString(QStringLiteral("读取轨迹\"%@\"数据出错，无法发送")).replace(QStringLiteral("%@"), title));
+        return;
+    }
+    sendMessage(message);
+}
+
+void DialogViewController::inputControlDidFinishIntrestPointsPick(InputControl *,
+                                                                 const QList<std::shared_ptr<InterestPointData>> &points)
+{
+    sendInterestPoints(points);
+}
+
+void DialogViewController::sendInterestPoints(const QList<std::shared_ptr<InterestPointData>> &points)
+{
+    for (const auto &point : points) {
+        if (!point)
+            continue;
+        const KorvaIMMessagePtr message = KorvaIMMessage::create();
+        KorvaIMMessageHeader &header = message->messageHeader();
+        header.senderID = MessagingAccount::myUid();
+        header.receiverID = m_logic.chatterId();
+        header.receiverType = receiverType();
+        header.messageType = 2;
+        message->setBody(std::make_shared<MessageInterestPointBody>(point));
+        sendMessage(message);
+    }
+}
+
+// ---- sending
+
+void DialogViewController::sendMessage(const KorvaIMMessagePtr &message)
+{
+    if (!message)
+        return;
+    QPointer<DialogViewController> self(this);
+    MessageHandler::sharedInstance().sendMessage(message, true, [self](bool success) {
+        if (!success)
+            return;
+        Dispatch::runOnMain([self] {
+            if (self)
+                self->experienceOfSendMessage();
+        });
+    });
+}
+
+void DialogViewController::experienceOfSendMessage()
+{
+    ExperienceAward::award(kSendExperienceType, 0, 0, ExperienceAward::Cap::Type,
+                           ExperienceAward::upTo(kSendExperiencePoints, kSendExperienceDailyCap));
+}
+
+void DialogViewController::willSendMessage(const KorvaIMMessagePtr &message)
+{
+    if (!isMyMessage(*message) || m_logic.messageEverLoaded(message))
+        return;
+    addMessage(message);
+    if (isContactBeMask())
+        sendMsgForContactBeMask(true);
+}
+
+void DialogViewController::didReceiveMessage(const KorvaIMMessagePtr &message)
+{
+    if (!isMyMessage(*message) || m_logic.messageEverLoaded(message))
+        return;
+    addMessage(message, m_logic.rowForArrivingMessage(*message));
+    m_tapHandler->didReceiveMessage(message);
+}
+
+void DialogViewController::didChangeStatusOfMessage(const KorvaIMMessagePtr &message)
+{
+    if (!isMyMessage(*message))
+        return;
+    updateStatusForMessage(message);
+    m_tapHandler->didChangeStatusOfMessage(message);
+}
+
+MessageCell *DialogViewController::visableCellWithMessage(const KorvaIMMessage &message) const
+{
+    if (!m_table)
+        return nullptr;
+    for (platform::TableViewCell *cell : m_table->visibleCells()) {
+        auto *messageCell = qobject_cast<MessageCell *>(cell);
+        if (messageCell && messageCell->message() && messageCell->message()->isTheSameToMessage(message))
+            return messageCell;
+    }
+    return nullptr;
+}
+
+MessageCell *DialogViewController::updateStatusForMessage(const KorvaIMMessagePtr &message)
+{
+    MessageCell *cell = visableCellWithMessage(*message);
+    const auto file = message->file();
+    if (message->direction() == 1 && file && file->isImageFile() && message->goingStatus() == KorvaIMMessage::Done) {
+        m_messagesNeedToReload.append(message);
+        return cell;
+    }
+    if (!cell)
+        return nullptr;
+    if (file && (file->fileType == MessageSubFile::kTrack || file->isImageFile())) {
+        cell->setMessage(message);
+    } else if (cell->message()) {
+        cell->message()->setGoingStatus(message->goingStatus());
+        cell->updateMessageStatus();
+    }
+    return cell;
+}
+
+void DialogViewController::didUpdateProgressOfMessage(const KorvaIMMessagePtr &message)
+{
+    if (!isMyMessage(*message))
+        return;
+    MessageCell *cell = visableCellWithMessage(*message);
+    if (!cell || !cell->message())
+        return;
+    if (cell->message() != message)
+        cell->message()->setBody(message->body());
+    cell->updateProgress();
+}
+
+void DialogViewController::messageCellDidTappedFailedIndicator(MessageCell *cell)
+{
+    const KorvaIMMessagePtr message = cell ? cell->message() : nullptr;
+    if (!message)
+        return;
+    const QString offline = KRLocalizedString(QStringLiteral("网络连接断开"));
+    if (message->direction() == 0) {
+        // The network is read when the answer comes, not at the tap: the question may stay
+        // open while the connection comes or goes.
+        UIAlertViewUtility::showYesOrNoWithMsg(KRLocalizedString(QStringLiteral("是否重发该消息?")), [message, offline](int index) {
+            if (index != 1)
+                return;
+            if (networkReachable())
+                MessageHandler::sharedInstance().reSendAndUpdateMessage(message);
+            else
+                UIAlertViewUtility::showMsg(offline);
+        });
+        return;
+    }
+    if (networkReachable())
+        MessageHandler::sharedInstance().addFileDownloadForMessage(message);
+    else
+        UIAlertViewUtility::showMsg(offline);
+}
+
+// ---- blocked contact
+
+bool DialogViewController::isContactBeMask()
+{
+    const auto user = std::dynamic_pointer_cast<KorvaIMUserInfo>(chatter());
+    return user && user->beMaskMsg != 0;
+}
+
+void DialogViewController::sendMsgForContactBeMask(bool masked)
+{
+    const auto user = std::dynamic_pointer_cast<KorvaIMUserInfo>(chatter());
+    if (!user)
+        return;
+    const KorvaIMMessagePtr notice = KorvaIMMessage::create();
+    KorvaIMMessageHeader &header = notice->messageHeader();
+    header.messageType = masked ? 260 : 261;
+    header.senderID = user->uid;
+    header.receiverID = MessagingAccount::myUid();
+    header.receiverType = KorvaIMMessage::UserReceiver;
+    header.time = platform::Clock::now();
+    notice->setBody(std::make_shared<MessageUserBody>(user));
+    MessageHandler::sharedInstance().receiveMessage(notice);
+}
+
+void DialogViewController::cancelMaskContact()
+{
+    const auto user = std::dynamic_pointer_cast<KorvaIMUserInfo>(chatter());
+    if (!user)
+        return;
+    ViewProgress::startLoading(view());
+    QPointer<DialogViewController> self(this);
+    FriendBusinessHandler::friendEditCustomerMaskStateWithTargetUserId(user->uid, false, [self, user](qint32 code, const QString &text) {
+        Dispatch::runOnMain([self, user, code, text] {
+            if (!self)
+                return;
+            ViewProgress::stopLoading(self->view());
+            if (code != 0) {
+                ViewProgress::showMessage(self->view(), text);
+                return;
+            }
+            user->beMaskMsg = 0;
+            if (const auto contacts = ContactMananger::manager())
+                contacts->saveUserInfo(user);
+            self->sendMsgForContactBeMask(false);
+        });
+    });
+}
