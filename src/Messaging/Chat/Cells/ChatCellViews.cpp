@@ -125,3 +125,28 @@ QLabel *label(double pointSize, const QColor &color, QWidget *parent)
 }
 
 } // namespace chat_cell_views
+
+ChatPanelLabel::ChatPanelLabel(const QColor &panel, double radius, double pointSize, QWidget *parent)
+    : QLabel(parent)
+    , m_panel(panel)
+    , m_radius(radius)
+{
+    setAlignment(Qt::AlignCenter);
+    setTextFormat(Qt::PlainText);
+    setFont(TextSizing::systemFontOfSize(pointSize));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(palette);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ChatPanelLabel::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_panel);
+    p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    p.end();
+    QLabel::paintEvent(event);
+}

@@ -52,6 +52,22 @@ private:
     double m_minimumScale;
 };
 
+// White text on a rounded panel of its own colour: the time stamp, the caption and the
+// transfer progress.
+class ChatPanelLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    ChatPanelLabel(const QColor &panel, double radius, double pointSize, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_panel;
+    double m_radius;
+};
+
 namespace chat_cell_views {
 
 // A single-line label of the system font of the size, in colour, on no background.

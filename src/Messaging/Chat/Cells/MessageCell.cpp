@@ -8,6 +8,7 @@
 #include "Core/Account/AccountManager.h"
 #include "Controls/Icons/Icons.h"
 #include "Messaging/Chat/Cells/ChatCellDrawings.h"
+#include "Messaging/Chat/Cells/ChatCellViews.h"
 #include "Messaging/Chat/Cells/DistanceIndicator.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Chat/Cells/MessageBubbleButton.h"
@@ -34,41 +35,6 @@ constexpr double kHeadSide = MessageCell::kHeadOccupyWidth - 10;
 constexpr double kIndicatorSide = 22;
 constexpr double kIndicatorGap = 16;
 constexpr double kSenderNameMaxWidth = 160;
-
-// A label on a rounded panel of its own colour: the time stamp and the caption.
-class PanelLabel : public QLabel
-{
-public:
-    PanelLabel(const QColor &panel, double radius, QWidget *parent)
-        : QLabel(parent)
-        , m_panel(panel)
-        , m_radius(radius)
-    {
-        setAlignment(Qt::AlignCenter);
-        setTextFormat(Qt::PlainText);
-        setFont(TextSizing::systemFontOfSize(11.5));
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, Qt::white);
-        setPalette(palette);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_panel);
-        p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-        p.end();
-        QLabel::paintEvent(event);
-    }
-
-private:
-    QColor m_panel;
-    double m_radius;
-};
 
 void place(QWidget *view, const QRectF &frame)
 {
@@ -358,7 +324,7 @@ void MessageCell::showTime()
         return;
     }
     if (!m_timeLabel)
-        m_timeLabel = new PanelLabel(Palette::color(PaletteRole::ShadowFaint), 3, contentView());
+        m_timeLabel = new ChatPanelLabel(Palette::color(PaletteRole::ShadowFaint), 3, 11.5, contentView());
     m_timeLabel->setText(DateUtility::referencedDateDescription(m_message->messageHeader().time));
     const QSizeF text = TextSizing::adaptiveLabelSingleLineSizeWithFont(m_timeLabel->text(), m_timeLabel->font());
     const QSizeF size(std::ceil(text.width()) + 6, std::ceil(text.height()) + 6);
@@ -373,7 +339,7 @@ void MessageCell::showScript()
         return;
     }
     if (!m_scrLabel)
-        m_scrLabel = new PanelLabel(Palette::color(PaletteRole::Dimming), 2.5, contentView());
+        m_scrLabel = new ChatPanelLabel(Palette::color(PaletteRole::Dimming), 2.5, 11.5, contentView());
     m_scrLabel->setText(*m_script);
     m_scrLabel->show();
     layOutScriptLabel();

@@ -24,34 +24,6 @@ Q_LOGGING_CATEGORY(lcTrackCell, "pendari.chat.cells")
 constexpr double kTextGap = 8;
 constexpr double kRightInset = 5;
 
-// The transfer's share on a dimmed plate over the card.
-class ProgressOverlay : public QLabel
-{
-public:
-    explicit ProgressOverlay(QWidget *parent)
-        : QLabel(parent)
-    {
-        setAlignment(Qt::AlignCenter);
-        setFont(TextSizing::systemFontOfSize(13));
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, Qt::white);
-        setPalette(palette);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Palette::color(PaletteRole::DimmingLight));
-        p.drawRoundedRect(QRectF(rect()), 3, 3);
-        p.end();
-        QLabel::paintEvent(event);
-    }
-};
-
 MessageSubFilePtr trackFile(const KorvaIMMessage &message)
 {
     const MessageSubFilePtr file = message.file();
@@ -158,7 +130,7 @@ void TrackMessageCell::updateProgress()
         return;
     }
     if (!m_progressLabel)
-        m_progressLabel = new ProgressOverlay(bubbleView());
+        m_progressLabel = new ChatPanelLabel(Palette::color(PaletteRole::DimmingLight), 3, 13, bubbleView());
     else if (m_progressLabel->parentWidget() != bubbleView())
         m_progressLabel->setParent(bubbleView());
     m_progressLabel->setGeometry(m_card->geometry());
