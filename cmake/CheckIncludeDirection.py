@@ -81,7 +81,8 @@ SCREEN_FOLDERS = (
     "Toolbox/Flashlight", "Toolbox/Area",
     "Core/Account/Views",
     "Media/Voice", "Media/Camera", "Media/Picker", "Media/Video", "Media/TrackPhotos",
-    "Media/PickerSheets", "Media/PhotoBrowser", "Media/Editor",
+    "Media/PickerSheets", "Media/PhotoBrowser", "Media/Editor", "Media/Viewers",
+    "ViewControllers/PZGalleryView",
     "Share/Screen", "Share/Popups", "Share/TrackShare", "Share/LocationShare",
     "Toolbox/QR",
 )
@@ -110,9 +111,14 @@ def layer_of(rel):
     return SUBSYSTEM_LAYER
 
 
+# Folders that belong to a subsystem named otherwise: the gallery is media's.
+SUBSYSTEM_OF_FOLDER = {"ViewControllers/PZGalleryView": "Media"}
+
+
 def subsystem_of(rel):
     parts = rel.split("/")
     name = "/".join(parts[:2]) if parts[0] in ("Core", "Tools", "ViewControllers") and len(parts) > 2 else parts[0]
+    name = SUBSYSTEM_OF_FOLDER.get(name, name)
     return name if name in SUBSYSTEMS else None
 
 

@@ -11,3 +11,4 @@ void installMediaTrackPhotosRoutes(AppRoutes &routes);
 void installMediaPickerSheetsRoutes(AppRoutes &routes);
 void installMediaPhotoBrowserRoutes(AppRoutes &routes);
 void installMediaEditorRoutes(AppRoutes &routes);
+void installMediaGalleryRoutes(AppRoutes &routes);

@@ -11,5 +11,6 @@ void installMediaRoutes(AppRoutes &routes)
     installMediaTrackPhotosRoutes(routes);
     installMediaPickerSheetsRoutes(routes);
     installMediaPhotoBrowserRoutes(routes);
+    installMediaGalleryRoutes(routes);
     installMediaEditorRoutes(routes);
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -634,4 +635,11 @@ public:
     // The recent chats list ("消息"), pushed over `from` with the tab bar hidden.
     Route<void(platform::ViewController *from)> openRecentChats{this, "the recent chats"};
     // ---- end chat: the chat screen and recent chats
+
+    // ---- media: gallery
+    // The full-screen gallery of pictures by file id (numbers) or local path (strings),
+    // presented over `from` at `initialPage`; it returns the gallery.
+    Route<platform::ViewController *(platform::ViewController *from, const QVariantList &imageIds, int initialPage)>
+        openGallery{this, "the picture gallery"};
+    // ---- end media: gallery
 };

@@ -9,7 +9,7 @@
 #include <QLabel>
 
 namespace {
-constexpr double kButtonSize = 55;
+constexpr double kMediaButtonSize = 55;
 constexpr double kRowHeight = 95;
 }
 
@@ -46,10 +46,10 @@ MultiMediaPanScrollView::MultiMediaPanScrollView(const QRect &frame, unsigned it
     const int columns = qMax(1, int(frame.width() / columnWidth));
     const QList<ItemInfo> items = itemsForType(itemType);
     for (int n = 0; n < items.size(); ++n) {
-        const double x = (columnWidth - kButtonSize) / 2 + columnWidth * (n % columns);
+        const double x = (columnWidth - kMediaButtonSize) / 2 + columnWidth * (n % columns);
         const double y = kRowHeight * (n / columns) + 20;
         auto *button = new KRButton(m_page1);
-        button->setFrame(QRectF(x, y, kButtonSize, kButtonSize));
+        button->setFrame(QRectF(x, y, kMediaButtonSize, kMediaButtonSize));
         button->setAutoFillBackground(true);
         QPalette plate = button->palette();
         plate.setColor(QPalette::Window, InputStyle::mediaButton());
@@ -63,7 +63,7 @@ MultiMediaPanScrollView::MultiMediaPanScrollView(const QRect &frame, unsigned it
         m_btnArray.append(button);
 
         auto *label = new QLabel(items.at(n).title, m_page1);
-        label->setGeometry(QRect(int(x), int(y + kButtonSize + 4), int(kButtonSize), 20));
+        label->setGeometry(QRect(int(x), int(y + kMediaButtonSize + 4), int(kMediaButtonSize), 20));
         label->setAlignment(Qt::AlignCenter);
         label->setFont(InputStyle::systemFont(13));
         QPalette grey = label->palette();

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class WebImage;
+
+// What a picture tells its owner while it loads; every answer is optional.
+class WebImageLoadDelegate
+{
+public:
+    virtual ~WebImageLoadDelegate() = default;
+    virtual void webImageDidUpdateProgress(WebImage &, float) {}
+    virtual void webImageDidFinishLoad(WebImage &) {}
+    virtual void webImageDidFailLoad(WebImage &) {}
+};
+
+// One picture of the gallery, by server file id or by local path. It answers what the image
+// cache holds now and starts, once in its life, one download of the full picture through the
+// client engine, which merges it with any transfer of the same file that already runs.
+class WebImage : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kFullSpec = 0;
+    static constexpr int kPreviewSpec = 91; // 320 wide
+
+    explicit WebImage(qint64 fileId, QObject *parent = nullptr);
+    explicit WebImage(const QString &path, QObject *parent = nullptr);
+
+    // The full picture when cached, else the preview (or nothing) while the download runs;
+    // never waits for the network.
+    QImage image();
+
+    qint64 fileID() const { return m_fileId; }
+    QString path() const { return m_path; }
+    float progress() const { return m_progress; }
+    bool hasStartedDownload() const { return m_started; }
+    bool failed() const { return m_failed; }
+
+    // Not kept alive by the picture.
+    void setDelegate(WebImageLoadDelegate *delegate) { m_delegate = delegate; }
+    WebImageLoadDelegate *delegate() const { return m_delegate; }
+
+private:
+    void startDownload();
+    void downloadProgressed(qint64 done, qint64 total);
+    void downloadFinished(qint64 fileId, const QVariant &response);
+
+    qint64 m_fileId = 0;
+    QString m_path;
+    float m_progress = 0;
+    bool m_started = false;
+    bool m_failed = false;
+    WebImageLoadDelegate *m_delegate = nullptr;
+};
