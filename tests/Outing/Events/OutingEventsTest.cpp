@@ -327,9 +327,12 @@ TEST_F(OutingEventsTest, ACancelledReadReportsNothingAndDeletionsAreNeverCancell
     for (int i = 0; i < 2; ++i)
         manager().updateAllMyActivityInfoFromeSeverWithCompletionBlock(
             [&](int code, bool, const QString &) { codes.append(code); });
-    ASSERT_TRUE(testing_support::waitUntil([&] { return m_server.heldCount() >= 1; }));
-    m_server.releaseHeld();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return !codes.isEmpty(); }));
+    // The cancelled request may or may not reach the server, so whatever is held is let go
+    // until the live one answers.
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        m_server.releaseHeld();
+        return !codes.isEmpty();
+    }));
     QCoreApplication::processEvents();
     EXPECT_EQ(codes, QList<int>{0}) << "the cancelled sync calls nobody, with no failure code";
 
@@ -345,9 +348,10 @@ TEST_F(OutingEventsTest, ACancelledReadReportsNothingAndDeletionsAreNeverCancell
             e, [&](int, const std::optional<QList<KRActivitySingPointPtr>> &points, bool, const QString &) {
                 pointCounts.append(points ? int(points->size()) : -1);
             });
-    ASSERT_TRUE(testing_support::waitUntil([&] { return m_server.heldCount() >= 1; }));
-    m_server.releaseHeld();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return !pointCounts.isEmpty(); }));
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        m_server.releaseHeld();
+        return !pointCounts.isEmpty();
+    }));
     QCoreApplication::processEvents();
     EXPECT_EQ(pointCounts, QList<int>{2});
     ASSERT_EQ(e->signPoints.size(), 2);

@@ -105,8 +105,9 @@ TEST_F(OutingRecordsDetailTest, GatherTimeAndPositionRules)
             dictionary.insert("gatherTime", c.ms);
         const KRActivityInfoPtr info = KRActivityInfo::initWithDictionary(dictionary);
         EXPECT_EQ(info->gatherTime.isValid(), c.set) << c.ms.toString().toStdString();
-        if (c.set)
+        if (c.set) {
             EXPECT_EQ(info->gatherTime.toMSecsSinceEpoch(), c.ms.toLongLong());
+        }
     }
 
     struct PositionCase { double lat; double lon; bool written; };

@@ -148,8 +148,9 @@ TEST_F(OutingRecordsSummaryTest, TimesKeepMillisecondsAndNullIsNoTime)
         EXPECT_EQ(info->startTime.isValid(), c.set) << c.ms;
         const QVariantMap out = info->getDictionaryWithSelf();
         EXPECT_EQ(out.contains("startTime"), c.set);
-        if (c.set)
+        if (c.set) {
             EXPECT_EQ(out.value("startTime").toLongLong(), c.ms);
+        }
     }
     // Writing cuts toward zero.
     EXPECT_EQ(activityMillisecondsFromTime(activityTimeFromMilliseconds(-1500)), -1500);
