@@ -38,7 +38,7 @@ WIDGET_LAYER = 25
 SUBSYSTEMS = {
     "Map", "Tracks", "Points", "Navigation", "Sport", "Messaging", "Settings", "Upgrade",
     "Toolbox", "Core/Account", "Tools/Track", "Tools/Multimedia", "Media",
-    "ViewControllers/Outing", "Profile", "Share",
+    "ViewControllers/Outing", "Profile", "Share", "Feed",
 }
 
 # What makes a file a screen file when it reaches it. The palette is a table of values every
@@ -81,9 +81,9 @@ SCREEN_FOLDERS = (
     "Toolbox/Flashlight", "Toolbox/Area",
     "Core/Account/Views",
     "Media/Voice", "Media/Camera", "Media/Picker", "Media/Video", "Media/TrackPhotos",
-    "Media/PickerSheets", "Media/PhotoBrowser", "Media/Editor", "Media/Viewers",
+    "Media/PickerSheets", "Media/PhotoBrowser", "Media/Editor", "Media/Viewers", "Media/PointNames", "Media/Overlays", "Media/Browser",
     "ViewControllers/PZGalleryView",
-    "Share/Screen", "Share/Popups", "Share/TrackShare", "Share/LocationShare",
+    "Share/Screen", "Share/Popups", "Share/TrackShare", "Share/LocationShare", "Share/Picture",
     "Toolbox/QR",
 )
 
@@ -93,12 +93,13 @@ SCREEN_FOLDERS = (
 # sport records are tracks; the account sits on the socket, the tracks and the location; route
 # search and geocoding keep their history per account; the alarms speak through the navigation's
 # voice and follow the account; outings stand on the socket, the cloud tracks and the account;
-# experience is kept per account and sharing awards it; the settings and the upgrade read
+# experience is kept per account and sharing awards it; the feed posts over the socket and the
+# cloud tracks, for the account; the settings and the upgrade read
 # everything.
 SERVICE_ORDER = [
     "Tools/Multimedia", "Messaging", "Tracks", "Tools/Track", "Points", "Map", "Sport",
     "Core/Account", "Navigation", "Toolbox", "ViewControllers/Outing", "Profile", "Share",
-    "Settings", "Upgrade", "Media",
+    "Feed", "Settings", "Upgrade", "Media",
 ]
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)

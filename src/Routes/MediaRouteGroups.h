@@ -12,3 +12,5 @@ void installMediaPickerSheetsRoutes(AppRoutes &routes);
 void installMediaPhotoBrowserRoutes(AppRoutes &routes);
 void installMediaEditorRoutes(AppRoutes &routes);
 void installMediaGalleryRoutes(AppRoutes &routes);
+void installMediaPointNameRoutes(AppRoutes &routes);
+void installMediaBrowserRoutes(AppRoutes &routes);

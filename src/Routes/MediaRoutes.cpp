@@ -13,4 +13,6 @@ void installMediaRoutes(AppRoutes &routes)
     installMediaPhotoBrowserRoutes(routes);
     installMediaGalleryRoutes(routes);
     installMediaEditorRoutes(routes);
+    installMediaPointNameRoutes(routes);
+    installMediaBrowserRoutes(routes);
 }

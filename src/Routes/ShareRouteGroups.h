@@ -6,3 +6,4 @@ class AppRoutes;
 // location shares built on it.
 void installShareScreenRoutes(AppRoutes &routes);
 void installShareTrackRoutes(AppRoutes &routes);
+void installSharePictureRoutes(AppRoutes &routes);

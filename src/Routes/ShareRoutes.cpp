@@ -6,4 +6,5 @@ void installShareRoutes(AppRoutes &routes)
 {
     installShareScreenRoutes(routes);
     installShareTrackRoutes(routes);
+    installSharePictureRoutes(routes);
 }

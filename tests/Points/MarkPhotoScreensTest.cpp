@@ -1,11 +1,17 @@
 #include "../Tracks/List/TrackListFixture.h"
 #include "../Controls/Overlays/ShownMessages.h"
 
+#include "Controls/Buttons/KRButton.h"
 #include "Controls/Buttons/KRWebImageButton.h"
 #include "Controls/Images/PhotoAlbum.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Editors/ExtensionTextView.h"
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Core/Setting/SettingManager.h"
+#include "Media/Editor/QXImageEditMaskViewController.h"
+#include "Media/Overlays/QXCanvasMenuView.h"
+#include "Media/Overlays/QXCanvasOverlayView.h"
+#include "Media/Overlays/QXTrackOverlayView.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
@@ -15,7 +21,6 @@
 #include "Points/Marks/MarkPointViewController.h"
 #include "Controls/Icons/Icons.h"
 #include "Points/Marks/QXAddImageMarkViewController.h"
-#include "Points/Marks/QXImageEditMaskViewController.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
@@ -27,6 +32,7 @@
 #include <QFile>
 #include <QGeoCoordinate>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QThreadPool>
@@ -40,12 +46,35 @@ QImage photo(const QColor &colour = QColor(30, 120, 200))
     return image;
 }
 
-// The photo with a red stroke across its middle, as the doodle editor would draw it.
+// The photo with a red stroke across it at row y, as a doodle comes back from the editor.
 QImage doodled(const QImage &base, double y)
 {
-    QXImageEditMaskViewController editor(base, QXImageEditMaskViewController::Doodle);
-    editor.addStroke(QPolygonF{QPointF(10, y), QPointF(190, y)});
-    return editor.editedImage();
+    QImage image = base.copy();
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::red, 6));
+    painter.drawLine(QPointF(10, y), QPointF(190, y));
+    return image;
+}
+
+// Draws a stroke across the photo at its row y on the editor's doodle canvas, as a finger does,
+// and confirms.
+void drawAcrossAndConfirm(QXImageEditMaskViewController *editor, double y)
+{
+    auto *doodle = qobject_cast<QXCanvasOverlayView *>(editor->overlayView());
+    ASSERT_TRUE(doodle);
+    // Wide enough to stay red through the stored JPEG.
+    doodle->canvasView()->setLineWidth(12);
+    const QRectF shown = editor->caculateEditRect();
+    const double scale = shown.width() / editor->originImage().width();
+    auto onCanvas = [&](double x) {
+        const QPointF inArea = shown.topLeft() + QPointF(x, y) * scale;
+        return QPointF(doodle->canvasView()->mapFrom(editor->contentView(), inArea.toPoint()));
+    };
+    doodle->canvasView()->handleTouch(QXCanvasView::TouchPhase::Began, onCanvas(10));
+    doodle->canvasView()->handleTouch(QXCanvasView::TouchPhase::Moved, onCanvas(100));
+    doodle->canvasView()->handleTouch(QXCanvasView::TouchPhase::Moved, onCanvas(190));
+    doodle->canvasView()->handleTouch(QXCanvasView::TouchPhase::Ended, onCanvas(190));
+    doodle->doneButton()->click();
 }
 
 bool isRedAt(const QImage &image, int x, int y)
@@ -195,9 +224,9 @@ TEST_F(MarkPhotoScreensTest, PictureScreenDrawingTwiceKeepsOnlyTheSecondAndNoMar
         settle();
         auto *editor = qobject_cast<QXImageEditMaskViewController *>(screen->navigationController()->topViewController());
         ASSERT_TRUE(editor);
-        EXPECT_EQ(editor->image(), screen->pointImage()) << "each drawing starts from the photo as taken";
-        editor->addStroke(QPolygonF{QPointF(10, y), QPointF(190, y)});
-        editor->finishEditing();
+        EXPECT_EQ(editor->option(), unsigned(QXImageEditMaskLogic::Doodle));
+        EXPECT_EQ(editor->originImage(), screen->pointImage()) << "each drawing starts from the photo as taken";
+        drawAcrossAndConfirm(editor, y);
         settle();
         EXPECT_EQ(screen->navigationController()->topViewController(), screen);
     }
@@ -448,8 +477,7 @@ TEST_F(MarkPhotoScreensTest, DoodlingStoresANewPictureAndRemovesTheReplacedOne)
     settle();
     auto *editor = qobject_cast<QXImageEditMaskViewController *>(m_navigation->topViewController());
     ASSERT_TRUE(editor);
-    editor->addStroke(QPolygonF{QPointF(10, 75), QPointF(190, 75)});
-    editor->finishEditing();
+    drawAcrossAndConfirm(editor, 75);
     platform::Dispatch::waitForGlobalQueues(5000);
     settle();
     platform::NotificationCenter::defaultCenter().removeObserver(token);
@@ -472,6 +500,38 @@ TEST_F(MarkPhotoScreensTest, DoodlingStoresANewPictureAndRemovesTheReplacedOne)
     platform::Dispatch::waitForGlobalQueues(5000);
     settle();
     EXPECT_EQ(MarkAttachment::fromFileInfo(data->placeMarks().first()->fileInfo())->storedPath, before);
+}
+
+TEST_F(MarkPhotoScreensTest, SharingOpensTheWatermarkOfTheShownMarkAndClosingAnnouncesIt)
+{
+    const KorvaTrackDataPtr data = storedTrack();
+    FileListViewController *browser = openBrowser(data, 0);
+    ASSERT_TRUE(browser->shareItem());
+    browser->shareButtonDidPressed();
+    settle();
+    auto *editor = qobject_cast<QXImageEditMaskViewController *>(m_navigation->topViewController());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->option(), unsigned(QXImageEditMaskLogic::TrackWatermark));
+    EXPECT_EQ(editor->trackPoint(), data->placeMarks().first()) << "the mark of the shown photo";
+    auto *watermark = qobject_cast<QXTrackOverlayView *>(editor->overlayView());
+    ASSERT_TRUE(watermark);
+    EXPECT_EQ(watermark->trackPoint(), data->placeMarks().first());
+    EXPECT_EQ(editor->originImage().size(), photo().size()) << "the photo file at its own size";
+    EXPECT_TRUE(m_navigation->isNavigationBarHidden());
+
+    QList<TrackPointDataPtr> announced;
+    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
+        kShowAddNewMarkPointAnimationNotification, nullptr, [&](const platform::Notification &note) {
+            announced << note.userInfo.value(QStringLiteral("point")).value<TrackPointDataPtr>();
+        });
+    watermark->backButton()->click();
+    settle();
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(m_navigation->topViewController(), browser);
+    EXPECT_EQ(announced, QList<TrackPointDataPtr>{data->placeMarks().first()});
+    const std::optional<MarkAttachment> file = MarkAttachment::fromFileInfo(data->placeMarks().first()->fileInfo());
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->storedPath, m_photoPath) << "the mark keeps its photo";
 }
 
 TEST_F(MarkPhotoScreensTest, ListViewReturnsToTheListItCameFromOrOpensOne)

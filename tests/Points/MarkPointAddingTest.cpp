@@ -2,8 +2,12 @@
 
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Buttons/KRButton.h"
 #include "Controls/Images/PhotoAlbum.h"
 #include "Core/Setting/SettingManager.h"
+#include "Media/Editor/QXImageEditMaskViewController.h"
+#include "Media/Overlays/QXCanvasMenuView.h"
+#include "Media/Overlays/QXCanvasOverlayView.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Map/MainMap/TrackAndSportChoiceView.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
@@ -17,7 +21,6 @@
 #include "Points/Marks/NewMarkPointAlert.h"
 #include "Points/Marks/QXAddImageMarkViewController.h"
 #include "Points/Marks/QXAddMarkPointMenuView.h"
-#include "Points/Marks/QXImageEditMaskViewController.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
 #include "support/TestUtilities.h"
@@ -210,8 +213,19 @@ TEST_F(MarkPointAddingTest, APhotoMarkIsNamedDrawnOnAndKeepsOnlyTheDrawnPicture)
     drain();
     auto *editor = qobject_cast<QXImageEditMaskViewController *>(navigation->topViewController());
     ASSERT_TRUE(editor);
-    editor->addStroke(QPolygonF{QPointF(10, 75), QPointF(190, 75)});
-    editor->finishEditing();
+    auto *doodle = qobject_cast<QXCanvasOverlayView *>(editor->overlayView());
+    ASSERT_TRUE(doodle);
+    // A wide stroke across the photo's row 75, as a finger draws it, then "完成".
+    doodle->canvasView()->setLineWidth(12);
+    const QRectF shown = editor->caculateEditRect();
+    const double scale = shown.width() / editor->originImage().width();
+    auto onCanvas = [&](double x) {
+        return QPointF(doodle->canvasView()->mapFrom(editor->contentView(), (shown.topLeft() + QPointF(x, 75) * scale).toPoint()));
+    };
+    doodle->canvasView()->handleTouch(QXCanvasView::TouchPhase::Began, onCanvas(10));
+    doodle->canvasView()->handleTouch(QXCanvasView::TouchPhase::Moved, onCanvas(190));
+    doodle->canvasView()->handleTouch(QXCanvasView::TouchPhase::Ended, onCanvas(190));
+    doodle->doneButton()->click();
     drain();
     screen->mapView()->setMarkPointDisplayStyle(QXMapView::MarkPointHidden);
     picture->save();
@@ -234,11 +248,14 @@ TEST_F(MarkPointAddingTest, APhotoMarkIsNamedDrawnOnAndKeepsOnlyTheDrawnPicture)
     EXPECT_EQ(filesOfType(0), QStringList{QFileInfo(file->storedPath).fileName()}) << "the undrawn photo is removed";
     EXPECT_EQ(screen->recordingTrackMarkPoints().size(), 1);
 
-    // The camera was asked for a photo only; the album copy is the camera's, not a second one here.
+    // The camera was asked for a photo only; the album copy of the photo is the camera's, not a
+    // second one here. The photo editor keeps its drawn picture there, as the setting asks.
     EXPECT_EQ(cameraUses, QList<AppRoutes::CameraRequest::Use>{AppRoutes::CameraRequest::Use::Photo});
-    platform::Dispatch::waitForGlobalQueues(100);
+    platform::Dispatch::waitForGlobalQueues(5000);
     QApplication::processEvents();
-    EXPECT_TRUE(QDir(PhotoAlbum::albumFolder()).entryList(QDir::Files).isEmpty());
+    const QStringList album = QDir(PhotoAlbum::albumFolder()).entryList(QDir::Files);
+    ASSERT_EQ(album.size(), 1);
+    EXPECT_TRUE(isRedAt(QImage(QDir(PhotoAlbum::albumFolder()).filePath(album.first())), 100, 75)) << "the drawn picture";
     SettingManager::defaultManager().setEnableAutoSaveImage(false);
 }
 

@@ -6,7 +6,7 @@
 #include "Points/Marks/MarkPointEditorViewController.h"
 #include "Controls/Collections/QXTextCollectionViewCell.h"
 #include "Points/Marks/QXNameSettingViewController.h"
-#include "Points/Marks/QXPointNameSettingView.h"
+#include "Media/PointNames/QXPointNameSettingView.h"
 #include "Tools/File/ArchiverHelper.h"
 
 #include <QFile>
@@ -144,23 +144,30 @@ TEST_F(PointNamesTest, TheMarkEditorInsertsANameAtTheCursorAndFollowsTheSettings
     editor->setPointInfo(mark);
     navigation->pushViewController(editor, false);
     settle();
-    ASSERT_EQ(editor->nameSettingView()->nameButtons().size(), 10);
+    auto *picker = qobject_cast<QXPointNameSettingView *>(editor->nameSettingView());
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(picker->contentView()->numberOfItemsInSection(0), 10);
+    const auto tapName = [picker](int row) {
+        platform::CollectionViewCell *chip = picker->contentView()->cellForItemAtIndexPath({0, row});
+        ASSERT_TRUE(chip) << "chip " << row << " shows";
+        emit chip->tapped();
+    };
     testing_support::renderToPng(*m_window, QStringLiteral("Points/MarkPointEditorViewController-names"));
 
     editor->nameTextView()->setCursorPosition(1);
-    editor->nameSettingView()->nameButtons().at(4)->click();
+    tapName(4);
     EXPECT_EQ(editor->nameTextView()->text(), QStringLiteral("a水源b"));
     EXPECT_EQ(editor->nameTextView()->cursorPosition(), 3);
     editor->nameTextView()->clear();
-    editor->nameSettingView()->nameButtons().at(0)->click();
+    tapName(0);
     EXPECT_EQ(editor->nameTextView()->text(), QStringLiteral("左转"));
 
-    editor->nameSettingView()->settingButton()->click();
+    picker->settingButton()->click();
     settle();
     auto *settings = qobject_cast<QXNameSettingViewController *>(navigation->topViewController());
     ASSERT_TRUE(settings);
     settings->nameField()->setText(QStringLiteral("营地"));
     settings->add();
-    EXPECT_EQ(editor->nameSettingView()->names().first(), QStringLiteral("营地")) << "the panel follows the list";
-    EXPECT_EQ(editor->nameSettingView()->nameButtons().size(), 11);
+    EXPECT_EQ(picker->items().first(), QStringLiteral("营地")) << "the panel follows the list";
+    EXPECT_EQ(picker->contentView()->numberOfItemsInSection(0), 11);
 }

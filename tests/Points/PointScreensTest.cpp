@@ -796,7 +796,7 @@ TEST_F(PointScreens, AttachmentPageTellsOneTapFromTwoAndZoomsOnlyItsPicture)
 
     // The page's own buttons keep their taps.
     int downloads = 0;
-    QObject::connect(page->downloadButton(), &QPushButton::clicked, [&] { ++downloads; });
+    QObject::connect(page->downloadButton(), &QAbstractButton::clicked, [&] { ++downloads; });
     page->displayDownloadView();
     ui_testing::tap(m_window.get(), ui_testing::centreInWindow(page->downloadButton()));
     platform::Clock::advance(1);

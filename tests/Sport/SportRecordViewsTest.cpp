@@ -6,6 +6,7 @@
 #include "Sport/Screens/SportRecordOpener.h"
 
 #include "Base/Navigation/AppRoutes.h"
+#include "Routes/ShareRouteGroups.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Containers/SegmentedTabControl.h"
 #include "Controls/Menus/MenuButton.h"
@@ -157,21 +158,26 @@ TEST_F(SportRecordViewsTest, TheMapPageChartsGoesFullScreenAndSharesItsPicture)
     EXPECT_FALSE(page->isFullScreen()) << "the point's panel is not hidden under the map";
     EXPECT_EQ(map->parentWidget(), page->view());
 
-    // Sharing hands a picture of the page, without its buttons, to the share screen, as the
-    // picture itself.
-    QList<AppRoutes::ShareScreenRequest> shared;
-    AppRoutes::shared().openShareScreen.install(
-        [&](platform::ViewController *, const AppRoutes::ShareScreenRequest &request) { shared << request; });
+    // Sharing opens the record's share picture in its sport form, with the picture's own
+    // one-colour line.
+    struct PictureShare
+    {
+        KorvaTrackDataPtr track;
+        bool isSportShare = false;
+        qint32 lineStyle = -1;
+    };
+    QList<PictureShare> pictures;
+    AppRoutes::shared().shareTrackPicture.install(
+        [&](platform::ViewController *, const KorvaTrackDataPtr &track, bool sport, qint32 style) -> platform::ViewController * {
+            pictures.append({track, sport, style});
+            return nullptr;
+        });
     page->bottomClickView(page->bottomBar(), 0);
-    AppRoutes::shared().openShareScreen.install({});
-    ASSERT_EQ(shared.size(), 1);
-    ASSERT_TRUE(shared.first().data);
-    const QImage picture = shared.first().data->shareImage;
-    EXPECT_EQ(shared.first().data->shareType, 2);
-    EXPECT_EQ(shared.first().experienceType, ExperienceType::kTrackShare)
-        << "the share screen awards a track share once it went through";
-    EXPECT_EQ(picture.size(), page->view()->size());
-    EXPECT_TRUE(page->bottomBar()->isVisibleTo(page->view())) << "the bar is back after the picture";
+    installSharePictureRoutes(AppRoutes::shared());
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures.first().track, page->trackData());
+    EXPECT_TRUE(pictures.first().isSportShare);
+    EXPECT_EQ(pictures.first().lineStyle, 0);
 
     // Saving as a track hands a plain copy to the editor and keeps the sport record.
     KorvaTrackDataPtr edited;

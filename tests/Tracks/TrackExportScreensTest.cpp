@@ -187,8 +187,9 @@ TEST_F(TrackExportScreensTest, ImportBottomViewLaysOutButtonsAndSeparators)
             EXPECT_NEAR(separator.y(), c.wantFirstSeparator.y(), 0.01) << c.why;
             EXPECT_NEAR(separator.width(), c.wantFirstSeparator.width(), 0.01) << c.why;
             EXPECT_NEAR(separator.height(), c.wantFirstSeparator.height(), 0.01) << c.why;
-            if (!c.image.isEmpty())
+            if (!c.image.isEmpty()) {
                 EXPECT_FALSE(bar.seperateImageViews().first()->image().isNull()) << c.why;
+            }
         }
         EXPECT_EQ(frameOf(bar.hairline()), QRectF(0, 0, 320, 0.5)) << c.why;
         EXPECT_EQ(bar.children().last(), bar.hairline()) << "the hairline stays in front";

@@ -8,6 +8,7 @@
 #include "Core/Account/LoginManager.h"
 #include "Core/Account/UserAccountHttpHelper.h"
 #include "Core/Account/Views/AccountScreens.h"
+#include "Feed/Network/DynamicBusinessHandler.h"
 #include "Messaging/Messages/MessageHandler.h"
 #include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Messaging/Users/FriendBusinessHandler.h"
@@ -107,6 +108,10 @@ void installAccountStartup()
     LoginManager::setLogOutStep(LoginManager::LogOutStep::ReleaseActivityBusiness,
                                 [] { KRActivityBusinessHandle::releaseSharedInstance(); });
     LoginManager::setLogOutStep(LoginManager::LogOutStep::StopTrackBusiness, [] { TrackBusinessHandler::stopHandler(); });
+    // The feed's pushes and unread check belong to the session; sign-out clears the flag.
+    LoginManager::setLogInStep(LoginManager::LogInStep::DynamicBusiness,
+                               [] { DynamicBusinessHandler::sharedInstance().prepareForHandle(); });
+    LoginManager::setLogOutStep(LoginManager::LogOutStep::StopDynamicBusiness, [] { DynamicBusinessHandler::stopHandler(); });
     LoginManager::setLogOutStep(LoginManager::LogOutStep::StopBackUps,
                                 [] { TrackBackUpManager::sharedInstance().stopAllBackUpTasks(); });
     // The team loaded on the map was the previous user's.

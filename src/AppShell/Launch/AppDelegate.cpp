@@ -9,6 +9,7 @@
 #include "AppShell/Import/OpenUrlHelper.h"
 #include "AppShell/Launch/AccountStartup.h"
 #include "AppShell/Launch/ExperienceStartup.h"
+#include "AppShell/Launch/FeedStartup.h"
 #include "AppShell/Launch/IADManager.h"
 #include "AppShell/Launch/LinkStartup.h"
 #include "AppShell/Launch/RecorderStartup.h"
@@ -31,6 +32,9 @@
 #include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/SettingManager.h"
+#include "Feed/Network/DynamicBusinessHandler.h"
+#include "Feed/Network/TribeBusinessHandler.h"
+#include "Feed/Publishing/QXDynamicIssueManager.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/LocationHelper.h"
 #include "Map/Offline/MapDownloader.h"
@@ -322,8 +326,10 @@ void AppDelegate::setupNetworkReachability()
         m_internetReach = new InternetReachability(this);
         m_internetReach->startNotifier();
         connect(m_internetReach, &InternetReachability::statusChanged, this, [this](InternetReachability::Status status) {
-            if (status != InternetReachability::NotReachable)
+            if (status != InternetReachability::NotReachable) {
                 qCInfo(lcAppShell) << "network reachable again, status" << int(status);
+                QXDynamicIssueManager::shareDynamicIssueManager().resumeAllUnFinishIssueTasks();
+            }
             NotificationCenter::defaultCenter().post(kReachabilityChangedNotification, m_internetReach.data(),
                                                      {{QStringLiteral("status"), int(status)}});
         });
@@ -379,6 +385,7 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     installServiceLinks();
     wireServiceSeams(this);
     installRecorderStartup(*this);
+    installFeedStartup(*this);
 
     QPointer<AppDelegate> self(this);
     startServices();
@@ -466,14 +473,17 @@ void AppDelegate::startServices()
     TrackDownloadManager::sharedInstance();
     MessageHandler::sharedInstance(); // owns an HTTP engine: made on the main thread
     // The long-lived services start off the main thread, in their fixed order.
-    Dispatch::async(platform::QueuePriority::Default, [analyticsKey] {
+    Dispatch::async(platform::QueuePriority::Default, [analyticsKey, links] {
         // The alarms first, as the hand-microphone link (which comes before them) has none here.
         LocationAlarmService::sharedInstance().startService();
+        TribeBusinessHandler::sharedInstance().prepareForHandle();
         ActivityBusinessHandler::sharedInstance().prepareForHandle();
         platform::AnalyticsClient::sharedClient().startWithAppKey(analyticsKey);
         MessageHandler::sharedInstance().prepareForHandle();
         MessageHandler::sharedInstance().loadAndHandleUnfinishedProcessingMessages();
         KRActivityBusinessHandle::sharedInstance().prepareForHandle();
+        if (links.hasLoggedIn && links.hasLoggedIn())
+            DynamicBusinessHandler::sharedInstance().prepareForHandle();
         startExperienceServices();
         AutoBackupHelper::sharedInstance().start();
         TrackDownloadManager::sharedInstance().restoreUnfinishedTasks();
@@ -482,6 +492,8 @@ void AppDelegate::startServices()
         StorageCheckTool::sharedInstance().start();
         BehaviorMonitor::sharedMonitor().start();
         BehaviorMonitor::sharedMonitor().addAutoLog(QStringLiteral("Global.Launch"));
+        // Posts left unfinished by the last run, once the long-lived services are up.
+        QXDynamicIssueManager::shareDynamicIssueManager().resumeAllUnFinishIssueTasks();
         TerrainCatalogueImport::importCatalogues();
         finishExperienceServices();
     });

@@ -2,7 +2,9 @@
 
 #include "Platform/Device/Location.h"
 
+#include <QImage>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -26,7 +28,6 @@ class KorvaTrackInfo;
 class KRMapSource;
 class KRMapView;
 class NSAreaModel;
-class QImage;
 class QRect;
 class QUrl;
 class QWidget;
@@ -538,6 +539,21 @@ public:
     // with `title` (the caller's, for instance a place's name).
     Route<void(platform::ViewController *from, const QImage &image, const QString &title)> openImageViewer{
         this, "the picture viewer"};
+    // The photo editor over one photo with one overlay: stickers, the track watermark (of
+    // `trackPoint` or `trackData`) or a doodle. Pushed on `from`'s stack, or presented in a stack
+    // of its own when `from` has none. `completion` gets the finished picture at the photo's
+    // own size; closing without confirming calls nothing.
+    struct PhotoEditorRequest
+    {
+        enum class Overlay { Sticker = 0, TrackWatermark = 1, Doodle = 2 };
+        QImage image;
+        Overlay overlay = Overlay::Sticker;
+        TrackPointDataPtr trackPoint;
+        KorvaTrackDataPtr trackData;
+        std::function<void(const QImage &edited)> completion;
+    };
+    Route<void(platform::ViewController *from, const PhotoEditorRequest &request)> openPhotoEditor{
+        this, "the photo editor"};
     // ---- end media: image editor
 
     // ---- sharing: share screen, share popups and the share sheet
@@ -607,6 +623,14 @@ public:
     // an address or the formatted coordinate.
     Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &coordinate, const QString &name)>
         openLocationShare{this, "the location share"};
+    // The share picture of a track, pushed over `from`: a card of the track's map, owner and
+    // figures whose share button hands its picture to the share screen. `isSportShare` makes it
+    // a sport record's card; `lineDrawValueType` colours the line as the detail screen does (0
+    // one colour, 1 by speed, 2 by altitude). The track itself is never changed. Returns the
+    // picture screen.
+    Route<platform::ViewController *(platform::ViewController *from, const KorvaTrackDataPtr &track, bool isSportShare,
+                                     qint32 lineDrawValueType)>
+        shareTrackPicture{this, "the track share picture"};
     // ---- end sharing: track share and location share
 
     // ---- toolbox: QR codes
@@ -642,4 +666,35 @@ public:
     Route<platform::ViewController *(platform::ViewController *from, const QVariantList &imageIds, int initialPage)>
         openGallery{this, "the picture gallery"};
     // ---- end media: gallery
+
+    // ---- media: common point names
+    // The row of common names ("常用名称") inside `parent`: style 0 the light list of the mark
+    // editor, 1 the paged glass over a photo. A tapped name goes to `selected`; its settings
+    // button calls `openSettings` with `host` when the host is on a stack. It follows every
+    // broadcast change of the names.
+    Route<QWidget *(QWidget *parent, int style, platform::ViewController *host, std::function<void(const QString &name)> selected,
+                    std::function<void(platform::ViewController *host)> openSettings)>
+        makePointNamePicker{this, "the common point-name picker"};
+    // ---- end media: common point names
+
+    // ---- media: image browser
+    // The pager through in-memory pictures that the compose screen's picture grid opens on a
+    // tap, pushed on `from`'s stack: the tapped picture grows out of its thumbnail (one
+    // rectangle per picture in `from`'s view; without one it grows from the middle).
+    // `offersDelete` adds the trash button, `offersEdit` the watermark button that opens the
+    // photo editor; `edited` takes an editor result (without it edits are dropped) and
+    // `removed` hears of a deleted picture. It returns the browser.
+    struct ImagesBrowseRequest
+    {
+        QList<QImage> images;
+        int startIndex = 0;
+        bool offersDelete = false;
+        bool offersEdit = true;
+        QList<QRect> thumbnailRects;
+        std::function<void(int index, const QImage &edited)> edited;
+        std::function<void(int index)> removed;
+    };
+    Route<platform::ViewController *(platform::ViewController *from, const ImagesBrowseRequest &request)>
+        openImagesBrowser{this, "the image browser"};
+    // ---- end media: image browser
 };

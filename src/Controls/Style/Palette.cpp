@@ -319,6 +319,17 @@ QColor color(PaletteRole role)
     case PaletteRole::CameraFocus: return QColor(255, 102, 0);
     case PaletteRole::CameraDiscardPlate: return QColor(255, 255, 255, 128);
     case PaletteRole::PhotoPageBackground: return QColor::fromRgbF(0.15, 0.15, 0.15);
+    case PaletteRole::ImageBrowserPage: return QColor(255, 255, 255);
+    case PaletteRole::OverlayInk: return QColor(255, 255, 255);
+    case PaletteRole::OverlayInkDim: return QColor(255, 255, 255, 128);
+    case PaletteRole::OverlayBox: return QColor(0, 0, 0, 77);
+    case PaletteRole::OverlayBar: return QColor(0, 0, 0, 204);
+    case PaletteRole::CanvasMenuMask: return QColor(77, 77, 77);
+    case PaletteRole::CanvasMenuPage: return QColor(255, 255, 255);
+    case PaletteRole::CanvasMenuWell: return QColor(170, 170, 170);
+    case PaletteRole::CanvasMenuPreview: return QColor(235, 235, 235);
+    case PaletteRole::CanvasMenuBar: return QColor(0, 0, 0);
+    case PaletteRole::CanvasMenuCancel: return QColor(170, 170, 170);
     }
     return {};
 }
@@ -425,7 +436,11 @@ QList<PaletteRole> roles()
         PaletteRole::PickerOk, PaletteRole::PickerPage, PaletteRole::PickerBar, PaletteRole::PickerBarLine,
         PaletteRole::PickerCell, PaletteRole::PickerCameraCell, PaletteRole::PickerHud, PaletteRole::PickerPreviewBar,
         PaletteRole::CameraRing, PaletteRole::CameraRingTrack, PaletteRole::CameraShutter, PaletteRole::CameraFocus,
-        PaletteRole::CameraDiscardPlate, PaletteRole::PhotoPageBackground
+        PaletteRole::CameraDiscardPlate, PaletteRole::PhotoPageBackground,
+        PaletteRole::OverlayInk, PaletteRole::OverlayInkDim, PaletteRole::OverlayBox, PaletteRole::OverlayBar,
+        PaletteRole::CanvasMenuMask, PaletteRole::CanvasMenuPage, PaletteRole::CanvasMenuWell,
+        PaletteRole::CanvasMenuPreview, PaletteRole::CanvasMenuBar, PaletteRole::CanvasMenuCancel,
+        PaletteRole::ImageBrowserPage
     };
 }
 

@@ -334,6 +334,19 @@ enum class PaletteRole {
     CameraDiscardPlate, // plate of the camera's no button
     // Photo browser
     PhotoPageBackground, // page of the photo browser until its picture arrives
+    // Photo overlays: the track watermark, the doodle and its line menu
+    OverlayInk, // watermark texts, line and box rim; the doodle's line button disc
+    OverlayInkDim, // units and user line of the watermark
+    OverlayBox, // box behind the watermark's track line
+    OverlayBar, // bars of the doodle
+    CanvasMenuMask, // veil behind the line menu
+    CanvasMenuPage, // upper area of the line menu
+    CanvasMenuWell, // middle area of the line menu, under the colour strip
+    CanvasMenuPreview, // box around the line preview
+    CanvasMenuBar, // button bar of the line menu
+    CanvasMenuCancel, // cancel button of the line menu
+    // Image browser
+    ImageBrowserPage, // pager behind the browsed pictures
 };
 
 namespace Palette {

@@ -1,11 +1,21 @@
 #include "Media/Viewers/GalleryZoomPage.h"
 
+#include "Platform/UI/GestureRecognizer.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
+
+using platform::GestureRecognizer;
+
+namespace {
+// A zoom this close to the fit counts as fitted.
+constexpr double kGalleryFitEpsilon = std::numeric_limits<float>::epsilon();
+} // namespace
 
 GalleryZoomPage::GalleryZoomPage(QWidget *parent)
     : QWidget(parent)
@@ -16,6 +26,66 @@ GalleryZoomPage::GalleryZoomPage(QWidget *parent)
         if (singleTapped)
             singleTapped();
     });
+    installGestures();
+}
+
+void GalleryZoomPage::installGestures()
+{
+    m_pinch = new platform::PinchGestureRecognizer(this);
+    m_pinch->setAction([this](GestureRecognizer &gesture) {
+        if (m_image.isNull())
+            return;
+        const QPointF at = gesture.locationInView(this);
+        if (gesture.state() == GestureRecognizer::State::Began) {
+            m_pinchStartScale = m_scale;
+            m_pinchAnchor = imagePointAt(at);
+        }
+        if (gesture.state() == GestureRecognizer::State::Began || gesture.state() == GestureRecognizer::State::Changed)
+            zoomKeeping(m_pinchStartScale * m_pinch->scale(), m_pinchAnchor, at);
+    });
+
+    // A zoomed photo pans; a fitted one swipes to the neighbouring page.
+    auto *pan = new platform::PanGestureRecognizer(this);
+    pan->setShouldBegin([this](GestureRecognizer &) { return isZoomedIn(); });
+    pan->setAction([this, pan](GestureRecognizer &gesture) {
+        if (gesture.state() == GestureRecognizer::State::Began)
+            m_panStartOffset = m_offset;
+        if (gesture.state() != GestureRecognizer::State::Began && gesture.state() != GestureRecognizer::State::Changed)
+            return;
+        m_offset = m_panStartOffset - pan->translationInView(this);
+        clampOffset();
+        update();
+    });
+    using Direction = platform::SwipeGestureRecognizer::Direction;
+    for (const auto &[direction, step] : {std::pair{Direction::Left, 1}, std::pair{Direction::Right, -1}}) {
+        auto *swipe = new platform::SwipeGestureRecognizer(this);
+        swipe->setDirection(direction);
+        swipe->setShouldBegin([this](GestureRecognizer &) { return !m_image.isNull() && !isZoomedIn(); });
+        swipe->setAction([this, step = step](GestureRecognizer &gesture) {
+            if (gesture.state() == GestureRecognizer::State::Recognized && swiped)
+                swiped(step);
+        });
+    }
+}
+
+bool GalleryZoomPage::isZoomedIn() const
+{
+    return !m_image.isNull() && m_scale > m_limits.minimum + kGalleryFitEpsilon;
+}
+
+QPointF GalleryZoomPage::imagePointAt(const QPointF &pagePoint) const
+{
+    return (pagePoint - imageRect().topLeft()) / m_scale;
+}
+
+void GalleryZoomPage::zoomKeeping(double scale, const QPointF &imagePoint, const QPointF &pagePoint)
+{
+    if (m_image.isNull())
+        return;
+    m_scale = std::clamp(scale, m_limits.minimum, m_limits.maximum);
+    m_offset = imagePoint * m_scale - pagePoint;
+    clampOffset();
+    update();
 }
 
 void GalleryZoomPage::displayImage(const QImage &image)
@@ -151,6 +221,9 @@ void GalleryZoomPage::resizeEvent(QResizeEvent *event)
 
 void GalleryZoomPage::mouseReleaseEvent(QMouseEvent *event)
 {
+    // A drag taken by a recognizer ends with a release far outside: no tap.
+    if (!rect().contains(event->position().toPoint()))
+        return;
     if (event->button() == Qt::LeftButton && !m_singleTap.isActive())
         m_singleTap.start();
 }

@@ -11,9 +11,15 @@
 
 class QLabel;
 
+namespace platform {
+class PinchGestureRecognizer;
+}
+
 // One page of the gallery: a photo fitted into the page (small ones enlarged), a double tap
-// zooming in by doubling up to four times the fit and then back, and a percentage while the
-// photo still downloads. A single tap is told only once it is sure to be no double tap.
+// zooming in by doubling up to four times the fit and then back, a pinch zooming around the
+// fingers, a drag panning a zoomed photo, and a percentage while the photo still downloads.
+// A single tap is told only once it is sure to be no double tap; a swipe over a fitted photo
+// asks for the next or the previous page.
 class GalleryZoomPage : public QWidget
 {
     Q_OBJECT
@@ -32,6 +38,12 @@ public:
     void zoomTo(double scale, const QPointF &around);
     // A double tap at a point of the page.
     void doubleTapAt(const QPointF &pagePoint);
+    // Zooms to the scale (held within the limits) keeping the image point under the page point,
+    // as a pinch does.
+    void zoomKeeping(double scale, const QPointF &imagePoint, const QPointF &pagePoint);
+    // Where the zoomed photo is scrolled to: its top left, when larger than the page.
+    QPointF contentOffset() const { return m_offset; }
+    bool isZoomedIn() const;
 
     void showLoadProgress(float progress); // 0.123 shows "12.3%"
     void hideProgress();
@@ -40,6 +52,8 @@ public:
 
     std::function<void()> singleTapped;
     std::function<void()> doubleTapped;
+    // +1 for the next page (a swipe to the left), -1 for the previous one.
+    std::function<void(int step)> swiped;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -48,7 +62,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void installGestures();
     QRectF imageRect() const;
+    QPointF imagePointAt(const QPointF &pagePoint) const;
     void clampOffset();
     void placeProgress();
 
@@ -58,4 +74,8 @@ private:
     QPointF m_offset; // of the zoomed image's top left, when larger than the page
     QLabel *m_progress = nullptr;
     QTimer m_singleTap;
+    platform::PinchGestureRecognizer *m_pinch = nullptr;
+    double m_pinchStartScale = 1;
+    QPointF m_pinchAnchor;
+    QPointF m_panStartOffset;
 };

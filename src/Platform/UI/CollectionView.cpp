@@ -213,10 +213,15 @@ void CollectionView::computeLayout()
         along += footerLength;
         m_frames.push_back(std::move(frames));
     }
-    // A subclass may place the items elsewhere than the flow did (pages of a grid, say).
-    for (int s = 0; s < int(m_frames.size()); ++s)
+    // A subclass may place the elements elsewhere than the flow did (pages of a grid, say).
+    for (int s = 0; s < int(m_frames.size()); ++s) {
+        if (!m_headerFrames[s].isEmpty())
+            m_headerFrames[s] = layoutFrameForSupplementaryElement(UICollectionElementKindSectionHeader, s, m_headerFrames[s]);
         for (int i = 0; i < int(m_frames[s].size()); ++i)
             m_frames[s][i] = layoutFrameForItem({s, i}, m_frames[s][i]);
+        if (!m_footerFrames[s].isEmpty())
+            m_footerFrames[s] = layoutFrameForSupplementaryElement(UICollectionElementKindSectionFooter, s, m_footerFrames[s]);
+    }
     setContentSize(layoutContentSize(vertical ? QSizeF(width(), along) : QSizeF(along, height())));
 }
 

@@ -143,6 +143,12 @@ protected:
     void showEvent(QShowEvent *event) override;
     // Where an item goes, given where the flow put it; the flow's place unless overridden.
     virtual QRectF layoutFrameForItem(const IndexPath &indexPath, const QRectF &flowFrame) const { return flowFrame; }
+    // The same for a section's header or footer (`kind`); asked only for one the flow shows, in
+    // the order a pass meets them: each section's header, its items, its footer.
+    virtual QRectF layoutFrameForSupplementaryElement(const QString &kind, int section, const QRectF &flowFrame) const
+    {
+        return flowFrame;
+    }
     // The content size, given the flow's.
     virtual QSizeF layoutContentSize(const QSizeF &flowSize) const { return flowSize; }
 

@@ -8,8 +8,13 @@
 #include "Core/Network/HttpClientEngine.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Controls/Gradients/AKGradientButton.h"
+#include "Controls/Icons/Icons.h"
+#include "Platform/UI/BarItems.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Media/Voice/VoicePlayer.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Points/Attachments/PointMediaPlayback.h"
 #include "Tools/File/LocalFileManager.h"
 
@@ -30,6 +35,7 @@ FileInfoBrowserViewController::~FileInfoBrowserViewController()
         m_imageloadQueue->waitForDone();
     }
     stopAudioPlay();
+    platform::NotificationCenter::defaultCenter().removeObserver(m_voiceFinishObserver);
 }
 
 QThreadPool *FileInfoBrowserViewController::imageloadQueue()
@@ -139,7 +145,7 @@ void FileInfoBrowserViewController::layoutPages()
         if (!page) {
             page = new FileInfoDetailView(QRect(0, 0, w, h));
             page->setDelegate(this);
-            connect(page->downloadButton(), &QPushButton::clicked, this, [this] { downLoadFileFromCloud(); });
+            connect(page->downloadButton(), &QAbstractButton::clicked, this, [this] { downLoadFileFromCloud(); });
             connect(page->audioButton(), &QPushButton::clicked, this, [this] { playTheSound(); });
             connect(page->vedioButton(), &QPushButton::clicked, this, [this] { playTheVedio(); });
             m_pagingView->addSubviewInContent(page, frame);
@@ -176,9 +182,10 @@ void FileInfoBrowserViewController::buildPage(FileInfoDetailView *page, quint64 
     // A page reused for another item before the queue reached it is left alone.
     auto stillFor = [tag](const QPointer<FileInfoDetailView> &shown) { return shown && shown->property("tag").toLongLong() == tag; };
     imageloadQueue()->start([guardPage, record, alive, stillFor] {
-        platform::Dispatch::runOnMain([guardPage, record, alive, stillFor] {
+        const QImage preview = FileInfoDetailView::cachedPreviewOfFileInfo(record);
+        platform::Dispatch::runOnMain([guardPage, record, preview, alive, stillFor] {
             if (!alive.expired() && stillFor(guardPage))
-                guardPage->setFileInfo(record);
+                guardPage->setFileInfo(record, preview);
         });
     });
     if (!record || (local.isEmpty() && record->fileID() <= 0)) {
@@ -188,7 +195,7 @@ void FileInfoBrowserViewController::buildPage(FileInfoDetailView *page, quint64 
         return;
     }
     if (m_failedFileIdList.contains(record->fileID())) {
-        page->downloadButton()->setText(KRLocalizedString(QStringLiteral("重新下载")));
+        page->downloadButton()->setTitle(KRLocalizedString(QStringLiteral("重新下载")), KRButton::Normal);
         page->displayDownloadView();
         return;
     }
@@ -263,6 +270,8 @@ void FileInfoBrowserViewController::downloadWithFileInfo(const KorvaFileInfoPtr 
                     self->markFailed(id);
                     return;
                 }
+                // A photo that just arrived can be shared.
+                self->updateShareItem();
                 for (auto it = self->m_pages.cbegin(); it != self->m_pages.cend(); ++it) {
                     if (it.value() && it.value()->fileInfo() && it.value()->fileInfo()->fileID() == id)
                         self->reloadItemAtIndex(it.key());
@@ -284,7 +293,7 @@ void FileInfoBrowserViewController::markFailed(qint64 fileId)
     for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it) {
         const KorvaFileInfoPtr record = m_delegate ? m_delegate->fileInfoAtIndex(it.key()) : nullptr;
         if (it.value() && record && record->fileID() == fileId) {
-            it.value()->downloadButton()->setText(KRLocalizedString(QStringLiteral("重新下载")));
+            it.value()->downloadButton()->setTitle(KRLocalizedString(QStringLiteral("重新下载")), KRButton::Normal);
             it.value()->displayDownloadView();
         }
     }
@@ -328,6 +337,7 @@ void FileInfoBrowserViewController::updateTitle()
     const KorvaFileInfoPtr record = m_delegate->fileInfoAtIndex(quint64(item));
     const std::optional<QString> title = m_delegate->titleForFileInfo(record, quint64(item));
     setTitle(title.value_or(QStringLiteral("%1/%2").arg(item + 1).arg(count)));
+    updateShareItem();
 }
 
 void FileInfoBrowserViewController::setFullScreenMode(bool fullScreen)
@@ -350,6 +360,24 @@ void FileInfoBrowserViewController::playTheSound()
         return;
     // The playback popup plays it, with its length and clock.
     AppRoutes::shared().openVoicePlayback(this, local);
+    if (!PointMediaPlayback::isPlaying())
+        return;
+    if (!m_voiceFinishObserver) {
+        // The player posts this at every stop: the end of the voice, the popup's close, ours.
+        m_voiceFinishObserver = platform::NotificationCenter::defaultCenter().addObserver(
+            this, VoicePlayer::kDidFinishPlayNotification, nullptr,
+            [this](const platform::Notification &) { announceAudioPlaying(false); });
+    }
+    announceAudioPlaying(true);
+}
+
+void FileInfoBrowserViewController::announceAudioPlaying(bool playing)
+{
+    if (playing == m_announcedPlaying)
+        return;
+    m_announcedPlaying = playing;
+    platform::NotificationCenter::defaultCenter().post(kAudioStartOrStopNotification, nullptr,
+                                                       QVariantMap{{kIsAudioPlayingKey, playing}});
 }
 
 bool FileInfoBrowserViewController::isAudioPlaying() const
@@ -362,6 +390,7 @@ void FileInfoBrowserViewController::stopAudioPlay()
     // The voice popup may still be playing this page's voice.
     if (PointMediaPlayback::isPlaying())
         PointMediaPlayback::stop();
+    announceAudioPlaying(false);
 }
 
 void FileInfoBrowserViewController::playTheVedio()
@@ -390,4 +419,73 @@ void FileInfoBrowserViewController::willMoveToParentViewController(platform::Vie
 {
     KorvaViewController::willMoveToParentViewController(parent);
     stopAudioPlay();
+}
+
+// ---- sharing
+
+TrackPointDataPtr FileInfoBrowserViewController::watermarkPointAtIndex(quint64 index)
+{
+    return m_delegate ? m_delegate->trackPointForFileInfo(m_delegate->fileInfoAtIndex(index), index) : nullptr;
+}
+
+QString FileInfoBrowserViewController::currentLocalPhotoPath() const
+{
+    if (m_currentIndex >= numberOfFileInfos())
+        return QString();
+    const KorvaFileInfoPtr record = m_delegate->fileInfoAtIndex(m_currentIndex);
+    if (!record || record->fileType() != 0)
+        return QString();
+    const QString local = record->localExistFilePath();
+    return !local.isEmpty() && QFile::exists(local) ? local : QString();
+}
+
+bool FileInfoBrowserViewController::canShareCurrentPhoto()
+{
+    return !currentLocalPhotoPath().isEmpty() && watermarkPointAtIndex(m_currentIndex);
+}
+
+void FileInfoBrowserViewController::shareCurrentPhoto()
+{
+    if (!canShareCurrentPhoto())
+        return;
+    const QImage photo(currentLocalPhotoPath());
+    if (photo.isNull()) {
+        ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("图片无法显示")));
+        return;
+    }
+    AppRoutes::PhotoEditorRequest request;
+    request.image = photo;
+    request.overlay = AppRoutes::PhotoEditorRequest::Overlay::TrackWatermark;
+    request.trackPoint = watermarkPointAtIndex(m_currentIndex);
+    // The watermarked picture leaves the editor through its own share button; the photo of
+    // the attachment stays as it is.
+    AppRoutes::shared().openPhotoEditor(this, request);
+}
+
+void FileInfoBrowserViewController::updateShareItem()
+{
+    if (!isViewLoaded())
+        return;
+    const bool offered = canShareCurrentPhoto();
+    if (!offered && !m_shareItem)
+        return;
+    if (offered && !m_shareItem) {
+        QPointer<FileInfoBrowserViewController> self(this);
+        m_shareItem = new platform::BarButtonItem(Icons::image(IconId::Share, 28), platform::BarButtonItem::Style::Plain,
+                                                  [self](platform::BarButtonItem *) {
+                                                      if (self)
+                                                          self->shareCurrentPhoto();
+                                                  },
+                                                  this);
+    }
+    // The other items (a subclass's) stay where they are.
+    QList<platform::BarButtonItem *> items = navigationItem()->rightBarButtonItems();
+    const bool listed = items.contains(m_shareItem.data());
+    if (listed == offered)
+        return;
+    if (offered)
+        items.append(m_shareItem);
+    else
+        items.removeAll(m_shareItem.data());
+    navigationItem()->setRightBarButtonItems(items);
 }

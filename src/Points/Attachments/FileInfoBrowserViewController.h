@@ -5,6 +5,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ScrollView.h"
 #include "Points/Attachments/FileInfoDetailView.h"
+#include "Tracks/Model/TrackPointData.h"
 
 #include <QMap>
 #include <QPointer>
@@ -16,6 +17,7 @@
 class HttpClientEngine;
 class QThreadPool;
 namespace platform {
+class BarButtonItem;
 class ImageView;
 }
 
@@ -28,12 +30,15 @@ public:
     virtual KorvaFileInfoPtr fileInfoAtIndex(quint64 index) = 0;
     virtual std::optional<QString> titleForFileInfo(const KorvaFileInfoPtr &, quint64) { return std::nullopt; }
     virtual std::optional<QString> textForFileInfo(const KorvaFileInfoPtr &, quint64) { return std::nullopt; }
+    // The mark point a shared photo is stamped with; without one the browser offers no sharing.
+    virtual TrackPointDataPtr trackPointForFileInfo(const KorvaFileInfoPtr &, quint64) { return nullptr; }
 };
 
 // Attachments one per page, paged sideways: pictures full screen, voice with a play button,
 // video with its still and a play button, items without a file as text. Files not on the
 // device are fetched from the file server, with a retry page when that fails; a tap hides
-// the bars.
+// the bars. A photo on the device with a mark point to stamp it with is shared through the
+// photo editor's track watermark.
 class FileInfoBrowserViewController : public KorvaViewController,
                                       public platform::ScrollViewDelegate,
                                       public FileInfoDetailViewDelegate
@@ -65,6 +70,18 @@ public:
     void stopAudioPlay();
     virtual bool isDownloadingFileOfId(qint64) { return false; }
 
+    // ---- sharing the photo shown with the track watermark
+    // The mark point for the item's photo: the delegate's by default.
+    virtual TrackPointDataPtr watermarkPointAtIndex(quint64 index);
+    // The current item's photo file when it is on the device; empty otherwise.
+    QString currentLocalPhotoPath() const;
+    bool canShareCurrentPhoto();
+    // Opens the photo editor over the current photo; nothing for anything else.
+    void shareCurrentPhoto();
+    // Shown among the right bar items only while the current item can be shared.
+    platform::BarButtonItem *shareItem() const { return m_shareItem; }
+    void updateShareItem();
+
     // ---- the paging view
     platform::ScrollView *pagingView() const { return m_pagingView; }
     qint64 pagingCurrentItem() const;
@@ -91,6 +108,8 @@ private:
     void downloadWithFileInfo(const KorvaFileInfoPtr &fileInfo);
     QThreadPool *imageloadQueue();
     void markFailed(qint64 fileId);
+    // Tells every page whether a voice of this browser plays ("audioStartOrStop").
+    void announceAudioPlaying(bool playing);
 
     FileInfoBrowserViewControllerDelegate *m_delegate = nullptr;
     quint64 m_currentIndex = 0;
@@ -103,5 +122,8 @@ private:
     QSet<qint64> m_downloading;
     QList<qint64> m_failedFileIdList;
     QPointer<platform::ImageView> m_audioplayingView;
+    QPointer<platform::BarButtonItem> m_shareItem;
+    bool m_announcedPlaying = false;
+    quint64 m_voiceFinishObserver = 0;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

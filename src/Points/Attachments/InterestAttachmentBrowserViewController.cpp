@@ -39,6 +39,8 @@ void InterestAttachmentBrowserViewController::viewDidLoad()
         navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
             Icons::image(IconId::Info, 24), platform::BarButtonItem::Style::Plain,
             [this](platform::BarButtonItem *) { actionItemClick(); }, navigationItem()));
+        // The item above replaced the bar's items, the share item among them.
+        updateShareItem();
     }
     m_bottomView = new BottomView(QRect(0, view()->height() - kBottomHeight, view()->width(), kBottomHeight), view());
     m_bottomView->setDelegate(this);
@@ -115,6 +117,23 @@ void InterestAttachmentBrowserViewController::configButton(KRWebImageButton *but
         button->setImage(QImage(), KRButton::Normal);
         return;
     }
+}
+
+TrackPointDataPtr InterestAttachmentBrowserViewController::watermarkPointOfInterestPoint(const InterestPointData &point)
+{
+    auto mark = std::make_shared<TrackPointData>();
+    mark->setPointType(TrackPointData::kMarkPointType);
+    mark->setName(point.name());
+    mark->setAddress(point.locationInfo());
+    mark->setCoordinate(point.coordinate());
+    mark->setAltitude(point.altitude());
+    mark->setCreateTime(point.recordTime());
+    return mark;
+}
+
+TrackPointDataPtr InterestAttachmentBrowserViewController::watermarkPointAtIndex(quint64)
+{
+    return m_pointData ? watermarkPointOfInterestPoint(*m_pointData) : nullptr;
 }
 
 void InterestAttachmentBrowserViewController::changeTheBottomSmallImage(quint64 index)

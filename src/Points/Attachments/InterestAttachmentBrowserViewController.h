@@ -8,8 +8,9 @@
 inline const QString kAttachmentDidChangedNotification = QStringLiteral("attachmentDidChangedNotification");
 
 // The attachment browser of one interest point: a strip of three thumbnails (previous,
-// current, next) to step with (it pages over its own list of files) and, for a point of the local store, a button that saves the
-// current picture to the album or deletes the current attachment from the point.
+// current, next) to step with (it pages over its own list of files) and, for a point of the
+// local store, a button that saves the current picture to the album or deletes the current
+// attachment from the point. A photo on the device is shared with the watermark of the point.
 class InterestAttachmentBrowserViewController : public FileInfoBrowserViewController,
                                                 public FileInfoBrowserViewControllerDelegate,
                                                 public BottomViewDelegate
@@ -43,6 +44,9 @@ public:
     void deleteNow();
     static QList<KorvaFileInfoPtr> getPicFileArrayFromFileArr(const QList<KorvaFileInfoPtr> &files);
     void configButton(KRWebImageButton *button, const KorvaFileInfoPtr &fileInfo);
+    // A point lies on no track: the watermark gets a mark point of the point's own place.
+    TrackPointDataPtr watermarkPointAtIndex(quint64 index) override;
+    static TrackPointDataPtr watermarkPointOfInterestPoint(const InterestPointData &point);
 
 protected:
     void viewDidLoad() override;

@@ -1,5 +1,6 @@
 #include "Points/Marks/FileListViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Buttons/KRWebImageButton.h"
 #include "Controls/Extensions/ValueFormatting.h"
@@ -20,7 +21,6 @@
 #include "Points/Marks/MarkPointMedia.h"
 #include "Points/Marks/MarkPointViewController.h"
 #include "Controls/Icons/Icons.h"
-#include "Points/Marks/QXImageEditMaskViewController.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
@@ -470,13 +470,15 @@ void FileListViewController::doodleCurrentPhoto()
     const QImage photo = path.isEmpty() ? QImage() : QImage(path);
     if (photo.isNull() || !navigationController())
         return;
-    auto *editor = new QXImageEditMaskViewController(photo, QXImageEditMaskViewController::Doodle);
+    AppRoutes::PhotoEditorRequest request;
+    request.image = photo;
+    request.overlay = AppRoutes::PhotoEditorRequest::Overlay::Doodle;
     QPointer<FileListViewController> self(this);
-    editor->setEditCompletion([self](const QImage &edited) {
+    request.completion = [self](const QImage &edited) {
         if (self)
             self->applyDoodle(edited);
-    });
-    pushViewController(editor);
+    };
+    AppRoutes::shared().openPhotoEditor(this, request);
 }
 
 void FileListViewController::applyDoodle(const QImage &image)
@@ -613,10 +615,15 @@ void FileListViewController::shareButtonDidPressed()
     const QImage photo = path.isEmpty() ? QImage() : QImage(path);
     if (photo.isNull() || !navigationController())
         return;
-    auto *editor = new QXImageEditMaskViewController(photo, QXImageEditMaskViewController::TrackWatermark);
-    editor->setTrackPoint(shownPoint());
-    editor->setEditCompletion([](const QImage &) {});
-    pushViewController(editor);
+    AppRoutes::PhotoEditorRequest request;
+    request.image = photo;
+    request.overlay = AppRoutes::PhotoEditorRequest::Overlay::TrackWatermark;
+    // The mark of the photo, while the page is one of the track's marks.
+    request.trackPoint = shownPoint();
+    // The watermarked picture is for sharing, which the editor offers itself (and for the
+    // album, when pictures are saved there); the mark keeps its photo.
+    request.completion = [](const QImage &) {};
+    AppRoutes::shared().openPhotoEditor(this, request);
 }
 
 void FileListViewController::handleLongPress()

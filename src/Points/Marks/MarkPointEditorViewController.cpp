@@ -18,7 +18,6 @@
 #include "Points/Attachments/PointMediaPlayback.h"
 #include "Points/Editor/PoiMediaSource.h"
 #include "Points/Marks/QXNameSettingViewController.h"
-#include "Points/Marks/QXPointNameSettingView.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
@@ -98,16 +97,14 @@ void MarkPointEditorViewController::viewDidLoad()
     m_nameTextView->setText(m_pointInfo ? m_pointInfo->name() : QString());
     m_acceptedName = m_nameTextView->text();
     connect(m_nameTextView, &QLineEdit::textEdited, this, &MarkPointEditorViewController::nameEdited);
-    m_nameSettingView = new QXPointNameSettingView(view());
     QPointer<MarkPointEditorViewController> editor(this);
-    m_nameSettingView->onSelectName = [editor](const QString &name) {
-        if (editor)
-            editor->insertCommonName(name);
-    };
-    m_nameSettingView->onSetting = [editor] {
-        if (editor && editor->navigationController())
-            editor->navigationController()->pushViewController(new QXNameSettingViewController, true);
-    };
+    m_nameSettingView = AppRoutes::shared().makePointNamePicker(
+        view(), 0, this,
+        [editor](const QString &name) {
+            if (editor)
+                editor->insertCommonName(name);
+        },
+        [](platform::ViewController *host) { host->navigationController()->pushViewController(new QXNameSettingViewController, true); });
     connect(m_nameTextView, &QLineEdit::returnPressed, m_nameTextView, &QWidget::clearFocus);
 
     m_distanceLab = new QLabel(view());

@@ -9,7 +9,6 @@
 
 class QLabel;
 class QLineEdit;
-class QXPointNameSettingView;
 class QPushButton;
 
 // Edits one mark of a track: its name and its one photo, voice note or video. Edits go to a
@@ -34,7 +33,7 @@ public:
     TrackPointDataPtr pointInfo() const { return m_pointInfo; }
 
     QLineEdit *nameTextView() const { return m_nameTextView; }
-    QXPointNameSettingView *nameSettingView() const { return m_nameSettingView; }
+    QWidget *nameSettingView() const { return m_nameSettingView; }
     // A common name goes in at the cursor (or becomes the name when there is none yet).
     void insertCommonName(const QString &name);
     QLabel *distanceLab() const { return m_distanceLab; }
@@ -79,7 +78,7 @@ private:
     // Files made on this screen; the ones not attached when it closes are removed.
     QStringList m_addedFiles;
     QLineEdit *m_nameTextView = nullptr;
-    QXPointNameSettingView *m_nameSettingView = nullptr;
+    QPointer<QWidget> m_nameSettingView;
     QLabel *m_distanceLab = nullptr;
     QLabel *m_altiduteLab = nullptr;
     QLabel *m_timeLab = nullptr;

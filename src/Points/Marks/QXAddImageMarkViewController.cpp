@@ -1,3 +1,4 @@
+#include "Base/Navigation/AppRoutes.h"
 #include "Points/Marks/QXAddImageMarkViewController.h"
 
 #include "Controls/Editors/ExtensionTextView.h"
@@ -8,9 +9,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Controls/Icons/Icons.h"
-#include "Points/Marks/QXImageEditMaskViewController.h"
 #include "Points/Marks/QXNameSettingViewController.h"
-#include "Points/Marks/QXPointNameSettingView.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -120,17 +119,14 @@ void QXAddImageMarkViewController::viewDidLoad()
     font.setPixelSize(16);
     m_textInputView->setFont(font);
     m_textInputView->setStyleSheet(QStringLiteral("QPlainTextEdit { color: white; background: %1; border: none; border-radius: 6px; }").arg(Palette::css(PaletteRole::FrostTraceGrey)));
-    m_nameSettingView = new QXPointNameSettingView(m_editView);
-    m_nameSettingView->setStyle(1);
     QPointer<QXAddImageMarkViewController> self(this);
-    m_nameSettingView->onSelectName = [self](const QString &name) {
-        if (self)
-            self->chooseCommonName(name);
-    };
-    m_nameSettingView->onSetting = [self] {
-        if (self && self->navigationController())
-            self->navigationController()->pushViewController(new QXNameSettingViewController, true);
-    };
+    m_nameSettingView = AppRoutes::shared().makePointNamePicker(
+        m_editView, 1, this,
+        [self](const QString &name) {
+            if (self)
+                self->chooseCommonName(name);
+        },
+        [](platform::ViewController *host) { host->navigationController()->pushViewController(new QXNameSettingViewController, true); });
 
     view()->setFocusPolicy(Qt::ClickFocus);
     view()->installEventFilter(this);
@@ -153,9 +149,6 @@ void QXAddImageMarkViewController::viewWillAppear(bool animated)
     // The screen's own bar stands in for the navigation bar.
     if (navigationController())
         navigationController()->setNavigationBarHidden(true, animated);
-    // Names changed on the settings screen show on return.
-    if (m_nameSettingView)
-        m_nameSettingView->reloadData();
 }
 
 void QXAddImageMarkViewController::viewDidLayoutSubviews()
@@ -241,16 +234,17 @@ bool QXAddImageMarkViewController::eventFilter(QObject *watched, QEvent *event)
 void QXAddImageMarkViewController::doodle()
 {
     // Always from the photo as taken: a second drawing replaces the first.
-    auto *editor = new QXImageEditMaskViewController(m_pointImage, QXImageEditMaskViewController::Doodle);
+    if (!navigationController())
+        return;
+    AppRoutes::PhotoEditorRequest request;
+    request.image = m_pointImage;
+    request.overlay = AppRoutes::PhotoEditorRequest::Overlay::Doodle;
     QPointer<QXAddImageMarkViewController> self(this);
-    editor->setEditCompletion([self](const QImage &edited) {
+    request.completion = [self](const QImage &edited) {
         if (self)
             self->setEditedImage(edited);
-    });
-    if (platform::NavigationController *navigation = navigationController())
-        navigation->pushViewController(editor, true);
-    else
-        delete editor;
+    };
+    AppRoutes::shared().openPhotoEditor(this, request);
 }
 
 void QXAddImageMarkViewController::save()

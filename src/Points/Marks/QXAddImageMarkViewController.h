@@ -12,7 +12,6 @@
 #include <optional>
 
 #include "Controls/Editors/ExtensionTextView.h"
-#include "Points/Marks/QXPointNameSettingView.h"
 
 class QLabel;
 class QPushButton;
@@ -49,7 +48,7 @@ public:
     QWidget *imageView() const { return m_imageView; }
     QWidget *editView() const { return m_editView; }
     ExtensionTextView *textInputView() const { return m_textInputView; }
-    QXPointNameSettingView *nameSettingView() const { return m_nameSettingView; }
+    QWidget *nameSettingView() const { return m_nameSettingView; }
     QPushButton *backButton() const { return m_backButton; }
     QPushButton *doodleButton() const { return m_doodleButton; }
     QPushButton *saveButton() const { return m_saveButton; }
@@ -84,7 +83,7 @@ private:
     QPointer<QWidget> m_imageView;
     QPointer<QWidget> m_editView;
     QPointer<ExtensionTextView> m_textInputView;
-    QPointer<QXPointNameSettingView> m_nameSettingView;
+    QPointer<QWidget> m_nameSettingView;
     QPointer<QPushButton> m_backButton;
     QPointer<QPushButton> m_doodleButton;
     QPointer<QPushButton> m_saveButton;

@@ -1,5 +1,6 @@
 #include "Points/Marks/QXNameSettingViewController.h"
 
+#include "Controls/Collections/QXEquipmentContentViewLayout.h"
 #include "Controls/Collections/QXTextCollectionViewCell.h"
 #include "Controls/Extensions/StringCutting.h"
 #include "Controls/Extensions/TextSizing.h"
@@ -76,7 +77,8 @@ void QXNameSettingViewController::viewDidLoad()
     layout.minimumLineSpacing = 10;
     layout.minimumInteritemSpacing = 10;
     layout.sectionInset = QMarginsF(15, 15, 15, 15);
-    m_contentView = new platform::CollectionView(layout, view());
+    // Chips packed from the left inset, 10 apart, whatever room the flow leaves at a row's end.
+    m_contentView = new QXEquipmentContentView(layout, view());
     platform::setBackgroundColor(m_contentView, kListBackground);
     QPointer<QXNameSettingViewController> self(this);
     m_contentView->registerClass(kCellIdentifier, [self] {

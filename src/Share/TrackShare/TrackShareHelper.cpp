@@ -14,6 +14,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Profile/Experience/ExperiInfo.h"
 #include "Profile/Experience/ExperienceAward.h"
+#include "Share/Picture/NewTrackSharePicViewController.h"
 #include "Share/Screen/ShareViewController.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
@@ -141,6 +142,20 @@ ShareViewController *TrackShareHelper::shareTrackLink()
         if (self)
             emit self->linkShareFinished(platformType, !error);
     });
+    navigation->pushViewController(screen, true);
+    return screen;
+}
+
+NewTrackSharePicViewController *TrackShareHelper::shareTrackPicture()
+{
+    const KorvaTrackDataPtr data = m_trackData.lock();
+    platform::NavigationController *navigation = m_viewController ? m_viewController->navigationController() : nullptr;
+    if (!data || !navigation)
+        return nullptr;
+    auto *screen = new NewTrackSharePicViewController;
+    screen->setTrackData(data);
+    screen->setIsSportShare(m_isSportShare);
+    screen->setTrackLineDrawValueType(m_trackLineDrawValueType);
     navigation->pushViewController(screen, true);
     return screen;
 }

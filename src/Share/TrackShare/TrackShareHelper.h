@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class NewTrackSharePicViewController;
 class ShareViewController;
 
 namespace platform {
@@ -20,7 +21,7 @@ class ViewController;
 }
 
 // The ways a track leaves the application from its screens: its web link through the share
-// screen, or a KML, path KML, GPX or KMZ file handed to another application through the "open
+// screen, its share picture, or a KML, path KML, GPX or KMZ file handed to another application through the "open
 // in" menu. The caller keeps the screen and the track data alive while a share runs.
 class TrackShareHelper : public QObject
 {
@@ -35,10 +36,17 @@ public:
     void setTrackData(const KorvaTrackDataPtr &trackData) { m_trackData = trackData; }
     bool isSportShare() const { return m_isSportShare; }
     void setIsSportShare(bool sport) { m_isSportShare = sport; }
+    // The line colouring the picture takes over from the detail screen that asks (0 one
+    // colour, 1 by speed, 2 by altitude).
+    qint32 trackLineDrawValueType() const { return m_trackLineDrawValueType; }
+    void setTrackLineDrawValueType(qint32 type) { m_trackLineDrawValueType = type; }
 
     // Pushes the share screen with the track's link; false (with a message) when the track has
     // no link. The screen returned is the one pushed.
     ShareViewController *shareTrackLink();
+    // Pushes the track's share picture (the sport record's with the sport flag); the screen
+    // pushed, or null without a track or a stack.
+    NewTrackSharePicViewController *shareTrackPicture();
     void shareTrackKML() { share(Format::Kml); }
     void shareTrackPathKML() { share(Format::PathKml); }
     void shareTrackGPX() { share(Format::Gpx); }
@@ -79,6 +87,7 @@ private:
     QPointer<platform::ViewController> m_viewController;
     std::weak_ptr<KorvaTrackData> m_trackData;
     bool m_isSportShare = false;
+    qint32 m_trackLineDrawValueType = 0;
     platform::DocumentInteractionController *m_docInteractionController = nullptr;
     // Files written whose menu has not been answered yet.
     QSet<QString> m_waiting;

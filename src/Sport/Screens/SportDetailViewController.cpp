@@ -13,8 +13,6 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Profile/Experience/ExperiInfo.h"
-#include "Share/Screen/ShareData.h"
 #include "Sport/SportHelper.h"
 #include "Sport/SportRecordDeleter.h"
 #include "Sport/Screens/SportRecordDataDetailViewController.h"
@@ -190,26 +188,10 @@ void SportDetailViewController::bottomClickView(BottomClickView *bar, int index)
 bool SportDetailViewController::shareSportPicture()
 {
     const KorvaTrackDataPtr data = trackData();
-    if (!data || !isViewLoaded())
+    if (!data)
         return false;
-    // The record's route, badge and figures, without the buttons under them.
-    if (m_bottomBar)
-        m_bottomBar->hide();
-    m_lastShared = view()->grab().toImage();
-    if (m_bottomBar)
-        m_bottomBar->show();
-    auto share = std::make_shared<ShareData>();
-    share->shareImage = m_lastShared;
-    share->shareType = 2; // the picture itself
-    share->shareContent = m_lastShared;
-    share->dynamicType = ShareData::SportRecord;
-    share->shareTitle = data->trackInfo() ? data->trackInfo()->trackName() : QString();
-    AppRoutes::ShareScreenRequest request;
-    request.data = share;
-    // Experience only for a share that went through.
-    request.experienceType = ExperienceType::kTrackShare;
-    AppRoutes::shared().openShareScreen(this, request);
-    return true;
+    // The record's share picture, in its sport form, with the picture's own one-colour line.
+    return AppRoutes::shared().shareTrackPicture(this, data, true, 0) != nullptr;
 }
 
 KorvaTrackDataPtr SportDetailViewController::pureTrackFrom(const KorvaTrackData &record)

@@ -39,10 +39,8 @@ public:
     void onLongClick(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate) override;
     void updateFrame() override;
 
-    // The map page as shown, without its bar, as a picture through the share screen; false
-    // when there is no page to take.
+    // The record's share picture in its sport form; false when none could be opened.
     bool shareSportPicture();
-    QImage lastSharedPicture() const { return m_lastShared; }
     void saveAsTrack();
     void deleteTrack();
     // The plain track that "另存为轨迹" hands to the editor.
@@ -63,7 +61,6 @@ private:
     void placeMapInWindow(bool fullScreen);
 
     BottomClickView *m_bottomBar = nullptr;
-    QImage m_lastShared;
 };
 
 // The detail of a sport record with points: the map page and the figures page under two tabs.

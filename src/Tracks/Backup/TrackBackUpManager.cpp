@@ -302,7 +302,8 @@ void TrackBackUpManager::backUpTrackData(const KorvaTrackDataPtr &data, Progress
             if (completion)
                 completion(trackId, error);
             if (attachment && error.isEmpty() && !hadServerId)
-                NotificationCenter::defaultCenter().post(kBackUpOneTrackSuccessNote, data.get());
+                NotificationCenter::defaultCenter().post(kBackUpOneTrackSuccessNote, data.get(),
+                                                         {{QStringLiteral("trackData"), QVariant::fromValue(data)}});
         });
     };
     if (!attachment) {

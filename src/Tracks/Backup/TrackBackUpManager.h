@@ -9,6 +9,8 @@
 
 #include <functional>
 
+// The first backup of a track with its attachments succeeded; object the track's data, user
+// info "trackData" the shared track (KorvaTrackDataPtr).
 inline const QString kBackUpOneTrackSuccessNote = QStringLiteral("backUpOneTrackSuccess");
 
 // Copies recorded tracks to the user's cloud space, one at a time: the mark-point attachments

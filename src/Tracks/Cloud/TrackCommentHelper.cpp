@@ -1,28 +1,11 @@
 #include "Tracks/Cloud/TrackCommentHelper.h"
 
-#include "Base/Dates/DateUtility.h"
 #include "Core/Files/BinaryPackage.h"
 #include "Messaging/Socket/KorvaneIMSocketHandle.h"
 #include "Platform/Foundation/Dispatch.h"
 
 
 #include <algorithm>
-
-TrackCommentRowModel TrackCommentRowModel::initWithTrackCommentModel(const NSCommentModel &comment)
-{
-    TrackCommentRowModel row;
-    row.commentId = comment.trackCommentId();
-    row.userId = comment.commentUserId();
-    row.picId = QString::number(comment.commentPicid());
-    row.userName = comment.commentName();
-    row.timeText = DateUtility::dynamicTimeString(QDateTime::fromSecsSinceEpoch(comment.time(), Qt::UTC));
-    const auto mention = parseMessageWithHiglightRange(comment.commentContent());
-    row.content = mention ? mention->text : comment.commentContent();
-    row.atUserId = comment.atUserId();
-    row.atUserName = comment.atUser().nickName;
-    row.rowHeight = comment.contentHeight();
-    return row;
-}
 
 TrackCommentHelper::TrackCommentHelper() = default;
 TrackCommentHelper::~TrackCommentHelper() = default;
@@ -51,12 +34,12 @@ void TrackCommentHelper::getTrackComment(TrackAssistObject &object, const std::o
     m_pending.erase(it);
     platform::Dispatch::asyncOnMain([done = std::shared_ptr<TrackAssistObject>(std::move(finished))] {});
 
-    QList<TrackCommentRowModel> rows;
+    QList<NSCommentModelPtr> rows;
     if (comments) {
         rows.reserve(comments->size());
         for (const NSCommentModelPtr &comment : *comments) {
             if (comment)
-                rows.append(TrackCommentRowModel::initWithTrackCommentModel(*comment));
+                rows.append(comment);
         }
     }
     const qint64 code = response.error() ? response.error()->code() : 0;

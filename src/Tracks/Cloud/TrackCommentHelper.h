@@ -10,23 +10,6 @@
 #include <memory>
 #include <vector>
 
-// The comment row of a track comment: the author's picture id as text, the author's name,
-// the time text and the text with the mentioned user shown as "@name ".
-struct TrackCommentRowModel
-{
-    qint64 commentId = 0;
-    qint64 userId = 0;
-    QString picId;
-    QString userName;
-    QString timeText;
-    QString content;
-    qint64 atUserId = 0;
-    QString atUserName;
-    float rowHeight = 0;
-
-    static TrackCommentRowModel initWithTrackCommentModel(const NSCommentModel &comment);
-};
-
 // Loads a track's comments page by page and sends a comment over the message socket. Each
 // list request has its own request object, so two pages asked in quick succession both run
 // and each reply reaches the completion of the request that asked for it.
@@ -35,7 +18,10 @@ class TrackCommentHelper : public QObject, public TrackAssistObjectDelegate
 public:
     static constexpr quint16 kCommentCommand = 5460; // module T, operation 21
 
-    using ListCompletion = std::function<void(const QString &errorMessage, const QList<TrackCommentRowModel> &rows,
+    // The page's comment records in list order (empty on failure). Their rows are the feed's
+    // comment models (KRCommentModel::modelsWithTrackComments), made by the screen that shows
+    // them: the track services come before the feed and cannot name its models.
+    using ListCompletion = std::function<void(const QString &errorMessage, const QList<NSCommentModelPtr> &comments,
                                               bool success)>;
     using CommentCompletion = std::function<void(qint32 code, const QString &text, qint64 commentId)>;
 

@@ -284,17 +284,24 @@ void CloudTrackDetailTransitionViewController::shareMyTrack()
         ViewProgress::showMessage(messageView(), text("手绘轨迹不能分享"));
         return;
     }
-    // The track's link through the share screen, or one of its files through "open in".
+    // The track's link through the share screen, its share picture, or one of its files
+    // through "open in".
     auto *sheet = new LYTActionSheet(QString(), text("取消"),
-                                     QStringList{text("分享轨迹链接"), text("分享KML文件"), text("分享GPX文件"),
-                                                 text("分享KMZ文件")});
+                                     QStringList{text("分享轨迹链接"), text("分享轨迹截图"), text("分享KML文件"),
+                                                 text("分享GPX文件"), text("分享KMZ文件")});
     QPointer<CloudTrackDetailTransitionViewController> self(this);
     sheet->showInView(messageView(), [self](qint64 index) {
         const KorvaTrackDataPtr shared = self ? self->trackData() : nullptr;
         if (!shared)
             return;
+        if (index == SharePicture) {
+            // The picture's line is coloured as the map page shows it.
+            const qint32 style = self->trackDetailVC() ? self->trackDetailVC()->trackLineDrawValueType() : 0;
+            AppRoutes::shared().shareTrackPicture(self, shared, false, style);
+            return;
+        }
         using Kind = AppRoutes::TrackShareKind;
-        static const Kind kinds[] = {Kind::Link, Kind::Kml, Kind::Gpx, Kind::Kmz};
+        static const Kind kinds[] = {Kind::Link, Kind::Link, Kind::Kml, Kind::Gpx, Kind::Kmz};
         if (index >= 0 && index < qint64(std::size(kinds)))
             AppRoutes::shared().shareTrack(self, shared, kinds[index]);
     });

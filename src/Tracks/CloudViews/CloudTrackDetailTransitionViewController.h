@@ -26,6 +26,8 @@ class CloudTrackDetailTransitionViewController : public KorvaViewController,
     Q_OBJECT
 public:
     static constexpr int kPageCount = TrackDetailPages::kCount;
+    // The buttons of the share sheet.
+    enum ShareButton { ShareLink = 0, SharePicture, ShareKml, ShareGpx, ShareKmz };
 
     explicit CloudTrackDetailTransitionViewController(QObject *parent = nullptr);
     ~CloudTrackDetailTransitionViewController() override;

@@ -359,7 +359,7 @@ void LocalTrackDetailTransitionViewController::shareMyTrack()
     if (!data)
         return;
     auto *sheet = new LYTActionSheet(QString(), localized("取消"),
-                                     QStringList{localized("分享轨迹链接"), localized("分享轨迹文件")});
+                                     QStringList{localized("分享轨迹链接"), localized("分享轨迹截图"), localized("分享轨迹文件")});
     QPointer<LocalTrackDetailTransitionViewController> self(this);
     QWidget *host = navigationController() ? navigationController()->view() : view();
     sheet->showInView(host, [self](qint64 index) {
@@ -367,6 +367,8 @@ void LocalTrackDetailTransitionViewController::shareMyTrack()
             return;
         if (index == ShareLink)
             self->shareTrackLink();
+        else if (index == SharePicture)
+            self->shareTrackPicture();
         else if (index == ShareFile)
             self->exportTrackFile();
     });
@@ -385,6 +387,14 @@ bool LocalTrackDetailTransitionViewController::shareTrackLink()
     }
     AppRoutes::shared().shareTrack(this, data, AppRoutes::TrackShareKind::Link);
     return true;
+}
+
+void LocalTrackDetailTransitionViewController::shareTrackPicture()
+{
+    const KorvaTrackDataPtr data = trackData();
+    if (!data)
+        return;
+    AppRoutes::shared().shareTrackPicture(this, data, false, m_trackDetailVC ? m_trackDetailVC->trackLineDrawValueType() : 0);
 }
 
 void LocalTrackDetailTransitionViewController::exportTrackFile()

@@ -37,8 +37,8 @@ public:
         MenuShare = 0, MenuExportFile, MenuAddMarks, MenuOffline, MenuContinue, MenuAltitude, MenuSplit, MenuMerge,
         MenuTrim, MenuExportImages, MenuSaveAsInterest, MenuRepair, MenuDelete
     };
-    // The buttons of the share sheet (the share picture comes with the picture screens).
-    enum ShareButton { ShareLink = 0, ShareFile };
+    // The buttons of the share sheet.
+    enum ShareButton { ShareLink = 0, SharePicture, ShareFile };
 
     explicit LocalTrackDetailTransitionViewController(QObject *parent = nullptr);
     ~LocalTrackDetailTransitionViewController() override;
@@ -73,6 +73,8 @@ public:
     // Shares the web page link of a backed-up track through the share screen; says why when
     // the track has none.
     bool shareTrackLink();
+    // The track's share picture, its line coloured as the map page shows it.
+    void shareTrackPicture();
     void offlineButtonTapped();
     void continueTrack();
     void splitTrack();

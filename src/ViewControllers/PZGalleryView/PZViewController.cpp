@@ -74,6 +74,7 @@ void PZViewController::viewDidLoad()
 
     m_page = new GalleryZoomPage(root);
     m_page->singleTapped = [this] { toggleFullScreen(); };
+    m_page->swiped = [this](int step) { showPage(m_logic->currentIndex() + step); };
 
     m_topBar = new QWidget(root);
     fill(m_topBar, Palette::color(PaletteRole::Dimming));

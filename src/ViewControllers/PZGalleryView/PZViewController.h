@@ -16,7 +16,7 @@ class QToolButton;
 
 // The full-screen gallery of server pictures (file ids or local paths): one zoomable page,
 // "关闭" and "保存" on top, and with two or more pictures a strip of thumbnails between two
-// arrows. A tap on the photo hides and shows the bars.
+// arrows. A tap on the photo hides and shows the bars; a swipe over a fitted photo pages.
 class PZViewController : public platform::ViewController
 {
     Q_OBJECT

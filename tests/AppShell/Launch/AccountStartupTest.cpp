@@ -184,14 +184,16 @@ TEST_F(AccountStartupTest, EveryStepWithoutAServiceIsNamedOnceAndInstalledOnesNe
     using In = LoginManager::LogInStep;
     using Out = LoginManager::LogOutStep;
     for (In step : {In::DeleteUnsyncedSteps, In::TrackBusiness, In::LoadUnfinishedMessages, In::FriendBusiness,
-                    In::ActivityBusiness, In::FetchCloudSteps, In::LevelAchievement, In::OutdoorActivities})
+                    In::ActivityBusiness, In::FetchCloudSteps, In::LevelAchievement, In::OutdoorActivities,
+                    In::DynamicBusiness})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 0) << LoginManager::nameOfStep(step).toStdString();
     for (Out step : {Out::RemoveBackedUpSteps, Out::StopTrackBusiness, Out::StopBackUps, Out::ReleaseFriendBusiness,
-                     Out::ResetLoadingTeam, Out::ReleaseActivityBusiness, Out::ReleaseLevelAchievement})
+                     Out::ResetLoadingTeam, Out::ReleaseActivityBusiness, Out::ReleaseLevelAchievement,
+                     Out::StopDynamicBusiness})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 0) << LoginManager::nameOfStep(step).toStdString();
-    for (In step : {In::TeamBusiness, In::DynamicBusiness, In::FeedbackBusiness})
+    for (In step : {In::TeamBusiness, In::FeedbackBusiness})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 1) << LoginManager::nameOfStep(step).toStdString();
-    for (Out step : {Out::StopDynamicBusiness, Out::ReleaseFeedbackBusiness})
+    for (Out step : {Out::ReleaseFeedbackBusiness})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 1) << LoginManager::nameOfStep(step).toStdString();
 }
 

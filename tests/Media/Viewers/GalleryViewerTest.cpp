@@ -2,6 +2,7 @@
 
 #include "Base/Navigation/AppRoutes.h"
 #include "Media/Viewers/GalleryZoomPage.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
@@ -97,4 +98,21 @@ TEST_F(GalleryViewerTest, PagesArrowsAndSaveFollowThePicture)
     EXPECT_TRUE(gallery->barsShown());
 
     EXPECT_EQ(routes.openGallery(root, {}, 0), nullptr); // nothing to show
+}
+
+// A swipe over the fitted photo pages through the pictures, as the arrows do.
+TEST_F(GalleryViewerTest, SwipesPageThroughThePictures)
+{
+    PZViewController *gallery = open({picture(QStringLiteral("a.png"), QColor(40, 90, 160)),
+                                      picture(QStringLiteral("b.png"), QColor(30, 120, 130))},
+                                     0);
+    ASSERT_TRUE(gallery);
+    ui_testing::drag(window.get(), {320, 330}, {60, 330});
+    EXPECT_EQ(gallery->title(), QStringLiteral("2/2"));
+    platform::Clock::advance(1);
+    ui_testing::drag(window.get(), {60, 330}, {320, 330});
+    EXPECT_EQ(gallery->title(), QStringLiteral("1/2"));
+    platform::Clock::advance(1);
+    ui_testing::drag(window.get(), {60, 330}, {320, 330});
+    EXPECT_EQ(gallery->title(), QStringLiteral("1/2")) << "nothing before the first";
 }

@@ -1,9 +1,15 @@
 #include "Media/Viewers/GalleryZoomPage.h"
 
+#include "Platform/Foundation/Clock.h"
+#include "Platform/UI/GestureRecognizer.h"
 #include "../../Platform/UI/UiTestSupport.h"
 #include "support/TestUtilities.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 
@@ -74,4 +80,53 @@ TEST_F(GalleryZoomPageTest, Pictures)
     page->doubleTapAt({230, 275}); // on the hut
     EXPECT_NEAR(page->zoomScale(), 2 * 320.0 / 1200, 1e-9);
     testing_support::renderToPng(ground, QStringLiteral("Media/GalleryZoomPage-zoomed"));
+}
+
+// A pinch zooms around the fingers, a drag pans the zoomed photo, and a swipe over the fitted
+// photo asks for the neighbouring page; a swipe over a zoomed one only pans.
+TEST_F(GalleryZoomPageTest, PinchPanAndSwipe)
+{
+    QWidget window;
+    window.resize(320, 480);
+    auto *page = new GalleryZoomPage(&window);
+    page->resize(320, 480);
+    window.show();
+    page->displayImage(meadow({1200, 900}));
+    QList<int> steps;
+    page->swiped = [&](int step) { steps.append(step); };
+    const double fit = 320.0 / 1200;
+
+    const QPointF fingers(200, 240);
+    const QPointF underFingers = (fingers - QPointF(0, (480 - 900 * fit) / 2)) / fit;
+    auto pinch = [&](int angle) {
+        QWheelEvent event(fingers, page->mapToGlobal(fingers), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(page, &event);
+    };
+    for (int i = 0; i < 8; ++i)
+        pinch(120);
+    platform::Clock::advance(platform::PinchGestureRecognizer::kWheelPause + 0.01);
+    const double zoomed = fit * std::pow(1.1, 8);
+    EXPECT_NEAR(page->zoomScale(), zoomed, 1e-9);
+    EXPECT_NEAR(page->contentOffset().x(), underFingers.x() * zoomed - fingers.x(), 1e-6)
+        << "the point under the fingers stays there";
+    EXPECT_TRUE(page->isZoomedIn());
+
+    const QPointF before = page->contentOffset();
+    ui_testing::drag(&window, {250, 300}, {150, 250});
+    EXPECT_NEAR(page->contentOffset().x(), before.x() + 100, 1e-6);
+    EXPECT_NEAR(page->contentOffset().y(), std::clamp(before.y() + 50, 0.0, 900 * zoomed - 480), 1e-6);
+    EXPECT_TRUE(steps.isEmpty()) << "a zoomed photo pans instead of paging";
+
+    for (int i = 0; i < 30; ++i)
+        pinch(-120);
+    platform::Clock::advance(platform::PinchGestureRecognizer::kWheelPause + 0.01);
+    EXPECT_DOUBLE_EQ(page->zoomScale(), fit) << "never below the fit";
+    platform::Clock::advance(1);
+    ui_testing::drag(&window, {280, 240}, {60, 240});
+    platform::Clock::advance(1);
+    ui_testing::drag(&window, {60, 240}, {280, 240});
+    EXPECT_EQ(steps, (QList<int>{1, -1}));
+    platform::Clock::advance(1);
+    EXPECT_DOUBLE_EQ(page->zoomScale(), fit) << "no tap came of the swipes";
 }

@@ -69,6 +69,19 @@ public:
     QList<quint64> asked;
 };
 
+// A request with the fields the cases vary, the rest as callers leave them.
+AppRoutes::ShareScreenRequest shareRequest(const ShareDataPtr &data, const QString &title = QString(), bool sms = false,
+                                           bool unUploadedTrack = false, quint64 shareType = 2)
+{
+    AppRoutes::ShareScreenRequest request;
+    request.data = data;
+    request.title = title;
+    request.supportSms = sms;
+    request.sharePicOfUnUploadTrack = unUploadedTrack;
+    request.shareType = shareType;
+    return request;
+}
+
 } // namespace
 
 class ShareScreenTest : public ShareTest
@@ -138,7 +151,7 @@ TEST_F(ShareScreenTest, RowsFollowTheInstalledApplicationsAndTheSmsSwitch)
         << "no feed row without content";
 
     kit->installed = {};
-    ShareViewController *screen = open({withContent, QStringLiteral("分享兴趣点"), true});
+    ShareViewController *screen = open(shareRequest(withContent, QStringLiteral("分享兴趣点"), true));
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->title(), QStringLiteral("分享兴趣点"));
     EXPECT_EQ(shownKeys(screen), (QList<quint64>{5, 4})) << "no feed row before the compose screen exists";
@@ -195,7 +208,7 @@ TEST_F(ShareScreenTest, ClickCallbacksComeBeforeTheShareAndTheCompletionAfterWit
 {
     kit->installed = {4};
     kit->deferCompletion = true;
-    ShareViewController *screen = open({screenTrackShare(2)});
+    ShareViewController *screen = open(shareRequest(screenTrackShare(2)));
     ASSERT_TRUE(screen);
     QStringList events;
     screen->setQqShareClickBlock([&](qint64 p) { events << QStringLiteral("qq click %1 after %2 shares").arg(p).arg(kit->shares.size()); });
@@ -217,7 +230,7 @@ TEST_F(ShareScreenTest, ClickCallbacksComeBeforeTheShareAndTheCompletionAfterWit
 TEST_F(ShareScreenTest, QzoneRefusesATrackNotBackedUpWithoutCallingAnything)
 {
     kit->installed = {4};
-    ShareViewController *screen = open({screenTrackShare(2), QString(), false, true});
+    ShareViewController *screen = open(shareRequest(screenTrackShare(2), QString(), false, true));
     ASSERT_TRUE(screen);
     int calls = 0;
     screen->setQqZoneShareClickBlock([&](qint64) { ++calls; });
@@ -233,7 +246,7 @@ TEST_F(ShareScreenTest, QzoneRefusesATrackNotBackedUpWithoutCallingAnything)
 TEST_F(ShareScreenTest, TheDataSourceIsAskedAfreshForEveryRow)
 {
     kit->installed = {1, 4};
-    ShareViewController *screen = open({screenTrackShare(2), QString(), true});
+    ShareViewController *screen = open(shareRequest(screenTrackShare(2), QString(), true));
     ASSERT_TRUE(screen);
     RecordingShareDataSource source;
     screen->setDataSource(&source);
@@ -255,7 +268,7 @@ TEST_F(ShareScreenTest, RecommendingTheApplicationUsesTheConfiguredStoreLink)
     ASSERT_TRUE(file.commit());
     ServiceConfiguration::reload();
 
-    ShareViewController *screen = open({screenTrackShare(2), QString(), false, false, 1});
+    ShareViewController *screen = open(shareRequest(screenTrackShare(2), QString(), false, false, 1));
     ASSERT_TRUE(screen);
     choose(screen, 5);
     ASSERT_EQ(kit->shares.size(), 1);
@@ -283,7 +296,7 @@ TEST_F(ShareScreenTest, ExperienceIsAwardedOncePerSuccessfulShareAndNeverForCanc
 
     kit->installed = {1, 4};
     QList<std::pair<qint64, bool>> finished;
-    AppRoutes::ShareScreenRequest request{screenTrackShare(2)};
+    AppRoutes::ShareScreenRequest request = shareRequest(screenTrackShare(2));
     request.experienceType = ExperienceType::kTrackShare;
     request.finished = [&](qint64 p, bool success) { finished.append({p, success}); };
     ShareViewController *screen = open(request);
@@ -357,7 +370,7 @@ TEST_F(ShareScreenTest, FactoriesPrepareTeamOutingAndUserCardShares)
     auto pointShare = std::make_shared<ShareData>();
     pointShare->shareContent = point;
     pointShare->dynamicType = ShareData::InterestPoint;
-    ShareViewController *screen = open({pointShare});
+    ShareViewController *screen = open(shareRequest(pointShare));
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->dynamicType(), ShareData::InterestPoint);
     EXPECT_EQ(screen->dynamicTargetId(), 555);
@@ -375,7 +388,7 @@ TEST_F(ShareScreenTest, FactoriesPrepareTeamOutingAndUserCardShares)
 TEST_F(ShareScreenTest, ThePictureOfTheShareScreen)
 {
     kit->installed = {1, 4};
-    ShareViewController *screen = open({screenTrackShare(2), QString(), true});
+    ShareViewController *screen = open(shareRequest(screenTrackShare(2), QString(), true));
     ASSERT_TRUE(screen);
     QApplication::processEvents();
     EXPECT_EQ(shownKeys(screen), (QList<quint64>{1, 2, 3, 5, 7, 4}));

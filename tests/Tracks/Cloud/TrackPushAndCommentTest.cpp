@@ -1,6 +1,7 @@
 #include "CloudTestFixture.h"
 
 #include "Core/Files/BinaryPackage.h"
+#include "Feed/Model/KRCommentModel.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tracks/Cloud/TrackBusinessHandler.h"
 #include "Tracks/Cloud/TrackCommentHelper.h"
@@ -187,13 +188,13 @@ TEST_F(TrackComments, TwoPagesInFlightEachAnswerTheirOwnRequest)
         return page == QStringLiteral("1") ? reply.held() : reply;
     });
     TrackCommentHelper helper;
-    QList<QPair<int, QList<TrackCommentRowModel>>> answers;
-    helper.startRequestCommentListWithTrackID(4, 1, [&](const QString &, const QList<TrackCommentRowModel> &rows, bool ok) {
+    QList<QPair<int, QList<NSCommentModelPtr>>> answers;
+    helper.startRequestCommentListWithTrackID(4, 1, [&](const QString &, const QList<NSCommentModelPtr> &rows, bool ok) {
         EXPECT_TRUE(ok);
         answers.append({1, rows});
     });
     ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
-    helper.startRequestCommentListWithTrackID(4, 2, [&](const QString &, const QList<TrackCommentRowModel> &rows, bool ok) {
+    helper.startRequestCommentListWithTrackID(4, 2, [&](const QString &, const QList<NSCommentModelPtr> &rows, bool ok) {
         EXPECT_TRUE(ok);
         answers.append({2, rows});
     });
@@ -203,12 +204,17 @@ TEST_F(TrackComments, TwoPagesInFlightEachAnswerTheirOwnRequest)
 
     for (const auto &answer : answers) {
         ASSERT_EQ(answer.second.size(), 1);
-        EXPECT_EQ(answer.second[0].commentId, answer.first * 10) << "page " << answer.first << " got another page's rows";
+        EXPECT_EQ(answer.second[0]->trackCommentId(), answer.first * 10) << "page " << answer.first << " got another page's rows";
     }
-    const TrackCommentRowModel &row = answers[0].second[0];
-    EXPECT_EQ(row.picId, QStringLiteral("99"));
-    EXPECT_EQ(row.atUserId, 5);
-    EXPECT_EQ(row.content, QStringLiteral("@阿山 好"));
+    // The screen shows each record through the common comment row model.
+    KRCommentModel::setStoredNameLookup([](qint64) -> std::optional<QString> { return std::nullopt; });
+    const QList<KRCommentModelPtr> rows = KRCommentModel::modelsWithTrackComments(answers[0].second);
+    KRCommentModel::setStoredNameLookup({});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]->iconURL, QStringLiteral("99"));
+    EXPECT_EQ(rows[0]->atUserId(), 5);
+    ASSERT_TRUE(rows[0]->commentString);
+    EXPECT_EQ(rows[0]->commentString->text, QStringLiteral("回复@阿山 好"));
     const QUrlQuery query(QString::fromUtf8(server().requestsTo("/gettrackcommentlist").first().rawQuery));
     EXPECT_EQ(query.queryItemValue("pageSize"), "20");
     EXPECT_EQ(query.queryItemValue("trackId"), "4");
@@ -220,7 +226,7 @@ TEST_F(TrackComments, AFailedPageGivesItsMessageAndNoRows)
     server().routeJson("GET", "/gettrackcommentlist", QVariantMap{{"errCode", 12}, {"errMsg", "已删除"}});
     TrackCommentHelper helper;
     bool called = false;
-    helper.startRequestCommentListWithTrackID(4, 1, [&](const QString &message, const QList<TrackCommentRowModel> &rows, bool ok) {
+    helper.startRequestCommentListWithTrackID(4, 1, [&](const QString &message, const QList<NSCommentModelPtr> &rows, bool ok) {
         called = true;
         EXPECT_EQ(message, QStringLiteral("已删除"));
         EXPECT_TRUE(rows.isEmpty());

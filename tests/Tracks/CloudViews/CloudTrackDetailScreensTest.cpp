@@ -2,6 +2,9 @@
 #include "CloudScreensFixture.h"
 #include "../../Map/MapDrawingTestSupport.h"
 
+#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Menus/LYTActionSheet.h"
+#include "Routes/ShareRouteGroups.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Views/BottomClickView.h"
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
@@ -295,4 +298,46 @@ TEST_F(CloudTrackDetailTest, ALinkedDownloadNeedsASignedInUser)
     settle(0.3);
     EXPECT_FALSE(TrackDownloadManager::taskForTrackOfID(81));
     EXPECT_FALSE(TrackDataManager::manager()->trackInfoByTrackOrSportID(81, KorvaTrackInfo::StoreMarkTrack));
+}
+
+// The share sheet: the link, the share picture with the map page's line colouring, and the
+// three files.
+TEST_F(CloudTrackDetailTest, TheShareSheetOffersThePictureWithTheMapPagesLine)
+{
+    serveTrack(QStringLiteral("古道"));
+    auto *detail = open(90);
+    NewCloudTrackDetailViewController *map = detail->trackDetailVC();
+    ASSERT_TRUE(waitUntil([&] { return map->trackData() != nullptr; }));
+    QList<qint32> pictures;
+    QList<AppRoutes::TrackShareKind> files;
+    AppRoutes::shared().shareTrackPicture.install(
+        [&](platform::ViewController *, const KorvaTrackDataPtr &track, bool sport, qint32 style) -> platform::ViewController * {
+            EXPECT_EQ(track, map->trackData());
+            EXPECT_FALSE(sport);
+            pictures.append(style);
+            return nullptr;
+        });
+    AppRoutes::shared().shareTrack.install(
+        [&](platform::ViewController *, const KorvaTrackDataPtr &, AppRoutes::TrackShareKind kind) { files.append(kind); });
+    const auto choose = [&](int button) {
+        detail->shareMyTrack();
+        QApplication::processEvents();
+        LYTActionSheet *sheet = nullptr;
+        for (LYTActionSheet *shown : m_window->findChildren<LYTActionSheet *>())
+            if (shown->isVisible())
+                sheet = shown;
+        ASSERT_TRUE(sheet);
+        QStringList titles;
+        for (const ActionSheetItem &item : sheet->otherActionSheetItems())
+            titles << item.title();
+        EXPECT_EQ(titles, (QStringList{"分享轨迹链接", "分享轨迹截图", "分享KML文件", "分享GPX文件", "分享KMZ文件"}));
+        sheet->hideWithAnimated(false, button);
+        QApplication::processEvents();
+    };
+    choose(CloudTrackDetailTransitionViewController::SharePicture);
+    choose(CloudTrackDetailTransitionViewController::ShareGpx);
+    installShareTrackRoutes(AppRoutes::shared());
+    installSharePictureRoutes(AppRoutes::shared());
+    EXPECT_EQ(pictures, QList<qint32>{map->trackLineDrawValueType()});
+    EXPECT_EQ(files, QList<AppRoutes::TrackShareKind>{AppRoutes::TrackShareKind::Gpx});
 }

@@ -220,8 +220,7 @@ TEST_F(TrackDetailScreensTest, TheShareSheetOffersTheLinkOnlyForABackedUpTrack)
     QStringList titles;
     for (const ActionSheetItem &item : sheet->otherActionSheetItems())
         titles << item.title();
-    // The share picture comes with its own screens; until then the sheet does not offer it.
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("分享轨迹链接"), QStringLiteral("分享轨迹文件")}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("分享轨迹链接"), QStringLiteral("分享轨迹截图"), QStringLiteral("分享轨迹文件")}));
 
     // Not backed up: no link, and nothing copied.
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -252,6 +251,27 @@ TEST_F(TrackDetailScreensTest, TheShareSheetOffersTheLinkOnlyForABackedUpTrack)
         << escaped.toStdString();
     const QString cipher = QUrl::fromPercentEncoding(escaped.toLatin1());
     EXPECT_EQ(DesUtil::decryptUseDES(cipher, DesKeys::linkKey()).value_or(QString()), QStringLiteral("42"));
+
+    // The picture button opens the track's share picture, its line coloured as the map page.
+    detail->navigationController()->popViewController(false);
+    settle();
+    QList<qint32> styles;
+    AppRoutes::shared().shareTrackPicture.install(
+        [&](platform::ViewController *, const KorvaTrackDataPtr &track, bool sport, qint32 style) -> platform::ViewController * {
+            EXPECT_EQ(track, data);
+            EXPECT_FALSE(sport);
+            styles.append(style);
+            return nullptr;
+        });
+    detail->shareMyTrack();
+    settle();
+    auto *again = m_window->findChild<LYTActionSheet *>();
+    ASSERT_TRUE(again);
+    again->hideWithAnimated(false, LocalTrackDetailTransitionViewController::SharePicture);
+    settle();
+    installSharePictureRoutes(AppRoutes::shared());
+    ASSERT_TRUE(detail->trackDetailVC());
+    EXPECT_EQ(styles, QList<qint32>{detail->trackDetailVC()->trackLineDrawValueType()});
 }
 
 TEST_F(TrackDetailScreensTest, ATrackShownOnTheMainMapRefusesOnlyTheEditsThatRewriteIt)

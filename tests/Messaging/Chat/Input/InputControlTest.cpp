@@ -139,8 +139,9 @@ TEST_F(ChatInputTest, OptionBitsPlaceTheButtonsAroundTheTextView)
         EXPECT_EQ(control->attachmentButton() != nullptr, c.attachment);
         EXPECT_EQ(control->buttonForOption(InputControl::Praise) != nullptr, c.praise);
         const QRect text = control->textView()->geometry();
-        if (c.emotion)
+        if (c.emotion) {
             EXPECT_EQ(control->emotionButton()->geometry(), QRect(text.right() + 1 + 6, 4, 36, 36));
+        }
         if (c.attachment) {
             const int x = c.emotion ? control->emotionButton()->x() + 42 : text.right() + 1 + 6;
             EXPECT_EQ(control->attachmentButton()->geometry(), QRect(x, 4, 36, 36));
@@ -404,8 +405,9 @@ TEST_F(ChatInputTest, TheMediaPanelReportsItsItemsAndThePickersHandOnAtMostSixPi
         ASSERT_EQ(items.size(), c.count);
         EXPECT_EQ(items[0].title, QStringLiteral("图片"));
         EXPECT_EQ(items[3].title, QStringLiteral("兴趣点"));
-        if (c.count == 5)
+        if (c.count == 5) {
             EXPECT_EQ(items[4].image, c.fifth);
+        }
     }
     MultiMediaPanScrollView panel(QRect(0, 0, 375, 216), MultiMediaPanScrollView::TeamMember);
     EXPECT_EQ(panel.btnArray()[1]->geometry(), QRect(int((93.75 - 55) / 2 + 93.75), 20, 55, 55));

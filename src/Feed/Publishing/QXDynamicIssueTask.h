@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <atomic>
+#include <memory>
+
+class DynamicInfo;
+class KorvaFileInfo;
+using DynamicInfoPtr = std::shared_ptr<DynamicInfo>;
+using KorvaFileInfoPtr = std::shared_ptr<KorvaFileInfo>;
+class QXDynamicIssueTask;
+using QXDynamicIssueTaskPtr = std::shared_ptr<QXDynamicIssueTask>;
+
+inline const QString kDynamicIssueStateChangedNote = QStringLiteral("dynamicIssueStateChagedNotification");
+
+// One queued post: its identifier (also its upload's task id, and sent with the create so the
+// server takes a repeated create as the same post), its state and the user it belongs to.
+class QXDynamicIssueTask : public std::enable_shared_from_this<QXDynamicIssueTask>
+{
+public:
+    enum State : qint64 { Waiting = 0, Uploading = 1, Failed = 2, Published = 3 };
+
+    static QXDynamicIssueTaskPtr initWithDynamic(const DynamicInfoPtr &post);
+    static QXDynamicIssueTaskPtr initDynamicText(const QString &text, qint8 type, const QList<KorvaFileInfoPtr> &files,
+                                                 qint64 targetId);
+    // Null for an archive without an identifier or a post.
+    static QXDynamicIssueTaskPtr initWithCoder(const QVariantMap &archive);
+    QVariantMap encodeWithCoder() const;
+
+    QString identifier() const { return m_identifier; }
+    DynamicInfoPtr dynamicInfo() const { return m_dynamicInfo; }
+    qint64 issueState() const { return m_issueState.load(); }
+    // A change posts "dynamicIssueStateChagedNotification" (object: this task) on the main thread.
+    void setIssueState(qint64 state);
+
+    // The user the post is published for; 0 until the queue takes the task.
+    qint64 uid() const { return m_uid.load(); }
+    void setUid(qint64 uid) { m_uid = uid; }
+    // The server refused the post (an error reply): shown as failed with its text, not retried
+    // on its own; the user may publish it again.
+    bool isRefused() const { return m_refused.load(); }
+    QString failureMessage() const;
+    void setRefused(bool refused, const QString &message);
+
+private:
+    QXDynamicIssueTask(QString identifier, DynamicInfoPtr post);
+
+    QString m_identifier;
+    DynamicInfoPtr m_dynamicInfo;
+    std::atomic<qint64> m_issueState{Waiting};
+    std::atomic<qint64> m_uid{0};
+    std::atomic<bool> m_refused{false};
+    QString m_failureMessage;
+};
