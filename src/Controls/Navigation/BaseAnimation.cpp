@@ -4,7 +4,9 @@
 #include "Controls/Navigation/TopPresentAnimation.h"
 #include "Controls/Navigation/TransitionAnimation.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -62,4 +64,25 @@ void BaseAnimation::insertSubview(QWidget *container, QWidget *view, QWidget *si
         view->lower();
     }
     view->show();
+}
+
+QGraphicsOpacityEffect *BaseAnimation::fadeOf(QWidget *view, double opacity)
+{
+    auto *effect = new QGraphicsOpacityEffect(view);
+    effect->setOpacity(opacity);
+    view->setGraphicsEffect(effect);
+    return effect;
+}
+
+void BaseAnimation::removeFadeLater(QWidget *view, QGraphicsOpacityEffect *effect)
+{
+    QPointer<QWidget> guardView(view);
+    QPointer<QGraphicsOpacityEffect> guardEffect(effect);
+    QMetaObject::invokeMethod(
+        view,
+        [guardView, guardEffect] {
+            if (guardView && guardEffect && guardView->graphicsEffect() == guardEffect)
+                guardView->setGraphicsEffect(nullptr);
+        },
+        Qt::QueuedConnection);
 }

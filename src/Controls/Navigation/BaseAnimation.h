@@ -14,6 +14,8 @@ class PinchGestureRecognizer;
 
 // The base of the kit's screen transition animators, which are chosen by class name. type says
 // which way the move goes; whoever hands the animator to the platform sets it just before.
+class QGraphicsOpacityEffect;
+
 class BaseAnimation : public platform::AnimatedTransitioning
 {
 public:
@@ -41,6 +43,10 @@ protected:
     // Puts view into container above (or below) sibling, showing it; a view already there
     // only changes its place in the stack.
     static void insertSubview(QWidget *container, QWidget *view, QWidget *sibling, bool above);
+    // A fade laid on view at that opacity, for the animation to drive.
+    static QGraphicsOpacityEffect *fadeOf(QWidget *view, double opacity);
+    // The fade goes once the animation that drives it has let go of it.
+    static void removeFadeLater(QWidget *view, QGraphicsOpacityEffect *effect);
 
 private:
     qint32 m_type = Forward;

@@ -8,30 +8,6 @@
 
 using platform::Animation;
 
-namespace {
-QGraphicsOpacityEffect *fadeOf(QWidget *view, double opacity)
-{
-    auto *effect = new QGraphicsOpacityEffect(view);
-    effect->setOpacity(opacity);
-    view->setGraphicsEffect(effect);
-    return effect;
-}
-
-// The effect goes after the animation that owns it has finished running.
-void removeFadeLater(QWidget *view, QGraphicsOpacityEffect *effect)
-{
-    QPointer<QWidget> guardView(view);
-    QPointer<QGraphicsOpacityEffect> guardEffect(effect);
-    QMetaObject::invokeMethod(
-        view,
-        [guardView, guardEffect] {
-            if (guardView && guardEffect && guardView->graphicsEffect() == guardEffect)
-                guardView->setGraphicsEffect(nullptr);
-        },
-        Qt::QueuedConnection);
-}
-} // namespace
-
 double FadeAnimation::transitionDuration(const platform::TransitionContext *)
 {
     return kDuration;

@@ -11,20 +11,6 @@ using platform::Animation;
 const char *const ZoomAnimation::kName = "ZoomAnimation";
 
 namespace {
-// The effect goes once the animation that drives it has let go of it.
-void removeZoomFadeLater(QWidget *view, QGraphicsOpacityEffect *effect)
-{
-    QPointer<QWidget> guardView(view);
-    QPointer<QGraphicsOpacityEffect> guardEffect(effect);
-    QMetaObject::invokeMethod(
-        view,
-        [guardView, guardEffect] {
-            if (guardView && guardEffect && guardView->graphicsEffect() == guardEffect)
-                guardView->setGraphicsEffect(nullptr);
-        },
-        Qt::QueuedConnection);
-}
-
 QRectF lerpRect(const QRectF &from, const QRectF &to, double t)
 {
     return QRectF(from.topLeft() + (to.topLeft() - from.topLeft()) * t, from.size() + (to.size() - from.size()) * t);
@@ -72,9 +58,7 @@ void ZoomAnimation::show(const std::shared_ptr<platform::TransitionContext> &con
     const QRectF to = browser->toRect();
     const QRectF from = zoomStart(browser->fromRect(), to);
     page->setFrameInContent(picture, from);
-    auto *fade = new QGraphicsOpacityEffect(browserView);
-    fade->setOpacity(0);
-    browserView->setGraphicsEffect(fade);
+    QGraphicsOpacityEffect *fade = fadeOf(browserView, 0);
     QPointer<QWidget> guardView(browserView);
     QPointer<QGraphicsOpacityEffect> guardFade(fade);
     Animation::animateSteps(
@@ -88,7 +72,7 @@ void ZoomAnimation::show(const std::shared_ptr<platform::TransitionContext> &con
         [context, guardView, guardFade](bool) {
             context->completeTransition();
             if (guardView && guardFade)
-                removeZoomFadeLater(guardView, guardFade);
+                removeFadeLater(guardView, guardFade);
         });
 }
 

@@ -138,29 +138,16 @@ void PhotoGroupView::setupViews()
 void PhotoGroupView::installGestures()
 {
     QPointer<PhotoGroupView> self(this);
-    auto *single = new platform::TapGestureRecognizer(this);
-    single->setAction([self](GestureRecognizer &tap) {
-        if (!self || tap.state() != GestureRecognizer::State::Recognized)
-            return;
-        // It may still be the first of two.
-        RunLoop::main().cancel(self->m_pendingSingleTap);
-        self->m_pendingSingleTap = RunLoop::main().schedule(
-            platform::TapGestureRecognizer::kMultiTapInterval,
-            [self] {
-                if (self) {
-                    self->m_pendingSingleTap = 0;
-                    self->singleTap();
-                }
-            },
-            platform::RunLoopMode::Common, self);
-    });
-    // Added last, so it is asked first and takes the second tap of a pair.
-    auto *twice = new platform::TapGestureRecognizer(this);
-    twice->setNumberOfTapsRequired(2);
-    twice->setAction([self](GestureRecognizer &tap) {
-        if (self && tap.state() == GestureRecognizer::State::Recognized)
-            self->doubleTap(tap.locationInView(self));
-    });
+    m_taps = new platform::SingleOrDoubleTap(
+        this,
+        [self] {
+            if (self)
+                self->singleTap();
+        },
+        [self](GestureRecognizer &tap) {
+            if (self)
+                self->doubleTap(tap.locationInView(self));
+        });
     auto *press = new platform::LongPressGestureRecognizer(this);
     press->setAction([self](GestureRecognizer &gesture) {
         if (self && gesture.state() == GestureRecognizer::State::Began)
@@ -434,8 +421,7 @@ void PhotoGroupView::singleTap()
 
 void PhotoGroupView::doubleTap(const QPointF &point)
 {
-    RunLoop::main().cancel(m_pendingSingleTap);
-    m_pendingSingleTap = 0;
+    m_taps->cancelPendingSingleTap();
     if (!m_isPresented)
         return;
     PhotoGroupCell *cell = cellForPage(currentPage());
@@ -512,8 +498,7 @@ void PhotoGroupView::dismissAnimated(bool animated, std::function<void()> comple
     if (m_closing)
         return;
     m_closing = true;
-    RunLoop::main().cancel(m_pendingSingleTap);
-    m_pendingSingleTap = 0;
+    m_taps->cancelPendingSingleTap();
     const qint64 page = currentPage();
     const PhotoGroupItemPtr item = m_groupItems.value(page);
     QWidget *target = page == m_fromItemIndex ? m_fromView.data() : (item ? item->thumbView() : nullptr);

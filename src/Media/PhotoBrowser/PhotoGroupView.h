@@ -15,6 +15,7 @@ class PhotoGroupCell;
 
 namespace platform {
 class ImageView;
+class SingleOrDoubleTap;
 } // namespace platform
 
 // The full-screen browser of a group of pictures, laid over the screen the user is on: the
@@ -107,6 +108,6 @@ private:
     bool m_isPresentedActionSheet = false;
     bool m_blurEffectBackground = false;
     bool m_closing = false;
-    quint64 m_pendingSingleTap = 0;
+    platform::SingleOrDoubleTap *m_taps = nullptr;
     quint64 m_pendingLabelHide = 0;
 };

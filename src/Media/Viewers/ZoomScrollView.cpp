@@ -1,6 +1,5 @@
 #include "Media/Viewers/ZoomScrollView.h"
 
-#include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ImageView.h"
@@ -14,7 +13,6 @@
 
 using platform::Animation;
 using platform::GestureRecognizer;
-using platform::RunLoop;
 
 namespace {
 constexpr double kZoomScrollRemoveScale = 0.001;
@@ -47,40 +45,21 @@ ZoomScrollView::ZoomScrollView(QWidget *parent)
     installGestures();
 }
 
-ZoomScrollView::~ZoomScrollView()
-{
-    RunLoop::main().cancel(m_pendingSingleTap);
-}
+ZoomScrollView::~ZoomScrollView() = default;
 
 void ZoomScrollView::installGestures()
 {
     QPointer<ZoomScrollView> self(this);
-    auto *once = new platform::TapGestureRecognizer(this);
-    once->setAction([self](GestureRecognizer &tap) {
-        if (!self || tap.state() != GestureRecognizer::State::Recognized)
-            return;
-        // It may still be the first of two.
-        RunLoop::main().cancel(self->m_pendingSingleTap);
-        self->m_pendingSingleTap = RunLoop::main().schedule(
-            platform::TapGestureRecognizer::kMultiTapInterval,
-            [self] {
-                if (self) {
-                    self->m_pendingSingleTap = 0;
-                    self->handleSingleTap();
-                }
-            },
-            platform::RunLoopMode::Common, self);
-    });
-    // Added last, so it is asked first and takes the second tap of a pair.
-    auto *twice = new platform::TapGestureRecognizer(this);
-    twice->setNumberOfTapsRequired(2);
-    twice->setAction([self](GestureRecognizer &tap) {
-        if (!self || tap.state() != GestureRecognizer::State::Recognized)
-            return;
-        RunLoop::main().cancel(self->m_pendingSingleTap);
-        self->m_pendingSingleTap = 0;
-        self->handleDoubleTap(tap.locationInView(self));
-    });
+    new platform::SingleOrDoubleTap(
+        this,
+        [self] {
+            if (self)
+                self->handleSingleTap();
+        },
+        [self](GestureRecognizer &tap) {
+            if (self)
+                self->handleDoubleTap(tap.locationInView(self));
+        });
 
     m_pinch = new platform::PinchGestureRecognizer(this);
     m_pinch->setAction([self](GestureRecognizer &gesture) {

@@ -93,5 +93,4 @@ private:
     double m_pinchStartScale = 1;
     QPointF m_pinchAnchor;
     platform::PinchGestureRecognizer *m_pinch = nullptr;
-    quint64 m_pendingSingleTap = 0;
 };

@@ -451,4 +451,46 @@ void SwipeGestureRecognizer::touchEnded(const QPointF &global, double time, bool
         fail();
 }
 
+SingleOrDoubleTap::SingleOrDoubleTap(QWidget *view, std::function<void()> single,
+                                     std::function<void(GestureRecognizer &tap)> twice)
+    : QObject(view)
+{
+    m_single = new TapGestureRecognizer(view);
+    m_single->setAction([this, single = std::move(single)](GestureRecognizer &tap) {
+        if (tap.state() != GestureRecognizer::State::Recognized)
+            return;
+        // It may still be the first of two.
+        RunLoop::main().cancel(m_pending);
+        m_pending = RunLoop::main().schedule(
+            TapGestureRecognizer::kMultiTapInterval,
+            [this, single] {
+                m_pending = 0;
+                if (single)
+                    single();
+            },
+            RunLoopMode::Common, this);
+    });
+    // Made last, so it is asked first and takes the second tap of a pair.
+    m_double = new TapGestureRecognizer(view);
+    m_double->setNumberOfTapsRequired(2);
+    m_double->setAction([this, twice = std::move(twice)](GestureRecognizer &tap) {
+        if (tap.state() != GestureRecognizer::State::Recognized)
+            return;
+        cancelPendingSingleTap();
+        if (twice)
+            twice(tap);
+    });
+}
+
+SingleOrDoubleTap::~SingleOrDoubleTap()
+{
+    cancelPendingSingleTap();
+}
+
+void SingleOrDoubleTap::cancelPendingSingleTap()
+{
+    RunLoop::main().cancel(m_pending);
+    m_pending = 0;
+}
+
 } // namespace platform

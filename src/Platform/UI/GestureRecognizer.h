@@ -229,4 +229,24 @@ private:
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(platform::SwipeGestureRecognizer::Directions)
 
+// A single tap told only once it can no longer become the first of a double tap, and the
+// double tap, on one view. The pending single tap goes with a double tap, with
+// cancelPendingSingleTap() or with the view.
+class SingleOrDoubleTap : public QObject
+{
+    Q_OBJECT
+public:
+    SingleOrDoubleTap(QWidget *view, std::function<void()> single, std::function<void(GestureRecognizer &tap)> twice);
+    ~SingleOrDoubleTap() override;
+
+    TapGestureRecognizer *singleRecognizer() const { return m_single; }
+    TapGestureRecognizer *doubleRecognizer() const { return m_double; }
+    void cancelPendingSingleTap();
+
+private:
+    TapGestureRecognizer *m_single = nullptr;
+    TapGestureRecognizer *m_double = nullptr;
+    quint64 m_pending = 0;
+};
+
 } // namespace platform

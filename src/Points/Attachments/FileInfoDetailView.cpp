@@ -257,42 +257,31 @@ void FileInfoDetailView::installTaps()
     auto notOnButton = [self](platform::GestureRecognizer &tap) {
         return self && !isOnButton(self, self->mapToGlobal(tap.locationInView(self)));
     };
-    auto *single = new platform::TapGestureRecognizer(this);
-    single->setShouldBegin(notOnButton);
-    single->setAction([self](platform::GestureRecognizer &tap) {
-        if (!self || tap.state() != platform::GestureRecognizer::State::Recognized)
-            return;
-        // It may still be the first of two.
-        platform::RunLoop::main().cancel(self->m_pendingSingleTap);
-        self->m_pendingSingleTap = platform::RunLoop::main().schedule(
-            platform::TapGestureRecognizer::kMultiTapInterval,
-            [self] {
-                if (self)
-                    self->singleTapped();
-            },
-            platform::RunLoopMode::Common, self);
-    });
-    // Added last, so it is asked first and takes the second tap of a pair.
-    auto *twice = new platform::TapGestureRecognizer(this);
-    twice->setNumberOfTapsRequired(2);
-    twice->setShouldBegin(notOnButton);
-    twice->setAction([self](platform::GestureRecognizer &tap) {
-        if (self && tap.state() == platform::GestureRecognizer::State::Recognized)
-            self->doubleTapped(tap.locationInView(self->m_imageView));
-    });
+    auto *taps = new platform::SingleOrDoubleTap(
+        this,
+        [self] {
+            if (self)
+                self->singleTapped();
+        },
+        [self](platform::GestureRecognizer &tap) {
+            if (self)
+                self->doubleTapped(tap.locationInView(self->m_imageView));
+        });
+    taps->singleRecognizer()->setShouldBegin(notOnButton);
+    taps->doubleRecognizer()->setShouldBegin(notOnButton);
+    m_taps = taps;
 }
 
 void FileInfoDetailView::singleTapped()
 {
-    m_pendingSingleTap = 0;
     if (m_delegate)
         m_delegate->fileInfoDetailViewSingleTap(this);
 }
 
 void FileInfoDetailView::doubleTapped(const QPointF &inImageView)
 {
-    platform::RunLoop::main().cancel(m_pendingSingleTap);
-    m_pendingSingleTap = 0;
+    if (m_taps)
+        m_taps->cancelPendingSingleTap();
     if (m_mode == Mode::Image)
         m_imageView->switchZoomScaleFromPoint(inImageView);
     if (m_delegate)

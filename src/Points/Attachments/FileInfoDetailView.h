@@ -17,6 +17,7 @@ class FileInfoDetailView;
 namespace platform {
 class ActivityIndicatorView;
 class ImageView;
+class SingleOrDoubleTap;
 }
 
 inline const QString kAudioStartOrStopNotification = QStringLiteral("audioStartOrStop");
@@ -170,5 +171,5 @@ private:
     QPointer<FileInfoProgressRing> m_ring;
     QPointer<platform::ActivityIndicatorView> m_spinner;
     double m_progress = 0;
-    platform::PerformId m_pendingSingleTap = 0;
+    platform::SingleOrDoubleTap *m_taps = nullptr;
 };
