@@ -234,9 +234,12 @@ TEST_F(FeedServiceTest, ReadsReplaceEachOtherButChangesAreNeverCancelled)
         DynamicHttpHelper::dynamic_reqDynamicCommentlistByid(9, page, 10, [&](qint32, const QString &, qint64 p, const auto &) { readPages.append(p); });
     for (qint64 id : {21, 22})
         DynamicHttpHelper::dynamic_deleteDynamicById(id, [&](qint32, const QString &, bool ok) { deletions.append(ok); });
-    ASSERT_TRUE(waitUntil([&] { return http().heldCount() >= 3; }));
-    http().releaseHeld();
-    ASSERT_TRUE(waitUntil([&] { return deletions.size() == 2 && !readPages.isEmpty(); }));
+    // The replaced read may or may not have reached the server: whatever is held is let go
+    // until every live request has answered.
+    ASSERT_TRUE(waitUntil([&] {
+        http().releaseHeld();
+        return deletions.size() == 2 && !readPages.isEmpty();
+    }));
     waitUntil([&] { return readPages.size() > 1; }, 200);
     EXPECT_EQ(readPages, QList<qint64>{2}) << "the replaced read reports nothing";
     EXPECT_EQ(deletions, (QList<bool>{true, true}));
