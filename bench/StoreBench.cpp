@@ -5,13 +5,13 @@
 #include "Platform/Store/Store.h"
 #include "Platform/Store/StoreContext.h"
 #include "Tools/File/LocalFileManager.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 using namespace platform;
 
@@ -148,16 +148,8 @@ BENCHMARK(BM_GroupedSums)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->ArgName("level")->Uni
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    if (!home.isValid() || !Paths::setHome(home.path()))
-        return 1;
-    LocalFileManager::initFileDirectories();
-    DataBaseManager::declareEntity(DataBaseManager::SharedStore, stepEntity());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks<QCoreApplication>(argc, argv, [](const QString &) {
+        DataBaseManager::declareEntity(DataBaseManager::SharedStore, stepEntity());
+        return true;
+    });
 }

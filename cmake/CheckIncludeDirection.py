@@ -84,6 +84,7 @@ SCREEN_FOLDERS = (
     "Media/PickerSheets", "Media/PhotoBrowser", "Media/Editor", "Media/Viewers", "Media/PointNames", "Media/Overlays", "Media/Browser",
     "ViewControllers/PZGalleryView",
     "Share/Screen", "Share/Popups", "Share/TrackShare", "Share/LocationShare", "Share/Picture",
+    "Feed/Compose", "Feed/Tags", "Feed/Layouts", "Feed/Comments", "Feed/Timeline", "Feed/Cards",
     "Toolbox/QR",
 )
 

@@ -9,10 +9,10 @@
 #include "Map/View/KRMapView.h"
 #include "Map/View/KRMapViewDelegate.h"
 #include "Map/View/_MYMapView.h"
-#include "Platform/Foundation/Paths.h"
 #include "Platform/Map/MapViewBase.h"
 #include "Points/Model/InterestPointData.h"
 #include "Tools/File/LocalFileManager.h"
+#include "support/BenchMain.h"
 
 #include "MapBenchSupport.h"
 
@@ -25,7 +25,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -253,19 +252,9 @@ BENCHMARK(BM_InterestPointsPanFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir home;
-    if (!home.isValid() || !platform::Paths::setHome(home.path()))
-        return 1;
-    LocalFileManager::initFileDirectories();
-    for (int zoom : {10, 14, 18})
-        store().writeZoom(zoom);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv, [](const QString &) {
+        for (int zoom : {10, 14, 18})
+            store().writeZoom(zoom);
+        return true;
+    });
 }

@@ -6,16 +6,15 @@
 #include "Messaging/Store/LocalMessageManager.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
-#include "Platform/Foundation/Paths.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Tools/File/LocalFileManager.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTimeZone>
 
 namespace {
@@ -81,22 +80,14 @@ BENCHMARK(BM_OpenChatOfTenThousandMessages)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir home;
-    if (!home.isValid() || !platform::Paths::setHome(home.path()))
-        return 1;
-    LocalFileManager::initFileDirectories();
-    auto me = std::make_shared<KorvaIMPositionUserInfo>();
-    me->uid = kMe;
-    AccountManager::setHasLoggedIn(true);
-    AccountManager::saveLoggedUserInfo(me);
-    LocalFileManager::createUserDirectoryForUser(kMe);
-    platform::Animation::setEnabled(false);
-    fillStore();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv, [](const QString &) {
+        auto me = std::make_shared<KorvaIMPositionUserInfo>();
+        me->uid = kMe;
+        AccountManager::setHasLoggedIn(true);
+        AccountManager::saveLoggedUserInfo(me);
+        LocalFileManager::createUserDirectoryForUser(kMe);
+        platform::Animation::setEnabled(false);
+        fillStore();
+        return true;
+    });
 }

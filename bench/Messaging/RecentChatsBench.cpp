@@ -4,13 +4,12 @@
 
 #include "Messaging/Chat/Recent/RecentChatsQuery.h"
 #include "Messaging/Store/LocalMessageManager.h"
-#include "Platform/Foundation/Paths.h"
 #include "Tools/File/LocalFileManager.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QTimeZone>
 
 namespace {
@@ -77,15 +76,9 @@ BENCHMARK(BM_RecentChatsPerConversationRead)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    if (!home.isValid() || !platform::Paths::setHome(home.path()))
-        return 1;
-    LocalFileManager::initFileDirectories();
-    LocalFileManager::createUserDirectoryForUser(kMe);
-    fillStore();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks<QCoreApplication>(argc, argv, [](const QString &) {
+        LocalFileManager::createUserDirectoryForUser(kMe);
+        fillStore();
+        return true;
+    });
 }

@@ -1,7 +1,6 @@
 // Opening the detail of a stored 100,000-point track from the list until its map page and the
 // speed/altitude chart under it have been drawn.
 
-#include "Platform/Foundation/Paths.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
@@ -11,12 +10,12 @@
 #include "Tracks/Detail/QXLineChartView.h"
 #include "Tracks/List/TrackListLinks.h"
 #include "Tracks/Store/TrackDataManager.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPixmap>
-#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -92,20 +91,12 @@ void BM_OpenTrackDetailWithChart(benchmark::State &state, const KorvaTrackInfoPt
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir home;
-    if (!home.isValid() || !platform::Paths::setHome(home.path()))
-        return 1;
-    LocalFileManager::initFileDirectories();
-    LocalFileManager::createUserDirectoryForUser(0);
-    platform::Animation::setEnabled(false);
-    const KorvaTrackInfoPtr info = storeTrack();
-    benchmark::RegisterBenchmark("BM_OpenTrackDetailWithChart", BM_OpenTrackDetailWithChart, info)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv, [](const QString &) {
+        LocalFileManager::createUserDirectoryForUser(0);
+        platform::Animation::setEnabled(false);
+        const KorvaTrackInfoPtr info = storeTrack();
+        benchmark::RegisterBenchmark("BM_OpenTrackDetailWithChart", BM_OpenTrackDetailWithChart, info)
+            ->Unit(benchmark::kMillisecond);
+        return true;
+    });
 }

@@ -8,6 +8,7 @@
 #include "Tracks/FileFormats/RouteCreateKml.h"
 #include "Tracks/FileFormats/RouteGPXParser.h"
 #include "Tracks/FileFormats/RouteParser.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <functional>
@@ -235,14 +235,8 @@ BENCHMARK(BM_KmlRoundTripBesideGpsbabel)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    if (!home.isValid() || !platform::Paths::setHome(home.path()))
-        return 1;
-    LocalFileManager::initFileDirectories();
-    g_folder = home.path();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks<QCoreApplication>(argc, argv, [](const QString &homePath) {
+        g_folder = homePath;
+        return true;
+    });
 }

@@ -1,6 +1,5 @@
 // Opening the my-tracks screen on 10,000 local tracks until its first page of rows is shown.
 
-#include "Platform/Foundation/Paths.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
@@ -9,11 +8,11 @@
 #include "Tracks/List/NewMyTrackViewController.h"
 #include "Tracks/Store/DBTrackInfo.h"
 #include "Tracks/Store/TrackDataManager.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -68,18 +67,10 @@ BENCHMARK(BM_OpenMyTracksOnTenThousandTracks)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir home;
-    if (!home.isValid() || !platform::Paths::setHome(home.path()))
-        return 1;
-    LocalFileManager::initFileDirectories();
-    LocalFileManager::createUserDirectoryForUser(0);
-    platform::Animation::setEnabled(false);
-    fillStore();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv, [](const QString &) {
+        LocalFileManager::createUserDirectoryForUser(0);
+        platform::Animation::setEnabled(false);
+        fillStore();
+        return true;
+    });
 }

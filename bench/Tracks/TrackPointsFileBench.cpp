@@ -1,15 +1,14 @@
 // Writing and reading the points file of a 1,000,000-point track, as the track store does it.
 
-#include "Platform/Foundation/Paths.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Files/TrackArchiveFiles.h"
 #include "Tracks/Files/TrackDataCache.h"
 #include "Tracks/Store/TrackDataManager.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -76,13 +75,5 @@ BENCHMARK(BM_ReadPointsFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    if (!home.isValid() || !platform::Paths::setHome(home.path()))
-        return 1;
-    LocalFileManager::initFileDirectories();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -14,6 +14,7 @@ void installSportRoutes(AppRoutes &routes);
 void installMediaRoutes(AppRoutes &routes);
 void installShareRoutes(AppRoutes &routes);
 void installChatRoutes(AppRoutes &routes);
+void installFeedRoutes(AppRoutes &routes);
 
 // The toolbox's QR codes: scanning, reading and the card popup.
 void installToolboxQrRoutes(AppRoutes &routes);

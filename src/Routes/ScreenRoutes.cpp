@@ -15,6 +15,7 @@ void ScreenRoutes::install(AppRoutes &routes)
     installSportRoutes(routes);
     installMediaRoutes(routes);
     installShareRoutes(routes);
+    installFeedRoutes(routes);
     installChatRoutes(routes);
     // The screens the main map's toolbox and place search button open.
     installMainMapNavigationTools(routes);

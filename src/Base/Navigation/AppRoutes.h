@@ -28,6 +28,7 @@ class KorvaTrackInfo;
 class KRMapSource;
 class KRMapView;
 class NSAreaModel;
+class TagInfo;
 class QRect;
 class QUrl;
 class QWidget;
@@ -41,6 +42,7 @@ using KorvaTrackDataPtr = std::shared_ptr<KorvaTrackData>;
 using KorvaTrackInfoPtr = std::shared_ptr<KorvaTrackInfo>;
 using KRMapSourcePtr = std::shared_ptr<KRMapSource>;
 using NSAreaModelPtr = std::shared_ptr<NSAreaModel>;
+using TagInfoPtr = std::shared_ptr<TagInfo>;
 using TrackPointDataPtr = std::shared_ptr<TrackPointData>;
 
 namespace platform {
@@ -697,4 +699,56 @@ public:
     Route<platform::ViewController *(platform::ViewController *from, const ImagesBrowseRequest &request)>
         openImagesBrowser{this, "the image browser"};
     // ---- end media: image browser
+
+    // ---- feed: compose
+    // What an opener hands the compose screen: pictures, one picture or video file (file type 0
+    // or 2), a topic tag, or a prepared post (type, target, text and the extension whose
+    // typeInfo is the attached object); `fixedPicture` is the share picture of a prepared post
+    // of type 0 with imageType 1. `issueCompletionAction` 1 opens the feed tabs after
+    // publishing; any other value closes the screen.
+    struct FeedComposeRequest
+    {
+        QList<QImage> images;
+        std::shared_ptr<class KorvaFileInfo> fileInfo;
+        std::shared_ptr<class TagInfo> tagInfo;
+        std::shared_ptr<class DynamicInfo> dynamicInfo;
+        QImage fixedPicture;
+        qint64 issueCompletionAction = 0;
+    };
+    // The compose screen as the root of its own navigation stack, presented over `from`;
+    // returns the compose screen.
+    Route<platform::ViewController *(platform::ViewController *from, const FeedComposeRequest &request)> openFeedCompose{
+        this, "the feed compose screen"};
+    // What the compose screen opens. The places around the user (grouped list, with a row for no
+    // place), pushed on `from`'s stack with `originName` as the current place; `chosen` with the
+    // place's name and WGS-84 coordinate, an empty name for no place. The picker pops itself.
+    Route<void(platform::ViewController *from, const QString &originName,
+               std::function<void(const QString &name, const platform::LocationCoordinate2D &coordinate)> chosen)>
+        choosePostPlace{this, "the place picker"};
+    // One local or cloud track for a post, presented over `from`; a local track must be backed
+    // up first. `current` is shown as chosen; `chosen` with the track picked.
+    Route<void(platform::ViewController *from, const KorvaTrackInfoPtr &current,
+               std::function<void(const KorvaTrackInfoPtr &track)> chosen)>
+        choosePostTrack{this, "the track choice of a post"};
+    // The chat's emoticon panel (pages of emoticons, a delete key and a send button) as a child
+    // of `parent`, `width` wide and 216 high, standing in for the keyboard: `selected` with the
+    // emoticon's text ("[微笑]"), `deleted` for its delete key, `send` for its send button.
+    Route<QWidget *(QWidget *parent, int width, std::function<void(const QString &word)> selected,
+                    std::function<void()> deleted, std::function<void()> send)>
+        makeEmoticonPanel{this, "the emoticon panel"};
+    // ---- end feed: compose
+
+    // ---- feed: tags
+    // The hot tags ("热门标签") in a navigation stack of their own, presented over `from`; their
+    // search bar opens the tag search, where a tag can also be created. `selected` hears the
+    // chosen tag, a created one only once it has its server id; choosing closes the whole flow,
+    // "取消" closes it without a call. It returns the hot tags screen.
+    Route<platform::ViewController *(platform::ViewController *from, std::function<void(const TagInfoPtr &tag)> selected)>
+        presentHotTags{this, "the hot tags"};
+    // ---- end feed: tags
+    // ---- feed: comment rows
+    // The profile of a user of the partner community, by its text id, pushed.
+    Route<void(platform::ViewController *from, const QString &uidString)> openPartnerCommunityProfile{
+        this, "a partner community profile", true};
+    // ---- end feed: comment rows
 };

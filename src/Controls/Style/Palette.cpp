@@ -320,6 +320,16 @@ QColor color(PaletteRole role)
     case PaletteRole::CameraDiscardPlate: return QColor(255, 255, 255, 128);
     case PaletteRole::PhotoPageBackground: return QColor::fromRgbF(0.15, 0.15, 0.15);
     case PaletteRole::ImageBrowserPage: return QColor(255, 255, 255);
+    case PaletteRole::FeedCardPlate: return QColor::fromRgbF(0.97, 0.97, 0.97);
+    case PaletteRole::FeedCardPressed: return QColor::fromRgbF(0.87, 0.87, 0.87);
+    case PaletteRole::FeedCardIcon: return QColor(209, 209, 209);
+    case PaletteRole::FeedCardUnavailable: return QColor(247, 247, 247);
+    case PaletteRole::FeedShareToggle: return QColor(104, 104, 102);
+    case PaletteRole::FeedLevelBadge: return QColor(188, 124, 134);
+    case PaletteRole::FeedCommentCount: return QColor::fromRgbF(0.75, 0.75, 0.75);
+    case PaletteRole::FeedRowIcon: return QColor(209, 209, 209);
+    case PaletteRole::FeedAddFriend: return QColor(49, 167, 107);
+    case PaletteRole::FeedPlaceText: return QColor(200, 200, 200);
     case PaletteRole::OverlayInk: return QColor(255, 255, 255);
     case PaletteRole::OverlayInkDim: return QColor(255, 255, 255, 128);
     case PaletteRole::OverlayBox: return QColor(0, 0, 0, 77);
@@ -440,7 +450,11 @@ QList<PaletteRole> roles()
         PaletteRole::OverlayInk, PaletteRole::OverlayInkDim, PaletteRole::OverlayBox, PaletteRole::OverlayBar,
         PaletteRole::CanvasMenuMask, PaletteRole::CanvasMenuPage, PaletteRole::CanvasMenuWell,
         PaletteRole::CanvasMenuPreview, PaletteRole::CanvasMenuBar, PaletteRole::CanvasMenuCancel,
-        PaletteRole::ImageBrowserPage
+        PaletteRole::ImageBrowserPage, PaletteRole::FeedCardPlate, PaletteRole::FeedCardPressed,
+        PaletteRole::FeedCardIcon, PaletteRole::FeedCardUnavailable, PaletteRole::FeedShareToggle,
+        PaletteRole::FeedLevelBadge,
+        PaletteRole::FeedCommentCount, PaletteRole::FeedRowIcon,
+        PaletteRole::FeedAddFriend, PaletteRole::FeedPlaceText
     };
 }
 

@@ -347,6 +347,19 @@ enum class PaletteRole {
     CanvasMenuCancel, // cancel button of the line menu
     // Image browser
     ImageBrowserPage, // pager behind the browsed pictures
+    // Feed attachment card
+    FeedCardPlate, // plate of a post's attachment card
+    FeedCardPressed, // the card while pressed
+    FeedCardIcon, // grey of the card's line icons
+    FeedCardUnavailable, // cover over an attachment no longer available
+    FeedShareToggle, // title of the album form's share-to-feed check
+    // Feed comments and time line
+    FeedLevelBadge, // " Lv<n> " after a commenter's name
+    FeedCommentCount, // count line under a post's inline comments
+    FeedRowIcon, // tinted icons of the time-line rows
+    // Feed detail head
+    FeedAddFriend, // tint and rim of the add-friend button
+    FeedPlaceText, // place under a post
 };
 
 namespace Palette {

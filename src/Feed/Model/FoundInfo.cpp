@@ -1,6 +1,8 @@
 #include "Feed/Model/FoundInfo.h"
 
 #include "Base/Extensions/VariantMapUtility.h"
+#include "Feed/Layouts/ArticleFrameModel.h"
+#include "Feed/Layouts/DynamicListFrame.h"
 #include "ViewControllers/Outing/Records/ArchiveWriting.h"
 #include "ViewControllers/Outing/Records/KRActivityBaseInfo.h"
 
@@ -50,12 +52,14 @@ std::shared_ptr<FoundMallInfo> FoundMallInfo::initWithDict(const QVariantMap &di
     return info;
 }
 
-std::shared_ptr<FoundDynamicInfo> FoundDynamicInfo::initWithDict(const QVariantMap &dict)
+std::shared_ptr<FoundDynamicInfo> FoundDynamicInfo::initWithDict(const QVariantMap &dict, double screenWidth)
 {
     auto info = std::make_shared<FoundDynamicInfo>();
     info->commentNum = intValueForKey(dict, QStringLiteral("commentNum"));
     info->praiseNum = intValueForKey(dict, QStringLiteral("praiseNum"));
     info->dynamicInfo = DynamicInfo::initWithDictionary(foundMapValue(dict.value(QStringLiteral("dynamicInfo"))));
+    info->dynamicFrame = std::make_shared<DynamicListFrame>();
+    info->dynamicFrame->setDynamicInfo(info->dynamicInfo, screenWidth);
     return info;
 }
 
@@ -90,6 +94,7 @@ std::shared_ptr<FoundArticleInfo> FoundArticleInfo::initWithDict(const QVariantM
     info->comments = feedCommentsFromList(article.value(QStringLiteral("comments")));
     info->creater = std::make_shared<KorvaIMBaseUserInfo>();
     info->creater->uid = longLongValueForKey(article, QStringLiteral("userId"));
+    info->ArticleFrame = ArticleFrameModel::initWithFoundArticleInfo(*info, screenWidth);
     return info;
 }
 
@@ -121,7 +126,7 @@ FoundInfoPtr FoundInfo::initWithDict(const QVariantMap &dict, std::optional<doub
         item->typeInfo = FoundMallInfo::initWithDict(payload);
         break;
     case FoundTypeDynamic: {
-        auto post = FoundDynamicInfo::initWithDict(payload);
+        auto post = FoundDynamicInfo::initWithDict(payload, screenWidth.value_or(kFoundDefaultScreenWidth));
         post->level = level;
         item->typeInfo = post;
         break;

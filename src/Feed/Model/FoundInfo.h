@@ -21,6 +21,8 @@ class FoundMallInfo;
 class FoundDynamicInfo;
 class FoundArticleInfo;
 class FoundInfo;
+class DynamicListFrame;
+class ArticleFrameModel;
 using FoundInfoPtr = std::shared_ptr<FoundInfo>;
 class ArticleInfo;
 using ArticleInfoPtr = std::shared_ptr<ArticleInfo>;
@@ -68,15 +70,17 @@ public:
     QString commentUrl;
 };
 
-// A feed post of the discover list. Its row layout comes with the feed row frames.
+// A feed post of the discover list, laid out as a feed row when it is read.
 class FoundDynamicInfo
 {
 public:
-    static std::shared_ptr<FoundDynamicInfo> initWithDict(const QVariantMap &dict);
+    // screenWidth: the width the row is laid out at.
+    static std::shared_ptr<FoundDynamicInfo> initWithDict(const QVariantMap &dict, double screenWidth);
 
     qint64 praiseNum = 0;
     qint64 commentNum = 0;
     DynamicInfoPtr dynamicInfo; // made also without "dynamicInfo"
+    std::shared_ptr<DynamicListFrame> dynamicFrame; // the row of dynamicInfo
     qint64 level = 0;
 };
 
@@ -84,7 +88,7 @@ public:
 class FoundArticleInfo
 {
 public:
-    // screenWidth: the pictures are squares of half of it, whole points.
+    // screenWidth: the pictures are squares of half of it, whole points; the row is laid out at it.
     static std::shared_ptr<FoundArticleInfo> initWithDict(const QVariantMap &dict, double screenWidth);
 
     qint64 articleId = 0;
@@ -102,6 +106,7 @@ public:
     QList<FeedCommentInfoPtr> comments;
     KorvaIMBaseUserInfoPtr creater; // id, gender, nick name and relation settings only
     qint64 level = 0;
+    std::shared_ptr<ArticleFrameModel> ArticleFrame; // the row, laid out from the fields above
 };
 
 using FoundPayload = std::variant<std::monostate, std::shared_ptr<FoundActivityInfo>, std::shared_ptr<FoundTrackInfo>,
@@ -113,7 +118,8 @@ using FoundPayload = std::variant<std::monostate, std::shared_ptr<FoundActivityI
 class FoundInfo
 {
 public:
-    // screenWidth sizes an article's pictures; the main screen's width when not given.
+    // screenWidth sizes an article's pictures and the rows of posts and articles; 375 when
+    // not given.
     static FoundInfoPtr initWithDict(const QVariantMap &dict, std::optional<double> screenWidth = std::nullopt);
     // The items of a list; elements that are not objects are skipped.
     static QList<FoundInfoPtr> itemsFromList(const QVariant &list, std::optional<double> screenWidth = std::nullopt);

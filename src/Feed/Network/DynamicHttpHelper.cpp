@@ -6,6 +6,7 @@
 #include "Feed/Model/FeedCommentInfo.h"
 #include "Feed/Model/DynamicInfo.h"
 #include "Feed/Store/DynamicDataManager.h"
+#include "Feed/Timeline/UserDymanicInfo.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -354,5 +355,26 @@ HttpOperationPtr DynamicHttpHelper::dynamic_getTagSubjectByTagId(qint64 tagId, S
         const QVariant subject = reply->value(QStringLiteral("subject"));
         completion(dynamicHttpCode(*reply), dynamicHttpMessage(*reply),
                    TagSubject::initWithDictonary(subject.toMap()));
+    });
+}
+
+HttpOperationPtr DynamicHttpHelper::dynamicCustomerDynamic(qint64 userId, quint64 pageIndex, quint64 pageSize,
+                                                           UserDynamicsBlock completion)
+{
+    QVariantMap p = dynamicHttpPage(qint64(pageIndex), qint64(pageSize));
+    dynamicHttpSet(p, userId, "customerId");
+    return dynamicHttpSend(QStringLiteral("customerDynamic"), p, DynamicHttpKind::Read,
+                           [completion = std::move(completion), pageIndex](const auto &reply) {
+        if (!reply) {
+            if (completion)
+                completion(kTransportFailure, QString(), pageIndex, std::nullopt);
+            return;
+        }
+        std::optional<QList<UserDymanicInfoPtr>> items;
+        const QVariantList list = dynamicHttpList(*reply, "userDynamics");
+        if (!list.isEmpty())
+            items = UserDymanicInfo::itemsFromList(list);
+        if (completion)
+            completion(dynamicHttpCode(*reply), dynamicHttpMessage(*reply), pageIndex, items);
     });
 }

@@ -14,11 +14,13 @@ class FeedCommentInfo;
 class TagInfo;
 class TagSubject;
 class KorvaIMUserInfo;
+class UserDymanicInfo;
 using DynamicInfoPtr = std::shared_ptr<DynamicInfo>;
 using FeedCommentInfoPtr = std::shared_ptr<FeedCommentInfo>;
 using TagInfoPtr = std::shared_ptr<TagInfo>;
 using TagSubjectPtr = std::shared_ptr<TagSubject>;
 using KorvaIMUserInfoPtr = std::shared_ptr<KorvaIMUserInfo>;
+using UserDymanicInfoPtr = std::shared_ptr<UserDymanicInfo>;
 
 // The feed requests of the server's API. Stateless; any thread may call, every completion runs
 // on the main thread, once. A missing completion sends nothing and returns null. A reply gives
@@ -47,6 +49,9 @@ public:
                                          const QList<TagInfoPtr> &tags)>;
     using TagIdBlock = std::function<void(qint32 code, const QString &message, qint64 tagId)>;
     using SubjectBlock = std::function<void(qint32 code, const QString &message, const TagSubjectPtr &subject)>;
+    // No list when "userDynamics" was empty or missing.
+    using UserDynamicsBlock = std::function<void(qint32 code, const QString &message, quint64 pageIndex,
+                                                 const std::optional<QList<UserDymanicInfoPtr>> &items)>;
 
     static HttpOperationPtr dynamic_reqNewestDynamiclist(qint64 pageIndex, qint64 pageLimit, qint64 showComment,
                                                          PostListBlock completion);
@@ -78,6 +83,11 @@ public:
     // Transport failure: (-10000, "网络请求失败", 0).
     static HttpOperationPtr dynamic_createTagByTagName(const QString &tagName, TagIdBlock completion);
     static HttpOperationPtr dynamic_getTagSubjectByTagId(qint64 tagId, SubjectBlock completion);
+
+    // A user's activity time line ("customerDynamic"). Sent also without a completion; no reply
+    // gives (-10000, no text, no list).
+    static HttpOperationPtr dynamicCustomerDynamic(qint64 userId, quint64 pageIndex, quint64 pageSize,
+                                                   UserDynamicsBlock completion);
 
     // The text of a call without a reply.
     static QString transportFailureText();

@@ -7,6 +7,7 @@
 #include "Core/Account/AccountManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/ServiceConfiguration.h"
+#include "Feed/Model/DynamicInfo.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Platform/Device/SocialShare.h"
 #include "Platform/Foundation/Localization.h"
@@ -34,16 +35,29 @@ QString shareTitleOrDefault(const QString &title)
     return title.isEmpty() ? shareScreenText("vore") : title;
 }
 
+// The shared object as a post's attachment: the same classes, a picture has none.
+DynamicPayload shareScreenPayload(const ShareData::Content &content)
+{
+    return std::visit(
+        [](const auto &value) -> DynamicPayload {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, std::monostate> || std::is_same_v<T, QImage>)
+                return std::monostate{};
+            else
+                return value;
+        },
+        content);
+}
+
 } // namespace
 
-QList<ShareViewControllerLogic::Row> ShareViewControllerLogic::rows(const ShareData *data, bool supportSms,
-                                                                  bool feedComposeAvailable)
+QList<ShareViewControllerLogic::Row> ShareViewControllerLogic::rows(const ShareData *data, bool supportSms)
 {
     platform::SocialShareBackend &kit = platform::SocialShare::kit();
     const bool wechat = kit.isInstalled(UMSocialPlatformType_WechatSession);
     const bool qq = kit.isInstalled(UMSocialPlatformType_QQ);
     QList<Row> rows;
-    if (feedComposeAvailable && data && data->hasShareContent())
+    if (data && data->hasShareContent())
         rows.append({ShareRowKey_Dynamic, QStringLiteral("动态"), QStringLiteral("share-to-dynamic")});
     if (wechat)
         rows.append({ShareRowKey_WechatTimeLine, QStringLiteral("朋友圈"), QStringLiteral("icon-share-wechat-timeline")});
@@ -260,8 +274,26 @@ void ShareViewController::shareDynamic()
         AppRoutes::shared().openLogin();
         return;
     }
-    // The feed post compose screen comes with the feed; its row is not offered before.
-    AppRoutes::answerNotAvailable("writing feed posts");
+    if (!m_shareData || !m_shareData->hasShareContent())
+        return;
+    const qint8 type = dynamicType();
+    auto post = std::make_shared<DynamicInfo>();
+    post->type = type;
+    post->targetId = dynamicTargetId();
+    post->text = dynamicText();
+    AppRoutes::FeedComposeRequest request;
+    if (type == ShareData::Image) {
+        // A picture is posted as it is: the compose screen shows it and lets nobody change it.
+        post->imageType = 1;
+        if (const QImage *picture = std::get_if<QImage>(&m_shareData->shareContent))
+            request.fixedPicture = *picture;
+    } else {
+        post->extInfo = std::make_shared<DynamicExtInfo>();
+        post->extInfo->typeInfo = shareScreenPayload(m_shareData->shareContent);
+    }
+    request.dynamicInfo = post;
+    request.issueCompletionAction = 1;
+    AppRoutes::shared().openFeedCompose(this, request);
 }
 
 void ShareViewController::shareAppByTitle(quint64 key)

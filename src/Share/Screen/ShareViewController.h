@@ -44,9 +44,8 @@ public:
         QString title; // the localisation key
         QString icon;
     };
-    // The rows in display order, by the kit's installed tests and the screen's switches. The
-    // feed row needs the screen that writes feed posts, which this application has not yet.
-    static QList<Row> rows(const ShareData *data, bool supportSms, bool feedComposeAvailable = false);
+    // The rows in display order, by the content, the kit's installed tests and the SMS switch.
+    static QList<Row> rows(const ShareData *data, bool supportSms);
     // The share platform number of a row key; -2 for the feed row or an unknown key.
     static qint64 platformForKey(quint64 key);
     // The request of a row for `data` (shareType other than 1), Qzone's rules included.

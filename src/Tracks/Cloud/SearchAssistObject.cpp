@@ -305,12 +305,13 @@ void SearchAssistObject::cancelHttps()
     }
 }
 
-HttpOperationPtr TrackHttpHelper::trackReqThumbnailsByTrackId(qint64 trackId, ThumbnailsBlock responseBlock)
+HttpOperationPtr TrackHttpHelper::trackReqThumbnailsByTrackId(qint64 trackId, ThumbnailsBlock responseBlock,
+                                                              bool cancelPrevious)
 {
     QVariantMap p = NSParameterHelper::basicParameterWithAuthInfo(false);
     p.insert(QStringLiteral("trackId"), trackId);
     return HttpClientEngine::shareClientEngine().httpRequest(
-        kThumbnails, p, QVariant(), true, [responseBlock](const QVariant &, const QVariant &reply, bool ok) {
+        kThumbnails, p, QVariant(), cancelPrevious, [responseBlock](const QVariant &, const QVariant &reply, bool ok) {
             trackReqThumbnailsByTrackIdResponse(reply, ok, responseBlock);
         });
 }

@@ -125,6 +125,9 @@ class TrackHttpHelper
 public:
     using ThumbnailsBlock = std::function<void(qint32 code, const QString &error, qint64 noMapThumbnailId,
                                                qint64 hasMapThumbnailId)>;
-    static HttpOperationPtr trackReqThumbnailsByTrackId(qint64 trackId, ThumbnailsBlock responseBlock);
+    // A new request cancels a pending one unless cancelPrevious is false: the feed's attachment
+    // cards each ask for their own track and must all be answered.
+    static HttpOperationPtr trackReqThumbnailsByTrackId(qint64 trackId, ThumbnailsBlock responseBlock,
+                                                        bool cancelPrevious = true);
     static void trackReqThumbnailsByTrackIdResponse(const QVariant &reply, bool success, const ThumbnailsBlock &responseBlock);
 };

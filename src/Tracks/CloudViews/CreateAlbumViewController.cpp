@@ -1,33 +1,45 @@
 #include "Tracks/CloudViews/CreateAlbumViewController.h"
 
 #include "Base/Navigation/AppRoutes.h"
+#include "Controls/Buttons/KRButton.h"
+#include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/StringValidators.h"
 #include "Controls/Forms/ImageSettingCell.h"
 #include "Controls/Forms/SettingCell.h"
 #include "Controls/Forms/SettingView.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Controls/Views/LineViews.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/KRError.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Core/Setting/SettingManager.h"
+#include "Feed/Model/DynamicInfo.h"
+#include "Feed/Publishing/QXDynamicIssueManager.h"
+#include "Map/Location/KRLocationService.h"
+#include "Map/Location/KRUserLocation.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/NavigationController.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/CloudViews/TrackAlbumDetailViewController.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTextBoundaryFinder>
 
 namespace {
 
 const QString kUpdatePath = QStringLiteral("updateTrackAlbum");
+const QString kAlbumSelectedKey = QStringLiteral("albumSelected");
 
 using platform::keytext::text;
 
@@ -92,6 +104,26 @@ void CreateAlbumViewController::viewDidLoad()
         if (self)
             self->doneButtonClick();
     });
+    if (isCreating()) {
+        // Offers to announce the new album in the user's feed; the choice is remembered.
+        auto *share = new KRButton(footer);
+        share->setTitle(text("同步分享到动态"), KRButton::Normal);
+        share->setTitle(text("同步分享到动态"), KRButton::Selected);
+        share->setImage(Icons::image(IconId::RadioOff, 18), KRButton::Normal);
+        share->setImage(Icons::image(IconId::RadioOn, 18), KRButton::Selected);
+        share->setTitleColor(Palette::color(PaletteRole::FeedShareToggle), KRButton::Normal);
+        share->setTitleColor(Palette::color(PaletteRole::FeedShareToggle), KRButton::Selected);
+        share->setTitleFont(TextSizing::systemFontOfSize(14));
+        share->setTitleEdgeInsets({0, 10, 0, -10});
+        share->resize(130, 25);
+        share->setSelected(isShareSelectedByDefault());
+        connect(share, &QAbstractButton::clicked, this, [self] {
+            if (self)
+                self->tapIsSharedButton();
+        });
+        m_isShareButton = share;
+        placeShareButton();
+    }
     tableView()->setTableFooterView(footer);
     insetBelowTranslucentNavigationBar();
     updateCheck();
@@ -153,6 +185,22 @@ void CreateAlbumViewController::viewDidLayoutSubviews()
         m_footerView->setGeometry(0, 0, footer->width(), 50);
         tableView()->setTableFooterView(footer);
     }
+    placeShareButton();
+}
+
+void CreateAlbumViewController::placeShareButton()
+{
+    if (!m_isShareButton || !m_footerView)
+        return;
+    // At the done button's left edge, 3 points below it: the footer lays its button out on a
+    // resize, which a footer not shown yet has still pending.
+    if (m_footerView->testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent resize(m_footerView->size(), QSize());
+        QCoreApplication::sendEvent(m_footerView, &resize);
+        m_footerView->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+    const QRect done = m_footerView->button()->geometry().translated(m_footerView->pos());
+    m_isShareButton->move(done.x(), done.bottom() + 1 + 3);
 }
 
 QPushButton *CreateAlbumViewController::doneButton() const
@@ -260,6 +308,45 @@ void CreateAlbumViewController::didSaveWithText(SettingTextViewController *, con
 
 // ---- saving
 
+KRButton *CreateAlbumViewController::isShareButton() const
+{
+    return m_isShareButton;
+}
+
+bool CreateAlbumViewController::isShareSelectedByDefault()
+{
+    const QVariant stored = platform::UserDefaults::standardUserDefaults().objectForKey(kAlbumSelectedKey);
+    return !stored.isValid() || stored.isNull() || stored.toBool();
+}
+
+void CreateAlbumViewController::tapIsSharedButton()
+{
+    if (!m_isShareButton)
+        return;
+    m_isShareButton->setSelected(!m_isShareButton->isSelected());
+    auto &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setBool(m_isShareButton->isSelected(), kAlbumSelectedKey);
+    defaults.synchronize();
+}
+
+void CreateAlbumViewController::postAlbumToFeed() const
+{
+    const TrackAlbumDataPtr album = TrackAlbumData::initWithDictionary(m_parameters);
+    if (!album || album->albumId <= 0)
+        return;
+    const DynamicInfoPtr post = DynamicInfo::initWithAlbumInfo(*album);
+    KRUserLocation *user = KRLocationService::sharedService().userLocation();
+    if (!user || !user->location()) {
+        QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
+        return;
+    }
+    // The place is looked up after the form has closed; the post waits for it, not the screen.
+    user->setupUserSiteInfoWithHandler([post](const SiteInfo &site) {
+        post->site = site;
+        QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
+    });
+}
+
 void CreateAlbumViewController::doneButtonClick()
 {
     if (!isValidForSave())
@@ -318,6 +405,8 @@ void CreateAlbumViewController::updateTrackAlbumFinishedAlbumId(AlbumAssistObjec
     if (isCreating()) {
         if (auto *delegate = dynamic_cast<CreateAlbumViewControllerDelegate *>(m_delegate.data()))
             delegate->createAlbumViewControllerDidUpdateAlbumWithParameters(this, m_parameters);
+        if (m_isShareButton && m_isShareButton->isSelected())
+            postAlbumToFeed();
     } else {
         platform::NotificationCenter::defaultCenter().post(kAlbumUpdateNotification, nullptr, m_parameters);
     }

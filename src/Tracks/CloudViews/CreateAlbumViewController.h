@@ -14,6 +14,7 @@
 #include <memory>
 
 class ButtonFootView;
+class KRButton;
 class CreateAlbumViewController;
 namespace platform { class Switch; }
 
@@ -58,6 +59,10 @@ public:
     // The name as saved: at most 30 UTF-16 units, cut where a character ends.
     static QString cutName(const QString &value);
     QPushButton *doneButton() const;
+    // The share-to-feed check under "done" (create mode only; nothing when editing).
+    KRButton *isShareButton() const;
+    // Whether a created album is also posted to the feed: the last choice, at first yes.
+    static bool isShareSelectedByDefault();
 
     // The cover picked by the user, as a JPEG or PNG file; uploaded only on "done".
     void setPickedCoverFile(const QString &path);
@@ -65,6 +70,7 @@ public:
     void saveDescription(const QString &text);
     void setPublic(bool on);
     void doneButtonClick();
+    void tapIsSharedButton();
 
     void updateTrackAlbumFinishedAlbumId(AlbumAssistObject &object, qint64 albumId) override;
     void responseWithErrorType(AlbumAssistObject &object, qint32 errorType, const QString &errMsg, quint64 page,
@@ -100,6 +106,8 @@ private:
     void uploadImage();
     void uploadImageFinished(qint64 fileId, bool success);
     QWidget *messageView();
+    void postAlbumToFeed() const;
+    void placeShareButton();
     AlbumAssistObject *albumAssistObject();
 
     qint32 m_operationType = 1;
@@ -111,6 +119,7 @@ private:
     QList<NSSettingObjectPtr> m_rows; // cover, name, description
     NSCommonSettingObjectPtr m_publicRow;
     QPointer<ButtonFootView> m_footerView;
+    QPointer<KRButton> m_isShareButton;
     QPointer<QObject> m_delegate;
     std::unique_ptr<AlbumAssistObject> m_albumAssistObject;
 };

@@ -28,8 +28,9 @@ TEST(NetworkAssistResponseTest, RepliesAreReadThroughTheEnvelope)
     for (const Case &c : cases) {
         const NetworkAssistResponse response = NetworkAssistResponse::responseForReply(c.reply, c.success);
         EXPECT_EQ(response.error(), c.want) << c.why;
-        if (c.success && c.reply.typeId() == QMetaType::QVariantMap)
+        if (c.success && c.reply.typeId() == QMetaType::QVariantMap) {
             EXPECT_EQ(response.jsonObject(), c.reply) << c.why;
+        }
     }
 }
 

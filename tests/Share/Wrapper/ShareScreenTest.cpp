@@ -14,13 +14,19 @@
 #include "Profile/Experience/LevelAchievementHandle.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/DataBase/DataBaseManager.h"
+#include "Routes/FeedRouteGroups.h"
 #include "Routes/ShareRouteGroups.h"
+#include "Feed/Compose/DynamicComposeImageView.h"
+#include "Feed/Compose/DynamicComposeViewController.h"
+#include "Feed/Model/DynamicInfo.h"
 #include "Share/Screen/ShareViewController.h"
 #include "Tools/File/LocalFileManager.h"
 #include "ViewControllers/Outing/Records/KRActivityBaseInfo.h"
 #include "Base/Dates/DateUtility.h"
 
 #include <QFile>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QSaveFile>
 
 using platform::IndexPath;
@@ -131,12 +137,12 @@ TEST_F(ShareScreenTest, RowsFollowTheInstalledApplicationsAndTheSmsSwitch)
         QList<quint64> keys;
     };
     const QList<Case> cases{
-        {"nothing installed: the micro-blog alone", {}, {}, false, {5}},
-        {"SMS offered", {}, {}, true, {5, 4}},
-        {"WeChat installed", {1}, {}, false, {1, 2, 5}},
-        {"WeChat without the share interface", {1}, {1}, false, {1, 5}},
-        {"QQ installed", {4}, {}, false, {3, 5, 7}},
-        {"everything", {1, 4}, {}, true, {1, 2, 3, 5, 7, 4}},
+        {"nothing installed: the feed and the micro-blog", {}, {}, false, {0, 5}},
+        {"SMS offered", {}, {}, true, {0, 5, 4}},
+        {"WeChat installed", {1}, {}, false, {0, 1, 2, 5}},
+        {"WeChat without the share interface", {1}, {1}, false, {0, 1, 5}},
+        {"QQ installed", {4}, {}, false, {0, 3, 5, 7}},
+        {"everything", {1, 4}, {}, true, {0, 1, 2, 3, 5, 7, 4}},
     };
     auto withContent = screenTrackShare(2);
     withContent->shareContent = withContent->shareImage;
@@ -145,17 +151,15 @@ TEST_F(ShareScreenTest, RowsFollowTheInstalledApplicationsAndTheSmsSwitch)
         kit->unsupported = c.unsupported;
         EXPECT_EQ(screenKeysOf(ShareViewControllerLogic::rows(withContent.get(), c.sms)), c.keys) << c.what;
     }
-    EXPECT_EQ(screenKeysOf(ShareViewControllerLogic::rows(withContent.get(), false, true)).first(), 0u)
-        << "the feed row leads once its compose screen exists";
-    EXPECT_FALSE(screenKeysOf(ShareViewControllerLogic::rows(screenTrackShare(2).get(), false, true)).contains(0u))
+    EXPECT_FALSE(screenKeysOf(ShareViewControllerLogic::rows(screenTrackShare(2).get(), false)).contains(0u))
         << "no feed row without content";
 
     kit->installed = {};
     ShareViewController *screen = open(shareRequest(withContent, QStringLiteral("分享兴趣点"), true));
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->title(), QStringLiteral("分享兴趣点"));
-    EXPECT_EQ(shownKeys(screen), (QList<quint64>{5, 4})) << "no feed row before the compose screen exists";
-    EXPECT_EQ(screen->rowModels().first()->titleText, QStringLiteral("新浪微博"));
+    EXPECT_EQ(shownKeys(screen), (QList<quint64>{0, 5, 4}));
+    EXPECT_EQ(screen->rowModels().first()->titleText, QStringLiteral("动态"));
 }
 
 // The request each row hands the wrapper, as the kit receives it.
@@ -385,12 +389,83 @@ TEST_F(ShareScreenTest, FactoriesPrepareTeamOutingAndUserCardShares)
     EXPECT_EQ(screen->dynamicText(), QString()) << "an image post has the empty text";
 }
 
+// The feed row composes a post about the shared object; a shared picture becomes the post's
+// fixed picture. Without a login it only asks to log in.
+TEST_F(ShareScreenTest, TheFeedRowOpensComposeWithTheSharedContent)
+{
+    installFeedComposeRoutes(AppRoutes::shared());
+    kit->installed = {};
+    auto team = std::make_shared<KorvaIMTeamInfo>();
+    team->teamID = 321;
+    team->teamName = QStringLiteral("周末登山队");
+    ShareViewController *screen = open(shareRequest(ShareData::shareDataWithTeamInfo(team)));
+    ASSERT_TRUE(screen);
+
+    AccountManager::setHasLoggedIn(false);
+    choose(screen, 0);
+    QApplication::processEvents();
+    if (platform::ViewController *shown = navigation->presentedViewController()) {
+        auto *stack = qobject_cast<platform::NavigationController *>(shown);
+        EXPECT_FALSE(stack && dynamic_cast<DynamicComposeViewController *>(stack->topViewController()))
+            << "the login, no compose screen";
+        navigation->dismissViewController(false);
+        QApplication::processEvents();
+    }
+    ASSERT_FALSE(navigation->presentedViewController()) << navigation->presentedViewController()->metaObject()->className();
+
+    auto user = std::make_shared<KorvaIMPositionUserInfo>();
+    user->uid = 42;
+    AccountManager::saveLoggedUserInfo(user);
+    AccountManager::setHasLoggedIn(true);
+    choose(screen, 0);
+    QApplication::processEvents();
+    auto presentedStack = [&] {
+        platform::ViewController *shown = navigation->presentedViewController();
+        return qobject_cast<platform::NavigationController *>(shown ? shown : screen->presentedViewController());
+    };
+    auto *stack = presentedStack();
+    ASSERT_TRUE(stack);
+    auto *compose = dynamic_cast<DynamicComposeViewController *>(stack->topViewController());
+    ASSERT_TRUE(compose);
+    const DynamicInfoPtr post = compose->dynamicInfo();
+    ASSERT_TRUE(post && post->extInfo);
+    EXPECT_EQ(post->type, DynamicTypeTeam);
+    EXPECT_EQ(post->targetId, 321);
+    EXPECT_EQ(post->text, QStringLiteral("这个队伍太给力了，牛人汇聚！"));
+    EXPECT_EQ(std::get<std::shared_ptr<KorvaIMTeamInfo>>(post->extInfo->typeInfo), team);
+    EXPECT_EQ(compose->issueCompletionAction(), 1);
+    compose->loadViewIfNeeded();
+    EXPECT_EQ(compose->kind(), DynamicComposeLogic::Kind::Attachment);
+    EXPECT_EQ(compose->textView()->toPlainText(), post->text);
+    stack->presentingViewController()->dismissViewController(false);
+    QApplication::processEvents();
+
+    auto picture = std::make_shared<ShareData>();
+    picture->shareContent = screenPicture(Qt::red);
+    screen->setShareData(picture);
+    choose(screen, 0);
+    QApplication::processEvents();
+    stack = presentedStack();
+    ASSERT_TRUE(stack);
+    compose = dynamic_cast<DynamicComposeViewController *>(stack->topViewController());
+    ASSERT_TRUE(compose);
+    EXPECT_EQ(compose->dynamicInfo()->type, DynamicTypeNormal);
+    EXPECT_EQ(compose->dynamicInfo()->imageType, 1);
+    compose->loadViewIfNeeded();
+    EXPECT_EQ(compose->kind(), DynamicComposeLogic::Kind::FixedPicture);
+    ASSERT_EQ(compose->imageView()->oringinalImages().size(), 1);
+    EXPECT_EQ(compose->imageView()->oringinalImages().first().pixel(0, 0), QColor(Qt::red).rgb());
+    EXPECT_EQ(compose->imageView()->cells().size(), 1) << "no add cell beside the fixed picture";
+    EXPECT_TRUE(compose->pictureButton()->isHidden());
+    AccountManager::setHasLoggedIn(false);
+}
+
 TEST_F(ShareScreenTest, ThePictureOfTheShareScreen)
 {
     kit->installed = {1, 4};
     ShareViewController *screen = open(shareRequest(screenTrackShare(2), QString(), true));
     ASSERT_TRUE(screen);
     QApplication::processEvents();
-    EXPECT_EQ(shownKeys(screen), (QList<quint64>{1, 2, 3, 5, 7, 4}));
+    EXPECT_EQ(shownKeys(screen), (QList<quint64>{1, 2, 3, 5, 7, 4})) << "a link share offers no feed row";
     EXPECT_FALSE(testing_support::renderToPng(*window, QStringLiteral("Share/ShareViewController")).isEmpty());
 }

@@ -130,8 +130,9 @@ TEST(TrackFileText, WhenDateRules)
     for (const WhenCase &c : kWhen) {
         const std::optional<qint64> ms = KMLWhen::msecsFromText(QString::fromLatin1(c.text));
         ASSERT_EQ(ms.has_value(), c.valid) << c.why;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(*ms, c.wantMs) << c.why;
+        }
     }
     KMLWhen when;
     when.setDateTime(QDateTime::fromMSecsSinceEpoch(1462091400700, Qt::UTC));
