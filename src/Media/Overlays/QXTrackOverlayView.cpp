@@ -37,6 +37,15 @@ QFont trackOverlayFont(double size)
     return TextSizing::systemFontOfSize(std::max(size, 1.0));
 }
 
+// A figure as its number with a smaller, dimmer unit after it.
+QString trackOverlayFigureHtml(const QXTrackOverlayLogic::Figure &figure, double size, double unitScale)
+{
+    AttributedText text;
+    text.append({figure.number, trackOverlayFont(size), Palette::color(PaletteRole::OverlayInk)});
+    text.append({figure.unit, trackOverlayFont(size * unitScale), Palette::color(PaletteRole::OverlayInkDim)});
+    return text.toHtml();
+}
+
 double trackOverlayScreenHeight()
 {
     if (platform::Window *window = platform::Window::keyWindow())
@@ -270,11 +279,8 @@ void QXTrackOverlayView::setThunbImage(const QImage &image)
 void QXTrackOverlayView::setDistence(double metres)
 {
     m_distence = metres;
-    const QXTrackOverlayLogic::Figure figure = QXTrackOverlayLogic::distanceFigure(metres);
-    AttributedText text;
-    text.append({figure.number, trackOverlayFont(m_fonts.distance), Palette::color(PaletteRole::OverlayInk)});
-    text.append({figure.unit, trackOverlayFont(m_fonts.distance * 3 / 7), Palette::color(PaletteRole::OverlayInkDim)});
-    m_distenceLabel->setText(text.toHtml());
+    m_distenceLabel->setText(
+        trackOverlayFigureHtml(QXTrackOverlayLogic::distanceFigure(metres), m_fonts.distance, 3.0 / 7));
 }
 
 void QXTrackOverlayView::setDurationString(const QString &text)
@@ -286,11 +292,8 @@ void QXTrackOverlayView::setDurationString(const QString &text)
 void QXTrackOverlayView::setAltitude(double metres)
 {
     m_altitude = metres;
-    const QXTrackOverlayLogic::Figure figure = QXTrackOverlayLogic::altitudeFigure(metres);
-    AttributedText text;
-    text.append({figure.number, trackOverlayFont(m_fonts.altitude), Palette::color(PaletteRole::OverlayInk)});
-    text.append({figure.unit, trackOverlayFont(m_fonts.altitude * 2 / 3), Palette::color(PaletteRole::OverlayInkDim)});
-    m_altitudeLabel->setText(text.toHtml());
+    m_altitudeLabel->setText(
+        trackOverlayFigureHtml(QXTrackOverlayLogic::altitudeFigure(metres), m_fonts.altitude, 2.0 / 3));
 }
 
 void QXTrackOverlayView::setNameString(const QString &text)
