@@ -38,7 +38,7 @@ WIDGET_LAYER = 25
 SUBSYSTEMS = {
     "Map", "Tracks", "Points", "Navigation", "Sport", "Messaging", "Settings", "Upgrade",
     "Toolbox", "Core/Account", "Tools/Track", "Tools/Multimedia", "Media",
-    "ViewControllers/Outing", "Profile", "Share", "Feed",
+    "ViewControllers/Outing", "Profile", "Share", "Feed", "Support",
 }
 
 # What makes a file a screen file when it reaches it. The palette is a table of values every
@@ -86,6 +86,7 @@ SCREEN_FOLDERS = (
     "Share/Screen", "Share/Popups", "Share/TrackShare", "Share/LocationShare", "Share/Picture",
     "Feed/Compose", "Feed/Tags", "Feed/Layouts", "Feed/Comments", "Feed/Timeline", "Feed/Cards",
     "Toolbox/QR",
+    "Support/FeedbackViews", "Support/Rating", "Support/Report", "Support/About", "Support/Classroom",
 )
 
 # The subsystems' services, bottom up: each includes only those before it. The codec is used by
@@ -95,12 +96,12 @@ SCREEN_FOLDERS = (
 # search and geocoding keep their history per account; the alarms speak through the navigation's
 # voice and follow the account; outings stand on the socket, the cloud tracks and the account;
 # experience is kept per account and sharing awards it; the feed posts over the socket and the
-# cloud tracks, for the account; the settings and the upgrade read
+# cloud tracks, for the account; feedback uses the socket's pushes and the account; the settings and the upgrade read
 # everything.
 SERVICE_ORDER = [
     "Tools/Multimedia", "Messaging", "Tracks", "Tools/Track", "Points", "Map", "Sport",
     "Core/Account", "Navigation", "Toolbox", "ViewControllers/Outing", "Profile", "Share",
-    "Feed", "Settings", "Upgrade", "Media",
+    "Feed", "Support", "Settings", "Upgrade", "Media",
 ]
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)

@@ -15,6 +15,7 @@ void installMediaRoutes(AppRoutes &routes);
 void installShareRoutes(AppRoutes &routes);
 void installChatRoutes(AppRoutes &routes);
 void installFeedRoutes(AppRoutes &routes);
+void installSupportRoutes(AppRoutes &routes);
 
 // The toolbox's QR codes: scanning, reading and the card popup.
 void installToolboxQrRoutes(AppRoutes &routes);

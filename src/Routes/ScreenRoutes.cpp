@@ -16,6 +16,7 @@ void ScreenRoutes::install(AppRoutes &routes)
     installMediaRoutes(routes);
     installShareRoutes(routes);
     installFeedRoutes(routes);
+    installSupportRoutes(routes);
     installChatRoutes(routes);
     // The screens the main map's toolbox and place search button open.
     installMainMapNavigationTools(routes);

@@ -203,6 +203,8 @@ void SettingViewController::performAction(const QString &menuItem, const QString
         auto *screen = new ClearCacheViewController;
         screen->setStyle(TableView::Style::Grouped);
         push(screen, name, false);
+    } else if (menuItem == QLatin1String("product-recommend")) {
+        push(AppRoutes::shared().makeRecommendedApps(), name, false);
     } else if (menuItem == QLatin1String("change-psw")) {
         if (loggedIn)
             changePassword();

@@ -40,6 +40,7 @@ TEST_F(SettingsTest, RowsOfOtherSubsystemsPushWhatTheirRoutesMake)
     routes.makeVoiceBroadcastSettings.install(maker("voice"));
     routes.makeMapSourceSettings.install(maker("sources"));
     routes.makeRecordingSettings.install(maker("recording"));
+    routes.makeRecommendedApps.install(maker("apps"));
     routes.makeContourColorSettings.install([&made](bool roadNet) -> platform::ViewController * {
         auto *screen = new platform::ViewController;
         made.append({"colours", roadNet, screen});
@@ -72,6 +73,8 @@ TEST_F(SettingsTest, RowsOfOtherSubsystemsPushWhatTheirRoutesMake)
         {"map sources", map, [&] { tapRow(map->tableView(), 0, 0); }, "sources", std::nullopt, QStringLiteral("图源管理")},
         {"contour colours", map, [&] { tapRow(map->tableView(), 1, 2); }, "colours", false, QStringLiteral("等高线颜色")},
         {"road net colours", map, [&] { tapRow(map->tableView(), 1, 3); }, "colours", true, QStringLiteral("路网颜色")},
+        {"recommended apps, the row after the cache", menu, [&] { tapRow(menu->tableView(), 2, 1); }, "apps",
+         std::nullopt, QStringLiteral("精品应用推荐")},
         {"recording, which titles itself", more, [&] { more->performAction({0, recordingRow()}); }, "recording",
          std::nullopt, QStringLiteral("own")},
     };
@@ -110,6 +113,7 @@ TEST_F(SettingsTest, RowsOfOtherSubsystemsPushWhatTheirRoutesMake)
 
     routes.makeMapSourceSettings.install({});
     routes.makeRecordingSettings.install({});
+    routes.makeRecommendedApps.install({});
 }
 
 TEST_F(SettingsTest, ColourPickerRouteHandsBackTheColourOnDoneOnly)

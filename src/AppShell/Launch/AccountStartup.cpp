@@ -1,6 +1,7 @@
 #include "AppShell/Launch/AccountStartup.h"
 
 #include "AppShell/Launch/ExperienceStartup.h"
+#include "AppShell/TabBar/BadgeOfTabbarHelper.h"
 #include "Base/Helpers/Helper.h"
 #include "Base/Navigation/AppNavigation.h"
 #include "Controls/Alerts/AlertUtility.h"
@@ -13,11 +14,15 @@
 #include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Messaging/Users/FriendBusinessHandler.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Social/SocialEndpoints.h"
 #include "Platform/Social/SocialLogin.h"
 #include "Sport/AutoBackupHelper.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/SportAccount.h"
+#include "Support/Feedback/FeedbackBusinessHandle.h"
+#include "Support/Feedback/FeedbackNames.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Cloud/TrackBusinessHandler.h"
 #include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
@@ -54,6 +59,32 @@ void installSocialLogin()
             },
             std::move(callback));
     });
+}
+
+void installFeedbackStartup()
+{
+    // The reply push is the logged-in user's; a reply mark left by one user is not the next one's.
+    LoginManager::setLogInStep(LoginManager::LogInStep::FeedbackBusiness,
+                               [] { FeedbackBusinessHandle::sharedInstance().prepareForHandle(); });
+    LoginManager::setLogOutStep(LoginManager::LogOutStep::ReleaseFeedbackBusiness, [] {
+        FeedbackBusinessHandle::releaseSharedInstance();
+        auto &defaults = platform::UserDefaults::standardUserDefaults();
+        if (defaults.integerForKey(kReceiveFeedBackInfoKey) != 0) {
+            defaults.setInteger(0, kReceiveFeedBackInfoKey);
+            defaults.synchronize();
+        }
+    });
+    // The me dot shows the reply mark: drawn again when a reply comes and when the history is
+    // left (the feedback services know nothing of the tab bar).
+    static platform::ObserverToken replyToken = 0;
+    static platform::ObserverToken leftToken = 0;
+    auto &center = platform::NotificationCenter::defaultCenter();
+    center.removeObserver(replyToken);
+    center.removeObserver(leftToken);
+    replyToken = center.addObserver(kDidReceiveFeedBackInfoMsgNotition, nullptr,
+                                    [](const platform::Notification &) { BadgeOfTabbarHelper::showOrHiddenBadgeAtMe(); });
+    leftToken = center.addObserver(kFeedBackHistoryPopBackNotification, nullptr,
+                                   [](const platform::Notification &) { BadgeOfTabbarHelper::showOrHiddenBadgeAtMe(); });
 }
 
 void installAccountStartup()
@@ -108,6 +139,7 @@ void installAccountStartup()
     LoginManager::setLogOutStep(LoginManager::LogOutStep::ReleaseActivityBusiness,
                                 [] { KRActivityBusinessHandle::releaseSharedInstance(); });
     LoginManager::setLogOutStep(LoginManager::LogOutStep::StopTrackBusiness, [] { TrackBusinessHandler::stopHandler(); });
+    installFeedbackStartup();
     // The feed's pushes and unread check belong to the session; sign-out clears the flag.
     LoginManager::setLogInStep(LoginManager::LogInStep::DynamicBusiness,
                                [] { DynamicBusinessHandler::sharedInstance().prepareForHandle(); });

@@ -10,3 +10,7 @@ void installAccountStartup();
 // The share service's user information for the social logins and bindings: the platform's
 // sign-in page over the top screen, with the application's open-platform keys.
 void installSocialLogin();
+
+// The feedback reply service's login and logout steps, and the me badge redrawn when a reply
+// comes or the history is left.
+void installFeedbackStartup();

@@ -69,6 +69,8 @@
 #include "Tracks/Backup/TrackDownloadManager.h"
 #include "Sport/QXStepEngine.h"
 #include "Toolbox/Alarm/LocationAlarmService.h"
+#include "Support/Feedback/FeedBackInfoDataManager.h"
+#include "Support/Feedback/FeedbackBusinessHandle.h"
 #include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tools/File/StorageCheckTool.h"
@@ -494,6 +496,10 @@ void AppDelegate::startServices()
         BehaviorMonitor::sharedMonitor().addAutoLog(QStringLiteral("Global.Launch"));
         // Posts left unfinished by the last run, once the long-lived services are up.
         QXDynamicIssueManager::shareDynamicIssueManager().resumeAllUnFinishIssueTasks();
+        // Feedback an earlier run left waiting or uploading is offered again as failed.
+        FeedBackInfoDataManager::manager()->resetWaitOrUpdatingData();
+        if (links.hasLoggedIn && links.hasLoggedIn())
+            FeedbackBusinessHandle::sharedInstance().prepareForHandle();
         TerrainCatalogueImport::importCatalogues();
         finishExperienceServices();
     });

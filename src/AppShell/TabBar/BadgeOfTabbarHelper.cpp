@@ -6,6 +6,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/TabBarController.h"
+#include "Support/Feedback/FeedbackNames.h"
 
 #include <QPointer>
 
@@ -35,7 +36,9 @@ void BadgeOfTabbarHelper::showOrHiddenBadgeAtMe()
     const auto &defaults = UserDefaults::standardUserDefaults();
     const qint64 count = defaults.integerForKey(kMeBadgeCountKey);
     const bool archive = defaults.boolForKey(kArchiveBadgeHasKey);
-    platform::Dispatch::runOnMain([count, archive] {
+    // An unread reply of customer service is a flag beside the count, never added to it.
+    const bool feedbackReply = defaults.integerForKey(kReceiveFeedBackInfoKey) != 0;
+    platform::Dispatch::runOnMain([count, archive, feedbackReply] {
         AppDelegate *delegate = AppDelegate::sharedDelegate();
         HomeMainViewController *tabs = delegate ? delegate->homeTabBarViewController() : nullptr;
         if (!tabs)
@@ -43,7 +46,7 @@ void BadgeOfTabbarHelper::showOrHiddenBadgeAtMe()
         const int index = tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me);
         if (index < 0 || index >= tabs->viewControllers().size())
             return;
-        if (count != 0 || archive) {
+        if (count != 0 || archive || feedbackReply) {
             // A logged-out user's bar is left as it is.
             if (delegate->hasLoggedIn())
                 showBadgeOnItemIndex(tabs->tabBar(), index);

@@ -9,8 +9,8 @@ class TabBar;
 inline const QString kMeBadgeCountKey = QStringLiteral("meBadgeCount");
 inline const QString kArchiveBadgeHasKey = QStringLiteral("archiveBadgeHas");
 
-// The dot on the "me" tab: a count of unseen items kept in the user defaults, and the
-// achievements flag.
+// The dot on the "me" tab: a count of unseen items kept in the user defaults, the
+// achievements flag and the feedback reply flag.
 class BadgeOfTabbarHelper
 {
 public:

@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
+#include "Support/Rating/CommentAppManager.h"
 
 #include <cxxabi.h>
 
@@ -62,6 +63,10 @@ QPointer<ViewController> &mainMapReference()
 HomeMainViewController::HomeMainViewController(const QMap<unsigned, RootScreen> &rootScreens, QObject *parent)
     : platform::TabBarController(parent)
     , m_rootScreens(rootScreens)
+    , m_commentAppCheck([](QWidget *view) {
+        if (CommentAppManager::checkIfNeedShowCommentAleartView())
+            CommentAppManager::showCommentViewInView(view);
+    })
 {
 }
 

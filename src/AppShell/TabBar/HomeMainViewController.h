@@ -48,7 +48,7 @@ public:
     static platform::ViewController *mainMapViewController();
 
     // Asked 5 s after the bar loaded with the view of the top-most screen; shows the prompt
-    // to rate the application when one is due.
+    // to rate the application when one is due. The rating prompt's own check unless replaced.
     void setCommentAppCheck(std::function<void(QWidget *view)> check) { m_commentAppCheck = std::move(check); }
     void checkCommentApp();
 

@@ -1,18 +1,23 @@
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
 
-#include "AppShell/TabBar/DeveloperMenu.h"
 #include "Base/Navigation/AppRoutes.h"
+#include "Controls/Cells/QXTableViewCell.h"
 #include "Controls/Style/Palette.h"
+#include "Core/Account/AccountManager.h"
+#include "Core/Account/LoginManager.h"
 #include "Core/Account/Views/BindThirdPartiesViewController.h"
 #include "Map/OfflineViews/OfflineMapTypeViewController.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/UI/GestureRecognizer.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Points/List/MainInterestPointViewController.h"
 #include "Settings/SettingViewController.h"
 #include "Sport/Screens/QXSportHistoryViewController.h"
+#include "Support/Feedback/FeedbackNames.h"
 #include "Tracks/List/TrackListLinks.h"
 
 #include <QCoreApplication>
@@ -25,6 +30,7 @@ MeSettingsEntryViewController::MeSettingsEntryViewController(int tabType, const 
 
 MeSettingsEntryViewController::~MeSettingsEntryViewController()
 {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
     if (m_table) {
         m_table->setDataSource(nullptr);
         m_table->setTableDelegate(nullptr);
@@ -44,20 +50,34 @@ void MeSettingsEntryViewController::viewDidLoad()
     header->setAlignment(Qt::AlignCenter);
     header->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Palette::css(PaletteRole::PlaceholderText)));
     header->resize(view()->width(), 44);
-    auto *tripleTap = new platform::TapGestureRecognizer(header);
-    tripleTap->setNumberOfTapsRequired(3);
-    tripleTap->setAction([this](platform::GestureRecognizer &recognizer) {
-        if (recognizer.state() == platform::GestureRecognizer::State::Recognized)
-            showDeveloperMenu();
-    });
     m_table->setTableHeaderView(header);
     m_header = header;
+
+    // A reply push arrives on the socket's queue; the history's closing comes on the main thread.
+    auto &center = platform::NotificationCenter::defaultCenter();
+    const QPointer<MeSettingsEntryViewController> self(this);
+    const auto refresh = [self](const platform::Notification &) {
+        platform::Dispatch::runOnMain([self] {
+            if (self)
+                self->refreshFeedbackMark();
+        });
+    };
+    center.addObserver(this, kDidReceiveFeedBackInfoMsgNotition, nullptr, refresh);
+    center.addObserver(this, kFeedBackHistoryPopBackNotification, nullptr, refresh);
     viewDidLayoutSubviews();
 }
 
-void MeSettingsEntryViewController::showDeveloperMenu()
+bool MeSettingsEntryViewController::isFeedbackMarked() const
 {
-    DeveloperMenu::show(this);
+    return platform::UserDefaults::standardUserDefaults().integerForKey(kReceiveFeedBackInfoKey) != 0;
+}
+
+void MeSettingsEntryViewController::refreshFeedbackMark()
+{
+    if (!m_table)
+        return;
+    if (auto *cell = qobject_cast<QXTableViewCell *>(m_table->cellForRowAtIndexPath({0, FeedbackRow})))
+        cell->setShowBadge(isFeedbackMarked());
 }
 
 void MeSettingsEntryViewController::viewDidLayoutSubviews()
@@ -77,13 +97,15 @@ platform::TableViewCell *MeSettingsEntryViewController::cellForRowAtIndexPath(pl
                                                                               const platform::IndexPath &indexPath)
 {
     static const QString identifier = QStringLiteral("settingsEntry");
-    platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(identifier);
+    auto *cell = qobject_cast<QXTableViewCell *>(tableView->dequeueReusableCellWithIdentifier(identifier));
     if (!cell) {
-        cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, identifier);
+        cell = new QXTableViewCell(platform::TableViewCell::Style::Default, identifier);
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     }
-    static const char *const kTitles[] = {"settings", "我的轨迹", "离线地图", "运动记录", "账号绑定", "兴趣点", "消息"};
-    cell->textLabel()->setText(KRLocalizedString(QString::fromUtf8(kTitles[qBound(0, indexPath.row, 6)])));
+    static const char *const kTitles[RowCount] = {"settings", "我的轨迹", "离线地图", "运动记录", "账号绑定",
+                                                  "兴趣点",   "消息",     "意见反馈", "户外课堂", "关于岚宝与帮助"};
+    cell->textLabel()->setText(KRLocalizedString(QString::fromUtf8(kTitles[qBound(0, indexPath.row, RowCount - 1)])));
+    cell->setShowBadge(indexPath.row == FeedbackRow && isFeedbackMarked());
     return cell;
 }
 
@@ -91,20 +113,18 @@ void MeSettingsEntryViewController::didSelectRowAtIndexPath(platform::TableView 
                                                             const platform::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row == 0)
-        openSettings();
-    else if (indexPath.row == 1)
-        openMyTracks();
-    else if (indexPath.row == 2)
-        openOfflineMaps();
-    else if (indexPath.row == 3)
-        openSportHistory();
-    else if (indexPath.row == 4)
-        openAccountBinding();
-    else if (indexPath.row == 5)
-        openInterestPoints();
-    else
-        openMessages();
+    switch (indexPath.row) {
+    case SettingsRow: openSettings(); break;
+    case MyTracksRow: openMyTracks(); break;
+    case OfflineMapsRow: openOfflineMaps(); break;
+    case SportHistoryRow: openSportHistory(); break;
+    case AccountBindingRow: openAccountBinding(); break;
+    case InterestPointsRow: openInterestPoints(); break;
+    case MessagesRow: openMessages(); break;
+    case FeedbackRow: openFeedback(); break;
+    case ClassroomRow: openOutdoorClassroom(); break;
+    default: openAbout(); break;
+    }
 }
 
 void MeSettingsEntryViewController::pushHidingTheTabBar(platform::ViewController *screen)
@@ -161,4 +181,30 @@ void MeSettingsEntryViewController::openMessages()
 {
     if (navigationController())
         AppRoutes::shared().openRecentChats(this);
+}
+
+void MeSettingsEntryViewController::openFeedback()
+{
+    if (!navigationController())
+        return;
+    if (!AccountManager::hasLoggedIn()) {
+        LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
+            if (yes)
+                LoginManager::presentLoginScreen();
+        });
+        return;
+    }
+    AppRoutes::shared().openFeedbackForm(this);
+}
+
+void MeSettingsEntryViewController::openOutdoorClassroom()
+{
+    if (navigationController())
+        AppRoutes::shared().openOutdoorClassroom(this, QString());
+}
+
+void MeSettingsEntryViewController::openAbout()
+{
+    if (navigationController())
+        AppRoutes::shared().openAboutPage(this);
 }

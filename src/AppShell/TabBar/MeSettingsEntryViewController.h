@@ -8,8 +8,9 @@
 
 // The "me" tab until the me page exists: the tab's placeholder with plain rows that open the
 // settings menu, the user's tracks, the offline data overview, the sport history, the
-// account binding list, the interest points and the recent chats. Its header names the application and build; three taps on it open the
-// testers' menu, as the about page of a full me page would.
+// account binding list, the interest points, the recent chats, the feedback form (marked
+// while a reply of customer service is unread), the outdoor classroom and the about page.
+// Its header names the application and build.
 class MeSettingsEntryViewController : public MainTabPlaceholderViewController,
                                       public platform::TableViewDataSource,
                                       public platform::TableViewDelegate
@@ -21,7 +22,6 @@ public:
 
     platform::TableView *tableView() const { return m_table; }
     QWidget *headerView() const { return m_header; }
-    void showDeveloperMenu();
     void openSettings();
     void openMyTracks();
     void openOfflineMaps();
@@ -30,8 +30,28 @@ public:
     void openInterestPoints();
     // The recent chats; a plain row until the me page has its counters.
     void openMessages();
+    // After the login check.
+    void openFeedback();
+    void openOutdoorClassroom();
+    void openAbout();
 
-    int numberOfRowsInSection(platform::TableView *tableView, int section) override { return 7; }
+    enum Row : int {
+        SettingsRow = 0,
+        MyTracksRow,
+        OfflineMapsRow,
+        SportHistoryRow,
+        AccountBindingRow,
+        InterestPointsRow,
+        MessagesRow,
+        FeedbackRow,
+        ClassroomRow,
+        AboutRow,
+        RowCount
+    };
+    // The feedback row's mark: a reply of customer service not yet looked at.
+    bool isFeedbackMarked() const;
+
+    int numberOfRowsInSection(platform::TableView *tableView, int section) override { return RowCount; }
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *tableView,
                                                    const platform::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
@@ -42,6 +62,7 @@ protected:
 
 private:
     void pushHidingTheTabBar(platform::ViewController *screen);
+    void refreshFeedbackMark();
     QPointer<platform::TableView> m_table;
     QPointer<QWidget> m_header;
 };

@@ -751,4 +751,52 @@ public:
     Route<void(platform::ViewController *from, const QString &uidString)> openPartnerCommunityProfile{
         this, "a partner community profile", true};
     // ---- end feed: comment rows
+    // ---- support
+    // The feedback form, pushed animated onto `from` when it is a navigation stack, else onto
+    // `from`'s stack; nothing without a stack. Openers check the login first.
+    Route<void(platform::ViewController *from)> openFeedbackForm{this, "the feedback form"};
+    // The compose media grid of the feed as a child of `parent`, its pickers presented from
+    // `host`: up to `limit` pictures, photos only when `photosOnly`, no watermark choice when
+    // `noWatermark`; `resized` hears its new content height after the user added or removed a
+    // picture.
+    struct ComposeImageGridRequest
+    {
+        QWidget *parent = nullptr;
+        platform::ViewController *host = nullptr;
+        qint64 limit = 6;
+        bool photosOnly = true;
+        bool noWatermark = true;
+        std::function<void(double contentHeight)> resized;
+    };
+    // The grid, its pictures at full size in grid order, and a way to replace them (an empty
+    // list clears it).
+    struct ComposeImageGrid
+    {
+        QWidget *view = nullptr;
+        std::function<QList<QImage>()> originalImages;
+        std::function<void(const QList<QImage> &images)> setImages;
+    };
+    Route<ComposeImageGrid(const ComposeImageGridRequest &request)> makeComposeImageGrid{this,
+                                                                                       "the compose media grid"};
+    // The about page ("关于岚宝与帮助"), pushed on `from`'s stack without the tab bar.
+    Route<void(platform::ViewController *from)> openAboutPage{this, "the about page"};
+    // The outdoor classroom, pushed on `from`'s stack with `title` (none: its own title).
+    Route<void(platform::ViewController *from, const QString &title)> openOutdoorClassroom{this,
+                                                                                          "the outdoor classroom"};
+    // The recommended apps screen in the grouped style, for its opener to title and push.
+    Route<platform::ViewController *()> makeRecommendedApps{this, "the recommended apps"};
+    // What is reported: the reported user, the reported thing and its kind (13 a user, 16 a
+    // chat message, 20 an outing, 21 a feed post, 51, 52 and 53 a comment on an outing, a post
+    // and a track) and, for a chat message, its time in milliseconds since 1970.
+    struct ReportTarget
+    {
+        qint64 userId = 0;
+        qint64 targetId = 0;
+        quint64 targetType = 0;
+        qint64 messageTime = 0;
+    };
+    // The report flow (reasons, then the description form) in a navigation stack of its own,
+    // presented over `from`; a successful report closes the whole flow.
+    Route<void(platform::ViewController *from, const ReportTarget &target)> presentReport{this, "the report screens"};
+    // ---- end support
 };

@@ -63,6 +63,7 @@ QColor color(PaletteRole role)
     case PaletteRole::TextOnBrandDim: return QColor(173, 158, 144);
     case PaletteRole::Attention: return QColor(255, 128, 0);
     case PaletteRole::TextBlack: return QColor(33, 33, 33);
+    case PaletteRole::QuestionText: return QColor(45, 82, 46);
     case PaletteRole::TextButtonDark: return QColor(81, 82, 79);
     case PaletteRole::TextMuted: return QColor(140, 140, 140);
     case PaletteRole::SearchIcon: return QColor(142, 142, 147);
@@ -372,7 +373,7 @@ QList<PaletteRole> roles()
         PaletteRole::SecondaryText, PaletteRole::IconInkLight, PaletteRole::HintText,
         PaletteRole::TertiaryText, PaletteRole::IconInkPale, PaletteRole::DisabledText,
         PaletteRole::PlaceholderLight, PaletteRole::TextOnBrandDim, PaletteRole::Attention,
-        PaletteRole::TextBlack, PaletteRole::TextButtonDark, PaletteRole::TextMuted, PaletteRole::SearchIcon,
+        PaletteRole::TextBlack, PaletteRole::QuestionText, PaletteRole::TextButtonDark, PaletteRole::TextMuted, PaletteRole::SearchIcon,
         PaletteRole::NoticeText, PaletteRole::PickerTitle, PaletteRole::TagText, PaletteRole::OnBrand,
         PaletteRole::TextInk, PaletteRole::TextTitleDark, PaletteRole::TextDeep, PaletteRole::TextHeavy,
         PaletteRole::TextLoadMore, PaletteRole::TextHint, PaletteRole::TextFaint, PaletteRole::TextWarm,

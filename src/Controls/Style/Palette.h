@@ -68,6 +68,7 @@ enum class PaletteRole {
     TextOnBrandDim, // labels of the segment buttons
     Attention, // login tip
     TextBlack, // plain rows of the edit tables
+    QuestionText, // dark green questions of the built-in common questions
     TextButtonDark, // buttons of the location sheet
     TextMuted, // grey captions of cloud track cells
     SearchIcon, // magnifier of the search bar

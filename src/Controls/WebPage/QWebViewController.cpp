@@ -112,6 +112,15 @@ QWebViewController *QWebViewController::initWithHTML(const QString &html)
     return screen;
 }
 
+QWebViewController *QWebViewController::initWithPackagePage(const QString &pagePath, const QString &packageRoot)
+{
+    auto *screen = new QWebViewController(pagePath, false);
+    screen->m_packageRoot = packageRoot;
+    // A local page has no address worth handing on.
+    screen->m_enableShare = screen->m_enableOpenInSafari = screen->m_enableUrlCopy = false;
+    return screen;
+}
+
 QWebViewController::~QWebViewController()
 {
     Dispatch::cancel(m_creep);
@@ -250,10 +259,15 @@ QUrl QWebViewController::urlFromAddress(const QString &address)
     return url;
 }
 
+bool QWebViewController::mayOpen(const QUrl &url) const
+{
+    return isPackagePage() ? platform::WebView::isFileBelow(url, m_packageRoot) : isWebPageUrl(url);
+}
+
 void QWebViewController::loadAddress(const QString &address)
 {
     const QUrl url = urlFromAddress(address);
-    if (!isWebPageUrl(url)) {
+    if (!mayOpen(url)) {
         refuseAddress(url);
         return;
     }
@@ -264,7 +278,7 @@ void QWebViewController::loadAddress(const QString &address)
 void QWebViewController::openUrl(const QUrl &url)
 {
     m_url = url.toString();
-    if (!isWebPageUrl(url)) {
+    if (!mayOpen(url)) {
         refuseAddress(url);
         return;
     }
@@ -295,11 +309,14 @@ void QWebViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
     platform::setBackgroundColor(view(), Qt::white);
-    navigationItem()->setRightBarButtonItem(
-        new BarButtonItem(moreImage(), BarButtonItem::Style::Plain, [this](BarButtonItem *) { moreOperationBtnClick(); }, this));
+    if (!isPackagePage())
+        navigationItem()->setRightBarButtonItem(new BarButtonItem(
+            moreImage(), BarButtonItem::Style::Plain, [this](BarButtonItem *) { moreOperationBtnClick(); }, this));
 
     m_webView = new platform::WebView(view());
     m_webView->setDelegate(this);
+    if (isPackagePage())
+        m_webView->setLocalContentRoot(m_packageRoot);
     m_webView->setScalesPageToFit(true);
     m_webView->setWholeLinkSchemes({kAlipaysScheme, kOpenDetailScheme, kClosePageScheme, kKorvaPaysScheme, kQQChatScheme});
     m_webView->setGeometry(view()->rect());
@@ -416,8 +433,11 @@ bool QWebViewController::shouldStartLoadWithRequest(platform::WebView &, const p
     }
     // What the engine would hand to another program (mail, phone, other applications' links):
     // a page may not start those by itself.
-    // Nor may it go to a local file.
-    if (scheme != u"http" && scheme != u"https" && scheme != u"data" && scheme != u"about" && scheme != u"blob") {
+    // Nor may it go to a local file; a package's page goes to its package's files only.
+    const bool internal = scheme == u"data" || scheme == u"about" || scheme == u"blob";
+    const bool allowed = isPackagePage() ? internal || platform::WebView::isFileBelow(navigation.url, m_packageRoot)
+                                         : internal || scheme == u"http" || scheme == u"https";
+    if (!allowed) {
         qCInfo(lcWebPage).noquote() << "a page's" << scheme << "link refused";
         return false;
     }

@@ -27,6 +27,10 @@ public:
     QWebViewController(const QString &url, bool auth, QObject *parent = nullptr);
     static QWebViewController *initWithUrl(const QString &url, bool withUserAuth);
     static QWebViewController *initWithHTML(const QString &html);
+    // A page of a downloaded package (a lesson), loaded as a local file: the page reaches
+    // nothing but the files below packageRoot (no server, no other file) and offers no link
+    // to share, copy or open elsewhere.
+    static QWebViewController *initWithPackagePage(const QString &pagePath, const QString &packageRoot);
     ~QWebViewController() override;
 
     // The maker's own pages: https (or a loopback address, a secure context too) on the maker's
@@ -74,6 +78,8 @@ public:
     QString originalUrl() const { return m_originalUrl; }
     QString html() const { return m_html; }
     bool auth() const { return m_auth; }
+    QString packageRoot() const { return m_packageRoot; }
+    bool isPackagePage() const { return !m_packageRoot.isEmpty(); }
     bool enableShare() const { return m_enableShare; }
     void setEnableShare(bool enable) { m_enableShare = enable; }
     bool enableGoBack() const { return m_enableGoBack; }
@@ -109,6 +115,8 @@ private:
     QWebViewController();
     void settingInitial();
     void loadAddress(const QString &address);
+    // A web page, or for a package page a file of its package.
+    bool mayOpen(const QUrl &url) const;
     void setupProgressView();
     void startCreep();
     void handleLoginOfUser();
@@ -123,6 +131,7 @@ private:
     QString m_url;
     QString m_originalUrl;
     QString m_html;
+    QString m_packageRoot;
     bool m_auth = false;
     bool m_isNeedRefreshProgress = false;
     bool m_enableShare = true;

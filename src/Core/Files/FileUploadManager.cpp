@@ -35,7 +35,10 @@ bool FileUploadManager::addFileUploadTask(const FileUploadTaskPtr &task)
         return false;
     {
         std::lock_guard lock(m_mutex);
-        if (fetchTaskByTaskId(task->taskId()))
+        // A task that has already reported its end no longer holds its id: a retry made from
+        // its failure report must not be dropped while the worker is still unwinding it.
+        const FileUploadTaskPtr existing = fetchTaskByTaskId(task->taskId());
+        if (existing && !existing->hasEnded())
             return false;
         m_queued.append(task);
     }

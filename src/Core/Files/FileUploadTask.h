@@ -50,6 +50,8 @@ public:
     void setFileUploadFailed(FileCallback callback) { m_fileUploadFailed = std::move(callback); }
 
     bool isCancelled() const { return m_cancelled.load(); }
+    // It has reported its end (finished, failed or cancelled) and only waits to leave the queue.
+    bool hasEnded() const { return m_ended.load(); }
     // Stops the task after the file upload under way: the server may already have taken that
     // file, so its reply is still waited for and reported (fileUploadFinished gives the
     // record its id), and no later file is sent.

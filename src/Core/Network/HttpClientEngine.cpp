@@ -390,6 +390,22 @@ HttpOperationPtr HttpClientEngine::postCredentialRequest(const QString &path, co
     return operation;
 }
 
+namespace {
+
+// A session call's request: "authCode" leaves the parameters for a header of that name; the
+// rest go in the query when asked to.
+QNetworkRequest sessionNetworkRequest(HQHTTPRequestOperationManager &client, const QString &path,
+                                      QVariantMap &parameters, bool parametersInQuery)
+{
+    const QString authCode = parameters.take(QStringLiteral("authCode")).toString();
+    QNetworkRequest request = client.requestWithMethod(path, parametersInQuery ? QVariant(parameters) : QVariant());
+    if (!authCode.isEmpty())
+        request.setRawHeader("authCode", authCode.toUtf8());
+    return request;
+}
+
+} // namespace
+
 HttpOperationPtr HttpClientEngine::sessionRequest(const QByteArray &method, const QString &path,
                                                   const QVariantMap &parameters, bool cancelPrevious,
                                                   IdCompletion completion)
@@ -403,10 +419,7 @@ HttpOperationPtr HttpClientEngine::sessionRequest(const QByteArray &method, cons
         if (cancelPrevious)
             client.cancelAllHTTPOperationsWithMethod(QString::fromLatin1(method), path);
         QVariantMap rest = parameters;
-        const QString authCode = rest.take(QStringLiteral("authCode")).toString();
-        QNetworkRequest request = client.requestWithMethod(path, post ? QVariant() : QVariant(rest));
-        if (!authCode.isEmpty())
-            request.setRawHeader("authCode", authCode.toUtf8());
+        QNetworkRequest request = sessionNetworkRequest(client, path, rest, !post);
         if (post) {
             request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
             forbidCaching(request);
@@ -425,7 +438,7 @@ HttpOperationPtr HttpClientEngine::sessionRequest(const QByteArray &method, cons
             });
         if (post)
             operation->setBody(queryStringFromParameters(rest).toUtf8());
-        if ((post || !authCode.isEmpty()) && !isSecureForCredentials(request.url())) {
+        if ((post || request.hasRawHeader("authCode")) && !isSecureForCredentials(request.url())) {
             refuseUnsent(operation, request.url(), shared, "not sending a session call without TLS to");
             return;
         }
@@ -477,6 +490,39 @@ HttpOperationPtr HttpClientEngine::postRequestToInterface(const QString &path, c
                 if (*shared)
                     (*shared)(QVariant(), false);
             });
+    });
+    return operation;
+}
+
+HttpOperationPtr HttpClientEngine::sessionPostRequest(const QString &path, const QByteArray &data,
+                                                      const QString &contentType, const QVariantMap &urlParameters,
+                                                      Completion completion)
+{
+    HttpOperationPtr operation;
+    onMain([&] {
+        if (!m_core)
+            return;
+        HQHTTPRequestOperationManager &client = m_core->client();
+        QVariantMap rest = urlParameters;
+        QNetworkRequest request = sessionNetworkRequest(client, path, rest, true);
+        if (!contentType.isEmpty())
+            request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        forbidCaching(request);
+        auto shared = std::make_shared<IdCompletion>(
+            [completion = std::move(completion)](const QVariant &, const QVariant &response, bool success) {
+                if (completion)
+                    completion(response, success);
+            });
+        operation = client.HTTPRequestOperationWithRequest(
+            request, "POST",
+            [shared](HQHTTPRequestOperation &, const QVariant &response) { (*shared)(QVariant(), response, true); },
+            [shared](HQHTTPRequestOperation &, const QString &) { (*shared)(QVariant(), QVariant(), false); });
+        operation->setBody(data);
+        if (!isSecureForCredentials(request.url())) {
+            refuseUnsent(operation, request.url(), shared, "not sending a session call without TLS to");
+            return;
+        }
+        client.enqueue(operation);
     });
     return operation;
 }

@@ -78,6 +78,11 @@ public:
                                             const QVariantMap &urlParameters, qint64 tag, TagCompletion completion);
     HttpOperationPtr postRequestToInterface(const QString &path, const QByteArray &data, const QString &contentType,
                                             const QVariantMap &urlParameters, Completion completion);
+    // A raw body with URL parameters, for session calls: "authCode" goes from the parameters
+    // into a header of that name, the reply is never cached, and nothing is sent but over TLS
+    // or to this machine (else the completion reports a failure).
+    HttpOperationPtr sessionPostRequest(const QString &path, const QByteArray &data, const QString &contentType,
+                                        const QVariantMap &urlParameters, Completion completion);
 
     // Nothing is sent for empty data: the completion gets 0 at once and nothing is returned.
     HttpOperationPtr uploadFileData(const QByteArray &data, int fileType, qint64 tag, FileIdCompletion completion,

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Dispatch.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -13,6 +14,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <unistd.h>
@@ -84,6 +86,34 @@ private:
     WebView *m_owner;
 };
 
+// Asked by the engine about every request of the page before it leaves (on the main thread).
+class WebView::LocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor
+{
+public:
+    LocalOnlyInterceptor(WebView *owner) : QWebEngineUrlRequestInterceptor(owner), m_owner(owner) {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QString root = m_owner ? m_owner->m_localRoot : QString();
+        if (root.isEmpty() || isFileBelow(info.requestUrl(), root))
+            return;
+        info.block(true);
+        const QUrl url = info.requestUrl();
+        qCInfo(lcWebView).noquote() << "a package page's" << (url.scheme().isEmpty() ? QStringLiteral("scheme-less") : url.scheme())
+                                    << "request refused";
+        QPointer<WebView> owner = m_owner;
+        QMetaObject::invokeMethod(
+            m_owner, [owner, url] {
+                if (owner)
+                    emit owner->requestBlocked(url);
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QPointer<WebView> m_owner;
+};
+
 void WebView::prepareProcessEnvironment()
 {
     // The engine shares its GL contexts with the widgets; only settable before the application.
@@ -148,6 +178,27 @@ WebView::~WebView()
     delete m_view;
     m_view = nullptr;
     delete m_page;
+}
+
+bool WebView::isFileBelow(const QUrl &url, const QString &root)
+{
+    if (!url.isLocalFile() || root.isEmpty())
+        return false;
+    // Canonical paths: "..", doubled separators and links out of the folder all resolve first.
+    const QString folder = QFileInfo(root).canonicalFilePath();
+    const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
+    return !folder.isEmpty() && !file.isEmpty() && file.startsWith(folder + QLatin1Char('/'));
+}
+
+void WebView::setLocalContentRoot(const QString &root)
+{
+    m_localRoot = root;
+    // The package's own pictures and pages are files; the interceptor keeps out all others.
+    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, !root.isEmpty());
+    if (!root.isEmpty() && !m_interceptor) {
+        m_interceptor = new LocalOnlyInterceptor(this);
+        m_page->setUrlRequestInterceptor(m_interceptor);
+    }
 }
 
 void WebView::setScalesPageToFit(bool scales)

@@ -85,6 +85,14 @@ public:
     // as coming from the main document.
     void setWholeLinkSchemes(const QStringList &schemes);
 
+    // Package pages: every request of the page (a navigation, a picture, a script, a frame,
+    // a fetch) that is not for a file below root is refused before it leaves, so nothing
+    // remote and no other file is reached. An empty root lifts the restriction.
+    void setLocalContentRoot(const QString &root);
+    QString localContentRoot() const { return m_localRoot; }
+    // Whether url names a file below root, symbolic links resolved (root itself is not).
+    static bool isFileBelow(const QUrl &url, const QString &root);
+
     bool scalesPageToFit() const { return m_scalesPageToFit; }
     void setScalesPageToFit(bool scales);
 
@@ -112,8 +120,13 @@ public:
 
     QWebEngineView *engineView() const { return m_view; }
 
+signals:
+    // A request refused because it was not for a file below the local content root.
+    void requestBlocked(const QUrl &url);
+
 private:
     class Page;
+    class LocalOnlyInterceptor;
     friend class Page;
 
     bool askDelegate(const WebNavigation &navigation);
@@ -133,6 +146,8 @@ private:
     quint64 m_timeoutPerform = 0;
     QStringList m_wholeLinkSchemes;
     QString m_linkMark; // known to the script in the application's world only
+    QString m_localRoot;
+    LocalOnlyInterceptor *m_interceptor = nullptr;
 };
 
 } // namespace platform

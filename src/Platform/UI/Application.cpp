@@ -8,6 +8,8 @@
 #include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
@@ -195,7 +197,30 @@ bool Application::canOpenURL(const QUrl &url) const
         return false;
     static const QStringList known{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
                                    QStringLiteral("tel"), QStringLiteral("sms"), QStringLiteral("file")};
-    return handlesURL(url) || known.contains(url.scheme().toLower());
+    return handlesURL(url) || known.contains(url.scheme().toLower()) || desktopHandlesScheme(url.scheme());
+}
+
+bool Application::desktopHandlesScheme(const QString &scheme)
+{
+    // Another program installed for the scheme names itself in the desktop's MIME associations.
+    const QByteArray key = "x-scheme-handler/" + scheme.toLower().toUtf8() + '=';
+    QStringList files;
+    for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        files << folder + QStringLiteral("/mimeapps.list");
+    for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation))
+        files << folder + QStringLiteral("/mimeapps.list") << folder + QStringLiteral("/defaults.list")
+              << folder + QStringLiteral("/mimeinfo.cache");
+    for (const QString &name : std::as_const(files)) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine().trimmed();
+            if (line.startsWith(key) && line.size() > key.size() && line.at(key.size()) != ';')
+                return true;
+        }
+    }
+    return false;
 }
 
 bool Application::openURL(const QUrl &url)

@@ -185,15 +185,13 @@ TEST_F(AccountStartupTest, EveryStepWithoutAServiceIsNamedOnceAndInstalledOnesNe
     using Out = LoginManager::LogOutStep;
     for (In step : {In::DeleteUnsyncedSteps, In::TrackBusiness, In::LoadUnfinishedMessages, In::FriendBusiness,
                     In::ActivityBusiness, In::FetchCloudSteps, In::LevelAchievement, In::OutdoorActivities,
-                    In::DynamicBusiness})
+                    In::DynamicBusiness, In::FeedbackBusiness})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 0) << LoginManager::nameOfStep(step).toStdString();
     for (Out step : {Out::RemoveBackedUpSteps, Out::StopTrackBusiness, Out::StopBackUps, Out::ReleaseFriendBusiness,
                      Out::ResetLoadingTeam, Out::ReleaseActivityBusiness, Out::ReleaseLevelAchievement,
-                     Out::StopDynamicBusiness})
+                     Out::StopDynamicBusiness, Out::ReleaseFeedbackBusiness})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 0) << LoginManager::nameOfStep(step).toStdString();
-    for (In step : {In::TeamBusiness, In::FeedbackBusiness})
-        EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 1) << LoginManager::nameOfStep(step).toStdString();
-    for (Out step : {Out::ReleaseFeedbackBusiness})
+    for (In step : {In::TeamBusiness})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 1) << LoginManager::nameOfStep(step).toStdString();
 }
 

@@ -14,6 +14,10 @@
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
 #include "Tracks/Discover/DiscoverTrackViewController.h"
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
+#include "Controls/Cells/QXTableViewCell.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Support/About/AboutAppViewController.h"
+#include "Support/Feedback/FeedbackNames.h"
 #include "Messaging/Chat/Recent/RecentViewController.h"
 #include "Points/List/MainInterestPointViewController.h"
 #include "Core/Account/Views/BindThirdPartiesViewController.h"
@@ -33,13 +37,21 @@
 #include "Map/OfflineViews/OfflineMapTypeViewController.h"
 #include "Settings/SettingViewController.h"
 #include "Sport/Screens/QXSportHistoryViewController.h"
+#include "Messaging/Socket/KorvaneIMPackage.h"
+#include "Messaging/Socket/KorvaneIMSocketHandle.h"
+#include "Support/Feedback/FeedbackBusinessHandle.h"
 #include "Tracks/List/NewMyTrackViewController.h"
+#include "Core/Setting/SettingManager.h"
+#include "Support/Rating/CommentAppLogic.h"
+#include "Support/Rating/CommentAppView.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QThread>
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 using platform::Application;
 using platform::Clock;
@@ -247,6 +259,42 @@ TEST_F(HomeTabBarTest, MeBadgeIsADotForACountOrAnAchievement)
     EXPECT_FALSE(dot()) << "and a missing one is not added";
 }
 
+TEST_F(HomeTabBarTest, AReplyOfCustomerServiceIsADotUntilTheHistoryIsLeftNeverACount)
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    const int me = m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me);
+    auto dot = [&] { return BadgeOfTabbarHelper::hasBadgeOnItemIndex(m_tabs->tabBar(), me); };
+    FeedbackBusinessHandle::sharedInstance().prepareForHandle();
+    ASSERT_FALSE(dot());
+
+    // Two replies, from the socket's push thread as they come.
+    QThread *socket = QThread::create([] {
+        for (int i = 0; i < 2; ++i) {
+            KorvaneIMPackageSend push;
+            push.command = {'B', 13};
+            platform::NotificationCenter::defaultCenter().post(kSeverDataPushNote, &push);
+        }
+    });
+    socket->start();
+    socket->wait();
+    delete socket;
+    ASSERT_TRUE(testing_support::waitUntil(dot)) << "the shell redraws the dot for the reply";
+    EXPECT_EQ(defaults.integerForKey(kReceiveFeedBackInfoKey), 1);
+    EXPECT_EQ(defaults.integerForKey(kMeBadgeCountKey), 0) << "two replies are one flag, not a count of 2";
+    EXPECT_EQ(TabBarBadge::countOnItemIndex(*m_tabs->tabBar(), me), nullptr);
+
+    // Leaving the history clears the mark and the dot with it.
+    FeedbackBusinessHandle::clearUnreadReplyMark();
+    EXPECT_FALSE(dot());
+
+    // A count of its own keeps the dot when the mark goes.
+    BadgeOfTabbarHelper::addBadgeCountAtMe();
+    defaults.setInteger(1, kReceiveFeedBackInfoKey);
+    FeedbackBusinessHandle::clearUnreadReplyMark();
+    EXPECT_TRUE(dot());
+    EXPECT_EQ(defaults.integerForKey(kMeBadgeCountKey), 1) << "leaving takes nothing off the count";
+}
+
 TEST_F(HomeTabBarTest, TheIconBadgeCountsUnreadChatsAndShowsThemOnTheMeTab)
 {
     Application &application = Application::sharedApplication();
@@ -308,6 +356,9 @@ TEST_F(HomeTabBarTest, MeTabRowsOpenTheirScreensWithoutTheTabBar)
         {4, [](ViewController *top) { return dynamic_cast<BindThirdPartiesViewController *>(top) != nullptr; }, "account binding"},
         {5, [](ViewController *top) { return dynamic_cast<MainInterestPointViewController *>(top) != nullptr; }, "interest points"},
         {6, [](ViewController *top) { return dynamic_cast<RecentViewController *>(top) != nullptr; }, "recent chats"},
+        {8, [](ViewController *top) { return QByteArray(top->metaObject()->className()) == "OutdoorStudyViewController"; },
+         "outdoor classroom"},
+        {9, [](ViewController *top) { return dynamic_cast<AboutAppViewController *>(top) != nullptr; }, "about page"},
     };
     for (const auto &row : rows) {
         platform::TableViewCell *cell = entry->tableView()->cellForRowAtIndexPath({0, row.row});
@@ -320,9 +371,46 @@ TEST_F(HomeTabBarTest, MeTabRowsOpenTheirScreensWithoutTheTabBar)
         QApplication::processEvents();
         platform::Clock::advance(1);
     }
+
+    // Feedback needs an account: nobody is logged in, so the row asks for a login instead.
+    platform::TableViewCell *feedback = entry->tableView()->cellForRowAtIndexPath({0, MeSettingsEntryViewController::FeedbackRow});
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_EQ(feedback->textLabel()->text(), QStringLiteral("意见反馈"));
+    ui_testing::tap(window(), ui_testing::centreInWindow(feedback->textLabel()));
+    QApplication::processEvents();
+    EXPECT_EQ(me->topViewController(), entry) << "no form without a login";
+    auto *ask = dynamic_cast<platform::AlertController *>(HomeMainViewController::topPresentedFrom(m_tabs));
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->message(), QStringLiteral("您还没有登录，是否先登录"));
 }
 
-TEST_F(HomeTabBarTest, ThreeTapsOnTheMeTabsHeaderOpenTheTestersMenuAndItsConsole)
+TEST_F(HomeTabBarTest, MeTabsFeedbackRowIsMarkedWhileAReplyIsUnread)
+{
+    NavigationController *me = tab(HomeMainViewController::Me);
+    auto *entry = dynamic_cast<MeSettingsEntryViewController *>(me->viewControllers().first());
+    ASSERT_NE(entry, nullptr);
+    entry->view();
+    const auto marked = [&] {
+        auto *cell = qobject_cast<QXTableViewCell *>(
+            entry->tableView()->cellForRowAtIndexPath({0, MeSettingsEntryViewController::FeedbackRow}));
+        return cell && cell->showBadge();
+    };
+    m_tabs->setSelectedIndex(m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me));
+    QApplication::processEvents();
+    EXPECT_FALSE(marked());
+
+    // The reply push posts from the socket's thread.
+    UserDefaults::standardUserDefaults().setInteger(1, kReceiveFeedBackInfoKey);
+    std::thread push([] { platform::NotificationCenter::defaultCenter().post(kDidReceiveFeedBackInfoMsgNotition); });
+    push.join();
+    ASSERT_TRUE(testing_support::waitUntil(marked));
+
+    UserDefaults::standardUserDefaults().setInteger(0, kReceiveFeedBackInfoKey);
+    platform::NotificationCenter::defaultCenter().post(kFeedBackHistoryPopBackNotification);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !marked(); }));
+}
+
+TEST_F(HomeTabBarTest, ThreeTapsOnTheAboutPagesHeaderOpenTheTestersMenuAndItsConsole)
 {
     m_tabs->setSelectedIndex(m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me));
     NavigationController *me = tab(HomeMainViewController::Me);
@@ -336,13 +424,20 @@ TEST_F(HomeTabBarTest, ThreeTapsOnTheMeTabsHeaderOpenTheTestersMenuAndItsConsole
     ASSERT_NE(entry->headerView(), nullptr);
 
     auto sheet = [&] { return dynamic_cast<platform::AlertController *>(HomeMainViewController::topPresentedFrom(m_tabs)); };
-    for (int taps = 0; taps < 2; ++taps)
-        ui_testing::tap(window(), ui_testing::centreInWindow(entry->headerView()));
-    QApplication::processEvents();
-    EXPECT_EQ(sheet(), nullptr) << "two taps open nothing";
-    platform::Clock::advance(1);
     for (int taps = 0; taps < 3; ++taps)
         ui_testing::tap(window(), ui_testing::centreInWindow(entry->headerView()));
+    QApplication::processEvents();
+    EXPECT_EQ(sheet(), nullptr) << "the me header has no testers' menu";
+    platform::Clock::advance(1);
+
+    ui_testing::tap(window(), ui_testing::centreInWindow(
+                                  entry->tableView()->cellForRowAtIndexPath({0, MeSettingsEntryViewController::AboutRow})->textLabel()));
+    QApplication::processEvents();
+    auto *about = dynamic_cast<AboutAppViewController *>(me->topViewController());
+    ASSERT_NE(about, nullptr);
+    platform::Clock::advance(1);
+    for (int taps = 0; taps < 3; ++taps)
+        ui_testing::tap(window(), ui_testing::centreInWindow(about->headerView()->titleLabel()));
     QApplication::processEvents();
     ASSERT_NE(sheet(), nullptr);
     EXPECT_EQ(sheet()->title(), QStringLiteral("请选择操作"));
@@ -353,7 +448,7 @@ TEST_F(HomeTabBarTest, ThreeTapsOnTheMeTabsHeaderOpenTheTestersMenuAndItsConsole
     sheet()->actionButtons().at(1)->click();
     QApplication::processEvents();
     auto *console = dynamic_cast<ConsoleViewController *>(me->topViewController());
-    ASSERT_NE(console, nullptr) << "pushed on the me tab's stack";
+    ASSERT_NE(console, nullptr) << "pushed on the about page's stack";
 
     // The console's tools are the application's own: its web page, and the sport records' reset.
     KorvaTrackInfoPtr sport = KorvaTrackInfo::create();
@@ -402,6 +497,24 @@ TEST_F(UiTest, SwitchingByClassNeedsTheExactClassAndCommentCheckWaitsFiveSeconds
     EXPECT_TRUE(asked.isEmpty());
     Clock::advance(0.1);
     EXPECT_EQ(asked, QList<QWidget *>{tabs->view()});
+}
+
+TEST_F(UiTest, TheRatingPromptIsTheBarsOwnCheck)
+{
+    // The ninth launch of this version was counted before: this one is the tenth.
+    const QString version = QCoreApplication::applicationVersion();
+    SettingManager::defaultManager().setAppVersionOfCommentApp(version);
+    UserDefaults::standardUserDefaults().setInteger(10, CommentAppLogic::totalCountKey(version));
+    UserDefaults::standardUserDefaults().setInteger(9, CommentAppLogic::currentCountKey(version));
+    platform::Window window;
+    auto *tabs = new HomeMainViewController;
+    window.setRootViewController(tabs);
+    window.makeKeyAndVisible();
+
+    Clock::advance(4.9);
+    EXPECT_TRUE(tabs->view()->findChildren<CommentAppView *>().isEmpty());
+    Clock::advance(0.1);
+    EXPECT_EQ(tabs->view()->findChildren<CommentAppView *>().size(), 1) << "no hook set: the card itself";
 }
 
 #include "HomeMainViewControllerTest.moc"

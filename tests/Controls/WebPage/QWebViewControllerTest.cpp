@@ -277,6 +277,47 @@ TEST_F(QWebViewControllerTest, OnlyWebPagesOpenNeverALocalFile)
     QFile::remove(local);
 }
 
+// A downloaded package's page opens as a file and may go to the package's other pages, but
+// to nothing else: no server, no file beside the package; and it offers no link to hand on.
+TEST_F(QWebViewControllerTest, APackagePageOpensItsPackageOnly)
+{
+    const QDir base(home());
+    ASSERT_TRUE(base.mkpath(QStringLiteral("lessons")));
+    const QString packageRoot = base.filePath(QStringLiteral("lessons"));
+    auto write = [](const QString &path, const QByteArray &html) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(html);
+    };
+    write(base.filePath(QStringLiteral("secret.html")), "<html><title>secret</title></html>");
+    write(packageRoot + QStringLiteral("/002.html"), "<html><title>second</title></html>");
+    write(packageRoot + QStringLiteral("/001.html"),
+          "<html><title>first</title><body><a id='next' href='002.html'>next</a>"
+          "<a id='server' href='" + server.url(QStringLiteral("/web/page")).toUtf8() + "'>server</a></body></html>");
+
+    auto *screen = QWebViewController::initWithPackagePage(packageRoot + QStringLiteral("/001.html"), packageRoot);
+    root->presentViewController(NavigationBarConfit::initWithRootViewController(screen, true), false);
+    ASSERT_TRUE(waitForLoad(screen));
+    EXPECT_EQ(screen->title(), QStringLiteral("first"));
+    EXPECT_TRUE(screen->isPackagePage());
+    EXPECT_FALSE(screen->navigationItem()->rightBarButtonItem()) << "no share menu for a local page";
+    EXPECT_EQ(screen->webView()->localContentRoot(), packageRoot);
+
+    screen->webView()->evaluateJavaScript(QStringLiteral("document.getElementById('server').click()"), {});
+    screen->webView()->evaluateJavaScript(QStringLiteral("document.getElementById('next').click()"), {});
+    ASSERT_TRUE(waitUntil([&] { return screen->title() == QStringLiteral("second"); }, 30000)) << "its next page opens";
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/web/page")).isEmpty()) << "the server is never asked";
+    root->dismissViewController(false);
+    QCoreApplication::processEvents();
+
+    // A page outside its package is not opened at all.
+    screen = QWebViewController::initWithPackagePage(base.filePath(QStringLiteral("secret.html")), packageRoot);
+    root->presentViewController(NavigationBarConfit::initWithRootViewController(screen, true), false);
+    ASSERT_TRUE(waitForLoad(screen));
+    EXPECT_EQ(screen->title(), QStringLiteral("加载失败"));
+    EXPECT_NE(screen->webView()->url().scheme(), QStringLiteral("file"));
+}
+
 // A command counts by the document that sends it: the main frame's, of the server's own
 // origin. A script of the page may send one while no other site's frame is in the page; a
 // redirect, or a page holding another site's frame, may not.

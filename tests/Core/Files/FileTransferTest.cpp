@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QMutex>
 
+#include <atomic>
+
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
 using testing_support::waitUntil;
@@ -105,6 +107,30 @@ TEST_F(FileTransfer, SkippedFilesFinishAtOnceAndDuplicatesAreRefused)
     ASSERT_TRUE(waitUntil([&] { return log.ended(); }));
     EXPECT_EQ(log.all(), (QStringList{"start", "finished"}));
     EXPECT_TRUE(server().requestsTo("/f/upfile").isEmpty());
+}
+
+TEST_F(FileTransfer, ARetryFromAFailureReportIsQueuedNotDropped)
+{
+    // The failure is reported from inside the worker, before the task leaves the queue: a retry
+    // made right there must still be taken.
+    std::atomic<int> calls{0};
+    server().route("POST", "/f/upfile", [&calls](const HttpRequestRecord &) {
+        return ++calls == 1 ? HttpResponse::text("", "text/plain", 500) : HttpResponse::text("556");
+    });
+    const auto files = QList<KorvaFileInfoPtr>{file("once")};
+    auto &queue = FileUploadManager::shareFileUploadManager();
+    TaskLog first;
+    TaskLog retry;
+    std::atomic<int> accepted{-1};
+    FileUploadTaskPtr task = loggedTask("t-retry", files, first);
+    task->setTaskFailed([&](FileUploadTask &) {
+        first.add("failed");
+        accepted = queue.addFileUploadTask(loggedTask("t-retry", files, retry)) ? 1 : 0;
+    });
+    ASSERT_TRUE(queue.addFileUploadTask(task));
+    ASSERT_TRUE(waitUntil([&] { return retry.ended() && queue.getAllTasks().isEmpty(); }));
+    EXPECT_EQ(accepted.load(), 1);
+    EXPECT_EQ(retry.all(), (QStringList{"start", "file:0", "done:0", "finished"}));
 }
 
 TEST_F(FileTransfer, CancelledTasksAreToldSoNoCallerWaitsForever)

@@ -478,3 +478,30 @@ TEST_F(HttpClientEngineTest, CallsFromAWorkerThreadAnswerOnTheMainThread)
     EXPECT_TRUE(reply.success);
     EXPECT_TRUE(reply.onMain);
 }
+
+TEST_F(HttpClientEngineTest, ARawSessionPostKeepsItsBodyAndCarriesTheSessionCodeInAHeader)
+{
+    server().routeJson("POST", QStringLiteral("/feedbackNew"), QVariantMap{{QStringLiteral("errCode"), 0}});
+    const QByteArray body("content = a+b%3D");
+    std::optional<bool> answered;
+    HttpClientEngine engine;
+    engine.sessionPostRequest(QStringLiteral("feedbackNew"), body, QStringLiteral("application/x-www-form-urlencoded"),
+                              {{QStringLiteral("authCode"), QStringLiteral("c0de")}, {QStringLiteral("userId"), 7}},
+                              [&](const QVariant &, bool success) { answered = success; });
+    ASSERT_TRUE(waitUntil([&] { return answered.has_value(); }));
+    EXPECT_TRUE(*answered);
+    const HttpRequestRecord received = server().requestsTo(QStringLiteral("/feedbackNew")).value(0);
+    EXPECT_EQ(received.body, body) << "sent byte for byte";
+    EXPECT_EQ(received.rawQuery, QByteArray("userId=7"));
+    EXPECT_EQ(received.header("authCode"), QByteArray("c0de"));
+    EXPECT_EQ(received.header("cache-control"), QByteArray("no-store"));
+
+    // Over plain HTTP to another machine the session code is never sent.
+    platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("http://192.0.2.10/"), kBaseUrlSetting);
+    HttpClientEngine remote;
+    answered.reset();
+    remote.sessionPostRequest(QStringLiteral("feedbackNew"), body, QString(), {{QStringLiteral("authCode"), QStringLiteral("c0de")}},
+                              [&](const QVariant &, bool success) { answered = success; });
+    ASSERT_TRUE(waitUntil([&] { return answered.has_value(); }));
+    EXPECT_FALSE(*answered);
+}

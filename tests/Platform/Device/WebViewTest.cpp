@@ -5,7 +5,13 @@
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QTcpServer>
+
+#include <algorithm>
 
 using platform::WebNavigation;
 using platform::WebNavigationType;
@@ -138,4 +144,87 @@ TEST_F(WebViewTest, FailuresAndTimeoutsReachTheDelegate)
     ASSERT_EQ(delegate.failures, (QList<int>{WebView::kTimedOutErrorCode}));
     server.releaseHeld();
     platform::Clock::resume();
+}
+
+// A package page (a downloaded lesson) loads its own pictures and pages, and nothing else:
+// no server, no file beside the package, whether a picture, a frame, a fetch or a link asks.
+TEST_F(WebViewTest, APackagePageReachesOnlyTheFilesOfItsPackage)
+{
+    const QDir base(home());
+    ASSERT_TRUE(base.mkpath(QStringLiteral("package/pictures")));
+    const QString root = base.filePath(QStringLiteral("package"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(root + QStringLiteral("/pictures/knot.png")));
+    ASSERT_TRUE(picture.save(base.filePath(QStringLiteral("outside.png"))));
+    QFile secret(base.filePath(QStringLiteral("secret.html")));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("<html><body>secret</body></html>");
+    secret.close();
+    server.route("GET", "/remote.png", [](const auto &) { return HttpResponse::text("png", "image/png"); });
+    server.route("GET", "/page", [](const auto &) { return HttpResponse::text("<html>remote</html>", "text/html"); });
+
+    const QString remote = server.url("/remote.png");
+    QFile page(root + QStringLiteral("/001.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(QStringLiteral("<html><head><title>打绳结</title></head><body>"
+                              "<img id='own' src='pictures/knot.png'>"
+                              "<img id='remote' src='%1'>"
+                              "<img id='outside' src='../outside.png'>"
+                              "<iframe src='../secret.html'></iframe>"
+                              "<a id='away' href='%2'>away</a><a id='up' href='../secret.html'>up</a>"
+                              "</body></html>")
+                   .arg(remote, server.url("/page"))
+                   .toUtf8());
+    page.close();
+
+    QList<QUrl> blocked;
+    QObject::connect(&view, &WebView::requestBlocked, [&](const QUrl &url) { blocked.append(url); });
+    view.setLocalContentRoot(root);
+    const QUrl pageUrl = QUrl::fromLocalFile(root + QStringLiteral("/001.html"));
+    view.loadRequest(pageUrl);
+    ASSERT_TRUE(waitUntil([&] { return delegate.finished + delegate.failures.size() >= 1; }, 30000));
+    ASSERT_EQ(delegate.finished, 1) << "the lesson itself loads";
+    EXPECT_EQ(view.title(), QStringLiteral("打绳结"));
+
+    auto widthOf = [&](const QString &id) {
+        QString width;
+        view.evaluateJavaScript(QStringLiteral("String(document.getElementById('%1').naturalWidth)").arg(id),
+                                [&](const QString &result) { width = result; });
+        waitUntil([&] { return !width.isEmpty(); }, 10000);
+        return width;
+    };
+    EXPECT_EQ(widthOf(QStringLiteral("own")), QStringLiteral("8")) << "its own picture shows";
+    EXPECT_EQ(widthOf(QStringLiteral("remote")), QStringLiteral("0"));
+    EXPECT_EQ(widthOf(QStringLiteral("outside")), QStringLiteral("0"));
+
+    // Neither a script's fetch nor a tapped link leaves the package (the engine stops some of
+    // these itself, the rest are refused here); the link out of the folder comes last.
+    view.evaluateJavaScript(QStringLiteral("fetch('%1').catch(function () {}); 1").arg(remote), {});
+    view.evaluateJavaScript(QStringLiteral("document.getElementById('away').click()"), {});
+    view.evaluateJavaScript(QStringLiteral("document.getElementById('up').click()"), {});
+    auto blockedNamed = [&](const QString &name) {
+        return std::count_if(blocked.cbegin(), blocked.cend(), [&](const QUrl &u) { return u.fileName() == name; });
+    };
+    ASSERT_TRUE(waitUntil([&] { return blockedNamed(QStringLiteral("secret.html")) >= 2; }, 30000))
+        << "the frame and the link";
+    EXPECT_EQ(blockedNamed(QStringLiteral("outside.png")), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(view.url(), pageUrl) << "the page stays where it was";
+    EXPECT_TRUE(server.requests().isEmpty()) << "no request reached the server";
+
+    ASSERT_TRUE(QFile::link(base.filePath(QStringLiteral("outside.png")), root + QStringLiteral("/link.png")));
+    struct Case { QString path; bool below; const char *why; };
+    const Case cases[] = {
+        {root + QStringLiteral("/001.html"), true, "a page of the package"},
+        {root + QStringLiteral("/pictures/knot.png"), true, "a file in a subfolder"},
+        {root + QStringLiteral("/../outside.png"), false, "\"..\" out of the package"},
+        {root, false, "the folder itself"},
+        {root + QStringLiteral("-x/001.html"), false, "a sibling that only begins like it"},
+        {root + QStringLiteral("/missing.html"), false, "a file that is not there"},
+        {root + QStringLiteral("/link.png"), false, "a link inside to a file outside"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WebView::isFileBelow(QUrl::fromLocalFile(c.path), root), c.below) << c.why;
+    EXPECT_FALSE(WebView::isFileBelow(QUrl(remote), root)) << "no address of a server";
 }

@@ -4,6 +4,7 @@
 #include "Controls/WebPage/QWebViewController.h"
 #include "Media/Voice/VoicePlayer.h"
 #include "Messaging/Chat/Actions/MessageEditMenu.h"
+#include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Chat/Cells/MessageBubbleButton.h"
 #include "Messaging/Chat/Cells/VoiceMessageCell.h"
 #include "Messaging/Messages/KorvaIMMessageBody.h"
@@ -39,6 +40,9 @@ enum : quint16 {
 
 constexpr qint64 kTapSystemSender = -1;
 constexpr quint8 kTapMessageCellStyle = 0;
+constexpr quint8 kTapReceivedDirection = 1;
+// The report kind of a chat message.
+constexpr quint64 kTapReportChatMessage = 16;
 // The menu shows just under the top of the bubble.
 constexpr int kTapMenuOffset = 5;
 
@@ -440,6 +444,9 @@ QList<ChatMessageMenuItem> MessageTapHandler::menuItemsForMessage(const KorvaIMM
     QList<ChatMessageMenuItem> items{{ChatMessageMenuItem::Action::Delete, KRLocalizedString(QStringLiteral("删除"))}};
     if (isCopyableMessage(message))
         items.append({ChatMessageMenuItem::Action::Copy, KRLocalizedString(QStringLiteral("复制"))});
+    // A system notice has nobody behind it to report.
+    if (message.direction() == kTapReceivedDirection && message.messageHeader().senderID > 0)
+        items.append({ChatMessageMenuItem::Action::Report, KRLocalizedString(QStringLiteral("举报该消息"))});
     return items;
 }
 
@@ -457,10 +464,17 @@ void MessageTapHandler::didLongPressOnmessageCell(MessageCell *cell)
     for (const ChatMessageMenuItem &item : items) {
         const ChatMessageMenuItem::Action what = item.action;
         connect(menu->addEntry(item.title), &QAction::triggered, this, [this, what] {
-            if (what == ChatMessageMenuItem::Action::Copy)
+            switch (what) {
+            case ChatMessageMenuItem::Action::Copy:
                 copyContent();
-            else
+                break;
+            case ChatMessageMenuItem::Action::Report:
+                reportMessage();
+                break;
+            case ChatMessageMenuItem::Action::Delete:
                 deleteSelectedMessage();
+                break;
+            }
         });
     }
     connect(menu, &MessageEditMenu::hidden, this, &MessageTapHandler::menuDidHide);
@@ -506,4 +520,20 @@ int MessageTapHandler::deleteSelectedMessage()
     m_host->didDeleteMessage(message);
     m_editingCell.clear();
     return row;
+}
+
+void MessageTapHandler::reportMessage()
+{
+    if (!m_editingCell || m_host->rowOfCell(m_editingCell) < 0)
+        return;
+    const KorvaIMMessagePtr message = m_editingCell->message();
+    const auto user = m_editingCell->headBtn() ? m_editingCell->headBtn()->profileInfo() : nullptr;
+    if (!message || !user)
+        return;
+    AppRoutes::ReportTarget target;
+    target.userId = user->ID();
+    target.targetId = user->ID();
+    target.targetType = kTapReportChatMessage;
+    target.messageTime = message->messageHeader().time.toMSecsSinceEpoch();
+    AppRoutes::shared().presentReport(from(), target);
 }

@@ -48,8 +48,7 @@ public:
 // One entry of the message menu.
 struct ChatMessageMenuItem
 {
-    // Reporting a message comes with the feedback and report screens.
-    enum class Action { Delete, Copy };
+    enum class Action { Delete, Copy, Report };
     Action action;
     QString title;
 };
@@ -131,6 +130,8 @@ public:
     void copyContent();
     // The deleted row, or -1 when the cell has no row any more.
     int deleteSelectedMessage();
+    // Reports the user on the cell's avatar for this message.
+    void reportMessage();
     void menuDidHide();
 
 private:

@@ -554,7 +554,7 @@ TEST_F(ChatActionsTest, TheRoutesOpenTheScreensOfPositionsPointsAndTrackFiles)
 
 // ---- the message menu
 
-TEST_F(ChatActionsTest, TheMenuOffersDeleteAlwaysAndCopyForTextsAndNotices)
+TEST_F(ChatActionsTest, TheMenuOffersDeleteAlwaysCopyForTextsAndNoticesReportForReceived)
 {
     struct Case
     {
@@ -565,12 +565,13 @@ TEST_F(ChatActionsTest, TheMenuOffersDeleteAlwaysAndCopyForTextsAndNotices)
         const char *why;
     };
     const Case cases[] = {
-        {0, kPeer, 0, {"删除", "复制"}, "a received text (reporting is not offered yet)"},
+        {0, kPeer, 0, {"删除", "复制", "举报该消息"}, "a received text"},
         {0, kMe, 0, {"删除", "复制"}, "an own text"},
         {4, kMe, 0, {"删除"}, "an own voice"},
-        {1, kPeer, 0, {"删除"}, "a received position"},
-        {9, -2, 0, {"删除", "复制"}, "a notice"},
-        {260, kPeer, 0, {"删除", "复制"}, "the blocked-contact notice is a notice"},
+        {4, kPeer, 0, {"删除", "举报该消息"}, "a received voice"},
+        {1, kPeer, 0, {"删除", "举报该消息"}, "a received position"},
+        {9, -2, 0, {"删除", "复制"}, "a system notice: nobody behind it to report"},
+        {260, kPeer, 0, {"删除", "复制", "举报该消息"}, "the blocked-contact notice is a notice"},
         {0, kPeer, 1, {}, "no menu in another cell style"},
     };
     for (const Case &c : cases) {
@@ -579,6 +580,33 @@ TEST_F(ChatActionsTest, TheMenuOffersDeleteAlwaysAndCopyForTextsAndNotices)
             entries << item.title;
         EXPECT_EQ(entries, c.entries) << c.why;
     }
+}
+
+TEST_F(ChatActionsTest, TheReportEntryReportsTheUserOnTheAvatar)
+{
+    QList<AppRoutes::ReportTarget> reported;
+    record(routes().presentReport, [&reported](platform::ViewController *, const AppRoutes::ReportTarget &target) {
+        reported.append(target);
+    });
+    auto *cell = new TextMessageCell(0, kSizeLimit, QStringLiteral("text"), &window());
+    const KorvaIMMessagePtr received = message(kPeer, QStringLiteral("rude words"));
+    received->messageHeader().time = QDateTime::fromMSecsSinceEpoch(1'700'000'123'456, Qt::UTC);
+    placeRow(cell, received);
+    host.cells = {cell};
+
+    handler->didLongPressOnmessageCell(cell);
+    ASSERT_NE(handler->menu(), nullptr);
+    ASSERT_EQ(handler->menu()->actions().size(), 3);
+    handler->menu()->actions().at(2)->trigger();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0].userId, kPeer);
+    EXPECT_EQ(reported[0].targetId, kPeer) << "a chat message is reported on its sender";
+    EXPECT_EQ(reported[0].targetType, 16u);
+    EXPECT_EQ(reported[0].messageTime, 1'700'000'123'456) << "the header time in whole milliseconds";
+
+    host.cells.clear();
+    handler->reportMessage();
+    EXPECT_EQ(reported.size(), 1) << "a cell without a row reports nothing";
 }
 
 TEST_F(ChatActionsTest, MenuEntriesActOnTheirRowOnlyWhileItExists)
@@ -594,7 +622,7 @@ TEST_F(ChatActionsTest, MenuEntriesActOnTheirRowOnlyWhileItExists)
     QStringList titles;
     for (QAction *action : handler->menu()->actions())
         titles << action->text();
-    EXPECT_EQ(titles, (QStringList{"删除", "复制"}));
+    EXPECT_EQ(titles, (QStringList{"删除", "复制", "举报该消息"}));
     EXPECT_EQ(handler->editingCell(), second);
     EXPECT_FALSE(testing_support::renderToPng(*handler->menu(), QStringLiteral("Chat/MessageMenu")).isEmpty());
     const QImage drawn = handler->menu()->grab().toImage();
