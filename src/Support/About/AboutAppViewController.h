@@ -4,12 +4,13 @@
 #include "Support/About/AboutAppFootView.h"
 #include "Support/About/AboutAppHeaderView.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QStringList>
 
 #include <functional>
 
-class QMenu;
+
 
 // The about page: the build, the help pages, the store's review page, the maker's contacts
 // with a copy menu, and in debug builds a testers' menu behind three taps on the header.
