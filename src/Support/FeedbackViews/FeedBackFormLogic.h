@@ -21,7 +21,6 @@ public:
     static constexpr double kTextRowHeight = 200;
     static constexpr double kTextSectionHeaderHeight = 20;
     static constexpr double kNoHeight = 0.0001;
-    static constexpr double kSubmitBarHeight = 40;
 
     enum class TextCheck { Accepted = 0, Blank = 1, TooShort = 2 };
     static TextCheck checkText(const QString &text);

@@ -1,5 +1,7 @@
 #include "Support/FeedbackViews/FeedBackViewController.h"
 
+#include "Support/FeedbackViews/FeedbackBottomBar.h"
+
 #include "Controls/Badges/ButtonBadge.h"
 #include "Controls/Containers/UISegmentButtonView.h"
 #include "Controls/Containers/ViewTags.h"
@@ -81,13 +83,7 @@ void FeedBackViewController::viewDidLoad()
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
 
-    m_submitButton = new QPushButton(feedBackFormText("提交"), root);
-    m_submitButton->setFlat(true);
-    m_submitButton->setFont(TextSizing::systemFontOfSize(16));
-    m_submitButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; }"
-                                                 "QPushButton:pressed { background: %3; }")
-                                      .arg(Palette::css(PaletteRole::OnBrand), Palette::css(PaletteRole::Brand),
-                                           Palette::css(PaletteRole::BrandPressed)));
+    m_submitButton = new FeedbackBottomBar(feedBackFormText("提交"), root);
     connect(m_submitButton, &QPushButton::clicked, this, &FeedBackViewController::submitClick);
 
     m_logic.reset();
@@ -114,12 +110,8 @@ void FeedBackViewController::viewDidLayoutSubviews()
 {
     if (!m_tableView)
         return;
-    const QRect bounds = view()->rect();
-    const int barHeight = int(FeedBackFormLogic::kSubmitBarHeight);
     // Under a see-through bar the list starts below it.
-    const int top = topInsetBelowNavigationBar();
-    m_tableView->setGeometry(0, top, bounds.width(), bounds.height() - barHeight - top);
-    m_submitButton->setGeometry(0, bounds.height() - barHeight, bounds.width(), barHeight);
+    m_submitButton->layoutWithList(m_tableView, view()->rect(), topInsetBelowNavigationBar());
 }
 
 QPushButton *FeedBackViewController::historyBtn()

@@ -5,6 +5,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 #include "Support/FeedbackViews/FeedBackFormLogic.h"
+#include "Support/FeedbackViews/FeedbackBottomBar.h"
 #include "Support/FeedbackViews/FeedbackPicturesFooter.h"
 
 #include <QPointer>
@@ -81,6 +82,6 @@ private:
     QPointer<UISegmentButtonView> m_segViewFir;
     QPointer<UISegmentButtonView> m_segViewSec;
     QPointer<FeedbackPicturesFooter> m_footer;
-    QPointer<QPushButton> m_submitButton;
+    QPointer<FeedbackBottomBar> m_submitButton;
     QPointer<QPushButton> m_historyBtn;
 };

@@ -13,7 +13,6 @@ class FeedbackHistoryLogic
 {
 public:
     static constexpr qint64 kPageSize = 10;
-    static constexpr double kReplyButtonHeight = 40;
     static constexpr double kNoHeight = 0.00001;
     // The key under which the pull controls keep their last-refresh time.
     static QString refreshDateKey() { return QStringLiteral("FeedbackHistoryViewController"); }

@@ -1,5 +1,7 @@
 #include "Support/FeedbackViews/FeedbackHistoryViewController.h"
 
+#include "Support/FeedbackViews/FeedbackBottomBar.h"
+
 #include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
@@ -59,7 +61,7 @@ void FeedbackHistoryViewController::viewDidLoad()
     platform::setBackgroundColor(root, Palette::color(PaletteRole::Background));
     const double w = platform::kDefaultWindowSize.width();
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, root);
-    m_tableView->setGeometry(0, 0, int(w), int(root->height() - FeedbackHistoryLogic::kReplyButtonHeight));
+    m_tableView->setGeometry(0, 0, int(w), int(root->height() - FeedbackBottomBar::kHeight));
     m_tableView->setAlwaysBounceVertical(true);
     m_tableView->setAllowsSelection(false);
     m_tableView->setDataSource(this);
@@ -80,13 +82,7 @@ void FeedbackHistoryViewController::viewDidLoad()
     m_bottomPull->setTexts(feedbackHistoryText("向上拉 刷新..."), feedbackHistoryText("松开 刷新..."),
                            feedbackHistoryText("正在刷新..."));
 
-    m_replayBtn = new QPushButton(feedbackHistoryText("回复"), root);
-    m_replayBtn->setFlat(true);
-    m_replayBtn->setFont(TextSizing::systemFontOfSize(16));
-    m_replayBtn->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; }"
-                                              "QPushButton:pressed { background: %3; }")
-                                   .arg(Palette::css(PaletteRole::OnBrand), Palette::css(PaletteRole::Brand),
-                                        Palette::css(PaletteRole::BrandPressed)));
+    m_replayBtn = new FeedbackBottomBar(feedbackHistoryText("回复"), root);
     connect(m_replayBtn, &QPushButton::clicked, this, &FeedbackHistoryViewController::replay);
     viewDidLayoutSubviews();
 
@@ -117,12 +113,8 @@ void FeedbackHistoryViewController::viewDidLayoutSubviews()
 {
     if (!m_tableView)
         return;
-    const QRect bounds = view()->rect();
-    const int barHeight = int(FeedbackHistoryLogic::kReplyButtonHeight);
     // Under a see-through bar the list starts below it.
-    const int top = topInsetBelowNavigationBar();
-    m_tableView->setGeometry(0, top, bounds.width(), bounds.height() - barHeight - top);
-    m_replayBtn->setGeometry(0, bounds.height() - barHeight, bounds.width(), barHeight);
+    m_replayBtn->layoutWithList(m_tableView, view()->rect(), topInsetBelowNavigationBar());
     if (m_bottomPull)
         m_bottomPull->relayout();
 }

@@ -4,6 +4,7 @@
 #include "Core/Files/KorvaFileDto.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
+#include "Support/FeedbackViews/FeedbackBottomBar.h"
 #include "Support/FeedbackViews/FeedbackHistoryLogic.h"
 #include "Support/FeedbackViews/FeedbackPullView.h"
 
@@ -77,7 +78,7 @@ private:
 
     FeedbackHistoryLogic m_logic;
     QPointer<platform::TableView> m_tableView;
-    QPointer<QPushButton> m_replayBtn;
+    QPointer<FeedbackBottomBar> m_replayBtn;
     QPointer<FeedbackPullView> m_topPull;
     QPointer<FeedbackPullView> m_bottomPull;
     int m_requestCount = 0;

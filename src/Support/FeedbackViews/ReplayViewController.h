@@ -3,6 +3,7 @@
 #include "Controls/Editors/CusTextView.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
+#include "Support/FeedbackViews/FeedbackBottomBar.h"
 #include "Support/FeedbackViews/FeedbackPicturesFooter.h"
 
 #include <QPointer>
@@ -54,6 +55,6 @@ private:
     QPointer<platform::TableView> m_tableView;
     QPointer<CusTextView> m_textView;
     QPointer<FeedbackPicturesFooter> m_footer;
-    QPointer<QPushButton> m_submitButton;
+    QPointer<FeedbackBottomBar> m_submitButton;
     std::function<void()> m_popBackBlock;
 };
