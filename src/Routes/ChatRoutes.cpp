@@ -33,4 +33,5 @@ void installChatRoutes(AppRoutes &routes)
 {
     installChatScreenRoutes(routes);
     installRecentChatRoutes(routes);
+    installChatBlockedRoutes(routes);
 }

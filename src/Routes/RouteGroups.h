@@ -14,6 +14,8 @@ void installSportRoutes(AppRoutes &routes);
 void installMediaRoutes(AppRoutes &routes);
 void installShareRoutes(AppRoutes &routes);
 void installChatRoutes(AppRoutes &routes);
+// The blocked users list; part of installChatRoutes.
+void installChatBlockedRoutes(AppRoutes &routes);
 void installFeedRoutes(AppRoutes &routes);
 void installSupportRoutes(AppRoutes &routes);
 

@@ -1,5 +1,7 @@
 #include "Settings/PrivateSettingViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
+
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
@@ -165,8 +167,9 @@ void PrivateSettingViewController::didSelectRowAtIndexPath(TableView *tableView,
     if (indexPath.section == 0) {
         m_isCheck = indexPath.row;
         tapRightNavButton();
+    } else if (indexPath.section == 2) {
+        AppRoutes::shared().openBlockedUsers(this);
     }
-    // The blocked-users list belongs to the chat screens, which open it from their own menu.
 }
 
 void PrivateSettingViewController::tapSwitch(bool on)
@@ -182,27 +185,25 @@ void PrivateSettingViewController::tapDynamicSwitch(bool on)
     tapRightNavButton();
 }
 
-QString PrivateSettingViewController::changeText() const
+ModifyPropertyChanges PrivateSettingViewController::changes() const
 {
     const auto user = AccountManager::loggedInUserInfo();
     const qint64 verify = user && user->needVerify() ? 1 : 0;
     const qint64 phone = user ? user->searchByPhone : 0;
     const qint64 dynamic = user ? user->dynamicShowOnlyFriends : 0;
-    QString change;
+    ModifyPropertyChanges changes;
     if (m_isCheck != verify)
-        change += QStringLiteral("isCheck=%1||").arg(m_isCheck);
+        changes.append({QStringLiteral("isCheck"), QString::number(m_isCheck)});
     if (m_searchByPhone != phone)
-        change += QStringLiteral("searchByPhone=%1||").arg(m_searchByPhone);
+        changes.append({QStringLiteral("searchByPhone"), QString::number(m_searchByPhone)});
     if (m_dynamicShowOnlyFriends != dynamic)
-        change += QStringLiteral("dynamicShowOnlyFriends=%1||").arg(m_dynamicShowOnlyFriends);
-    if (!change.isEmpty())
-        change.chop(2);
-    return change;
+        changes.append({QStringLiteral("dynamicShowOnlyFriends"), QString::number(m_dynamicShowOnlyFriends)});
+    return changes;
 }
 
 void PrivateSettingViewController::tapRightNavButton()
 {
-    const QString change = changeText();
+    const ModifyPropertyChanges change = changes();
     if (change.isEmpty()) {
         tableView()->reloadData();
         return;

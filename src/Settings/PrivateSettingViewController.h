@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controls/Screens/UIBaseTableViewController.h"
-#include "Settings/ModifyPropertyAssistObject.h"
+#include "Profile/Properties/ModifyPropertyAssistObject.h"
 
 #include <QList>
 #include <QPointer>
@@ -32,8 +32,8 @@ public:
     void tapDynamicSwitch(bool on);
     // Sends what differs from the user's record; nothing when all agree.
     void tapRightNavButton();
-    // The change text for the working values, "" when they equal the record.
-    QString changeText() const;
+    // The properties whose working values differ from the record; none when all agree.
+    ModifyPropertyChanges changes() const;
 
     int numberOfSectionsInTableView(platform::TableView *tableView) override;
     int numberOfRowsInSection(platform::TableView *tableView, int section) override;

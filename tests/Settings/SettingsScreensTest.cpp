@@ -120,8 +120,8 @@ TEST_F(SettingsTest, PrivacyChangesGoToTheServerAndFollowItsAnswer)
     logIn();
     QList<QString> sent;
     HttpResponse answer = HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}});
-    server().route("GET", QStringLiteral("/modifyUserProperty"), [&](const HttpRequestRecord &request) {
-        sent.append(request.parameter(QStringLiteral("value")).value_or(QString()));
+    server().route("POST", QStringLiteral("/modifyUserProperty"), [&](const HttpRequestRecord &request) {
+        sent.append(request.bodyValue(QStringLiteral("value")).value_or(QString()));
         return answer;
     });
     auto *screen = show(new PrivateSettingViewController);

@@ -799,4 +799,8 @@ public:
     // presented over `from`; a successful report closes the whole flow.
     Route<void(platform::ViewController *from, const ReportTarget &target)> presentReport{this, "the report screens"};
     // ---- end support
+    // ---- chat: blocked users
+    // The users whose messages are blocked ("屏蔽人列表"), pushed on `from`'s stack.
+    Route<void(platform::ViewController *from)> openBlockedUsers{this, "the blocked users"};
+    // ---- end chat: blocked users
 };

@@ -323,8 +323,10 @@ void FriendBusinessHandler::friendEditCustomerMaskStateWithTargetUserId(qint64 u
     QVariantMap parameters = NSParameterHelper::baseParameter();
     parameters.insert(QStringLiteral("customerId"), userId);
     parameters.insert(QStringLiteral("action"), add ? 1 : 0);
-    HttpClientEngine::shareClientEngine().httpRequest(
-        QStringLiteral("editCustomerMaskState"), parameters, {}, [userId, add, completion](const QVariant &response, bool success) {
+    // The session travels in the "authCode" header, and a change of state is a POST.
+    HttpClientEngine::shareClientEngine().sessionRequest(
+        "POST", QStringLiteral("editCustomerMaskState"), parameters, false,
+        [userId, add, completion](const QVariant &, const QVariant &response, bool success) {
             const auto [code, message] = codeOf(response, success);
             if (code == 0) {
                 const QVariantMap change{{QStringLiteral("userId"), userId}};
@@ -340,8 +342,9 @@ void FriendBusinessHandler::friendAuthorMasklistWithPageIndex(qint32 pageIndex, 
     QVariantMap parameters = loginParameters();
     parameters.insert(QStringLiteral("currPageIndex"), QString::number(pageIndex));
     parameters.insert(QStringLiteral("pageSize"), QString::number(pageSize));
-    HttpClientEngine::shareClientEngine().httpRequest(
-        QStringLiteral("authorMasklist"), parameters, {}, [completion](const QVariant &response, bool success) {
+    HttpClientEngine::shareClientEngine().sessionRequest(
+        "GET", QStringLiteral("authorMasklist"), parameters, false,
+        [completion](const QVariant &, const QVariant &response, bool success) {
             const auto [code, message] = codeOf(response, success);
             QList<KorvaIMBaseUserInfoPtr> users;
             const QVariant list = response.toMap().value(QStringLiteral("msgMasklist"));

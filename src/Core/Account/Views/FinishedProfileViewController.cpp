@@ -17,7 +17,6 @@
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
-#include "Settings/ModifyPropertyAssistObject.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -194,11 +193,12 @@ unsigned FinishedProfileViewController::genderCode() const
     return unsigned(m_genderRow->checkBoxControl()->selectedIndex() + 1);
 }
 
-QString FinishedProfileViewController::propertyValue(const QString &nickname, unsigned gender, qint64 picId)
+ModifyPropertyChanges FinishedProfileViewController::propertyChanges(const QString &nickname, unsigned gender,
+                                                                     qint64 picId)
 {
-    return QStringLiteral("%1||%2||%3")
-        .arg(QStringLiteral("nickName=%1").arg(nickname), QStringLiteral("gender=%1").arg(gender),
-             QStringLiteral("picId=%1").arg(picId));
+    return {{QStringLiteral("nickName"), nickname},
+            {QStringLiteral("gender"), QString::number(gender)},
+            {QStringLiteral("picId"), QString::number(picId)}};
 }
 
 void FinishedProfileViewController::doneButtonClick()
@@ -253,13 +253,13 @@ void FinishedProfileViewController::updateUserInfo(const QString &nickname, unsi
 {
     m_sentNickname = nickname;
     QPointer<FinishedProfileViewController> self(this);
-    ModifyPropertyAssistObject().modifyProperties(propertyValue(nickname, gender, picId),
-                                                  [self](qint64 errorCode, const QString &errorText) {
-                                                      Helper::mainThreadExcute([=] {
-                                                          if (self)
-                                                              self->changeFinished(errorCode, errorText);
-                                                      });
-                                                  });
+    ModifyPropertyAssistObject::shareModifyPropertyAssistObject().modifyProperties(
+        propertyChanges(nickname, gender, picId), [self](qint64 errorCode, const QString &errorText) {
+            Helper::mainThreadExcute([=] {
+                if (self)
+                    self->changeFinished(errorCode, errorText);
+            });
+        });
 }
 
 void FinishedProfileViewController::changeFinished(qint64 errorCode, const QString &errorText)

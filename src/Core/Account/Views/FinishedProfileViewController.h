@@ -3,6 +3,7 @@
 #include "Core/Account/NSSnsInfo.h"
 #include "Core/Account/Views/AccountScreenKit.h"
 #include "Core/Account/Views/LoginChoiceViews.h"
+#include "Profile/Properties/ModifyPropertyAssistObject.h"
 
 #include <QImage>
 
@@ -34,8 +35,8 @@ public:
     QImage avatarToUpload() const { return m_avatar; }
     qint64 avatarFileId() const { return m_avatarFileId; }
 
-    // The change text: "nickName=…||gender=…||picId=…".
-    static QString propertyValue(const QString &nickname, unsigned gender, qint64 picId);
+    // nickName, gender and picId, in that order.
+    static ModifyPropertyChanges propertyChanges(const QString &nickname, unsigned gender, qint64 picId);
 
     void setupValues();
     void loadLogo(const QString &url);
