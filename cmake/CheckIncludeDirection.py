@@ -60,6 +60,8 @@ SHARED_BASE_SCREENS = {
     "Tracks/List/MoveToFolderViewController.h",
     # the position picker the new point picker derives from
     "Navigation/PlaceViews/CoordinatePickerViewController.h",
+    # the user row every list of users shows (user search, friends, members)
+    "Messaging/Chat/Cells/ProfileTableViewCell.h",
 }
 
 # Folders that hold screens and their screen-side helpers; their files may use every
@@ -87,6 +89,9 @@ SCREEN_FOLDERS = (
     "Feed/Compose", "Feed/Tags", "Feed/Layouts", "Feed/Comments", "Feed/Timeline", "Feed/Cards",
     "Toolbox/QR",
     "Support/FeedbackViews", "Support/Rating", "Support/Report", "Support/About", "Support/Classroom",
+    "Profile/MeViews",
+    "Profile/Friends",
+    "Profile/Search",
 )
 
 # The subsystems' services, bottom up: each includes only those before it. The codec is used by

@@ -18,6 +18,9 @@ void installChatRoutes(AppRoutes &routes);
 void installChatBlockedRoutes(AppRoutes &routes);
 void installFeedRoutes(AppRoutes &routes);
 void installSupportRoutes(AppRoutes &routes);
+void installProfileRoutes(AppRoutes &routes);
+// The user search page of the global search.
+void installProfileSearchRoutes(AppRoutes &routes);
 
 // The toolbox's QR codes: scanning, reading and the card popup.
 void installToolboxQrRoutes(AppRoutes &routes);

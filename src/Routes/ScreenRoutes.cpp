@@ -18,6 +18,8 @@ void ScreenRoutes::install(AppRoutes &routes)
     installFeedRoutes(routes);
     installSupportRoutes(routes);
     installChatRoutes(routes);
+    installProfileRoutes(routes);
+    installProfileSearchRoutes(routes);
     // The screens the main map's toolbox and place search button open.
     installMainMapNavigationTools(routes);
     installMainMapPlaceSearch();

@@ -8,6 +8,7 @@
 #include "Navigation/GlobalSearch/CityChoiceCell.h"
 #include "Navigation/GlobalSearch/SearchViewController.h"
 #include "Navigation/PlaceViews/AreaChooseViewController.h"
+#include "Profile/Search/UserSearchView.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Search/SearchNaviBar.h"
@@ -68,6 +69,11 @@ protected:
             trackSearches << request;
             return HttpResponse::json(QVariantMap{{"errCode", 0}, {"tracks", QVariantList{}}});
         });
+        server().route("GET", "/searchUser", [this](const HttpRequestRecord &request) {
+            userSearches << request;
+            const QVariantList users{QVariantMap{{"userId", 31}, {"nickname", QStringLiteral("李雷")}, {"username", "lilei"}}};
+            return HttpResponse::json(QVariantMap{{"errCode", 0}, {"users", users}});
+        });
         server().route("GET", "/searchTrackAlbum", [this](const HttpRequestRecord &request) {
             albumSearches << request;
             QVariantList albums;
@@ -125,6 +131,7 @@ protected:
     platform::NavigationController *navigation = nullptr;
     QList<HttpRequestRecord> trackSearches;
     QList<HttpRequestRecord> albumSearches;
+    QList<HttpRequestRecord> userSearches;
 };
 
 TEST_F(GlobalSearchTest, ANewScreenStartsWithTracksAndTheStoredHistory)
@@ -226,14 +233,14 @@ TEST_F(GlobalSearchTest, TheMenuOffersTheOtherKindsAndAlbumResultsSurviveASwitch
     QStringList titles;
     for (const FloatingMenuItem &item : screen->floatingMenuItems())
         titles << item.title;
-    // Users, teams and outings have no screens in the application, so they are not offered.
-    EXPECT_EQ(titles, QStringList{KRLocalizedString(QStringLiteral("album"))});
+    // Teams and outings have no screens in the application, so they are not offered.
+    EXPECT_EQ(titles, (QStringList{KRLocalizedString(QStringLiteral("users")), KRLocalizedString(QStringLiteral("album"))}));
 
     screen->menuButtonClick(screen->naviBar(), nullptr);
     QApplication::processEvents();
     FloatingMenuView *menu = screen->menuView();
     ASSERT_NE(menu, nullptr);
-    menu->didSelectRowAtIndexPath(menu->tableView(), {0, 0});
+    menu->didSelectRowAtIndexPath(menu->tableView(), {0, 1});
     QApplication::processEvents();
     EXPECT_EQ(screen->currentSearchType(), SearchViewController::Albums);
     EXPECT_EQ(screen->naviBar()->placeHolder(), KRLocalizedString(QStringLiteral("seach-album-placeholder")));
@@ -400,4 +407,28 @@ TEST_F(GlobalSearchTest, TheDiscoverPageBarOpensTheSearchWithoutEditing)
     ASSERT_NE(search, nullptr);
     EXPECT_TRUE(search->hidesBottomBarWhenPushed());
     EXPECT_TRUE(bar->text().isEmpty());
+}
+
+TEST_F(GlobalSearchTest, TheUsersKindShowsTheUserSearchPageInPlace)
+{
+    SearchViewController *screen = open();
+    screen->switchToSearchType(SearchViewController::Users);
+    EXPECT_EQ(screen->naviBar()->placeHolder(), KRLocalizedString(QStringLiteral("seach-user-placeholder")));
+    auto *users = qobject_cast<UserSearchView *>(screen->userSearchView());
+    ASSERT_NE(users, nullptr);
+    EXPECT_TRUE(users->isVisible());
+    EXPECT_FALSE(screen->tableView()->isVisible());
+    EXPECT_EQ(users->geometry(), screen->contentView()->rect());
+    EXPECT_EQ(users->baseViewController(), screen);
+
+    type(screen, QStringLiteral(" \n李 "));
+    ASSERT_TRUE(waitFor([&] { return users->items().size() == 1; }));
+    EXPECT_EQ(userSearches.first().queryValue("key").value_or(QString()), QStringLiteral("李")) << "the field's text trimmed";
+    EXPECT_EQ(navigation->topViewController(), screen);
+
+    screen->switchToSearchType(SearchViewController::Tracks);
+    EXPECT_FALSE(users->isVisible());
+    screen->switchToSearchType(SearchViewController::Users);
+    EXPECT_EQ(screen->userSearchView(), users);
+    EXPECT_EQ(users->items().size(), 1) << "the earlier results show again";
 }

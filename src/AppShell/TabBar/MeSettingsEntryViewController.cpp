@@ -1,5 +1,7 @@
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
 
+#include "AppShell/TabBar/BadgeOfTabbarHelper.h"
+#include "Base/Extensions/VariantMapUtility.h"
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Cells/QXTableViewCell.h"
 #include "Controls/Style/Palette.h"
@@ -7,6 +9,10 @@
 #include "Core/Account/LoginManager.h"
 #include "Core/Account/Views/BindThirdPartiesViewController.h"
 #include "Map/OfflineViews/OfflineMapTypeViewController.h"
+#include "Messaging/Store/ContactMananger.h"
+#include "Messaging/Store/LocalMessageManager.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -15,17 +21,27 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Points/List/MainInterestPointViewController.h"
+#include "Points/Store/KDInterestedPointManager.h"
+#include "Profile/MeViews/MeHeaderLogic.h"
 #include "Settings/SettingViewController.h"
 #include "Sport/Screens/QXSportHistoryViewController.h"
 #include "Support/Feedback/FeedbackNames.h"
 #include "Tracks/List/TrackListLinks.h"
+#include "Tracks/Store/TrackDataManager.h"
 
-#include <QCoreApplication>
-#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMeEntryInfoHeight = 160;
+
+} // namespace
 
 MeSettingsEntryViewController::MeSettingsEntryViewController(int tabType, const QString &title, QObject *parent)
     : MainTabPlaceholderViewController(tabType, title, parent)
+    , m_userInfo(new UserInfoAssistObject(this))
 {
+    m_userInfo->setDelegate(this);
 }
 
 MeSettingsEntryViewController::~MeSettingsEntryViewController()
@@ -45,11 +61,22 @@ void MeSettingsEntryViewController::viewDidLoad()
     m_table->setTableDelegate(this);
     m_table->setBackgroundColor(Palette::color(PaletteRole::Background));
 
-    auto *header = new QLabel(QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(),
-                                                          QCoreApplication::applicationVersion()));
-    header->setAlignment(Qt::AlignCenter);
-    header->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Palette::css(PaletteRole::PlaceholderText)));
-    header->resize(view()->width(), 44);
+    // The entries whose screens exist so far; posts, medals, outings and feed posts follow.
+    auto *header = new QWidget;
+    m_infoView = new QXMeInfoView(header);
+    m_infoView->setDelegate(this);
+    m_menuView = new QXMeMenuView(header);
+    m_menuView->setVisibleEntries({QXMeMenuView::Tracks, QXMeMenuView::InterestPoints});
+    m_menuView->setDelegate(this);
+    m_menuView->setMeBadgeChanged([] { BadgeOfTabbarHelper::showOrHiddenBadgeAtMe(); });
+    auto *layout = new QVBoxLayout(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_infoView->setFixedHeight(kMeEntryInfoHeight);
+    m_menuView->setFixedHeight(m_menuView->preferredHeight());
+    layout->addWidget(m_infoView);
+    layout->addWidget(m_menuView);
+    header->resize(view()->width(), kMeEntryInfoHeight + m_menuView->preferredHeight());
     m_table->setTableHeaderView(header);
     m_header = header;
 
@@ -65,6 +92,113 @@ void MeSettingsEntryViewController::viewDidLoad()
     center.addObserver(this, kDidReceiveFeedBackInfoMsgNotition, nullptr, refresh);
     center.addObserver(this, kFeedBackHistoryPopBackNotification, nullptr, refresh);
     viewDidLayoutSubviews();
+    refreshCounters();
+}
+
+void MeSettingsEntryViewController::viewWillAppear(bool animated)
+{
+    MainTabPlaceholderViewController::viewWillAppear(animated);
+    if (m_infoView)
+        refreshCounters();
+}
+
+void MeSettingsEntryViewController::refreshCounters()
+{
+    if (!m_infoView || !m_menuView)
+        return;
+    // The header fills itself from the account, logged out included.
+    m_infoView->setup();
+    const bool loggedIn = AccountManager::hasLoggedIn();
+    if (loggedIn) {
+        const std::shared_ptr<ContactMananger> contacts = ContactMananger::manager();
+        const auto friends = contacts ? contacts->allLocalFriendInfo() : std::nullopt;
+        m_infoView->setMyFriendCount(friends ? quint64(friends->size()) : 0);
+        const std::shared_ptr<LocalMessageManager> messages = LocalMessageManager::manager();
+        m_infoView->setUnReadMessageCount(MeHeaderLogic::storedCount(messages ? messages->allUnreadMessageCount() : 0));
+    }
+    const std::shared_ptr<TrackDataManager> tracks = TrackDataManager::manager();
+    m_menuView->setLocalTrackCount(MeHeaderLogic::storedCount(tracks ? tracks->numberOfLocalTracks() : 0));
+    const std::shared_ptr<KDInterestedPointManager> points = KDInterestedPointManager::manager();
+    m_menuView->setLocalPoiCount(MeHeaderLogic::storedCount(points ? points->countOfAllPoints() : 0));
+    if (loggedIn) {
+        if (const KorvaIMPositionUserInfoPtr user = AccountManager::currentLoginUserInfo())
+            m_userInfo->queryUserInfoExt(user->uid);
+    } else {
+        m_menuView->setCloudTrackCount(0);
+        m_menuView->setCloudPoiCount(0);
+    }
+}
+
+void MeSettingsEntryViewController::assistObjectFinishLoadUserInfoExt(UserInfoAssistObject *, const QVariantMap &reply)
+{
+    if (!m_menuView || !AccountManager::hasLoggedIn())
+        return;
+    const auto count = [&reply](const char *key) {
+        return MeHeaderLogic::storedCount(intValueForKey(reply, QString::fromLatin1(key)));
+    };
+    m_menuView->setCloudTrackCount(count("trackCount"));
+    m_menuView->setCloudPoiCount(count("ipointCount"));
+    m_menuView->setCommunityCount(count("communityCount"));
+    m_menuView->setCommunityCommentCount(count("communityCommentCount"));
+    m_menuView->setArchiveLightedCount(count("illumineAchieveCount"));
+    m_menuView->setArchiveNeedLightCount(count("waitIllumineAchieveCount"));
+    m_menuView->setPartakeOutingCount(count("partakeOutingCount"));
+    m_menuView->setReleaseOutingCount(count("releaseOutingCount"));
+    m_menuView->setDynamicCount(count("dynamicCount"));
+}
+
+bool MeSettingsEntryViewController::checkLoggedIn()
+{
+    if (AccountManager::hasLoggedIn())
+        return true;
+    LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
+        if (yes)
+            LoginManager::presentLoginScreen();
+    });
+    return false;
+}
+
+void MeSettingsEntryViewController::infoViewUserButtonClick(QXMeInfoView *)
+{
+    if (!navigationController() || !checkLoggedIn())
+        return;
+    if (const KorvaIMPositionUserInfoPtr user = AccountManager::currentLoginUserInfo())
+        AppRoutes::shared().openUserHome(this, user->uid);
+}
+
+void MeSettingsEntryViewController::infoViewQrCodeButtonClick(QXMeInfoView *)
+{
+    if (!checkLoggedIn())
+        return;
+    if (const KorvaIMPositionUserInfoPtr user = AccountManager::currentLoginUserInfo())
+        AppRoutes::shared().showUserQRCode(KorvaIMUserInfo::fromPositionUserInfo(*user), nullptr);
+}
+
+void MeSettingsEntryViewController::infoViewCountMenuViewClickAtIndex(QXMeInfoView *, int index)
+{
+    if (!navigationController())
+        return;
+    // The teams have no list of their own yet.
+    switch (index) {
+    case QXCountMenuView::FriendIndex:
+        if (checkLoggedIn())
+            AppRoutes::shared().openFriendsList(this);
+        break;
+    case QXCountMenuView::MessageIndex:
+        openMessages();
+        break;
+    default:
+        break;
+    }
+}
+
+void MeSettingsEntryViewController::menuViewDidSelectedAtIndex(QXMeMenuView *, int entry, const QString &)
+{
+    switch (entry) {
+    case QXMeMenuView::Tracks: openMyTracks(); break;
+    case QXMeMenuView::InterestPoints: openInterestPoints(); break;
+    default: break;
+    }
 }
 
 bool MeSettingsEntryViewController::isFeedbackMarked() const
@@ -185,15 +319,8 @@ void MeSettingsEntryViewController::openMessages()
 
 void MeSettingsEntryViewController::openFeedback()
 {
-    if (!navigationController())
+    if (!navigationController() || !checkLoggedIn())
         return;
-    if (!AccountManager::hasLoggedIn()) {
-        LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-            if (yes)
-                LoginManager::presentLoginScreen();
-        });
-        return;
-    }
     AppRoutes::shared().openFeedbackForm(this);
 }
 

@@ -803,4 +803,20 @@ public:
     // The users whose messages are blocked ("屏蔽人列表"), pushed on `from`'s stack.
     Route<void(platform::ViewController *from)> openBlockedUsers{this, "the blocked users"};
     // ---- end chat: blocked users
+    // ---- profile: friends
+    // The logged-in user's friends ("我的好友"), pushed on `from`'s stack without the tab bar.
+    Route<void(platform::ViewController *from)> openFriendsList{this, "the friends list"};
+    // ---- end profile: friends
+    // ---- profile: user search
+    // The users a search word finds, as a page made inside `parent`; its rows open user homes
+    // on `host`. `search` starts a search for a word (the caller trims it), `cancel` stops one.
+    struct UserSearchPage
+    {
+        QWidget *view = nullptr;
+        std::function<void(const QString &keyword)> search;
+        std::function<void()> cancel;
+    };
+    Route<UserSearchPage(platform::ViewController *host, QWidget *parent)> makeUserSearchPage{this,
+                                                                                              "the user search"};
+    // ---- end profile: user search
 };

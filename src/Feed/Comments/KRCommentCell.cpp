@@ -35,22 +35,6 @@ QFont krCommentLevelFont()
     return font;
 }
 
-QString krCommentNameHtml(const LeaderNameLine &line)
-{
-    QString html;
-    for (const LeaderNameRun &run : line.runs) {
-        QString style;
-        if (run.font)
-            style += QStringLiteral("font-size:%1px;%2%3").arg(run.font->pixelSize())
-                         .arg(run.font->bold() ? QStringLiteral("font-weight:bold;") : QString(),
-                              run.font->italic() ? QStringLiteral("font-style:italic;") : QString());
-        if (run.color)
-            style += QStringLiteral("color:%1;").arg(run.color->name());
-        html += QStringLiteral("<span style=\"%1\">%2</span>").arg(style, run.text.toHtmlEscaped());
-    }
-    return QStringLiteral("<span style=\"white-space:pre\">") + html + QStringLiteral("</span>");
-}
-
 QString krCommentShownText(const KRCommentModel &model)
 {
     return model.commentString ? model.commentString->text : QString();
@@ -155,7 +139,7 @@ void KRCommentCell::setCommentModel(const KRCommentModelPtr &model)
         style.status = user->userSettingInfo->guideAuthentication->value(QStringLiteral("status")).toInt();
     const QString nickName = model ? model->nickName : QString();
     const std::optional<LeaderNameLine> line = LeaderNameStrings::attributedString(nickName, style);
-    m_nameLabel->setText(line ? krCommentNameHtml(*line) : QString());
+    m_nameLabel->setText(line ? line->html() : QString());
     const double nameHeight = TextSizing::adaptiveLabelSingleLineSizeWith(nickName, kKRCommentNameSize).height();
     const double nameWidth = std::min(double(m_nameLabel->sizeHint().width()), S);
     m_nameLabel->setGeometry(int(kKRCommentLeft), 10, int(nameWidth), int(std::ceil(nameHeight)));

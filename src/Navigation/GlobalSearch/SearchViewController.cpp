@@ -33,7 +33,7 @@ struct KindInfo
 const KindInfo kKinds[] = {
     {SearchViewController::Tracks, "track", "seach-placeholder", true},
     {SearchViewController::Albums, "album", "seach-album-placeholder", true},
-    {SearchViewController::Users, "users", "seach-user-placeholder", false},
+    {SearchViewController::Users, "users", "seach-user-placeholder", true},
     {SearchViewController::Teams, "team", "seach-team-placeholder", false},
     {SearchViewController::Outings, "activity", "seach-activity-placeholder", false},
 };
@@ -157,6 +157,8 @@ void SearchViewController::viewDidLayoutSubviews()
     m_tableView->setGeometry(bounds);
     if (m_albumSearchView)
         m_albumSearchView->setGeometry(bounds);
+    if (m_userSearchView)
+        m_userSearchView->setGeometry(bounds);
 }
 
 void SearchViewController::viewWillAppear(bool animated)
@@ -229,6 +231,9 @@ void SearchViewController::switchToSearchType(int type)
     } else if (type == Albums) {
         if (ensureAlbumSearchView())
             m_albumSearchView->show();
+    } else if (type == Users) {
+        if (ensureUserSearchView())
+            m_userSearchView->show();
     }
     if (QLineEdit *field = m_naviBar->textField())
         field->setFocus();
@@ -248,6 +253,20 @@ AlbumSearchPanel *SearchViewController::ensureAlbumSearchView()
     return m_albumSearchPanel;
 }
 
+bool SearchViewController::ensureUserSearchView()
+{
+    if (!m_userSearchView) {
+        AppRoutes::UserSearchPage page = AppRoutes::shared().makeUserSearchPage(this, m_contentView);
+        if (!page.view)
+            return false;
+        m_userSearchView = page.view;
+        m_searchUsers = std::move(page.search);
+        m_userSearchView->setGeometry(m_contentView->rect());
+        m_userSearchView->hide();
+    }
+    return true;
+}
+
 // ---- searching
 
 void SearchViewController::startToSearch(SearchNaviBar *, QLineEdit *textField)
@@ -260,6 +279,10 @@ void SearchViewController::startToSearch(SearchNaviBar *, QLineEdit *textField)
     case Albums:
         if (AlbumSearchPanel *albums = ensureAlbumSearchView())
             albums->startToSearchKey(keyword);
+        break;
+    case Users:
+        if (ensureUserSearchView() && m_searchUsers)
+            m_searchUsers(keyword);
         break;
     default:
         break;

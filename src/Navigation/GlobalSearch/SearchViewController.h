@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class AlbumSearchPanel;
@@ -21,7 +22,7 @@ class AlbumSearchPanel;
 // The one search screen of the community side: a kind menu left of the field picks what the
 // field searches. Under tracks the screen lists shortcuts (the recently searched cities with
 // the area chooser, the start and end point search, the keyword history); a track search
-// opens the cloud track results. Albums show their results in place of the shortcuts. Only
+// opens the cloud track results. Albums and users show their results in place of the shortcuts. Only
 // track searches are remembered.
 class SearchViewController : public platform::ViewController,
                              public GlobalConfigScreen,
@@ -52,6 +53,8 @@ public:
     platform::TableView *tableView() const { return m_tableView; }
     // The album results, once the album kind was chosen.
     QWidget *albumSearchView() const { return m_albumSearchView; }
+    // The user results, once the users kind was chosen.
+    QWidget *userSearchView() const { return m_userSearchView; }
     const QStringList &keywordItems() const { return m_keywordItems; }
     int sections() const { return m_sections; }
     SearchHistoryManager &searchHistoryManager();
@@ -105,6 +108,7 @@ protected:
 
 private:
     AlbumSearchPanel *ensureAlbumSearchView();
+    bool ensureUserSearchView();
     void openTrackResults(const QString &keyword, const NSAreaModelPtr &area);
     void reloadTable();
 
@@ -113,6 +117,8 @@ private:
     QPointer<platform::TableView> m_tableView;
     QPointer<QWidget> m_albumSearchView;
     AlbumSearchPanel *m_albumSearchPanel = nullptr;
+    QPointer<QWidget> m_userSearchView;
+    std::function<void(const QString &keyword)> m_searchUsers;
     QPointer<FloatingMenuView> m_menuView;
     int m_sections = 2;
     QStringList m_keywordItems;

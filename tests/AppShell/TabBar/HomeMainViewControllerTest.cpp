@@ -9,6 +9,14 @@
 #include "Controls/Badges/TabBarBadge.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Messaging/Store/LocalMessageManager.h"
+#include "Messaging/Store/ContactMananger.h"
+#include "Messaging/Users/KorvaIMBaseUserInfo.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Messaging/Teams/KorvaIMTeamInfo.h"
+#include "Base/Navigation/AppRoutes.h"
+#include "Core/Account/AccountManager.h"
+#include "Profile/MeViews/QXMeInfoView.h"
+#include "Profile/MeViews/QXMeMenuView.h"
 #include "AppShell/TabBar/BadgeOfTabbarHelper.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
@@ -361,6 +369,9 @@ TEST_F(HomeTabBarTest, MeTabRowsOpenTheirScreensWithoutTheTabBar)
         {9, [](ViewController *top) { return dynamic_cast<AboutAppViewController *>(top) != nullptr; }, "about page"},
     };
     for (const auto &row : rows) {
+        // The rows stand under the me header, some below the fold.
+        entry->tableView()->scrollToRowAtIndexPath({0, row.row}, platform::TableView::ScrollPosition::Middle, false);
+        QApplication::processEvents();
         platform::TableViewCell *cell = entry->tableView()->cellForRowAtIndexPath({0, row.row});
         ASSERT_NE(cell, nullptr) << row.what;
         ui_testing::tap(window(), ui_testing::centreInWindow(cell->textLabel()));
@@ -373,6 +384,9 @@ TEST_F(HomeTabBarTest, MeTabRowsOpenTheirScreensWithoutTheTabBar)
     }
 
     // Feedback needs an account: nobody is logged in, so the row asks for a login instead.
+    entry->tableView()->scrollToRowAtIndexPath({0, MeSettingsEntryViewController::FeedbackRow},
+                                               platform::TableView::ScrollPosition::Middle, false);
+    QApplication::processEvents();
     platform::TableViewCell *feedback = entry->tableView()->cellForRowAtIndexPath({0, MeSettingsEntryViewController::FeedbackRow});
     ASSERT_NE(feedback, nullptr);
     EXPECT_EQ(feedback->textLabel()->text(), QStringLiteral("意见反馈"));
@@ -397,6 +411,11 @@ TEST_F(HomeTabBarTest, MeTabsFeedbackRowIsMarkedWhileAReplyIsUnread)
     };
     m_tabs->setSelectedIndex(m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me));
     QApplication::processEvents();
+    // The row stands under the me header, below the fold.
+    entry->tableView()->scrollToRowAtIndexPath({0, MeSettingsEntryViewController::FeedbackRow},
+                                               platform::TableView::ScrollPosition::Middle, false);
+    QApplication::processEvents();
+    ASSERT_NE(entry->tableView()->cellForRowAtIndexPath({0, MeSettingsEntryViewController::FeedbackRow}), nullptr);
     EXPECT_FALSE(marked());
 
     // The reply push posts from the socket's thread.
@@ -423,13 +442,18 @@ TEST_F(HomeTabBarTest, ThreeTapsOnTheAboutPagesHeaderOpenTheTestersMenuAndItsCon
     QApplication::processEvents();
     ASSERT_NE(entry->headerView(), nullptr);
 
+    // The header's quiet spot: the teams counter has no screen yet.
+    QWidget *teams = entry->infoView()->countMenuView()->itemView(QXCountMenuView::TeamIndex);
     auto sheet = [&] { return dynamic_cast<platform::AlertController *>(HomeMainViewController::topPresentedFrom(m_tabs)); };
     for (int taps = 0; taps < 3; ++taps)
-        ui_testing::tap(window(), ui_testing::centreInWindow(entry->headerView()));
+        ui_testing::tap(window(), ui_testing::centreInWindow(teams));
     QApplication::processEvents();
     EXPECT_EQ(sheet(), nullptr) << "the me header has no testers' menu";
     platform::Clock::advance(1);
 
+    entry->tableView()->scrollToRowAtIndexPath({0, MeSettingsEntryViewController::AboutRow},
+                                               platform::TableView::ScrollPosition::Middle, false);
+    QApplication::processEvents();
     ui_testing::tap(window(), ui_testing::centreInWindow(
                                   entry->tableView()->cellForRowAtIndexPath({0, MeSettingsEntryViewController::AboutRow})->textLabel()));
     QApplication::processEvents();
@@ -515,6 +539,85 @@ TEST_F(UiTest, TheRatingPromptIsTheBarsOwnCheck)
     EXPECT_TRUE(tabs->view()->findChildren<CommentAppView *>().isEmpty());
     Clock::advance(0.1);
     EXPECT_EQ(tabs->view()->findChildren<CommentAppView *>().size(), 1) << "no hook set: the card itself";
+}
+
+TEST_F(HomeTabBarTest, MeTabHeaderCountsFromTheStoresAndItsFriendsCounterOpensTheList)
+{
+    auto me = std::make_shared<KorvaIMPositionUserInfo>();
+    me->uid = 42;
+    me->nickName = QString::fromUtf8("山野行者");
+    AccountManager::saveLoggedUserInfo(me);
+    AccountManager::saveAuthCode(QStringLiteral("secret-code"));
+    AccountManager::setHasLoggedIn(true);
+    auto contacts = ContactMananger::manager();
+    for (qint64 uid : {1001, 1002}) {
+        auto user = std::make_shared<KorvaIMBaseUserInfo>();
+        user->uid = uid;
+        ASSERT_TRUE(contacts->saveUserInfo(user, true));
+    }
+    auto team = std::make_shared<KorvaIMTeamInfo>();
+    team->teamID = 88;
+    ASSERT_TRUE(contacts->saveTeamInfo(team, true));
+    auto message = KorvaIMMessage::create();
+    KorvaIMMessageHeader header;
+    header.senderID = 1001;
+    header.time = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    message->setMessageHeader(header);
+    message->setTextBody(QStringLiteral("hi"));
+    LocalMessageManager::manager()->saveMessage(message);
+
+    QVariantMap counts{{QStringLiteral("errCode"), 0}, {QStringLiteral("trackCount"), 12},
+                       {QStringLiteral("ipointCount"), 5}};
+    bool failing = false;
+    m_server.route("GET", QStringLiteral("/userInfoExt"), [&](const testing_support::HttpRequestRecord &) {
+        return failing ? testing_support::HttpResponse::text("down", "text/plain", 502)
+                       : testing_support::HttpResponse::json(counts);
+    });
+    int friendLists = 0;
+    AppRoutes::shared().openFriendsList.install([&](platform::ViewController *) { ++friendLists; });
+
+    m_tabs->setSelectedIndex(m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me));
+    NavigationController *meTab = tab(HomeMainViewController::Me);
+    auto *entry = dynamic_cast<MeSettingsEntryViewController *>(meTab->viewControllers().first());
+    ASSERT_NE(entry, nullptr);
+    entry->view();
+    entry->refreshCounters();
+    QXMeInfoView *info = entry->infoView();
+    QXMeMenuView *menu = entry->menuView();
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(info->myFriendCount(), 2u);
+    EXPECT_EQ(info->myTeamCount(), 1u);
+    EXPECT_EQ(info->unReadMessageCount(), 1u);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return menu->menuItem(QXMeMenuView::Tracks).detailText.endsWith(QString::fromUtf8("12条云端"));
+    }));
+    EXPECT_EQ(menu->menuItem(QXMeMenuView::InterestPoints).detailText.section(QLatin1Char(','), 1),
+              QString::fromUtf8("5云端"));
+
+    // Only the entries with a screen are in the grid.
+    QStringList titles;
+    for (const QXGridMenuItem &item : menu->gridMenuView()->menuItems())
+        titles.append(item.title);
+    EXPECT_EQ(titles, (QStringList{QString::fromUtf8("轨迹"), QString::fromUtf8("兴趣点")}));
+    testing_support::renderToPng(*entry->view(), QStringLiteral("AppShell/MeSettingsEntryViewController-header"));
+
+    // A failing request leaves the counts as they were.
+    failing = true;
+    const int asked = m_server.requestsTo(QStringLiteral("/userInfoExt")).size();
+    entry->refreshCounters();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return m_server.requestsTo(QStringLiteral("/userInfoExt")).size() > asked
+               && entry->userInfoAssistObject()->pendingRequestCount() == 0;
+    }));
+    QApplication::processEvents();
+    EXPECT_TRUE(menu->menuItem(QXMeMenuView::Tracks).detailText.endsWith(QString::fromUtf8("12条云端")));
+
+    info->countMenuView()->itemView(QXCountMenuView::FriendIndex)->click();
+    EXPECT_EQ(friendLists, 1);
+    info->countMenuView()->itemView(QXCountMenuView::TeamIndex)->click();
+    EXPECT_EQ(friendLists, 1) << "the teams counter has no list yet";
+    EXPECT_EQ(meTab->topViewController(), entry);
 }
 
 #include "HomeMainViewControllerTest.moc"

@@ -29,6 +29,23 @@ QString LeaderNameLine::string() const
     return text;
 }
 
+QString LeaderNameLine::html() const
+{
+    QString text;
+    for (const LeaderNameRun &run : runs) {
+        QString style;
+        if (run.font)
+            style += QStringLiteral("font-size:%1px;%2%3")
+                         .arg(run.font->pixelSize())
+                         .arg(run.font->bold() ? QStringLiteral("font-weight:bold;") : QString(),
+                              run.font->italic() ? QStringLiteral("font-style:italic;") : QString());
+        if (run.color)
+            style += QStringLiteral("color:%1;").arg(run.color->name());
+        text += QStringLiteral("<span style=\"%1\">%2</span>").arg(style, run.text.toHtmlEscaped());
+    }
+    return QStringLiteral("<span style=\"white-space:pre\">") + text + QStringLiteral("</span>");
+}
+
 LeaderNameStyle::LeaderNameStyle()
     : highlightColor(LeaderNameStrings::defaultHighlightColor())
     , normalColor(LeaderNameStrings::defaultNormalColor())

@@ -31,6 +31,8 @@ struct LeaderNameLine
     bool certifiedPicture = false;
 
     QString string() const;
+    // The runs as rich text for a label, kept on one line.
+    QString html() const;
 };
 
 // How a name is drawn. The defaults are the shorter forms' values: the highlight orange, the
