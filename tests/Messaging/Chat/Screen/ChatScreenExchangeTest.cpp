@@ -11,6 +11,8 @@
 #include "support/TestUtilities.h"
 
 #include <QBuffer>
+
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -143,6 +145,14 @@ TEST_F(ChatScreenExchange, TwoUsersExchangeEveryKindAndCatchUpAfterBeingOffline)
     };
     EXPECT_EQ(sorted(sentKinds(sentChats())), sorted(expected));
 
+    // The server counts a message before its answer reaches this side: wait for the answers.
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        const QList<KorvaIMMessagePtr> sent = conversationWithPeer();
+        return sent.size() == 11 && std::all_of(sent.begin(), sent.end(), [](const KorvaIMMessagePtr &message) {
+                   return message->goingStatus() == KorvaIMMessage::Done;
+               });
+    }, 15000));
     const QList<KorvaIMMessagePtr> mine = conversationWithPeer();
     ASSERT_EQ(mine.size(), 11);
     EXPECT_EQ(mine.first()->atUserId(), kPeer);
