@@ -1,6 +1,7 @@
 #include "Support/FeedbackViews/FeedBackViewController.h"
 
 #include "Support/FeedbackViews/FeedbackBottomBar.h"
+#include "Support/FeedbackViews/FeedbackControlCell.h"
 
 #include "Controls/Badges/ButtonBadge.h"
 #include "Controls/Containers/UISegmentButtonView.h"
@@ -305,31 +306,14 @@ int FeedBackViewController::numberOfRowsInSection(platform::TableView *, int sec
     return m_logic.numberOfRowsInSection(section);
 }
 
-platform::TableViewCell *FeedBackViewController::cellHolding(const QString &identifier, QWidget *control, int tag)
-{
-    platform::TableViewCell *cell = m_tableView->dequeueReusableCellWithIdentifier(identifier);
-    if (!cell) {
-        cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, identifier);
-        cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
-    }
-    // The screen keeps one control per row kind, so what the user chose or typed survives a
-    // reload; it moves into whichever cell the table hands out.
-    if (control && !ViewTags::viewWithTag(cell->contentView(), tag)) {
-        control->setParent(cell->contentView());
-        control->move(0, 0);
-        control->show();
-    }
-    return cell;
-}
-
 platform::TableViewCell *FeedBackViewController::cellForRowAtIndexPath(platform::TableView *,
                                                                        const platform::IndexPath &indexPath)
 {
     if (indexPath.section == 1)
-        return cellHolding(QStringLiteral("cell3"), m_textView, kTextTag);
+        return feedbackCellHolding(m_tableView, QStringLiteral("cell3"), m_textView, kTextTag);
     if (indexPath.row == 0)
-        return cellHolding(QStringLiteral("cell1"), m_segViewFir, kKindTag);
-    return cellHolding(QStringLiteral("cell2"), m_segViewSec, kTimeFrameTag);
+        return feedbackCellHolding(m_tableView, QStringLiteral("cell1"), m_segViewFir, kKindTag);
+    return feedbackCellHolding(m_tableView, QStringLiteral("cell2"), m_segViewSec, kTimeFrameTag);
 }
 
 double FeedBackViewController::heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath)

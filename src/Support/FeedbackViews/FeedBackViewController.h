@@ -73,7 +73,6 @@ private:
     UISegmentButtonView *subView1();
     UISegmentButtonView *subView2();
     CusTextView *subView3();
-    platform::TableViewCell *cellHolding(const QString &identifier, QWidget *control, int tag);
     void installHistoryButton();
 
     FeedBackFormLogic m_logic;

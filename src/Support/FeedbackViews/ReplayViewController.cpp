@@ -1,6 +1,7 @@
 #include "Support/FeedbackViews/ReplayViewController.h"
 
 #include "Support/FeedbackViews/FeedbackBottomBar.h"
+#include "Support/FeedbackViews/FeedbackControlCell.h"
 
 #include "Controls/Containers/ViewTags.h"
 #include "Controls/Editors/CusTextView.h"
@@ -134,18 +135,7 @@ int ReplayViewController::numberOfRowsInSection(platform::TableView *, int)
 platform::TableViewCell *ReplayViewController::cellForRowAtIndexPath(platform::TableView *tableView,
                                                                      const platform::IndexPath &)
 {
-    const QString identifier = QStringLiteral("cell");
-    platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(identifier);
-    if (!cell) {
-        cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, identifier);
-        cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
-    }
-    if (m_textView && !ViewTags::viewWithTag(cell->contentView(), kTextTag)) {
-        m_textView->setParent(cell->contentView());
-        m_textView->move(0, 0);
-        m_textView->show();
-    }
-    return cell;
+    return feedbackCellHolding(tableView, QStringLiteral("cell"), m_textView, kTextTag);
 }
 
 double ReplayViewController::heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &)
