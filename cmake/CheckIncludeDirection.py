@@ -62,6 +62,12 @@ SHARED_BASE_SCREENS = {
     "Navigation/PlaceViews/CoordinatePickerViewController.h",
     # the user row every list of users shows (user search, friends, members)
     "Messaging/Chat/Cells/ProfileTableViewCell.h",
+    # the user row with an add-friend button (likers, phone contacts, members)
+    "Profile/AddFriends/QXUserTableViewCell.h",
+    # the time-line row of one user's posts (user homes, my posts)
+    "Feed/Timeline/DynamicCell.h",
+    # the album row every list of albums shows (a user's albums)
+    "Tracks/CloudViews/AlbumCells.h",
 }
 
 # Folders that hold screens and their screen-side helpers; their files may use every
@@ -92,6 +98,11 @@ SCREEN_FOLDERS = (
     "Profile/MeViews",
     "Profile/Friends",
     "Profile/Search",
+    "Profile/HomeHeader", "Profile/Home", "Profile/HomeActions", "Profile/UserLists",
+    "Profile/PhoneFriends", "Profile/AddFriends",
+    "Messaging/TeamViews",
+    "Feed/Likers", "Feed/Discover", "Feed/DiscoverRows", "Feed/PostRows",
+    "Feed/MyPosts", "Share/PostShare",
 )
 
 # The subsystems' services, bottom up: each includes only those before it. The codec is used by

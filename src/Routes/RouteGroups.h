@@ -21,6 +21,14 @@ void installSupportRoutes(AppRoutes &routes);
 void installProfileRoutes(AppRoutes &routes);
 // The user search page of the global search.
 void installProfileSearchRoutes(AppRoutes &routes);
+void installProfileHomeRoutes(AppRoutes &routes);
+void installProfileListRoutes(AppRoutes &routes);
+void installProfileAddFriendRoutes(AppRoutes &routes);
+void installProfilePhoneRoutes(AppRoutes &routes);
+// The application text screen of the team views, also used for friend applications.
+void installTeamViewsRoutes(AppRoutes &routes);
+void installFeedLikersRoutes(AppRoutes &routes);
+void installFeedMyPostsRoutes(AppRoutes &routes);
 
 // The toolbox's QR codes: scanning, reading and the card popup.
 void installToolboxQrRoutes(AppRoutes &routes);

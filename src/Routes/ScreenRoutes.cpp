@@ -20,6 +20,13 @@ void ScreenRoutes::install(AppRoutes &routes)
     installChatRoutes(routes);
     installProfileRoutes(routes);
     installProfileSearchRoutes(routes);
+    installProfileHomeRoutes(routes);
+    installProfileListRoutes(routes);
+    installProfileAddFriendRoutes(routes);
+    installProfilePhoneRoutes(routes);
+    installTeamViewsRoutes(routes);
+    installFeedLikersRoutes(routes);
+    installFeedMyPostsRoutes(routes);
     // The screens the main map's toolbox and place search button open.
     installMainMapNavigationTools(routes);
     installMainMapPlaceSearch();

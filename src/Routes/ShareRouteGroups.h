@@ -7,3 +7,4 @@ class AppRoutes;
 void installShareScreenRoutes(AppRoutes &routes);
 void installShareTrackRoutes(AppRoutes &routes);
 void installSharePictureRoutes(AppRoutes &routes);
+void installSharePostRoutes(AppRoutes &routes);

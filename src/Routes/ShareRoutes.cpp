@@ -7,4 +7,5 @@ void installShareRoutes(AppRoutes &routes)
     installShareScreenRoutes(routes);
     installShareTrackRoutes(routes);
     installSharePictureRoutes(routes);
+    installSharePostRoutes(routes);
 }

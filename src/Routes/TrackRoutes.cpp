@@ -21,6 +21,24 @@ namespace {
 
 using platform::keytext::text;
 
+// Tells the opener of an album of the likes made there; it goes with the album screen.
+class AlbumLikeRelay : public QObject, public TrackAlbumDetailViewControllerDelegate
+{
+public:
+    AlbumLikeRelay(TrackAlbumDetailViewController *album, std::function<void(qint32 type, qint64 albumId)> liked)
+        : QObject(album), m_liked(std::move(liked))
+    {
+    }
+    void detailViewControllerIsLikeWithType(TrackAlbumDetailViewController *, qint32 type, qint64 albumId) override
+    {
+        if (m_liked)
+            m_liked(type, albumId);
+    }
+
+private:
+    std::function<void(qint32 type, qint64 albumId)> m_liked;
+};
+
 // Hands the chooser's one track to whoever asked; it goes with the chooser, which tells it
 // only after its own dismissal has begun.
 class ChosenTrackRelay : public QObject, public TrackChoiceViewControllerDelegate
@@ -72,6 +90,13 @@ void installTrackRoutes(AppRoutes &routes)
         album->setTrackAlbumId(albumId);
         routes::push(from, album);
     });
+    routes.openTrackAlbumWithLikes.install(
+        [](platform::ViewController *from, qint64 albumId, std::function<void(qint32 type, qint64 albumId)> liked) {
+            auto *album = new TrackAlbumDetailViewController;
+            album->setTrackAlbumId(albumId);
+            album->setDelegate(new AlbumLikeRelay(album, std::move(liked)));
+            routes::push(from, album);
+        });
     routes.openTracksAround.install([](platform::ViewController *from, const platform::LocationCoordinate2D &centre) {
         routes::pushWithoutTabBar(from, TrackSearchResultViewController::aroundPoint(centre));
     });

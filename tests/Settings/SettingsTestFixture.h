@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../Core/Network/NetworkTestFixture.h"
+#include "../Core/Account/LoggedInTestFixture.h"
 #include "../Platform/UI/UiTestSupport.h"
 
 #include "Core/Account/AccountManager.h"
@@ -61,20 +61,7 @@ protected:
         platform::Animation::setEnabled(true);
     }
 
-    void logIn(qint64 uid = 42)
-    {
-        server().routeJson("POST", QStringLiteral("/auth"),
-                           QVariantMap{{QStringLiteral("errCode"), 0},
-                                       {QStringLiteral("authCode"), QStringLiteral("0a0b")},
-                                       {QStringLiteral("UserInfoHttp"),
-                                        QVariantMap{{QStringLiteral("userId"), uid},
-                                                    {QStringLiteral("userName"), QStringLiteral("walker")}}}});
-        bool answered = false;
-        UserAccountHttpHelper::loginWithName(QStringLiteral("walker"), QStringLiteral("pw"), 0,
-                                             [&](qint32 code, const QString &, const QVariant &) { answered = code == 0; });
-        ASSERT_TRUE(testing_support::waitUntil([&] { return answered; }));
-        ASSERT_TRUE(AccountManager::hasLoggedIn());
-    }
+    void logIn(qint64 uid = 42) { account_testing::logIn(server(), uid); }
 
     // Pushes the screen on the window's stack and lays it out.
     template <class T>

@@ -61,12 +61,12 @@ void MeSettingsEntryViewController::viewDidLoad()
     m_table->setTableDelegate(this);
     m_table->setBackgroundColor(Palette::color(PaletteRole::Background));
 
-    // The entries whose screens exist so far; posts, medals, outings and feed posts follow.
+    // The entries whose screens exist so far; community posts, medals and outings follow.
     auto *header = new QWidget;
     m_infoView = new QXMeInfoView(header);
     m_infoView->setDelegate(this);
     m_menuView = new QXMeMenuView(header);
-    m_menuView->setVisibleEntries({QXMeMenuView::Tracks, QXMeMenuView::InterestPoints});
+    m_menuView->setVisibleEntries({QXMeMenuView::Tracks, QXMeMenuView::InterestPoints, QXMeMenuView::Dynamics});
     m_menuView->setDelegate(this);
     m_menuView->setMeBadgeChanged([] { BadgeOfTabbarHelper::showOrHiddenBadgeAtMe(); });
     auto *layout = new QVBoxLayout(header);
@@ -197,6 +197,10 @@ void MeSettingsEntryViewController::menuViewDidSelectedAtIndex(QXMeMenuView *, i
     switch (entry) {
     case QXMeMenuView::Tracks: openMyTracks(); break;
     case QXMeMenuView::InterestPoints: openInterestPoints(); break;
+    case QXMeMenuView::Dynamics:
+        if (navigationController() && checkLoggedIn())
+            AppRoutes::shared().openMyPosts(this);
+        break;
     default: break;
     }
 }

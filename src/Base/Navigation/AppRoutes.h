@@ -212,6 +212,9 @@ public:
         this, "a track sent in a chat"};
     Route<void(platform::ViewController *from, qint64 trackId)> openCloudTrack{this, "a cloud track"};
     Route<void(platform::ViewController *from, qint64 albumId)> openTrackAlbum{this, "a track album"};
+    // The same, telling `liked` of each like (type 1) or like taken back (type 2) made there.
+    Route<void(platform::ViewController *from, qint64 albumId, std::function<void(qint32 type, qint64 albumId)> liked)>
+        openTrackAlbumWithLikes{this, "a track album"};
     Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &centre)> openTracksAround{this, "the tracks around a place"};
     Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &place, const QString &address)>
         openNearbyTracks{this, "the tracks starting or ending near a place"};
@@ -746,11 +749,6 @@ public:
     Route<platform::ViewController *(platform::ViewController *from, std::function<void(const TagInfoPtr &tag)> selected)>
         presentHotTags{this, "the hot tags"};
     // ---- end feed: tags
-    // ---- feed: comment rows
-    // The profile of a user of the partner community, by its text id, pushed.
-    Route<void(platform::ViewController *from, const QString &uidString)> openPartnerCommunityProfile{
-        this, "a partner community profile", true};
-    // ---- end feed: comment rows
     // ---- support
     // The feedback form, pushed animated onto `from` when it is a navigation stack, else onto
     // `from`'s stack; nothing without a stack. Openers check the login first.
@@ -819,4 +817,49 @@ public:
     Route<UserSearchPage(platform::ViewController *host, QWidget *parent)> makeUserSearchPage{this,
                                                                                               "the user search"};
     // ---- end profile: user search
+    // ---- teams: joining views
+    // The screen on which the user writes the reason of an application before it is sent,
+    // pushed on `from`'s stack. Empty `title` and `tips` take the screen's defaults; `confirmed`
+    // gets the text on "发送" (never when the user leaves by the back button).
+    struct ApplyTextRequest
+    {
+        QString title;
+        QString tips;
+        QString preText;
+        std::function<void(const QString &text)> confirmed;
+    };
+    Route<void(platform::ViewController *from, const ApplyTextRequest &request)> openApplyTextEditor{
+        this, "the application text"};
+    // ---- end teams: joining views
+    // ---- profile: user homes
+    // The home page of a partner-community member known by the partner's id.
+    Route<void(platform::ViewController *from, const QString &partnerId)> openPartnerUserHome{
+        this, "a partner member's home page"};
+    // The full leader résumé of a user.
+    Route<void(platform::ViewController *from, qint64 uid)> openLeaderResume{this, "a leader's résumé", true};
+    // The outings a user joined and published.
+    Route<void(platform::ViewController *from, qint64 uid)> openUserOutings{this, "a user's outings", true};
+    // ---- end profile: user homes
+    // ---- profile: another user's lists
+    // What one user shared, paged from the server, pushed: page type 0 the user's cloud tracks,
+    // 1 the user's track albums (2 and 3, the outings, are pages of the outings screen).
+    Route<void(platform::ViewController *from, qint64 uid, int pageType)> openUserSharedList{
+        this, "a user's shared list"};
+    // ---- end profile: another user's lists
+    // ---- profile: add friends and phone contacts
+    Route<void(platform::ViewController *from)> openAddFriends{this, "the add friends screen"};
+    Route<void(platform::ViewController *from)> openPhoneFriends{this, "the phone contact friends"};
+    // ---- end profile: add friends and phone contacts
+    // ---- feed: likers
+    Route<void(platform::ViewController *from, qint64 postId)> openPostLikers{this, "a post's likers"};
+    // ---- end feed: likers
+    // ---- feed: my posts
+    // The logged-in user's own posts ("我的动态"), pushed without the tab bar.
+    Route<void(platform::ViewController *from)> openMyPosts{this, "my posts"};
+    // ---- end feed: my posts
+    // ---- sharing: a feed post
+    // The platforms a feed post is shared to ("动态分享"), pushed; the post by its id, taken from
+    // the feed store.
+    Route<void(platform::ViewController *from, qint64 postId)> openPostShareList{this, "a post's share list"};
+    // ---- end sharing: a feed post
 };

@@ -1,7 +1,11 @@
 #include "Controls/Images/MorePicCountView.h"
 
+#include "Base/Helpers/TextFormat.h"
+#include "Controls/Extensions/TextSizing.h"
 #include "Controls/Style/Palette.h"
+#include "Platform/Foundation/Localization.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -10,7 +14,7 @@ MorePicCountView::MorePicCountView(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void MorePicCountView::setPicsCount(int count)
+void MorePicCountView::setPicsCount(qint64 count)
 {
     m_count = count;
     update();
@@ -18,20 +22,36 @@ void MorePicCountView::setPicsCount(int count)
 
 QString MorePicCountView::text() const
 {
-    return QStringLiteral("%1").arg(m_count);
+    return formatText(KRLocalizedString(QStringLiteral("共%ld张")), {m_count});
 }
 
 void MorePicCountView::paintEvent(QPaintEvent *)
 {
+    if (m_count <= 0)
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0, 0, 0, -2);
-    QPainterPath pill;
-    pill.addRoundedRect(r, r.height() / 2, r.height() / 2);
-    painter.fillPath(pill, Palette::color(PaletteRole::DimmingPanel));
-    QFont font = painter.font();
-    font.setPixelSize(12);
+    // Only the top-left corner is round, with radii of half the width and half the height.
+    const QRectF r = QRectF(rect());
+    const double rx = r.width() / 2;
+    const double ry = r.height() / 2;
+    QPainterPath shape;
+    shape.moveTo(r.left(), r.bottom());
+    shape.lineTo(r.left(), r.top() + ry);
+    shape.arcTo(QRectF(r.left(), r.top(), 2 * rx, 2 * ry), 180, -90);
+    shape.lineTo(r.right(), r.top());
+    shape.lineTo(r.right(), r.bottom());
+    shape.closeSubpath();
+    const QColor green = Palette::color(PaletteRole::Brand);
+    painter.fillPath(shape, green);
+    painter.setPen(green);
+    painter.drawPath(shape);
+
+    const QFont font = TextSizing::systemFontOfSize(12);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(r, Qt::AlignCenter, text());
+    const QString shown = text();
+    const QSizeF size = QFontMetricsF(font).boundingRect(r, Qt::TextWordWrap, shown).size();
+    const QPointF origin((r.width() - size.width()) / 2, (r.height() - size.height()) / 2);
+    painter.drawText(QRectF(origin, size), Qt::AlignCenter | Qt::TextWordWrap, shown);
 }

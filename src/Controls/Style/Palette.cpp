@@ -331,6 +331,14 @@ QColor color(PaletteRole role)
     case PaletteRole::FeedRowIcon: return QColor(209, 209, 209);
     case PaletteRole::FeedAddFriend: return QColor(49, 167, 107);
     case PaletteRole::FeedPlaceText: return QColor(200, 200, 200);
+    case PaletteRole::FeedRowCard: return QColor(255, 255, 255);
+    case PaletteRole::FeedRowBorder: return QColor(210, 210, 210);
+    case PaletteRole::FeedActionTitle: return QColor(181, 176, 162);
+    case PaletteRole::FeedFeaturedMark: return QColor(255, 94, 93);
+    case PaletteRole::FeedEntryTitle: return QColor::fromRgbF(0.75, 0.75, 0.75);
+    case PaletteRole::FeedEntryBorder: return QColor::fromRgbF(0.83, 0.83, 0.83);
+    case PaletteRole::FeedEntryPressed: return QColor::fromRgbF(0.9, 0.9, 0.9);
+    case PaletteRole::FeedArticleFeaturedMark: return QColor(244, 195, 26);
     case PaletteRole::OverlayInk: return QColor(255, 255, 255);
     case PaletteRole::OverlayInkDim: return QColor(255, 255, 255, 128);
     case PaletteRole::OverlayBox: return QColor(0, 0, 0, 77);
@@ -341,6 +349,20 @@ QColor color(PaletteRole role)
     case PaletteRole::CanvasMenuPreview: return QColor(235, 235, 235);
     case PaletteRole::CanvasMenuBar: return QColor(0, 0, 0);
     case PaletteRole::CanvasMenuCancel: return QColor(170, 170, 170);
+    case PaletteRole::UserHomeContent: return QColor(249, 250, 251);
+    case PaletteRole::UserHomeRegion: return QColor(170, 170, 170);
+    case PaletteRole::LeaderInfoBox: return QColor(244, 245, 246);
+    case PaletteRole::LeaderTagFill: return QColor(253, 246, 243);
+    case PaletteRole::LeaderTagInk: return QColor(251, 173, 126);
+    case PaletteRole::LeaderScorePlate: return QColor::fromRgbF(1, 0.722, 0.302);
+    case PaletteRole::FriendBarPlate: return QColor::fromRgbF(1, 1, 1, 0.98);
+    case PaletteRole::FriendBarLine: return QColor::fromRgbF(0.85, 0.85, 0.85, 0.8);
+    case PaletteRole::FriendBarWaiting: return QColor(142, 142, 147);
+    case PaletteRole::DiscoverCoverGround: return QColor(240, 239, 244);
+    case PaletteRole::DiscoverPriceTag: return QColor(242, 156, 6);
+    case PaletteRole::DiscoverBandMarker: return QColor(100, 184, 83);
+    case PaletteRole::DiscoverCardRule: return QColor(234, 234, 234);
+    case PaletteRole::DiscoverMallTitle: return QColor(215, 181, 255);
     }
     return {};
 }
@@ -455,7 +477,15 @@ QList<PaletteRole> roles()
         PaletteRole::FeedCardIcon, PaletteRole::FeedCardUnavailable, PaletteRole::FeedShareToggle,
         PaletteRole::FeedLevelBadge,
         PaletteRole::FeedCommentCount, PaletteRole::FeedRowIcon,
-        PaletteRole::FeedAddFriend, PaletteRole::FeedPlaceText
+        PaletteRole::FeedAddFriend, PaletteRole::FeedPlaceText,
+        PaletteRole::FeedRowCard, PaletteRole::FeedRowBorder, PaletteRole::FeedActionTitle,
+        PaletteRole::FeedFeaturedMark, PaletteRole::FeedEntryTitle, PaletteRole::FeedEntryBorder,
+        PaletteRole::FeedEntryPressed, PaletteRole::FeedArticleFeaturedMark,
+        PaletteRole::UserHomeContent, PaletteRole::UserHomeRegion, PaletteRole::LeaderInfoBox,
+        PaletteRole::LeaderTagFill, PaletteRole::LeaderTagInk, PaletteRole::LeaderScorePlate,
+        PaletteRole::FriendBarPlate, PaletteRole::FriendBarLine, PaletteRole::FriendBarWaiting,
+        PaletteRole::DiscoverCoverGround, PaletteRole::DiscoverPriceTag, PaletteRole::DiscoverBandMarker,
+        PaletteRole::DiscoverCardRule, PaletteRole::DiscoverMallTitle
     };
 }
 

@@ -361,6 +361,32 @@ enum class PaletteRole {
     // Feed detail head
     FeedAddFriend, // tint and rim of the add-friend button
     FeedPlaceText, // place under a post
+    // Feed rows (post, article and count rows)
+    FeedRowCard, // white card of a feed row
+    FeedRowBorder, // rim of a feed row's card
+    FeedActionTitle, // praise, comment and share buttons of a row
+    FeedFeaturedMark, // plate of a featured post's mark
+    FeedEntryTitle, // title of a row's comment entry
+    FeedEntryBorder, // rim of a row's comment entry
+    FeedEntryPressed, // a row's comment entry while pressed
+    FeedArticleFeaturedMark, // plate of a featured community article's mark
+    // User home header
+    UserHomeContent, // area under the cover of a user's home
+    UserHomeRegion, // home region of a user's home
+    LeaderInfoBox, // box of a user's leader information
+    LeaderTagFill, // plate of an impression tag
+    LeaderTagInk, // text and rim of an impression tag
+    LeaderScorePlate, // plate of a leader's average score
+    // Friend bar of a user's home
+    FriendBarPlate, // plate of the bottom bar
+    FriendBarLine, // hairline along its top
+    FriendBarWaiting, // its button while a friend request waits
+    // Discover list cards and menu
+    DiscoverCoverGround, // ground of a discover card's cover while it loads
+    DiscoverPriceTag, // plate of an outing's price on its card
+    DiscoverBandMarker, // bar at the left of an outing card's date band
+    DiscoverCardRule, // rule and divider of a discover card
+    DiscoverMallTitle, // title of a shop item's card
 };
 
 namespace Palette {

@@ -194,7 +194,7 @@ void KRCommentCell::iconClicked()
     const KorvaIMBaseUserInfoPtr user = m_commentModel->userInfo;
     const auto *member = dynamic_cast<const KRActivityMemberBriefInfo *>(user.get());
     if (member && member->memberSource == 1)
-        AppRoutes::shared().openPartnerCommunityProfile(m_host, member->uidString);
+        AppRoutes::shared().openPartnerUserHome(m_host, member->uidString);
     else
         AppRoutes::shared().openUserHome(m_host, user->uid);
 }

@@ -14,10 +14,10 @@
 #include "Controls/WebPage/QWebViewController.h"
 #include "Feed/Cards/DynamicTypeView.h"
 #include "Feed/Comments/CommentLinkLabel.h"
+#include "Feed/Layouts/DynamicRowParts.h"
 #include "Feed/Publishing/QXDynamicIssueManager.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TableView.h"
 #include "ViewControllers/Outing/Leader/LeaderNameStrings.h"
 
@@ -30,25 +30,6 @@ namespace {
 
 constexpr double kDetailCellCertifiedSide = 14;
 
-QLabel *detailCellLabel(double pointSize, PaletteRole role, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(TextSizing::systemFontOfSize(pointSize));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Palette::color(role));
-    label->setPalette(palette);
-    return label;
-}
-
-QFont detailCellLevelFont()
-{
-    // The level badge's bold oblique face.
-    QFont font = TextSizing::systemFontOfSize(11);
-    font.setBold(true);
-    font.setItalic(true);
-    return font;
-}
-
 } // namespace
 
 DynamicDetailInfoCell::DynamicDetailInfoCell(const QString &reuseIdentifier, QWidget *parent)
@@ -56,13 +37,9 @@ DynamicDetailInfoCell::DynamicDetailInfoCell(const QString &reuseIdentifier, QWi
 {
     setSelectionStyle(SelectionStyle::None);
     setupViews();
-    // The queue reports from its own bookkeeping; only the shown post's task matters here.
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, kDynamicIssueStateChangedNote, nullptr, [this](const platform::Notification &note) {
-            const auto *task = static_cast<const QXDynamicIssueTask *>(note.object);
-            if (task && m_cellModel && task->dynamicInfo() == m_cellModel->dynamic())
-                setStatusBtnWith(dynamicIssueState());
-        });
+    DynamicRowParts::observeIssueState(
+        this, [this] { return m_cellModel ? m_cellModel->dynamic() : nullptr; },
+        [this] { setStatusBtnWith(dynamicIssueState()); });
 }
 
 DynamicDetailInfoCell::~DynamicDetailInfoCell() = default;
@@ -77,11 +54,13 @@ void DynamicDetailInfoCell::setupViews()
             m_userProButtonDidPressed();
     });
 
-    m_nameLabel = detailCellLabel(DynamicDetailCellModel::kNameFontSize, PaletteRole::TextSubtle, content);
+    m_nameLabel = DynamicRowParts::label(TextSizing::systemFontOfSize(DynamicDetailCellModel::kNameFontSize),
+                                         PaletteRole::TextSubtle, content);
     m_nameLabel->setTextFormat(Qt::RichText);
     m_certifiedMark = new QLabel(content);
     m_certifiedMark->hide();
-    m_dateLabel = detailCellLabel(DynamicDetailCellModel::kDateFontSize, PaletteRole::SecondaryText, content);
+    m_dateLabel = DynamicRowParts::label(TextSizing::systemFontOfSize(DynamicDetailCellModel::kDateFontSize),
+                                         PaletteRole::SecondaryText, content);
 
     m_textLabel = new CommentLinkLabel(content);
     m_textLabel->setFont(TextSizing::systemFontOfSize(DynamicDetailCellModel::kContentFontSize));
@@ -183,7 +162,7 @@ void DynamicDetailInfoCell::fillName(const DynamicInfo &post)
     style.normalColor = Palette::color(PaletteRole::TextSubtle);
     style.level = author ? author->level : 0;
     style.levelColor = Palette::color(PaletteRole::FeedLevelBadge);
-    style.levelFont = detailCellLevelFont();
+    style.levelFont = DynamicRowParts::levelFont();
     style.limitWidth = m_cellModel->context().screenWidth - 90 - m_cellModel->relationShipFrame().width();
     if (author && author->userSettingInfo && author->userSettingInfo->guideAuthentication)
         style.status = author->userSettingInfo->guideAuthentication->value(QStringLiteral("status")).toInt();

@@ -79,10 +79,7 @@ void DynamicLayout::layoutAttachment(double screenWidth, double x0, double top, 
 
 bool DynamicLayout::isShowButton() const
 {
-    if (!m_dynamicInfo || m_dynamicInfo->dynamicId > 0)
-        return false;
-    const QXDynamicIssueTaskPtr task = QXDynamicIssueManager::shareDynamicIssueManager().taskByDynamic(m_dynamicInfo);
-    return !task || task->issueState() != QXDynamicIssueTask::Published;
+    return QXDynamicIssueManager::shareDynamicIssueManager().issueStateOfDynamic(m_dynamicInfo) != QXDynamicIssueTask::Published;
 }
 
 QString DynamicLayout::contentText() const

@@ -230,6 +230,14 @@ QXDynamicIssueTaskPtr QXDynamicIssueManager::taskByDynamic(const DynamicInfoPtr 
     return nullptr;
 }
 
+qint64 QXDynamicIssueManager::issueStateOfDynamic(const DynamicInfoPtr &post) const
+{
+    if (!post || post->dynamicId > 0)
+        return QXDynamicIssueTask::Published;
+    const QXDynamicIssueTaskPtr task = taskByDynamic(post);
+    return task ? task->issueState() : QXDynamicIssueTask::Published;
+}
+
 QXDynamicIssueTaskPtr QXDynamicIssueManager::taskById(const QString &identifier) const
 {
     if (identifier.isEmpty())

@@ -54,6 +54,10 @@ public:
     void addNewDynamicTask(const QXDynamicIssueTaskPtr &task);
     void issueDynamic(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
     QXDynamicIssueTaskPtr taskByDynamic(const DynamicInfoPtr &post) const;
+    // The one publishing state every row shows: a post with a server id is published, one
+    // without takes its task's state, and one the queue no longer holds counts as published,
+    // so that it never stays "uploading".
+    qint64 issueStateOfDynamic(const DynamicInfoPtr &post) const;
     QXDynamicIssueTaskPtr taskById(const QString &identifier) const;
     void removeDynamicTask(const QXDynamicIssueTaskPtr &task);
     void removeDynamicTaskById(const QString &identifier);

@@ -6,11 +6,11 @@
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Feed/Timeline/DynamciTimelineLayout.h"
+#include "Feed/Timeline/TimelineCellParts.h"
 #include "Platform/UI/TableView.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 
-#include <QBuffer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -46,47 +46,15 @@ QString dynamicTrackCellHtml(const AttributedText &text)
     return html;
 }
 
-// The title with its mark as an inline picture, 1 point below the baseline's box.
-QString dynamicTrackCellTitleHtml(const UserDymanicTitle &title)
-{
-    QString html = dynamicTrackCellHtml(title.text);
-    if (title.logo) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        Icons::image(*title.logo, 15).save(&buffer, "PNG");
-        html += QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"15\" height=\"15\""
-                               " style=\"vertical-align:middle\">")
-                    .arg(QString::fromLatin1(png.toBase64()));
-    }
-    return html;
-}
-
 } // namespace
 
 DynamicTrackCell::DynamicTrackCell(const QString &reuseIdentifier, QWidget *parent)
     : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
 {
     QWidget *content = contentView();
-    auto *cover = new KRImageView(content);
-    cover->setPlaceholderImage(Icons::image(IconId::ImagePlaceholder, 40));
-    cover->setPlacehoderMode(KRImageView::ContentMode::Center);
-    cover->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
-    cover->setAutoFillBackground(true);
-    QPalette coverPalette = cover->palette();
-    coverPalette.setColor(QPalette::Window, Palette::color(PaletteRole::Paper));
-    cover->setPalette(coverPalette);
-    m_cover = cover;
-
-    auto *title = new QLabel(content);
-    title->setTextFormat(Qt::RichText);
-    title->setWordWrap(true);
-    title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_titleLabel = title;
-
-    auto *time = new QLabel(content);
-    time->setTextFormat(Qt::RichText);
-    m_timeLabel = time;
+    m_cover = TimelineCellParts::cover(content);
+    m_titleLabel = TimelineCellParts::titleLabel(content);
+    m_timeLabel = TimelineCellParts::timeLabel(content);
 
     m_typeButton = dynamicTrackCellRowButton(content);
     m_distanceButton = dynamicTrackCellRowButton(content);
@@ -109,7 +77,8 @@ void DynamicTrackCell::setUserDymanicInfo(const UserDymanicInfoPtr &info)
     m_cover->setFileId(CloudTrackInfo::thumbnail(*track), kDynamicTrackCellCoverSpec);
     m_cover->setGeometry(layout.coverFrame().toRect());
 
-    m_titleLabel->setText(dynamicTrackCellTitleHtml(info->attributedTitle(layout.screenWidth())));
+    const UserDymanicTitle title = info->attributedTitle(layout.screenWidth());
+    m_titleLabel->setText(TimelineCellParts::titleHtmlWithLogo(dynamicTrackCellHtml(title.text), title.logo));
     // The label wraps a little differently from the measure: it gets the whole column, at the
     // frame's place and height, so the mark never falls to a line of its own.
     QRect titleFrame = layout.titleFrame().toRect();

@@ -278,19 +278,43 @@ void FriendBusinessHandler::addFriendWithUserId(qint64 userId)
     user->uid = userId;
     addFrinedapplyConfirmApplyMsg(QString(), user, [](qint32 code, const QString &text, const QByteArray &) {
         Dispatch::runOnMain([code, text] {
-            if (code == 707)
+            switch (applyOutcome(code)) {
+            case ApplyOutcome::Waiting:
                 UIAlertViewUtility::showMsg(KRLocalizedString(QStringLiteral("已发送好友请求，请耐心等待")));
-            else
-                UIAlertViewUtility::showAlert(text, QString());
+                break;
+            case ApplyOutcome::Friends:
+                // Only the id is known here: the friend's record comes with the server's
+                // new-friend push or the next load of the friend list.
+                UIAlertViewUtility::showMsg(code == kApplyFriendsCode ? KRLocalizedString(QStringLiteral("添加好友成功")) : text);
+                break;
+            case ApplyOutcome::Failed: UIAlertViewUtility::showAlert(text, QString()); break;
+            }
         });
     });
+}
+
+FriendBusinessHandler::ApplyOutcome FriendBusinessHandler::applyOutcome(qint32 code)
+{
+    switch (code) {
+    case kApplyWaitingCode: return ApplyOutcome::Waiting;
+    case kApplyFriendsCode:
+    case kApplyAlreadyFriendsCode:
+    case kApplyMutualCode: return ApplyOutcome::Friends;
+    default: return ApplyOutcome::Failed;
+    }
 }
 
 void FriendBusinessHandler::addFrinedapplyConfirmApplyMsg(const QString &message, const KorvaIMBaseUserInfoPtr &user,
                                                           ReplyBlock actionBlock)
 {
+    // An application to nobody would reach the server as one to user 0.
+    if (!user || user->uid == 0) {
+        if (actionBlock)
+            actionBlock(kApplyNoUserCode, KRLocalizedString(QStringLiteral("用户不存在")), {});
+        return;
+    }
     KorvaneIMPackageData data;
-    data.addLongData(user ? user->uid : 0);
+    data.addLongData(user->uid);
     data.addByteData(1);
     data.addStringData(message.isEmpty() ? QStringLiteral("") : message);
     KorvaneIMSocketHandle::defaultHandler().sendData(data.data(), kApplyCommand,
@@ -305,8 +329,10 @@ void FriendBusinessHandler::friendCustomerRemarkWithFriendId(qint64 friendId, co
     QVariantMap parameters = NSParameterHelper::baseParameter();
     parameters.insert(QStringLiteral("friendId"), friendId);
     parameters.insert(QStringLiteral("remark"), remarkName);
-    HttpClientEngine::shareClientEngine().httpRequest(
-        QStringLiteral("friend/customerRemark"), parameters, {}, [friendId, remarkName, completion](const QVariant &response, bool success) {
+    // The session travels in the "authCode" header and the name in the body; a change is a POST.
+    HttpClientEngine::shareClientEngine().sessionRequest(
+        "POST", QStringLiteral("friend/customerRemark"), parameters, false,
+        [friendId, remarkName, completion](const QVariant &, const QVariant &response, bool success) {
             const auto [code, message] = codeOf(response, success);
             // Screens rename the friend on this broadcast: only once the server took the name.
             if (code == 0) {
@@ -364,8 +390,10 @@ void FriendBusinessHandler::friendPhonesCheck(const QStringList &phones, PhoneBl
     QVariantMap parameters = loginParameters();
     if (!phones.isEmpty())
         parameters.insert(QStringLiteral("phones"), phones.join(QLatin1Char(',')));
-    HttpClientEngine::shareClientEngine().httpRequest(
-        QStringLiteral("phonesCheck"), parameters, {}, [completion](const QVariant &response, bool success) {
+    // Phone numbers are personal data: a form body, the session in a header, nothing in the URL.
+    HttpClientEngine::shareClientEngine().sessionRequest(
+        "POST", QStringLiteral("phonesCheck"), parameters, false,
+        [completion](const QVariant &, const QVariant &response, bool success) {
             const auto [code, message] = codeOf(response, success);
             QHash<QString, KorvaIMBaseUserInfoPtr> users;
             const QVariant found = response.toMap().value(QStringLiteral("users"));

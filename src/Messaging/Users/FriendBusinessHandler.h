@@ -35,6 +35,18 @@ public:
     static constexpr double kFirstRetrySeconds = 5;
     static constexpr double kLongestRetrySeconds = 300;
     static constexpr int kMaxLoadAttempts = 8;
+    // Replies to a friend application: sent and waiting for consent; friends at once; friends
+    // already; the other side's request was pending, so the two are friends now.
+    static constexpr qint32 kApplyWaitingCode = 707;
+    static constexpr qint32 kApplyFriendsCode = 0;
+    static constexpr qint32 kApplyAlreadyFriendsCode = 705;
+    static constexpr qint32 kApplyMutualCode = 719;
+    // Given without sending when the application names no user.
+    static constexpr qint32 kApplyNoUserCode = -1;
+
+    // What a reply code of the application means for the screens.
+    enum class ApplyOutcome { Waiting, Friends, Failed };
+    static ApplyOutcome applyOutcome(qint32 code);
 
     using ReplyBlock = std::function<void(qint32 code, const QString &text, const QByteArray &data)>;
     using CodeBlock = std::function<void(qint32 code, const QString &message)>;

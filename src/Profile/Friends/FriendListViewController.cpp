@@ -15,6 +15,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
+#include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Profile/Friends/FriendCell.h"
 #include "Profile/Friends/FriendListLogic.h"
@@ -71,6 +72,15 @@ void FriendListViewController::viewDidLoad()
     m_resultsTable->hide();
 
     QPointer<FriendListViewController> self(this);
+    // Pixel-sized: the bar lays its icons out by pixels.
+    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
+        Icons::image(IconId::FriendAdd, 24, PaletteRole::OnBrand, 1), platform::BarButtonItem::Style::Plain,
+        [self](platform::BarButtonItem *) {
+            if (self)
+                AppRoutes::shared().openAddFriends(self);
+        },
+        this));
+
     for (const QString &note : {kDidFinishLoadFriendNote, kDidAddNewFriendNote, kDidRemoveFriendNote,
                                 kChangeFriendRemarkNameNote}) {
         m_observers.observeForNotification(note, nullptr, [self](const void *, const QVariantMap &) {

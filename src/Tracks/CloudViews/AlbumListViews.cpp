@@ -1,5 +1,6 @@
 #include "Tracks/CloudViews/AlbumListViews.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -87,9 +88,9 @@ void BasicTrackAlbumsViewController::albumUserButtonTapped(QWidget *control)
     // The row is found from where the control sits, so a reused row names its current album.
     const QPointF point = QPointF(control->mapTo(m_tableView, QPoint(0, 0))) + m_tableView->contentOffset();
     const auto indexPath = m_tableView->indexPathForRowAtPoint(point);
-    if (!indexPath || !m_albumArray.value(indexPath->row))
-        return;
-    // The owner's home page is not part of this application yet; nothing opens.
+    const auto album = indexPath ? m_albumArray.value(indexPath->row) : nullptr;
+    if (album && album->userId != 0)
+        AppRoutes::shared().openUserHome(this, album->userId);
 }
 
 int BasicTrackAlbumsViewController::numberOfRowsInSection(platform::TableView *, int)

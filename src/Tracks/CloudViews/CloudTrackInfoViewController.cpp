@@ -1,11 +1,13 @@
 #include "Tracks/CloudViews/CloudTrackInfoViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Controls/Icons/Icons.h"
@@ -188,6 +190,13 @@ QWidget *CloudTrackInfoViewController::buildHeaderView()
     m_createrLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Brand)));
     const int nameX = m_createrButton->geometry().right() + 1 + 10;
     m_createrLabel->setGeometry(nameX, avatarTop, W - nameX - 10, 32);
+    connect(m_createrButton, &QAbstractButton::clicked, this, &CloudTrackInfoViewController::createrBtnClick);
+    auto *nameTap = new platform::TapGestureRecognizer(m_createrLabel);
+    QPointer<CloudTrackInfoViewController> self(this);
+    nameTap->setAction([self](platform::GestureRecognizer &tap) {
+        if (self && tap.state() == platform::GestureRecognizer::State::Recognized)
+            self->creatLabClick();
+    });
     if (info->createrId() != 0) {
         QPointer<KorvaIMProfileButton> avatar(m_createrButton);
         QPointer<QLabel> name(m_createrLabel);
@@ -208,4 +217,19 @@ QWidget *CloudTrackInfoViewController::buildHeaderView()
     }
     header->resize(W, bottomOf(m_createrButton) + 8);
     return header;
+}
+
+void CloudTrackInfoViewController::createrBtnClick()
+{
+    // The avatar opens the user it shows, the name the track's recorded creator.
+    const auto profile = m_createrButton ? m_createrButton->profileInfo() : nullptr;
+    if (profile && profile->ID() != 0)
+        AppRoutes::shared().openUserHome(this, profile->ID());
+}
+
+void CloudTrackInfoViewController::creatLabClick()
+{
+    const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;
+    if (info && info->createrId() != 0)
+        AppRoutes::shared().openUserHome(this, info->createrId());
 }

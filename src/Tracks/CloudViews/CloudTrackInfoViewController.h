@@ -35,6 +35,10 @@ public:
     KorvaIMProfileButton *createrButton() const { return m_createrButton; }
     QLabel *createrLabel() const { return m_createrLabel; }
 
+    // The creator's avatar and name: the user's home page, when the track names a user.
+    void createrBtnClick();
+    void creatLabClick();
+
     void viewWillAppear(bool animated) override;
 
 protected:

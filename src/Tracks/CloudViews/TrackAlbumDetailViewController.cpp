@@ -1,5 +1,6 @@
 #include "Tracks/CloudViews/TrackAlbumDetailViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Alerts/ConfirmViews.h"
@@ -148,6 +149,10 @@ void TrackAlbumDetailViewController::viewDidLoad()
     connect(m_headerView->likeCountLabel(), &QPushButton::clicked, this, [self] {
         if (self)
             self->likeButtonTapped();
+    });
+    connect(m_headerView->userAvatarView(), &QAbstractButton::clicked, this, [self] {
+        if (self)
+            self->ownerAvatarTapped();
     });
     refreshHeader();
     LoadingViewHUD::showInView(view());
@@ -729,4 +734,11 @@ void TrackAlbumDetailViewController::applyAlbumUpdate(const QVariantMap &info)
         m_trackAlbum->privacy = privacy == 2 ? 0 : privacy;
     }
     refreshHeader();
+}
+
+void TrackAlbumDetailViewController::ownerAvatarTapped()
+{
+    // An album known by its id alone has no owner until its detail arrives.
+    if (m_trackAlbum && m_trackAlbum->userId != 0)
+        AppRoutes::shared().openUserHome(this, m_trackAlbum->userId);
 }

@@ -60,6 +60,8 @@ public:
     void loadTracksAtPage(quint64 page);
     void refreshHeader();
     void likeButtonTapped();
+    // The owner's home page.
+    void ownerAvatarTapped();
     void showOwnerMenu();
     void editAlbumTapped();
     void deleteAlbumTapped();

@@ -1,6 +1,7 @@
 #include "Tracks/Detail/BaseTrackInfoDetailViewController.h"
 
 #include "Base/Dates/DateUtility.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Style/Palette.h"
@@ -239,9 +240,10 @@ void BaseTrackInfoDetailViewController::didSelectRowAtIndexPath(platform::TableV
     const KorvaTrackInfoPtr info = m_trackData ? m_trackData->trackInfo() : nullptr;
     if (!info)
         return;
-    // The first-creator row would open that user's home page, which this application has not yet.
-    if (!m_trackOriginCreaterArr.isEmpty() && indexPath.section == 0)
+    if (!m_trackOriginCreaterArr.isEmpty() && indexPath.section == 0) {
+        AppRoutes::shared().openUserHome(this, info->originCreaterId());
         return;
+    }
     if (isDescriptionSection(indexPath.section) && indexPath.row == 1)
         descriptionOpenClick();
 }

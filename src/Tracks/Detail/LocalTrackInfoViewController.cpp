@@ -1,11 +1,13 @@
 #include "Tracks/Detail/LocalTrackInfoViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Controls/Icons/Icons.h"
@@ -179,6 +181,13 @@ QWidget *LocalTrackInfoViewController::getHeaderView()
     m_createrLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Brand)));
     const int nameX = m_createrButton->geometry().right() + 1 + 10;
     m_createrLabel->setGeometry(nameX, avatarTop, S - nameX - 10, 32);
+    connect(m_createrButton, &QAbstractButton::clicked, this, &LocalTrackInfoViewController::createrBtnClick);
+    auto *nameTap = new platform::TapGestureRecognizer(m_createrLabel);
+    QPointer<LocalTrackInfoViewController> self(this);
+    nameTap->setAction([self](platform::GestureRecognizer &tap) {
+        if (self && tap.state() == platform::GestureRecognizer::State::Recognized)
+            self->creatLabClick();
+    });
     if (info->createrId() != 0) {
         QPointer<KorvaIMProfileButton> avatar(m_createrButton);
         const KorvaIMUserInfoPtr stored = KorvaIMUserInfo::userInfoWithID(info->createrId(), [avatar](const KorvaIMUserInfoPtr &user) {
@@ -194,4 +203,19 @@ QWidget *LocalTrackInfoViewController::getHeaderView()
     }
     header->resize(S, m_createrButton->geometry().bottom() + 1 + 8);
     return header;
+}
+
+void LocalTrackInfoViewController::createrBtnClick()
+{
+    // The avatar opens the user it shows, the name the track's recorded creator.
+    const auto profile = m_createrButton ? m_createrButton->profileInfo() : nullptr;
+    if (profile && profile->ID() != 0)
+        AppRoutes::shared().openUserHome(this, profile->ID());
+}
+
+void LocalTrackInfoViewController::creatLabClick()
+{
+    const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;
+    if (info && info->createrId() != 0)
+        AppRoutes::shared().openUserHome(this, info->createrId());
 }

@@ -32,6 +32,10 @@ public:
     QLabel *createrLabel() const { return m_createrLabel; }
     KorvaIMProfileButton *createrButton() const { return m_createrButton; }
 
+    // The creator's avatar and name: the user's home page, when the track names a user.
+    void createrBtnClick();
+    void creatLabClick();
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -605,10 +605,11 @@ void DiscoverTrackViewController::albumUserButtonTapped(QWidget *control)
 {
     const QPointF point = QPointF(control->mapTo(m_tableView, QPoint(0, 0))) + m_tableView->contentOffset();
     const auto indexPath = m_tableView->indexPathForRowAtPoint(point);
-    if (!indexPath || indexPath->section != AlbumSection || !m_hotAlbumList || !m_hotAlbumList->value(indexPath->row))
+    if (!indexPath || indexPath->section != AlbumSection || !m_hotAlbumList)
         return;
-    // The owner's home page belongs to the profile screens, which this application does not
-    // have yet; nothing opens.
+    const auto album = m_hotAlbumList->value(indexPath->row);
+    if (album && album->userId != 0)
+        AppRoutes::shared().openUserHome(this, album->userId);
 }
 
 qint64 DiscoverTrackViewController::indexOfAlbumId(qint64 albumId) const

@@ -1,5 +1,6 @@
 #include "Tracks/Discover/StartEndResultViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
@@ -233,6 +234,13 @@ void StartEndResultViewController::searchOptionViewDidChoose(SearchOptionView *,
     if (m_popupView)
         m_popupView->hideWithAnimated(true);
     m_popupShown = false;
+}
+
+void StartEndResultViewController::searchTrackCellUserButtonClick(SearchTrackCell *cell, QPushButton *)
+{
+    const KorvaTrackInfoPtr track = cell ? cell->trackInfo() : nullptr;
+    if (track && track->createrId() != 0)
+        AppRoutes::shared().openUserHome(this, track->createrId());
 }
 
 platform::TableViewCell *StartEndResultViewController::cellForRowAtIndexPath(platform::TableView *tableView,

@@ -58,6 +58,8 @@ public:
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *tableView,
                                                    const platform::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
+    // The creator's name in a row opens that user's home.
+    void searchTrackCellUserButtonClick(SearchTrackCell *cell, QPushButton *button) override;
 
 protected:
     void viewDidLoad() override;

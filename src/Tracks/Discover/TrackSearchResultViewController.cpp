@@ -1,5 +1,6 @@
 #include "Tracks/Discover/TrackSearchResultViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
@@ -352,10 +353,11 @@ void TrackSearchResultViewController::backButtonClick(SearchResultNaviBar *, Tou
         navigationController()->popViewController(true);
 }
 
-void TrackSearchResultViewController::searchTrackCellUserButtonClick(SearchTrackCell *, QPushButton *)
+void TrackSearchResultViewController::searchTrackCellUserButtonClick(SearchTrackCell *cell, QPushButton *)
 {
-    // The creator's home page belongs to the profile screens, which this application does not
-    // have yet; nothing opens.
+    const KorvaTrackInfoPtr track = cell ? cell->trackInfo() : nullptr;
+    if (track && track->createrId() != 0)
+        AppRoutes::shared().openUserHome(this, track->createrId());
 }
 
 // ---- table

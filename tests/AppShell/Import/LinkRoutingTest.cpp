@@ -46,7 +46,7 @@ using platform::ViewController;
 namespace {
 
 // What a link leaves on the screen.
-enum class Opens { Nothing, NotAvailable, AlreadyLoggedIn, Login, WebPage };
+enum class Opens { Nothing, NotAvailable, AlreadyLoggedIn, Login, WebPage, UserHome };
 
 struct LinkCase
 {
@@ -185,7 +185,7 @@ TEST_F(LinkRoutingTest, EachKindOfLinkOpensWhatItsRouteSays)
     const QString ownPage = QStringLiteral("https://www.pendari.app/shop/list.htm");
     const QString foreignPage = QStringLiteral("https://foreign.example/login?next=/x");
     const LinkCase cases[] = {
-        {"Trevanos.openDetail://type=1&id=42", true, Opens::NotAvailable, "a user's home page is not here yet"},
+        {"Trevanos.openDetail://type=1&id=42", true, Opens::UserHome, "a user's home page, pushed where the user is"},
         {"TREVANOS.OPENDETAIL://type=9&id=7", true, Opens::NotAvailable, "the scheme test ignores case"},
         {"Trevanos.openDetail://type=3&id=7", true, Opens::Nothing, "type 3 opens nothing"},
         {"Trevanos.openDetail://type=15", true, Opens::Nothing, "type 15 opens nothing"},
@@ -224,6 +224,14 @@ TEST_F(LinkRoutingTest, EachKindOfLinkOpensWhatItsRouteSays)
             ASSERT_NE(alert(), nullptr);
             EXPECT_EQ(alert()->message(), AppRoutes::notAvailableMessage());
             break;
+        case Opens::UserHome: {
+            EXPECT_EQ(presented(), nullptr);
+            platform::NavigationController *stack = m_delegate->homeTabBarViewController()->selectedMainNavigationController();
+            ASSERT_NE(stack, nullptr);
+            EXPECT_STREQ(stack->topViewController()->metaObject()->className(), "UserHomeViewController");
+            stack->popToRootViewController(false);
+            break;
+        }
         case Opens::AlreadyLoggedIn:
             ASSERT_NE(alert(), nullptr);
             EXPECT_EQ(alert()->message(), QStringLiteral("您已经登录"));

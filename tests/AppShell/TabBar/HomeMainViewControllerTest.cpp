@@ -575,6 +575,8 @@ TEST_F(HomeTabBarTest, MeTabHeaderCountsFromTheStoresAndItsFriendsCounterOpensTh
     });
     int friendLists = 0;
     AppRoutes::shared().openFriendsList.install([&](platform::ViewController *) { ++friendLists; });
+    QList<platform::ViewController *> myPosts;
+    AppRoutes::shared().openMyPosts.install([&](platform::ViewController *from) { myPosts.append(from); });
 
     m_tabs->setSelectedIndex(m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me));
     NavigationController *meTab = tab(HomeMainViewController::Me);
@@ -599,7 +601,7 @@ TEST_F(HomeTabBarTest, MeTabHeaderCountsFromTheStoresAndItsFriendsCounterOpensTh
     QStringList titles;
     for (const QXGridMenuItem &item : menu->gridMenuView()->menuItems())
         titles.append(item.title);
-    EXPECT_EQ(titles, (QStringList{QString::fromUtf8("轨迹"), QString::fromUtf8("兴趣点")}));
+    EXPECT_EQ(titles, (QStringList{QString::fromUtf8("轨迹"), QString::fromUtf8("兴趣点"), QString::fromUtf8("动态")}));
     testing_support::renderToPng(*entry->view(), QStringLiteral("AppShell/MeSettingsEntryViewController-header"));
 
     // A failing request leaves the counts as they were.
@@ -618,6 +620,17 @@ TEST_F(HomeTabBarTest, MeTabHeaderCountsFromTheStoresAndItsFriendsCounterOpensTh
     info->countMenuView()->itemView(QXCountMenuView::TeamIndex)->click();
     EXPECT_EQ(friendLists, 1) << "the teams counter has no list yet";
     EXPECT_EQ(meTab->topViewController(), entry);
+
+    // The feed posts entry opens the own posts, and asks for a login without one.
+    menu->gridMenuView()->delegate()->didSelectedMenuAtIndex(menu->gridMenuView(), 2);
+    ASSERT_EQ(myPosts.size(), 1);
+    EXPECT_EQ(myPosts.first(), entry);
+    AccountManager::setHasLoggedIn(false);
+    menu->selectEntry(QXMeMenuView::Dynamics);
+    EXPECT_EQ(myPosts.size(), 1) << "no posts without a login";
+    auto *ask = dynamic_cast<platform::AlertController *>(HomeMainViewController::topPresentedFrom(m_tabs));
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->message(), QStringLiteral("您还没有登录，是否先登录"));
 }
 
 #include "HomeMainViewControllerTest.moc"

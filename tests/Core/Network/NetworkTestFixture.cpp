@@ -8,6 +8,18 @@
 using testing_support::HttpRequestRecord;
 using testing_support::LoopbackHttpServer;
 
+namespace network_testing {
+
+void serveDownloadsById(LoopbackHttpServer &server)
+{
+    server.serveDownloads(QStringLiteral("/f/dn1"), [](const HttpRequestRecord &request) {
+        return NetworkTest::fileOfDownload(request).first;
+    });
+    platform::UserDefaults::standardUserDefaults().setObject(server.url(QStringLiteral("/f/dn1")), kDownloadBaseUrlSetting);
+}
+
+} // namespace network_testing
+
 void NetworkTest::SetUp()
 {
     PendariTest::SetUp();

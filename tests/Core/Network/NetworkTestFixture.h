@@ -16,9 +16,19 @@ protected:
 
     testing_support::LoopbackHttpServer &server() { return *m_server; }
     static void pointEnvironmentAt(const testing_support::LoopbackHttpServer &server);
+
+public:
     // The file id and spec a download request asks for through "downParams"; 0, 0 when unreadable.
     static std::pair<qint64, int> fileOfDownload(const testing_support::HttpRequestRecord &request);
 
 private:
     std::unique_ptr<testing_support::LoopbackHttpServer> m_server;
 };
+
+namespace network_testing {
+
+// Serves downloads at "/f/dn1" of a listening server by the file id inside their "downParams"
+// and points the download base at it, so no picture load leaves the machine.
+void serveDownloadsById(testing_support::LoopbackHttpServer &server);
+
+} // namespace network_testing

@@ -1,8 +1,9 @@
+#include "../../Core/Network/NetworkTestFixture.h"
+
 #include "Feed/Cards/DynamicTypeView.h"
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Views/KRImageView.h"
-#include "Core/Network/DesUtility.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Feed/Model/DynamicInfo.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
@@ -102,14 +103,9 @@ protected:
         platform::Clock::resume(); // the HTTP engine's time-outs run on the real clock
         ServerEnvironment::registerDefaultNetworkSetting();
         ASSERT_TRUE(server.listen());
-        server.serveDownloads(QStringLiteral("/f/dn1"), [](const HttpRequestRecord &request) -> qint64 {
-            const auto params = request.queryValue(QStringLiteral("downParams"));
-            const QString plain = params ? DesUtility::decryptStr(*params).value_or(QString()) : QString();
-            return plain.section(u'_', 0, 0).toLongLong();
-        });
+        network_testing::serveDownloadsById(server);
         auto &defaults = platform::UserDefaults::standardUserDefaults();
         defaults.setObject(server.url(QStringLiteral("/")), kBaseUrlSetting);
-        defaults.setObject(server.url(QStringLiteral("/f/dn1")), kDownloadBaseUrlSetting);
         page = std::make_unique<QWidget>();
         page->resize(375, 100);
         page->setAutoFillBackground(true);

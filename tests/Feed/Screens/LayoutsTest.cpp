@@ -223,7 +223,7 @@ TEST_F(FeedLayouts, TimeLineStateColumnFollowsThePublishingQueue)
         const char *why;
     };
     const QList<Case> cases{
-        {0, std::nullopt, true, "no task and no server id"},
+        {0, std::nullopt, false, "no task and no server id: published, never left uploading"},
         {0, QXDynamicIssueTask::Waiting, true, "waiting"},
         {0, QXDynamicIssueTask::Uploading, true, "uploading"},
         {0, QXDynamicIssueTask::Failed, true, "failed"},
@@ -486,11 +486,15 @@ TEST_F(FeedLayouts, ABatchIsLaidOutOffTheMainThreadAndHandedBackOnIt)
     }
 
     // The time line's state column is read from the queue before the work leaves.
-    auto queued = DynamicLayout::initWithDynamicInfo(post(DynamicTypeNormal, QStringLiteral("短"), 0, 0));
+    auto waiting = post(DynamicTypeNormal, QStringLiteral("短"), 0, 0);
+    auto task = QXDynamicIssueTask::initWithDynamic(waiting);
+    QXDynamicIssueManager::shareDynamicIssueManager().addNewDynamicTask(task); // no login: held unsent
+    auto queued = DynamicLayout::initWithDynamicInfo(waiting);
     queued->setIsShowTime(true);
     bool laidOut = false;
     FeedLayoutQueue::dynamicLayouts({queued}, kLayoutsWidth, &context, [&](const QList<DynamicLayoutPtr> &) { laidOut = true; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return laidOut; }));
+    QXDynamicIssueManager::shareDynamicIssueManager().removeDynamicTask(task);
     EXPECT_EQ(queued->statusButtonFrame().width(), 24);
 
     // A list that went away hears nothing.

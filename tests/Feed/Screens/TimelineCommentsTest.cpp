@@ -406,7 +406,7 @@ TEST_F(CommentRow, TheAvatarOpensTheCommentersProfileFromTheHostScreen)
     QStringList partners;
     AppRoutes &routes = AppRoutes::shared();
     routes.openUserHome.install([&](platform::ViewController *, qint64 uid) { homes.append(uid); });
-    routes.openPartnerCommunityProfile.install([&](platform::ViewController *, const QString &id) { partners.append(id); });
+    routes.openPartnerUserHome.install([&](platform::ViewController *, const QString &id) { partners.append(id); });
 
     KRCommentCell cell;
     cell.setCommentModel(rowModel(QStringLiteral("好"), commentsUser(77, QStringLiteral("Bo"))));
@@ -432,7 +432,7 @@ TEST_F(CommentRow, TheAvatarOpensTheCommentersProfileFromTheHostScreen)
     EXPECT_EQ(cell.avatarButton()->profileType(), 1);
 
     routes.openUserHome.install({});
-    routes.openPartnerCommunityProfile.install({});
+    routes.openPartnerUserHome.install({});
 }
 
 TEST_F(CommentRow, Pictures)

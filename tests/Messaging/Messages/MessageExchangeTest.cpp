@@ -303,20 +303,27 @@ TEST_F(MessagingTest, FriendSyncErrorReplyKeepsLocalFriends)
     EXPECT_EQ(ContactMananger::manager()->userInfoByUserId(3003)->displayName(), QStringLiteral("Bo"));
 }
 
-// The remark broadcast follows the server's consent, never its refusal.
+// The remark broadcast follows the server's consent, never its refusal; the name travels in a
+// POST body.
 TEST_F(MessagingTest, RemarkBroadcastOnlyAfterTheServerAgreed)
 {
     int broadcasts = 0;
     platform::NotificationCenter::defaultCenter().addObserver(kChangeFriendRemarkNameNote, nullptr,
                                                               [&](const platform::Notification &) { ++broadcasts; });
-    http().routeJson("GET", QStringLiteral("/friend/customerRemark"), QVariantMap{{QStringLiteral("errCode"), 3}});
+    http().routeJson("POST", QStringLiteral("/friend/customerRemark"), QVariantMap{{QStringLiteral("errCode"), 3}});
     std::optional<qint32> refused;
     FriendBusinessHandler::friendCustomerRemarkWithFriendId(kPeer, QStringLiteral("Annie"), [&](qint32 code, const QString &) { refused = code; });
     ASSERT_TRUE(waitUntil([&] { return refused.has_value(); }));
     EXPECT_EQ(*refused, 3);
     EXPECT_EQ(broadcasts, 0);
+    const auto requests = http().requestsTo(QStringLiteral("/friend/customerRemark"));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first().method, QByteArray("POST"));
+    EXPECT_FALSE(requests.first().rawQuery.contains("authCode")) << "the session stays out of the URL";
+    EXPECT_EQ(requests.first().bodyValue(QStringLiteral("remark")), QStringLiteral("Annie"));
+    EXPECT_EQ(requests.first().bodyValue(QStringLiteral("friendId")), QString::number(kPeer));
 
-    http().routeJson("GET", QStringLiteral("/friend/customerRemark"), QVariantMap{{QStringLiteral("errCode"), 0}});
+    http().routeJson("POST", QStringLiteral("/friend/customerRemark"), QVariantMap{{QStringLiteral("errCode"), 0}});
     std::optional<qint32> agreed;
     FriendBusinessHandler::friendCustomerRemarkWithFriendId(kPeer, QStringLiteral("Annie"), [&](qint32 code, const QString &) { agreed = code; });
     ASSERT_TRUE(waitUntil([&] { return agreed.has_value(); }));

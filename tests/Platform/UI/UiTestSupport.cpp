@@ -2,6 +2,9 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ViewUtilities.h"
+#include "Platform/UI/Window.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -82,6 +85,27 @@ void drag(QWidget *window, const QPointF &from, const QPointF &to, int steps, do
 QPointF centreInWindow(const QWidget *widget)
 {
     return widget->mapTo(widget->window(), QPointF(widget->rect().center()) + QPointF(0.5, 0.5));
+}
+
+ScreenStack::ScreenStack() = default;
+ScreenStack::~ScreenStack() = default;
+
+void ScreenStack::showScreenStack()
+{
+    window = std::make_unique<platform::Window>();
+    window->resize(platform::kDefaultWindowSize);
+    root = new platform::ViewController;
+    navigation = new platform::NavigationController(root);
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    QApplication::processEvents();
+}
+
+void ScreenStack::closeScreenStack()
+{
+    window.reset();
+    root = nullptr;
+    navigation = nullptr;
 }
 
 } // namespace ui_testing

@@ -2,11 +2,15 @@
 
 #include "support/PendariTest.h"
 
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+
 #include <QPointF>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -36,6 +40,24 @@ void drag(QWidget *window, const QPointF &from, const QPointF &to, int steps = 8
 
 // The centre of a widget in its window's coordinates.
 QPointF centreInWindow(const QWidget *widget);
+
+// A phone-sized window showing a navigation stack over an empty root screen, for a fixture to
+// derive from beside its test base: screens are pushed on `navigation` or opened from `root`.
+class ScreenStack
+{
+protected:
+    ScreenStack();
+    ~ScreenStack();
+
+    // Builds and shows the window; events are processed, so it is laid out.
+    void showScreenStack();
+    // Closes the window and every screen on it.
+    void closeScreenStack();
+
+    std::unique_ptr<platform::Window> window;
+    platform::ViewController *root = nullptr;
+    platform::NavigationController *navigation = nullptr;
+};
 
 } // namespace ui_testing
 

@@ -1,4 +1,5 @@
-#include "../../Core/Network/NetworkTestFixture.h"
+#include "../../Controls/Overlays/ShownMessages.h"
+#include "../../Core/Account/LoggedInTestFixture.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
@@ -7,29 +8,23 @@
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
-#include "Core/Account/LoginManager.h"
 #include "Core/Account/UserAccountHttpHelper.h"
-#include "Core/DataBase/DataBaseManager.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/Store/LocalMessageManager.h"
 #include "Messaging/Users/FriendBusinessHandler.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
-#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Platform/UI/Window.h"
 #include "Profile/Friends/FriendCell.h"
 #include "Profile/Friends/FriendListLogic.h"
 #include "Profile/Friends/FriendListViewController.h"
 #include "Routes/RouteGroups.h"
-#include "Tools/File/ArchiverHelper.h"
-#include "Tools/File/LocalFileManager.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -55,61 +50,26 @@ KorvaIMBaseUserInfoPtr friendListRecord(qint64 uid, const QString &nickName, con
 // The logged-in user 42 (session "0a0b") with a contacts store of its own, the loopback
 // server as the API, and a phone-sized window whose navigation stack opens the friends list
 // through its route.
-class FriendListTest : public NetworkTest
+class FriendListTest : public LoggedInTest, protected ui_testing::ScreenStack
 {
 protected:
-    static constexpr qint64 kMe = 42;
-
     void SetUp() override
     {
-        NetworkTest::SetUp();
+        LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
-        LocalFileManager::initFileDirectories();
-        LocalFileManager::createUserDirectoryForUser(0);
-        AccountManager::installNetworkSession();
-        platform::NotificationCenter::defaultCenter().addObserver(
-            kDidReceivedUserLogResponseNote, nullptr,
-            [](const platform::Notification &note) { LoginManager::handleForLogIn(note.userInfo); });
-        LoginManager::setOpenSocket([](double) {});
-        logIn();
-        DataBaseManager::clearUserDataCache();
-        ArchiverHelper::resetCurrentUserParameters();
-        LocalFileManager::createUserDirectoryForUser(kMe);
         installProfileRoutes(AppRoutes::shared());
         AppRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
         server().route("GET", QStringLiteral("/friend/deleteFriend"), [this](const HttpRequestRecord &) {
             return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), deleteCode}});
         });
-        window = std::make_unique<platform::Window>();
-        window->resize(platform::kDefaultWindowSize);
-        root = new platform::ViewController;
-        navigation = new platform::NavigationController(root);
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        QApplication::processEvents();
+        showScreenStack();
     }
     void TearDown() override
     {
-        window.reset();
+        closeScreenStack();
         AppRoutes::shared().openUserHome.install({});
-        platform::Dispatch::waitForGlobalQueues(5000);
         platform::Animation::setEnabled(true);
-        NetworkTest::TearDown();
-    }
-
-    void logIn()
-    {
-        server().routeJson("POST", QStringLiteral("/auth"),
-                           QVariantMap{{QStringLiteral("errCode"), 0},
-                                       {QStringLiteral("authCode"), QStringLiteral("0a0b")},
-                                       {QStringLiteral("UserInfoHttp"),
-                                        QVariantMap{{QStringLiteral("userId"), kMe},
-                                                    {QStringLiteral("userName"), QStringLiteral("walker")}}}});
-        bool answered = false;
-        UserAccountHttpHelper::loginWithName(QStringLiteral("walker"), QStringLiteral("pw"), 0,
-                                             [&](qint32 code, const QString &, const QVariant &) { answered = code == 0; });
-        ASSERT_TRUE(waitUntil([&] { return answered; }));
-        ASSERT_TRUE(AccountManager::hasLoggedIn());
+        LoggedInTest::TearDown();
     }
 
     static void storeFriend(const KorvaIMBaseUserInfoPtr &user, bool asFriend = true)
@@ -164,21 +124,11 @@ protected:
     // The texts of the short messages over the screen.
     static QStringList shownMessages(FriendListViewController *screen)
     {
-        QStringList texts;
-        for (const ProgressHUD *hud : screen->view()->findChildren<ProgressHUD *>()) {
-            for (const QLabel *label : hud->findChildren<QLabel *>()) {
-                if (!label->text().isEmpty())
-                    texts << label->text();
-            }
-        }
-        return texts;
+        return testing_support::shownMessages(screen->view());
     }
 
     int deleteCode = 0;
     QList<qint64> homes;
-    std::unique_ptr<platform::Window> window;
-    platform::ViewController *root = nullptr;
-    platform::NavigationController *navigation = nullptr;
 };
 
 } // namespace

@@ -203,14 +203,18 @@ TEST_F(MeHeaderViewsTest, GridCounterLinesStartEmptyAndFillOnce)
     // Entries without a screen are left out; a tap reports the entry, not the grid position.
     RecordingMenuDelegate delegate;
     menu.setDelegate(&delegate);
-    menu.setVisibleEntries({QXMeMenuView::Tracks, QXMeMenuView::InterestPoints});
-    ASSERT_EQ(menu.gridMenuView()->menuItems().size(), 2);
+    menu.setVisibleEntries({QXMeMenuView::Tracks, QXMeMenuView::InterestPoints, QXMeMenuView::Dynamics});
+    ASSERT_EQ(menu.gridMenuView()->menuItems().size(), 3);
     EXPECT_EQ(menu.preferredHeight(), QXMeMenuView::kEntryHeight) << "one row of entries";
     EXPECT_EQ(menu.gridMenuView()->menuItems()[0].detailText, QString::fromUtf8("3条本地,12条云端"));
+    EXPECT_EQ(menu.gridMenuView()->menuItems()[2].detailText, QString::fromUtf8("4动态"));
     menu.selectEntry(QXMeMenuView::InterestPoints);
     ASSERT_EQ(delegate.calls.size(), 1);
     EXPECT_EQ(delegate.calls[0].first, int(QXMeMenuView::InterestPoints));
     EXPECT_EQ(delegate.calls[0].second, QString::fromUtf8("兴趣点"));
+    menu.gridMenuView()->delegate()->didSelectedMenuAtIndex(menu.gridMenuView(), 2);
+    ASSERT_EQ(delegate.calls.size(), 2);
+    EXPECT_EQ(delegate.calls[1].first, int(QXMeMenuView::Dynamics)) << "the third place of the grid";
 }
 
 TEST_F(MeHeaderViewsTest, PostsMarkAndMeCountFollowTheCommunityFlag)

@@ -1,10 +1,7 @@
-#include "../../Core/Network/NetworkTestFixture.h"
+#include "../../Core/Account/LoggedInTestFixture.h"
 
-#include "Core/Account/AccountManager.h"
 #include "Core/Network/HttpClientEngine.h"
-#include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Profile/Properties/ModifyPropertyAssistObject.h"
-#include "Tools/File/LocalFileManager.h"
 #include "support/CategoryLog.h"
 
 #include <QCoreApplication>
@@ -69,14 +66,8 @@ protected:
     void SetUp() override
     {
         NetworkTest::SetUp();
-        AccountManager::installNetworkSession();
-        LocalFileManager::initFileDirectories();
-        LocalFileManager::createUserDirectoryForUser(0);
-        auto user = std::make_shared<KorvaIMPositionUserInfo>();
-        user->uid = 42;
-        AccountManager::saveLoggedUserInfo(user);
-        AccountManager::saveAuthCode(QStringLiteral("secret-code"));
-        AccountManager::setHasLoggedIn(true);
+        account_testing::installAccountWiring();
+        account_testing::markLoggedIn(42, QStringLiteral("secret-code"));
     }
 
     void answerBoth(const HttpResponse &response)

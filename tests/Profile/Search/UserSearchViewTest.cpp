@@ -2,21 +2,18 @@
 // name, failures that keep the list and the page reached, the empty states and the row tap.
 
 #include "../../Controls/Overlays/ShownMessages.h"
-#include "../../Core/Network/NetworkTestFixture.h"
+#include "../../Core/Account/LoggedInTestFixture.h"
 
 #include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
-#include "Core/Account/AccountManager.h"
-#include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Window.h"
 #include "Profile/Search/UserSearchCell.h"
 #include "Profile/Search/UserSearchLogic.h"
 #include "Profile/Search/UserSearchView.h"
-#include "Tools/File/LocalFileManager.h"
 
 #include <QApplication>
 
@@ -66,14 +63,8 @@ protected:
     void SetUp() override
     {
         NetworkTest::SetUp();
-        AccountManager::installNetworkSession();
-        LocalFileManager::initFileDirectories();
-        LocalFileManager::createUserDirectoryForUser(0);
-        auto user = std::make_shared<KorvaIMPositionUserInfo>();
-        user->uid = 42;
-        AccountManager::saveLoggedUserInfo(user);
-        AccountManager::saveAuthCode(QStringLiteral("secret-code"));
-        AccountManager::setHasLoggedIn(true);
+        account_testing::installAccountWiring();
+        account_testing::markLoggedIn(42, QStringLiteral("secret-code"));
         platform::Animation::setEnabled(false);
         AppRoutes::shared().openUserHome.install(
             [this](platform::ViewController *from, qint64 uid) { homes.append({from, uid}); });

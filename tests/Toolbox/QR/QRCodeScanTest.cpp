@@ -186,20 +186,25 @@ TEST_F(QrScanTest, EachKindOfResultOpensItsScreenOrNothing)
     EXPECT_EQ(screens.users.size(), 1);
 }
 
-TEST_F(QrScanTest, TeamAndUserScreensNotBuiltYetSaySo)
+TEST_F(QrScanTest, TeamScreensNotBuiltYetSaySoAndUserCardsOpenTheHome)
 {
     screens.install(false);
     logIn();
     QRCodeHelper helper;
     helper.setFatherVC(m_home);
     helper.setIsOpen(true);
-    for (const QString &text : {"https://www.pendari.app/share/share_team.htm?teamId=" + qrLinkCipher(4012),
-                                QStringLiteral("https://www.pendari.app/share/personal_card.htm?userId=77")}) {
-        helper.getQRmessagstr(text);
-        ASSERT_NE(shownAlert(), nullptr) << text.toStdString();
-        EXPECT_EQ(shownAlert()->message(), AppRoutes::notAvailableMessage());
-        dismissAlert();
-    }
+    helper.getQRmessagstr("https://www.pendari.app/share/share_team.htm?teamId=" + qrLinkCipher(4012));
+    ASSERT_NE(shownAlert(), nullptr);
+    EXPECT_EQ(shownAlert()->message(), AppRoutes::notAvailableMessage());
+    dismissAlert();
+
+    // A user's card opens that user's home page through the real route.
+    helper.getQRmessagstr(QStringLiteral("https://www.pendari.app/share/personal_card.htm?userId=77"));
+    QApplication::processEvents();
+    EXPECT_EQ(shownAlert(), nullptr);
+    platform::ViewController *top = m_navigation->topViewController();
+    ASSERT_NE(top, m_home);
+    EXPECT_STREQ(top->metaObject()->className(), "UserHomeViewController");
 }
 
 TEST_F(QrScanTest, OtherTextIsShownAndOnlyWebAddressesAreOfferedToOpen)

@@ -1,5 +1,6 @@
 #include "CloudScreensFixture.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tracks/Cloud/AlbumAssistObject.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
@@ -78,6 +79,14 @@ TEST_F(AlbumDetailScreenTest, SomeoneElsesAlbumStaysAVisitorsAlbum)
     EXPECT_EQ(screen->albumType(), 1);
     EXPECT_FALSE(screen->isAlbumOwner());
     EXPECT_TRUE(screen->isAllTracksLoaded());
+
+    // The header's avatar opens the owner's home page.
+    QList<qint64> homes;
+    AppRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ASSERT_TRUE(screen->headerView());
+    screen->headerView()->userAvatarView()->click();
+    EXPECT_EQ(homes, QList<qint64>{77});
+    AppRoutes::shared().openUserHome.install({});
 }
 
 TEST_F(AlbumDetailScreenTest, ATrackLeavesTheAlbumOnlyWhenTheServerLetsItGo)

@@ -1,5 +1,6 @@
 #include "CloudScreensFixture.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Views/KRImageView.h"
@@ -140,6 +141,19 @@ TEST_F(AlbumListViewsTest, TheBaseScreenCountsPagesOfTenAndSaysWhenNothingWasFou
     EXPECT_EQ(detail->trackAlbum()->albumId, 5);
     navigation->popViewController(false);
     settle(0.3);
+
+    // The owner's avatar and name open the owner of their own row.
+    QList<qint64> homes;
+    AppRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    screen->albumArray()[1]->userId = 78;
+    auto *first = qobject_cast<TrackAlbumCell *>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+    auto *second = qobject_cast<TrackAlbumCell *>(screen->tableView()->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(first && second);
+    second->userAvatarView()->click();
+    second->userLabel()->click();
+    first->userLabel()->click();
+    EXPECT_EQ(homes, (QList<qint64>{78, 78, 77}));
+    AppRoutes::shared().openUserHome.install({});
 
     screen->setAlbumArray({});
     screen->tableView()->reloadData();

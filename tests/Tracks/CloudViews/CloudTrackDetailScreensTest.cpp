@@ -7,6 +7,7 @@
 #include "Routes/ShareRouteGroups.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Views/BottomClickView.h"
+#include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/CloudViews/CloudTrackInfoViewController.h"
 #include "Tracks/CloudViews/NewCloudTrackDetailViewController.h"
@@ -14,6 +15,7 @@
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace {
 
@@ -31,6 +33,17 @@ public:
     }
     QList<KorvaTrackInfoPtr> updated, deleted;
 };
+
+// A finger's press and release in the middle of a widget.
+void cloudInfoTap(QWidget *widget)
+{
+    const QPointF local(widget->width() / 2.0, widget->height() / 2.0);
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
 
 QStringList titlesOf(const QList<FloatingMenuItem> &items)
 {
@@ -277,6 +290,38 @@ TEST_F(CloudTrackDetailTest, TheInfoHeaderPlacesWhatTheTrackHas)
     EXPECT_EQ(tab->placesLabel()->y(), tab->tagListView()->geometry().bottom() + 1 + 5);
     EXPECT_EQ(tab->createrLabel()->text(), QStringLiteral("未知"));
     EXPECT_EQ(tab->headerView()->height(), tab->createrButton()->geometry().bottom() + 1 + 8);
+}
+
+TEST_F(CloudTrackDetailTest, TheCreatorsAvatarAndNameOpenTheirHomePage)
+{
+    QList<qint64> homes;
+    AppRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    auto info = KorvaTrackInfo::create();
+    info->setTrackName(QStringLiteral("湖边"));
+    info->setCreaterId(31);
+    info->setCreaterName(QStringLiteral("Lin"));
+    auto data = KorvaTrackData::create({fixtures::segment({fixtures::point(0, 1, 0), fixtures::point(10, 1, 0)})}, TrackPointDataList{}, info);
+    auto *tab = new CloudTrackInfoViewController;
+    tab->setTrackData(data);
+    show(tab);
+    ASSERT_TRUE(tab->createrLabel());
+
+    cloudInfoTap(tab->createrLabel());
+    EXPECT_EQ(homes, QList<qint64>{31}) << "the name opens the track's creator";
+    // The avatar opens the user it shows: none until a profile arrives.
+    tab->createrButton()->setProfileInfo(nullptr);
+    tab->createrButton()->click();
+    EXPECT_EQ(homes.size(), 1);
+    auto user = std::make_shared<KorvaIMUserInfo>();
+    user->uid = 31;
+    tab->createrButton()->setProfileInfo(user);
+    tab->createrButton()->click();
+    EXPECT_EQ(homes, (QList<qint64>{31, 31}));
+
+    info->setCreaterId(0);
+    tab->creatLabClick();
+    EXPECT_EQ(homes.size(), 2) << "no creator id: the name opens nothing";
+    AppRoutes::shared().openUserHome.install({});
 }
 
 TEST_F(CloudTrackDetailTest, ALinkedDownloadNeedsASignedInUser)

@@ -41,6 +41,8 @@
 #include "../../Controls/Overlays/ShownMessages.h"
 #include "Tracks/Discover/TrackSearchResultViewController.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -635,6 +637,21 @@ TEST_F(TrackDetailScreensTest, ATagChipShowsItsDeleteMarkOnlyForChosenTags)
     EXPECT_TRUE(cell.deleteMark()->isHidden());
 }
 
+namespace {
+
+// A finger's press and release in the middle of a widget.
+void trackDetailTap(QWidget *widget)
+{
+    const QPointF local(widget->width() / 2.0, widget->height() / 2.0);
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+} // namespace
+
 TEST_F(TrackDetailScreensTest, TheCreatorIsShownWithTheProfileAvatarBesideTheName)
 {
     KorvaTrackDataPtr data = storedTrack(QStringLiteral("mine"));
@@ -655,6 +672,33 @@ TEST_F(TrackDetailScreensTest, TheCreatorIsShownWithTheProfileAvatarBesideTheNam
     delete header;
 }
 
+TEST_F(TrackDetailScreensTest, TheCreatorOpensTheirHomePageOnlyWhenTheTrackNamesOne)
+{
+    QList<qint64> homes;
+    AppRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    KorvaTrackDataPtr data = storedTrack(QStringLiteral("mine"));
+    data->trackInfo()->setCreaterName(QStringLiteral("Lin"));
+    LocalTrackInfoViewController page;
+    page.setTrackData(data);
+    page.view()->resize(375, 667);
+    page.reloadView();
+    std::unique_ptr<QWidget> header(page.getHeaderView());
+    header->show();
+    page.createrButton()->click();
+    trackDetailTap(page.createrLabel());
+    EXPECT_TRUE(homes.isEmpty()) << "no creator id: neither the avatar nor the name opens anything";
+
+    data->trackInfo()->setCreaterId(31);
+    header.reset(page.getHeaderView());
+    header->show();
+    EXPECT_EQ(page.createrButton()->profileInfo()->ID(), 31);
+    page.createrButton()->click();
+    trackDetailTap(page.createrLabel());
+    EXPECT_EQ(homes, (QList<qint64>{31, 31})) << "the avatar and the name";
+    header.reset();
+    AppRoutes::shared().openUserHome.install({});
+}
+
 TEST_F(TrackDetailScreensTest, TheFirstCreatorIsShownOnlyWhenSomeoneElse)
 {
     KorvaTrackDataPtr data = storedTrack(QStringLiteral("shared"));
@@ -672,6 +716,16 @@ TEST_F(TrackDetailScreensTest, TheFirstCreatorIsShownOnlyWhenSomeoneElse)
     page.reloadTrackData();
     ASSERT_EQ(page.cellDataArr().size(), 3);
     EXPECT_EQ(page.cellDataArr().at(0).at(0)->detailText, QStringLiteral("nine(nina)"));
+
+    // The row opens the first creator's home page; the other rows do not.
+    QList<qint64> homes;
+    AppRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ASSERT_TRUE(page.view() && page.tableView());
+    page.reloadTrackData();
+    page.didSelectRowAtIndexPath(page.tableView(), {0, 0});
+    page.didSelectRowAtIndexPath(page.tableView(), {2, 0});
+    EXPECT_EQ(homes, QList<qint64>{9});
+    AppRoutes::shared().openUserHome.install({});
 }
 
 namespace {

@@ -1,9 +1,11 @@
 #include "DiscoverFixture.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/BarItems.h"
+#include "Tracks/CloudViews/AlbumCells.h"
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/CloudViews/TrackCell.h"
 #include "Tracks/Discover/DiscoverTrackViewController.h"
@@ -262,6 +264,21 @@ TEST_F(DiscoverPageTest, MoreButtonsOpenTheFullListsAndLikesChangeOnlyKnownAlbum
     EXPECT_EQ(page->hotAlbumList()->at(1)->likeCount, likes);
     page->detailViewControllerIsLikeWithType(nullptr, 1, 999);
     EXPECT_EQ(page->indexOfAlbumId(999), std::numeric_limits<qint64>::max());
+
+    // An album's owner avatar and name open the owner's home page.
+    QList<qint64> homes;
+    AppRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    page->hotAlbumList()->at(1)->userId = 8;
+    page->tableView()->scrollToRowAtIndexPath({DiscoverTrackViewController::AlbumSection, 1},
+                                              platform::TableView::ScrollPosition::None, false);
+    QApplication::processEvents();
+    auto *owned = qobject_cast<TrackAlbumCell *>(
+        page->tableView()->cellForRowAtIndexPath({DiscoverTrackViewController::AlbumSection, 1}));
+    ASSERT_TRUE(owned);
+    owned->userAvatarView()->click();
+    owned->userLabel()->click();
+    EXPECT_EQ(homes, (QList<qint64>{8, 8}));
+    AppRoutes::shared().openUserHome.install({});
 
     page->didSelectRowAtIndexPath(page->tableView(), {2, 0});
     QApplication::processEvents();

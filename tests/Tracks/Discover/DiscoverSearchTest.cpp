@@ -1,5 +1,6 @@
 #include "DiscoverFixture.h"
 
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -10,6 +11,7 @@
 #include "Map/Screens/QXMapView.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Tracks/Discover/SearchTrackCell.h"
 #include "Tracks/Discover/TrackMapSeachItemView.h"
 #include "Tracks/Discover/TrackSearchMapResultViewController.h"
 #include "Tracks/Discover/TrackSearchResultViewController.h"
@@ -115,6 +117,19 @@ TEST_F(DiscoverSearchTest, ResultsPageThroughListAndMapWithoutDuplicatesOrGaps)
         atTop = atTop->parentWidget();
     EXPECT_EQ(atTop, bar) << "nothing covers the bar";
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/TrackSearchResultViewController"));
+
+    // The creator's name in a row opens the creator's home page; a row without one, nothing.
+    QList<qint64> homes;
+    AppRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    auto *row = qobject_cast<SearchTrackCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(row && row->trackInfo());
+    row->trackInfo()->setCreaterId(0);
+    row->userNameButton()->click();
+    EXPECT_TRUE(homes.isEmpty());
+    row->trackInfo()->setCreaterId(7);
+    row->userNameButton()->click();
+    EXPECT_EQ(homes, QList<qint64>{7});
+    AppRoutes::shared().openUserHome.install({});
 
     list->mapButtonClick();
     QApplication::processEvents();

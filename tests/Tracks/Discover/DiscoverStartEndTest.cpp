@@ -1,4 +1,5 @@
 #include "DiscoverFixture.h"
+#include "Base/Navigation/AppRoutes.h"
 
 #include "Core/Account/AccountManager.h"
 #include "Core/Setting/WebServiceSettings.h"
@@ -11,6 +12,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Tracks/Discover/SearchStartEndCoreData.h"
 #include "Tracks/Discover/SearchStartEndViewController.h"
+#include "Tracks/Discover/SearchTrackCell.h"
 #include "Tracks/Discover/SelectPointView.h"
 #include "Tracks/Discover/StartEndResultViewController.h"
 #include "Tracks/Discover/TrackSearchMapResultViewController.h"
@@ -214,6 +216,16 @@ TEST_F(DiscoverStartEndTest, ResultsAroundOnePointPageAndFilterByType)
     EXPECT_FALSE(results->results()->reachEnd());
     ASSERT_TRUE(results->mapButton() && results->mapButton()->isVisible());
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/StartEndResultViewController"));
+
+    // The creator's name in a row opens the creator's home page.
+    QList<qint64> homes;
+    AppRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    auto *row = qobject_cast<SearchTrackCell *>(results->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(row && row->trackInfo());
+    row->trackInfo()->setCreaterId(7);
+    row->userNameButton()->click();
+    AppRoutes::shared().openUserHome.install({});
+    EXPECT_EQ(homes, QList<qint64>{7});
 
     results->mapButtonClick();
     QApplication::processEvents();

@@ -304,9 +304,7 @@ void MessageTapHandler::didTappedUserHead(MessageCell *cell, const std::shared_p
     (void)cell;
     if (!user || user->ID() == kTapSystemSender)
         return;
-    // Until user homes are built, an avatar opens nothing rather than a "not available" alert.
-    if (AppRoutes::shared().openUserHome.isInstalled())
-        AppRoutes::shared().openUserHome(from(), user->ID());
+    AppRoutes::shared().openUserHome(from(), user->ID());
 }
 
 // ---- voice playback

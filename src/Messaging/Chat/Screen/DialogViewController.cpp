@@ -227,10 +227,8 @@ void DialogViewController::setChatter(const std::shared_ptr<KorvaIMProfileBasicI
 
 void DialogViewController::updateRightBarButton()
 {
-    // The partner's page comes with the user homes and the team screens; until then no button.
-    AppRoutes &routes = AppRoutes::shared();
-    const bool available = isTeamChat() ? routes.openTeam.isInstalled() : routes.openUserHome.isInstalled();
-    if (!available) {
+    // The team's page comes with the team screens; until then a team chat has no button.
+    if (isTeamChat() && !AppRoutes::shared().openTeam.isInstalled()) {
         navigationItem()->setRightBarButtonItem(nullptr);
         return;
     }

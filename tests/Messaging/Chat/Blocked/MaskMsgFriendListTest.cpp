@@ -1,4 +1,5 @@
-#include "../../../Core/Network/NetworkTestFixture.h"
+#include "../../../Controls/Overlays/ShownMessages.h"
+#include "../../../Core/Account/LoggedInTestFixture.h"
 #include "../../../Platform/UI/UiTestSupport.h"
 
 #include "Base/Navigation/AppRoutes.h"
@@ -6,21 +7,15 @@
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
-#include "Core/Account/LoginManager.h"
-#include "Core/Account/UserAccountHttpHelper.h"
 #include "Messaging/Chat/Blocked/MaskMsgFriendListViewController.h"
 #include "Messaging/Chat/Cells/ProfileTableViewCell.h"
 #include "Messaging/Users/FriendBusinessHandler.h"
-#include "Platform/Foundation/Dispatch.h"
-#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Platform/UI/Window.h"
 #include "Routes/RouteGroups.h"
 #include "Settings/PrivateSettingViewController.h"
-#include "Tools/File/LocalFileManager.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -35,23 +30,13 @@ namespace {
 
 // The logged-in user 42 with the loopback server as the API, a phone-sized window with a
 // navigation stack, and a server that keeps `blocked` users in pages.
-class BlockedUsersTest : public NetworkTest
+class BlockedUsersTest : public LoggedInTest, protected ui_testing::ScreenStack
 {
 protected:
-    static constexpr qint64 kMe = 42;
-
     void SetUp() override
     {
-        NetworkTest::SetUp();
+        LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
-        LocalFileManager::initFileDirectories();
-        LocalFileManager::createUserDirectoryForUser(0);
-        AccountManager::installNetworkSession();
-        platform::NotificationCenter::defaultCenter().addObserver(
-            kDidReceivedUserLogResponseNote, nullptr,
-            [](const platform::Notification &note) { LoginManager::handleForLogIn(note.userInfo); });
-        LoginManager::setOpenSocket([](double) {});
-        logIn();
         installChatRoutes(AppRoutes::shared());
         server().route("*", QStringLiteral("/authorMasklist"), [this](const HttpRequestRecord &request) {
             return maskListPage(request);
@@ -59,34 +44,13 @@ protected:
         server().route("*", QStringLiteral("/editCustomerMaskState"), [this](const HttpRequestRecord &request) {
             return unblockAnswer(request);
         });
-        window = std::make_unique<platform::Window>();
-        window->resize(platform::kDefaultWindowSize);
-        root = new platform::ViewController;
-        navigation = new platform::NavigationController(root);
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        QApplication::processEvents();
+        showScreenStack();
     }
     void TearDown() override
     {
-        window.reset();
+        closeScreenStack();
         platform::Animation::setEnabled(true);
-        NetworkTest::TearDown();
-    }
-
-    void logIn()
-    {
-        server().routeJson("POST", QStringLiteral("/auth"),
-                           QVariantMap{{QStringLiteral("errCode"), 0},
-                                       {QStringLiteral("authCode"), QStringLiteral("0a0b")},
-                                       {QStringLiteral("UserInfoHttp"),
-                                        QVariantMap{{QStringLiteral("userId"), kMe},
-                                                    {QStringLiteral("userName"), QStringLiteral("walker")}}}});
-        bool answered = false;
-        UserAccountHttpHelper::loginWithName(QStringLiteral("walker"), QStringLiteral("pw"), 0,
-                                             [&](qint32 code, const QString &, const QVariant &) { answered = code == 0; });
-        ASSERT_TRUE(waitUntil([&] { return answered; }));
-        ASSERT_TRUE(AccountManager::hasLoggedIn());
+        LoggedInTest::TearDown();
     }
 
     // User n of the server: ids from 1000, names that spread over several initials.
@@ -152,14 +116,7 @@ protected:
     // The texts of the short messages over the screen.
     static QStringList shownMessages(MaskMsgFriendListViewController *screen)
     {
-        QStringList texts;
-        for (const ProgressHUD *hud : screen->view()->findChildren<ProgressHUD *>()) {
-            for (const QLabel *label : hud->findChildren<QLabel *>()) {
-                if (!label->text().isEmpty())
-                    texts << label->text();
-            }
-        }
-        return texts;
+        return testing_support::shownMessages(screen->view());
     }
 
     int blocked = 0;
@@ -167,9 +124,6 @@ protected:
     bool unblockRefused = false;
     QList<int> failingPages;
     QList<int> unblocked;
-    std::unique_ptr<platform::Window> window;
-    platform::ViewController *root = nullptr;
-    platform::NavigationController *navigation = nullptr;
 };
 
 } // namespace

@@ -1,0 +1,72 @@
+#include "Feed/MyPosts/DynamicOpeners.h"
+
+#include "Base/Navigation/AppRoutes.h"
+#include "Messaging/Teams/KorvaIMTeamInfo.h"
+#include "Points/Model/InterestPointData.h"
+#include "Points/Store/KDInterestedPointManager.h"
+#include "Tracks/Cloud/TrackAlbumData.h"
+#include "Tracks/Model/KorvaTrackInfo.h"
+#include "ViewControllers/Outing/Records/KRActivityBaseInfo.h"
+
+namespace {
+
+// The attached object when it is of class T, else null.
+template <typename T>
+std::shared_ptr<T> dynamicOpenersPayload(const DynamicInfo &post)
+{
+    if (!post.extInfo)
+        return nullptr;
+    if (const auto *held = std::get_if<std::shared_ptr<T>>(&post.extInfo->typeInfo))
+        return *held;
+    return nullptr;
+}
+
+} // namespace
+
+void DynamicOpeners::showAttachmentDetailWithDynamicInfo(platform::ViewController *from, const DynamicInfoPtr &post)
+{
+    if (!post)
+        return;
+    AppRoutes &routes = AppRoutes::shared();
+    switch (post->type) {
+    case DynamicTypeTrack:
+        if (const auto track = dynamicOpenersPayload<KorvaTrackInfo>(*post))
+            routes.openCloudTrack(from, track->trackId());
+        return;
+    case DynamicTypeOuting:
+        if (const auto outing = dynamicOpenersPayload<KRActivityBaseInfo>(*post))
+            routes.openOuting(from, outing->activityID);
+        return;
+    case DynamicTypeTeam:
+        // The team's route picks the member's or the visitor's screen.
+        if (const auto team = dynamicOpenersPayload<KorvaIMTeamInfo>(*post))
+            routes.openTeam(from, team->teamID);
+        return;
+    case DynamicTypeAlbum:
+        if (const auto album = dynamicOpenersPayload<TrackAlbumData>(*post))
+            routes.openTrackAlbum(from, album->albumId);
+        return;
+    case DynamicTypeInterestPoint: {
+        const auto point = dynamicOpenersPayload<InterestPointData>(*post);
+        if (!point)
+            return;
+        InterestPointDataPtr stored;
+        if (const auto points = KDInterestedPointManager::manager(); points && !point->dataBaseStoreUrl().isEmpty())
+            stored = points->getInterestPointDataFromURIRepresentation(point->dataBaseStoreUrl());
+        if (stored)
+            routes.openLocalPointDetail(from, stored);
+        else
+            routes.openCloudPoint(from, point->upLoadId());
+        return;
+    }
+    default:
+        // A sport record and a plain post open nothing.
+        return;
+    }
+}
+
+void DynamicOpeners::showDynamicDetailViewController(platform::ViewController *from, const DynamicInfoPtr &post)
+{
+    if (post && post->dynamicId > 0)
+        AppRoutes::shared().openFeedPost(from, post->dynamicId);
+}

@@ -1,0 +1,23 @@
+#include "Routes/RouteGroups.h"
+
+#include "Base/Navigation/AppRoutes.h"
+#include "Core/Account/AccountManager.h"
+#include "Feed/MyPosts/MyDynamicViewController.h"
+#include "Platform/UI/ViewController.h"
+#include "Routes/RouteSupport.h"
+
+// The logged-in user's own posts.
+void installFeedMyPostsRoutes(AppRoutes &routes)
+{
+    routes.openMyPosts.install([](platform::ViewController *from) {
+        platform::ViewController *screen = routes::origin(from);
+        // Nobody's own posts without a login; the openers ask for it first.
+        if (!screen || !AccountManager::hasLoggedIn())
+            return;
+        auto *posts = new MyDynamicViewController;
+        if (screen->navigationController())
+            routes::pushWithoutTabBar(screen, posts);
+        else
+            routes::present(screen, posts);
+    });
+}
