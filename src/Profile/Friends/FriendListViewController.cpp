@@ -35,10 +35,6 @@ FriendListViewController::FriendListViewController(QObject *parent) : UIRankingB
 FriendListViewController::~FriendListViewController()
 {
     m_observers.unobserveForAllNotifications();
-    if (m_resultsTable) {
-        m_resultsTable->setDataSource(nullptr);
-        m_resultsTable->setTableDelegate(nullptr);
-    }
 }
 
 void FriendListViewController::viewDidLoad()
@@ -59,17 +55,11 @@ void FriendListViewController::viewDidLoad()
     connect(m_searchBar, &QLineEdit::textChanged, this, &FriendListViewController::searchTextChanged);
 
     // The results cover the list under the search bar while a search text is typed.
-    m_resultsTable = new TableView(TableView::Style::Plain, view());
-    m_resultsTable->registerClass(kCellIdentifier, [] { return new FriendCell(kCellIdentifier); });
-    m_resultsTable->setBackgroundColor(Qt::white);
-    m_resultsTable->setSeparatorColor(Palette::color(PaletteRole::SeparatorChats));
-    m_resultsTable->setSeparatorInset(QMargins(int(FriendCell::kNameLeft), 0, 0, 0));
-    auto *resultsFooter = new QWidget;
-    resultsFooter->resize(view()->width(), 50);
-    m_resultsTable->setTableFooterView(resultsFooter);
-    m_resultsTable->setDataSource(this);
-    m_resultsTable->setTableDelegate(this);
-    m_resultsTable->hide();
+    TableView *results = m_results.create(this, kSearchBarHeight);
+    results->registerClass(kCellIdentifier, [] { return new FriendCell(kCellIdentifier); });
+    results->setBackgroundColor(Qt::white);
+    results->setSeparatorColor(Palette::color(PaletteRole::SeparatorChats));
+    results->setSeparatorInset(QMargins(int(FriendCell::kNameLeft), 0, 0, 0));
 
     QPointer<FriendListViewController> self(this);
     // Pixel-sized: the bar lays its icons out by pixels.
@@ -108,16 +98,7 @@ void FriendListViewController::viewDidLayoutSubviews()
     // The empty state was placed when the view loaded, before it had its size.
     if (EmptyDataSetView *empty = EmptyDataSetView::setViewInView(tableView()))
         empty->setGeometry(tableView()->rect());
-    layOutResultsTable();
-}
-
-void FriendListViewController::layOutResultsTable()
-{
-    if (!m_resultsTable)
-        return;
-    const QRect tableFrame = tableView()->geometry();
-    const int top = tableFrame.y() + int(tableView()->contentInset().top()) + int(kSearchBarHeight);
-    m_resultsTable->setGeometry(tableFrame.x(), top, tableFrame.width(), std::max(0, tableFrame.bottom() + 1 - top));
+    m_results.layOut();
 }
 
 void FriendListViewController::heartBeatHandle()
@@ -179,19 +160,7 @@ void FriendListViewController::searchTextChanged(const QString &text)
                 pinyinMatches.insert(user->uid);
         }
     }
-    const QList<KorvaIMBaseUserInfoPtr> found = FriendListLogic::searchFriends(m_friendList, text, pinyinMatches);
-    m_filteredFriends = found.isEmpty() ? std::nullopt : std::optional(found);
-    if (!m_resultsTable)
-        return;
-    if (text.isEmpty()) {
-        // The search stays active with its results dropped; the list shows again.
-        m_resultsTable->hide();
-        return;
-    }
-    layOutResultsTable();
-    m_resultsTable->show();
-    m_resultsTable->raise();
-    m_resultsTable->reloadData();
+    m_results.setFound(text, FriendListLogic::searchFriends(m_friendList, text, pinyinMatches));
 }
 
 KorvaIMBaseUserInfoPtr FriendListViewController::profileAtIndexPath(const IndexPath &indexPath) const
@@ -216,17 +185,13 @@ std::optional<IndexPath> FriendListViewController::indexPathOfProfile(const Korv
 
 KorvaIMBaseUserInfoPtr FriendListViewController::userForRow(TableView *tableView, const IndexPath &indexPath) const
 {
-    if (isOwnTable(tableView))
-        return profileAtIndexPath(indexPath);
-    if (!m_filteredFriends || indexPath.row < 0 || indexPath.row >= m_filteredFriends->size())
-        return nullptr;
-    return m_filteredFriends->at(indexPath.row);
+    return isOwnTable(tableView) ? profileAtIndexPath(indexPath) : m_results.itemAt(indexPath);
 }
 
 int FriendListViewController::numberOfRowsInSection(TableView *tableView, int section)
 {
-    if (tableView == m_resultsTable)
-        return m_filteredFriends ? int(m_filteredFriends->size()) : 0;
+    if (m_results.isTable(tableView))
+        return m_results.rowCount();
     return UIRankingBaseTableViewController::numberOfRowsInSection(tableView, section);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Extensions/NotificationExt.h"
+#include "Controls/Screens/RankingSearchResults.h"
 #include "Controls/Screens/UIRankingBaseTableViewController.h"
 #include "Controls/Search/AKSearchBar.h"
 #include "Messaging/Users/KorvaIMBaseUserInfo.h"
@@ -38,13 +39,13 @@ public:
 
     const QList<KorvaIMBaseUserInfoPtr> &friendList() const { return m_friendList; }
     // None outside a search and when nothing matches.
-    const std::optional<QList<KorvaIMBaseUserInfoPtr>> &filteredFriends() const { return m_filteredFriends; }
+    const std::optional<QList<KorvaIMBaseUserInfoPtr>> &filteredFriends() const { return m_results.items(); }
     KorvaIMBaseUserInfoPtr profileAtIndexPath(const platform::IndexPath &indexPath) const;
     std::optional<platform::IndexPath> indexPathOfProfile(const KorvaIMBaseUserInfoPtr &user) const;
 
     AKSearchBar *searchBar() const { return m_searchBar; }
     // The table of the search results; shown while the search text is not empty.
-    platform::TableView *searchResultsTableView() const { return m_resultsTable; }
+    platform::TableView *searchResultsTableView() const { return m_results.table(); }
     void searchTextChanged(const QString &text);
 
     int numberOfRowsInSection(platform::TableView *tableView, int section) override;
@@ -66,16 +67,14 @@ protected:
 private:
     void sortFriendList();
     void updateEmptyView();
-    void layOutResultsTable();
     KorvaIMBaseUserInfoPtr userForRow(platform::TableView *tableView, const platform::IndexPath &indexPath) const;
 
     std::optional<QList<KorvaIMBaseUserInfoPtr>> m_customFriendList;
     QList<qint64> m_notShowUserIDList;
     QList<KorvaIMBaseUserInfoPtr> m_friendList;
-    std::optional<QList<KorvaIMBaseUserInfoPtr>> m_filteredFriends;
     bool m_needRefreshList = false;
     int m_refreshCount = 0;
     QPointer<AKSearchBar> m_searchBar;
-    QPointer<platform::TableView> m_resultsTable;
+    RankingSearchResults<KorvaIMBaseUserInfoPtr> m_results;
     NotificationExt m_observers;
 };

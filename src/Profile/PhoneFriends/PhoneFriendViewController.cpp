@@ -38,10 +38,6 @@ PhoneFriendViewController::PhoneFriendViewController(QObject *parent) : UIRankin
 PhoneFriendViewController::~PhoneFriendViewController()
 {
     m_logic.cancel();
-    if (m_resultsTable) {
-        m_resultsTable->setDataSource(nullptr);
-        m_resultsTable->setTableDelegate(nullptr);
-    }
 }
 
 void PhoneFriendViewController::viewDidLoad()
@@ -82,15 +78,9 @@ void PhoneFriendViewController::setupSearchView()
     connect(m_searchBar, &QLineEdit::textChanged, this, &PhoneFriendViewController::searchTextChanged);
 
     // The results cover the list under the search bar while a search text is typed.
-    m_resultsTable = new TableView(TableView::Style::Plain, view());
-    m_resultsTable->registerClass(PhoneFriendCell::kReuseIdentifier, [] { return new PhoneFriendCell; });
-    m_resultsTable->setBackgroundColor(Palette::color(PaletteRole::Fill));
-    auto *resultsFooter = new QWidget;
-    resultsFooter->resize(view()->width(), 50);
-    m_resultsTable->setTableFooterView(resultsFooter);
-    m_resultsTable->setDataSource(this);
-    m_resultsTable->setTableDelegate(this);
-    m_resultsTable->hide();
+    TableView *results = m_results.create(this, kSearchBarHeight);
+    results->registerClass(PhoneFriendCell::kReuseIdentifier, [] { return new PhoneFriendCell; });
+    results->setBackgroundColor(Palette::color(PaletteRole::Fill));
 }
 
 void PhoneFriendViewController::viewDidLayoutSubviews()
@@ -98,16 +88,7 @@ void PhoneFriendViewController::viewDidLayoutSubviews()
     UIRankingBaseTableViewController::viewDidLayoutSubviews();
     if (m_searchBar)
         m_searchBar->resize(tableView()->width(), int(kSearchBarHeight));
-    layOutResultsTable();
-}
-
-void PhoneFriendViewController::layOutResultsTable()
-{
-    if (!m_resultsTable)
-        return;
-    const QRect tableFrame = tableView()->geometry();
-    const int top = tableFrame.y() + int(tableView()->contentInset().top()) + int(kSearchBarHeight);
-    m_resultsTable->setGeometry(tableFrame.x(), top, tableFrame.width(), std::max(0, tableFrame.bottom() + 1 - top));
+    m_results.layOut();
 }
 
 void PhoneFriendViewController::showToast(const QString &text)
@@ -196,8 +177,7 @@ void PhoneFriendViewController::reloadRows()
     if (!isViewLoaded())
         return;
     tableView()->reloadData();
-    if (m_resultsTable && m_resultsTable->isVisible())
-        m_resultsTable->reloadData();
+    m_results.reloadIfShown();
 }
 
 void PhoneFriendViewController::searchTextChanged(const QString &text)
@@ -212,21 +192,8 @@ void PhoneFriendViewController::searchTextChanged(const QString &text)
                 initials.append(indexOf.value(contact.get(), -1));
         }
     }
-    const QList<PhoneFriendUserInfoPtr> found =
-        PhoneFriendLogic::searchContacts(m_dataArray, text, &RankingIndexGrouping::pinyinOf, initials);
-    m_filteredFriends = found.isEmpty() ? std::nullopt : std::optional(found);
-    if (!m_resultsTable)
-        return;
-    if (text.isEmpty()) {
-        // The search stays active with its results dropped; the list shows again.
-        m_filteredFriends.reset();
-        m_resultsTable->hide();
-        return;
-    }
-    layOutResultsTable();
-    m_resultsTable->show();
-    m_resultsTable->raise();
-    m_resultsTable->reloadData();
+    // An empty text finds nothing, so the results are dropped with it.
+    m_results.setFound(text, PhoneFriendLogic::searchContacts(m_dataArray, text, &RankingIndexGrouping::pinyinOf, initials));
 }
 
 void PhoneFriendViewController::endSearch()
@@ -239,17 +206,13 @@ void PhoneFriendViewController::endSearch()
 
 PhoneFriendUserInfoPtr PhoneFriendViewController::contactAtIndexPath(TableView *tableView, const IndexPath &indexPath) const
 {
-    if (isOwnTable(tableView))
-        return objectAtIndexPathAs<PhoneFriendUserInfoPtr>(indexPath);
-    if (!m_filteredFriends || indexPath.row < 0 || indexPath.row >= m_filteredFriends->size())
-        return nullptr;
-    return m_filteredFriends->at(indexPath.row);
+    return isOwnTable(tableView) ? objectAtIndexPathAs<PhoneFriendUserInfoPtr>(indexPath) : m_results.itemAt(indexPath);
 }
 
 int PhoneFriendViewController::numberOfRowsInSection(TableView *tableView, int section)
 {
-    if (tableView == m_resultsTable)
-        return m_filteredFriends ? int(m_filteredFriends->size()) : 0;
+    if (m_results.isTable(tableView))
+        return m_results.rowCount();
     return UIRankingBaseTableViewController::numberOfRowsInSection(tableView, section);
 }
 

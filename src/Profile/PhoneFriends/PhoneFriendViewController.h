@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Screens/RankingSearchResults.h"
 #include "Controls/Screens/UIRankingBaseTableViewController.h"
 #include "Controls/Search/AKSearchBar.h"
 #include "Platform/Device/AddressBook.h"
@@ -26,14 +27,14 @@ public:
 
     const QList<PhoneFriendUserInfoPtr> &dataArray() const { return m_dataArray; }
     // None outside a search and when nothing matches.
-    const std::optional<QList<PhoneFriendUserInfoPtr>> &filteredFriends() const { return m_filteredFriends; }
+    const std::optional<QList<PhoneFriendUserInfoPtr>> &filteredFriends() const { return m_results.items(); }
     KorvaIMBaseUserInfoPtr selectedUserInfo() const { return m_selectedUserInfo; }
     const PhoneFriendLogic &logic() const { return m_logic; }
     // The address book was read (after consent), whether or not it had anyone.
     bool hasReadAddressBook() const { return m_readAddressBook; }
 
     AKSearchBar *searchBar() const { return m_searchBar; }
-    platform::TableView *searchResultsTableView() const { return m_resultsTable; }
+    platform::TableView *searchResultsTableView() const { return m_results.table(); }
     void searchTextChanged(const QString &text);
     PhoneFriendUserInfoPtr contactAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) const;
 
@@ -57,17 +58,15 @@ protected:
 private:
     void setupDataSource();
     void setupSearchView();
-    void layOutResultsTable();
     void showToast(const QString &text);
     void phoneCheckFinished(qint32 code, const QString &message);
     void reloadRows();
     void endSearch();
 
     QList<PhoneFriendUserInfoPtr> m_dataArray;
-    std::optional<QList<PhoneFriendUserInfoPtr>> m_filteredFriends;
     KorvaIMBaseUserInfoPtr m_selectedUserInfo;
     PhoneFriendLogic m_logic;
     bool m_readAddressBook = false;
     QPointer<AKSearchBar> m_searchBar;
-    QPointer<platform::TableView> m_resultsTable;
+    RankingSearchResults<PhoneFriendUserInfoPtr> m_results;
 };
