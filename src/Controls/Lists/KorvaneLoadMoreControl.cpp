@@ -175,6 +175,14 @@ void KorvaneLoadMoreControl::onLoadAll()
     setState(Idle);
 }
 
+void KorvaneLoadMoreControl::finishPage(bool allLoaded, platform::ScrollView *scrollView)
+{
+    if (allLoaded)
+        korvaneLoadMoreControlDidLoadAll(true, scrollView);
+    else
+        korvaneLoadMoreControlDidFinishedLoading(scrollView);
+}
+
 void KorvaneLoadMoreControl::korvaneLoadMoreControlDidFinishedLoading(platform::ScrollView *)
 {
     if (!m_isLoadedAll)

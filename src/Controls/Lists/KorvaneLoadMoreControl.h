@@ -39,6 +39,8 @@ public:
     void korvaneLoadMoreControlDidScroll(platform::ScrollView *scrollView);
     void korvaneLoadMoreControlDidLoadAll(bool all, platform::ScrollView *scrollView);
     void korvaneLoadMoreControlDidFinishedLoading(platform::ScrollView *scrollView);
+    // The end of a page: everything is loaded (a short page), or the footer waits for the next.
+    void finishPage(bool allLoaded, platform::ScrollView *scrollView);
     void korvaneLoadMoreControlReset();
     bool korvaneLoadMoreControlIsLoading() const { return m_state == Loading; }
 

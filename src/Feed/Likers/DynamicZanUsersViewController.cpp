@@ -107,12 +107,8 @@ void DynamicZanUsersViewController::endLoading(qint64 page, bool allLoaded)
             loadMoreControl()->korvaneLoadMoreControlReset();
         return;
     }
-    if (!loadMoreControl())
-        return;
-    if (allLoaded)
-        loadMoreControl()->korvaneLoadMoreControlDidLoadAll(true, tableView());
-    else
-        loadMoreControl()->korvaneLoadMoreControlDidFinishedLoading(tableView());
+    if (loadMoreControl())
+        loadMoreControl()->finishPage(allLoaded, tableView());
 }
 
 int DynamicZanUsersViewController::numberOfRowsInSection(platform::TableView *, int)

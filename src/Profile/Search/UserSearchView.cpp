@@ -14,15 +14,6 @@ namespace {
 
 const QString kUserSearchCellId = QStringLiteral("cellIdentifier");
 
-void userSearchEndLoadMore(KorvaneLoadMoreControl *control, platform::TableView *tableView, bool allLoaded)
-{
-    if (!control)
-        return;
-    if (allLoaded)
-        control->korvaneLoadMoreControlDidLoadAll(true, tableView);
-    else
-        control->korvaneLoadMoreControlDidFinishedLoading(tableView);
-}
 
 } // namespace
 
@@ -100,7 +91,8 @@ void UserSearchView::searchUsersResponseItems(const QList<NSTrackUserInfo> &user
         m_detailItems.append(UserSearchLogic::countLine(found));
     }
     tableView()->reloadData();
-    userSearchEndLoadMore(loadMoreControl(), tableView(), users.size() < kPageSize);
+    if (KorvaneLoadMoreControl *more = loadMoreControl())
+        more->finishPage(users.size() < kPageSize, tableView());
     updateEmptyState();
 }
 

@@ -17,15 +17,6 @@ namespace {
 const QString kAlbumCellId = QStringLiteral("cellIdentifier");
 const QString kListPath = QStringLiteral("trackAlbumList");
 
-void endLoadMore(KorvaneLoadMoreControl *control, platform::TableView *tableView, bool allLoaded)
-{
-    if (!control)
-        return;
-    if (allLoaded)
-        control->korvaneLoadMoreControlDidLoadAll(true, tableView);
-    else
-        control->korvaneLoadMoreControlDidFinishedLoading(tableView);
-}
 
 } // namespace
 
@@ -189,7 +180,8 @@ void AlbumTableView::requestTrackAlbumListFinished(AlbumAssistObject &, const st
     if (currentPage <= 1)
         setContentOffsetY(contentOffsetY());
     LoadingViewHUD::hideInView(tableView(), false);
-    endLoadMore(loadMoreControl(), tableView(), received.size() < kPageSize);
+    if (KorvaneLoadMoreControl *more = loadMoreControl())
+        more->finishPage(received.size() < kPageSize, tableView());
 }
 
 void AlbumTableView::responseWithErrorType(AlbumAssistObject &, qint32, const QString &, quint64 page, const QString &url)
@@ -288,7 +280,8 @@ void AlbumSearchView::searchTrackAlbumsResponseItems(const QList<TrackAlbumDataP
         if (album)
             m_items.append(album);
     tableView()->reloadData();
-    endLoadMore(loadMoreControl(), tableView(), items.size() < kPageSize);
+    if (KorvaneLoadMoreControl *more = loadMoreControl())
+        more->finishPage(items.size() < kPageSize, tableView());
     updateEmptyState();
 }
 
