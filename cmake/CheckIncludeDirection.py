@@ -38,7 +38,7 @@ WIDGET_LAYER = 25
 SUBSYSTEMS = {
     "Map", "Tracks", "Points", "Navigation", "Sport", "Messaging", "Settings", "Upgrade",
     "Toolbox", "Core/Account", "Tools/Track", "Tools/Multimedia", "Media",
-    "ViewControllers/Outing", "Profile", "Share", "Feed", "Support",
+    "ViewControllers/Outing", "Profile", "Share", "Feed", "Support", "Shop",
 }
 
 # What makes a file a screen file when it reaches it. The palette is a table of values every
@@ -68,6 +68,9 @@ SHARED_BASE_SCREENS = {
     "Feed/Timeline/DynamicCell.h",
     # the album row every list of albums shows (a user's albums)
     "Tracks/CloudViews/AlbumCells.h",
+    "Messaging/Chat/Input/InputControl.h",
+    "Media/Video/KRZFPlayerView.h",
+    "Tracks/Backup/TrackDownloadHelper.h",
 }
 
 # Folders that hold screens and their screen-side helpers; their files may use every
@@ -103,6 +106,10 @@ SCREEN_FOLDERS = (
     "Messaging/TeamViews",
     "Feed/Likers", "Feed/Discover", "Feed/DiscoverRows", "Feed/PostRows",
     "Feed/MyPosts", "Share/PostShare",
+    "Feed/FeedList", "Feed/ListActions", "Feed/DiscoverPage", "Feed/DiscoverActions", "Feed/TopicPage",
+    "Feed/FeedTabs", "Feed/ComposeEntry", "Feed/Detail",
+    "Shop/Home", "Shop/ProductCells", "Shop/Offers", "Shop/ModuleCells", "Shop/Payment", "Shop/Ads",
+    "Shop/Recommend", "Shop/Search",
 )
 
 # The subsystems' services, bottom up: each includes only those before it. The codec is used by
@@ -117,7 +124,7 @@ SCREEN_FOLDERS = (
 SERVICE_ORDER = [
     "Tools/Multimedia", "Messaging", "Tracks", "Tools/Track", "Points", "Map", "Sport",
     "Core/Account", "Navigation", "Toolbox", "ViewControllers/Outing", "Profile", "Share",
-    "Feed", "Support", "Settings", "Upgrade", "Media",
+    "Feed", "Support", "Shop", "Settings", "Upgrade", "Media",
 ]
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)

@@ -13,6 +13,7 @@
 #include "Points/Marks/NewMarkPointAlert.h"
 #include "Points/Marks/QXAddImageMarkViewController.h"
 #include "Routes/RouteSupport.h"
+#include "Tracks/Discover/NearbyTracksMainViewController.h"
 #include "Tracks/Discover/NearestTracksViewController.h"
 
 #include <QPushButton>
@@ -94,6 +95,8 @@ void installMapRoutes(AppRoutes &routes)
         nearest->setTitle(KRLocalizedString(QStringLiteral("周边轨迹")));
         routes::push(from, nearest);
     });
+    routes.openNearbyTracksMain.install(
+        [](platform::ViewController *from) { routes::pushWithoutTabBar(from, new NearbyTracksMainViewController); });
 
     routes.makeMapSourceSettings.install([]() -> platform::ViewController * { return new MapSourceViewController; });
     routes.makeContourColorSettings.install([](bool roadNet) -> platform::ViewController * {

@@ -29,6 +29,11 @@ void installProfilePhoneRoutes(AppRoutes &routes);
 void installTeamViewsRoutes(AppRoutes &routes);
 void installFeedLikersRoutes(AppRoutes &routes);
 void installFeedMyPostsRoutes(AppRoutes &routes);
+// A feed post's detail and a topic's posts, by id from links and other subsystems.
+void installFeedDetailRoutes(AppRoutes &routes);
+void installFeedTopicRoutes(AppRoutes &routes);
+// The shop's payments and its recommended products.
+void installShopRoutes(AppRoutes &routes);
 
 // The toolbox's QR codes: scanning, reading and the card popup.
 void installToolboxQrRoutes(AppRoutes &routes);

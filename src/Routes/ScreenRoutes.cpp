@@ -27,6 +27,9 @@ void ScreenRoutes::install(AppRoutes &routes)
     installTeamViewsRoutes(routes);
     installFeedLikersRoutes(routes);
     installFeedMyPostsRoutes(routes);
+    installFeedDetailRoutes(routes);
+    installFeedTopicRoutes(routes);
+    installShopRoutes(routes);
     // The screens the main map's toolbox and place search button open.
     installMainMapNavigationTools(routes);
     installMainMapPlaceSearch();

@@ -177,10 +177,7 @@ void SettingViewController::push(platform::ViewController *screen, const QString
 
 void SettingViewController::askToLogIn()
 {
-    LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-        if (yes)
-            LoginManager::presentLoginScreen();
-    });
+    LoginManager::showUnLoggedAlertOpeningLogin();
 }
 
 void SettingViewController::performAction(const QString &menuItem, const QString &name)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QThread>
 #include <QWidget>
 #include <QtEndian>
@@ -41,7 +42,11 @@ QString renderToPng(QWidget &widget, const QString &name)
         widget.ensurePolished();
     const QString path = QDir(testOutputFolder()).filePath(name + QStringLiteral(".png"));
     QDir().mkpath(QFileInfo(path).absolutePath()); // names may carry a folder: "Controls/Badge"
-    return widget.grab().save(path, "PNG") ? path : QString();
+    // Written aside and moved in, so that a test reading the file never meets half a picture.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !widget.grab().save(&file, "PNG") || !file.commit())
+        return QString();
+    return path;
 }
 
 QByteArray toneSamples(double hertz, int milliseconds, int sampleRate)

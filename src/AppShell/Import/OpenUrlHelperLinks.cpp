@@ -20,6 +20,8 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ViewController.h"
 #include "Share/Wrapper/UMShareAssistObejct.h"
+#include "Shop/Payment/AlipayHelper.h"
+#include "Shop/Payment/WeChatPayHelper.h"
 #include "TodayWidget/Shared/TodayDataKeys.h"
 #include "Toolbox/QR/QRCodeDecodeHelper.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
@@ -129,20 +131,16 @@ bool OpenUrlHelper::handleOpenUrlText(const QString &text, const QString &source
     }
     if (isScheme(text, kAlipaysScheme))
         return true; // meant for the web page screen
-    if (isScheme(text, kAlipayAnswerScheme)) {
-        qCInfo(lcAppShell) << "a payment answer arrived; this application takes no payments yet";
-        return false;
-    }
+    if (isScheme(text, kAlipayAnswerScheme))
+        return AlipayHelper::defaultHelper().paymentResponseHandler(QUrl(text));
     if (isScheme(text, kTodayScheme))
         return handleTadayAction(text, sourceApplication);
     const QUrl url(text);
     if (isTrackFileUrl(url))
         return openTrackFileUrl(url);
     static const QRegularExpression wechatId(QStringLiteral("wx[0-9a-fA-F]{16}"));
-    if (text.contains(wechatId) && text.contains(QLatin1String("pay"))) {
-        qCInfo(lcAppShell) << "a WeChat pay answer arrived; no WeChat client is installed here";
-        return false;
-    }
+    if (text.contains(wechatId) && text.contains(QLatin1String("pay")))
+        return WeChatPayHelper::handleOpenURL(url);
     if (text.startsWith(QLatin1String("http"))) {
         presentWebViewWithUrl(text);
         return true;

@@ -4,13 +4,13 @@
 
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
+#include "Feed/DiscoverPage/NewDiscoverViewController.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
 #include "Map/MainMap/TrackMainViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Sport/Screens/QXSportMainViewController.h"
-#include "Tracks/Discover/DiscoverTrackViewController.h"
 
 using platform::NavigationController;
 using platform::ViewController;
@@ -26,10 +26,9 @@ void AppDelegate::setupUI()
     roots.insert(HomeMainViewController::Sport,
                  {[] { return new QXSportMainViewController; },
                   [](const ViewController *screen) { return dynamic_cast<const QXSportMainViewController *>(screen) != nullptr; }});
-    // Until the community's discover page exists, the discover tab opens on its track page.
     roots.insert(HomeMainViewController::Discover,
-                 {[] { return new DiscoverTrackViewController; },
-                  [](const ViewController *screen) { return dynamic_cast<const DiscoverTrackViewController *>(screen) != nullptr; }});
+                 {[] { return new NewDiscoverViewController; },
+                  [](const ViewController *screen) { return dynamic_cast<const NewDiscoverViewController *>(screen) != nullptr; }});
     installMainMapLinks(roots);
     m_window->setRootViewController(new HomeMainViewController(roots));
     if (!m_window->isKeyWindow())

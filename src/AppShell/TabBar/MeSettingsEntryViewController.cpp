@@ -149,13 +149,7 @@ void MeSettingsEntryViewController::assistObjectFinishLoadUserInfoExt(UserInfoAs
 
 bool MeSettingsEntryViewController::checkLoggedIn()
 {
-    if (AccountManager::hasLoggedIn())
-        return true;
-    LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-        if (yes)
-            LoginManager::presentLoginScreen();
-    });
-    return false;
+    return LoginManager::checkLoggedInOrAsk();
 }
 
 void MeSettingsEntryViewController::infoViewUserButtonClick(QXMeInfoView *)

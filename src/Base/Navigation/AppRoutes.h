@@ -28,6 +28,7 @@ class KorvaTrackInfo;
 class KRMapSource;
 class KRMapView;
 class NSAreaModel;
+class QXProductInfo;
 class TagInfo;
 class QRect;
 class QUrl;
@@ -221,6 +222,8 @@ public:
     // The cloud tracks nearest to a place (WGS-84), titled "周边轨迹", pushed.
     Route<void(platform::ViewController *from, const platform::LocationCoordinate2D &place)> openNearestTracks{
         this, "the tracks nearest to a place"};
+    // The nearby tracks screen with its two pages ("周边轨迹"), pushed without the tab bar.
+    Route<void(platform::ViewController *from)> openNearbyTracksMain{this, "the nearby tracks"};
     Route<void(platform::ViewController *from)> openStartEndSearch{this, "the start and end search"};
     // Back to "my tracks", replacing the screens above it.
     Route<void(platform::ViewController *from)> showMyTracksReplacing{this, "my tracks"};
@@ -406,9 +409,12 @@ public:
         this, "the body data setup", true};
     Route<void(platform::ViewController *from, qint64 teamId)> openTeam{this, "a team", true};
     Route<void(platform::ViewController *from, qint64 outingId)> openOuting{this, "an outing", true};
+    // An outing's comments ("活动评论", comment type 2), pushed without the tab bar.
+    Route<void(platform::ViewController *from, qint64 outingId, qint64 source)> openOutingComments{
+        this, "an outing's comments", true};
     Route<void(platform::ViewController *from)> openOutingPublishing{this, "the outing publishing form", true};
-    Route<void(platform::ViewController *from, qint64 postId)> openFeedPost{this, "a feed post", true};
-    Route<void(platform::ViewController *from, qint64 topicId)> openFeedTopic{this, "a feed topic", true};
+    Route<void(platform::ViewController *from, qint64 postId)> openFeedPost{this, "a feed post"};
+    Route<void(platform::ViewController *from, qint64 topicId)> openFeedTopic{this, "a feed topic"};
 
     // ---- media: voice (recording popup, voice playback popup)
     // The recording popup of a voice attachment. `recorded` with the take's AMR data and the
@@ -862,4 +868,13 @@ public:
     // the feed store.
     Route<void(platform::ViewController *from, qint64 postId)> openPostShareList{this, "a post's share list"};
     // ---- end sharing: a feed post
+    // ---- shop
+    // A pay link of a web-store page ("Trevanos.Alipays…", "trevanos.korvapays…"), from the page
+    // that asked; answers whether the link was taken (a refused link shows its message).
+    Route<bool(platform::ViewController *from, const QUrl &payLink, const QUrl &pageUrl)> payWebStoreOrder{
+        this, "paying a web-store order"};
+    // The card of products recommended after joining an outing, shown over the screen.
+    Route<void(platform::ViewController *from, const QList<std::shared_ptr<QXProductInfo>> &products)>
+        showRecommendedProducts{this, "the recommended products", true};
+    // ---- end shop
 };

@@ -171,8 +171,13 @@ void VBRefreshControl::refreshControlDidFinishedLoading(platform::ScrollView *sc
         m_originalInsets = scrollView->contentInset();
         m_isSetInsets = true;
     }
+    // A table still scrolled into the refresh band goes back to its resting top with the insets,
+    // else it would stay that far down until the next drag.
+    std::optional<QPointF> offset;
+    if (!scrollView->isDragging() && scrollView->contentOffset().y() < -m_originalInsets.top())
+        offset = QPointF(scrollView->contentOffset().x(), -m_originalInsets.top());
     QPointer<VBRefreshControl> self(this);
-    animateInsets(scrollView, m_originalInsets, std::nullopt, [self](bool) {
+    animateInsets(scrollView, m_originalInsets, offset, [self](bool) {
         if (self)
             self->loadingFinished();
     });

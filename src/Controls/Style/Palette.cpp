@@ -363,6 +363,23 @@ QColor color(PaletteRole role)
     case PaletteRole::DiscoverBandMarker: return QColor(100, 184, 83);
     case PaletteRole::DiscoverCardRule: return QColor(234, 234, 234);
     case PaletteRole::DiscoverMallTitle: return QColor(215, 181, 255);
+    case PaletteRole::DiscoverSectionMark: return QColor(114, 189, 99);
+    case PaletteRole::DiscoverDockLine: return QColor(217, 217, 217, 230);
+    case PaletteRole::ShopTile: return QColor(255, 255, 255);
+    case PaletteRole::ShopPrice: return QColor(238, 63, 83);
+    case PaletteRole::ShopName: return QColor(85, 85, 85);
+    case PaletteRole::ShopReferencePrice: return QColor(196, 196, 196);
+    case PaletteRole::ShopCountdownBox: return QColor(102, 102, 102);
+    case PaletteRole::ShopHeaderLine: return QColor(232, 238, 236);
+    case PaletteRole::ShopListPaper: return QColor(251, 247, 236);
+    case PaletteRole::ShopInk: return QColor(0, 0, 0);
+    case PaletteRole::ShopFaintText: return QColor(196, 196, 196);
+    case PaletteRole::ShopBarLine: return QColor::fromRgbF(0.85f, 0.85f, 0.85f);
+    case PaletteRole::ShopTickerText: return QColor::fromRgbF(0.333f, 0.333f, 0.333f);
+    case PaletteRole::ShopTickerLine: return QColor(232, 238, 236);
+    case PaletteRole::ShopKnowledgeTag: return QColor(43, 154, 88, 153);
+    case PaletteRole::ShopMoreTint: return QColor(131, 131, 131);
+    case PaletteRole::ShopCardBorder: return QColor(200, 200, 200, 128);
     }
     return {};
 }
@@ -485,7 +502,12 @@ QList<PaletteRole> roles()
         PaletteRole::LeaderTagFill, PaletteRole::LeaderTagInk, PaletteRole::LeaderScorePlate,
         PaletteRole::FriendBarPlate, PaletteRole::FriendBarLine, PaletteRole::FriendBarWaiting,
         PaletteRole::DiscoverCoverGround, PaletteRole::DiscoverPriceTag, PaletteRole::DiscoverBandMarker,
-        PaletteRole::DiscoverCardRule, PaletteRole::DiscoverMallTitle
+        PaletteRole::DiscoverCardRule, PaletteRole::DiscoverMallTitle, PaletteRole::DiscoverSectionMark,
+        PaletteRole::DiscoverDockLine, PaletteRole::ShopTile, PaletteRole::ShopPrice, PaletteRole::ShopName,
+        PaletteRole::ShopReferencePrice, PaletteRole::ShopCountdownBox, PaletteRole::ShopHeaderLine,
+        PaletteRole::ShopListPaper, PaletteRole::ShopInk, PaletteRole::ShopFaintText, PaletteRole::ShopBarLine,
+        PaletteRole::ShopTickerText, PaletteRole::ShopTickerLine, PaletteRole::ShopKnowledgeTag,
+        PaletteRole::ShopMoreTint, PaletteRole::ShopCardBorder
     };
 }
 

@@ -387,6 +387,25 @@ enum class PaletteRole {
     DiscoverBandMarker, // bar at the left of an outing card's date band
     DiscoverCardRule, // rule and divider of a discover card
     DiscoverMallTitle, // title of a shop item's card
+    DiscoverSectionMark, // mark before a section title of the discover page
+    DiscoverDockLine, // hairline under the discover page's docked menu strip
+    // Shop tiles and offers
+    ShopTile, // white ground of the shop's tiles and headers
+    ShopPrice, // red of prices and offer marks
+    ShopName, // grey of product names
+    ShopReferencePrice, // struck-through reference price
+    ShopCountdownBox, // boxes and colons of an offer's countdown
+    ShopHeaderLine, // line under an offer's header
+    // Shop module cells and the hot report ticker
+    ShopListPaper, // light beige ground of a module's inner list
+    ShopInk, // titles of articles and names in the category bar
+    ShopFaintText, // article texts and the strip's "more" item
+    ShopBarLine, // line under the category bar
+    ShopTickerText, // grey text of the hot report ticker
+    ShopTickerLine, // hairline along the ticker's top
+    ShopKnowledgeTag, // translucent green plate of the knowledge tag
+    ShopMoreTint, // grey of the knowledge strip's "more" button
+    ShopCardBorder, // border of a review card
 };
 
 namespace Palette {

@@ -512,18 +512,12 @@ void QWebViewController::carryOutPageCommand(const platform::WebNavigation &navi
     } else if (scheme == kClosePageScheme) {
         dismissView();
     } else if (scheme == kAlipaysScheme || scheme == kKorvaPaysScheme) {
-        refusePayment();
+        AppRoutes::shared().payWebStoreOrder(this, navigation.url, navigation.sourceUrl);
     } else if (scheme == kQQChatScheme) {
         if (!platform::Application::sharedApplication().openURL(navigation.url))
             UIAlertViewUtility::showAlert(localized("提醒"), localized("请安装手机QQ"));
     }
     emit pageCommandHandled(scheme, true);
-}
-
-void QWebViewController::refusePayment()
-{
-    // Payments go through the shop's own flow, which this application does not have yet.
-    UIAlertViewUtility::showAlert(localized("提示"), localized("暂不支持在此页面支付"));
 }
 
 void QWebViewController::webViewDidStartLoad(platform::WebView &)

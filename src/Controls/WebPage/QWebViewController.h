@@ -123,7 +123,6 @@ private:
     bool handlePageCommand(const platform::WebNavigation &navigation);
     void carryOutPageCommand(const platform::WebNavigation &navigation);
     void refusePageCommand(const QString &scheme, const QUrl &source);
-    void refusePayment();
     void refuseAddress(const QUrl &url);
     void share(const QString &platformName, const QString &link, const QString &title, const QString &text);
     QString currentRequestText() const;

@@ -224,6 +224,22 @@ void LoginManager::showUnLoggedAlert(const QString &message, std::function<void(
     });
 }
 
+void LoginManager::showUnLoggedAlertOpeningLogin()
+{
+    showUnLoggedAlert(QString(), [](bool yes) {
+        if (yes)
+            presentLoginScreen();
+    });
+}
+
+bool LoginManager::checkLoggedInOrAsk()
+{
+    if (AccountManager::hasLoggedIn())
+        return true;
+    showUnLoggedAlertOpeningLogin();
+    return false;
+}
+
 void LoginManager::receiveUpdateAPNSSettingNotification(bool enabled)
 {
     if (enabled)

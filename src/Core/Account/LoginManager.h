@@ -60,6 +60,10 @@ public:
     static void handleForLogOut();
     static void updateUserDirectory();
     static void showUnLoggedAlert(const QString &message, std::function<void(bool yes)> handleBlock);
+    // That alert with its default text, its "yes" opening the log-in screen.
+    static void showUnLoggedAlertOpeningLogin();
+    // True while a user is logged in; otherwise that alert, and false at once.
+    static bool checkLoggedInOrAsk();
     static void receiveUpdateAPNSSettingNotification(bool enabled);
     // Push messages on and off, through the push client kit.
     static void openApns();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Feed/Comments/CommentLinkLabel.h"
 #include "Feed/Comments/DynamicCommentsLogic.h"
 
 #include <QList>

@@ -11,6 +11,7 @@
 #include "Core/Files/KorvaFileInfo.h"
 #include "Feed/Cards/DynamicTypeView.h"
 #include "Feed/Compose/DynamicComposeImageView.h"
+#include "Feed/FeedTabs/DiscoverDynamicViewController.h"
 #include "Feed/Publishing/QXDynamicIssueManager.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -761,8 +762,16 @@ void DynamicComposeViewController::continueWithFiles(const QList<KorvaFileInfoPt
 void DynamicComposeViewController::startPublishDynamicInfo(const DynamicInfoPtr &post)
 {
     QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
-    // The feed tabs come with the feed screens; until then every opener gets the screen closed.
-    closeScreen();
+    platform::NavigationController *stack = navigationController();
+    if (m_issueCompletionAction == 1 && stack) {
+        // On to the feed tabs on this modal stack; their back closes the whole stack. Pushed
+        // first, so the latest list is there when the new post is announced.
+        auto *tabs = new DiscoverDynamicViewController;
+        tabs->setBackToDismiss(true);
+        stack->pushViewController(tabs, true);
+    } else {
+        closeScreen();
+    }
     platform::NotificationCenter::defaultCenter().post(kPublishNewDynamicNote, post.get());
 }
 

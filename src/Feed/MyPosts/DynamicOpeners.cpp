@@ -1,8 +1,10 @@
 #include "Feed/MyPosts/DynamicOpeners.h"
 
 #include "Base/Navigation/AppRoutes.h"
+#include "Feed/Detail/DynamicDetailViewController.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Points/Model/InterestPointData.h"
+#include "Platform/UI/NavigationController.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Tracks/Cloud/TrackAlbumData.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
@@ -67,6 +69,15 @@ void DynamicOpeners::showAttachmentDetailWithDynamicInfo(platform::ViewControlle
 
 void DynamicOpeners::showDynamicDetailViewController(platform::ViewController *from, const DynamicInfoPtr &post)
 {
-    if (post && post->dynamicId > 0)
-        AppRoutes::shared().openFeedPost(from, post->dynamicId);
+    if (!post || !from)
+        return;
+    platform::NavigationController *stack = from->navigationController();
+    if (!stack)
+        stack = qobject_cast<platform::NavigationController *>(from);
+    if (!stack)
+        return;
+    // The row's own object: a praise or comment there shows in the row at once.
+    DynamicDetailViewController *detail = DynamicDetailViewController::initWithDynamicInfo(post);
+    detail->setHidesBottomBarWhenPushed(true);
+    stack->pushViewController(detail, true);
 }

@@ -15,6 +15,7 @@ public:
     // sport record, or an attached object that is not of the post type's class. An interest
     // point the user keeps locally opens as the stored point.
     static void showAttachmentDetailWithDynamicInfo(platform::ViewController *from, const DynamicInfoPtr &post);
-    // The detail of a published post; a post still in the publishing queue has none.
+    // The post's detail, pushed without the tab bar onto `from`'s stack; it shares the post
+    // object with the caller. Nothing without a stack.
     static void showDynamicDetailViewController(platform::ViewController *from, const DynamicInfoPtr &post);
 };

@@ -1,6 +1,5 @@
 #include "Feed/MyPosts/MyDynamicViewController.h"
 
-#include "Base/Helpers/Helper.h"
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
@@ -9,24 +8,19 @@
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/AccountManager.h"
-#include "Core/Account/LoginManager.h"
-#include "Core/Files/KorvaFileInfo.h"
 #include "Feed/Compose/DynamicComposeLogic.h"
+#include "Feed/ComposeEntry/DynamicComposeEntry.h"
 #include "Feed/MyPosts/DynamicOpeners.h"
 #include "Feed/Network/DynamicHttpHelper.h"
 #include "Feed/Publishing/QXDynamicIssueManager.h"
 #include "Feed/Store/DynamicDataManager.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
-#include "Platform/Device/VideoExport.h"
 #include "Platform/Foundation/Clock.h"
-#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Tools/File/LocalFileManager.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -56,8 +50,6 @@ MyDynamicViewController::~MyDynamicViewController()
     NotificationCenter::defaultCenter().removeObserver(this);
     if (auto request = m_feedRequest.lock())
         request->cancel();
-    if (m_export)
-        m_export->cancelExport();
 }
 
 void MyDynamicViewController::loadView()
@@ -285,91 +277,6 @@ void MyDynamicViewController::cellDidSelectLink(DynamicCell *, QWidget *, const 
 
 void MyDynamicViewController::rightBarButtonItemClick()
 {
-    if (!AccountManager::hasLoggedIn()) {
-        LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-            if (yes)
-                LoginManager::presentLoginScreen();
-        });
-        return;
-    }
-    showImageAndVideoPicker();
-}
-
-void MyDynamicViewController::showImageAndVideoPicker()
-{
-    QPointer<MyDynamicViewController> self(this);
-    AppRoutes::PhotoOrVideoPickRequest request;
-    request.maxImagesCount = kMaxImagesCount;
-    request.columnNumber = 4;
-    request.pushPhotoPickerVc = true;
-    request.maxVideoTimeLength = DynamicComposeLogic::kMaxVideoSeconds;
-    request.minVideoTimeLength = DynamicComposeLogic::kMinVideoSeconds;
-    request.photosPicked = [self](const QList<QImage> &photos, bool) {
-        if (self)
-            self->showEditDynamicVCWith(photos, nullptr);
-    };
-    request.videoPicked = [self](const QUrl &video) {
-        if (self)
-            self->compressAlbumVideo(video);
-    };
-    request.videoRecorded = [self](const QUrl &video) {
-        if (self && video.isLocalFile())
-            self->showEditDynamicVCWith({}, KorvaFileInfo::initWithFileAtPath(video.toLocalFile(), LocalFileManager::Video));
-    };
-    request.photoTaken = [self](const QImage &photo) {
-        if (self && !photo.isNull())
-            self->showEditDynamicVCWith({photo}, nullptr);
-    };
-    AppRoutes::shared().pickPhotoOrVideo(this, request);
-}
-
-void MyDynamicViewController::compressAlbumVideo(const QUrl &video)
-{
-    if (m_export)
-        m_export->cancelExport();
-    ViewProgress::startLoadingWithText(view(), myDynamicText("视频压缩中"));
-    QPointer<MyDynamicViewController> self(this);
-    m_export = Helper::convertVideoWithURL(video, QString(), [self](const QUrl &output, bool success) {
-        platform::Dispatch::runOnMain([self, output, success] {
-            if (self)
-                self->videoCompressed(output, success);
-            else if (success && output.isLocalFile())
-                QFile::remove(output.toLocalFile());
-        });
-    });
-    if (!m_export)
-        videoCompressed(QUrl(), false);
-}
-
-void MyDynamicViewController::videoCompressed(const QUrl &output, bool success)
-{
-    m_export.reset();
-    ViewProgress::stopLoading(view());
-    if (!success || !output.isLocalFile()) {
-        ViewProgress::showMessage(view(), myDynamicText("视频压缩失败请重试"));
-        return;
-    }
-    addVideoWithURL(output);
-}
-
-void MyDynamicViewController::addVideoWithURL(const QUrl &video)
-{
-    const QString path = video.toLocalFile();
-    if (LocalFileManager::fileSizeAtPath(path) > kMaxVideoBytes) {
-        QFile::remove(path);
-        ViewProgress::showMessage(view(), myDynamicText("你选择的视频文件过大，无法发送！"));
-        return;
-    }
-    showEditDynamicVCWith({}, KorvaFileInfo::initWithFileAtPath(path, LocalFileManager::Video));
-}
-
-void MyDynamicViewController::showEditDynamicVCWith(const QList<QImage> &images, const KorvaFileInfoPtr &file)
-{
-    AppRoutes::FeedComposeRequest request;
-    request.fileInfo = file;
-    if (!file && !images.isEmpty() && !images.first().isNull())
-        request.images = images;
     // After publishing the compose screen goes on to the feed tabs.
-    request.issueCompletionAction = 1;
-    AppRoutes::shared().openFeedCompose(this, request);
+    DynamicComposeEntry::start(this);
 }

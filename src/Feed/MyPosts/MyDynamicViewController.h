@@ -5,20 +5,14 @@
 #include "Feed/MyPosts/DynamicTimelineList.h"
 #include "Feed/Timeline/DynamicCell.h"
 
-#include <QImage>
 #include <QList>
 #include <QPointer>
-#include <QUrl>
 
 #include <memory>
 #include <optional>
 
-class KorvaFileInfo;
-using KorvaFileInfoPtr = std::shared_ptr<KorvaFileInfo>;
-
 namespace platform {
 class BarButtonItem;
-class VideoExportSession;
 }
 
 // The logged-in user's own posts ("我的动态"): the posts still in the publishing queue among
@@ -29,9 +23,6 @@ class MyDynamicViewController : public UIBaseTableViewController, public Dynamic
 {
     Q_OBJECT
 public:
-    static constexpr quint64 kMaxVideoBytes = 31457280; // 30 MiB after compression
-    static constexpr int kMaxImagesCount = 6;
-
     explicit MyDynamicViewController(QObject *parent = nullptr);
     ~MyDynamicViewController() override;
 
@@ -42,16 +33,9 @@ public:
     void updateData();
     void loadDataAtIndex(qint64 pageIndex);
 
-    // The compose entry: the photo-or-video sheet when logged in, else the login prompt.
+    // The compose entry (DynamicComposeEntry): the photo-or-video sheet when logged in, else
+    // the login prompt.
     void rightBarButtonItemClick();
-    void showImageAndVideoPicker();
-    // An album video: compressed first, then as addVideoWithURL.
-    void compressAlbumVideo(const QUrl &video);
-    // A compressed video: refused above kMaxVideoBytes, else composed.
-    void addVideoWithURL(const QUrl &video);
-    // The compose screen with pictures or one video file; it goes on to the feed tabs after
-    // publishing.
-    void showEditDynamicVCWith(const QList<QImage> &images, const KorvaFileInfoPtr &file);
 
     // Table.
     int numberOfSectionsInTableView(platform::TableView *tableView) override;
@@ -82,7 +66,6 @@ private:
     void receivePublishNewDynamic(const void *post);
     void receiveDynamicIssueSuccess(const void *post);
     void receiveDynamicDidDelete(const void *post, qint64 dynamicId);
-    void videoCompressed(const QUrl &output, bool success);
 
     DynamicTimelineList m_list;
     QPointer<platform::BarButtonItem> m_composeItem;
@@ -92,5 +75,4 @@ private:
     std::weak_ptr<HQHTTPRequestOperation> m_feedRequest;
     std::optional<qint64> m_pendingPage;
     quint64 m_feedGeneration = 0;
-    std::shared_ptr<platform::VideoExportSession> m_export;
 };

@@ -1,8 +1,15 @@
 #pragma once
 
+#include "Controls/Buttons/KRButton.h"
+#include "Controls/Images/PictureGridView.h"
+#include "Feed/Cards/DynamicTypeView.h"
+#include "Feed/Comments/CommentLinkLabel.h"
 #include "Feed/Comments/DynamicCommentsView.h"
 #include "Feed/Layouts/DynamicListFrame.h"
+#include "Feed/Layouts/DynamicPraiseUsersIconView.h"
 #include "Feed/PostRows/DynamicListCellLogic.h"
+#include "Feed/PostRows/DynamicRowActionButton.h"
+#include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/UI/TableViewCell.h"
 
 #include <QPointer>

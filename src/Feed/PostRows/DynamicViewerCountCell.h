@@ -1,14 +1,14 @@
 #pragma once
 
+#include "Controls/Buttons/KRButton.h"
 #include "Feed/Model/DynamicInfo.h"
+#include "Feed/PostRows/DynamicRowActionButton.h"
 #include "Platform/UI/TableViewCell.h"
 
 #include <QPointer>
 
 #include <functional>
 
-class DynamicRowActionButton;
-class KRButton;
 class QAbstractButton;
 
 // A post's bar: the view count at the left, and praise, comment and share at the right, whose

@@ -219,10 +219,7 @@ void QXImageEditMaskViewController::overlayViewDoneButtonDidPressed(QXBaseOverla
 void QXImageEditMaskViewController::overlayViewShareButtonDidPressed(QXBaseOverlayView *, QWidget *)
 {
     if (!AccountManager::hasLoggedIn()) {
-        LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-            if (yes)
-                LoginManager::presentLoginScreen();
-        });
+        LoginManager::showUnLoggedAlertOpeningLogin();
         return;
     }
     const QImage picture = captureImage();

@@ -53,10 +53,7 @@ void MainInterestPointViewController::segmentControlValueChange(platform::Segmen
 void MainInterestPointViewController::showPage(int index)
 {
     if (index == 1 && LocalPointStoreActions::currentUserId() == 0) {
-        LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-            if (yes)
-                LoginManager::presentLoginScreen();
-        });
+        LoginManager::showUnLoggedAlertOpeningLogin();
         return;
     }
     platform::ViewController *next = nullptr;

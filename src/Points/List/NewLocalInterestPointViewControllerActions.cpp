@@ -139,10 +139,7 @@ void NewLocalInterestPointViewController::uploadItemClick(UIInterestPointAssistO
         return;
     }
     if (LocalPointStoreActions::currentUserId() == 0) {
-        LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-            if (yes)
-                LoginManager::presentLoginScreen();
-        });
+        LoginManager::showUnLoggedAlertOpeningLogin();
         return;
     }
     InterestPointList pending;

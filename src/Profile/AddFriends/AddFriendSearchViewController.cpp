@@ -260,10 +260,7 @@ void AddFriendSearchViewController::showTwoDimensionCode()
     naviBarResignFirstResponder();
     const KorvaIMPositionUserInfoPtr me = AccountManager::hasLoggedIn() ? AccountManager::currentLoginUserInfo() : nullptr;
     if (!me) {
-        LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-            if (yes)
-                LoginManager::presentLoginScreen();
-        });
+        LoginManager::showUnLoggedAlertOpeningLogin();
         return;
     }
     QPointer<AddFriendSearchViewController> self(this);

@@ -108,8 +108,5 @@ UserHomeViewController *UserScreens::displayQuilboFriendViewController(ViewContr
 
 void UserScreens::sholwLogTipsAlert()
 {
-    LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-        if (yes)
-            LoginManager::presentLoginScreen();
-    });
+    LoginManager::showUnLoggedAlertOpeningLogin();
 }

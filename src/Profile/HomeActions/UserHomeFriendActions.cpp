@@ -111,10 +111,7 @@ void UserHomeFriendActions::setupRightBarButton(platform::NavigationItem *item)
 void UserHomeFriendActions::rightBarButtonClick()
 {
     if (!AccountManager::hasLoggedIn()) {
-        LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-            if (yes)
-                LoginManager::presentLoginScreen();
-        });
+        LoginManager::showUnLoggedAlertOpeningLogin();
         return;
     }
     if (!m_screen)

@@ -256,10 +256,7 @@ void PhoneFriendViewController::tapCellButtonWithPhoneFriendUserInfo(const Phone
         break;
     }
     if (!AccountManager::hasLoggedIn()) {
-        LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-            if (yes)
-                LoginManager::presentLoginScreen();
-        });
+        LoginManager::showUnLoggedAlertOpeningLogin();
         return;
     }
     m_selectedUserInfo = contact->baseUserInfo;

@@ -354,10 +354,7 @@ void QXSportHistoryViewController::synicSportRecord()
         return;
     }
     if (!SportAccount::hasLoggedIn()) {
-        LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-            if (yes)
-                LoginManager::presentLoginScreen();
-        });
+        LoginManager::showUnLoggedAlertOpeningLogin();
         return;
     }
     const auto free = freeDiskSpace() ? freeDiskSpace()() : std::nullopt;

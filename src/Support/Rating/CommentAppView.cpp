@@ -222,11 +222,5 @@ void CommentAppView::goodButtonClick()
 
 bool CommentAppView::checkLogin()
 {
-    if (AccountManager::hasLoggedIn())
-        return true;
-    LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-        if (yes)
-            LoginManager::presentLoginScreen();
-    });
-    return false;
+    return LoginManager::checkLoggedInOrAsk();
 }

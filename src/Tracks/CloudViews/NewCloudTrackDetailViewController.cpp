@@ -276,13 +276,7 @@ void NewCloudTrackDetailViewController::askToDownloadLinkedTrack(const KorvaTrac
 
 bool NewCloudTrackDetailViewController::checkLogin()
 {
-    if (AccountManager::hasLoggedIn())
-        return true;
-    LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-        if (yes)
-            LoginManager::presentLoginScreen();
-    });
-    return false;
+    return LoginManager::checkLoggedInOrAsk();
 }
 
 void NewCloudTrackDetailViewController::bottomClickView(BottomClickView *, int index)

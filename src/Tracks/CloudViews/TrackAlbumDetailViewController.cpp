@@ -491,10 +491,7 @@ void TrackAlbumDetailViewController::cancelCollectFromAlbumFinished(AlbumAssistO
 void TrackAlbumDetailViewController::likeButtonTapped()
 {
     if (!AccountManager::hasLoggedIn()) {
-        LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-            if (yes)
-                LoginManager::presentLoginScreen();
-        });
+        LoginManager::showUnLoggedAlertOpeningLogin();
         return;
     }
     if (!m_headerView || !m_trackAlbum)

@@ -457,13 +457,7 @@ void BasicTrackMapResultViewController::showOtherTracksToggled()
 
 bool BasicTrackMapResultViewController::checkLogin()
 {
-    if (AccountManager::hasLoggedIn())
-        return true;
-    LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-        if (yes)
-            LoginManager::presentLoginScreen();
-    });
-    return false;
+    return LoginManager::checkLoggedInOrAsk();
 }
 
 void BasicTrackMapResultViewController::downloadTapped()

@@ -338,10 +338,7 @@ void NewLocalTrackViewController::uploadItemClick(UITrackAssistObject *assist, Q
     }
     if (TrackBackUpManager::loggedInUserId() == 0) {
         m_lockUpdate = true;
-        LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-            if (yes)
-                LoginManager::presentLoginScreen();
-        });
+        LoginManager::showUnLoggedAlertOpeningLogin();
         return;
     }
     upLoadTracks(tracks);

@@ -150,10 +150,7 @@ void NewMyTrackViewController::filterButtonClick()
 
 void NewMyTrackViewController::tryLogin()
 {
-    LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
-        if (yes)
-            LoginManager::presentLoginScreen();
-    });
+    LoginManager::showUnLoggedAlertOpeningLogin();
 }
 
 void NewMyTrackViewController::viewWillAppear(bool animated)

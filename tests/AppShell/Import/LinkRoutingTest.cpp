@@ -46,7 +46,7 @@ using platform::ViewController;
 namespace {
 
 // What a link leaves on the screen.
-enum class Opens { Nothing, NotAvailable, AlreadyLoggedIn, Login, WebPage, UserHome };
+enum class Opens { Nothing, NotAvailable, AlreadyLoggedIn, Login, WebPage, UserHome, FeedPost, FeedTopic };
 
 struct LinkCase
 {
@@ -186,7 +186,8 @@ TEST_F(LinkRoutingTest, EachKindOfLinkOpensWhatItsRouteSays)
     const QString foreignPage = QStringLiteral("https://foreign.example/login?next=/x");
     const LinkCase cases[] = {
         {"Trevanos.openDetail://type=1&id=42", true, Opens::UserHome, "a user's home page, pushed where the user is"},
-        {"TREVANOS.OPENDETAIL://type=9&id=7", true, Opens::NotAvailable, "the scheme test ignores case"},
+        {"TREVANOS.OPENDETAIL://type=9&id=7", true, Opens::FeedPost, "the scheme test ignores case"},
+        {"Trevanos.openDetail://type=14&id=77", true, Opens::FeedTopic, "a feed topic, pushed without the tab bar"},
         {"Trevanos.openDetail://type=3&id=7", true, Opens::Nothing, "type 3 opens nothing"},
         {"Trevanos.openDetail://type=15", true, Opens::Nothing, "type 15 opens nothing"},
         {"Trevanos.openDetail://type=10", true, Opens::Nothing, "type 10 without a class opens nothing"},
@@ -206,6 +207,10 @@ TEST_F(LinkRoutingTest, EachKindOfLinkOpensWhatItsRouteSays)
         {"https://www.pendari.app.evil.example/", true, Opens::WebPage, "a host that only begins like the maker's",
          "https://www.pendari.app.evil.example/", false},
         {"Trevanos.Alipays://pay?order=1", true, Opens::Nothing, "a payment link reaching the router"},
+        {"kr-pendari://safepay/?%7B%22memo%22%7D", true, Opens::Nothing, "Alipay's answer goes to its kit"},
+        {"kr-pendari://elsewhere/", false, Opens::Nothing, "the return scheme with no answer of Alipay's"},
+        {"wx0123456789abcdef://pay/?returnKey=&ret=0", false, Opens::Nothing,
+         "a WeChat pay answer, with no WeChat client to have sent it"},
         {"Trevanos.TodayExtention://todayWedgitAction", false, Opens::Nothing, "a widget URL without a query"},
         {"mailto:someone@example.invalid", false, Opens::Nothing, "no route"},
         {"https://www.pendari.app/?q=" + QString(OpenUrlHelper::kMaxLinkLength, u'x'), false, Opens::Nothing,
@@ -229,6 +234,24 @@ TEST_F(LinkRoutingTest, EachKindOfLinkOpensWhatItsRouteSays)
             platform::NavigationController *stack = m_delegate->homeTabBarViewController()->selectedMainNavigationController();
             ASSERT_NE(stack, nullptr);
             EXPECT_STREQ(stack->topViewController()->metaObject()->className(), "UserHomeViewController");
+            stack->popToRootViewController(false);
+            break;
+        }
+        case Opens::FeedPost: {
+            EXPECT_EQ(presented(), nullptr);
+            platform::NavigationController *stack = m_delegate->homeTabBarViewController()->selectedMainNavigationController();
+            ASSERT_NE(stack, nullptr);
+            EXPECT_STREQ(stack->topViewController()->metaObject()->className(), "DynamicDetailViewController");
+            EXPECT_TRUE(stack->topViewController()->hidesBottomBarWhenPushed());
+            stack->popToRootViewController(false);
+            break;
+        }
+        case Opens::FeedTopic: {
+            EXPECT_EQ(presented(), nullptr);
+            platform::NavigationController *stack = m_delegate->homeTabBarViewController()->selectedMainNavigationController();
+            ASSERT_NE(stack, nullptr);
+            EXPECT_STREQ(stack->topViewController()->metaObject()->className(), "QXDynamicTagSubjectViewController");
+            EXPECT_TRUE(stack->topViewController()->hidesBottomBarWhenPushed());
             stack->popToRootViewController(false);
             break;
         }

@@ -20,7 +20,7 @@
 #include "AppShell/TabBar/BadgeOfTabbarHelper.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
-#include "Tracks/Discover/DiscoverTrackViewController.h"
+#include "Feed/DiscoverPage/NewDiscoverViewController.h"
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
 #include "Controls/Cells/QXTableViewCell.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -162,8 +162,8 @@ TEST_F(HomeTabBarTest, FiveTabsInTheirOrderWithPlaceholdersForScreensNotBuilt)
             continue;
         }
         if (c.type == HomeMainViewController::Discover) {
-            EXPECT_NE(dynamic_cast<DiscoverTrackViewController *>(nav->viewControllers().first()), nullptr)
-                << "the discover tab opens on its track page";
+            EXPECT_NE(dynamic_cast<NewDiscoverViewController *>(nav->viewControllers().first()), nullptr)
+                << "the discover tab opens on the community's discover page";
             continue;
         }
         auto *root = dynamic_cast<MainTabPlaceholderViewController *>(nav->viewControllers().first());

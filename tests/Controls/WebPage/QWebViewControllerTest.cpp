@@ -184,14 +184,27 @@ TEST_F(QWebViewControllerTest, LoadsTheMakersPageWithTheUserIdAndTakesItsCommand
     ASSERT_EQ(routed.size(), 1);
     EXPECT_EQ(routed.first(), QStringLiteral("trevanos.opendetail://type=1&id=42")) << "the link arrives whole";
 
+    // A pay link goes to the shop's payment, with the page that asked.
+    struct Payment
+    {
+        platform::ViewController *from;
+        QUrl link;
+        QUrl page;
+    };
+    QList<Payment> payments;
+    AppRoutes::shared().payWebStoreOrder.install([&](platform::ViewController *from, const QUrl &link, const QUrl &page) {
+        payments.append({from, link, page});
+        return true;
+    });
     screen->webView()->evaluateJavaScript(QStringLiteral("document.getElementById('pay').click()"), {});
     ASSERT_TRUE(waitUntil([&] { return !commands.isEmpty(); }, 20000));
     EXPECT_EQ(commands.takeFirst(), (QList<QVariant>{QStringLiteral("trevanos.korvapays"), true}));
-    auto *refusal = dynamic_cast<platform::AlertController *>(top());
-    ASSERT_NE(refusal, nullptr) << "payments wait for the shop";
-    EXPECT_EQ(refusal->message(), QStringLiteral("暂不支持在此页面支付"));
-    refusal->dismissViewController(false);
-    QCoreApplication::processEvents();
+    ASSERT_EQ(payments.size(), 1);
+    EXPECT_EQ(payments.first().from, screen);
+    EXPECT_EQ(payments.first().link.scheme().toLower(), QStringLiteral("trevanos.korvapays"));
+    EXPECT_TRUE(QUrl::fromPercentEncoding(payments.first().link.toEncoded()).contains(QStringLiteral("korva_pay_type=2")));
+    EXPECT_EQ(payments.first().page.path(), QStringLiteral("/web/shop"));
+    EXPECT_EQ(dynamic_cast<platform::AlertController *>(top()), nullptr) << "the page is not told no";
 
     QPointer<QWebViewController> alive(screen);
     screen->webView()->evaluateJavaScript(QStringLiteral("document.getElementById('close').click()"), {});

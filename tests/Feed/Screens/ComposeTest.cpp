@@ -10,6 +10,7 @@
 #include "Feed/Compose/DynamicComposeLogic.h"
 #include "Feed/Compose/DynamicComposeViewController.h"
 #include "Feed/Cards/DynamicTypeView.h"
+#include "Feed/FeedTabs/DiscoverDynamicViewController.h"
 #include "Feed/Model/DynamicInfo.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
@@ -509,10 +510,14 @@ TEST_F(ComposeTest, AnAttachmentPostShowsItsCardAndATrackReplacesIt)
     EXPECT_EQ(std::get<std::shared_ptr<KorvaTrackInfo>>(built->extInfo->typeInfo), track);
     EXPECT_NE(built.get(), post.get()) << "the opener's post is not the one handed over";
 
+    QPointer<platform::NavigationController> stack = compose->navigationController();
+    ASSERT_TRUE(stack);
     compose->textView()->clear();
     tapPublish(compose);
     ASSERT_TRUE(waitUntil([&] { return publishedPosts.size() == 1; }, 20000)) << "a target without text can be sent";
-    EXPECT_TRUE(waitUntil([&] { return !navigation->presentedViewController(); }));
+    // Action 1 goes on to the feed tabs on the compose screen's own stack.
+    EXPECT_TRUE(waitUntil([&] { return stack && qobject_cast<DiscoverDynamicViewController *>(stack->topViewController()); }));
+    EXPECT_EQ(navigation->presentedViewController(), stack.data());
 }
 
 // A tap on a picture pushes the image browser from its thumbnail; a second tap meanwhile opens

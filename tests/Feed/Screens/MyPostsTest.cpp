@@ -13,6 +13,7 @@
 #include "Core/Account/AccountManager.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Feed/Compose/DynamicComposeLogic.h"
+#include "Feed/ComposeEntry/DynamicComposeEntry.h"
 #include "Feed/MyPosts/DynamicOpeners.h"
 #include "Feed/MyPosts/DynamicTimelineList.h"
 #include "Feed/MyPosts/MyDynamicViewController.h"
@@ -167,10 +168,10 @@ TEST(MyPostsListTest, AnAttachmentOpensTheScreenOfItsType)
         DynamicOpeners::showAttachmentDetailWithDynamicInfo(nullptr, post);
         EXPECT_EQ(opened, c.opens.isEmpty() ? QStringList() : QStringList{c.opens}) << int(c.type);
     }
+    // The detail is pushed with the post object itself, not through the id route.
     opened.clear();
-    DynamicOpeners::showDynamicDetailViewController(nullptr, myPostsPost(0, {}));
     DynamicOpeners::showDynamicDetailViewController(nullptr, myPostsPost(12, {}));
-    EXPECT_EQ(opened, QStringList{QStringLiteral("post 12")}) << "a queued post has no detail";
+    EXPECT_TRUE(opened.isEmpty()) << "no stack to push onto";
     for (auto *route : {&routes.openCloudTrack, &routes.openOuting, &routes.openTeam, &routes.openTrackAlbum,
                         &routes.openCloudPoint, &routes.openFeedPost})
         route->install({});
@@ -458,15 +459,15 @@ TEST_F(MyPostsTest, TheComposeButtonOpensTheSheetAndAVideoOver30MiBIsRefused)
         qint64 bytes;
         bool composed;
     };
-    for (const SizeCase &c : {SizeCase{qint64(MyDynamicViewController::kMaxVideoBytes), true},
-                              SizeCase{qint64(MyDynamicViewController::kMaxVideoBytes) + 1, false}}) {
+    for (const SizeCase &c : {SizeCase{qint64(DynamicComposeEntry::kMaxVideoBytes), true},
+                              SizeCase{qint64(DynamicComposeEntry::kMaxVideoBytes) + 1, false}}) {
         const QString path = dir.filePath(QStringLiteral("video-%1.mp4").arg(c.bytes));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(c.bytes));
         file.close();
         const qsizetype before = composes.size();
-        posts->addVideoWithURL(QUrl::fromLocalFile(path));
+        DynamicComposeEntry::entryOf(posts)->addVideoWithURL(QUrl::fromLocalFile(path));
         EXPECT_EQ(composes.size() > before, c.composed) << c.bytes;
         if (c.composed) {
             ASSERT_TRUE(composes.last().fileInfo);

@@ -99,9 +99,12 @@ protected:
         QCoreApplication::processEvents();
         return waitUntil([&] { return map->tileCompositor().pendingCount() == 0; }, 5000);
     }
+    // Read from the grab itself: the tests of this suite run in parallel processes and share
+    // the picture's file.
     QColor centrePixel()
     {
-        return QImage(testing_support::renderToPng(*map, QStringLiteral("Map/MapLineTiles"))).pixelColor(384, 384);
+        testing_support::renderToPng(*map, QStringLiteral("Map/MapLineTiles"));
+        return map->grab().toImage().pixelColor(384, 384);
     }
     static qint64 tileBytes() { return 256 * 256 * 4; }
 

@@ -312,6 +312,11 @@ void InputControl::setText(const QString &text)
     resizeForText();
 }
 
+void InputControl::setAttributedPlaceHolder(const QString &html)
+{
+    m_textView->setAttributedPlaceHolder(html);
+}
+
 void InputControl::setPlaceHolder(const QString &placeHolder)
 {
     m_textView->setPlaceHolder(placeHolder);

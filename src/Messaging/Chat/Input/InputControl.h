@@ -122,6 +122,8 @@ public:
     QString text() const;
     void setText(const QString &text);
     void setPlaceHolder(const QString &placeHolder);
+    // Rich text (HTML, an inline picture and styled text) shown instead of the plain one.
+    void setAttributedPlaceHolder(const QString &html);
 
     std::shared_ptr<KorvaIMBaseUserInfo> atUser() const { return m_atUser; }
     // Inserts or replaces the mention; none only forgets the user.

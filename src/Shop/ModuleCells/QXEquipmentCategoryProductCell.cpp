@@ -1,0 +1,78 @@
+#include "Shop/ModuleCells/QXEquipmentCategoryProductCell.h"
+
+#include "Controls/Buttons/KRButton.h"
+#include "Controls/Views/KRImageView.h"
+#include "Shop/ModuleCells/QXProductMoreCell.h"
+#include "Shop/ProductCells/QXSaleProductCell.h"
+
+const QString QXEquipmentCategoryProductCell::kReuseIdentifier = QStringLiteral("categoryProductCell");
+
+QXEquipmentCategoryProductCell::QXEquipmentCategoryProductCell(const QString &reuseIdentifier, QWidget *parent)
+    : QXEquipmentCategoryCell(reuseIdentifier, parent)
+{
+    setListInset(0);
+    platform::CollectionViewFlowLayout layout;
+    layout.scrollDirection = platform::CollectionViewFlowLayout::ScrollDirection::Horizontal;
+    layout.minimumLineSpacing = 1;
+    layout.minimumInteritemSpacing = 0;
+    categoryView()->setLayout(layout);
+    categoryView()->registerClass(QString::fromLatin1(QXSaleProductCell::kReuseIdentifier), [] { return new QXSaleProductCell; });
+    categoryView()->registerClass(QXProductMoreCell::kReuseIdentifier, [] { return new QXProductMoreCell; });
+}
+
+QList<EquipmentProductPtr> QXEquipmentCategoryProductCell::dataSource() const
+{
+    QList<EquipmentProductPtr> products;
+    for (int i = 0; i < itemCount(); ++i)
+        products.append(itemAt<EquipmentProduct>(i));
+    return products;
+}
+
+platform::CollectionViewCell *QXEquipmentCategoryProductCell::cellForItemAtIndexPath(
+    platform::CollectionView *collectionView, const platform::IndexPath &indexPath)
+{
+    if (indexPath.row >= itemCount())
+        return collectionView->dequeueReusableCellWithReuseIdentifier(QXProductMoreCell::kReuseIdentifier, indexPath);
+    auto *cell = static_cast<QXSaleProductCell *>(collectionView->dequeueReusableCellWithReuseIdentifier(
+        QString::fromLatin1(QXSaleProductCell::kReuseIdentifier), indexPath));
+    const EquipmentProductPtr product = itemAt<EquipmentProduct>(indexPath.row);
+    cell->setProduct(product);
+    QPointer<QXEquipmentCategoryProductCell> strip(this);
+    cell->SaleButtonDidPressed = [strip, product](KRButton *) {
+        if (strip && product)
+            strip->openLink(product->url);
+    };
+    return cell;
+}
+
+QSizeF QXEquipmentCategoryProductCell::sizeForItemAtIndexPath(platform::CollectionView *collectionView,
+                                                             const platform::IndexPath &indexPath)
+{
+    return QSizeF(indexPath.row < itemCount() ? kItemWidth : kMoreItemWidth, collectionView->height());
+}
+
+void QXEquipmentCategoryProductCell::didSelectItemAtIndexPath(platform::CollectionView *collectionView,
+                                                              const platform::IndexPath &indexPath)
+{
+    collectionView->deselectItemAtIndexPath(indexPath, true);
+    if (indexPath.row >= itemCount()) {
+        openMore();
+        return;
+    }
+    if (const EquipmentProductPtr product = itemAt<EquipmentProduct>(indexPath.row))
+        openLink(product->url);
+}
+
+void QXEquipmentCategoryProductCell::scrollViewDidEndDragging(platform::ScrollView *scrollView, bool)
+{
+    // Let go more than 20 points beyond the strip's end.
+    const double end = scrollView->contentSize().width() - scrollView->width();
+    if (scrollView->contentOffset().x() > end + kPullToMore)
+        openMore();
+}
+
+void QXEquipmentCategoryProductCell::openMore() const
+{
+    if (module())
+        openLink(module()->moreUrl);
+}

@@ -1,0 +1,40 @@
+#include "Shop/ProductCells/ProductCellDrawings.h"
+
+#include "Controls/Icons/IconCanvas.h"
+#include "Controls/Icons/Icons.h"
+
+#include <QPainterPath>
+
+namespace {
+
+// A ribbon hanging from the picture's top edge: a plate with a notch cut into its right end.
+QImage productCellTagPlate(QSize pixels, const QColor &tint, qreal dpr)
+{
+    IconCanvas canvas(pixels, dpr);
+    QPainter &p = canvas.painter();
+    const double w = pixels.width();
+    const double h = pixels.height();
+    const double notch = h * 0.3;
+    const double radius = h * 0.15;
+    QPainterPath ribbon(QPointF(0, 0));
+    ribbon.lineTo(w, 0);
+    ribbon.lineTo(w - notch, h / 2);
+    ribbon.lineTo(w, h);
+    ribbon.lineTo(radius, h);
+    ribbon.quadTo(0, h, 0, h - radius);
+    ribbon.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(tint);
+    p.drawPath(ribbon);
+    return canvas.done();
+}
+
+const Icons::Registrar kProductCellTagDrawing(IconId::ShopProductTag, [](QSize pixels, const QColor &tint, qreal dpr) {
+    return productCellTagPlate(pixels, tint, dpr);
+});
+
+} // namespace
+
+void ProductCellDrawings::ensureRegistered()
+{
+}
