@@ -38,7 +38,7 @@ WIDGET_LAYER = 25
 SUBSYSTEMS = {
     "Map", "Tracks", "Points", "Navigation", "Sport", "Messaging", "Settings", "Upgrade",
     "Toolbox", "Core/Account", "Tools/Track", "Tools/Multimedia", "Media",
-    "ViewControllers/Outing", "Profile", "Share", "Feed", "Support", "Shop",
+    "ViewControllers/Outing", "Profile", "Share", "Feed", "Support", "Shop", "Teams", "Safety",
 }
 
 # What makes a file a screen file when it reaches it. The palette is a table of values every
@@ -110,6 +110,8 @@ SCREEN_FOLDERS = (
     "Feed/FeedTabs", "Feed/ComposeEntry", "Feed/Detail",
     "Shop/Home", "Shop/ProductCells", "Shop/Offers", "Shop/ModuleCells", "Shop/Payment", "Shop/Ads",
     "Shop/Recommend", "Shop/Search",
+    "Messaging/TeamMap", "Messaging/TeamList", "Messaging/TeamDetail", "Messaging/TeamMembers",
+    "Safety/DeviceViews", "Safety/SOSViews",
 )
 
 # The subsystems' services, bottom up: each includes only those before it. The codec is used by
@@ -119,11 +121,12 @@ SCREEN_FOLDERS = (
 # search and geocoding keep their history per account; the alarms speak through the navigation's
 # voice and follow the account; outings stand on the socket, the cloud tracks and the account;
 # experience is kept per account and sharing awards it; the feed posts over the socket and the
-# cloud tracks, for the account; feedback uses the socket's pushes and the account; the settings and the upgrade read
-# everything.
+# cloud tracks, for the account; the teams stand on the account and the track cloud, and the
+# hand microphone on the teams; feedback uses the socket's pushes and the account; the settings
+# and the upgrade read everything.
 SERVICE_ORDER = [
     "Tools/Multimedia", "Messaging", "Tracks", "Tools/Track", "Points", "Map", "Sport",
-    "Core/Account", "Navigation", "Toolbox", "ViewControllers/Outing", "Profile", "Share",
+    "Core/Account", "Teams", "Safety", "Navigation", "Toolbox", "ViewControllers/Outing", "Profile", "Share",
     "Feed", "Support", "Shop", "Settings", "Upgrade", "Media",
 ]
 
@@ -139,12 +142,17 @@ def layer_of(rel):
 
 # Folders that belong to a subsystem named otherwise: the gallery is media's.
 SUBSYSTEM_OF_FOLDER = {"ViewControllers/PZGalleryView": "Media"}
+# The teams' requests and services stand on the account and the track cloud, above the
+# messaging core, although they live beside it.
+TEAM_SERVICE_FOLDERS = ("Messaging/TeamNetwork", "Messaging/TeamService")
 
 
 def subsystem_of(rel):
     parts = rel.split("/")
     name = "/".join(parts[:2]) if parts[0] in ("Core", "Tools", "ViewControllers") and len(parts) > 2 else parts[0]
     name = SUBSYSTEM_OF_FOLDER.get(name, name)
+    if under(rel, TEAM_SERVICE_FOLDERS):
+        name = "Teams"
     return name if name in SUBSYSTEMS else None
 
 

@@ -34,6 +34,12 @@ void installFeedDetailRoutes(AppRoutes &routes);
 void installFeedTopicRoutes(AppRoutes &routes);
 // The shop's payments and its recommended products.
 void installShopRoutes(AppRoutes &routes);
+// The team screens: my teams, search, links, detail, profile, members and invitations.
+void installTeamRoutes(AppRoutes &routes);
+// My teams, the team search and team links; part of installTeamRoutes.
+void installTeamListRoutes(AppRoutes &routes);
+// A team's members, the member picker and the invitations; part of installTeamRoutes.
+void installTeamMembersRoutes(AppRoutes &routes);
 
 // The toolbox's QR codes: scanning, reading and the card popup.
 void installToolboxQrRoutes(AppRoutes &routes);

@@ -30,6 +30,7 @@ void ScreenRoutes::install(AppRoutes &routes)
     installFeedDetailRoutes(routes);
     installFeedTopicRoutes(routes);
     installShopRoutes(routes);
+    installTeamRoutes(routes);
     // The screens the main map's toolbox and place search button open.
     installMainMapNavigationTools(routes);
     installMainMapPlaceSearch();

@@ -1,13 +1,14 @@
 // The global search: the shortcuts under the track kind (recent cities with the area chooser,
 // the start and end point search, the keyword history), what each search opens and records,
-// the kind menu with the album results kept across kinds, and the discover page's bar that
-// opens the screen.
+// the kind menu with the album, user and team results kept across kinds, and the discover
+// page's bar that opens the screen.
 
 #include "PlaceViewsTestSupport.h"
 
 #include "Navigation/GlobalSearch/CityChoiceCell.h"
 #include "Navigation/GlobalSearch/SearchViewController.h"
 #include "Navigation/PlaceViews/AreaChooseViewController.h"
+#include "Messaging/TeamList/TeamSearchView.h"
 #include "Profile/Search/UserSearchView.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
@@ -74,6 +75,13 @@ protected:
             const QVariantList users{QVariantMap{{"userId", 31}, {"nickname", QStringLiteral("李雷")}, {"username", "lilei"}}};
             return HttpResponse::json(QVariantMap{{"errCode", 0}, {"users", users}});
         });
+        server().route("*", "/zteam/queryZTeam", [this](const HttpRequestRecord &request) {
+            teamSearches << request;
+            const QVariantMap leader{{"userId", 31}, {"nickName", QStringLiteral("李雷")}};
+            const QVariantList found{QVariantMap{{"id", 71}, {"name", QStringLiteral("山野队")}, {"memberCount", 3},
+                                                 {"creater", leader}, {"ext", QVariantMap{{"role", -2}}}}};
+            return HttpResponse::json(QVariantMap{{"errCode", 0}, {"ZTeamInfo", found}});
+        });
         server().route("GET", "/searchTrackAlbum", [this](const HttpRequestRecord &request) {
             albumSearches << request;
             QVariantList albums;
@@ -132,6 +140,7 @@ protected:
     QList<HttpRequestRecord> trackSearches;
     QList<HttpRequestRecord> albumSearches;
     QList<HttpRequestRecord> userSearches;
+    QList<HttpRequestRecord> teamSearches;
 };
 
 TEST_F(GlobalSearchTest, ANewScreenStartsWithTracksAndTheStoredHistory)
@@ -233,8 +242,9 @@ TEST_F(GlobalSearchTest, TheMenuOffersTheOtherKindsAndAlbumResultsSurviveASwitch
     QStringList titles;
     for (const FloatingMenuItem &item : screen->floatingMenuItems())
         titles << item.title;
-    // Teams and outings have no screens in the application, so they are not offered.
-    EXPECT_EQ(titles, (QStringList{KRLocalizedString(QStringLiteral("users")), KRLocalizedString(QStringLiteral("album"))}));
+    // Outings have no screens in the application, so they are not offered.
+    EXPECT_EQ(titles, (QStringList{KRLocalizedString(QStringLiteral("users")), KRLocalizedString(QStringLiteral("album")),
+                                   KRLocalizedString(QStringLiteral("team"))}));
 
     screen->menuButtonClick(screen->naviBar(), nullptr);
     QApplication::processEvents();
@@ -431,4 +441,37 @@ TEST_F(GlobalSearchTest, TheUsersKindShowsTheUserSearchPageInPlace)
     screen->switchToSearchType(SearchViewController::Users);
     EXPECT_EQ(screen->userSearchView(), users);
     EXPECT_EQ(users->items().size(), 1) << "the earlier results show again";
+}
+
+TEST_F(GlobalSearchTest, TheTeamsKindShowsTheTeamSearchPageInPlace)
+{
+    SearchViewController *screen = open();
+    screen->menuButtonClick(screen->naviBar(), nullptr);
+    QApplication::processEvents();
+    ASSERT_NE(screen->menuView(), nullptr);
+    screen->menuView()->didSelectRowAtIndexPath(screen->menuView()->tableView(), {0, 2});
+    QApplication::processEvents();
+    EXPECT_EQ(screen->currentSearchType(), SearchViewController::Teams);
+    EXPECT_EQ(screen->naviBar()->placeHolder(), QStringLiteral("搜索队名或队伍号"));
+    auto *teams = qobject_cast<TeamSearchView *>(screen->teamSearchView());
+    ASSERT_NE(teams, nullptr);
+    EXPECT_TRUE(teams->isVisible());
+    EXPECT_FALSE(screen->tableView()->isVisible());
+    EXPECT_EQ(teams->geometry(), screen->contentView()->rect());
+    EXPECT_EQ(teams->baseViewController(), screen) << "found teams open on the search screen's stack";
+
+    type(screen, QStringLiteral(" 山野 "));
+    ASSERT_TRUE(waitFor([&] { return teams->items().size() == 1; }));
+    ASSERT_EQ(teamSearches.size(), 1);
+    EXPECT_EQ(teamSearches.first().parameter("pageSize").value_or(QString()), QStringLiteral("20"));
+    EXPECT_EQ(teams->key().value_or(QString()), QStringLiteral("山野")) << "the field's text trimmed";
+    EXPECT_EQ(navigation->topViewController(), screen) << "team results show in place";
+    renderToPng(*m_window, QStringLiteral("Navigation/SearchViewController-teams"));
+    EXPECT_FALSE(SearchHistoryManager().keywordItems().has_value()) << "only track searches are remembered";
+
+    screen->switchToSearchType(SearchViewController::Users);
+    EXPECT_FALSE(teams->isVisible());
+    screen->switchToSearchType(SearchViewController::Teams);
+    EXPECT_EQ(screen->teamSearchView(), teams);
+    EXPECT_EQ(teams->items().size(), 1) << "the earlier results show again";
 }

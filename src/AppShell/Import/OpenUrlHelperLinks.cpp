@@ -203,6 +203,11 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
     case 15:
         return;
     default:
+        if (link.classString == QLatin1String("ShowTeamVCHelperViewController")) {
+            // Its "teamId" is checked by the route: a plain decimal id of a server team.
+            routes.openTeamLink(nullptr, link.parameters);
+            return;
+        }
         openScreenOfClass(link.classString);
         return;
     }

@@ -11,6 +11,7 @@
 #include "Core/Account/Views/AccountScreens.h"
 #include "Feed/Network/DynamicBusinessHandler.h"
 #include "Messaging/Messages/MessageHandler.h"
+#include "Messaging/TeamService/TeamBusinessService.h"
 #include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Messaging/Users/FriendBusinessHandler.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -91,6 +92,9 @@ void installAccountStartup()
 {
     installSocialLogin();
     AccountManager::installMessagingSession();
+    // The team handler's duties above the messaging core; every handler made from now on runs
+    // them.
+    TeamBusinessService::install();
 
     // The login, sign-up and re-login screens the account services open.
     installAccountScreens();
@@ -146,11 +150,14 @@ void installAccountStartup()
     LoginManager::setLogOutStep(LoginManager::LogOutStep::StopDynamicBusiness, [] { DynamicBusinessHandler::stopHandler(); });
     LoginManager::setLogOutStep(LoginManager::LogOutStep::StopBackUps,
                                 [] { TrackBackUpManager::sharedInstance().stopAllBackUpTasks(); });
+    // The new user's teams: lists, loaded team, position upload, leader commands on the map.
+    LoginManager::setLogInStep(LoginManager::LogInStep::TeamBusiness,
+                               [] { TeamBusinessHandler::sharedInstance().prepareForHandle(); });
     // The team loaded on the map was the previous user's.
     LoginManager::setLogOutStep(LoginManager::LogOutStep::ResetLoadingTeam, [] {
         TeamBusinessHandler &teams = TeamBusinessHandler::sharedInstance();
         if (teams.loadingTeamId() != 0)
-            teams.storeLoadingTeamId(0);
+            teams.setLoadingTeamId(0); // also takes its published tracks and points off the map
     });
     // The next user starts without the previous user's uploaded pieces.
     LoginManager::setLogOutStep(LoginManager::LogOutStep::RemoveBackedUpSteps, [] {

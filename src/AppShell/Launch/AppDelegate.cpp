@@ -15,6 +15,7 @@
 #include "AppShell/Launch/RecorderStartup.h"
 #include "AppShell/Launch/ServiceLinks.h"
 #include "Base/Lifecycle/KeepScreenWake.h"
+#include "Base/Navigation/InAppLinks.h"
 #include "Base/Network/URLCache.h"
 #include "AppShell/LaunchPlaceholderView.h"
 #include "Controls/Screens/GlobalConfig.h"
@@ -44,6 +45,7 @@
 #include "Messaging/Socket/KorvaneIMSocketHandle.h"
 #include "Messaging/Socket/KorvaneIMSocketLink.h"
 #include "Messaging/Store/LocalMessageManager.h"
+#include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Messaging/Users/FriendBusinessHandler.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/Geocoding/SearchServicesInstaller.h"
@@ -62,6 +64,8 @@
 #include "Points/Backup/AutoUploadInterestPoint.h"
 #include "Routes/ScreenRoutes.h"
 #include "Share/Wrapper/UMShareAssistObejct.h"
+#include "Shop/Ads/AdPopupManager.h"
+#include "Shop/Ads/AdvertisementManager.h"
 #include "Tracks/Edit/TrackInfoEditorViewController.h"
 #include "Tracks/List/TrackListLinks.h"
 #include "Sport/AutoBackupHelper.h"
@@ -212,6 +216,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(Application &application, const 
 {
     GlobalConfig::installGlobalHooks(); // once per process, before the first screen
     GlobalConfig::setPageLog([](const QString &page) { BehaviorMonitor::sharedMonitor().addInterfaceLog(page); });
+    GlobalConfig::setAdPopupCheck([](const QString &interface) {
+        AdPopupManager::sharedManager().checkAdWithInterface(interface);
+    });
     qCInfo(lcAppShell) << "APP START TO LAUNCH";
     m_appMainViewsLaunchFinished = false;
 
@@ -369,12 +376,25 @@ void AppDelegate::checkOldVersionDataUpdateWithCompletionBlock(std::function<voi
 
 void AppDelegate::startUserInterfaceWithLaunchOptions(const std::optional<QVariantMap> &options)
 {
-    // The guide pages of a new version first; no splash advertisement yet, so the main start
-    // follows with the launch options when the system started us for something.
+    // The guide pages of a new version first. A launch for something (a push, a URL) starts
+    // the main screens at once; a plain one may show the splash advertisement before them,
+    // and a link tapped on it is opened once they are up.
     QPointer<AppDelegate> self(this);
     UserGuideView::checkIfShowGuideViewWithCompletionBlock([self, options] {
-        if (self)
+        if (!self)
+            return;
+        if (options) {
             self->startMainViewControllerLaunchWithOption(options);
+            return;
+        }
+        AdvertisementManager::checkToShowAdViewWithCompletionBlock([self](const std::optional<QString> &link) {
+            if (!self)
+                return;
+            std::optional<QVariantMap> splashOptions;
+            if (link)
+                splashOptions = QVariantMap{{openWebPageUrlKey, *link}};
+            self->startMainViewControllerLaunchWithOption(splashOptions);
+        });
     });
     stepDone(QStringLiteral("startUserInterface"));
 }
@@ -450,11 +470,11 @@ void AppDelegate::handleLaunchOptions(const QVariantMap &options)
         return;
     if (UserNotificationManager::openWithUserNotification(payload))
         return;
-    const QUrl url(options.value(openWebPageUrlKey).toString());
-    if (!url.isValid() || url.isEmpty())
-        return;
-    if (m_links.handleOpenUrl)
-        m_links.handleOpenUrl(url, QString());
+    // As text, through the in-app link routes: a detail link's authority is no host name,
+    // which QUrl refuses.
+    const QString link = options.value(openWebPageUrlKey).toString().trimmed();
+    if (!link.isEmpty())
+        InAppLinks::presentViewControllerForUrl(link);
 }
 
 void AppDelegate::startServices()
@@ -474,6 +494,8 @@ void AppDelegate::startServices()
     AutoBackupHelper::sharedInstance();
     TrackDownloadManager::sharedInstance();
     MessageHandler::sharedInstance(); // owns an HTTP engine: made on the main thread
+    // Its engine owns requesters and map helpers of the main thread.
+    TeamBusinessHandler::sharedInstance();
     // The long-lived services start off the main thread, in their fixed order.
     Dispatch::async(platform::QueuePriority::Default, [analyticsKey, links] {
         // The alarms first, as the hand-microphone link (which comes before them) has none here.
@@ -483,6 +505,7 @@ void AppDelegate::startServices()
         platform::AnalyticsClient::sharedClient().startWithAppKey(analyticsKey);
         MessageHandler::sharedInstance().prepareForHandle();
         MessageHandler::sharedInstance().loadAndHandleUnfinishedProcessingMessages();
+        TeamBusinessHandler::sharedInstance().prepareForHandle();
         KRActivityBusinessHandle::sharedInstance().prepareForHandle();
         if (links.hasLoggedIn && links.hasLoggedIn())
             DynamicBusinessHandler::sharedInstance().prepareForHandle();
@@ -496,6 +519,8 @@ void AppDelegate::startServices()
         BehaviorMonitor::sharedMonitor().addAutoLog(QStringLiteral("Global.Launch"));
         // Posts left unfinished by the last run, once the long-lived services are up.
         QXDynamicIssueManager::shareDynamicIssueManager().resumeAllUnFinishIssueTasks();
+        // The pop-up advertisements of this launch, once the posts are on their way.
+        AdPopupManager::sharedManager().start();
         // Feedback an earlier run left waiting or uploading is offered again as failed.
         FeedBackInfoDataManager::manager()->resetWaitOrUpdatingData();
         if (links.hasLoggedIn && links.hasLoggedIn())
@@ -726,15 +751,16 @@ bool AppDelegate::shouldKeepScreenWake() const
 
 void AppDelegate::applicationWillResignActive(Application &)
 {
-    // The teams' position upload is the one user of the socket in the background; until it
-    // exists the socket closes.
-    if (m_links.socket)
+    // The teams' own-position upload is the one user of the socket in the background, and it
+    // needs the fixes.
+    const bool uploadsPosition = TeamBusinessHandler::sharedInstance().isUploadMyLoction();
+    if (m_links.socket && !uploadsPosition)
         m_links.socket->closeSocket();
     const int status = recordingStatus();
     const bool navigating = m_links.navigationStatus && m_links.navigationStatus() == 1;
     // A switched-on alarm (rung ones too) has to hear the fixes while the application is away.
     const bool alarmsOpen = LocationAlarmService::sharedInstance().hasOpenAlarms();
-    if ((status == 0 || status == 1) && !navigating && !alarmsOpen)
+    if ((status == 0 || status == 1) && !navigating && !alarmsOpen && !uploadsPosition)
         KRLocationService::sharedService().stopUserLocationService();
     logUsageEvent(QStringLiteral("Global.Backgrounder"));
 }

@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
+#include "Shop/Home/QXEquipmentViewController.h"
 #include "Sport/Screens/QXSportMainViewController.h"
 
 using platform::NavigationController;
@@ -29,6 +30,9 @@ void AppDelegate::setupUI()
     roots.insert(HomeMainViewController::Discover,
                  {[] { return new NewDiscoverViewController; },
                   [](const ViewController *screen) { return dynamic_cast<const NewDiscoverViewController *>(screen) != nullptr; }});
+    roots.insert(HomeMainViewController::Shop,
+                 {[] { return new QXEquipmentViewController; },
+                  [](const ViewController *screen) { return dynamic_cast<const QXEquipmentViewController *>(screen) != nullptr; }});
     installMainMapLinks(roots);
     m_window->setRootViewController(new HomeMainViewController(roots));
     if (!m_window->isKeyWindow())

@@ -172,8 +172,11 @@ void MeSettingsEntryViewController::infoViewCountMenuViewClickAtIndex(QXMeInfoVi
 {
     if (!navigationController())
         return;
-    // The teams have no list of their own yet.
     switch (index) {
+    case QXCountMenuView::TeamIndex:
+        if (checkLoggedIn())
+            AppRoutes::shared().openMyTeams(this);
+        break;
     case QXCountMenuView::FriendIndex:
         if (checkLoggedIn())
             AppRoutes::shared().openFriendsList(this);

@@ -407,7 +407,9 @@ public:
     // first shown), pushed.
     Route<void(platform::ViewController *from, int sex, int height, double weight)> openBodyDataSetup{
         this, "the body data setup", true};
-    Route<void(platform::ViewController *from, qint64 teamId)> openTeam{this, "a team", true};
+    // A team by its id, from a link, a code or a post: a joined team opens its detail, any other
+    // its profile. Ids that name no server team (0, negative, the temporary team) open nothing.
+    Route<void(platform::ViewController *from, qint64 teamId)> openTeam{this, "a team"};
     Route<void(platform::ViewController *from, qint64 outingId)> openOuting{this, "an outing", true};
     // An outing's comments ("活动评论", comment type 2), pushed without the tab bar.
     Route<void(platform::ViewController *from, qint64 outingId, qint64 source)> openOutingComments{
@@ -875,6 +877,59 @@ public:
         this, "paying a web-store order"};
     // The card of products recommended after joining an outing, shown over the screen.
     Route<void(platform::ViewController *from, const QList<std::shared_ptr<QXProductInfo>> &products)>
-        showRecommendedProducts{this, "the recommended products", true};
+        showRecommendedProducts{this, "the recommended products"};
     // ---- end shop
+    // ---- teams
+    // -- my teams, search, creation and team links
+    // The logged-in user's teams ("我的队伍"), pushed on `from`'s stack without the tab bar.
+    Route<void(platform::ViewController *from)> openMyTeams{this, "my teams"};
+    // A joined team's detail with its stored record, pushed without the tab bar.
+    Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team)> openTeamDetail{this, "a team's detail"};
+    // The public profile of a team the user has not joined, pushed without the tab bar: the
+    // known record, or, without one, only the team's id, which the screen loads. An empty
+    // `title` keeps the screen's own; `onlyShowProfile` leaves out the join button.
+    struct TeamProfileRequest
+    {
+        KorvaIMTeamInfoPtr team;
+        qint64 teamId = 0;
+        QString title;
+        bool onlyShowProfile = false;
+    };
+    Route<void(platform::ViewController *from, const TeamProfileRequest &request)> openTeamProfile{this, "a team's profile"};
+    // The teams a search word finds, as a page made inside `parent`; its rows open the team's
+    // detail or profile on `host`. `search` starts a search for a word (the caller trims it).
+    struct TeamSearchPage
+    {
+        QWidget *view = nullptr;
+        std::function<void(const QString &keyword)> search;
+    };
+    Route<TeamSearchPage(platform::ViewController *host, QWidget *parent)> makeTeamSearchPage{this, "the team search"};
+    // A link that names the team screen ("ShowTeamVCHelperViewController") with its query
+    // parameters, "teamId" a plain decimal id: the team opens as openTeam opens it; a missing
+    // or malformed id opens nothing.
+    Route<void(platform::ViewController *from, const QVariantMap &parameters)> openTeamLink{this, "a team link"};
+    // -- end my teams, search, creation and team links
+    // -- team detail and profile
+    // A team's detail right after the user created it (from the invitation screen that follows
+    // the creation): going back returns to my teams when they are in the stack.
+    Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team)> openCreatedTeamDetail{
+        this, "a new team's detail"};
+    // -- end team detail and profile
+    // -- members and invitations
+    // A team's members by role ("队伍成员"), pushed without the tab bar; its creator removes
+    // members there.
+    Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team)> openTeamMembers{this, "a team's members"};
+    // The member picker ("选择成员") in a navigation stack of its own, presented over `from`.
+    // `chosen` hears the tapped member, or null after "取消"; the caller then dismisses the
+    // picker (`from->dismissViewController`). `plainMembersOnly` leaves out the leader, the
+    // managers and the visitors.
+    Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team, bool plainMembersOnly,
+               std::function<void(const std::shared_ptr<class KorvaIMMemberInfo> &member)> chosen)>
+        presentTeamMemberPicker{this, "the team member picker"};
+    // The invitation menu of a team ("邀请队员"), pushed without the tab bar. Right after the
+    // team was created (`isNewCreateTeam`) it has no back button: "跳过" opens the new team.
+    Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team, bool isNewCreateTeam)> openTeamInvite{
+        this, "a team's invitations"};
+    // -- end members and invitations
+    // ---- end teams
 };

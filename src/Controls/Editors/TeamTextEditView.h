@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Controls/Editors/EditableTextView.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-class EditableTextView;
 class QLabel;
 class TeamTextEditView;
 

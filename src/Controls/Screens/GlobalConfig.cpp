@@ -254,11 +254,16 @@ void GlobalConfig::afterViewWillDisappear(ViewController &screen)
         platform::AnalyticsClient::sharedClient().endLogPageView(screen.className());
 }
 
-// Start-up fills it; the launch test checks that it did.
+// Start-up fills them; the launch test checks that it did.
 namespace {
 const DeclaredLink kPageLogLink("GlobalConfig.pageLog", [] {
     auto &holder = platform::Shared<PageHooks>::instance();
     std::lock_guard lock(holder.mutex);
     return bool(holder.pageLog);
+});
+const DeclaredLink kAdPopupCheckLink("GlobalConfig.adPopupCheck", [] {
+    auto &holder = platform::Shared<PageHooks>::instance();
+    std::lock_guard lock(holder.mutex);
+    return bool(holder.adCheck);
 });
 } // namespace

@@ -38,7 +38,8 @@ public:
     // Whether the screen's navigation controller, or the screen itself, was presented.
     static bool isPresentedStack(const platform::ViewController &screen);
 
-    // Told the page name of every screen that appears, for the pop-up advertisements.
+    // Told the page name of every screen that appears, for the pop-up advertisements; start-up
+    // installs it.
     static void setAdPopupCheck(std::function<void(const QString &interface)> check);
     // Told the page name of every screen that appears, for the usage log; start-up installs it.
     static void setPageLog(std::function<void(const QString &page)> log);

@@ -380,6 +380,14 @@ QColor color(PaletteRole role)
     case PaletteRole::ShopKnowledgeTag: return QColor(43, 154, 88, 153);
     case PaletteRole::ShopMoreTint: return QColor(131, 131, 131);
     case PaletteRole::ShopCardBorder: return QColor(200, 200, 200, 128);
+    case PaletteRole::ShopSearchHeading: return QColor(65, 65, 65);
+    case PaletteRole::ShopSearchHotStrip: return QColor(241, 239, 228);
+    case PaletteRole::ShopSearchHotWord: return QColor(241, 242, 246);
+    case PaletteRole::AdSkipPlate: return QColor(30, 30, 30, qRound(255 * 0.9 * 0.95));
+    case PaletteRole::AdSkipTitle: return QColor(255, 255, 255, qRound(255 * 0.95));
+    case PaletteRole::TeamLeaveButton: return QColor(201, 93, 83);
+    case PaletteRole::TeamLoadedBadge: return QColor(131, 177, 98);
+    case PaletteRole::TeamOwnBadge: return QColor(248, 176, 85);
     }
     return {};
 }
@@ -507,7 +515,10 @@ QList<PaletteRole> roles()
         PaletteRole::ShopReferencePrice, PaletteRole::ShopCountdownBox, PaletteRole::ShopHeaderLine,
         PaletteRole::ShopListPaper, PaletteRole::ShopInk, PaletteRole::ShopFaintText, PaletteRole::ShopBarLine,
         PaletteRole::ShopTickerText, PaletteRole::ShopTickerLine, PaletteRole::ShopKnowledgeTag,
-        PaletteRole::ShopMoreTint, PaletteRole::ShopCardBorder
+        PaletteRole::ShopMoreTint, PaletteRole::ShopCardBorder, PaletteRole::ShopSearchHeading,
+        PaletteRole::ShopSearchHotStrip, PaletteRole::ShopSearchHotWord, PaletteRole::AdSkipPlate,
+        PaletteRole::AdSkipTitle, PaletteRole::TeamLeaveButton, PaletteRole::TeamLoadedBadge,
+        PaletteRole::TeamOwnBadge
     };
 }
 

@@ -406,6 +406,16 @@ enum class PaletteRole {
     ShopKnowledgeTag, // translucent green plate of the knowledge tag
     ShopMoreTint, // grey of the knowledge strip's "more" button
     ShopCardBorder, // border of a review card
+    ShopSearchHeading, // section headings of the shop search
+    ShopSearchHotStrip, // strip under the hot search words
+    ShopSearchHotWord, // titles and borders of the hot search words
+    // Advertisements
+    AdSkipPlate, // the splash's skip plate, at the button's own alpha too
+    AdSkipTitle, // the splash's skip title
+    // Teams
+    TeamLeaveButton, // the team detail's leave and dismiss button
+    TeamLoadedBadge, // the team lists' "已加载" badge of the team on the map
+    TeamOwnBadge, // the team lists' "我已共享" and "已加入" badges
 };
 
 namespace Palette {

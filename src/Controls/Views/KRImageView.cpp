@@ -126,6 +126,8 @@ void KRImageView::setHiddenVideoStartImage(bool hidden)
 void KRImageView::setActionBlock(std::function<void(KRImageView *)> block)
 {
     m_actionBlock = std::move(block);
+    // A plain picture lets touches through; one with an action is a control.
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     if (!m_tapAttached) {
         m_tapAttached = true;
         auto *recognizer = new platform::TapGestureRecognizer(this);

@@ -34,7 +34,7 @@ const KindInfo kKinds[] = {
     {SearchViewController::Tracks, "track", "seach-placeholder", true},
     {SearchViewController::Albums, "album", "seach-album-placeholder", true},
     {SearchViewController::Users, "users", "seach-user-placeholder", true},
-    {SearchViewController::Teams, "team", "seach-team-placeholder", false},
+    {SearchViewController::Teams, "team", "seach-team-placeholder", true},
     {SearchViewController::Outings, "activity", "seach-activity-placeholder", false},
 };
 // The order of the kind menu.
@@ -159,6 +159,8 @@ void SearchViewController::viewDidLayoutSubviews()
         m_albumSearchView->setGeometry(bounds);
     if (m_userSearchView)
         m_userSearchView->setGeometry(bounds);
+    if (m_teamSearchView)
+        m_teamSearchView->setGeometry(bounds);
 }
 
 void SearchViewController::viewWillAppear(bool animated)
@@ -234,6 +236,9 @@ void SearchViewController::switchToSearchType(int type)
     } else if (type == Users) {
         if (ensureUserSearchView())
             m_userSearchView->show();
+    } else if (type == Teams) {
+        if (ensureTeamSearchView())
+            m_teamSearchView->show();
     }
     if (QLineEdit *field = m_naviBar->textField())
         field->setFocus();
@@ -267,6 +272,20 @@ bool SearchViewController::ensureUserSearchView()
     return true;
 }
 
+bool SearchViewController::ensureTeamSearchView()
+{
+    if (!m_teamSearchView) {
+        AppRoutes::TeamSearchPage page = AppRoutes::shared().makeTeamSearchPage(this, m_contentView);
+        if (!page.view)
+            return false;
+        m_teamSearchView = page.view;
+        m_searchTeams = std::move(page.search);
+        m_teamSearchView->setGeometry(m_contentView->rect());
+        m_teamSearchView->hide();
+    }
+    return true;
+}
+
 // ---- searching
 
 void SearchViewController::startToSearch(SearchNaviBar *, QLineEdit *textField)
@@ -283,6 +302,10 @@ void SearchViewController::startToSearch(SearchNaviBar *, QLineEdit *textField)
     case Users:
         if (ensureUserSearchView() && m_searchUsers)
             m_searchUsers(keyword);
+        break;
+    case Teams:
+        if (ensureTeamSearchView() && m_searchTeams)
+            m_searchTeams(keyword);
         break;
     default:
         break;

@@ -22,8 +22,8 @@ class AlbumSearchPanel;
 // The one search screen of the community side: a kind menu left of the field picks what the
 // field searches. Under tracks the screen lists shortcuts (the recently searched cities with
 // the area chooser, the start and end point search, the keyword history); a track search
-// opens the cloud track results. Albums and users show their results in place of the shortcuts. Only
-// track searches are remembered.
+// opens the cloud track results. Albums, users and teams show their results in place of the
+// shortcuts. Only track searches are remembered.
 class SearchViewController : public platform::ViewController,
                              public GlobalConfigScreen,
                              public platform::TableViewDataSource,
@@ -35,8 +35,8 @@ class SearchViewController : public platform::ViewController,
 {
     Q_OBJECT
 public:
-    // The kinds of search, by the menu title they carry. Users, teams and outings have no
-    // result screens in this application yet, so the menu does not offer them.
+    // The kinds of search, by the menu title they carry. Outings have no result screens in
+    // this application yet, so the menu does not offer them.
     enum SearchType : int { None = 0, Tracks = 1, Albums = 2, Users = 3, Teams = 4, Outings = 5 };
     enum Section : int { AreaSection = 0, StartEndSection = 1, KeywordSection = 2 };
     static constexpr double kBarHeight = KitStyle::kTopBarHeight;
@@ -55,6 +55,8 @@ public:
     QWidget *albumSearchView() const { return m_albumSearchView; }
     // The user results, once the users kind was chosen.
     QWidget *userSearchView() const { return m_userSearchView; }
+    // The team results, once the teams kind was chosen.
+    QWidget *teamSearchView() const { return m_teamSearchView; }
     const QStringList &keywordItems() const { return m_keywordItems; }
     int sections() const { return m_sections; }
     SearchHistoryManager &searchHistoryManager();
@@ -109,6 +111,7 @@ protected:
 private:
     AlbumSearchPanel *ensureAlbumSearchView();
     bool ensureUserSearchView();
+    bool ensureTeamSearchView();
     void openTrackResults(const QString &keyword, const NSAreaModelPtr &area);
     void reloadTable();
 
@@ -119,6 +122,8 @@ private:
     AlbumSearchPanel *m_albumSearchPanel = nullptr;
     QPointer<QWidget> m_userSearchView;
     std::function<void(const QString &keyword)> m_searchUsers;
+    QPointer<QWidget> m_teamSearchView;
+    std::function<void(const QString &keyword)> m_searchTeams;
     QPointer<FloatingMenuView> m_menuView;
     int m_sections = 2;
     QStringList m_keywordItems;

@@ -61,6 +61,16 @@ void QXEquipmentCategoryCell::openLink(const QString &url) const
     shop_module_cells::openLink(m_responderVC, url);
 }
 
+void QXEquipmentCategoryCell::useProductStripLayout()
+{
+    setListInset(0);
+    platform::CollectionViewFlowLayout layout;
+    layout.scrollDirection = platform::CollectionViewFlowLayout::ScrollDirection::Horizontal;
+    layout.minimumLineSpacing = 1;
+    layout.minimumInteritemSpacing = 0;
+    m_categoryView->setLayout(layout);
+}
+
 void QXEquipmentCategoryCell::setListInset(double inset)
 {
     m_listInset = inset;

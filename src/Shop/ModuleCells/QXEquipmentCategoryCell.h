@@ -66,6 +66,16 @@ protected:
     void openLink(const QString &url) const;
     // The inner list fills the content area inset by `inset` on every side.
     void setListInset(double inset);
+    // The product strips: edge to edge, one row scrolling sideways, a point between tiles.
+    void useProductStripLayout();
+    template<class T>
+    QList<std::shared_ptr<T>> itemsAs() const
+    {
+        QList<std::shared_ptr<T>> items;
+        for (int i = 0; i < itemCount(); ++i)
+            items.append(itemAt<T>(i));
+        return items;
+    }
     void resizeEvent(QResizeEvent *event) override;
 
 private:

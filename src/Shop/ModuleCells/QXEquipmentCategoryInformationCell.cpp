@@ -16,10 +16,7 @@ QXEquipmentCategoryInformationCell::QXEquipmentCategoryInformationCell(const QSt
 
 QList<ArticleInfoPtr> QXEquipmentCategoryInformationCell::dataSource() const
 {
-    QList<ArticleInfoPtr> articles;
-    for (int i = 0; i < itemCount(); ++i)
-        articles.append(itemAt<ArticleInfo>(i));
-    return articles;
+    return itemsAs<ArticleInfo>();
 }
 
 platform::CollectionViewCell *QXEquipmentCategoryInformationCell::cellForItemAtIndexPath(

@@ -10,22 +10,14 @@ const QString QXEquipmentCategoryProductCell::kReuseIdentifier = QStringLiteral(
 QXEquipmentCategoryProductCell::QXEquipmentCategoryProductCell(const QString &reuseIdentifier, QWidget *parent)
     : QXEquipmentCategoryCell(reuseIdentifier, parent)
 {
-    setListInset(0);
-    platform::CollectionViewFlowLayout layout;
-    layout.scrollDirection = platform::CollectionViewFlowLayout::ScrollDirection::Horizontal;
-    layout.minimumLineSpacing = 1;
-    layout.minimumInteritemSpacing = 0;
-    categoryView()->setLayout(layout);
+    useProductStripLayout();
     categoryView()->registerClass(QString::fromLatin1(QXSaleProductCell::kReuseIdentifier), [] { return new QXSaleProductCell; });
     categoryView()->registerClass(QXProductMoreCell::kReuseIdentifier, [] { return new QXProductMoreCell; });
 }
 
 QList<EquipmentProductPtr> QXEquipmentCategoryProductCell::dataSource() const
 {
-    QList<EquipmentProductPtr> products;
-    for (int i = 0; i < itemCount(); ++i)
-        products.append(itemAt<EquipmentProduct>(i));
-    return products;
+    return itemsAs<EquipmentProduct>();
 }
 
 platform::CollectionViewCell *QXEquipmentCategoryProductCell::cellForItemAtIndexPath(

@@ -25,10 +25,7 @@ QXEquipmentCategorySaleCell::QXEquipmentCategorySaleCell(const QString &reuseIde
 
 QList<ProductCategoryPtr> QXEquipmentCategorySaleCell::dataSource() const
 {
-    QList<ProductCategoryPtr> categories;
-    for (int i = 0; i < itemCount(); ++i)
-        categories.append(itemAt<ProductCategory>(i));
-    return categories;
+    return itemsAs<ProductCategory>();
 }
 
 platform::CollectionViewCell *QXEquipmentCategorySaleCell::cellForItemAtIndexPath(platform::CollectionView *collectionView,

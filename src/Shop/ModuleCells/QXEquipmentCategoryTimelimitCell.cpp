@@ -12,22 +12,14 @@ const QString QXEquipmentCategoryTimelimitCell::kReuseIdentifier = QStringLitera
 QXEquipmentCategoryTimelimitCell::QXEquipmentCategoryTimelimitCell(const QString &reuseIdentifier, QWidget *parent)
     : QXEquipmentCategoryCell(reuseIdentifier, parent)
 {
-    setListInset(0);
-    platform::CollectionViewFlowLayout layout;
-    layout.scrollDirection = platform::CollectionViewFlowLayout::ScrollDirection::Horizontal;
-    layout.minimumLineSpacing = 1;
-    layout.minimumInteritemSpacing = 0;
-    categoryView()->setLayout(layout);
+    useProductStripLayout();
     categoryView()->registerClass(QString::fromLatin1(QXBenefitProductCell::kReuseIdentifier),
                                   [] { return new QXBenefitProductCell; });
 }
 
 QList<EquipmentProductPtr> QXEquipmentCategoryTimelimitCell::dataSource() const
 {
-    QList<EquipmentProductPtr> products;
-    for (int i = 0; i < itemCount(); ++i)
-        products.append(itemAt<EquipmentProduct>(i));
-    return products;
+    return itemsAs<EquipmentProduct>();
 }
 
 void QXEquipmentCategoryTimelimitCell::setExpireDate(const QDateTime &expireDate)

@@ -1,8 +1,12 @@
 #include "Shop/ProductCells/ProductCellDrawings.h"
 
+#include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/IconCanvas.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
+#include "Controls/Views/KRImageView.h"
 
+#include <QLabel>
 #include <QPainterPath>
 
 namespace {
@@ -37,4 +41,32 @@ const Icons::Registrar kProductCellTagDrawing(IconId::ShopProductTag, [](QSize p
 
 void ProductCellDrawings::ensureRegistered()
 {
+}
+
+KRImageView *ProductCellDrawings::makeThumbImageView(QWidget *parent)
+{
+    auto *view = new KRImageView(parent);
+    view->setPlaceholderImage(Icons::image(IconId::ImagePlaceholder, 40, PaletteRole::Separator));
+    view->setPlacehoderMode(KRImageView::ContentMode::Center);
+    view->setContentMode(KRImageView::ContentMode::ScaleAspectFit);
+    return view;
+}
+
+QLabel *ProductCellDrawings::makeNameLabel(QWidget *parent, bool wideScreen)
+{
+    auto *label = new QLabel(parent);
+    label->setFont(TextSizing::systemFontOfSize(wideScreen ? 14 : 12));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::ShopName)));
+    return label;
+}
+
+QLabel *ProductCellDrawings::makePriceLabel(QWidget *parent, int pointSize)
+{
+    auto *label = new QLabel(parent);
+    label->setFont(TextSizing::boldSystemFontOfSize(pointSize));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::ShopPrice)));
+    return label;
 }

@@ -1,11 +1,11 @@
 #include "Shop/ProductCells/QXBenefitProductCell.h"
 
 #include "Controls/Extensions/TextSizing.h"
-#include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Shop/ProductCells/ProductCellDrawings.h"
 #include "Shop/Offers/QXTimelimitLogic.h"
 #include "Shop/ProductCells/QXProductCellLogic.h"
 
@@ -37,21 +37,9 @@ void QXBenefitProductCell::setupSubViews()
     const bool wide = QXProductCellLogic::isWideScreen(QXProductCellLogic::keyScreenWidth());
     platform::setBackgroundColor(contentView(), Palette::color(PaletteRole::ShopTile));
 
-    m_thumbImageView = new KRImageView(contentView());
-    m_thumbImageView->setPlaceholderImage(Icons::image(IconId::ImagePlaceholder, 40, PaletteRole::Separator));
-    m_thumbImageView->setPlacehoderMode(KRImageView::ContentMode::Center);
-    m_thumbImageView->setContentMode(KRImageView::ContentMode::ScaleAspectFit);
-
-    m_textLabel = new QLabel(contentView());
-    m_textLabel->setFont(TextSizing::systemFontOfSize(wide ? 14 : 12));
-    m_textLabel->setWordWrap(true);
-    m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_textLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::ShopName)));
-
-    m_priceLabel = new QLabel(contentView());
-    m_priceLabel->setFont(TextSizing::boldSystemFontOfSize(12));
-    m_priceLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_priceLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::ShopPrice)));
+    m_thumbImageView = ProductCellDrawings::makeThumbImageView(contentView());
+    m_textLabel = ProductCellDrawings::makeNameLabel(contentView(), wide);
+    m_priceLabel = ProductCellDrawings::makePriceLabel(contentView(), 12);
 
     m_originPriceLabel = new QLabel(contentView());
     m_originPriceLabel->setTextFormat(Qt::RichText);

@@ -54,21 +54,9 @@ void QXSaleProductCell::setupSubViews()
     const bool wide = QXProductCellLogic::isWideScreen(QXProductCellLogic::keyScreenWidth());
     platform::setBackgroundColor(contentView(), Palette::color(PaletteRole::ShopTile));
 
-    m_thumbImageView = new KRImageView(contentView());
-    m_thumbImageView->setPlaceholderImage(Icons::image(IconId::ImagePlaceholder, 40, PaletteRole::Separator));
-    m_thumbImageView->setPlacehoderMode(KRImageView::ContentMode::Center);
-    m_thumbImageView->setContentMode(KRImageView::ContentMode::ScaleAspectFit);
-
-    m_textLabel = new QLabel(contentView());
-    m_textLabel->setFont(TextSizing::systemFontOfSize(wide ? 14 : 12));
-    m_textLabel->setWordWrap(true);
-    m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_textLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::ShopName)));
-
-    m_priceLabel = new QLabel(contentView());
-    m_priceLabel->setFont(TextSizing::boldSystemFontOfSize(wide ? 13 : 12));
-    m_priceLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_priceLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::ShopPrice)));
+    m_thumbImageView = ProductCellDrawings::makeThumbImageView(contentView());
+    m_textLabel = ProductCellDrawings::makeNameLabel(contentView(), wide);
+    m_priceLabel = ProductCellDrawings::makePriceLabel(contentView(), wide ? 13 : 12);
 
     m_saleButton = new KRButton(contentView());
     m_saleButton->setImage(Icons::image(IconId::ShopCartSmall, 20), KRButton::Normal);

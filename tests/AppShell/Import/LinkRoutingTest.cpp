@@ -14,6 +14,7 @@
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/Views/BindPhoneViewController.h"
 #include "Core/Account/Views/LoginViewController.h"
+#include "Messaging/TeamDetail/TeamProfileViewController.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Core/Network/DesKeys.h"
 #include "Core/Network/DesUtil.h"
@@ -46,7 +47,10 @@ using platform::ViewController;
 namespace {
 
 // What a link leaves on the screen.
-enum class Opens { Nothing, NotAvailable, AlreadyLoggedIn, Login, WebPage, UserHome, FeedPost, FeedTopic };
+enum class Opens { Nothing, NotAvailable, AlreadyLoggedIn, Login, WebPage, UserHome, FeedPost, FeedTopic, TeamProfile };
+
+// The team the team links of the table name; the user has not joined it.
+constexpr qint64 kLinkedTeamId = 88;
 
 struct LinkCase
 {
@@ -192,6 +196,13 @@ TEST_F(LinkRoutingTest, EachKindOfLinkOpensWhatItsRouteSays)
         {"Trevanos.openDetail://type=15", true, Opens::Nothing, "type 15 opens nothing"},
         {"Trevanos.openDetail://type=10", true, Opens::Nothing, "type 10 without a class opens nothing"},
         {"Trevanos.openDetail://type=6&id=abc", true, Opens::Nothing, "a team without an id opens nothing"},
+        {"Trevanos.openDetail://type=6&id=88", true, Opens::TeamProfile, "a team not joined: its profile"},
+        {"Trevanos.openDetail://type=99&classString=ShowTeamVCHelperViewController&teamId=88", true,
+         Opens::TeamProfile, "the team screen named by its class opens the team of its teamId"},
+        {"Trevanos.openDetail://type=99&classString=ShowTeamVCHelperViewController&teamId=88x", true,
+         Opens::Nothing, "a team link's id is a plain decimal number"},
+        {"Trevanos.openDetail://type=99&classString=ShowTeamVCHelperViewController", true, Opens::Nothing,
+         "a team link without a teamId opens nothing"},
         {"Trevanos.openDetail://type=99&classString=QWebViewController&url=file:///etc/passwd", true,
          Opens::Nothing, "a class named by the link is never made"},
         {"Trevanos.openDetail://type=99&classString=AlertController&title=x", true, Opens::Nothing,
@@ -224,6 +235,8 @@ TEST_F(LinkRoutingTest, EachKindOfLinkOpensWhatItsRouteSays)
         switch (c.opens) {
         case Opens::Nothing:
             EXPECT_EQ(presented(), nullptr);
+            EXPECT_EQ(m_delegate->homeTabBarViewController()->selectedMainNavigationController()->viewControllers().size(), 1)
+                << "nothing pushed either";
             break;
         case Opens::NotAvailable:
             ASSERT_NE(alert(), nullptr);
@@ -252,6 +265,17 @@ TEST_F(LinkRoutingTest, EachKindOfLinkOpensWhatItsRouteSays)
             ASSERT_NE(stack, nullptr);
             EXPECT_STREQ(stack->topViewController()->metaObject()->className(), "QXDynamicTagSubjectViewController");
             EXPECT_TRUE(stack->topViewController()->hidesBottomBarWhenPushed());
+            stack->popToRootViewController(false);
+            break;
+        }
+        case Opens::TeamProfile: {
+            EXPECT_EQ(presented(), nullptr);
+            platform::NavigationController *stack = m_delegate->homeTabBarViewController()->selectedMainNavigationController();
+            ASSERT_NE(stack, nullptr);
+            auto *profile = dynamic_cast<TeamProfileViewController *>(stack->topViewController());
+            ASSERT_NE(profile, nullptr);
+            EXPECT_EQ(profile->teamId(), kLinkedTeamId);
+            EXPECT_TRUE(profile->hidesBottomBarWhenPushed());
             stack->popToRootViewController(false);
             break;
         }

@@ -185,14 +185,12 @@ TEST_F(AccountStartupTest, EveryStepWithoutAServiceIsNamedOnceAndInstalledOnesNe
     using Out = LoginManager::LogOutStep;
     for (In step : {In::DeleteUnsyncedSteps, In::TrackBusiness, In::LoadUnfinishedMessages, In::FriendBusiness,
                     In::ActivityBusiness, In::FetchCloudSteps, In::LevelAchievement, In::OutdoorActivities,
-                    In::DynamicBusiness, In::FeedbackBusiness})
+                    In::DynamicBusiness, In::FeedbackBusiness, In::TeamBusiness})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 0) << LoginManager::nameOfStep(step).toStdString();
     for (Out step : {Out::RemoveBackedUpSteps, Out::StopTrackBusiness, Out::StopBackUps, Out::ReleaseFriendBusiness,
                      Out::ResetLoadingTeam, Out::ReleaseActivityBusiness, Out::ReleaseLevelAchievement,
                      Out::StopDynamicBusiness, Out::ReleaseFeedbackBusiness})
         EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 0) << LoginManager::nameOfStep(step).toStdString();
-    for (In step : {In::TeamBusiness})
-        EXPECT_EQ(m_warnings->mentions(LoginManager::nameOfStep(step)), 1) << LoginManager::nameOfStep(step).toStdString();
 }
 
 TEST_F(AccountStartupTest, TheUserWhoLogsInIsAskedToTakeTheEventsOfNoAccount)
@@ -227,8 +225,10 @@ TEST_F(AccountStartupTest, ALoginAsksTheCloudForStepsAndALogoutForgetsTheLoadedT
     logInAs(1001);
     ASSERT_TRUE(waitUntil([&] { return !m_http->requestsTo(QStringLiteral("/reqStepIds")).isEmpty(); }))
         << "the steps of the last days are fetched";
-    EXPECT_EQ(TeamBusinessHandler::sharedInstance().loadingTeamId(), 55) << "the login keeps it";
+    EXPECT_EQ(TeamBusinessHandler::sharedInstance().loadingTeamId(), 0)
+        << "a team the user who logged in has not joined is not loaded for them";
 
+    TeamBusinessHandler::sharedInstance().storeLoadingTeamId(55);
     logOut();
     EXPECT_EQ(TeamBusinessHandler::sharedInstance().loadingTeamId(), 0);
     EXPECT_EQ(TeamBusinessHandler::storedLoadingTeamId(), 0) << "also for the next start";

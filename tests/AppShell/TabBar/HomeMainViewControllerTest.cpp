@@ -21,6 +21,7 @@
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
 #include "Feed/DiscoverPage/NewDiscoverViewController.h"
+#include "Shop/Home/QXEquipmentViewController.h"
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
 #include "Controls/Cells/QXTableViewCell.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -164,6 +165,12 @@ TEST_F(HomeTabBarTest, FiveTabsInTheirOrderWithPlaceholdersForScreensNotBuilt)
         if (c.type == HomeMainViewController::Discover) {
             EXPECT_NE(dynamic_cast<NewDiscoverViewController *>(nav->viewControllers().first()), nullptr)
                 << "the discover tab opens on the community's discover page";
+            continue;
+        }
+        if (c.type == HomeMainViewController::Shop) {
+            EXPECT_NE(dynamic_cast<QXEquipmentViewController *>(nav->viewControllers().first()), nullptr)
+                << "the shop tab opens on the shop's home page";
+            EXPECT_EQ(nav->viewControllers().first()->className(), HomeMainViewController::rootClassNameForType(c.type));
             continue;
         }
         auto *root = dynamic_cast<MainTabPlaceholderViewController *>(nav->viewControllers().first());
@@ -442,13 +449,21 @@ TEST_F(HomeTabBarTest, ThreeTapsOnTheAboutPagesHeaderOpenTheTestersMenuAndItsCon
     QApplication::processEvents();
     ASSERT_NE(entry->headerView(), nullptr);
 
-    // The header's quiet spot: the teams counter has no screen yet.
+    // Three taps on the header's teams counter, logged in: each opens my teams, none the testers' menu.
+    int myTeams = 0;
+    AppRoutes::shared().openMyTeams.install([&](platform::ViewController *) { ++myTeams; });
+    auto user = std::make_shared<KorvaIMPositionUserInfo>();
+    user->uid = 1000;
+    AccountManager::saveLoggedUserInfo(user);
+    AccountManager::setHasLoggedIn(true);
     QWidget *teams = entry->infoView()->countMenuView()->itemView(QXCountMenuView::TeamIndex);
     auto sheet = [&] { return dynamic_cast<platform::AlertController *>(HomeMainViewController::topPresentedFrom(m_tabs)); };
     for (int taps = 0; taps < 3; ++taps)
         ui_testing::tap(window(), ui_testing::centreInWindow(teams));
     QApplication::processEvents();
     EXPECT_EQ(sheet(), nullptr) << "the me header has no testers' menu";
+    EXPECT_EQ(myTeams, 3);
+    AccountManager::setHasLoggedIn(false);
     platform::Clock::advance(1);
 
     entry->tableView()->scrollToRowAtIndexPath({0, MeSettingsEntryViewController::AboutRow},
@@ -575,6 +590,8 @@ TEST_F(HomeTabBarTest, MeTabHeaderCountsFromTheStoresAndItsFriendsCounterOpensTh
     });
     int friendLists = 0;
     AppRoutes::shared().openFriendsList.install([&](platform::ViewController *) { ++friendLists; });
+    int myTeams = 0;
+    AppRoutes::shared().openMyTeams.install([&](platform::ViewController *) { ++myTeams; });
     QList<platform::ViewController *> myPosts;
     AppRoutes::shared().openMyPosts.install([&](platform::ViewController *from) { myPosts.append(from); });
 
@@ -618,7 +635,8 @@ TEST_F(HomeTabBarTest, MeTabHeaderCountsFromTheStoresAndItsFriendsCounterOpensTh
     info->countMenuView()->itemView(QXCountMenuView::FriendIndex)->click();
     EXPECT_EQ(friendLists, 1);
     info->countMenuView()->itemView(QXCountMenuView::TeamIndex)->click();
-    EXPECT_EQ(friendLists, 1) << "the teams counter has no list yet";
+    EXPECT_EQ(friendLists, 1);
+    EXPECT_EQ(myTeams, 1) << "the teams counter opens my teams";
     EXPECT_EQ(meTab->topViewController(), entry);
 
     // The feed posts entry opens the own posts, and asks for a login without one.

@@ -1,6 +1,7 @@
 #include "Controls/Views/KRImageLoader.h"
 #include "Controls/Views/KRImageView.h"
 
+#include "../../Platform/UI/UiTestSupport.h"
 #include "../ControlsTest.h"
 #include "Core/Network/DesUtility.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -147,8 +148,20 @@ TEST_F(KRImageViewTest, MarksVeilAndTap)
     view.setHighlight(false);
     ASSERT_NE(view.highlightLayer(), nullptr);
     EXPECT_TRUE(view.highlightLayer()->isHidden()) << "created hidden";
+}
+
+// A plain picture lets touches through to what lies beneath; one with an action takes them.
+TEST_F(KRImageViewTest, APictureWithAnActionTakesTheTapsAPlainOneLetsThemThrough)
+{
+    QWidget host;
+    host.resize(200, 200);
+    auto *view = new KRImageView(&host);
+    view->setGeometry(50, 50, 90, 60);
+    host.show();
+    EXPECT_EQ(host.childAt(60, 60), nullptr) << "without an action the picture is not hit";
+
     KRImageView *tapped = nullptr;
-    view.setActionBlock([&tapped](KRImageView *v) { tapped = v; });
-    view.tap();
-    EXPECT_EQ(tapped, &view);
+    view->setActionBlock([&tapped](KRImageView *v) { tapped = v; });
+    ui_testing::tap(&host, QPointF(95, 80));
+    EXPECT_EQ(tapped, view);
 }

@@ -186,17 +186,20 @@ TEST_F(QrScanTest, EachKindOfResultOpensItsScreenOrNothing)
     EXPECT_EQ(screens.users.size(), 1);
 }
 
-TEST_F(QrScanTest, TeamScreensNotBuiltYetSaySoAndUserCardsOpenTheHome)
+TEST_F(QrScanTest, TeamCardsOpenTheTeamAndUserCardsOpenTheHome)
 {
     screens.install(false);
     logIn();
     QRCodeHelper helper;
     helper.setFatherVC(m_home);
     helper.setIsOpen(true);
+    // A team the user has not joined opens its profile through the real route.
     helper.getQRmessagstr("https://www.pendari.app/share/share_team.htm?teamId=" + qrLinkCipher(4012));
-    ASSERT_NE(shownAlert(), nullptr);
-    EXPECT_EQ(shownAlert()->message(), AppRoutes::notAvailableMessage());
-    dismissAlert();
+    QApplication::processEvents();
+    EXPECT_EQ(shownAlert(), nullptr);
+    ASSERT_NE(m_navigation->topViewController(), m_home);
+    EXPECT_STREQ(m_navigation->topViewController()->metaObject()->className(), "TeamProfileViewController");
+    m_navigation->popToRootViewController(false);
 
     // A user's card opens that user's home page through the real route.
     helper.getQRmessagstr(QStringLiteral("https://www.pendari.app/share/personal_card.htm?userId=77"));

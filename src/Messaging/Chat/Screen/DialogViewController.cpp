@@ -227,11 +227,6 @@ void DialogViewController::setChatter(const std::shared_ptr<KorvaIMProfileBasicI
 
 void DialogViewController::updateRightBarButton()
 {
-    // The team's page comes with the team screens; until then a team chat has no button.
-    if (isTeamChat() && !AppRoutes::shared().openTeam.isInstalled()) {
-        navigationItem()->setRightBarButtonItem(nullptr);
-        return;
-    }
     const QImage image = isTeamChat() ? Icons::imageForName(QStringLiteral("icon_team_load"), 25)
                                       : Icons::imageForName(QStringLiteral("icon-user"), 25);
     QPointer<DialogViewController> self(this);

@@ -3,8 +3,11 @@
 #include "Base/Network/InternetReachability.h"
 #include "Core/Account/AccountManager.h"
 #include "Messaging/Messages/MessageSubBodies.h"
+#include "Messaging/Store/ContactMananger.h"
+#include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Store/LocalMessageManager.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/UI/BarItems.h"
 #include "Platform/UI/TableView.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Model/KorvaTrackData.h"
@@ -117,6 +120,44 @@ TEST_F(ChatScreenTest, BannerTapOpensTheMessagesChat)
     ASSERT_NE(chat, nullptr);
     EXPECT_EQ(chat->chatter()->ID(), kPeer);
     EXPECT_EQ(rowTexts(chat), QStringList{QStringLiteral("ping")});
+}
+
+// The bar's button opens the partner: a person's home page, a team's page; a dismissed team
+// only says it is gone.
+TEST_F(ChatScreenTest, TheBarButtonOpensThePersonOrTheTeam)
+{
+    QList<qint64> homes;
+    AppRoutes::shared().openUserHome.install([&](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    QList<QPair<platform::ViewController *, qint64>> teams;
+    AppRoutes::shared().openTeam.install(
+        [&](platform::ViewController *from, qint64 teamId) { teams.append({from, teamId}); });
+
+    DialogViewController *chat = openPeerChat();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_NE(chat->navigationItem()->rightBarButtonItem(), nullptr);
+    chat->navigationItem()->rightBarButtonItem()->trigger();
+    EXPECT_EQ(homes, QList<qint64>{kPeer});
+    EXPECT_TRUE(teams.isEmpty());
+
+    constexpr qint64 kTeam = 4242;
+    auto team = std::make_shared<KorvaIMTeamInfo>();
+    team->teamID = kTeam;
+    team->teamName = QStringLiteral("山野队");
+    ASSERT_EQ(AppRoutes::shared().openChat(m_firstTab, team), chat);
+    settle();
+    ASSERT_NE(chat->navigationItem()->rightBarButtonItem(), nullptr) << "a team chat has the team's button";
+    chat->navigationItem()->rightBarButtonItem()->trigger();
+    ASSERT_EQ(teams.size(), 1);
+    EXPECT_EQ(teams.first().first, chat);
+    EXPECT_EQ(teams.first().second, kTeam);
+
+    ASSERT_TRUE(ContactMananger::manager()->saveTeamInfo(team, true));
+    ContactMananger::manager()->saveTeamAsDismissed(kTeam);
+    chat->navigationItem()->rightBarButtonItem()->trigger();
+    settle();
+    EXPECT_EQ(teams.size(), 1) << "a dismissed team opens nothing";
+    EXPECT_EQ(alertText(), QStringLiteral("队伍不存在"));
+    EXPECT_EQ(homes.size(), 1);
 }
 
 // What the input bar hands over becomes messages to the partner, in order: an empty text

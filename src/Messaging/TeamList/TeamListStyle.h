@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Controls/Style/Palette.h"
+
+#include <QColor>
+
+// The colours of the team lists and the creation form, by the palette's roles.
+namespace TeamListStyle {
+
+// The "已加载" badge of the team shown on the map.
+inline QColor loadedBadge() { return Palette::color(PaletteRole::TeamLoadedBadge); }
+// The "我已共享" and "已加入" badges.
+inline QColor ownBadge() { return Palette::color(PaletteRole::TeamOwnBadge); }
+inline QColor onBadge() { return Palette::color(PaletteRole::OnBrand); }
+// The red number of "n 人共享位置".
+inline QColor shareCount() { return Palette::color(PaletteRole::Danger); }
+inline QColor formBackground() { return Palette::color(PaletteRole::Background); }
+inline QColor shareToggleTitle() { return Palette::color(PaletteRole::FeedShareToggle); }
+
+} // namespace TeamListStyle

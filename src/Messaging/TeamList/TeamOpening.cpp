@@ -1,0 +1,72 @@
+#include "Messaging/TeamList/TeamOpening.h"
+
+#include "Base/Navigation/AppRoutes.h"
+#include "Messaging/Store/ContactMananger.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The stored record of a joined team, none otherwise.
+KorvaIMTeamInfoPtr teamOpeningJoinedTeam(qint64 teamId)
+{
+    const std::shared_ptr<ContactMananger> contacts = ContactMananger::manager();
+    if (!contacts || !contacts->isTeamOfIdHasBennJoined(teamId))
+        return nullptr;
+    return contacts->teamInfoByteamId(teamId);
+}
+
+} // namespace
+
+namespace TeamOpening {
+
+bool isServerTeamId(qint64 teamId)
+{
+    return teamId > 0 && teamId != TemporaryTeamId;
+}
+
+std::optional<qint64> teamIdOfLinkParameters(const QVariantMap &parameters)
+{
+    const QString text = parameters.value(QStringLiteral("teamId")).toString();
+    // Digits only, no sign, no spaces, at most what a 64-bit id has.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,19}$"));
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 id = text.toLongLong(&ok);
+    if (!ok || !isServerTeamId(id))
+        return std::nullopt;
+    return id;
+}
+
+void openTeam(platform::ViewController *from, const KorvaIMTeamInfoPtr &team)
+{
+    if (!team || !isServerTeamId(team->teamID))
+        return;
+    AppRoutes &routes = AppRoutes::shared();
+    if (KorvaIMTeamInfoPtr stored = teamOpeningJoinedTeam(team->teamID)) {
+        routes.openTeamDetail(from, stored);
+        return;
+    }
+    AppRoutes::TeamProfileRequest request;
+    request.team = team;
+    request.teamId = team->teamID;
+    request.title = team->teamName;
+    routes.openTeamProfile(from, request);
+}
+
+void openTeamWithId(platform::ViewController *from, qint64 teamId)
+{
+    if (!isServerTeamId(teamId))
+        return;
+    AppRoutes &routes = AppRoutes::shared();
+    if (KorvaIMTeamInfoPtr stored = teamOpeningJoinedTeam(teamId)) {
+        routes.openTeamDetail(from, stored);
+        return;
+    }
+    AppRoutes::TeamProfileRequest request;
+    request.teamId = teamId;
+    routes.openTeamProfile(from, request);
+}
+
+} // namespace TeamOpening

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Messaging/Messages/KorvaIMMessage.h"
+#include "Messaging/Teams/KorvaIMTeamInfo.h"
+#include "Points/Network/InterestPointAssistObject.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+
+#include <memory>
+
+class MessageHandleDelegate;
+class TeamBusinessService;
+
+// The tracks and points the leader of the loaded team published, shown on every map until
+// they expire, are cancelled or another team is loaded. Published tracks that are not stored
+// are downloaded (once, however often they are loaded meanwhile) and stored; published
+// interest points that are not stored are fetched. In teams the user leads, expired items are
+// removed with a notice in the team chat. Map changes run on the main thread.
+class TeamLeaderCommandMap : public QObject, public InterestPointAssistObjectDelegate
+{
+public:
+    // A published track of this size or more is not downloaded for the map.
+    static constexpr qint32 kLargestMapTrackBytes = 2097151;
+
+    explicit TeamLeaderCommandMap(TeamBusinessService &service);
+    ~TeamLeaderCommandMap() override;
+
+    void loadTeamLeaderCommandData(const QList<TeamLeaderCommandData> &items);
+    void unloadTeamLeaderCommandDatas(const QList<TeamLeaderCommandData> &items);
+    void loadTeamTrackAndPointOnMap(qint64 teamId);
+    void unloadTeamTrackAndPointOnMap(qint64 teamId);
+    // A fetch answered: the team's stored items become the answer's.
+    void leaderCommandsFetched(qint64 teamId, const QList<TeamLeaderCommandData> &items);
+    // The leader cancelled items: they leave the team and the map; returns the chat notice.
+    KorvaIMMessagePtr leaderCommandsCancelled(qint64 teamId, const QList<TeamLeaderCommandData> &items);
+    // A leader-command message: its items join the team's, and the map when it is loaded.
+    void leaderCommandMessageReceived(const KorvaIMMessagePtr &message);
+    void checkTeamleaderOrderExpired();
+    KorvaIMMessagePtr notiCommandDataExpire(const TeamLeaderCommandData &item, const KorvaIMTeamInfo &team) const;
+
+    std::shared_ptr<MessageHandleDelegate> makeMessageObserver();
+
+    static QDateTime expireDate(const TeamLeaderCommandData &item);
+    bool isDownloading(qint64 trackId) const { return m_downloadingTracks.contains(trackId); }
+
+    // InterestPointAssistObjectDelegate
+    void getInterestPointDetailWithIdsFinished(InterestPointAssistObject &, const std::optional<InterestPointList> &points,
+                                               const NetworkAssistResponse &response) override;
+
+private:
+    void downloadTrack(qint64 trackId, const QDateTime &expiry);
+    InterestPointAssistObject &pointAssistObject();
+
+    TeamBusinessService &m_service;
+    std::unique_ptr<InterestPointAssistObject> m_pointAssistObject;
+    QSet<qint64> m_downloadingTracks;
+    // Advances whenever a team's items leave the map, so a download that ends afterwards
+    // does not bring back a track of a team no longer loaded.
+    quint64 m_mapGeneration = 0;
+};

@@ -1,0 +1,307 @@
+#include "TeamDetailFixture.h"
+
+#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Alerts/QXAlertView.h"
+#include "Messaging/Store/ContactMananger.h"
+#include "Messaging/TeamDetail/TeamDetailLogic.h"
+#include "Messaging/TeamDetail/TeamDetailViewController.h"
+#include "Messaging/TeamDetail/TeamHeadView.h"
+#include "Messaging/TeamDetail/TeamTextEditField.h"
+#include "Messaging/TeamDetail/TeamTextEditViewController.h"
+#include "Controls/Editors/EditableTextView.h"
+#include "Controls/Editors/TeamTextEditView.h"
+#include "Platform/UI/BarItems.h"
+#include "Messaging/TeamNetwork/TeamAssistObject.h"
+#include "Messaging/Teams/TeamBusinessHandler.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Switch.h"
+#include "Platform/UI/TableViewCell.h"
+#include "support/TestUtilities.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using testing_support::renderToPng;
+
+namespace {
+
+const QString kLeaderRow = QStringLiteral("队长");
+const QString kMembersRow = QStringLiteral("队员");
+const QString kNicknameRow = QStringLiteral("我在队伍中的昵称");
+const QString kMapRow = QStringLiteral("加载到地图上");
+const QString kShareRow = QStringLiteral("共享我的位置");
+const QString kMuteRow = QStringLiteral("消息免打扰");
+const QString kDescriptionRow = QStringLiteral("队伍描述");
+const QString kPending = QStringLiteral("等待同步到服务器");
+
+class TeamDetailScreenTest : public TeamScreenTest
+{
+protected:
+    // A team of Ann's with me as a member, or mine with Ann and Bob as members.
+    qint64 annsTeam()
+    {
+        const qint64 id = teams().addTeam(kPeer, QStringLiteral("周末登山队"), {kMe, kThird});
+        teams().team(id)->desc = QStringLiteral("每周六早上七点集合，一起去爬香山。");
+        teams().team(id)->member(kMe)->card = QStringLiteral("小我");
+        return id;
+    }
+    qint64 myTeam()
+    {
+        const qint64 id = teams().addTeam(kMe, QStringLiteral("山友"), {kPeer, kThird});
+        teams().team(id)->desc = QStringLiteral("队长带队，注意安全。");
+        return id;
+    }
+    // Types `text` into the editor the screen pushed and taps "完成".
+    void finishEditor(const QString &text)
+    {
+        auto *editor = qobject_cast<TeamTextEditViewController *>(navigation->topViewController());
+        ASSERT_NE(editor, nullptr) << "an editor was pushed";
+        if (editor->textField())
+            editor->textField()->setText(text);
+        else
+            editor->textView()->setText(text);
+        editor->navigationItem()->rightBarButtonItem()->trigger();
+        QApplication::processEvents();
+        EXPECT_NE(navigation->topViewController(), editor) << "the editor pops itself";
+    }
+};
+
+TEST_F(TeamDetailScreenTest, AMemberSeesTheMemberRowsAndNoneOfTheLeadersTaps)
+{
+    const qint64 team = annsTeam();
+    TeamDetailViewController *screen = openDetail(team);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->title(), QStringLiteral("队伍信息"));
+    EXPECT_FALSE(screen->isTeamLeader());
+    EXPECT_EQ(screen->tableView()->numberOfSections(), 4) << "leader management, share period and live page come later";
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(cellOf(screen, kLeaderRow)->detailTextLabel()->text(), QStringLiteral("Ann"));
+    EXPECT_EQ(cellOf(screen, kMembersRow)->detailTextLabel()->text(), QStringLiteral("共3名"));
+    EXPECT_EQ(cellOf(screen, kNicknameRow)->detailTextLabel()->text(), QStringLiteral("小我"));
+    EXPECT_EQ(cellOf(screen, kDescriptionRow)->detailTextLabel()->text(), teams().team(team)->desc);
+    EXPECT_EQ(screen->leaveButton()->text(), QStringLiteral("退出队伍"));
+    EXPECT_FALSE(screen->teamHeadView()->nameEditBtn()->isVisible());
+    ASSERT_NE(screen->navigationItem()->rightBarButtonItem(), nullptr) << "the team allows sharing: 邀请队员";
+    renderToPng(*window, QStringLiteral("Messaging/TeamDetail/TeamDetailViewController-member"));
+
+    // The description is no editor for a member.
+    const auto indexPath = screen->indexPathOfRow(screen->rowWithTitle(kDescriptionRow));
+    screen->didSelectRowAtIndexPath(screen->tableView(), *indexPath);
+    screen->teamHeadViewDidClick(screen->teamHeadView(), TeamHeadView::kEditNameButton);
+    QApplication::processEvents();
+    EXPECT_EQ(navigation->topViewController(), screen);
+}
+
+TEST_F(TeamDetailScreenTest, TheLeaderRenamesTheTeamOnlyOnceTheServerAccepts)
+{
+    const qint64 team = myTeam();
+    TeamDetailViewController *screen = openDetail(team);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->isTeamLeader());
+    EXPECT_EQ(screen->leaveButton()->text(), QStringLiteral("解散队伍"));
+    EXPECT_TRUE(screen->teamHeadView()->nameEditBtn()->isVisible());
+    renderToPng(*window, QStringLiteral("Messaging/TeamDetail/TeamDetailViewController-leader"));
+
+    // Refused: the message shows and every copy keeps the old name.
+    teams().refuseNext(TeamAssistObject::kModifyTeamInfoCommand, 60010, QStringLiteral("没有权限"));
+    screen->teamHeadViewDidClick(screen->teamHeadView(), TeamHeadView::kEditNameButton);
+    QApplication::processEvents();
+    finishEditor(QStringLiteral("新名字"));
+    ASSERT_TRUE(settleUntil([&] { return !screen->logic()->isChanging(); }));
+    EXPECT_EQ(shownMessage(), QStringLiteral("没有权限"));
+    EXPECT_EQ(screen->teamHeadView()->nameLb()->text(), QStringLiteral("山友"));
+    EXPECT_EQ(screen->teamInfo()->teamName, QStringLiteral("山友"));
+    EXPECT_EQ(ContactMananger::manager()->teamInfoByteamId(team)->teamName, QStringLiteral("山友"));
+    EXPECT_EQ(teams().team(team)->name, QStringLiteral("山友"));
+
+    // Accepted: header, record, store and server all carry it; the others hear of it.
+    int changedNotes = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(screen, kTeamInfoChangedNote, nullptr,
+                                                              [&](const platform::Notification &) { ++changedNotes; });
+    screen->teamHeadViewDidClick(screen->teamHeadView(), TeamHeadView::kEditNameButton);
+    QApplication::processEvents();
+    finishEditor(QStringLiteral("香山行"));
+    ASSERT_TRUE(settleUntil([&] { return teams().team(team)->name == QStringLiteral("香山行") && !screen->logic()->isChanging(); }));
+    EXPECT_EQ(screen->teamHeadView()->nameLb()->text(), QStringLiteral("香山行"));
+    EXPECT_EQ(ContactMananger::manager()->teamInfoByteamId(team)->teamName, QStringLiteral("香山行"));
+    EXPECT_EQ(teams().team(team)->desc, QStringLiteral("队长带队，注意安全。")) << "the rest of the team is sent unchanged";
+    EXPECT_EQ(changedNotes, 1);
+
+    // The description goes the same way and the row follows.
+    const auto indexPath = screen->indexPathOfRow(screen->rowWithTitle(kDescriptionRow));
+    screen->didSelectRowAtIndexPath(screen->tableView(), *indexPath);
+    QApplication::processEvents();
+    finishEditor(QString());
+    ASSERT_TRUE(settleUntil([&] { return teams().team(team)->desc.isEmpty(); }));
+    EXPECT_TRUE(settleUntil([&] { return cellOf(screen, kDescriptionRow)->detailTextLabel()->text().isEmpty(); }));
+}
+
+TEST_F(TeamDetailScreenTest, ANicknameChangeIsStoredOnlyWhenAcceptedAndAnEmptyOneTakesTheAccountName)
+{
+    const qint64 team = annsTeam();
+    TeamDetailViewController *screen = openDetail(team);
+    ASSERT_NE(screen, nullptr);
+
+    teams().refuseNext(TeamAssistObject::kModifyPersonalSettingCommand, 60006, QStringLiteral("不是队伍成员"));
+    screen->logic()->finishedEditText(QStringLiteral("阿明"), TeamDetailLogic::kNicknameEdit);
+    ASSERT_TRUE(settleUntil([&] { return !screen->logic()->isChanging(); }));
+    EXPECT_EQ(shownMessage(), QStringLiteral("不是队伍成员"));
+    EXPECT_EQ(cellOf(screen, kNicknameRow)->detailTextLabel()->text(), QStringLiteral("小我"));
+    EXPECT_EQ(ContactMananger::manager()->teamInfoByteamId(team)->personalSetting->nickName, QStringLiteral("小我"));
+
+    screen->logic()->finishedEditText(std::nullopt, TeamDetailLogic::kNicknameEdit);
+    ASSERT_TRUE(settleUntil([&] { return teams().team(team)->member(kMe)->card == QStringLiteral("我"); }));
+    EXPECT_TRUE(settleUntil([&] { return cellOf(screen, kNicknameRow)->detailTextLabel()->text() == QStringLiteral("我"); }));
+    EXPECT_EQ(ContactMananger::manager()->teamInfoByteamId(team)->personalSetting->nickName, QStringLiteral("我"));
+}
+
+TEST_F(TeamDetailScreenTest, SharingIsRefusedOverFiveTeamsAndAFailedChangeWaitsForTheRetry)
+{
+    const qint64 team = annsTeam();
+    TeamDetailViewController *screen = openDetail(team);
+    ASSERT_NE(screen, nullptr);
+    TeamBusinessHandler &handler = TeamBusinessHandler::sharedInstance();
+
+    // Five other teams shared: refused before anything is sent; the hand-microphone team is
+    // not counted.
+    handler.setSharePosTeamIds({11, 12, 13, 14, 15});
+    flipSwitch(screen, kShareRow);
+    EXPECT_EQ(shownMessage(), QStringLiteral("最多只能共享5个队伍，请取消其它队伍的共享后再开启"));
+    EXPECT_FALSE(qobject_cast<platform::Switch *>(cellOf(screen, kShareRow)->accessoryView())->isOn());
+    EXPECT_FALSE(screen->logic()->isChanging());
+
+    // Four others and the temporary team: accepted by the server.
+    handler.setSharePosTeamIds({11, 12, 13, 14, TemporaryTeamId});
+    const qint32 sharedBefore = screen->teamInfo()->shareLocationMemberNum;
+    flipSwitch(screen, kShareRow);
+    ASSERT_TRUE(settleUntil([&] { return screen->logic()->isShareLocation(); }));
+    EXPECT_TRUE(teams().team(team)->member(kMe)->shareLocation);
+    EXPECT_TRUE(handler.sharePosTeamIds().contains(team));
+    EXPECT_EQ(screen->teamInfo()->shareLocationMemberNum, sharedBefore + 1);
+    EXPECT_FALSE(screen->logic()->isSharePending());
+    EXPECT_TRUE(ContactMananger::manager()->teamInfoByteamId(team)->personalSetting->isShareLocation);
+
+    // Switching off, the server not answering properly: applied all the same, queued, shown
+    // as pending, and no message.
+    teams().refuseNext(TeamAssistObject::kModifyPersonalSettingCommand, 1111, QStringLiteral("网络或服务器连接断开"));
+    flipSwitch(screen, kShareRow);
+    ASSERT_TRUE(settleUntil([&] { return !screen->logic()->isChanging(); }));
+    EXPECT_FALSE(screen->logic()->isShareLocation());
+    EXPECT_FALSE(handler.sharePosTeamIds().contains(team));
+    EXPECT_EQ(handler.shareStatusChangedTeamIds(), QList<qint64>{team});
+    EXPECT_TRUE(teams().team(team)->member(kMe)->shareLocation) << "the server still has the old state";
+    EXPECT_TRUE(settleUntil([&] { return cellOf(screen, kShareRow)->detailTextLabel()->text() == kPending; }));
+    EXPECT_NE(shownMessage(), QStringLiteral("网络或服务器连接断开"));
+    renderToPng(*window, QStringLiteral("Messaging/TeamDetail/TeamDetailViewController-sharePending"));
+}
+
+TEST_F(TeamDetailScreenTest, NoDisturbWaitsUntilTheServerConfirmsAndARefusalComesBack)
+{
+    const qint64 team = annsTeam();
+    TeamDetailViewController *screen = openDetail(team);
+    ASSERT_NE(screen, nullptr);
+    TeamBusinessHandler &handler = TeamBusinessHandler::sharedInstance();
+
+    flipSwitch(screen, kMuteRow);
+    EXPECT_TRUE(handler.isMsgNoAwakeTeam(team));
+    ASSERT_TRUE(settleUntil([&] { return teams().team(team)->member(kMe)->isMsgNoAwake; }));
+    EXPECT_TRUE(settleUntil([&] { return !handler.isMsgNoAwakeChangePending(team); })) << "confirmed: off the waiting list";
+    EXPECT_TRUE(ContactMananger::manager()->teamInfoByteamId(team)->personalSetting->isMsgNoAwake);
+    const auto sent = http().requestsTo(QStringLiteral("/zteam/setZTeamMsgNoAwake"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().parameter(QStringLiteral("action")).value_or(QString()), QStringLiteral("1"));
+    EXPECT_FALSE(sent.first().parameter(QStringLiteral("authCode")).has_value()) << "the code travels in a header";
+
+    teams().failHttpNext(QStringLiteral("zteam/setZTeamMsgNoAwake"), 60010, QStringLiteral("没有权限"));
+    flipSwitch(screen, kMuteRow);
+    ASSERT_TRUE(settleUntil([&] { return shownMessage() == QStringLiteral("没有权限"); }));
+    EXPECT_TRUE(screen->logic()->isMsgNoAwake()) << "the refused change is rolled back";
+    EXPECT_TRUE(handler.isMsgNoAwakeTeam(team));
+    EXPECT_FALSE(handler.isMsgNoAwakeChangePending(team));
+    EXPECT_TRUE(qobject_cast<platform::Switch *>(cellOf(screen, kMuteRow)->accessoryView())->isOn());
+}
+
+TEST_F(TeamDetailScreenTest, AMemberQuitsFromTheChatAndTheChatLeavesTheStackToo)
+{
+    const qint64 team = annsTeam();
+    QStringList notes;
+    platform::NotificationCenter::defaultCenter().addObserver(window.get(), kQuitFromTeamNote, nullptr,
+                                                              [&](const platform::Notification &note) { notes << note.name; });
+    TeamDetailViewController *screen = openDetail(team);
+    ASSERT_NE(screen, nullptr);
+    // As if opened from the team's chat.
+    auto *chat = AppRoutes::shared().openChat(navigation, ContactMananger::manager()->teamInfoByteamId(team));
+    ASSERT_NE(chat, nullptr);
+    navigation->setViewControllers({root, chat, screen}, false);
+    QApplication::processEvents();
+
+    // A refused quit changes nothing.
+    teams().refuseNext(TeamAssistObject::kQuitTeamCommand, 60014, QStringLiteral("暂时无法退出"));
+    screen->logic()->leaveTeam();
+    ASSERT_TRUE(settleUntil([&] { return !screen->logic()->isChanging(); }));
+    EXPECT_EQ(shownMessage(), QStringLiteral("暂时无法退出"));
+    EXPECT_TRUE(ContactMananger::manager()->isTeamOfIdHasBennJoined(team));
+    EXPECT_EQ(navigation->topViewController(), screen);
+
+    QTest::mouseClick(screen->leaveButton(), Qt::LeftButton);
+    QXAlertView *alert = QXAlertView::currentAlert();
+    ASSERT_NE(alert, nullptr);
+    QStringList texts;
+    for (const QLabel *label : alert->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("确定退出队伍？"))) << texts.join(QLatin1Char('|')).toStdString();
+    alert->tapOtherButton();
+    ASSERT_TRUE(settleUntil([&] { return navigation->topViewController() == root; })) << "the screen and the chat go";
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+    EXPECT_EQ(teams().team(team)->member(kMe), nullptr);
+    EXPECT_FALSE(ContactMananger::manager()->isTeamOfIdHasBennJoined(team));
+    EXPECT_EQ(notes, QStringList{kQuitFromTeamNote});
+}
+
+TEST_F(TeamDetailScreenTest, TheLeaderDismissesTheTeamAndTheServerDecidesWhoMay)
+{
+    const qint64 team = myTeam();
+    QStringList notes;
+    platform::NotificationCenter::defaultCenter().addObserver(window.get(), kTeamDismissedNote, nullptr,
+                                                              [&](const platform::Notification &note) { notes << note.name; });
+    TeamDetailViewController *screen = openDetail(team);
+    ASSERT_NE(screen, nullptr);
+    screen->logic()->leaveTeam();
+    ASSERT_TRUE(settleUntil([&] { return navigation->topViewController() == root; }));
+    EXPECT_TRUE(teams().team(team)->dismissed);
+    EXPECT_TRUE(ContactMananger::manager()->isTeamDismissed(team));
+    EXPECT_FALSE(ContactMananger::manager()->isTeamOfIdHasBennJoined(team));
+    EXPECT_EQ(notes, QStringList{kTeamDismissedNote});
+
+    // A member cannot dismiss Ann's team: the server refuses a non-leader's command.
+    const qint64 other = annsTeam();
+    TeamAssistObject requester;
+    std::optional<qint32> code;
+    requester.breakTeam(other, [&](qint32 answer, const QString &, const QByteArray &) { code = answer; });
+    ASSERT_TRUE(settleUntil([&] { return code.has_value(); }));
+    EXPECT_EQ(*code, testing_support::TeamLoopbackServer::kNoRight);
+    EXPECT_FALSE(teams().team(other)->dismissed);
+}
+
+TEST_F(TeamDetailScreenTest, LeavingWithAChangeInFlightKeepsItAndTheReplyStillLands)
+{
+    const qint64 team = annsTeam();
+    TeamDetailViewController *screen = openDetail(team);
+    ASSERT_NE(screen, nullptr);
+    const std::weak_ptr<TeamDetailLogic> logic = screen->logic();
+    // No turn of the event loop between the change and the way back: the reply cannot be in.
+    ASSERT_EQ(screen->logic()->setShareLocation(true), TeamDetailLogic::ShareSwitch::Sent);
+    ASSERT_TRUE(screen->logic()->isChanging());
+    EXPECT_FALSE(screen->navigationControllerShouldPopBack()) << "the screen goes its own way";
+    ASSERT_TRUE(settleUntil([&] { return navigation->topViewController() == root; }));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(settleUntil([&] { return logic.expired(); })) << "the logic goes with the reply";
+    EXPECT_TRUE(teams().team(team)->member(kMe)->shareLocation);
+    EXPECT_TRUE(ContactMananger::manager()->teamInfoByteamId(team)->personalSetting->isShareLocation);
+    EXPECT_TRUE(TeamBusinessHandler::sharedInstance().sharePosTeamIds().contains(team));
+}
+
+} // namespace
