@@ -41,6 +41,9 @@ void installTeamListRoutes(AppRoutes &routes);
 // A team's members, the member picker and the invitations; part of installTeamRoutes.
 void installTeamMembersRoutes(AppRoutes &routes);
 
+// The safety screens: SOS, the emergency card, received help calls and the SOS map layer.
+void installSafetyRoutes(AppRoutes &routes);
+
 // The toolbox's QR codes: scanning, reading and the card popup.
 void installToolboxQrRoutes(AppRoutes &routes);
 

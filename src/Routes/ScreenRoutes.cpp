@@ -31,6 +31,7 @@ void ScreenRoutes::install(AppRoutes &routes)
     installFeedTopicRoutes(routes);
     installShopRoutes(routes);
     installTeamRoutes(routes);
+    installSafetyRoutes(routes);
     // The screens the main map's toolbox and place search button open.
     installMainMapNavigationTools(routes);
     installMainMapPlaceSearch();

@@ -20,6 +20,8 @@ void PendariTest::SetUp()
     qputenv("PENDARI_HOME", QFile::encodeName(m_home->path()));
     // Secrets stay in memory: tests never reach the desktop keychain.
     qputenv("PENDARI_SECURE_STORE", "memory");
+    // Tests never reach a real Bluetooth adapter; the simulated radio stands in.
+    qputenv("PENDARI_BLUETOOTH", "simulated");
     QString error;
     ASSERT_TRUE(platform::Paths::setHome(m_home->path(), &error)) << error.toStdString();
 }

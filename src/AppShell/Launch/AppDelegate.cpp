@@ -63,6 +63,9 @@
 #include "Platform/UI/Window.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
 #include "Routes/ScreenRoutes.h"
+#include "Safety/Aprs/APRScommunication.h"
+#include "Safety/Aprs/VelmoraTeamDataManager.h"
+#include "Safety/Traffic/AprsMessageManager.h"
 #include "Share/Wrapper/UMShareAssistObejct.h"
 #include "Shop/Ads/AdPopupManager.h"
 #include "Shop/Ads/AdvertisementManager.h"
@@ -87,6 +90,9 @@
 #include <QEvent>
 #include <QJsonDocument>
 #include <QWidget>
+
+#include <algorithm>
+#include <limits>
 
 using platform::Application;
 using platform::Dispatch;
@@ -168,9 +174,12 @@ AppDelegate::AppDelegate(QObject *parent)
         UserNotificationManager::fireLocalNotificationWithBody(body, sound, std::nullopt, {});
     };
     // Unread chat messages; no hand-microphone device brings packets of its own here.
+    // Unread chat messages and unread help calls heard by radio.
     m_links.unreadBadgeCount = [] {
         const auto messages = LocalMessageManager::manager();
-        return messages ? int(std::min<qint64>(messages->contactUnreadMessageCount(), std::numeric_limits<int>::max())) : 0;
+        const qint64 chat = messages ? messages->contactUnreadMessageCount() : 0;
+        const qint64 radio = VelmoraTeamDataManager::countOfUnReadAprsDataOfType(AprsData::kHelp);
+        return int(std::clamp<qint64>(chat + radio, 0, std::numeric_limits<int>::max()));
     };
     m_links.handleOpenUrl = [](const QUrl &url, const QString &sourceApplication) {
         return OpenUrlHelper::sharedHelper().handleOpenUrl(url, sourceApplication);
@@ -496,9 +505,14 @@ void AppDelegate::startServices()
     MessageHandler::sharedInstance(); // owns an HTTP engine: made on the main thread
     // Its engine owns requesters and map helpers of the main thread.
     TeamBusinessHandler::sharedInstance();
+    // The hand-microphone link first, for a remembered device only; on the main thread, as
+    // its Bluetooth central and controllers live on the main event loop.
+    if (APRScommunication::shouldKeepAlive()) {
+        APRScommunication::sharedInstance().startService();
+        AprsMessageManager::sharedInstance().startService();
+    }
     // The long-lived services start off the main thread, in their fixed order.
     Dispatch::async(platform::QueuePriority::Default, [analyticsKey, links] {
-        // The alarms first, as the hand-microphone link (which comes before them) has none here.
         LocationAlarmService::sharedInstance().startService();
         TribeBusinessHandler::sharedInstance().prepareForHandle();
         ActivityBusinessHandler::sharedInstance().prepareForHandle();

@@ -237,8 +237,8 @@ platform::TableViewCell *MeSettingsEntryViewController::cellForRowAtIndexPath(pl
         cell = new QXTableViewCell(platform::TableViewCell::Style::Default, identifier);
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     }
-    static const char *const kTitles[RowCount] = {"settings", "我的轨迹", "离线地图", "运动记录", "账号绑定",
-                                                  "兴趣点",   "消息",     "意见反馈", "户外课堂", "关于岚宝与帮助"};
+    static const char *const kTitles[RowCount] = {"settings", "我的轨迹", "离线地图", "运动记录", "账号绑定", "兴趣点",
+                                                  "消息",     "驰峦手麦", "意见反馈", "户外课堂", "关于岚宝与帮助"};
     cell->textLabel()->setText(KRLocalizedString(QString::fromUtf8(kTitles[qBound(0, indexPath.row, RowCount - 1)])));
     cell->setShowBadge(indexPath.row == FeedbackRow && isFeedbackMarked());
     return cell;
@@ -256,6 +256,7 @@ void MeSettingsEntryViewController::didSelectRowAtIndexPath(platform::TableView 
     case AccountBindingRow: openAccountBinding(); break;
     case InterestPointsRow: openInterestPoints(); break;
     case MessagesRow: openMessages(); break;
+    case HandMicrophoneRow: openHandMicrophone(); break;
     case FeedbackRow: openFeedback(); break;
     case ClassroomRow: openOutdoorClassroom(); break;
     default: openAbout(); break;
@@ -316,6 +317,12 @@ void MeSettingsEntryViewController::openMessages()
 {
     if (navigationController())
         AppRoutes::shared().openRecentChats(this);
+}
+
+void MeSettingsEntryViewController::openHandMicrophone()
+{
+    if (navigationController())
+        AppRoutes::shared().openHandMicrophone(this);
 }
 
 void MeSettingsEntryViewController::openFeedback()

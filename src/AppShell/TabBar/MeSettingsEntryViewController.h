@@ -43,6 +43,7 @@ public:
     void openInterestPoints();
     // The recent chats; a plain row until the me page has its counters.
     void openMessages();
+    void openHandMicrophone();
     // After the login check.
     void openFeedback();
     void openOutdoorClassroom();
@@ -56,6 +57,7 @@ public:
         AccountBindingRow,
         InterestPointsRow,
         MessagesRow,
+        HandMicrophoneRow,
         FeedbackRow,
         ClassroomRow,
         AboutRow,

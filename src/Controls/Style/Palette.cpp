@@ -388,6 +388,23 @@ QColor color(PaletteRole role)
     case PaletteRole::TeamLeaveButton: return QColor(201, 93, 83);
     case PaletteRole::TeamLoadedBadge: return QColor(131, 177, 98);
     case PaletteRole::TeamOwnBadge: return QColor(248, 176, 85);
+    case PaletteRole::SosScreenBackground: return QColor::fromRgbF(0.19f, 0.19f, 0.19f);
+    case PaletteRole::SosButton: return QColor::fromRgbF(0.1255f, 0.596f, 0.345f);
+    case PaletteRole::SosButtonIdle: return QColor(142, 142, 147);
+    case PaletteRole::SosButtonPressedTitle: return QColor(211, 211, 211);
+    case PaletteRole::SosMicButton: return QColor(255, 128, 0);
+    case PaletteRole::SosMicButtonSelected: return QColor::fromRgbF(0.6f, 0.6f, 0.6f);
+    case PaletteRole::SosVerifyButton: return QColor(49, 164, 109);
+    case PaletteRole::SosDeleteButton: return QColor(254, 43, 23);
+    case PaletteRole::SosUnreadDot: return QColor(255, 59, 48);
+    case PaletteRole::SosListBackground: return QColor::fromRgbF(0.92f, 0.92f, 0.92f);
+    case PaletteRole::SosPinBubble: return QColor(255, 255, 255, 240);
+    case PaletteRole::SosPinClear: return QColor(230, 60, 50);
+    case PaletteRole::SosPinTitle: return QColor(64, 64, 64);
+    case PaletteRole::HandMicListBackground: return QColor::fromRgbF(0.9f, 0.9f, 0.9f);
+    case PaletteRole::HandMicGreyText: return QColor(128, 128, 128);
+    case PaletteRole::HandMicLightGreyText: return QColor(170, 170, 170);
+    case PaletteRole::HandMicUnconnected: return QColor(251, 225, 179);
     }
     return {};
 }
@@ -518,7 +535,12 @@ QList<PaletteRole> roles()
         PaletteRole::ShopMoreTint, PaletteRole::ShopCardBorder, PaletteRole::ShopSearchHeading,
         PaletteRole::ShopSearchHotStrip, PaletteRole::ShopSearchHotWord, PaletteRole::AdSkipPlate,
         PaletteRole::AdSkipTitle, PaletteRole::TeamLeaveButton, PaletteRole::TeamLoadedBadge,
-        PaletteRole::TeamOwnBadge
+        PaletteRole::TeamOwnBadge, PaletteRole::SosScreenBackground, PaletteRole::SosButton,
+        PaletteRole::SosButtonIdle, PaletteRole::SosButtonPressedTitle, PaletteRole::SosMicButton,
+        PaletteRole::SosMicButtonSelected, PaletteRole::SosVerifyButton, PaletteRole::SosDeleteButton,
+        PaletteRole::SosUnreadDot, PaletteRole::SosListBackground, PaletteRole::SosPinBubble,
+        PaletteRole::SosPinClear, PaletteRole::SosPinTitle, PaletteRole::HandMicListBackground,
+        PaletteRole::HandMicGreyText, PaletteRole::HandMicLightGreyText, PaletteRole::HandMicUnconnected
     };
 }
 

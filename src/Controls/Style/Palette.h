@@ -416,6 +416,25 @@ enum class PaletteRole {
     TeamLeaveButton, // the team detail's leave and dismiss button
     TeamLoadedBadge, // the team lists' "已加载" badge of the team on the map
     TeamOwnBadge, // the team lists' "我已共享" and "已加入" badges
+    // SOS, the emergency card and received help calls
+    SosScreenBackground, // dark ground of the SOS screen
+    SosButton, // green of the SOS button, its SMS link and its classroom buttons
+    SosButtonIdle, // the SOS button selected, or without a way to send
+    SosButtonPressedTitle, // title of the pressed SOS button
+    SosMicButton, // orange of the hand-microphone help button
+    SosMicButtonSelected, // that button while radio help goes out
+    SosVerifyButton, // the contact editor's verify button
+    SosDeleteButton, // the contact editor's delete button
+    SosUnreadDot, // mark of an unread received help call
+    SosListBackground, // ground of the received help calls
+    SosPinBubble, // plate of a help call pin's bubble
+    SosPinClear, // clear end of that bubble
+    SosPinTitle, // sender's name on the bubble
+    // Hand-microphone screens
+    HandMicListBackground, // ground of the device and team lists
+    HandMicGreyText, // captions of the device rows
+    HandMicLightGreyText, // hints under the device rows
+    HandMicUnconnected, // strip saying the device is not connected
 };
 
 namespace Palette {

@@ -365,7 +365,8 @@ HttpOperationPtr UserAccountHttpHelper::checkValidateCodeSimple(const QString &n
 {
     QVariantMap p = NSParameterHelper::basicParameterWithAuthInfo(false);
     set(p, number, QStringLiteral("mobileNumber"));
-    set(p, validateCode.toLongLong(), QStringLiteral("validateCode"));
+    // As text: a number would lose a code's leading zeros ("012345").
+    set(p, validateCode, QStringLiteral("validateCode"));
     return sendCredentialsSimple(QStringLiteral("checkValidateCodeSimple"), p, std::move(response));
 }
 

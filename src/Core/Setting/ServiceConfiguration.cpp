@@ -46,7 +46,9 @@ const QStringList kServices{QStringLiteral("geocoder"), QStringLiteral("placeSug
                             // the store page recommending the application ("appStore.baseUrl")
                             QStringLiteral("appStore"),
                             // the static map picture of the location share ("staticMap.baseUrl", ".key", ".appId")
-                            QStringLiteral("staticMap")};
+                            QStringLiteral("staticMap"),
+                            // the help call "newHelpCall" of the SOS screen ("helpService.baseUrl")
+                            QStringLiteral("helpService")};
 const QStringList kPresets{QStringLiteral("production"), QStringLiteral("test"), QStringLiteral("simulation")};
 
 bool isUrl(const QString &text)

@@ -13,6 +13,7 @@
 //     "placeSuggestion": { "key": "…" },
 //     "mapSearch": { "baseUrl": "https://…/", "key": "…" },
 //     "staticMap": { "baseUrl": "https://…/", "key": "…", "appId": "…" },
+//     "helpService": { "baseUrl": "https://…/" },
 //     "environments": { "production": { "baseUrl": "…", "uploadBaseUrl": "…",
 //                       "downloadBaseUrl": "…", "webBaseUrl": "…", "socketServer": "host",
 //                       "socketPort": 7900 }, "test": { … }, "simulation": { … } } }

@@ -28,6 +28,7 @@
 #include "Map/ToolItems/MarqueeLabel.h"
 #include "Map/ToolItems/MarkPointToggleItem.h"
 #include "Map/UserLocation/UserLocationItem.h"
+#include "Messaging/Messages/MessageHandler.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/RoutePlanning/DrawRouteController.h"
 #include "Navigation/Speech/TextSpeaker.h"
@@ -106,6 +107,8 @@ TrackMainViewController::~TrackMainViewController()
         NavigationManager::sharedManager().setDelegate(nullptr);
     for (quint64 token : m_settingObservers)
         SettingManager::defaultManager().removeObserver(token);
+    if (m_sosMessageObserver)
+        MessageHandler::sharedInstance().removeMessageObserver(m_sosMessageObserver);
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     platform::RunLoop::main().cancelAll(this);
 }
@@ -127,6 +130,7 @@ void TrackMainViewController::viewDidLoad()
     setupMapView();
     setupTrackRecordingModule();
     setupToolboxModule();
+    setupSosModule();
     mapView()->setHideMapScaleView(true);
     setupSportActivity();
     m_copyedLeftItemArray = mapView()->leftToolItems();
@@ -256,6 +260,37 @@ void TrackMainViewController::setupToolboxModule()
                        [this](const platform::Notification &) { updateAlarmMarkView(); });
     center.addObserver(this, tifOrRoadDownloadProgressViewShowNotification, nullptr,
                        [this](const platform::Notification &note) { changeToolBoxFrame(note); });
+}
+
+void TrackMainViewController::setupSosModule()
+{
+    // Start-up installs the layer with the safety screens; a map made without them has none.
+    AppRoutes &routes = AppRoutes::shared();
+    if (!routes.makeSosMapLayer.isInstalled())
+        return;
+    QPointer<TrackMainViewController> self(this);
+    m_sosLayer = routes.makeSosMapLayer(this, mapView(), [self] {
+        if (self)
+            self->setAutoLocking(false);
+    });
+    if (!m_sosLayer)
+        return;
+    class SosObserver : public MessageHandleDelegate
+    {
+    public:
+        explicit SosObserver(std::weak_ptr<SosMapLayer> layer) : m_layer(std::move(layer)) {}
+        void didReceiveMessage(MessageHandler &, const KorvaIMMessagePtr &message) override
+        {
+            if (message && message->messageHeader().messageType == 433)
+                if (const auto layer = m_layer.lock())
+                    layer->sosMessageHandler(message); // it hops to the main thread itself
+        }
+
+    private:
+        std::weak_ptr<SosMapLayer> m_layer;
+    };
+    m_sosMessageObserver = std::make_shared<SosObserver>(m_sosLayer);
+    MessageHandler::sharedInstance().addMessageObserver(m_sosMessageObserver);
 }
 
 TrackMainViewController::ToolColumnTops TrackMainViewController::toolColumnTops(int bannerRows, bool fullScreen)

@@ -36,6 +36,8 @@ class MainMapToggleSettings;
 class TransitionAssistObject;
 class KRPointAnnotation;
 class MainMapMarkMenu;
+class MessageHandleDelegate;
+class SosMapLayer;
 struct MainMapNavigationState;
 namespace platform {
 class PanGestureRecognizer;
@@ -109,6 +111,9 @@ public:
     // The orange mark on the toolbox button while any alarm is switched on.
     QWidget *alarmMarkView() const { return m_alarmMarkView; }
     void setupToolboxModule();
+    // Received help calls (message type 433): an alert and, when watched, the sender's pin.
+    void setupSosModule();
+    std::shared_ptr<SosMapLayer> sosLayer() const { return m_sosLayer; }
     void clickToSelectTheTools();
     // A tool of the toolbox, by its grid index (AppRoutes::MapTool); the toolbox has gone.
     void didClickedButton(int index);
@@ -387,6 +392,8 @@ private:
     QPointer<QLabel> m_alarmMarkView;
     int m_downloadBannerRows = -1; // until the banners say, the contour download status tells
     QPointer<QPushButton> m_locationSearchBtn;
+    std::shared_ptr<SosMapLayer> m_sosLayer;
+    std::shared_ptr<MessageHandleDelegate> m_sosMessageObserver;
 
     // navigation
     std::shared_ptr<MainMapNavigationState> m_navigation;

@@ -1,5 +1,6 @@
 // How the main map draws its lines by tag, which views its own annotations get, and the
 // region work: kilometre posts of a loaded track, fitting loaded tracks, deleted marks.
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Style/Palette.h"
 #include "Map/MainMap/TrackMainViewController.h"
 
@@ -92,6 +93,9 @@ std::shared_ptr<platform::OverlayRenderer> TrackMainViewController::rendererForO
 
 platform::AnnotationView *TrackMainViewController::viewForAnnotation(KRMapView *map, const platform::AnnotationPtr &annotation)
 {
+    if (m_sosLayer)
+        if (platform::AnnotationView *sos = m_sosLayer->viewForSosAnnotation(annotation, map))
+            return sos;
     if (std::dynamic_pointer_cast<LinePointAnnotation>(annotation))
         return DrawRouteController::mapView(map, annotation);
     if (annotation && annotation == m_anyPoint) {

@@ -43,6 +43,10 @@ const QHash<QString, Decoder> &decoders()
         {QStringLiteral("MessageSubKRActivity"), [](const QVariantMap &a) { return MessageSubKRActivity::initWithCoder(a); }},
         {QStringLiteral("DynamicCommentInfo"), [](const QVariantMap &a) { return DynamicCommentInfo::initWithCoder(a); }},
         {QStringLiteral("AprsData"), [](const QVariantMap &a) { return AprsData::initWithCoder(a); }},
+        {QStringLiteral("AprsPosition"), [](const QVariantMap &a) { return AprsData::initWithCoder(a); }},
+        {QStringLiteral("AprsHelp"), [](const QVariantMap &a) { return AprsData::initWithCoder(a); }},
+        {QStringLiteral("AprsText"), [](const QVariantMap &a) { return AprsData::initWithCoder(a); }},
+        {QStringLiteral("AprsFowardUserPosData"), [](const QVariantMap &a) { return AprsData::initWithCoder(a); }},
     };
     return table;
 }

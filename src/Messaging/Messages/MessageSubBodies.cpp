@@ -457,21 +457,3 @@ std::shared_ptr<DynamicCommentInfo> DynamicCommentInfo::initWithCoder(const QVar
     comment->commentTime = archive.value(QStringLiteral("commentTime")).toDateTime();
     return comment;
 }
-
-QVariantMap AprsData::encodeWithCoder() const
-{
-    return {{QStringLiteral("senderId"), senderId},
-            {QStringLiteral("time"), time},
-            {QStringLiteral("hasRead"), hasRead},
-            {QStringLiteral("nickName"), nickName}};
-}
-
-std::shared_ptr<AprsData> AprsData::initWithCoder(const QVariantMap &archive)
-{
-    auto help = std::make_shared<AprsData>();
-    help->senderId = archive.value(QStringLiteral("senderId")).toLongLong();
-    help->time = archive.value(QStringLiteral("time")).toDateTime();
-    help->hasRead = archive.value(QStringLiteral("hasRead")).toBool();
-    help->nickName = archive.value(QStringLiteral("nickName")).toString();
-    return help;
-}

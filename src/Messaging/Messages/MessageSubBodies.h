@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Messaging/Messages/AprsData.h"
 #include "Messaging/Messages/KorvaIMMessageBody.h"
 #include "Messaging/Teams/TeamLeaderCommandData.h"
 
@@ -208,17 +209,3 @@ public:
     QDateTime commentTime;
 };
 
-// The help record of an SOS call from a hand microphone (type 433).
-class AprsData : public KorvaIMMessageBody
-{
-public:
-    static std::shared_ptr<AprsData> initWithCoder(const QVariantMap &archive);
-    QString bodyClassName() const override { return QStringLiteral("AprsData"); }
-    QVariantMap encodeWithCoder() const override;
-    void setHasRead(bool read) { hasRead = read; }
-
-    qint64 senderId = 0;
-    QDateTime time;
-    bool hasRead = false;
-    QString nickName;
-};

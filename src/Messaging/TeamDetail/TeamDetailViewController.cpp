@@ -1,6 +1,7 @@
 #include "Messaging/TeamDetail/TeamDetailViewController.h"
 
 #include "Base/Navigation/AppRoutes.h"
+#include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -18,10 +19,12 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Profile/Experience/ExperiInfo.h"
+#include "Safety/Aprs/APRScommunication.h"
 #include "Share/Screen/ShareData.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 
 using platform::IndexPath;
@@ -173,6 +176,8 @@ void TeamDetailViewController::viewDidLoad()
                 self->reloadTable();
         });
     });
+    // The sharing footer follows the hand-microphone link.
+    connect(&APRScommunication::sharedInstance(), &APRScommunication::channelStateChanged, this, [this] { reloadTable(); });
     m_logic->refresh();
 }
 
@@ -386,6 +391,49 @@ double TeamDetailViewController::heightForHeaderInSection(TableView *, int secti
 double TeamDetailViewController::heightForFooterInSection(TableView *, int section)
 {
     return m_sections.value(section) == Section::Switches ? kDetailSharingFooterHeight : kDetailSectionGap;
+}
+
+QWidget *TeamDetailViewController::viewForFooterInSection(TableView *, int section)
+{
+    auto *footer = new QWidget;
+    if (m_sections.value(section) != Section::Switches)
+        return footer;
+    const KorvaIMTeamInfoPtr team = teamInfo();
+    const bool sharing = team && team->personalSetting && team->personalSetting->isShareLocation;
+    const bool connected = APRScommunication::sharedInstance().channelState() == APRScommunication::kChannelConnected;
+    const bool offline = InternetReachability().currentReachabilityStatus() == InternetReachability::NotReachable;
+    if (!sharing || !(connected || offline))
+        return footer;
+    auto *button = new QPushButton(footer);
+    button->setObjectName(QStringLiteral("handMicrophoneFooter"));
+    button->setFont(TextSizing::systemFontOfSize(13));
+    button->setGeometry(10, 0, view()->width(), 30);
+    button->setFlat(true);
+    auto *label = new QLabel(button);
+    label->setGeometry(0, 0, view()->width(), 30);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setFont(button->font());
+    const QString grey = Palette::color(PaletteRole::SecondaryText).name();
+    if (connected) {
+        label->setText(QStringLiteral("<span style=\"color:%1\">&nbsp;&nbsp;%2</span>")
+                           .arg(grey, text("驰峦手麦已连接，可以通过手麦共享位置").toHtmlEscaped()));
+    } else {
+        label->setText(QStringLiteral("<span style=\"color:%1\">&nbsp;&nbsp;%2</span>"
+                                      "<span style=\"color:#36a66c; text-decoration: underline\">%3</span>")
+                           .arg(grey, text("当前无网络，只能通过手麦共享位置，").toHtmlEscaped(), text("去连接驰峦手麦").toHtmlEscaped()));
+        QPointer<TeamDetailViewController> self(this);
+        connect(button, &QPushButton::clicked, this, [self] {
+            if (self)
+                self->openHandMicrophone();
+        });
+    }
+    button->setAccessibleName(label->text());
+    return footer;
+}
+
+void TeamDetailViewController::openHandMicrophone()
+{
+    AppRoutes::shared().openHandMicrophone(this);
 }
 
 void TeamDetailViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)

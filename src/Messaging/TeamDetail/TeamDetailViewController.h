@@ -58,6 +58,10 @@ public:
     double heightForRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
     double heightForHeaderInSection(platform::TableView *tableView, int section) override;
     double heightForFooterInSection(platform::TableView *tableView, int section) override;
+    // Under the sharing switches while the user shares: how the hand microphone carries the
+    // position, with a way to connect one when there is no network.
+    QWidget *viewForFooterInSection(platform::TableView *tableView, int section) override;
+    void openHandMicrophone();
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
 
     // TeamHeadViewDelegate

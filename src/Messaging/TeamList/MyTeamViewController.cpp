@@ -11,6 +11,7 @@
 #include "Messaging/TeamList/CreateTeamViewController.h"
 #include "Messaging/TeamList/MyTeamTableViewCell.h"
 #include "Messaging/TeamList/SearchTeamViewController.h"
+#include "Messaging/TeamList/TempTeamTableViewCell.h"
 #include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Messaging/TeamViews/CreateTeamView.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -263,8 +264,10 @@ void MyTeamViewController::assistObjectResponseWithErrorType(TeamAssistObject *,
 
 // ---- table
 
-int MyTeamViewController::numberOfRowsInSection(TableView *, int)
+int MyTeamViewController::numberOfRowsInSection(TableView *, int section)
 {
+    if (section == kTempTeamSection)
+        return 1;
     const int rows = int(m_logic.teams().size());
     setFooterViewWithRows(rows);
     return rows;
@@ -272,20 +275,29 @@ int MyTeamViewController::numberOfRowsInSection(TableView *, int)
 
 platform::TableViewCell *MyTeamViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
+    if (indexPath.section == kTempTeamSection) {
+        TempTeamTableViewCell *entry = TempTeamTableViewCell::cellWithTableView(tableView);
+        entry->setLoadingTeamId(loadingTeamId());
+        return entry;
+    }
     MyTeamTableViewCell *cell = MyTeamTableViewCell::cellWithTableView(tableView);
     cell->setTeamData(m_logic.teams().value(indexPath.row));
     cell->setLoadingTeamId(loadingTeamId());
     return cell;
 }
 
-double MyTeamViewController::heightForRowAtIndexPath(TableView *, const IndexPath &)
+double MyTeamViewController::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
 {
-    return MyTeamTableViewCell::kRowHeight;
+    return indexPath.section == kTempTeamSection ? TempTeamTableViewCell::kRowHeight : MyTeamTableViewCell::kRowHeight;
 }
 
 void MyTeamViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.section == kTempTeamSection) {
+        AppRoutes::shared().openTemporaryTeam(navigationController());
+        return;
+    }
     const KorvaIMTeamInfoPtr team = m_logic.teams().value(indexPath.row);
     if (!team)
         return;

@@ -49,7 +49,10 @@ public:
     void scanQRCodeButtonClick();
 
     // ---- table
-    int numberOfSectionsInTableView(platform::TableView *) override { return 1; }
+    // Section 0 holds the temporary team's entry row, section 1 the joined teams.
+    static constexpr int kTempTeamSection = 0;
+    static constexpr int kTeamsSection = 1;
+    int numberOfSectionsInTableView(platform::TableView *) override { return 2; }
     int numberOfRowsInSection(platform::TableView *tableView, int section) override;
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *tableView,
                                                    const platform::IndexPath &indexPath) override;

@@ -36,6 +36,8 @@
 #include "Platform/Device/LocalNotification.h"
 #include "Platform/Device/LocationManager.h"
 #include "Points/Model/InterestPointData.h"
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Safety/Bluetooth/BlueToothService.h"
 #include "Toolbox/Alarm/KDLocationAlarmManager.h"
 #include "Toolbox/Alarm/LocationAlarmService.h"
 #include "Tools/File/LocalFileManager.h"
@@ -508,6 +510,24 @@ TEST_F(AppDelegateTest, AMemoryWarningEmptiesTheImageCaches)
     Application::sharedApplication().simulateMemoryWarning();
     EXPECT_TRUE(ImageViewRemoteImage::loader().cachedImageForRequest(request).isNull());
     EXPECT_TRUE(ButtonRemoteImage::loader().cachedImageForRequest(request).isNull());
+}
+
+// The hand-microphone link starts at launch only when a device is remembered for connecting
+// (the simulated radio stands in for the adapter); otherwise the device list starts it.
+TEST_F(AppDelegateTest, TheHandMicrophoneLinkStartsAtLaunchForARememberedDevice)
+{
+    ASSERT_TRUE(platform::KeyedArchiver::archiveRootObject(
+        QVariant(QStringList{QStringLiteral("5E1A0D0C-0000-4000-8000-000000000001")}), BlueToothService::recordPath()));
+    launch();
+    ASSERT_TRUE(BlueToothService::hasSharedInstance());
+    EXPECT_NE(BlueToothService::sharedInstance().centralManager(), nullptr);
+    BlueToothService::sharedInstance().stopService();
+}
+
+TEST_F(AppDelegateTest, WithoutARememberedDeviceNoRadioStartsAtLaunch)
+{
+    launch();
+    EXPECT_FALSE(BlueToothService::hasSharedInstance() && BlueToothService::sharedInstance().centralManager());
 }
 
 TEST_F(AppDelegateTest, StartUpConnectsTheServicesToAlertsAndTheMapSystems)

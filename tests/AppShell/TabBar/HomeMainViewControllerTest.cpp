@@ -371,9 +371,14 @@ TEST_F(HomeTabBarTest, MeTabRowsOpenTheirScreensWithoutTheTabBar)
         {4, [](ViewController *top) { return dynamic_cast<BindThirdPartiesViewController *>(top) != nullptr; }, "account binding"},
         {5, [](ViewController *top) { return dynamic_cast<MainInterestPointViewController *>(top) != nullptr; }, "interest points"},
         {6, [](ViewController *top) { return dynamic_cast<RecentViewController *>(top) != nullptr; }, "recent chats"},
-        {8, [](ViewController *top) { return QByteArray(top->metaObject()->className()) == "OutdoorStudyViewController"; },
+        {MeSettingsEntryViewController::HandMicrophoneRow,
+         [](ViewController *top) { return QByteArray(top->metaObject()->className()) == "VelmoraTeamViewController"; },
+         "hand microphone"},
+        {MeSettingsEntryViewController::ClassroomRow,
+         [](ViewController *top) { return QByteArray(top->metaObject()->className()) == "OutdoorStudyViewController"; },
          "outdoor classroom"},
-        {9, [](ViewController *top) { return dynamic_cast<AboutAppViewController *>(top) != nullptr; }, "about page"},
+        {MeSettingsEntryViewController::AboutRow,
+         [](ViewController *top) { return dynamic_cast<AboutAppViewController *>(top) != nullptr; }, "about page"},
     };
     for (const auto &row : rows) {
         // The rows stand under the me header, some below the fold.

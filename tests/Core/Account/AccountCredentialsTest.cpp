@@ -34,7 +34,8 @@ struct CredentialCall
     Call call;
 };
 
-QList<CredentialCall> credentialCalls()
+// The calls that carry a password or a code; `code` is the verification code they send.
+QList<CredentialCall> credentialCalls(const QString &code = kCode)
 {
     return {
         {"/auth", "password", kPassword,
@@ -42,16 +43,16 @@ QList<CredentialCall> credentialCalls()
         {"/reg", "passWord", kPassword,
          [](auto r) { UserAccountHttpHelper::registerByUserName(QStringLiteral("walker"), kPassword, 0, {}, {}, r); }},
         {"/checkPassword", "password", kPassword, [](auto r) { UserAccountHttpHelper::checkUserPassword(kPassword, r); }},
-        {"/editpasswd", "newPwd", kPassword, [](auto r) { UserAccountHttpHelper::editPassword(kPassword, kCode, kPhone, r); }},
-        {"/checkValidateCode", "validateCode", kCode,
-         [](auto r) { UserAccountHttpHelper::checkValidatePhoneCode(kCode, kPhone, true, r); }},
-        {"/checkValidateCodeSimple", "validateCode", kCode,
-         [](auto r) { UserAccountHttpHelper::checkValidateCodeSimple(kPhone, kCode, r); }},
-        {"/phoneLogin", "validateCode", kCode, [](auto r) { UserAccountHttpHelper::loginWithPhone(kPhone, kCode, r); }},
-        {"/bindMobile", "validateCode", kCode, [](auto r) { UserAccountHttpHelper::bindPhoneNumber(kPhone, kCode, r); }},
-        {"/bindThirdpartyAccountByPhone", "validateCode", kCode,
-         [](auto r) {
-             UserAccountHttpHelper::bindThirdPartyToPhone(kPhone, kCode, QStringLiteral("open"), QString(), 6,
+        {"/editpasswd", "newPwd", kPassword, [code](auto r) { UserAccountHttpHelper::editPassword(kPassword, code, kPhone, r); }},
+        {"/checkValidateCode", "validateCode", code,
+         [code](auto r) { UserAccountHttpHelper::checkValidatePhoneCode(code, kPhone, true, r); }},
+        {"/checkValidateCodeSimple", "validateCode", code,
+         [code](auto r) { UserAccountHttpHelper::checkValidateCodeSimple(kPhone, code, r); }},
+        {"/phoneLogin", "validateCode", code, [code](auto r) { UserAccountHttpHelper::loginWithPhone(kPhone, code, r); }},
+        {"/bindMobile", "validateCode", code, [code](auto r) { UserAccountHttpHelper::bindPhoneNumber(kPhone, code, r); }},
+        {"/bindThirdpartyAccountByPhone", "validateCode", code,
+         [code](auto r) {
+             UserAccountHttpHelper::bindThirdPartyToPhone(kPhone, code, QStringLiteral("open"), QString(), 6,
                                                           QStringLiteral("Li"), r);
          }},
     };
@@ -111,6 +112,22 @@ TEST_F(AccountCredentials, PasswordsAndCodesTravelInAFormBodyNeverInTheUrl)
     answer(credentialCalls().at(2).call);
     EXPECT_EQ(server().requestsTo("/checkPassword").value(0).bodyValue("authCode"), kSessionCode)
         << "the session code of an authenticated call goes in the body with the password";
+}
+
+TEST_F(AccountCredentials, VerificationCodesTravelAsTheTextTyped)
+{
+    logInLocally();
+    // A leading zero is part of the code: sent as a number, "012345" would arrive as 12345.
+    const QString code = QStringLiteral("012345");
+    for (const CredentialCall &c : credentialCalls(code)) {
+        if (c.secret != code)
+            continue;
+        server().routeJson("*", QString::fromLatin1(c.path), QVariantMap{{"errCode", 0}, {"errMsg", "ok"}});
+        server().clearRequests();
+        EXPECT_EQ(answer(c.call), 0) << c.path;
+        EXPECT_EQ(server().requestsTo(QString::fromLatin1(c.path)).value(0).bodyValue(QString::fromLatin1(c.key)), code)
+            << c.path;
+    }
 }
 
 TEST_F(AccountCredentials, CredentialsAreNotSentWithoutTls)

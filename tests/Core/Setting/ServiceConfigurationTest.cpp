@@ -33,6 +33,7 @@ TEST_F(ServiceConfigurationTest, KeysAndPresetsComeFromTheFileBesideTheDefaults)
         "geocoder": { "baseUrl": "https://geo.example.org/api", "key": "GeoKey0123456789" },
         "placeSuggestion": { "key": "PlaceKey0123" },
         "mapSearch": { "key": "SearchKey42" },
+        "helpService": { "baseUrl": "https://help.example.org/" },
         "environments": { "production": { "baseUrl": "https://api.example.org/", "socketServer": "im.example.org",
                                            "socketPort": 7901 },
                           "test": { "socketPort": "7902" } } })");
@@ -41,6 +42,8 @@ TEST_F(ServiceConfigurationTest, KeysAndPresetsComeFromTheFileBesideTheDefaults)
     EXPECT_EQ(WebServiceSettings::mapSearchKey(), QStringLiteral("SearchKey42"));
     EXPECT_EQ(WebServiceSettings::mapSearchBaseUrl(), QStringLiteral("https://restapi.amap.com/")) << "built in when absent";
     EXPECT_EQ(ServiceConfiguration::value(QStringLiteral("placeSuggestion.key")), QStringLiteral("PlaceKey0123"));
+    EXPECT_EQ(ServiceConfiguration::value(QStringLiteral("helpService.baseUrl")), QStringLiteral("https://help.example.org/"))
+        << "the host of the SOS help call";
 
     const QVariantMap production = ServerEnvironment::productionSetting();
     EXPECT_EQ(production.value(kBaseUrlSetting).toString(), QStringLiteral("https://api.example.org/"));

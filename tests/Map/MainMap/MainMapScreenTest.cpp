@@ -1,6 +1,7 @@
 #include "MainMapTestSupport.h"
 
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Menus/MenuButton.h"
 #include "Controls/Overlays/GuideMainView.h"
 #include "Core/Setting/SettingManager.h"
@@ -28,6 +29,8 @@
 #include "Controls/Views/HighlightBindingSwitch.h"
 #include "../../Controls/Overlays/ShownMessages.h"
 #include "Map/Overlays/PolylineTag.h"
+#include "Messaging/Messages/AprsData.h"
+#include "Messaging/Messages/MessageHandler.h"
 #include "Map/View/_MYMapView.h"
 #include "Navigation/RoutePlanning/RoutePointControlView.h"
 #include "Map/ToolItems/MapStatusView.h"
@@ -51,6 +54,7 @@
 #include "Toolbox/Compass/CompassLogic.h"
 #include "Toolbox/ToolBox/ToolBoxView.h"
 #include "Base/Navigation/AppRoutes.h"
+#include "Routes/RouteGroups.h"
 #include "support/TestUtilities.h"
 
 #include <QAbstractButton>
@@ -551,21 +555,49 @@ TEST_F(MainMapTest, EveryToolOfTheToolboxReachesItsScreen)
     EXPECT_EQ(openToolBox(windows), nullptr);
 }
 
-// The SOS tool answers that its page is not here until the safety screens are.
-TEST_F(MainMapTest, TheSosToolSaysItIsNotAvailableYet)
+// The SOS tool pushes the SOS screen over the main map.
+TEST_F(MainMapTest, TheSosToolOpensTheSosScreen)
 {
+    installSafetyRoutes(AppRoutes::shared());
     openMainMap();
     screen->toolBoxBtn()->click();
     ToolBoxView *toolBox = openToolBox(windows);
     ASSERT_TRUE(toolBox);
     toolBox->buttonWithTag(ToolBoxView::kButtonTagBase + int(AppRoutes::MapTool::Sos))->click();
     drain();
-    platform::ViewController *top = windows.last()->rootViewController();
-    while (top && top->presentedViewController())
-        top = top->presentedViewController();
-    auto *alert = qobject_cast<platform::AlertController *>(top);
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message(), AppRoutes::notAvailableMessage());
+    ASSERT_TRUE(screen->navigationController());
+    platform::ViewController *top = screen->navigationController()->topViewController();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->title(), QStringLiteral("紧急呼救"));
+}
+
+// A help call heard by radio reaches the main map as message type 433: an alert, and after
+// "关注位置" the sender's pin, drawn by the SOS layer's own view.
+TEST_F(MainMapTest, AHelpCallHeardByRadioAlertsOnTheMainMapAndPinsTheSender)
+{
+    installSafetyRoutes(AppRoutes::shared());
+    platform::Application::sharedApplication().setApplicationState(platform::Application::State::Active);
+    openMainMap();
+    const qsizetype before = screen->mapView()->annotations().size();
+    auto help = std::make_shared<AprsHelp>();
+    help->senderId = 77;
+    help->helpID = 5150;
+    help->nickName = QStringLiteral("吴山");
+    help->time = platform::Clock::now();
+    help->positions = {platform::Location({30.51, 120.26}, 1500, 0, 0, 0, 0, help->time)};
+    help->isReceivedMessage = true;
+    MessageHandler::sharedInstance().deliverAprsHelpAsMessage(help);
+    drain();
+    QXAlertView *alert = QXAlertView::currentAlert();
+    ASSERT_TRUE(alert) << "the main map's SOS layer heard the message";
+    EXPECT_TRUE(alert->messageLabel()->text().startsWith(QStringLiteral("吴山"))) << alert->messageLabel()->text().toStdString();
+    alert->cancelButton()->click();
+    drain();
+    const QList<platform::AnnotationPtr> annotations = screen->mapView()->annotations();
+    ASSERT_EQ(annotations.size(), before + 1);
+    platform::AnnotationView *view = screen->viewForAnnotation(screen->mapView(), annotations.last());
+    ASSERT_TRUE(view);
+    EXPECT_STREQ(view->metaObject()->className(), "SosAnnotationView");
 }
 
 // The measuring tool switches the mode and leaves full screen; chosen again, the mode ends.

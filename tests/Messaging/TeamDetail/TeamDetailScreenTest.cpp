@@ -13,6 +13,9 @@
 #include "Platform/UI/BarItems.h"
 #include "Messaging/TeamNetwork/TeamAssistObject.h"
 #include "Messaging/Teams/TeamBusinessHandler.h"
+#include "Safety/Aprs/APRScommunication.h"
+#include "Safety/Bluetooth/BlueToothService.h"
+#include "Platform/Device/BluetoothSimulated.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Switch.h"
@@ -305,3 +308,37 @@ TEST_F(TeamDetailScreenTest, LeavingWithAChangeInFlightKeepsItAndTheReplyStillLa
 }
 
 } // namespace
+
+TEST_F(TeamDetailScreenTest, WhileSharingTheFooterSaysTheHandMicrophoneCarriesThePosition)
+{
+    const qint64 team = annsTeam();
+    TeamDetailViewController *screen = openDetail(team);
+    ASSERT_NE(screen, nullptr);
+    auto footerButton = [&] {
+        std::unique_ptr<QWidget> footer(screen->viewForFooterInSection(nullptr, 1));
+        auto *button = footer ? footer->findChild<QPushButton *>(QStringLiteral("handMicrophoneFooter")) : nullptr;
+        return std::make_pair(std::move(footer), button);
+    };
+    flipSwitch(screen, kShareRow);
+    ASSERT_TRUE(settleUntil([&] { return screen->logic()->isShareLocation(); }));
+    EXPECT_EQ(footerButton().second, nullptr) << "online and no device: nothing to say";
+
+    platform::BluetoothCentral::setFactory([](const platform::BluetoothCentral::Options &options) {
+        return std::make_unique<platform::SimulatedBluetoothCentral>(options);
+    });
+    platform::SimulatedHandMicrophone *device = platform::SimulatedRadioMedium::shared().addDevice(QStringLiteral("HM-1"));
+    APRScommunication::sharedInstance().startService();
+    QApplication::processEvents();
+    BlueToothService &service = BlueToothService::sharedInstance();
+    ASSERT_TRUE(service.scanPeripheralsWithDuration(4));
+    QApplication::processEvents();
+    service.connectToPeripheral(service.centralManager()->peripheralWithIdentifier(device->identifier()));
+    ASSERT_TRUE(settleUntil([&] { return APRScommunication::sharedInstance().channelState() == APRScommunication::kChannelConnected; }));
+    const auto [footer, button] = footerButton();
+    ASSERT_NE(button, nullptr);
+    const QLabel *label = button->findChild<QLabel *>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().contains(QStringLiteral("驰峦手麦已连接，可以通过手麦共享位置")));
+    service.stopService();
+    platform::BluetoothCentral::setFactory({});
+}

@@ -13,6 +13,7 @@
 #include "Messaging/TeamList/MyTeamListLogic.h"
 #include "Messaging/TeamList/MyTeamTableViewCell.h"
 #include "Messaging/TeamList/MyTeamViewController.h"
+#include "Messaging/TeamList/TempTeamTableViewCell.h"
 #include "Messaging/TeamList/SearchTeamViewController.h"
 #include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Messaging/TeamViews/MyTeamEmptyView.h"
@@ -63,9 +64,9 @@ protected:
     }
     MyTeamTableViewCell *row(MyTeamViewController *screen, int index)
     {
-        screen->tableView()->scrollToRowAtIndexPath({0, index}, platform::TableView::ScrollPosition::Middle, false);
+        screen->tableView()->scrollToRowAtIndexPath({MyTeamViewController::kTeamsSection, index}, platform::TableView::ScrollPosition::Middle, false);
         pump();
-        return qobject_cast<MyTeamTableViewCell *>(screen->tableView()->cellForRowAtIndexPath({0, index}));
+        return qobject_cast<MyTeamTableViewCell *>(screen->tableView()->cellForRowAtIndexPath({MyTeamViewController::kTeamsSection, index}));
     }
     static void post(const QString &name, const KorvaIMTeamInfoPtr &team)
     {
@@ -106,7 +107,7 @@ TEST_P(MyTeamPagingTest, LoadsEveryPageInARowThenAsksForTheSettingsAndTellsTheCo
     EXPECT_EQ(screen->teams().first()->teamID, ids.first()) << "the server's order";
     EXPECT_EQ(count, quint64(c.joined));
     EXPECT_EQ(testing_support::TeamLoopbackServer::idsOf(requestsTo(kMyTeamsSettingsPath).first(), QStringLiteral("zTeamIds")), ids);
-    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), c.joined);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(MyTeamViewController::kTeamsSection), c.joined);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, MyTeamPagingTest,
@@ -217,6 +218,29 @@ TEST_F(MyTeamListTest, FollowsPushesAndTheLoadedTeam)
         }
     }
     EXPECT_EQ(badges, 1);
+    auto tempRow = [&] {
+        screen->tableView()->scrollToTop(false);
+        pump();
+        return qobject_cast<TempTeamTableViewCell *>(
+            screen->tableView()->cellForRowAtIndexPath({MyTeamViewController::kTempTeamSection, 0}));
+    };
+    ASSERT_NE(tempRow(), nullptr) << "the temporary team heads the list";
+    EXPECT_TRUE(tempRow()->loadLabel()->isHidden());
+
+    platform::NotificationCenter::defaultCenter().post(kLoadingTeamChangeNote, nullptr, {{kTeamIdKey, TemporaryTeamId}});
+    ASSERT_TRUE(waitUntil([&] { return screen->loadingTeamId() == TemporaryTeamId; }));
+    pump();
+    EXPECT_FALSE(tempRow()->loadLabel()->isHidden()) << "the temporary team is the loaded one";
+    for (int i = 0; i < screen->teams().size(); ++i)
+        EXPECT_TRUE(row(screen, i)->loadLabel()->isHidden());
+
+    int temporaryOpened = 0;
+    const qsizetype openedBefore = opened.size();
+    AppRoutes::shared().openTemporaryTeam.install([&](platform::ViewController *) { ++temporaryOpened; });
+    screen->didSelectRowAtIndexPath(screen->tableView(), {MyTeamViewController::kTempTeamSection, 0});
+    AppRoutes::shared().openTemporaryTeam.install({});
+    EXPECT_EQ(temporaryOpened, 1);
+    EXPECT_EQ(opened.size(), openedBefore) << "no team chat opens";
 }
 
 TEST_F(MyTeamListTest, RowsShowTheTeamAndATapOpensItsChat)
@@ -241,7 +265,7 @@ TEST_F(MyTeamListTest, RowsShowTheTeamAndATapOpensItsChat)
     pump();
     ASSERT_TRUE(!renderToPng(*window, QStringLiteral("Messaging/MyTeamViewController")).isEmpty());
 
-    screen->didSelectRowAtIndexPath(screen->tableView(), {0, 1});
+    screen->didSelectRowAtIndexPath(screen->tableView(), {MyTeamViewController::kTeamsSection, 1});
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().destination, QStringLiteral("chat"));
     EXPECT_EQ(opened.first().teamId, ids.at(1));
@@ -264,7 +288,7 @@ TEST_F(MyTeamListTest, WithoutTeamsTheEmptyViewLeadsToSearchAndCreation)
     MyTeamViewController *screen = open();
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(waitUntil([&] { return screen->emptyView() != nullptr; }));
-    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(MyTeamViewController::kTeamsSection), 0);
     EXPECT_EQ(screen->tableView()->tableFooterView(), screen->emptyView());
     ASSERT_TRUE(!renderToPng(*window, QStringLiteral("Messaging/MyTeamViewController-empty")).isEmpty());
 

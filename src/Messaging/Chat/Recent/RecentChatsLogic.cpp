@@ -18,8 +18,10 @@ QList<RecentChat> RecentChatsLogic::shownRows(const QList<RecentChat> &conversat
 
 bool RecentChatsLogic::isShown(const KorvaIMMessage &message)
 {
-    const quint8 type = message.messageHeader().receiverType;
-    return type == KorvaIMMessage::UserReceiver || type == KorvaIMMessage::TeamReceiver;
+    const KorvaIMMessageHeader &header = message.messageHeader();
+    const quint8 type = header.receiverType;
+    return type == KorvaIMMessage::UserReceiver || type == KorvaIMMessage::TeamReceiver
+           || (type == KorvaIMMessage::SosReceiver && header.messageType == kSosMessageType);
 }
 
 QString RecentChatsLogic::badgeText(qint64 unread)

@@ -16,9 +16,11 @@ class RecentChatsLogic
 public:
     static constexpr double kRowHeight = 64;
     static constexpr qint64 kTutorialChannel = -32;
+    // The received help calls' row (receiver type SosReceiver) heads the list.
+    static constexpr quint16 kSosMessageType = 433;
 
-    // The rows shown, in order. Notice channels and help calls have no screens to open yet and
-    // stay out of the list.
+    // The rows shown, in order. Notice channels have no screens to open yet and stay out of
+    // the list; the help calls' row opens the received SOS messages.
     static QList<RecentChat> shownRows(const QList<RecentChat> &conversations);
     static bool isShown(const KorvaIMMessage &message);
 

@@ -4,12 +4,15 @@
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Badges/BadgeView.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/UserAccountHttpHelper.h"
 #include "Messaging/Messages/MessageHandler.h"
 #include "Messaging/Store/LocalMessageManager.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
+#include "Messaging/Users/KorvaIMFakeProfileInfo.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -17,6 +20,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Safety/Aprs/VelmoraTeamDataManager.h"
 
 #include <QLabel>
 
@@ -81,6 +85,13 @@ void RecentViewController::viewDidLoad()
                 self->handleDeleteOrClear(name, object, userInfo);
         });
     }
+    // The help calls' row follows the packet store: its unread count and its deletes.
+    for (const QString &name : {kAprsDataDeletedNote, kAprsDataReadChangedNote}) {
+        m_observers.observeForNotification(name, nullptr, [self](const void *, const QVariantMap &) {
+            if (self)
+                self->m_logic->noteChange();
+        });
+    }
     m_observers.observeForNotification(kSignOutTriggedNote, nullptr, [self](const void *, const QVariantMap &) {
         if (self && self->navigationController())
             self->navigationController()->popToRootViewController(true);
@@ -94,7 +105,13 @@ QList<RecentChat> RecentViewController::buildRows()
         return {};
     const auto messages = LocalMessageManager::manager();
     RecentChatsQuery query(*messages);
-    return RecentChatsLogic::shownRows(query.load().value_or(QList<RecentChat>{}));
+    QList<RecentChat> rows = query.load().value_or(QList<RecentChat>{});
+    // The newest received help call heads the list and stands for all of them.
+    const QList<AprsDataPtr> help = VelmoraTeamDataManager::getReceivedAprsDataInDBInRange({0, 1}, AprsData::kHelp);
+    if (!help.isEmpty())
+        rows.prepend({KorvaIMMessage::initWithSosData(help.first()),
+                      VelmoraTeamDataManager::countOfUnReadAprsDataOfType(AprsData::kHelp)});
+    return RecentChatsLogic::shownRows(rows);
 }
 
 void RecentViewController::loadRecentMessages()
@@ -147,6 +164,10 @@ void RecentViewController::setRow(const RecentChat &row, RecentChatCell *cell)
 
 std::shared_ptr<KorvaIMProfileBasicInfoProtocol> RecentViewController::profileFor(const KorvaIMMessage &message)
 {
+    // Before the contacts: a radio sender's id may be a stored user's, and the row is no chat.
+    if (message.messageHeader().receiverType == KorvaIMMessage::SosReceiver)
+        return KorvaIMFakeProfileInfo::fakeProfileWithName(KRLocalizedString(QStringLiteral("紧急呼救信息")),
+                                                           Icons::imageForName(QStringLiteral("icon_sos_call"), 40));
     if (auto stored = message.chatter())
         return stored;
     // A partner not stored yet shows its id until the server answers; the answer refills the
@@ -185,6 +206,10 @@ void RecentViewController::didSelectRowAtIndexPath(platform::TableView *tableVie
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= m_rows.size())
         return;
+    if (m_rows[indexPath.row].message->messageHeader().receiverType == KorvaIMMessage::SosReceiver) {
+        AppRoutes::shared().openSosMessages(this);
+        return;
+    }
     auto *cell = qobject_cast<RecentChatCell *>(tableView->cellForRowAtIndexPath(indexPath));
     std::shared_ptr<KorvaIMProfileBasicInfoProtocol> chatter = cell ? cell->profileInfo() : nullptr;
     if (!chatter)
@@ -200,10 +225,18 @@ void RecentViewController::commitEditingStyle(platform::TableView *, platform::T
         return;
     const KorvaIMMessagePtr message = m_rows[indexPath.row].message;
     // The row goes through the store's delete notice, not here.
-    UIAlertViewUtility::showYesOrNoWithMsg(KRLocalizedString(QStringLiteral("你确定要删除此消息记录吗?")), [message](int button) {
-        if (button == 1)
-            LocalMessageManager::manager()->deleteAllMessagesWithChatter(message->chatterID(),
-                                                                         message->messageHeader().receiverType);
+    QPointer<RecentViewController> self(this);
+    UIAlertViewUtility::showYesOrNoWithMsg(KRLocalizedString(QStringLiteral("你确定要删除此消息记录吗?")), [self, message](int button) {
+        if (button != 1)
+            return;
+        // The help calls' row is every stored help call; its store's notice rebuilds the list.
+        if (message->messageHeader().messageType == RecentChatsLogic::kSosMessageType) {
+            if (!VelmoraTeamDataManager::deleteAllAprsDataOfType(AprsData::kHelp) && self)
+                ViewProgress::showMessage(self->view(), KRLocalizedString(QStringLiteral("删除失败")));
+            return;
+        }
+        LocalMessageManager::manager()->deleteAllMessagesWithChatter(message->chatterID(),
+                                                                     message->messageHeader().receiverType);
     });
 }
 

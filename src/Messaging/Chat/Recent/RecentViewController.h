@@ -13,7 +13,7 @@ class KorvaIMProfileBasicInfoProtocol;
 class MessageHandleDelegate;
 
 // "消息": one row per person and team conversation, newest first, read from the message
-// store. It keeps no data of its own: a change heard from the dispatcher marks the list and
+// store, under a row for the help calls heard by radio when any is stored. It keeps no data of its own: a change heard from the dispatcher marks the list and
 // the next heartbeat tick rebuilds it once, off the main thread; deletes and clears are
 // applied to the rows at once. Showing the list never marks a message read.
 class RecentViewController : public UIBaseTableViewController

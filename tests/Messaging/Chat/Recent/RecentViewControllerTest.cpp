@@ -18,9 +18,12 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Routes/RouteGroups.h"
+#include "Safety/Aprs/VelmoraTeamDataManager.h"
 
 #include <QApplication>
 #include <QLabel>
+
+#include <tuple>
 
 namespace {
 
@@ -241,6 +244,56 @@ TEST_F(ChatRecentScreenTest, ARowOpensItsChat)
     EXPECT_EQ(opened, QList<qint64>{kBo});
     AppRoutes::shared().openChat.install({});
     installChatRoutes(AppRoutes::shared());
+}
+
+// Received help calls heard by radio: one row heads the list, named "紧急呼救信息" whatever the
+// sender's id, with the newest call and the unread count; it opens the SOS list, and a delete
+// after the question removes every stored call and the row at the next tick.
+TEST_F(ChatRecentScreenTest, HelpCallsHeardByRadioHeadTheListInOneRow)
+{
+    LocalMessageManager::manager()->saveMessage(text(kAnn, QStringLiteral("hi"), local(2026, 12, 1, 8)));
+    for (const auto &[helpID, minutes, read] : {std::tuple{11, 0, false}, std::tuple{12, 30, false}, std::tuple{13, 10, true}}) {
+        auto help = std::make_shared<AprsHelp>();
+        help->senderId = kBo; // also a stored user's id: the row still is the help calls'
+        help->helpID = helpID;
+        help->nickName = QStringLiteral("Radio%1").arg(helpID);
+        help->time = local(2026, 11, 30, 6).addSecs(minutes * 60);
+        help->isReceivedMessage = true;
+        help->hasRead = read;
+        ASSERT_TRUE(VelmoraTeamDataManager::saveAprsData(help)) << helpID;
+    }
+    int opened = 0;
+    AppRoutes::shared().openSosMessages.install([&](platform::ViewController *) { ++opened; });
+
+    RecentViewController *screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(names(screen), (QStringList{QStringLiteral("紧急呼救信息"), QStringLiteral("Ann")}))
+        << "above newer conversations";
+    RecentChatCell *sos = cell(screen, 0);
+    ASSERT_TRUE(sos);
+    EXPECT_EQ(sos->detailInfo().value_or(QString()), QStringLiteral("Radio12向你发出求救信息")) << "the newest call";
+    EXPECT_EQ(sos->dateLabel()->text(), QStringLiteral("昨天 6:30"));
+    EXPECT_EQ(sos->badge()->text(), QStringLiteral("2"));
+    testing_support::renderToPng(*window, QStringLiteral("Chat/RecentViewControllerWithHelpCalls"));
+
+    screen->didSelectRowAtIndexPath(screen->tableView(), {0, 0});
+    EXPECT_EQ(opened, 1) << "the SOS list, not a chat";
+
+    screen->commitEditingStyle(screen->tableView(), platform::TableViewCell::EditingStyle::Delete, {0, 0});
+    QApplication::processEvents();
+    platform::ViewController *top = window->rootViewController();
+    while (top && top->presentedViewController())
+        top = top->presentedViewController();
+    auto *question = dynamic_cast<platform::AlertController *>(top);
+    ASSERT_TRUE(question);
+    ASSERT_EQ(question->actionButtons().size(), 2);
+    question->actionButtons()[1]->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(VelmoraTeamDataManager::getReceivedAprsDataInDBInRange({0, 10}, AprsData::kHelp).isEmpty());
+    tick();
+    EXPECT_EQ(names(screen), QStringList{QStringLiteral("Ann")}) << "the conversations stay";
+    EXPECT_EQ(LocalMessageManager::manager()->countOfMessageOfChatter(kAnn, KorvaIMMessage::UserReceiver), 1);
+    AppRoutes::shared().openSosMessages.install({});
 }
 
 } // namespace

@@ -1,0 +1,52 @@
+#include "Safety/Emergency/SendSOSLogic.h"
+
+#include "Platform/Foundation/UserDefaults.h"
+
+SendSOSLogic::TapRow SendSOSLogic::tapRow(const Facts &facts)
+{
+    if (!facts.card)
+        return facts.mic ? TapRow::MicNoCard : TapRow::NoMicNoCard;
+    if (facts.net)
+        return facts.mic ? TapRow::All : TapRow::NetNoMic;
+    return facts.mic ? TapRow::MicNoNet : TapRow::Nothing;
+}
+
+QStringList SendSOSLogic::recipients(const QString &emergencyContactsNew)
+{
+    QStringList phones;
+    if (emergencyContactsNew.isEmpty())
+        return phones;
+    for (const QString &entry : emergencyContactsNew.split(QLatin1Char(';'))) {
+        const QStringList fields = entry.split(QLatin1Char(','));
+        if (fields.size() > 1 && !fields.at(1).isEmpty())
+            phones.append(fields.at(1));
+    }
+    return phones;
+}
+
+QString SendSOSLogic::smsBody(const QString &realName, const QString &coordinateText, const QString &webBaseUrl,
+                              double latitude, double longitude)
+{
+    const QString link = QStringLiteral("%1share/share_station.htm?lng=%2&lat=%3")
+                             .arg(webBaseUrl, QString::asprintf("%f", longitude), QString::asprintf("%f", latitude));
+    const QString name = realName.isEmpty() ? QStringLiteral("我在") : QStringLiteral("我是%1，在").arg(realName);
+    return QStringLiteral("【维克萨途岚宝】%1 (%2)遇到紧急情况，请赶快前来救援，地址链接为:%3").arg(name, coordinateText, link);
+}
+
+QString SendSOSLogic::coolDownText(qint32 count)
+{
+    return QStringLiteral("呼救成功！ %1分%2秒后可重新呼救")
+        .arg(count / 60, 2, 10, QLatin1Char('0'))
+        .arg(count % 60, 2, 10, QLatin1Char('0'));
+}
+
+qint64 SendSOSLogic::storedHelpID()
+{
+    return platform::UserDefaults::standardUserDefaults().objectForKey(QString::fromLatin1(kSendHelpIDKey)).toLongLong();
+}
+
+void SendSOSLogic::setStoredHelpID(qint64 helpID)
+{
+    platform::UserDefaults::standardUserDefaults().setObject(helpID ? QVariant(helpID) : QVariant(),
+                                                             QString::fromLatin1(kSendHelpIDKey));
+}
