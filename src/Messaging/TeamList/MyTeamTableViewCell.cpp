@@ -28,19 +28,10 @@ constexpr int kMyTeamLoadedWidth = 50;
 constexpr int kMyTeamMyShareWidth = 63;
 constexpr int kMyTeamBadgeGap = 10;
 
-QLabel *myTeamLabel(QWidget *parent, double points, const QColor &colour)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(TextSizing::systemFontOfSize(points));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setTextFormat(Qt::PlainText);
-    CellStyle::setTextColor(label, colour);
-    return label;
-}
 
 QLabel *myTeamBadge(QWidget *parent, const QString &text, const QString &styleSheet)
 {
-    auto *label = myTeamLabel(parent, 12, TeamListStyle::onBadge());
+    auto *label = TeamListStyle::rowLabel(parent, 12, TeamListStyle::onBadge());
     label->setText(text);
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(styleSheet);
@@ -71,16 +62,16 @@ MyTeamTableViewCell::MyTeamTableViewCell(const QString &reuseIdentifier, QWidget
                                           KorvaIMProfileButton::AndStyle{0}, contentView());
     m_iconView->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_nameLabel = myTeamLabel(contentView(), 16, Palette::color(PaletteRole::Black));
+    m_nameLabel = TeamListStyle::rowLabel(contentView(), 16, Palette::color(PaletteRole::Black));
     m_loadLabel = myTeamBadge(contentView(), KRLocalizedString(QStringLiteral("已加载")),
                              QStringLiteral("QLabel { color: %1; border: 1px solid %1; border-radius: 4px; background: transparent; }")
                                  .arg(TeamListStyle::loadedBadge().name()));
-    m_shareCountLabel = myTeamLabel(contentView(), 13, CellStyle::kGray);
+    m_shareCountLabel = TeamListStyle::rowLabel(contentView(), 13, CellStyle::kGray);
     m_shareCountLabel->setTextFormat(Qt::RichText);
     m_myShareLabel = myTeamBadge(contentView(), KRLocalizedString(QStringLiteral("我已共享")),
                                 QStringLiteral("QLabel { color: %1; background: %2; border-radius: 4px; }")
                                     .arg(TeamListStyle::onBadge().name(), TeamListStyle::ownBadge().name()));
-    m_leaderLabel = myTeamLabel(contentView(), 13, CellStyle::kGray);
+    m_leaderLabel = TeamListStyle::rowLabel(contentView(), 13, CellStyle::kGray);
     setSeparator(true, Palette::color(PaletteRole::Separator), QMargins(kSeparatorLeft, 0, 0, 0));
 }
 

@@ -25,15 +25,6 @@ constexpr int kFoundTeamLineGap = 5;
 constexpr int kFoundTeamLeaderWidth = 230;
 constexpr int kFoundTeamLeaderHeight = 18;
 
-QLabel *foundTeamLabel(QWidget *parent, double points, const QColor &colour)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(TextSizing::systemFontOfSize(points));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setTextFormat(Qt::PlainText);
-    CellStyle::setTextColor(label, colour);
-    return label;
-}
 } // namespace
 
 QString SearchTeamTableViewCell::reuseIdentifier()
@@ -57,14 +48,14 @@ SearchTeamTableViewCell::SearchTeamTableViewCell(const QString &reuseIdentifier,
     m_iconView = new KorvaIMProfileButton(QRectF(kFoundTeamIconLeft, kFoundTeamIconTop, kFoundTeamIconSide, kFoundTeamIconSide),
                                           KorvaIMProfileButton::AndStyle{0}, contentView());
     m_iconView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_nameLabel = foundTeamLabel(contentView(), 16, Palette::color(PaletteRole::Black));
-    m_joinedLabel = foundTeamLabel(contentView(), 11, TeamListStyle::onBadge());
+    m_nameLabel = TeamListStyle::rowLabel(contentView(), 16, Palette::color(PaletteRole::Black));
+    m_joinedLabel = TeamListStyle::rowLabel(contentView(), 11, TeamListStyle::onBadge());
     m_joinedLabel->setText(KRLocalizedString(QStringLiteral("已加入")));
     m_joinedLabel->setAlignment(Qt::AlignCenter);
     m_joinedLabel->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 4px; }")
                                      .arg(TeamListStyle::onBadge().name(), TeamListStyle::ownBadge().name()));
     m_joinedLabel->hide();
-    m_leaderLabel = foundTeamLabel(contentView(), 13, CellStyle::kGray);
+    m_leaderLabel = TeamListStyle::rowLabel(contentView(), 13, CellStyle::kGray);
     setSeparator(true, Palette::color(PaletteRole::Separator), QMargins(kSeparatorLeft, 0, 0, 0));
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Controls/Cells/CellStyle.h"
+#include "Controls/Extensions/TextSizing.h"
 #include "Controls/Style/Palette.h"
 
 #include <QColor>
+#include <QLabel>
 
 // The colours of the team lists and the creation form, by the palette's roles.
 namespace TeamListStyle {
@@ -16,5 +19,16 @@ inline QColor onBadge() { return Palette::color(PaletteRole::OnBrand); }
 inline QColor shareCount() { return Palette::color(PaletteRole::Danger); }
 inline QColor formBackground() { return Palette::color(PaletteRole::Background); }
 inline QColor shareToggleTitle() { return Palette::color(PaletteRole::FeedShareToggle); }
+
+// A plain text of a team row; the row takes the taps.
+inline QLabel *rowLabel(QWidget *parent, double points, const QColor &colour)
+{
+    auto *label = new QLabel(parent);
+    label->setFont(TextSizing::systemFontOfSize(points));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setTextFormat(Qt::PlainText);
+    CellStyle::setTextColor(label, colour);
+    return label;
+}
 
 } // namespace TeamListStyle
