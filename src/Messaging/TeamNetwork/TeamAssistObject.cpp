@@ -107,6 +107,16 @@ void finishTeamSwitch(const TeamAssistObject::SwitchCompletion &completion, cons
     completion(qint32(intValueForKey(reply, kTeamReplyErrCode)), stringForKey(reply, kTeamReplyErrMsg), reply);
 }
 
+// The public parameters with one key of the query and its page.
+QVariantMap pagedParameters(const QString &key, const QVariant &value, quint64 pageIndex, quint64 pageSize)
+{
+    QVariantMap parameters = NSParameterHelper::baseParameter();
+    parameters.insert(key, value);
+    parameters.insert(QStringLiteral("currPageIndex"), pageIndex);
+    parameters.insert(QStringLiteral("pageSize"), pageSize);
+    return parameters;
+}
+
 } // namespace
 
 TeamAssistObject::TeamAssistObject(QObject *parent)
@@ -225,10 +235,7 @@ void TeamAssistObject::createTeamWithInfo(const QVariantMap &info)
 void TeamAssistObject::queryTeamByUserId(qint64 userId, quint64 pageIndex, quint64 pageSize, quint8 isShowTemp)
 {
     m_currentPage = pageIndex;
-    QVariantMap parameters = NSParameterHelper::baseParameter();
-    parameters.insert(QStringLiteral("targetUserId"), userId);
-    parameters.insert(QStringLiteral("currPageIndex"), pageIndex);
-    parameters.insert(QStringLiteral("pageSize"), pageSize);
+    QVariantMap parameters = pagedParameters(QStringLiteral("targetUserId"), userId, pageIndex, pageSize);
     parameters.insert(QStringLiteral("isShowTemp"), isShowTemp);
     standardRequest(
         kJoinedTeamsPath, parameters,
@@ -248,10 +255,8 @@ void TeamAssistObject::getMyTeamWithPageIndex(quint64 pageIndex, quint64 pageSiz
 void TeamAssistObject::searchTeam(const QVariantMap &searchInfo, quint64 pageIndex, quint64 pageSize)
 {
     m_currentPage = pageIndex;
-    QVariantMap parameters = NSParameterHelper::baseParameter();
-    parameters.insert(QStringLiteral("zTeamSearchInfoJsonStr"), jsonString(searchInfo));
-    parameters.insert(QStringLiteral("currPageIndex"), pageIndex);
-    parameters.insert(QStringLiteral("pageSize"), pageSize);
+    QVariantMap parameters =
+        pagedParameters(QStringLiteral("zTeamSearchInfoJsonStr"), jsonString(searchInfo), pageIndex, pageSize);
     standardRequest(
         kSearchTeamPath, parameters,
         [pageIndex](TeamAssistObject &self, const QVariantMap &reply) {
@@ -281,10 +286,7 @@ void TeamAssistObject::getPersonalSettingWithTeamIds(const QList<qint64> &teamId
 void TeamAssistObject::getMemberWithTeamId(qint64 teamId, quint64 pageIndex, quint64 pageSize)
 {
     m_currentPage = pageIndex;
-    QVariantMap parameters = NSParameterHelper::baseParameter();
-    parameters.insert(QStringLiteral("teamId"), teamId);
-    parameters.insert(QStringLiteral("currPageIndex"), pageIndex);
-    parameters.insert(QStringLiteral("pageSize"), pageSize);
+    QVariantMap parameters = pagedParameters(QStringLiteral("teamId"), teamId, pageIndex, pageSize);
     // Pages of members may be in flight together: no cancelling.
     standardRequest(
         kMembersPath, parameters,
@@ -299,10 +301,7 @@ void TeamAssistObject::getMemberWithTeamId(qint64 teamId, quint64 pageIndex, qui
 void TeamAssistObject::getMemberPositionWithTeamId(qint64 teamId, quint64 pageIndex, quint64 pageSize)
 {
     m_currentPage = pageIndex;
-    QVariantMap parameters = NSParameterHelper::baseParameter();
-    parameters.insert(QStringLiteral("teamId"), teamId);
-    parameters.insert(QStringLiteral("currPageIndex"), pageIndex);
-    parameters.insert(QStringLiteral("pageSize"), pageSize);
+    QVariantMap parameters = pagedParameters(QStringLiteral("teamId"), teamId, pageIndex, pageSize);
     standardRequest(
         kMemberPositionPath, parameters,
         [pageIndex](TeamAssistObject &self, const QVariantMap &reply) {
