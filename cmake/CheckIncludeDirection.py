@@ -111,6 +111,7 @@ SCREEN_FOLDERS = (
     "Shop/Home", "Shop/ProductCells", "Shop/Offers", "Shop/ModuleCells", "Shop/Payment", "Shop/Ads",
     "Shop/Recommend", "Shop/Search",
     "Messaging/TeamMap", "Messaging/TeamList", "Messaging/TeamDetail", "Messaging/TeamMembers",
+    "Messaging/TeamPositions", "Messaging/TeamLoad", "Messaging/TeamCommand", "Messaging/TeamManage",
     "Safety/DeviceViews", "Safety/SOSViews",
 )
 

@@ -40,6 +40,16 @@ void installTeamRoutes(AppRoutes &routes);
 void installTeamListRoutes(AppRoutes &routes);
 // A team's members, the member picker and the invitations; part of installTeamRoutes.
 void installTeamMembersRoutes(AppRoutes &routes);
+// The main map's team module; part of installTeamRoutes.
+void installTeamMapRoutes(AppRoutes &routes);
+// The member positions map; part of installTeamRoutes.
+void installTeamPositionsRoutes(AppRoutes &routes);
+// The team choice for the map, the loaded-team panel and the upload rules; part of installTeamRoutes.
+void installTeamLoadRoutes(AppRoutes &routes);
+// The leader command screens; part of installTeamRoutes.
+void installTeamCommandRoutes(AppRoutes &routes);
+// The leader management, managers and live page; part of installTeamRoutes.
+void installTeamManageRoutes(AppRoutes &routes);
 
 // The safety screens: SOS, the emergency card, received help calls and the SOS map layer.
 void installSafetyRoutes(AppRoutes &routes);

@@ -46,4 +46,9 @@ void installTeamRoutes(AppRoutes &routes)
     installTeamDetailRoutes(routes);
     installTeamListRoutes(routes);
     installTeamMembersRoutes(routes);
+    installTeamMapRoutes(routes);
+    installTeamPositionsRoutes(routes);
+    installTeamLoadRoutes(routes);
+    installTeamCommandRoutes(routes);
+    installTeamManageRoutes(routes);
 }

@@ -201,6 +201,19 @@ public:
                                                            KRMapView *mapView) = 0;
 };
 
+// The main map's team module (members of the loaded team as markers, their trails, the lock on
+// one member); made by the teams, held by the main map.
+class TeamMapModule
+{
+public:
+    virtual ~TeamMapModule() = default;
+    // The team button among the map's tools was pressed.
+    virtual void teamLoadItemClick() = 0;
+    // The view of one of the module's markers, else null.
+    virtual platform::AnnotationView *viewForTeamAnnotation(const std::shared_ptr<platform::Annotation> &annotation,
+                                                            KRMapView *mapView) = 0;
+};
+
 // The typed routes between the subsystems' screens, one per destination, taking model values.
 // `from` is the screen the user is on: a route pushes onto its stack (or presents over it);
 // null means the top-most screen. Start-up installs every route whose screen exists.
@@ -962,5 +975,43 @@ public:
     Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team, bool isNewCreateTeam)> openTeamInvite{
         this, "a team's invitations"};
     // -- end members and invitations
+    // -- teams on the map
+    // The main map's team module: member markers, trails, the lock and the team button's actions.
+    Route<std::shared_ptr<TeamMapModule>(platform::ViewController *mainMap, KRMapView *mapView)> makeTeamMapModule{
+        this, "the main map's team module"};
+    // The positions of a team's members on a map of their own, pushed without the tab bar.
+    Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team)> openMemberPositions{
+        this, "a team's member positions"};
+    // -- end teams on the map
+    // -- team choice and loaded-team panel
+    // The choice of the team the main map shows, pushed without the tab bar.
+    Route<void(platform::ViewController *from)> openTeamLoadList{this, "the team choice for the map"};
+    // The side panel of the team loaded on the main map, in a pop-up over the key window; the
+    // options are the map's, which the panel changes through "teamLoadSettingChange".
+    struct TeamLoadPanelOptions
+    {
+        qint64 teamId = 0;
+        bool isShowMemberName = true;
+        bool isShowMemberLocationTime = false;
+        int displayMemberTimeRange = 720;
+    };
+    Route<void(platform::ViewController *from, const TeamLoadPanelOptions &options)> showTeamLoadPanel{
+        this, "the loaded-team panel"};
+    // The leader's position upload rules of a team; `changed` runs after a successful change.
+    Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team, std::function<void()> changed)>
+        openTeamShareLocation{this, "a team's upload rules"};
+    // -- end team choice and loaded-team panel
+    // -- leader commands
+    // The leader command screen of a team ("队长指令"), pushed without the tab bar.
+    Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team)> openLeaderOrder{
+        this, "a team's leader commands"};
+    // -- end leader commands
+    // -- leader management and live page
+    // The leader's management page of a team ("队长管理"), pushed without the tab bar.
+    Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team)> openTeamLeaderManage{
+        this, "a team's leader management"};
+    // The team's live page, pushed without the tab bar.
+    Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team)> openTeamLive{this, "a team's live page"};
+    // -- end leader management and live page
     // ---- end teams
 };
