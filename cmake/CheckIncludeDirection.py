@@ -71,6 +71,10 @@ SHARED_BASE_SCREENS = {
     "Messaging/Chat/Input/InputControl.h",
     "Media/Video/KRZFPlayerView.h",
     "Tracks/Backup/TrackDownloadHelper.h",
+    # the comment row every comment list shows (feed posts, outings, tracks)
+    "Feed/Comments/KRCommentCell.h",
+    # the preset-name chip of the point naming screens (marks, team points)
+    "Points/Marks/QXNameSettingViewController.h",
 }
 
 # Folders that hold screens and their screen-side helpers; their files may use every
@@ -112,6 +116,7 @@ SCREEN_FOLDERS = (
     "Shop/Recommend", "Shop/Search",
     "Messaging/TeamMap", "Messaging/TeamList", "Messaging/TeamDetail", "Messaging/TeamMembers",
     "Messaging/TeamPositions", "Messaging/TeamLoad", "Messaging/TeamCommand", "Messaging/TeamManage",
+    "ViewControllers/Outing/RichText", "ViewControllers/Outing/Rows", "ViewControllers/Outing/Comments",
     "Safety/DeviceViews", "Safety/SOSViews",
 )
 

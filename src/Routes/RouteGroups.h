@@ -51,6 +51,9 @@ void installTeamCommandRoutes(AppRoutes &routes);
 // The leader management, managers and live page; part of installTeamRoutes.
 void installTeamManageRoutes(AppRoutes &routes);
 
+// The comment lists of outings and cloud tracks.
+void installOutingCommentRoutes(AppRoutes &routes);
+
 // The safety screens: SOS, the emergency card, received help calls and the SOS map layer.
 void installSafetyRoutes(AppRoutes &routes);
 

@@ -32,6 +32,7 @@ void ScreenRoutes::install(AppRoutes &routes)
     installShopRoutes(routes);
     installTeamRoutes(routes);
     installSafetyRoutes(routes);
+    installOutingCommentRoutes(routes);
     // The screens the main map's toolbox and place search button open.
     installMainMapNavigationTools(routes);
     installMainMapPlaceSearch();

@@ -6,6 +6,10 @@
 #include "Platform/UI/TableView.h"
 #include "Routes/RouteSupport.h"
 
+#include <QPointer>
+
+#include <memory>
+
 // A team's members, the member picker and the invitation menu.
 void installTeamMembersRoutes(AppRoutes &routes)
 {
@@ -22,8 +26,17 @@ void installTeamMembersRoutes(AppRoutes &routes)
            std::function<void(const KorvaIMMemberInfoPtr &member)> chosen) {
             if (!team)
                 return;
-            routes::present(from, TeamMemberViewController::memberSelectionViewControllerForTeam(team, plainMembersOnly,
-                                                                                                std::move(chosen)));
+            // The picker closes itself before answering: its caller cannot tell which screen of
+            // its stack the presentation started from.
+            auto picker = std::make_shared<QPointer<platform::ViewController>>();
+            auto answer = [picker, chosen = std::move(chosen)](const KorvaIMMemberInfoPtr &member) {
+                if (*picker)
+                    (*picker)->dismissViewController(true);
+                if (chosen)
+                    chosen(member);
+            };
+            *picker = TeamMemberViewController::memberSelectionViewControllerForTeam(team, plainMembersOnly, answer);
+            routes::present(from, *picker);
         });
     routes.openTeamInvite.install([](platform::ViewController *from, const KorvaIMTeamInfoPtr &team, bool isNewCreateTeam) {
         if (!team)

@@ -77,6 +77,8 @@ OpenUrlHelper::Services OpenUrlHelper::defaultServices()
     };
     services.screenRoutes.insert(QStringLiteral("SportListViewController"),
                                  [] { AppRoutes::shared().openSportRecords(nullptr); });
+    services.screenRoutes.insert(QStringLiteral("TeamLoadViewController"),
+                                 [] { AppRoutes::shared().openTeamLoad(nullptr); });
     services.screenRoutes.insert(CloudPoiListViewController::kRouteName, [] {
         auto *list = new CloudPoiListViewController;
         list->setHidesBottomBarWhenPushed(true);

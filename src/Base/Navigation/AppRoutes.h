@@ -27,6 +27,7 @@ class KorvaTrackData;
 class KorvaTrackInfo;
 class KRMapSource;
 class KRMapView;
+class TeamLoadItem;
 class NSAreaModel;
 class QXProductInfo;
 class TagInfo;
@@ -209,9 +210,14 @@ public:
     virtual ~TeamMapModule() = default;
     // The team button among the map's tools was pressed.
     virtual void teamLoadItemClick() = 0;
-    // The view of one of the module's markers, else null.
+    // The view of one of the module's markers (its taps go to the module), else null.
     virtual platform::AnnotationView *viewForTeamAnnotation(const std::shared_ptr<platform::Annotation> &annotation,
                                                             KRMapView *mapView) = 0;
+    // The team button the map placed among its tools: selected while a team is loaded, its
+    // mark telling of unread team messages.
+    virtual void setTeamLoadItem(TeamLoadItem *item) = 0;
+    // The map's region changed: a pan away from the followed member pauses the following.
+    virtual void mapRegionDidChange() = 0;
 };
 
 // The typed routes between the subsystems' screens, one per destination, taking model values.
@@ -457,7 +463,13 @@ public:
     Route<void(platform::ViewController *from, qint64 outingId)> openOuting{this, "an outing", true};
     // An outing's comments ("活动评论", comment type 2), pushed without the tab bar.
     Route<void(platform::ViewController *from, qint64 outingId, qint64 source)> openOutingComments{
-        this, "an outing's comments", true};
+        this, "an outing's comments"};
+    // A cloud track's comments ("轨迹评论", comment type 1) by the track's server id, pushed
+    // without the tab bar.
+    Route<void(platform::ViewController *from, qint64 trackId)> openTrackComments{this, "a track's comments"};
+    // The binding of a partner-community account to the logged-in one, presented in a stack of
+    // its own (the outing comments that need such an account offer it).
+    Route<void(platform::ViewController *from)> presentPartnerBinding{this, "the partner community binding"};
     Route<void(platform::ViewController *from)> openOutingPublishing{this, "the outing publishing form", true};
     Route<void(platform::ViewController *from, qint64 postId)> openFeedPost{this, "a feed post"};
     Route<void(platform::ViewController *from, qint64 topicId)> openFeedTopic{this, "a feed topic"};
@@ -964,9 +976,8 @@ public:
     // members there.
     Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team)> openTeamMembers{this, "a team's members"};
     // The member picker ("选择成员") in a navigation stack of its own, presented over `from`.
-    // `chosen` hears the tapped member, or null after "取消"; the caller then dismisses the
-    // picker (`from->dismissViewController`). `plainMembersOnly` leaves out the leader, the
-    // managers and the visitors.
+    // The picker closes itself, then `chosen` hears the tapped member, or null after "取消".
+    // `plainMembersOnly` leaves out the leader, the managers and the visitors.
     Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team, bool plainMembersOnly,
                std::function<void(const std::shared_ptr<class KorvaIMMemberInfo> &member)> chosen)>
         presentTeamMemberPicker{this, "the team member picker"};
@@ -1000,6 +1011,10 @@ public:
     // The leader's position upload rules of a team; `changed` runs after a successful change.
     Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team, std::function<void()> changed)>
         openTeamShareLocation{this, "a team's upload rules"};
+    // The loaded-team screen of the team on the main map, pushed without the tab bar, with the
+    // display options the map stored; in-app links name it "TeamLoadViewController". Nothing
+    // opens while no team is loaded.
+    Route<void(platform::ViewController *from)> openTeamLoad{this, "the loaded-team screen"};
     // -- end team choice and loaded-team panel
     // -- leader commands
     // The leader command screen of a team ("队长指令"), pushed without the tab bar.

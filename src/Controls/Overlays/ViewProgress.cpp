@@ -12,6 +12,7 @@
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
 
 #include <QLabel>
 
@@ -96,6 +97,15 @@ void ViewProgress::stopLoadingAnimated(QWidget *view, bool animated)
 ProgressHUD *ViewProgress::showMessage(QWidget *view, const QString &text)
 {
     return showMessage(view, text, kMessageDuration, false);
+}
+
+ProgressHUD *ViewProgress::showMessageOnKeyWindow(const QString &text)
+{
+    platform::Window *window = platform::Window::keyWindow();
+    if (!window)
+        return nullptr;
+    QWidget *on = window->rootViewController() ? window->rootViewController()->view() : window;
+    return showMessage(on, text);
 }
 
 ProgressHUD *ViewProgress::showMessage(QWidget *view, const QString &text, double duration)

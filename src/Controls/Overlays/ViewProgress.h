@@ -42,6 +42,8 @@ public:
     // A view shows one message at a time: a new message (plain or with a status) hides the
     // one still showing on the same view at once.
     static ProgressHUD *showMessage(QWidget *view, const QString &text);
+    // Over the key window's root screen: for answers that outlive the screen that asked.
+    static ProgressHUD *showMessageOnKeyWindow(const QString &text);
     static ProgressHUD *showMessage(QWidget *view, const QString &text, double duration);
     static ProgressHUD *showMessage(QWidget *view, const QString &text, bool enableUserInteraction);
     static ProgressHUD *showMessage(QWidget *view, const QString &text, double duration, bool enableUserInteraction);

@@ -405,6 +405,9 @@ QColor color(PaletteRole role)
     case PaletteRole::HandMicGreyText: return QColor(128, 128, 128);
     case PaletteRole::HandMicLightGreyText: return QColor(170, 170, 170);
     case PaletteRole::HandMicUnconnected: return QColor(251, 225, 179);
+    case PaletteRole::TeamMemberTrail: return QColor(62, 164, 225);
+    case PaletteRole::TeamMemberToggle: return QColor(103, 186, 86);
+    case PaletteRole::TeamMemberToggleOn: return QColor(245, 178, 83);
     }
     return {};
 }
@@ -540,7 +543,8 @@ QList<PaletteRole> roles()
         PaletteRole::SosMicButtonSelected, PaletteRole::SosVerifyButton, PaletteRole::SosDeleteButton,
         PaletteRole::SosUnreadDot, PaletteRole::SosListBackground, PaletteRole::SosPinBubble,
         PaletteRole::SosPinClear, PaletteRole::SosPinTitle, PaletteRole::HandMicListBackground,
-        PaletteRole::HandMicGreyText, PaletteRole::HandMicLightGreyText, PaletteRole::HandMicUnconnected
+        PaletteRole::HandMicGreyText, PaletteRole::HandMicLightGreyText, PaletteRole::HandMicUnconnected,
+        PaletteRole::TeamMemberTrail, PaletteRole::TeamMemberToggle, PaletteRole::TeamMemberToggleOn
     };
 }
 

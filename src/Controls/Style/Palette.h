@@ -435,6 +435,9 @@ enum class PaletteRole {
     HandMicGreyText, // captions of the device rows
     HandMicLightGreyText, // hints under the device rows
     HandMicUnconnected, // strip saying the device is not connected
+    TeamMemberTrail, // the trail of a team member on the main map
+    TeamMemberToggle, // the member popup's lock and trail buttons
+    TeamMemberToggleOn, // the same buttons while on
 };
 
 namespace Palette {

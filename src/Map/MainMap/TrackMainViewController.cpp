@@ -27,6 +27,7 @@
 #include "Map/ToolItems/MapZoomItem.h"
 #include "Map/ToolItems/MarqueeLabel.h"
 #include "Map/ToolItems/MarkPointToggleItem.h"
+#include "Map/ToolItems/TeamLoadItem.h"
 #include "Map/UserLocation/UserLocationItem.h"
 #include "Messaging/Messages/MessageHandler.h"
 #include "Navigation/Engine/NavigationManager.h"
@@ -131,6 +132,7 @@ void TrackMainViewController::viewDidLoad()
     setupTrackRecordingModule();
     setupToolboxModule();
     setupSosModule();
+    setupTeamModule();
     mapView()->setHideMapScaleView(true);
     setupSportActivity();
     m_copyedLeftItemArray = mapView()->leftToolItems();
@@ -189,10 +191,14 @@ void TrackMainViewController::setupMapView()
     ViewDrawing::roundCornerWithRadius(m_broadcastSwitch, 3);
     QObject::connect(m_broadcastSwitch, &QAbstractButton::clicked, this, [this] { toggleBroadcastTapped(); });
 
+    m_teamLoadItem = new TeamLoadItem;
+    m_teamLoadItem->setObjectName(QStringLiteral("teamLoadItem"));
+
     setupLeftToolItems();
     QList<QWidget *> right = defaultRightItems();
     right.prepend(m_setBrightBtn);
     right.prepend(m_broadcastSwitch);
+    right.prepend(m_teamLoadItem);
     map->setRightToolItems(right);
     if (QLabel *zoom = map->zoomLevelLabel())
         zoom->move(zoom->x(), zoom->y() - 70);
@@ -291,6 +297,21 @@ void TrackMainViewController::setupSosModule()
     };
     m_sosMessageObserver = std::make_shared<SosObserver>(m_sosLayer);
     MessageHandler::sharedInstance().addMessageObserver(m_sosMessageObserver);
+}
+
+void TrackMainViewController::setupTeamModule()
+{
+    // Start-up installs the module with the team screens; without them the button says so.
+    AppRoutes &routes = AppRoutes::shared();
+    if (routes.makeTeamMapModule.isInstalled())
+        m_teamModule = routes.makeTeamMapModule(this, mapView());
+    if (m_teamModule) {
+        m_teamModule->setTeamLoadItem(m_teamLoadItem);
+        return;
+    }
+    if (m_teamLoadItem)
+        QObject::connect(m_teamLoadItem, &QAbstractButton::clicked, this,
+                         [] { AppRoutes::answerNotAvailable("the main map's team module"); });
 }
 
 TrackMainViewController::ToolColumnTops TrackMainViewController::toolColumnTops(int bannerRows, bool fullScreen)

@@ -9,6 +9,7 @@
 #include "Map/MainMap/MovingStatusView.h"
 #include "Map/MainMap/TrackRecordPannelViewController.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
+#include "Map/ToolItems/TeamLoadItem.h"
 #include "Map/Overlays/KRPolyline.h"
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/ToolItems/MapStatusView.h"
@@ -38,6 +39,7 @@ class KRPointAnnotation;
 class MainMapMarkMenu;
 class MessageHandleDelegate;
 class SosMapLayer;
+class TeamMapModule;
 struct MainMapNavigationState;
 namespace platform {
 class PanGestureRecognizer;
@@ -114,6 +116,11 @@ public:
     // Received help calls (message type 433): an alert and, when watched, the sender's pin.
     void setupSosModule();
     std::shared_ptr<SosMapLayer> sosLayer() const { return m_sosLayer; }
+    // The loaded team's members, their trails and the lock, made through the teams' route.
+    void setupTeamModule();
+    std::shared_ptr<TeamMapModule> teamModule() const { return m_teamModule; }
+    // The team button, first among the right-hand tools.
+    TeamLoadItem *teamLoadItem() const { return m_teamLoadItem; }
     void clickToSelectTheTools();
     // A tool of the toolbox, by its grid index (AppRoutes::MapTool); the toolbox has gone.
     void didClickedButton(int index);
@@ -394,6 +401,8 @@ private:
     QPointer<QPushButton> m_locationSearchBtn;
     std::shared_ptr<SosMapLayer> m_sosLayer;
     std::shared_ptr<MessageHandleDelegate> m_sosMessageObserver;
+    std::shared_ptr<TeamMapModule> m_teamModule;
+    QPointer<TeamLoadItem> m_teamLoadItem;
 
     // navigation
     std::shared_ptr<MainMapNavigationState> m_navigation;

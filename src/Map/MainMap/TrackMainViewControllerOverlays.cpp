@@ -96,6 +96,9 @@ platform::AnnotationView *TrackMainViewController::viewForAnnotation(KRMapView *
     if (m_sosLayer)
         if (platform::AnnotationView *sos = m_sosLayer->viewForSosAnnotation(annotation, map))
             return sos;
+    if (m_teamModule)
+        if (platform::AnnotationView *member = m_teamModule->viewForTeamAnnotation(annotation, map))
+            return member;
     if (std::dynamic_pointer_cast<LinePointAnnotation>(annotation))
         return DrawRouteController::mapView(map, annotation);
     if (annotation && annotation == m_anyPoint) {
@@ -131,6 +134,8 @@ void TrackMainViewController::regionDidChangeAnimated(KRMapView *map, bool anima
     KorvaMapViewController::regionDidChangeAnimated(map, animated);
     if (m_mapStatusView)
         m_mapStatusView->updateMapScaleViewForMapView(map);
+    if (m_teamModule)
+        m_teamModule->mapRegionDidChange();
 }
 
 void TrackMainViewController::receiveUpdateMileStoneNotification(const QVariantMap &userInfo)

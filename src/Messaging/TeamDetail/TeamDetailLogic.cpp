@@ -406,6 +406,15 @@ void TeamDetailLogic::teamMemberQuit(const KorvaIMTeamInfoPtr &team)
 
 // ---- helpers
 
+QString TeamDetailLogic::sharePeriodText(const KorvaIMTeamInfo &team, BroadcastSettingPList &times,
+                                         BroadcastSettingPList &distances)
+{
+    if (team.locationShareTimePeriod == 0 && team.locationShareDistancePeriod == 0)
+        return KRLocalizedString(QStringLiteral("自动"));
+    return QStringLiteral("%1/%2").arg(times.titleForValue(quint64(std::max(0, team.locationShareTimePeriod))),
+                                       distances.titleForValue(quint64(std::max(0, team.locationShareDistancePeriod))));
+}
+
 void TeamDetailLogic::postTeamNote(const QString &name) const
 {
     platform::NotificationCenter::defaultCenter().post(name, m_team.get(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Setting/BroadcastSettingPList.h"
 #include "Messaging/TeamNetwork/TeamAssistObject.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 
@@ -59,6 +60,11 @@ public:
     bool isMsgNoAwakePending() const;
     // A team or personal-setting change is in flight.
     bool isChanging() const { return m_changing; }
+
+    // The members' upload rules: "自动" while both periods are 0, else the titles of the time
+    // and distance values (a value not in its list takes the list's first title).
+    static QString sharePeriodText(const KorvaIMTeamInfo &team, BroadcastSettingPList &times,
+                                   BroadcastSettingPList &distances);
 
     // The team and the personal setting from the server.
     void refresh();

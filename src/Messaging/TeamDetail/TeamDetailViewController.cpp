@@ -17,7 +17,6 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Platform/UI/Window.h"
 #include "Profile/Experience/ExperiInfo.h"
 #include "Safety/Aprs/APRScommunication.h"
 #include "Share/Screen/ShareData.h"
@@ -48,11 +47,7 @@ using platform::keytext::text;
 // Messages outlive the screen: a late refusal still reaches the user wherever they are.
 void detailShowOnKeyWindow(const QString &message)
 {
-    platform::Window *window = platform::Window::keyWindow();
-    if (!window)
-        return;
-    QWidget *on = window->rootViewController() ? window->rootViewController()->view() : window;
-    ViewProgress::showMessage(on, message);
+    ViewProgress::showMessageOnKeyWindow(message);
 }
 
 QPushButton *detailColoredButton(QWidget *parent, const QString &title, PaletteRole background)
@@ -270,6 +265,14 @@ void TeamDetailViewController::setupCellData()
         self->openTextEditor(text("昵称"), setting ? setting->nickName : QString(), 0, TeamDetailLogic::kNicknameEdit);
     };
     m_cellDataArray1 = {leader, members, nickname};
+    if (m_isTeamLeader) {
+        auto manage = detailMakeRow(text("队长管理"), QString(), 1, 1);
+        manage->selectedBlock = [self](TableView *, const IndexPath &) {
+            if (self)
+                AppRoutes::shared().openTeamLeaderManage(self, self->teamInfo());
+        };
+        m_cellDataArray1.append(manage);
+    }
 
     auto loadToMap = detailMakeRow<AKSwitchCellData>(text("加载到地图上"), QString(), 1, 0);
     loadToMap->selectionStyle = 0;
@@ -303,6 +306,31 @@ void TeamDetailViewController::setupCellData()
     };
     m_msgNoAwakeCellData->valueChangedBlock = [logic](AKSwitchCellData &row) { logic->setMsgNoAwake(row.on); };
 
+    auto sharePeriod = detailMakeRow(text("队员位置分享设置"), QString(), 1, m_isTeamLeader ? 1 : 0);
+    sharePeriod->configBlock = [self, logic](AKTableViewCellData &row) {
+        if (self)
+            row.detailText = TeamDetailLogic::sharePeriodText(*logic->team(), self->m_miniTimes, self->m_miniDistancs);
+    };
+    if (m_isTeamLeader) {
+        sharePeriod->selectedBlock = [self](TableView *, const IndexPath &) {
+            if (!self)
+                return;
+            QPointer<TeamDetailViewController> detail(self);
+            AppRoutes::shared().openTeamShareLocation(self, self->teamInfo(), [detail] {
+                if (detail)
+                    detail->reloadTable();
+            });
+        };
+    } else {
+        sharePeriod->selectionStyle = 0;
+    }
+    auto live = detailMakeRow(text("队伍直播"), QString(), 1, 1);
+    live->selectedBlock = [self](TableView *, const IndexPath &) {
+        if (self)
+            AppRoutes::shared().openTeamLive(self, self->teamInfo());
+    };
+    m_cellDataArray3 = {sharePeriod, live};
+
     m_descCellData = detailMakeRow(text("队伍描述"), teamInfo()->teamDesc, 3, m_isTeamLeader ? 1 : 0);
     m_descCellData->height = 0;
     m_descCellData->configBlock = [logic](AKTableViewCellData &row) { row.detailText = logic->team()->teamDesc; };
@@ -314,7 +342,7 @@ void TeamDetailViewController::setupCellData()
     } else {
         m_descCellData->selectionStyle = 0;
     }
-    m_sections = {Section::Members, Section::Switches, Section::MsgNoAwake, Section::Description};
+    m_sections = {Section::Members, Section::Switches, Section::MsgNoAwake, Section::Sharing, Section::Description};
     reloadTable();
 }
 
@@ -324,6 +352,7 @@ QList<AKTableViewCellDataPtr> TeamDetailViewController::rowsOf(Section section) 
     case Section::Members: return m_cellDataArray1;
     case Section::Switches: return m_cellDataArray2;
     case Section::MsgNoAwake: return {m_msgNoAwakeCellData};
+    case Section::Sharing: return m_cellDataArray3;
     case Section::Description: return {m_descCellData};
     }
     return {};

@@ -3,6 +3,7 @@
 #include "Controls/Cells/AKSwitchCellData.h"
 #include "Controls/Cells/AKTableViewCellData.h"
 #include "Controls/Screens/KorvaViewController.h"
+#include "Core/Setting/BroadcastSettingPList.h"
 #include "Messaging/TeamDetail/TeamHeadView.h"
 #include "Messaging/TeamDetail/TeamTextEditViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -17,7 +18,8 @@
 class TeamDetailLogic;
 
 // The detail and settings of a team the user has joined: its header, the leader, members and
-// the user's nickname, the map, sharing and no-disturb switches, the description, a button
+// the user's nickname (and for the leader the management page), the map, sharing and
+// no-disturb switches, the members' upload rules and the live page, the description, a button
 // that quits or dismisses the team and one that opens the team chat.
 class TeamDetailViewController : public KorvaViewController,
                                  public platform::TableViewDataSource,
@@ -75,7 +77,7 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
-    enum class Section { Members, Switches, MsgNoAwake, Description };
+    enum class Section { Members, Switches, MsgNoAwake, Sharing, Description };
 
     void setupCellData();
     void setupTableView();
@@ -97,6 +99,9 @@ private:
     QList<AKTableViewCellDataPtr> m_cellDataArray1;
     QList<AKTableViewCellDataPtr> m_cellDataArray2;
     std::shared_ptr<AKSwitchCellData> m_msgNoAwakeCellData;
+    QList<AKTableViewCellDataPtr> m_cellDataArray3;
+    BroadcastSettingPList m_miniTimes{QStringLiteral("TeamMiniShareTimes")};
+    BroadcastSettingPList m_miniDistancs{QStringLiteral("TeamMiniShareDistances")};
     AKTableViewCellDataPtr m_descCellData;
     QPointer<platform::TableView> m_tableView;
     QPointer<TeamHeadView> m_teamHeadView;

@@ -1,6 +1,7 @@
 #include "Tracks/CloudViews/NewCloudTrackDetailViewController.h"
 
 #include "Base/Dates/NSDateHelper.h"
+#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/TaskProgressView.h"
@@ -108,8 +109,6 @@ void NewCloudTrackDetailViewController::viewDidLoad()
     m_bottomView = makeDetailBar(items,
                                  QRect(0, int(kSummaryHeight + 0.5), platform::kDefaultWindowSize.width(), int(std::ceil(kBarHeight))),
                                  this);
-    m_bottomView->setItemEnabled(false, 1);
-    m_bottomView->setItemTextColor(Palette::color(PaletteRole::DisabledText), 1);
     updateFrame();
 }
 
@@ -325,10 +324,13 @@ void NewCloudTrackDetailViewController::zanItemTapped()
 
 void NewCloudTrackDetailViewController::commentItemTapped()
 {
-    // The comment screen comes with the outing screens; until then the item stays greyed out.
-    if (m_bottomView && !m_bottomView->buttontAtIndex(1)->isEnabled())
+    if (!checkLogin())
         return;
-    checkLogin();
+    qint64 serverId = m_trackId;
+    if (serverId <= 0 && trackData() && trackData()->trackInfo())
+        serverId = trackData()->trackInfo()->trackId();
+    if (serverId > 0)
+        AppRoutes::shared().openTrackComments(this, serverId);
 }
 
 // ---- download

@@ -363,9 +363,10 @@ TEST_F(MainMapTest, KeepAwakeAndVoiceTogglesFollowTheirSettings)
     EXPECT_FALSE(awake->isSelected());
     EXPECT_TRUE(voice->isSelected());
     const QList<QWidget *> right = screen->mapView()->rightToolItems();
-    ASSERT_GE(right.size(), 3);
-    EXPECT_EQ(right.at(0), voice) << "top to bottom: voice, keep awake, zoom";
-    EXPECT_EQ(right.at(1), awake);
+    ASSERT_GE(right.size(), 4);
+    EXPECT_EQ(right.at(0), screen->teamLoadItem()) << "top to bottom: team, voice, keep awake, zoom";
+    EXPECT_EQ(right.at(1), voice);
+    EXPECT_EQ(right.at(2), awake);
     EXPECT_FALSE(awake->isVisible()) << "nothing is recorded, navigated or alarmed";
 
     settings.setKeepScreenWake(true);

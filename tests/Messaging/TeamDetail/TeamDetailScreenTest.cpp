@@ -2,6 +2,11 @@
 
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Buttons/KRButton.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Messaging/TeamManage/TeamLeaderManageViewController.h"
+#include "Messaging/TeamManage/TeamLiveViewController.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/TeamDetail/TeamDetailLogic.h"
 #include "Messaging/TeamDetail/TeamDetailViewController.h"
@@ -39,6 +44,9 @@ const QString kShareRow = QStringLiteral("共享我的位置");
 const QString kMuteRow = QStringLiteral("消息免打扰");
 const QString kDescriptionRow = QStringLiteral("队伍描述");
 const QString kPending = QStringLiteral("等待同步到服务器");
+const QString kLeaderManageRow = QStringLiteral("队长管理");
+const QString kSharePeriodRow = QStringLiteral("队员位置分享设置");
+const QString kLiveRow = QStringLiteral("队伍直播");
 
 class TeamDetailScreenTest : public TeamScreenTest
 {
@@ -79,8 +87,10 @@ TEST_F(TeamDetailScreenTest, AMemberSeesTheMemberRowsAndNoneOfTheLeadersTaps)
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->title(), QStringLiteral("队伍信息"));
     EXPECT_FALSE(screen->isTeamLeader());
-    EXPECT_EQ(screen->tableView()->numberOfSections(), 4) << "leader management, share period and live page come later";
-    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(screen->tableView()->numberOfSections(), 5);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 3) << "no leader management for a member";
+    EXPECT_EQ(screen->rowWithTitle(kLeaderManageRow), nullptr);
+    EXPECT_EQ(cellOf(screen, kSharePeriodRow)->detailTextLabel()->text(), QStringLiteral("自动"));
     EXPECT_EQ(cellOf(screen, kLeaderRow)->detailTextLabel()->text(), QStringLiteral("Ann"));
     EXPECT_EQ(cellOf(screen, kMembersRow)->detailTextLabel()->text(), QStringLiteral("共3名"));
     EXPECT_EQ(cellOf(screen, kNicknameRow)->detailTextLabel()->text(), QStringLiteral("小我"));
@@ -90,12 +100,85 @@ TEST_F(TeamDetailScreenTest, AMemberSeesTheMemberRowsAndNoneOfTheLeadersTaps)
     ASSERT_NE(screen->navigationItem()->rightBarButtonItem(), nullptr) << "the team allows sharing: 邀请队员";
     renderToPng(*window, QStringLiteral("Messaging/TeamDetail/TeamDetailViewController-member"));
 
-    // The description is no editor for a member.
+    // The description and the upload rules are no editors for a member.
     const auto indexPath = screen->indexPathOfRow(screen->rowWithTitle(kDescriptionRow));
     screen->didSelectRowAtIndexPath(screen->tableView(), *indexPath);
+    screen->didSelectRowAtIndexPath(screen->tableView(), *screen->indexPathOfRow(screen->rowWithTitle(kSharePeriodRow)));
     screen->teamHeadViewDidClick(screen->teamHeadView(), TeamHeadView::kEditNameButton);
     QApplication::processEvents();
     EXPECT_EQ(navigation->topViewController(), screen);
+}
+
+// The leader's rows: the management page and the live page open with the detail's record, and
+// the upload rules open through their route, whose change redraws the row.
+TEST_F(TeamDetailScreenTest, TheLeadersRowsOpenManagementUploadRulesAndTheLivePage)
+{
+    platform::UserDefaults::standardUserDefaults().setObject(http().url(QStringLiteral("/web/")), kWebBaseUrlSetting);
+    const qint64 team = myTeam();
+    TeamDetailViewController *screen = openDetail(team);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 4);
+    const auto tap = [&](const QString &title) {
+        const auto path = screen->indexPathOfRow(screen->rowWithTitle(title));
+        ASSERT_TRUE(path.has_value()) << title.toStdString();
+        screen->didSelectRowAtIndexPath(screen->tableView(), *path);
+        QApplication::processEvents();
+    };
+
+    tap(kLeaderManageRow);
+    auto *manage = qobject_cast<TeamLeaderManageViewController *>(navigation->topViewController());
+    ASSERT_NE(manage, nullptr);
+    EXPECT_EQ(manage->teamInfo(), screen->teamInfo());
+    navigation->popViewController(false);
+    QApplication::processEvents();
+
+    KorvaIMTeamInfoPtr rulesOf;
+    std::function<void()> changed;
+    AppRoutes::shared().openTeamShareLocation.install(
+        [&](platform::ViewController *, const KorvaIMTeamInfoPtr &chosen, std::function<void()> done) {
+            rulesOf = chosen;
+            changed = std::move(done);
+        });
+    EXPECT_EQ(cellOf(screen, kSharePeriodRow)->detailTextLabel()->text(), QStringLiteral("自动"));
+    tap(kSharePeriodRow);
+    ASSERT_EQ(rulesOf, screen->teamInfo());
+    ASSERT_TRUE(changed);
+    rulesOf->locationShareTimePeriod = 30;
+    rulesOf->locationShareDistancePeriod = 100;
+    changed();
+    QApplication::processEvents();
+    EXPECT_EQ(cellOf(screen, kSharePeriodRow)->detailTextLabel()->text(), QStringLiteral("30秒/100米"));
+
+    tap(kLiveRow);
+    auto *live = qobject_cast<TeamLiveViewController *>(navigation->topViewController());
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->teamInfo(), screen->teamInfo());
+}
+
+// The rules' text: automatic while both are 0, else both titles; a value its list lacks takes
+// the list's first title.
+TEST(TeamDetailSharePeriodTest, TheRulesShowAsTheTitlesOfTheirLists)
+{
+    struct PeriodCase
+    {
+        qint32 seconds;
+        qint32 metres;
+        const char *text;
+    };
+    const PeriodCase cases[] = {
+        {0, 0, "自动"},
+        {30, 100, "30秒/100米"},
+        {600, 0, "10分钟/10米"},
+        {7, 999, "10秒/10米"},
+    };
+    BroadcastSettingPList times(QStringLiteral("TeamMiniShareTimes"));
+    BroadcastSettingPList distances(QStringLiteral("TeamMiniShareDistances"));
+    for (const PeriodCase &c : cases) {
+        KorvaIMTeamInfo team;
+        team.locationShareTimePeriod = c.seconds;
+        team.locationShareDistancePeriod = c.metres;
+        EXPECT_EQ(TeamDetailLogic::sharePeriodText(team, times, distances), QString::fromUtf8(c.text)) << c.seconds;
+    }
 }
 
 TEST_F(TeamDetailScreenTest, TheLeaderRenamesTheTeamOnlyOnceTheServerAccepts)

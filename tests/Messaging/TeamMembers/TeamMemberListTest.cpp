@@ -365,14 +365,22 @@ TEST_F(TeamMemberListTest, ThePickerAnswersTheTappedMemberOrNone)
         picker->didSelectRowAtIndexPath(picker->tableView(), pathOf(picker, kThird));
         ASSERT_EQ(calls, 1);
         EXPECT_EQ(answers.first()->uid, kThird);
-        EXPECT_EQ(presenter->presentedViewController(), stack) << "closing is the caller's";
-        ASSERT_TRUE(picker->navigationItem()->leftBarButtonItem());
+        pump();
+        EXPECT_FALSE(presenter->presentedViewController()) << "a choice closes the picker";
+        AppRoutes::shared().presentTeamMemberPicker(root, team, c.plainOnly, [&](const KorvaIMMemberInfoPtr &member) {
+            ++calls;
+            answers.append(member);
+        });
+        pump();
+        stack = dynamic_cast<platform::NavigationController *>(presenter->presentedViewController());
+        ASSERT_TRUE(stack);
+        picker = dynamic_cast<TeamMemberViewController *>(stack->topViewController());
+        ASSERT_TRUE(picker && picker->navigationItem()->leftBarButtonItem());
         picker->navigationItem()->leftBarButtonItem()->trigger();
         ASSERT_EQ(calls, 2);
         EXPECT_FALSE(answers.last()) << "cancel answers none";
-        presenter->dismissViewController(false);
         pump();
-        EXPECT_FALSE(presenter->presentedViewController());
+        EXPECT_FALSE(presenter->presentedViewController()) << "cancel closes the picker";
     }
 }
 

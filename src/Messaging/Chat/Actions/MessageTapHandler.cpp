@@ -142,8 +142,7 @@ void MessageTapHandler::didTappedMessageBubble(MessageCell *cell, const KorvaIMM
             AppRoutes::shared().openOuting(from(), share->activityID);
         return;
     case kTapLeaderCommandMessage:
-        // Leader commands are acted on with the team tools.
-        AppRoutes::answerNotAvailable("a leader command");
+        m_host->didTapLeaderCommandMessage(message);
         return;
     case kTapBlockedContactNotice:
         if (m_host->isContactBeMask())

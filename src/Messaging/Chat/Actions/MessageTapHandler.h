@@ -41,6 +41,8 @@ public:
     // The blocked-contact notice: whether the partner is still blocked, and unblocking it.
     virtual bool isContactBeMask() { return false; }
     virtual void cancelMaskContact() {}
+    // A leader command of a team chat was tapped: the chat acts on it.
+    virtual void didTapLeaderCommandMessage(const KorvaIMMessagePtr &message) { (void)message; }
     // After a message was deleted from the store and the list.
     virtual void didDeleteMessage(const KorvaIMMessagePtr &message) { (void)message; }
 };

@@ -7,6 +7,7 @@
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Overlays/ProgressButton.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Core/Account/AccountManager.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationService.h"
 #include "Messaging/Chat/Input/EmotionPan.h"
@@ -16,13 +17,14 @@
 #include "Messaging/Chat/Input/VoiceRecordButton.h"
 #include "Messaging/Chat/Input/ZBMessageTextView.h"
 #include "Messaging/Messages/TextMessageFormat.h"
+#include "Messaging/Teams/KorvaIMTeamInfo.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Messaging/Users/KorvaIMBaseUserInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
-#include "Platform/UI/Window.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QFile>
@@ -431,10 +433,8 @@ void InputControl::buttonTapped(KRButton *button)
         leaveVoiceMode();
     } else if (button == m_attachmentButton) {
         if (!m_multiMediaPan) {
-            // The leader command comes with the team tools; until then every chat gets the
-            // panel of a chat outside a team.
             m_multiMediaPan = new MultiMediaPanScrollView(QRect(0, height(), width(), int(kPanelHeight)),
-                                                          MultiMediaPanScrollView::NoTeam, host);
+                                                          mediaItemType(), host);
             connect(m_multiMediaPan, &MultiMediaPanScrollView::clickBtn, this, &InputControl::mediaItemClicked);
         }
         m_multiMediaPan->raise();
@@ -577,10 +577,7 @@ void InputControl::sendText()
     if (typed.isEmpty())
         return;
     if (InputTextLogic::isBlank(typed)) {
-        platform::Window *window = platform::Window::keyWindow();
-        QWidget *on = window && window->rootViewController() ? window->rootViewController()->view() : window;
-        if (on)
-            ViewProgress::showMessage(on, KRLocalizedString(QStringLiteral("不能发送空白消息")));
+        ViewProgress::showMessageOnKeyWindow(KRLocalizedString(QStringLiteral("不能发送空白消息")));
         return;
     }
     QString chatText = typed;
@@ -661,8 +658,39 @@ void InputControl::mediaItemClicked(int item)
         });
         break;
     }
+    case MultiMediaPanScrollView::LeaderCommand:
+        if (!m_teamInfo)
+            break;
+        if (mediaItemType() == MultiMediaPanScrollView::TeamLeader) {
+            resetToBottom();
+            routes.openLeaderOrder(from, m_teamInfo);
+        } else if (from) {
+            ViewProgress::showMessage(from->view(), KRLocalizedString(QStringLiteral("队长才能发布指令")));
+        }
+        break;
     default:
-        // The leader command comes with the team tools.
         break;
     }
+}
+
+void InputControl::setTeamInfo(const std::shared_ptr<KorvaIMTeamInfo> &team)
+{
+    m_teamInfo = team;
+    if (m_multiMediaPan && m_multiMediaPan->itemType() != mediaItemType()) {
+        // Made again on the next tap of the attachment button, for this team.
+        m_multiMediaPan->hide();
+        m_multiMediaPan->deleteLater();
+        m_multiMediaPan = nullptr;
+        if (m_attachmentButton)
+            m_attachmentButton->setSelected(false);
+    }
+}
+
+unsigned InputControl::mediaItemType() const
+{
+    if (!m_teamInfo)
+        return MultiMediaPanScrollView::NoTeam;
+    const auto me = AccountManager::currentLoginUserInfo();
+    const bool leads = me && m_teamInfo->creater && m_teamInfo->creater->uid == me->uid;
+    return leads ? MultiMediaPanScrollView::TeamLeader : MultiMediaPanScrollView::TeamMember;
 }

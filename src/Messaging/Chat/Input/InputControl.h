@@ -129,7 +129,10 @@ public:
     // Inserts or replaces the mention; none only forgets the user.
     void setAtUser(const std::shared_ptr<KorvaIMBaseUserInfo> &user);
     std::shared_ptr<KorvaIMTeamInfo> teamInfo() const { return m_teamInfo; }
-    void setTeamInfo(const std::shared_ptr<KorvaIMTeamInfo> &team) { m_teamInfo = team; }
+    // The attachment panel is made anew when the team changes whom its leader item serves.
+    void setTeamInfo(const std::shared_ptr<KorvaIMTeamInfo> &team);
+    // The panel's item type for the team: 0 without one, 2 when the user created it, else 1.
+    unsigned mediaItemType() const;
     qint64 respondId() const { return m_respondId; }
     void setRespondId(qint64 id) { m_respondId = id; }
     platform::ViewController *handleViewController() const;

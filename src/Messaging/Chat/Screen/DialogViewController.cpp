@@ -12,11 +12,16 @@
 #include "Media/Voice/AudioHelper.h"
 #include "Media/Voice/VoicePlayer.h"
 #include "Messaging/Chat/Cells/MessageCellFactory.h"
+#include "Messaging/Chat/Team/MemberSharePosView.h"
+#include "Messaging/Chat/Team/TeamChatLeaderCommands.h"
 #include "Messaging/Messages/MessageSubBodies.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/Store/LocalMessageManager.h"
+#include "Messaging/TeamDetail/TeamDetailLogic.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
+#include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Messaging/Users/FriendBusinessHandler.h"
+#include "Messaging/Users/KorvaIMMemberInfo.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Messaging/Users/MessagingAccount.h"
 #include "Platform/Foundation/Clock.h"
@@ -187,6 +192,7 @@ DialogViewController::DialogViewController(QObject *parent)
     , m_observer(std::make_shared<Observer>(this))
 {
     m_tapHandler = std::make_unique<MessageTapHandler>(this);
+    m_leaderCommands = new TeamChatLeaderCommands(this);
 }
 
 DialogViewController::~DialogViewController()
@@ -212,6 +218,15 @@ void DialogViewController::setChatter(const std::shared_ptr<KorvaIMProfileBasicI
     updateRightBarButton();
     if (m_inputControl)
         m_inputControl->setTeamInfo(isTeamChat() ? std::dynamic_pointer_cast<KorvaIMTeamInfo>(chatter) : nullptr);
+    if (changed) {
+        // Another partner: the banner of the previous team goes, and the table returns.
+        removeMemberSharePosView();
+        m_tableTopShift = 0;
+    }
+    if (isViewLoaded()) {
+        setupHeaderMessageView();
+        layOutTable();
+    }
     if (!changed)
         return;
     m_messagesNeedToReload.clear();
@@ -278,7 +293,9 @@ void DialogViewController::viewDidLoad()
     m_observers.append(center.addObserver(this, kDidDeleteAllMessagesInDataBaseNote, nullptr, deleted));
     m_observers.append(center.addObserver(this, kHeartBeatNote, nullptr,
                                           [this](const platform::Notification &) { secondEventHandle(); }));
+    observeTeamNotifications();
     setUpInput();
+    setupHeaderMessageView();
     m_table->reloadData();
 }
 
@@ -311,8 +328,13 @@ void DialogViewController::layOutTable()
         m_inputControl->setGeometry(0, int(view()->height() - m_inputControl->height() - m_inputControl->resetGapToButtom()),
                                     view()->width(), m_inputControl->height());
     const double barHeight = m_inputControl ? m_inputControl->height() : InputControl::kDefaultHeight;
-    const int top = topInsetBelowNavigationBar();
+    const int bannerTop = topInsetBelowNavigationBar();
+    const int top = bannerTop + int(std::lround(m_tableTopShift));
     m_table->setGeometry(0, top, view()->width(), std::max(0, int(view()->height() - top - barHeight)));
+    if (m_memberSharePosView) {
+        m_memberSharePosView->setGeometry(0, bannerTop, view()->width(), MemberSharePosView::kHeight);
+        m_memberSharePosView->raise();
+    }
 }
 
 void DialogViewController::viewDidLayoutSubviews()
@@ -549,9 +571,15 @@ void DialogViewController::didTappedUserHead(MessageCell *cell, const std::share
     m_tapHandler->didTappedUserHead(cell, user);
 }
 
-void DialogViewController::didLongpressUserHead(MessageCell *, const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &)
+void DialogViewController::didLongpressUserHead(MessageCell *cell, const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &user)
 {
-    // Mentions by long press come with the team chat.
+    const KorvaIMMessagePtr message = cell ? cell->message() : nullptr;
+    const auto mentioned = std::dynamic_pointer_cast<KorvaIMBaseUserInfo>(user);
+    // Only others are mentioned: the avatar of an own message does nothing.
+    if (!isTeamChat() || !message || message->direction() != 1 || !mentioned || !m_inputControl)
+        return;
+    m_inputControl->setAtUser(mentioned);
+    m_inputControl->activeTextInput();
 }
 
 void DialogViewController::didTappedMessageBubble(MessageCell *cell, const KorvaIMMessagePtr &message, QWidget *sender)
@@ -916,5 +944,227 @@ void DialogViewController::cancelMaskContact()
                 contacts->saveUserInfo(user);
             self->sendMsgForContactBeMask(false);
         });
+    });
+}
+
+// ---- team chats
+
+std::shared_ptr<KorvaIMTeamInfo> DialogViewController::teamPartner() const
+{
+    return isTeamChat() ? std::dynamic_pointer_cast<KorvaIMTeamInfo>(chatter()) : nullptr;
+}
+
+void DialogViewController::setupHeaderMessageView()
+{
+    const auto team = teamPartner();
+    if (!team || !isViewLoaded())
+        return;
+    const auto contacts = ContactMananger::manager();
+    if (contacts) {
+        if (const KorvaIMTeamInfoPtr stored = contacts->teamInfoByteamId(team->teamID))
+            team->shareLocationMemberNum = stored->shareLocationMemberNum;
+    }
+    if (!m_memberSharePosView && contacts && contacts->isTeamOfIdHasBennJoined(team->teamID)) {
+        auto *banner = new MemberSharePosView(view());
+        banner->setGeometry(0, topInsetBelowNavigationBar(), view()->width(), MemberSharePosView::kHeight);
+        banner->hide();
+        QPointer<DialogViewController> self(this);
+        connect(banner, &QAbstractButton::clicked, this, [self] {
+            if (self)
+                self->gotoTeamMemeberLocationView();
+        });
+        m_memberSharePosView = banner;
+    }
+    memberSharePosViewHandleWithTeamInfo(team);
+}
+
+void DialogViewController::memberSharePosViewHandleWithTeamInfo(const std::shared_ptr<KorvaIMTeamInfo> &team)
+{
+    if (!m_memberSharePosView || !team)
+        return;
+    const bool wasShown = !m_memberSharePosView->isHidden();
+    double shift = 0;
+    if (team->shareLocationMemberNum <= 0) {
+        m_memberSharePosView->hide();
+        shift = wasShown ? -MemberSharePosView::kHeight : 0;
+    } else {
+        const bool sharing = team->personalSetting && team->personalSetting->isShareLocation;
+        m_memberSharePosView->setText(MemberSharePosView::titleFor(team->shareLocationMemberNum, sharing));
+        m_memberSharePosView->show();
+        m_memberSharePosView->raise();
+        m_memberSharePosView->update();
+        shift = wasShown ? 0 : MemberSharePosView::kHeight;
+    }
+    if (std::abs(shift) > 0.1) {
+        m_tableTopShift += shift;
+        layOutTable();
+    }
+}
+
+void DialogViewController::gotoTeamMemeberLocationView()
+{
+    const auto team = teamPartner();
+    if (!team || team->teamID == 0)
+        return;
+    const auto contacts = ContactMananger::manager();
+    if (contacts && contacts->isTeamDismissed(team->teamID)) {
+        UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("队伍不存在")), QString());
+        return;
+    }
+    AppRoutes::shared().openMemberPositions(this, team);
+}
+
+void DialogViewController::removeMemberSharePosView()
+{
+    if (!m_memberSharePosView)
+        return;
+    m_memberSharePosView->hide();
+    m_memberSharePosView->deleteLater();
+    m_memberSharePosView = nullptr;
+}
+
+void DialogViewController::didTapLeaderCommandMessage(const KorvaIMMessagePtr &message)
+{
+    m_leaderCommands->didTapLeaderCommandMessage(message);
+}
+
+bool DialogViewController::inputControlShouldInput(InputControl *)
+{
+    const auto team = teamPartner();
+    if (!team)
+        return true;
+    const auto contacts = ContactMananger::manager();
+    if (contacts && contacts->isTeamDismissed(team->teamID)) {
+        UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("提示")),
+                                      KRLocalizedString(QStringLiteral("队伍已经解散，不能发送消息")));
+        return false;
+    }
+    // The stored copy knows a removal or a quit the open record may not have heard of.
+    const KorvaIMTeamInfoPtr stored = contacts ? contacts->teamInfoByteamId(team->teamID) : nullptr;
+    const qint8 role = stored ? stored->teamInfoExt.role : team->teamInfoExt.role;
+    if (role < -1 && !m_isAdvisory) {
+        UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("提示")),
+                                      KRLocalizedString(QStringLiteral("你未加入该队伍，不能发送消息")));
+        return false;
+    }
+    return true;
+}
+
+void DialogViewController::inputControlDidInputAtCharacter(InputControl *)
+{
+    const auto team = teamPartner();
+    if (!team)
+        return;
+    QPointer<DialogViewController> self(this);
+    AppRoutes::shared().presentTeamMemberPicker(this, team, false, [self](const KorvaIMMemberInfoPtr &member) {
+        if (!self)
+            return;
+        // None leaves the text as it is, with the "@" typed.
+        if (member && self->m_inputControl)
+            self->m_inputControl->setAtUser(member);
+    });
+}
+
+// ---- team notifications: posted on any thread, handled on the main queue
+
+void DialogViewController::observeTeamNotifications()
+{
+    QPointer<DialogViewController> self(this);
+    TeamBusinessHandler::sharedInstance().addBusinessObserver(this, [self](const platform::Notification &note) {
+        if (!self)
+            return;
+        if (note.name == kTeamMemberPersonalSettingChangeNote)
+            self->teamPersonalSettingChangedHandle(note);
+        else if (note.name == kTeamInfoChangedNote)
+            self->teamInfoChangedHandle(note);
+        else if (note.name == kTeamBeenReomvedFromTeamNote || note.name == kTeamDismissedNote)
+            self->teamRemoveNotificationHandle(note);
+        else if (note.name == kTeamMemberQuitNote)
+            self->teamMemberQuitNotificationHandle(note);
+    });
+    auto &center = NotificationCenter::defaultCenter();
+    m_observers.append(center.addObserver(this, TeamDetailLogic::kUpdateTeamInfoNote, nullptr,
+                                          [self](const platform::Notification &note) {
+                                              if (self)
+                                                  self->teamInfoChangedHandle(note);
+                                          }));
+    m_observers.append(center.addObserver(this, kLoadingTeamChangeNote, nullptr, [self](const platform::Notification &) {
+        if (self)
+            self->loadingTeamChangeNotificationHandle();
+    }));
+}
+
+void DialogViewController::onTeamNote(const platform::Notification &note,
+                                      std::function<void(const std::shared_ptr<KorvaIMTeamInfo> &partner,
+                                                         const std::shared_ptr<KorvaIMTeamInfo> &team)> work)
+{
+    const KorvaIMTeamInfoPtr team = note.userInfo.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
+    QPointer<DialogViewController> self(this);
+    Dispatch::asyncOnMain([self, team, work = std::move(work)] {
+        if (!self)
+            return;
+        const auto partner = self->teamPartner();
+        if (partner && team && team->teamID == partner->teamID)
+            work(partner, team);
+    });
+}
+
+void DialogViewController::teamPersonalSettingChangedHandle(const platform::Notification &note)
+{
+    onTeamNote(note, [this](const KorvaIMTeamInfoPtr &partner, const KorvaIMTeamInfoPtr &team) {
+        partner->shareLocationMemberNum = team->shareLocationMemberNum;
+        memberSharePosViewHandleWithTeamInfo(partner);
+    });
+}
+
+void DialogViewController::teamInfoChangedHandle(const platform::Notification &note)
+{
+    onTeamNote(note, [this](const KorvaIMTeamInfoPtr &partner, const KorvaIMTeamInfoPtr &team) {
+        if (partner != team) {
+            if (team->personalSetting) {
+                if (!partner->personalSetting)
+                    partner->personalSetting = team->personalSetting;
+                partner->personalSetting->isShareLocation = team->personalSetting->isShareLocation;
+            }
+            partner->shareLocationMemberNum = team->shareLocationMemberNum;
+            partner->leaderCommandData = team->leaderCommandData;
+        }
+        memberSharePosViewHandleWithTeamInfo(partner);
+    });
+    // Every chat reloads: the command cells show the user's state of their team.
+    QPointer<DialogViewController> self(this);
+    Dispatch::asyncOnMain([self] {
+        if (self && self->m_table)
+            self->m_table->reloadData();
+    });
+}
+
+void DialogViewController::teamRemoveNotificationHandle(const platform::Notification &note)
+{
+    const bool removed = note.name == kTeamBeenReomvedFromTeamNote;
+    onTeamNote(note, [this, removed](const KorvaIMTeamInfoPtr &partner, const KorvaIMTeamInfoPtr &team) {
+        // The table keeps its place; only the banner goes.
+        removeMemberSharePosView();
+        if (removed && partner != team)
+            partner->teamInfoExt.role = team->teamInfoExt.role;
+    });
+}
+
+void DialogViewController::teamMemberQuitNotificationHandle(const platform::Notification &note)
+{
+    onTeamNote(note, [this](const KorvaIMTeamInfoPtr &partner, const KorvaIMTeamInfoPtr &team) {
+        // The stored record the handler posts may be the chat's own, already changed: the
+        // banner is brought up to date either way.
+        partner->shareLocationMemberNum = team->shareLocationMemberNum;
+        memberSharePosViewHandleWithTeamInfo(partner);
+    });
+}
+
+void DialogViewController::loadingTeamChangeNotificationHandle()
+{
+    QPointer<DialogViewController> self(this);
+    Dispatch::runOnMain([self] {
+        if (self && self->m_table)
+            self->m_table->reloadData();
     });
 }

@@ -5,6 +5,7 @@
 #include "Messaging/Chat/Cells/MessageCell.h"
 #include "Messaging/Chat/Input/InputControl.h"
 #include "Messaging/Chat/Screen/DialogLogic.h"
+#include "Messaging/Chat/Team/MemberSharePosView.h"
 #include "Messaging/Messages/MessageHandler.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TableView.h"
@@ -16,7 +17,9 @@
 #include <memory>
 
 class KorvaIMProfileBasicInfoProtocol;
+class KorvaIMTeamInfo;
 class KorvaTrackData;
+class TeamChatLeaderCommands;
 
 namespace platform {
 class ActivityIndicatorView;
@@ -64,6 +67,18 @@ public:
     platform::TableView *tableView() const { return m_table; }
     InputControl *inputControl() const { return m_inputControl; }
     MessageTapHandler *tapHandler() const { return m_tapHandler.get(); }
+
+    // ---- team chats
+    // The consultation of an outing team by a visitor: typing is allowed without membership.
+    bool isAdvisory() const { return m_isAdvisory; }
+    void setIsAdvisory(bool advisory) { m_isAdvisory = advisory; }
+    // The banner of the members sharing their position, for a joined team.
+    void setupHeaderMessageView();
+    void memberSharePosViewHandleWithTeamInfo(const std::shared_ptr<KorvaIMTeamInfo> &team);
+    void gotoTeamMemeberLocationView();
+    MemberSharePosView *memberSharePosView() const { return m_memberSharePosView; }
+    TeamChatLeaderCommands *leaderCommands() const { return m_leaderCommands; }
+    void didTapLeaderCommandMessage(const KorvaIMMessagePtr &message) override;
 
     // ---- the list
     void loadMessages();
@@ -129,6 +144,8 @@ public:
     void deactivateInputBar() override;
 
     // ---- input bar
+    bool inputControlShouldInput(InputControl *control) override;
+    void inputControlDidInputAtCharacter(InputControl *control) override;
     void inputControlPosition(InputControl *control, const Move &move) override;
     void inputControlDidFinishTextInput(InputControl *control, const QString &chatText) override;
     void inputControlDidFinishVoiceInput(InputControl *control, const QString &amrPath, double seconds) override;
@@ -160,11 +177,27 @@ private:
     void didUpdateProgressOfMessage(const KorvaIMMessagePtr &message);
     void didChangeStatusOfMessage(const KorvaIMMessagePtr &message);
     void trackFileWritten(const KorvaIMMessagePtr &message, bool written, const QString &title);
+    std::shared_ptr<KorvaIMTeamInfo> teamPartner() const;
+    void observeTeamNotifications();
+    // Runs work on the main queue for a team notification about the open team.
+    void onTeamNote(const platform::Notification &note, std::function<void(const std::shared_ptr<KorvaIMTeamInfo> &partner,
+                                                                           const std::shared_ptr<KorvaIMTeamInfo> &team)> work);
+    void teamPersonalSettingChangedHandle(const platform::Notification &note);
+    void teamInfoChangedHandle(const platform::Notification &note);
+    void teamRemoveNotificationHandle(const platform::Notification &note);
+    void teamMemberQuitNotificationHandle(const platform::Notification &note);
+    void loadingTeamChangeNotificationHandle();
+    void removeMemberSharePosView();
 
     DialogLogic m_logic;
     QPointer<platform::TableView> m_table;
     QPointer<InputControl> m_inputControl;
     QPointer<platform::ActivityIndicatorView> m_loadMsgIndicatorView;
+    QPointer<MemberSharePosView> m_memberSharePosView;
+    TeamChatLeaderCommands *m_leaderCommands = nullptr; // a child
+    // How far the banner has moved the table down; kept when the banner goes with its team.
+    double m_tableTopShift = 0;
+    bool m_isAdvisory = false;
     std::unique_ptr<MessageTapHandler> m_tapHandler;
     std::shared_ptr<Observer> m_observer;
     QList<KorvaIMMessagePtr> m_messagesNeedToReload;

@@ -351,7 +351,7 @@ TEST_F(ChatInputTest, TheSwitchButtonsSwapPanelsAndComeBackToTheKeyboard)
     EXPECT_FALSE(bar->emotionButton()->isSelected()) << "the panels swap";
     ASSERT_NE(bar->multiMediaPan(), nullptr);
     EXPECT_EQ(bar->multiMediaPan()->geometry(), QRect(0, 667 - 216, 375, 216));
-    EXPECT_EQ(bar->multiMediaPan()->btnArray().size(), 4) << "no leader command outside the team tools";
+    EXPECT_EQ(bar->multiMediaPan()->btnArray().size(), 4) << "no leader command outside a team";
     testing_support::renderToPng(*window, QStringLiteral("Chat/MultiMediaPanScrollView"));
 
     QTest::mouseClick(bar->attachmentButton(), Qt::LeftButton);

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "Platform/UI/CollectionView.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewCell.h"
+#include "ViewControllers/Outing/Records/KRActivityBaseInfo.h"
+
+#include <QPointer>
+
+class HotActivityCollectionViewCell;
+class HotActivityTableViewCell;
+class KRImageView;
+class KorvaIMProfileButton;
+class QLabel;
+namespace platform {
+class ImageView;
+}
+
+// What a hot card tells the strip holding it.
+class HotActivityCollectionViewCellDelegate
+{
+public:
+    virtual ~HotActivityCollectionViewCellDelegate() = default;
+    virtual void userHeadClick(HotActivityCollectionViewCell *cell, const KRActivityMemberBriefInfoPtr &user)
+    {
+        Q_UNUSED(cell);
+        Q_UNUSED(user);
+    }
+};
+
+// What the hot strip tells the page showing it; a page that does not override a call gets
+// nothing.
+class HotActivityTableViewCellDelegate
+{
+public:
+    virtual ~HotActivityTableViewCellDelegate() = default;
+    virtual void didTapActivity(HotActivityTableViewCell *cell, const KRActivityBaseInfoPtr &activity)
+    {
+        Q_UNUSED(cell);
+        Q_UNUSED(activity);
+    }
+    virtual void didClickUserHead(HotActivityTableViewCell *cell, const KRActivityMemberBriefInfoPtr &user)
+    {
+        Q_UNUSED(cell);
+        Q_UNUSED(user);
+    }
+};
+
+// A hot outing's card: the cover with its date, destination and fee, the name and the
+// publisher.
+class HotActivityCollectionViewCell : public platform::CollectionViewCell
+{
+    Q_OBJECT
+public:
+    static inline const QString kReuseIdentifier = QStringLiteral("collectionViewCellId");
+    static constexpr double kWidth = 270;
+    static constexpr double kCoverHeight = 135;
+
+    explicit HotActivityCollectionViewCell(const QString &reuseIdentifier = kReuseIdentifier, QWidget *parent = nullptr);
+
+    static QString insuranceIconAttributedStringWithText(const QString &text);
+    // The publisher's name as the card writes it: the nickname of a certified leader, else
+    // "nickname(user name)".
+    static QString publisherName(const KRActivityMemberBriefInfo &publisher);
+
+    const KRActivityBaseInfoPtr &activity() const { return m_activity; }
+    void setActivity(const KRActivityBaseInfoPtr &activity);
+    HotActivityCollectionViewCellDelegate *delegate() const { return m_delegate; }
+    void setDelegate(HotActivityCollectionViewCellDelegate *delegate) { m_delegate = delegate; }
+
+    QWidget *cellView() const { return m_cellView; }
+    KRImageView *contentImageView() const { return m_contentImageView; }
+    QLabel *infoLb() const { return m_infoLb; }
+    QLabel *costLb() const { return m_costLb; }
+    QLabel *titleLb() const { return m_titleLb; }
+    KorvaIMProfileButton *headView() const { return m_headView; }
+    QLabel *nameLb() const { return m_nameLb; }
+
+    void headViewClick();
+
+private:
+    void initViews();
+
+    KRActivityBaseInfoPtr m_activity;
+    HotActivityCollectionViewCellDelegate *m_delegate = nullptr;
+    QWidget *m_cellView = nullptr;
+    KRImageView *m_contentImageView = nullptr;
+    QLabel *m_infoLb = nullptr;
+    QLabel *m_costLb = nullptr;
+    QLabel *m_titleLb = nullptr;
+    KorvaIMProfileButton *m_headView = nullptr;
+    QLabel *m_nameLb = nullptr;
+};
+
+// The card after a single hot outing, so that the strip does not look cut off.
+class TheEndCollectionViewCell : public platform::CollectionViewCell
+{
+    Q_OBJECT
+public:
+    static inline const QString kReuseIdentifier = QStringLiteral("theEndCollectionViewCellId");
+
+    explicit TheEndCollectionViewCell(const QString &reuseIdentifier = kReuseIdentifier, QWidget *parent = nullptr);
+
+    platform::ImageView *bgImageView() const { return m_bgImageView; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    platform::ImageView *m_bgImageView = nullptr;
+};
+
+// The row holding the horizontal strip of hot outings of the outings main page.
+class HotActivityTableViewCell : public platform::TableViewCell,
+                                 public platform::CollectionViewDataSource,
+                                 public platform::CollectionViewDelegate,
+                                 public HotActivityCollectionViewCellDelegate
+{
+    Q_OBJECT
+public:
+    static inline const QString kReuseIdentifier = QStringLiteral("HotActivityTableViewCell");
+    static constexpr double kRowHeight = 230;
+
+    static HotActivityTableViewCell *cellWithTableView(platform::TableView *tableView);
+    explicit HotActivityTableViewCell(const QString &reuseIdentifier = kReuseIdentifier, double screenWidth = 0,
+                                      QWidget *parent = nullptr);
+
+    // The strip's items for a number of outings: a single outing is followed by the end card.
+    static int itemCount(qsizetype outings) { return outings == 1 ? 2 : int(outings); }
+
+    const QList<KRActivityBaseInfoPtr> &activityList() const { return m_activityList; }
+    void setActivityList(const QList<KRActivityBaseInfoPtr> &list);
+    HotActivityTableViewCellDelegate *delegate() const { return m_delegate; }
+    void setDelegate(HotActivityTableViewCellDelegate *delegate) { m_delegate = delegate; }
+    platform::CollectionView *collectionView() const { return m_collectionView; }
+
+    // The collection's data source and delegate.
+    int numberOfItemsInSection(platform::CollectionView *collectionView, int section) override;
+    platform::CollectionViewCell *cellForItemAtIndexPath(platform::CollectionView *collectionView,
+                                                         const platform::IndexPath &indexPath) override;
+    void didSelectItemAtIndexPath(platform::CollectionView *collectionView, const platform::IndexPath &indexPath) override;
+    // A card's avatar tap.
+    void userHeadClick(HotActivityCollectionViewCell *cell, const KRActivityMemberBriefInfoPtr &user) override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QList<KRActivityBaseInfoPtr> m_activityList;
+    HotActivityTableViewCellDelegate *m_delegate = nullptr;
+    platform::CollectionView *m_collectionView = nullptr;
+};
