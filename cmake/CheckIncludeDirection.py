@@ -117,6 +117,8 @@ SCREEN_FOLDERS = (
     "Messaging/TeamMap", "Messaging/TeamList", "Messaging/TeamDetail", "Messaging/TeamMembers",
     "Messaging/TeamPositions", "Messaging/TeamLoad", "Messaging/TeamCommand", "Messaging/TeamManage",
     "ViewControllers/Outing/RichText", "ViewControllers/Outing/Rows", "ViewControllers/Outing/Comments",
+    "ViewControllers/Outing/Detail", "ViewControllers/Outing/DetailViews", "ViewControllers/Outing/MainPage",
+    "ViewControllers/Outing/SearchList", "ViewControllers/Outing/Share",
     "Safety/DeviceViews", "Safety/SOSViews",
 )
 

@@ -50,6 +50,12 @@ void installTeamLoadRoutes(AppRoutes &routes);
 void installTeamCommandRoutes(AppRoutes &routes);
 // The leader management, managers and live page; part of installTeamRoutes.
 void installTeamManageRoutes(AppRoutes &routes);
+// The outing detail and the outing links.
+void installOutingRoutes(AppRoutes &routes);
+// The outings tab's pages and the outing search.
+void installOutingBrowseRoutes(AppRoutes &routes);
+// Sharing an outing and consulting its team.
+void installOutingShareRoutes(AppRoutes &routes);
 
 // The comment lists of outings and cloud tracks.
 void installOutingCommentRoutes(AppRoutes &routes);

@@ -33,6 +33,9 @@ void ScreenRoutes::install(AppRoutes &routes)
     installTeamRoutes(routes);
     installSafetyRoutes(routes);
     installOutingCommentRoutes(routes);
+    installOutingRoutes(routes);
+    installOutingBrowseRoutes(routes);
+    installOutingShareRoutes(routes);
     // The screens the main map's toolbox and place search button open.
     installMainMapNavigationTools(routes);
     installMainMapPlaceSearch();

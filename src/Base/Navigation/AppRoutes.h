@@ -19,6 +19,7 @@
 class AlarmClockData;
 class ImportTrackViewControllerDelegate;
 class InterestPointData;
+class KRActivityInfo;
 class KorvaIMMessage;
 class KorvaIMProfileBasicInfoProtocol;
 class KorvaIMTeamInfo;
@@ -38,6 +39,7 @@ class TrackPointData;
 using AlarmClockDataPtr = std::shared_ptr<AlarmClockData>;
 using InterestPointDataPtr = std::shared_ptr<InterestPointData>;
 using InterestPointList = QList<InterestPointDataPtr>;
+using KRActivityInfoPtr = std::shared_ptr<KRActivityInfo>;
 using KorvaIMTeamInfoPtr = std::shared_ptr<KorvaIMTeamInfo>;
 using KorvaIMUserInfoPtr = std::shared_ptr<KorvaIMUserInfo>;
 using KorvaTrackDataPtr = std::shared_ptr<KorvaTrackData>;
@@ -1029,4 +1031,16 @@ public:
     Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team)> openTeamLive{this, "a team's live page"};
     // -- end leader management and live page
     // ---- end teams
+    // ---- outings: browsing
+    // The outing search ("搜索活动"), with the keyword already searched when it is not empty,
+    // pushed without the tab bar.
+    Route<void(platform::ViewController *from, const QString &keyword)> openOutingSearch{this, "the outing search"};
+    // The share screen of an outing (friends, teams, the feed, platforms), pushed without the tab
+    // bar; `notGoActivityList` when the publish form came from a web link.
+    Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing, bool notGoActivityList)>
+        openOutingShare{this, "an outing's share screen"};
+    // The chat of an outing's team as a consultation by a user who has not joined the outing.
+    Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team)> openOutingConsultation{
+        this, "a consultation of an outing's team"};
+    // ---- end outings: browsing
 };

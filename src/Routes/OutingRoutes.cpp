@@ -1,0 +1,8 @@
+#include "Routes/RouteGroups.h"
+
+#include "Base/Navigation/AppRoutes.h"
+
+void installOutingRoutes(AppRoutes &routes)
+{
+    (void)routes;
+}
