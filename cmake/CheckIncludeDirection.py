@@ -75,6 +75,10 @@ SHARED_BASE_SCREENS = {
     "Feed/Comments/KRCommentCell.h",
     # the preset-name chip of the point naming screens (marks, team points)
     "Points/Marks/QXNameSettingViewController.h",
+    # the rating view of outings and of leaders on their homes
+    "ViewControllers/Outing/Rows/StarRateAndCommentNumView.h",
+    # the friends list the outing-share friend picker derives from
+    "Profile/Friends/FriendListViewController.h",
 }
 
 # Folders that hold screens and their screen-side helpers; their files may use every

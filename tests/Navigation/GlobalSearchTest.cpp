@@ -22,6 +22,8 @@
 #include "Tracks/Discover/SearchStartEndViewController.h"
 #include "Tracks/Discover/TrackSearchResultViewController.h"
 
+#include "Base/Navigation/AppRoutes.h"
+
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -242,9 +244,8 @@ TEST_F(GlobalSearchTest, TheMenuOffersTheOtherKindsAndAlbumResultsSurviveASwitch
     QStringList titles;
     for (const FloatingMenuItem &item : screen->floatingMenuItems())
         titles << item.title;
-    // Outings have no screens in the application, so they are not offered.
     EXPECT_EQ(titles, (QStringList{KRLocalizedString(QStringLiteral("users")), KRLocalizedString(QStringLiteral("album")),
-                                   KRLocalizedString(QStringLiteral("team"))}));
+                                   KRLocalizedString(QStringLiteral("team")), KRLocalizedString(QStringLiteral("activity"))}));
 
     screen->menuButtonClick(screen->naviBar(), nullptr);
     QApplication::processEvents();
@@ -474,4 +475,17 @@ TEST_F(GlobalSearchTest, TheTeamsKindShowsTheTeamSearchPageInPlace)
     screen->switchToSearchType(SearchViewController::Teams);
     EXPECT_EQ(screen->teamSearchView(), teams);
     EXPECT_EQ(teams->items().size(), 1) << "the earlier results show again";
+}
+
+TEST_F(GlobalSearchTest, TheOutingsKindHandsTheTrimmedKeywordToTheOutingSearch)
+{
+    QStringList keywords;
+    AppRoutes::shared().openOutingSearch.install(
+        [&keywords](platform::ViewController *, const QString &keyword) { keywords << keyword; });
+    SearchViewController *screen = open();
+    screen->switchToSearchType(SearchViewController::Outings);
+    EXPECT_EQ(screen->currentSearchType(), SearchViewController::Outings);
+    type(screen, QStringLiteral(" 竹海 "));
+    EXPECT_EQ(keywords, (QStringList{QStringLiteral("竹海")}));
+    EXPECT_FALSE(SearchHistoryManager().keywordItems().has_value()) << "only track searches are remembered";
 }

@@ -182,7 +182,15 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
             navigation->backToMainMapView();
         return;
     }
-    case 8: routes.openOuting(nullptr, link.id); return;
+    case 8: {
+        // Pop-up ads name the outing's source; other links are this system's outings.
+        const QString source = link.parameters.value(QStringLiteral("source")).toString();
+        if (source.isEmpty())
+            routes.openOuting(nullptr, link.id);
+        else
+            routes.openOutingOfSource(nullptr, link.id, qint8(source.toInt()));
+        return;
+    }
     case 9: routes.openFeedPost(nullptr, link.id); return;
     case 11:
         if (AccountManager::hasLoggedIn())

@@ -12,6 +12,7 @@
 #include "Platform/UI/Window.h"
 #include "Shop/Home/QXEquipmentViewController.h"
 #include "Sport/Screens/QXSportMainViewController.h"
+#include "ViewControllers/Outing/MainPage/ActivityMainViewController.h"
 
 using platform::NavigationController;
 using platform::ViewController;
@@ -27,6 +28,9 @@ void AppDelegate::setupUI()
     roots.insert(HomeMainViewController::Sport,
                  {[] { return new QXSportMainViewController; },
                   [](const ViewController *screen) { return dynamic_cast<const QXSportMainViewController *>(screen) != nullptr; }});
+    roots.insert(HomeMainViewController::Outings,
+                 {[] { return new ActivityMainViewController; },
+                  [](const ViewController *screen) { return dynamic_cast<const ActivityMainViewController *>(screen) != nullptr; }});
     roots.insert(HomeMainViewController::Discover,
                  {[] { return new NewDiscoverViewController; },
                   [](const ViewController *screen) { return dynamic_cast<const NewDiscoverViewController *>(screen) != nullptr; }});

@@ -462,7 +462,8 @@ public:
     // A team by its id, from a link, a code or a post: a joined team opens its detail, any other
     // its profile. Ids that name no server team (0, negative, the temporary team) open nothing.
     Route<void(platform::ViewController *from, qint64 teamId)> openTeam{this, "a team"};
-    Route<void(platform::ViewController *from, qint64 outingId)> openOuting{this, "an outing", true};
+    // The outing detail by id, of this system's outings (source 0), pushed without the tab bar.
+    Route<void(platform::ViewController *from, qint64 outingId)> openOuting{this, "an outing"};
     // An outing's comments ("活动评论", comment type 2), pushed without the tab bar.
     Route<void(platform::ViewController *from, qint64 outingId, qint64 source)> openOutingComments{
         this, "an outing's comments"};
@@ -1032,9 +1033,17 @@ public:
     // -- end leader management and live page
     // ---- end teams
     // ---- outings: browsing
+    // An outing of a given source (0 this system's, 1 the partner community's), from links that
+    // name it, such as the pop-up ads'; openOuting is source 0.
+    Route<void(platform::ViewController *from, qint64 outingId, qint8 source)> openOutingOfSource{
+        this, "an outing of a source"};
     // The outing search ("搜索活动"), with the keyword already searched when it is not empty,
     // pushed without the tab bar.
     Route<void(platform::ViewController *from, const QString &keyword)> openOutingSearch{this, "the outing search"};
+    // The city chooser (a province, then its city), presented over `from`; `picked` gets the
+    // chosen city's name.
+    Route<void(platform::ViewController *from, std::function<void(const QString &cityName)> picked)>
+        presentOutingCityPicker{this, "the outing city chooser"};
     // The share screen of an outing (friends, teams, the feed, platforms), pushed without the tab
     // bar; `notGoActivityList` when the publish form came from a web link.
     Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing, bool notGoActivityList)>
@@ -1042,5 +1051,11 @@ public:
     // The chat of an outing's team as a consultation by a user who has not joined the outing.
     Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team)> openOutingConsultation{
         this, "a consultation of an outing's team"};
+    // The friends, then the teams of the user as pickers: a tap sends the outing to the chat
+    // picked and opens it. Pushed on `from`'s stack.
+    Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing)> openOutingShareToFriend{
+        this, "the friend picker of an outing share"};
+    Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing)> openOutingShareToTeam{
+        this, "the team picker of an outing share"};
     // ---- end outings: browsing
 };

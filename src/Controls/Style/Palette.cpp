@@ -408,6 +408,9 @@ QColor color(PaletteRole role)
     case PaletteRole::TeamMemberTrail: return QColor(62, 164, 225);
     case PaletteRole::TeamMemberToggle: return QColor(103, 186, 86);
     case PaletteRole::TeamMemberToggleOn: return QColor(245, 178, 83);
+    case PaletteRole::ChatGround: return QColor(246, 246, 246);
+    case PaletteRole::ConsultingGround: return QColor(250, 246, 231);
+    case PaletteRole::ConsultingButton: return QColor(193, 193, 193);
     }
     return {};
 }
@@ -544,7 +547,8 @@ QList<PaletteRole> roles()
         PaletteRole::SosUnreadDot, PaletteRole::SosListBackground, PaletteRole::SosPinBubble,
         PaletteRole::SosPinClear, PaletteRole::SosPinTitle, PaletteRole::HandMicListBackground,
         PaletteRole::HandMicGreyText, PaletteRole::HandMicLightGreyText, PaletteRole::HandMicUnconnected,
-        PaletteRole::TeamMemberTrail, PaletteRole::TeamMemberToggle, PaletteRole::TeamMemberToggleOn
+        PaletteRole::TeamMemberTrail, PaletteRole::TeamMemberToggle, PaletteRole::TeamMemberToggleOn,
+        PaletteRole::ChatGround, PaletteRole::ConsultingGround, PaletteRole::ConsultingButton
     };
 }
 

@@ -438,6 +438,9 @@ enum class PaletteRole {
     TeamMemberTrail, // the trail of a team member on the main map
     TeamMemberToggle, // the member popup's lock and trail buttons
     TeamMemberToggleOn, // the same buttons while on
+    ChatGround, // the chat's ground
+    ConsultingGround, // the chat's ground while a visitor consults an outing's team
+    ConsultingButton, // the consultation plate's buttons
 };
 
 namespace Palette {

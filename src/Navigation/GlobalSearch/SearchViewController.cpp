@@ -35,7 +35,7 @@ const KindInfo kKinds[] = {
     {SearchViewController::Albums, "album", "seach-album-placeholder", true},
     {SearchViewController::Users, "users", "seach-user-placeholder", true},
     {SearchViewController::Teams, "team", "seach-team-placeholder", true},
-    {SearchViewController::Outings, "activity", "seach-activity-placeholder", false},
+    {SearchViewController::Outings, "activity", "seach-activity-placeholder", true},
 };
 // The order of the kind menu.
 const int kMenuOrder[] = {SearchViewController::Tracks, SearchViewController::Users, SearchViewController::Albums,
@@ -306,6 +306,10 @@ void SearchViewController::startToSearch(SearchNaviBar *, QLineEdit *textField)
     case Teams:
         if (ensureTeamSearchView() && m_searchTeams)
             m_searchTeams(keyword);
+        break;
+    case Outings:
+        // The outing list searches the keyword in every city.
+        AppRoutes::shared().openOutingSearch(this, keyword);
         break;
     default:
         break;

@@ -1,6 +1,5 @@
 #include "Profile/HomeHeader/UserGuideInfoView.h"
 
-#include "Profile/HomeHeader/GuideRateView.h"
 #include "Profile/HomeHeader/GuideTagListView.h"
 #include "Profile/HomeHeader/UserHomeHeaderLogic.h"
 
@@ -8,6 +7,7 @@
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "ViewControllers/Outing/Leader/LeaderNameStrings.h"
+#include "ViewControllers/Outing/Rows/StarRateAndCommentNumView.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -69,7 +69,7 @@ UserGuideInfoView::UserGuideInfoView(QWidget *parent)
     m_authMark->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_authMark->hide();
     m_rateTitleLb = guideInfoLabel(this, text("评分 :"), PaletteRole::SecondaryTextGrey, 12, false, Qt::AlignRight);
-    m_rateView = new GuideRateView(this);
+    m_rateView = new StarRateAndCommentNumView(this);
     m_rateView->hide();
     m_impressTitleLb = guideInfoLabel(this, text("印象 :"), PaletteRole::SecondaryTextGrey, 12, false, Qt::AlignRight);
     m_impressTitleLb->hide();

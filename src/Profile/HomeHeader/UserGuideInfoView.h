@@ -10,7 +10,7 @@
 
 #include <functional>
 
-class GuideRateView;
+class StarRateAndCommentNumView;
 class GuideTagListView;
 class QLabel;
 class QPushButton;
@@ -48,7 +48,7 @@ public:
 
     QLabel *authLabel() const { return m_authLb; }
     QLabel *certifiedMark() const { return m_authMark; }
-    GuideRateView *rateView() const { return m_rateView; }
+    StarRateAndCommentNumView *rateView() const { return m_rateView; }
     QLabel *impressTitleLabel() const { return m_impressTitleLb; }
     GuideTagListView *tagList() const { return m_tagList; }
     QPushButton *tagListBackgroundButton() const { return m_tagButton; }
@@ -77,7 +77,7 @@ private:
     QLabel *m_authLb = nullptr;
     QLabel *m_authMark = nullptr;
     QLabel *m_rateTitleLb = nullptr;
-    GuideRateView *m_rateView = nullptr;
+    StarRateAndCommentNumView *m_rateView = nullptr;
     QLabel *m_impressTitleLb = nullptr;
     QPushButton *m_tagButton = nullptr;
     QLabel *m_tagArrow = nullptr;

@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Timer.h"
 #include "Platform/UI/BarItems.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ScrollView.h"
 #include "Safety/SOSViews/SOSStyle.h"
 #include "Safety/SOSViews/SosButton.h"

@@ -31,6 +31,7 @@
 #include "Tracks/Model/TrackPointRecord.h"
 #include "Tracks/Store/TrackDataManager.h"
 #include "TodayWidget/Shared/TodayDataKeys.h"
+#include "ViewControllers/Outing/Detail/QXOutingActiveDetailViewController.h"
 #include "ViewControllers/Outing/Events/ActivityManager.h"
 #include "../../Controls/Overlays/ShownMessages.h"
 
@@ -308,6 +309,28 @@ TEST_F(LinkRoutingTest, EachKindOfLinkOpensWhatItsRouteSays)
     EXPECT_TRUE(router.handleOpenUrlText(QStringLiteral("Trevanos.openDetail://type=11")));
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->message(), QStringLiteral("您已经登录"));
+}
+
+TEST_F(LinkRoutingTest, AnOutingLinkOpensItsDetailOfTheSourceItNames)
+{
+    // The pop-up ads add the outing's source; other links are this system's outings.
+    OpenUrlHelper &router = OpenUrlHelper::sharedHelper();
+    platform::NavigationController *stack = m_delegate->homeTabBarViewController()->selectedMainNavigationController();
+    const std::pair<const char *, int> cases[] = {{"Trevanos.openDetail://type=8&id=77", 0},
+                                                  {"Trevanos.openDetail://type=8&id=78&source=1", 1}};
+    for (const auto &[link, source] : cases) {
+        SCOPED_TRACE(link);
+        closePresented();
+        EXPECT_TRUE(router.handleOpenUrlText(QString::fromLatin1(link)));
+        QXOutingActiveDetailViewController *detail = nullptr;
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            detail = dynamic_cast<QXOutingActiveDetailViewController *>(stack->topViewController());
+            return detail != nullptr;
+        }));
+        EXPECT_EQ(detail->logic().outingId(), source == 0 ? 77 : 78);
+        EXPECT_EQ(int(detail->logic().outingSource()), source);
+        stack->popViewController(false);
+    }
 }
 
 TEST_F(LinkRoutingTest, ATabRootNamedByALinkIsSelectedAndWidgetActionsBringTheMapForward)

@@ -5,6 +5,8 @@
 #include "AppShell/Launch/LinkStartup.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "Base/Navigation/AppRoutes.h"
+#include "Platform/UI/NavigationController.h"
+#include "ViewControllers/Outing/Detail/QXOutingActiveDetailViewController.h"
 #include "Base/Notifications/AppMessageNotification.h"
 #include "Base/Notifications/AppNotificationMessageView.h"
 #include "Platform/Device/PushClient.h"
@@ -24,6 +26,7 @@
 #include "LaunchTestSupport.h"
 #include "support/TestUtilities.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTimeZone>
 
@@ -137,15 +140,23 @@ TEST_F(SessionLaunchTest, APushNoticeFromTheSocketShowsTheBannerAndItsTapOpensIt
     EXPECT_EQ(AppMessageNotification::bannerView()->parentWidget(), m_delegate->window());
     testing_support::renderToPng(*m_delegate->window(), QStringLiteral("AppShell/PushNoticeBanner"));
 
-    // A tap opens the notice's link through the router: an outing, not part of this application yet.
+    // A tap opens the notice's link through the router: the outing's detail.
     AppMessageNotification::bannerView()->tapHandle();
-    auto *alert = dynamic_cast<platform::AlertController *>(
-        HomeMainViewController::topPresentedFrom(m_delegate->homeTabBarViewController()));
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->message(), AppRoutes::notAvailableMessage());
+    // Shown over wherever the user is: on the stack the shell shows on top.
+    platform::NavigationController *stack = nullptr;
+    QXOutingActiveDetailViewController *detail = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        stack = dynamic_cast<platform::NavigationController *>(
+            HomeMainViewController::topPresentedFrom(m_delegate->homeTabBarViewController()));
+        if (!stack)
+            stack = m_delegate->homeTabBarViewController()->selectedMainNavigationController();
+        detail = stack ? dynamic_cast<QXOutingActiveDetailViewController *>(stack->topViewController()) : nullptr;
+        return detail != nullptr;
+    }));
+    EXPECT_EQ(detail->logic().outingId(), 77);
+    stack->popViewController(false);
 
     // A payload past the limit never reaches the banner.
-    alert->dismissViewController(false);
     const QByteArray huge = R"({"receivedPushType":"umengPush","aps":{"alert":{"body":")"
                             + QByteArray(platform::PushClient::kMaxPayloadBytes, 'x') + R"("}}})";
     const QString before = AppMessageNotification::textLabel()->text();

@@ -20,6 +20,7 @@
 #include "AppShell/TabBar/BadgeOfTabbarHelper.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
+#include "ViewControllers/Outing/MainPage/ActivityMainViewController.h"
 #include "Feed/DiscoverPage/NewDiscoverViewController.h"
 #include "Shop/Home/QXEquipmentViewController.h"
 #include "AppShell/TabBar/MeSettingsEntryViewController.h"
@@ -160,6 +161,11 @@ TEST_F(HomeTabBarTest, FiveTabsInTheirOrderWithPlaceholdersForScreensNotBuilt)
         if (c.type == HomeMainViewController::Map) {
             EXPECT_NE(dynamic_cast<TrackMainViewController *>(nav->viewControllers().first()), nullptr)
                 << "the map tab holds the main map";
+            continue;
+        }
+        if (c.type == HomeMainViewController::Outings) {
+            EXPECT_NE(dynamic_cast<ActivityMainViewController *>(nav->viewControllers().first()), nullptr)
+                << "the outings tab opens on the outings main page";
             continue;
         }
         if (c.type == HomeMainViewController::Discover) {

@@ -14,11 +14,11 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Profile/HomeHeader/FriendHeaderView.h"
-#include "Profile/HomeHeader/GuideRateView.h"
 #include "Profile/HomeHeader/GuideTagListView.h"
 #include "Profile/HomeHeader/ImpressionViewController.h"
 #include "Profile/HomeHeader/UserHomeHeaderLogic.h"
 #include "Profile/HomeHeader/UserHomeHeaderView.h"
+#include "ViewControllers/Outing/Rows/StarRateAndCommentNumView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -430,7 +430,7 @@ TEST_F(HomeHeaderTest, LeaderSectionShowsOnlyWithSomethingToShow)
 
     struct Stars { double score, shown; };
     for (const Stars &s : {Stars{3.0, 3.0}, Stars{3.1, 3.5}, Stars{3.9, 3.5}, Stars{0, 0}, Stars{5, 5}})
-        EXPECT_DOUBLE_EQ(GuideRateView::shownStars(s.score), s.shown) << s.score;
+        EXPECT_DOUBLE_EQ(StarRateAndCommentNumView::shownStars(s.score), s.shown) << s.score;
 }
 
 TEST_F(HomeHeaderTest, UserWithNothingToShowHasNoSectionAndNoHeight)

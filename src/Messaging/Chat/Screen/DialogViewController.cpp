@@ -7,17 +7,20 @@
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Account/AccountManager.h"
 #include "Media/Voice/AudioHelper.h"
 #include "Media/Voice/VoicePlayer.h"
 #include "Messaging/Chat/Cells/MessageCellFactory.h"
+#include "Messaging/Chat/Consult/TourismWarningView.h"
 #include "Messaging/Chat/Team/MemberSharePosView.h"
 #include "Messaging/Chat/Team/TeamChatLeaderCommands.h"
 #include "Messaging/Messages/MessageSubBodies.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/Store/LocalMessageManager.h"
 #include "Messaging/TeamDetail/TeamDetailLogic.h"
+#include "Messaging/TeamNetwork/TeamAssistObject.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Messaging/Users/FriendBusinessHandler.h"
@@ -42,6 +45,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
+
+#include <utility>
 
 using platform::Dispatch;
 using platform::NotificationCenter;
@@ -75,6 +80,15 @@ bool networkReachable()
 {
     return InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable;
 }
+
+// Team answer codes of the consultation.
+constexpr qint32 kTeamNotExistCode = 60003;
+constexpr qint32 kAlreadyLeftCode = 60008;
+constexpr qint32 kApplicationWaitsCode = 60021;
+constexpr qint8 kOutingTeamType = 1;
+constexpr qint8 kNotInTeamRole = -2;
+constexpr qint8 kVisitorRole = -1;
+constexpr double kApplyFailureMessageDelay = 0.5;
 
 } // namespace
 
@@ -143,6 +157,8 @@ DialogViewController *DialogViewController::naviInNavigationController(
         lastChatScreen() = chat;
     }
     chat->setHidesBottomBarWhenPushed(true);
+    // Only the consultation route marks a chat as one, after opening it.
+    chat->setIsAdvisory(false);
     chat->setChatter(chatter);
 
     AppNavigation *app = AppNavigation::current();
@@ -221,6 +237,11 @@ void DialogViewController::setChatter(const std::shared_ptr<KorvaIMProfileBasicI
     if (changed) {
         // Another partner: the banner of the previous team goes, and the table returns.
         removeMemberSharePosView();
+        if (m_tourismWarningView) {
+            m_tourismWarningView->hide();
+            m_tourismWarningView->deleteLater();
+            m_tourismWarningView = nullptr;
+        }
         m_tableTopShift = 0;
     }
     if (isViewLoaded()) {
@@ -313,7 +334,8 @@ void DialogViewController::setUpInput()
     m_inputControl->setHandleViewController(this);
     m_inputControl->setTeamInfo(isTeamChat() ? std::dynamic_pointer_cast<KorvaIMTeamInfo>(chatter()) : nullptr);
     QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, m_inputControl->palette().color(QPalette::Window));
+    palette.setColor(QPalette::Window, m_tourismWarningView ? TourismWarningView::consultingBackground()
+                                                            : m_inputControl->palette().color(QPalette::Window));
     view()->setPalette(palette);
     view()->setAutoFillBackground(true);
 }
@@ -334,6 +356,11 @@ void DialogViewController::layOutTable()
     if (m_memberSharePosView) {
         m_memberSharePosView->setGeometry(0, bannerTop, view()->width(), MemberSharePosView::kHeight);
         m_memberSharePosView->raise();
+    }
+    if (m_tourismWarningView) {
+        m_tourismWarningView->setGeometry(TourismWarningView::kSideInset, bannerTop,
+                                          view()->width() - 2 * TourismWarningView::kSideInset, TourismWarningView::kHeight);
+        m_tourismWarningView->raise();
     }
 }
 
@@ -789,6 +816,13 @@ void DialogViewController::sendMessage(const KorvaIMMessagePtr &message)
 {
     if (!message)
         return;
+    if (enterAsVisitorBeforeSending(message))
+        return;
+    dispatchMessage(message);
+}
+
+void DialogViewController::dispatchMessage(const KorvaIMMessagePtr &message)
+{
     QPointer<DialogViewController> self(this);
     MessageHandler::sharedInstance().sendMessage(message, true, [self](bool success) {
         if (!success)
@@ -976,6 +1010,7 @@ void DialogViewController::setupHeaderMessageView()
         m_memberSharePosView = banner;
     }
     memberSharePosViewHandleWithTeamInfo(team);
+    ShowTourismWarningView();
 }
 
 void DialogViewController::memberSharePosViewHandleWithTeamInfo(const std::shared_ptr<KorvaIMTeamInfo> &team)
@@ -1079,6 +1114,9 @@ void DialogViewController::observeTeamNotifications()
             self->teamInfoChangedHandle(note);
         else if (note.name == kTeamBeenReomvedFromTeamNote || note.name == kTeamDismissedNote)
             self->teamRemoveNotificationHandle(note);
+        if (note.name == kJoinedToNewTeamNote || note.name == kTeamBeenReomvedFromTeamNote ||
+            note.name == kQuitFromTeamNote)
+            self->refreshTourismTeamWrningView(note);
         else if (note.name == kTeamMemberQuitNote)
             self->teamMemberQuitNotificationHandle(note);
     });
@@ -1166,5 +1204,208 @@ void DialogViewController::loadingTeamChangeNotificationHandle()
     Dispatch::runOnMain([self] {
         if (self && self->m_table)
             self->m_table->reloadData();
+    });
+}
+
+// ---- consultation of an outing's team
+
+TeamAssistObject &DialogViewController::teamAssistObject()
+{
+    if (!m_teamAssistObject)
+        m_teamAssistObject = std::make_unique<TeamAssistObject>();
+    return *m_teamAssistObject;
+}
+
+bool DialogViewController::enterAsVisitorBeforeSending(const KorvaIMMessagePtr &message)
+{
+    const auto team = teamPartner();
+    if (!team || !m_isAdvisory || team->teamInfoExt.role != kNotInTeamRole ||
+        team->teamInfoExt.teamType != kOutingTeamType)
+        return false;
+    // The server decides whether this user may consult; until it agrees nothing is stored.
+    m_waitingForVisitorEntry.append(message);
+    if (m_enteringAsVisitor)
+        return true;
+    m_enteringAsVisitor = true;
+    ViewProgress::startLoading(view());
+    QPointer<DialogViewController> self(this);
+    teamAssistObject().applyToJoinTeam(
+        team->teamID, TeamAssistObject::kJoinAsVisitor, QString(), 0,
+        [self, team](qint32 code, const QString &text, const QByteArray &) {
+            Dispatch::runOnMain([self, team, code, text] {
+                if (!self)
+                    return;
+                self->m_enteringAsVisitor = false;
+                const QList<KorvaIMMessagePtr> waiting = std::exchange(self->m_waitingForVisitorEntry, {});
+                ViewProgress::stopLoading(self->view());
+                if (code != 0) {
+                    ViewProgress::showMessage(self->view(), text);
+                    return;
+                }
+                team->teamInfoExt.role = kVisitorRole;
+                if (const auto contacts = ContactMananger::manager())
+                    contacts->saveTeamInfo(team);
+                self->ShowTourismWarningView();
+                for (const KorvaIMMessagePtr &message : waiting)
+                    self->dispatchMessage(message);
+            });
+        });
+    return true;
+}
+
+void DialogViewController::ShowTourismWarningView()
+{
+    const auto team = teamPartner();
+    if (!team || !isViewLoaded())
+        return;
+    const bool visitor = team->teamInfoExt.teamType == kOutingTeamType && team->teamInfoExt.role == kVisitorRole;
+    if (visitor && !m_tourismWarningView) {
+        auto *plate = new TourismWarningView(view());
+        QPointer<DialogViewController> self(this);
+        connect(plate, &TourismWarningView::outTapped, this, [self] {
+            if (self)
+                self->tapOutDialogButton();
+        });
+        connect(plate, &TourismWarningView::joinTapped, this, [self] {
+            if (self)
+                self->tapJoinTeamButton();
+        });
+        m_tourismWarningView = plate;
+        m_tableTopShift += TourismWarningView::kHeight;
+        QPalette palette = view()->palette();
+        palette.setColor(QPalette::Window, TourismWarningView::consultingBackground());
+        view()->setPalette(palette);
+        if (m_table)
+            m_table->setBackgroundColor(TourismWarningView::consultingBackground());
+        plate->show();
+        layOutTable();
+        return;
+    }
+    if (visitor || !m_tourismWarningView)
+        return;
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, TourismWarningView::chatBackground());
+    view()->setPalette(palette);
+    if (m_table)
+        m_table->setBackgroundColor(TourismWarningView::chatBackground());
+    m_tableTopShift -= m_tourismWarningView->height();
+    m_tourismWarningView->hide();
+    m_tourismWarningView->deleteLater();
+    m_tourismWarningView = nullptr;
+    layOutTable();
+}
+
+void DialogViewController::closeChat()
+{
+    GlobalConfig::dismissView(*this);
+}
+
+void DialogViewController::tapOutDialogButton()
+{
+    const auto team = teamPartner();
+    if (!team)
+        return;
+    if (team->teamInfoExt.role < kVisitorRole) {
+        closeChat();
+        return;
+    }
+    QPointer<DialogViewController> self(this);
+    teamAssistObject().quitTeam(team->teamID, [self, team](qint32 code, const QString &text, const QByteArray &) {
+        Dispatch::runOnMain([self, team, code, text] {
+            if (!self)
+                return;
+            if (code != 0 && code != kAlreadyLeftCode) {
+                ViewProgress::showMessage(self->view(), text);
+                return;
+            }
+            team->teamInfoExt.role = kNotInTeamRole;
+            if (const auto contacts = ContactMananger::manager())
+                contacts->saveTeamInfo(team);
+            self->closeChat();
+        });
+    });
+}
+
+void DialogViewController::tapJoinTeamButton()
+{
+    AppRoutes::ApplyTextRequest request;
+    request.title = KRLocalizedString(QStringLiteral("队伍验证信息"));
+    request.tips = KRLocalizedString(QStringLiteral("你需要发送验证申请，等待队长通过"));
+    QPointer<DialogViewController> self(this);
+    request.confirmed = [self](const QString &text) {
+        if (self)
+            self->editApplyMsgViewController(text);
+    };
+    AppRoutes::shared().openApplyTextEditor(this, request);
+}
+
+void DialogViewController::editApplyMsgViewController(const QString &text)
+{
+    const auto team = teamPartner();
+    if (!team)
+        return;
+    ViewProgress::startLoading(view());
+    QPointer<DialogViewController> self(this);
+    teamAssistObject().applyToJoinTeam(
+        team->teamID, TeamAssistObject::kJoinByApplication, text, 0,
+        [self](qint32 code, const QString &answer, const QByteArray &) {
+            Dispatch::runOnMain([self, code, answer] {
+                if (!self)
+                    return;
+                if (code == kApplicationWaitsCode) {
+                    ViewProgress::stopLoading(self->view());
+                    ViewProgress::showMessage(self->view(), answer.isEmpty()
+                                                                ? KRLocalizedString(QStringLiteral("等待管理员同意"))
+                                                                : answer);
+                    return;
+                }
+                QString shown = answer;
+                if (code == kTeamNotExistCode && shown.isEmpty())
+                    shown = KRLocalizedString(QStringLiteral("队伍不存在"));
+                self->applyToJoinTeamFailedWithMsg(shown);
+            });
+        });
+}
+
+void DialogViewController::applyToJoinTeamFailedWithMsg(const QString &text)
+{
+    ViewProgress::stopLoading(view());
+    QPointer<DialogViewController> self(this);
+    Dispatch::after(kApplyFailureMessageDelay, [self, text] {
+        if (self)
+            ViewProgress::showMessage(self->view(), text);
+    }, this);
+}
+
+void DialogViewController::refreshTourismTeamWrningView(const platform::Notification &note)
+{
+    const KorvaIMTeamInfoPtr noted = note.userInfo.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
+    if (!noted)
+        return;
+    QPointer<DialogViewController> self(this);
+    Dispatch::runOnMain([self, noted] {
+        if (!self)
+            return;
+        const auto partner = self->teamPartner();
+        // Only an outing's team has visitors; other team chats follow their own notes.
+        if (!partner || partner->teamID != noted->teamID || partner->teamInfoExt.teamType != kOutingTeamType)
+            return;
+        KorvaIMTeamInfo::TempTeamInfoWithID(partner->teamID, [self](const KorvaIMTeamInfoPtr &fetched) {
+            if (!fetched)
+                return;
+            Dispatch::runOnMain([self, fetched] {
+                const auto current = self ? self->teamPartner() : nullptr;
+                if (!current || current->teamID != fetched->teamID)
+                    return;
+                // The server's record has no personal setting: the user's own stays.
+                if (!fetched->personalSetting)
+                    fetched->personalSetting = current->personalSetting;
+                if (const auto contacts = ContactMananger::manager())
+                    contacts->saveTeamInfo(fetched);
+                self->setChatter(fetched);
+                self->ShowTourismWarningView();
+                self->memberSharePosViewHandleWithTeamInfo(fetched);
+            });
+        });
     });
 }

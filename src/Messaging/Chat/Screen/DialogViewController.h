@@ -3,6 +3,7 @@
 #include "Messaging/Chat/Actions/MessageEditMenu.h"
 #include "Messaging/Chat/Actions/MessageTapHandler.h"
 #include "Messaging/Chat/Cells/MessageCell.h"
+#include "Messaging/Chat/Consult/TourismWarningView.h"
 #include "Messaging/Chat/Input/InputControl.h"
 #include "Messaging/Chat/Screen/DialogLogic.h"
 #include "Messaging/Chat/Team/MemberSharePosView.h"
@@ -19,6 +20,7 @@
 class KorvaIMProfileBasicInfoProtocol;
 class KorvaIMTeamInfo;
 class KorvaTrackData;
+class TeamAssistObject;
 class TeamChatLeaderCommands;
 
 namespace platform {
@@ -72,6 +74,20 @@ public:
     // The consultation of an outing team by a visitor: typing is allowed without membership.
     bool isAdvisory() const { return m_isAdvisory; }
     void setIsAdvisory(bool advisory) { m_isAdvisory = advisory; }
+    // The plate of a consulting visitor (an outing team, role -1): shown, or removed with the
+    // table moved back.
+    void ShowTourismWarningView();
+    TourismWarningView *tourismWarningView() const { return m_tourismWarningView; }
+    // "退出聊天": leaves the team (when in it) and closes the chat.
+    void tapOutDialogButton();
+    // "加入队伍": the application text, then editApplyMsgViewController.
+    void tapJoinTeamButton();
+    void editApplyMsgViewController(const QString &text);
+    void applyToJoinTeamFailedWithMsg(const QString &text);
+    // A membership change of the open team: its record fetched again from the server.
+    void refreshTourismTeamWrningView(const platform::Notification &note);
+    // The team requests of the consultation; made on first use.
+    TeamAssistObject &teamAssistObject();
     // The banner of the members sharing their position, for a joined team.
     void setupHeaderMessageView();
     void memberSharePosViewHandleWithTeamInfo(const std::shared_ptr<KorvaIMTeamInfo> &team);
@@ -188,12 +204,21 @@ private:
     void teamMemberQuitNotificationHandle(const platform::Notification &note);
     void loadingTeamChangeNotificationHandle();
     void removeMemberSharePosView();
+    // The first message of a consultation enters the user as a visitor; true when it did so.
+    bool enterAsVisitorBeforeSending(const KorvaIMMessagePtr &message);
+    void dispatchMessage(const KorvaIMMessagePtr &message);
+    void closeChat();
 
     DialogLogic m_logic;
     QPointer<platform::TableView> m_table;
     QPointer<InputControl> m_inputControl;
     QPointer<platform::ActivityIndicatorView> m_loadMsgIndicatorView;
     QPointer<MemberSharePosView> m_memberSharePosView;
+    QPointer<TourismWarningView> m_tourismWarningView;
+    std::unique_ptr<TeamAssistObject> m_teamAssistObject;
+    // Messages typed while the visitor entry waits for the server; they follow its answer.
+    QList<KorvaIMMessagePtr> m_waitingForVisitorEntry;
+    bool m_enteringAsVisitor = false;
     TeamChatLeaderCommands *m_leaderCommands = nullptr; // a child
     // How far the banner has moved the table down; kept when the banner goes with its team.
     double m_tableTopShift = 0;
