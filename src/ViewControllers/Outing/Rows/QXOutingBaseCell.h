@@ -8,27 +8,6 @@
 #include <QPainterPath>
 #include <QPointer>
 
-// The card a detail row is drawn on: its picture and colour painted inside the card shape,
-// with round corners where the shape has them.
-class QXOutingCardView : public platform::ImageView
-{
-    Q_OBJECT
-public:
-    using platform::ImageView::ImageView;
-
-    QPainterPath cardPath() const { return m_path; }
-    void setCardPath(const QPainterPath &path);
-    QColor cardColor() const { return m_color; }
-    void setCardColor(const QColor &color);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QPainterPath m_path;
-    QColor m_color = Qt::white;
-};
-
 // The base of the rows of the outing detail and editing screens: a cream row with a white
 // card whose corners follow the row's place in its section.
 class QXOutingBaseCell : public platform::TableViewCell

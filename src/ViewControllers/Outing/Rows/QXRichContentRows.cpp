@@ -5,8 +5,8 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/RichText/RichTextImagePolicy.h"
 #include "Controls/Style/Palette.h"
-#include "Platform/UI/AlertController.h"
 #include "ViewControllers/Outing/Rows/DescriptionLinks.h"
+#include "ViewControllers/Outing/Rows/OutingRichTextView.h"
 #include "ViewControllers/Outing/Rows/OutingRowsStyle.h"
 
 #include <QFileInfo>
@@ -34,27 +34,6 @@ QImage richRowReadCacheFile(const QString &path)
 }
 
 } // namespace
-
-OutingRichTextView::OutingRichTextView(QWidget *parent)
-    : QTextBrowser(parent)
-{
-    setReadOnly(true);
-    setOpenLinks(false);
-    setOpenExternalLinks(false);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
-    viewport()->setAutoFillBackground(false);
-    connect(this, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl &link) { m_linkQuestion = DescriptionLinks::linkTapped(link.toString()); });
-}
-
-QVariant OutingRichTextView::loadResource(int, const QUrl &)
-{
-    return {};
-}
 
 QXRichStringCell::QXRichStringCell(Style style, const QString &reuseIdentifier, QWidget *parent)
     : QXOutingBaseCell(style, reuseIdentifier, parent)

@@ -2,25 +2,8 @@
 
 #include <QWidget>
 
+class OutingStarsView;
 class QLabel;
-
-// Five stars filled by the share of the shown score.
-class OutingStarsView : public QWidget
-{
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-
-    // 0 to 1 of the five stars.
-    double filledShare() const { return m_share; }
-    void setFilledShare(double share);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    double m_share = 0;
-};
 
 // An outing's rating: five stars in half steps, the average score on an orange plate and the
 // number of ratings.

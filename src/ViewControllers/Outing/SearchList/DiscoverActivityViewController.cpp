@@ -18,6 +18,7 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "ViewControllers/Outing/Business/KRActivityMemberInfo.h"
 #include "Platform/UI/BarItems.h"
 
 #include <QLineEdit>
