@@ -123,6 +123,8 @@ SCREEN_FOLDERS = (
     "ViewControllers/Outing/RichText", "ViewControllers/Outing/Rows", "ViewControllers/Outing/Comments",
     "ViewControllers/Outing/Detail", "ViewControllers/Outing/DetailViews", "ViewControllers/Outing/MainPage",
     "ViewControllers/Outing/SearchList", "ViewControllers/Outing/Share",
+    "ViewControllers/Outing/Publish", "ViewControllers/Outing/PublishEditors", "ViewControllers/Outing/PublishTexts",
+    "ViewControllers/Outing/Members", "ViewControllers/Outing/InsuranceViews",
     "Safety/DeviceViews", "Safety/SOSViews",
 )
 

@@ -56,6 +56,14 @@ void installOutingRoutes(AppRoutes &routes);
 void installOutingBrowseRoutes(AppRoutes &routes);
 // Sharing an outing and consulting its team.
 void installOutingShareRoutes(AppRoutes &routes);
+// The outing publish form and its editors.
+void installOutingPublishRoutes(AppRoutes &routes);
+// An outing's cost bill.
+void installOutingCostRoutes(AppRoutes &routes);
+// An outing's member management and my published outings.
+void installOutingMembersRoutes(AppRoutes &routes);
+// The leader's insurance screens.
+void installOutingInsuranceRoutes(AppRoutes &routes);
 
 // The comment lists of outings and cloud tracks.
 void installOutingCommentRoutes(AppRoutes &routes);

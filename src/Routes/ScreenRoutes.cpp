@@ -36,6 +36,10 @@ void ScreenRoutes::install(AppRoutes &routes)
     installOutingRoutes(routes);
     installOutingBrowseRoutes(routes);
     installOutingShareRoutes(routes);
+    installOutingPublishRoutes(routes);
+    installOutingCostRoutes(routes);
+    installOutingMembersRoutes(routes);
+    installOutingInsuranceRoutes(routes);
     // The screens the main map's toolbox and place search button open.
     installMainMapNavigationTools(routes);
     installMainMapPlaceSearch();

@@ -27,6 +27,7 @@
 #include "Sport/Screens/QXSportHistoryViewController.h"
 #include "Support/Feedback/FeedbackNames.h"
 #include "Tracks/List/TrackListLinks.h"
+#include "ViewControllers/Outing/Business/KRActivityDataBaseManager.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QVBoxLayout>
@@ -61,12 +62,13 @@ void MeSettingsEntryViewController::viewDidLoad()
     m_table->setTableDelegate(this);
     m_table->setBackgroundColor(Palette::color(PaletteRole::Background));
 
-    // The entries whose screens exist so far; community posts, medals and outings follow.
+    // The entries whose screens exist so far; community posts and medals follow.
     auto *header = new QWidget;
     m_infoView = new QXMeInfoView(header);
     m_infoView->setDelegate(this);
     m_menuView = new QXMeMenuView(header);
-    m_menuView->setVisibleEntries({QXMeMenuView::Tracks, QXMeMenuView::InterestPoints, QXMeMenuView::Dynamics});
+    m_menuView->setVisibleEntries(
+        {QXMeMenuView::Tracks, QXMeMenuView::InterestPoints, QXMeMenuView::Outings, QXMeMenuView::Dynamics});
     m_menuView->setDelegate(this);
     m_menuView->setMeBadgeChanged([] { BadgeOfTabbarHelper::showOrHiddenBadgeAtMe(); });
     auto *layout = new QVBoxLayout(header);
@@ -120,6 +122,11 @@ void MeSettingsEntryViewController::refreshCounters()
     m_menuView->setLocalTrackCount(MeHeaderLogic::storedCount(tracks ? tracks->numberOfLocalTracks() : 0));
     const std::shared_ptr<KDInterestedPointManager> points = KDInterestedPointManager::manager();
     m_menuView->setLocalPoiCount(MeHeaderLogic::storedCount(points ? points->countOfAllPoints() : 0));
+    if (loggedIn) {
+        // The user's store holds the published outings.
+        const auto outings = KRActivityDataBaseManager::manager();
+        m_menuView->setReleaseOutingCount(MeHeaderLogic::storedCount(outings ? outings->countOfCreatedActivity() : 0));
+    }
     if (loggedIn) {
         if (const KorvaIMPositionUserInfoPtr user = AccountManager::currentLoginUserInfo())
             m_userInfo->queryUserInfoExt(user->uid);
@@ -194,6 +201,11 @@ void MeSettingsEntryViewController::menuViewDidSelectedAtIndex(QXMeMenuView *, i
     switch (entry) {
     case QXMeMenuView::Tracks: openMyTracks(); break;
     case QXMeMenuView::InterestPoints: openInterestPoints(); break;
+    case QXMeMenuView::Outings:
+        // Until the joined outings have their lists, the entry opens the published ones.
+        if (navigationController() && checkLoggedIn())
+            AppRoutes::shared().openMyPublishedOutings(this);
+        break;
     case QXMeMenuView::Dynamics:
         if (navigationController() && checkLoggedIn())
             AppRoutes::shared().openMyPosts(this);

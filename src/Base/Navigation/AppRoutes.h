@@ -1058,4 +1058,29 @@ public:
     Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing)> openOutingShareToTeam{
         this, "the team picker of an outing share"};
     // ---- end outings: browsing
+    // ---- outings: publishing
+    // The publish form for a change of an outing the user published, pushed without the tab bar.
+    Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing)> openOutingEdit{this, "an outing's edit form"};
+    // The outings the user published ("我发布的"), pushed without the tab bar.
+    Route<void(platform::ViewController *from)> openMyPublishedOutings{this, "my published outings"};
+    // An outing's member management, pushed without the tab bar.
+    Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing)> openOutingMembers{this, "an outing's members"};
+    // An outing's cost bill, pushed without the tab bar.
+    Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing)> openOutingCostBill{this, "an outing's cost bill"};
+    // The insurance offer after an outing was published; `finished` when the user leaves it (applied or not).
+    Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing, std::function<void()> finished)>
+        openLeaderInsurance{this, "the leader's insurance"};
+    // The start city of an outing (a province, then its city), pushed on `from`'s stack;
+    // `picked` with the two area ids and names.
+    Route<void(platform::ViewController *from,
+               std::function<void(qint64 provinceId, qint64 cityId, const QString &provinceName, const QString &cityName)>
+                   picked)>
+        pickOutingStartCity{this, "the start city chooser of an outing"};
+    // The place search for an outing's destination, keeping its history under `localSaveName`,
+    // pushed on `from`'s stack; `picked` with the first chosen place's city and name, after the
+    // search was popped.
+    Route<void(platform::ViewController *from, const QString &localSaveName,
+               std::function<void(const QString &city, const QString &name)> picked)>
+        searchOutingDestination{this, "the destination search of an outing"};
+    // ---- end outings: publishing
 };

@@ -411,6 +411,12 @@ QColor color(PaletteRole role)
     case PaletteRole::ChatGround: return QColor(246, 246, 246);
     case PaletteRole::ConsultingGround: return QColor(250, 246, 231);
     case PaletteRole::ConsultingButton: return QColor(193, 193, 193);
+    case PaletteRole::OutingLeaderGold: return QColor(224, 178, 127);
+    case PaletteRole::OutingStateOrange: return QColor(246, 166, 17);
+    case PaletteRole::OutingTypeUnchosen: return QColor(168, 168, 168);
+    case PaletteRole::OutingPlaceholderIcon: return QColor(115, 115, 115);
+    case PaletteRole::OutingEditorMark: return QColor(173, 157, 135);
+    case PaletteRole::OutingEditorText: return QColor(20, 20, 20);
     }
     return {};
 }
@@ -548,7 +554,9 @@ QList<PaletteRole> roles()
         PaletteRole::SosPinClear, PaletteRole::SosPinTitle, PaletteRole::HandMicListBackground,
         PaletteRole::HandMicGreyText, PaletteRole::HandMicLightGreyText, PaletteRole::HandMicUnconnected,
         PaletteRole::TeamMemberTrail, PaletteRole::TeamMemberToggle, PaletteRole::TeamMemberToggleOn,
-        PaletteRole::ChatGround, PaletteRole::ConsultingGround, PaletteRole::ConsultingButton
+        PaletteRole::ChatGround, PaletteRole::ConsultingGround, PaletteRole::ConsultingButton,
+        PaletteRole::OutingLeaderGold, PaletteRole::OutingStateOrange, PaletteRole::OutingTypeUnchosen,
+        PaletteRole::OutingPlaceholderIcon, PaletteRole::OutingEditorMark, PaletteRole::OutingEditorText
     };
 }
 

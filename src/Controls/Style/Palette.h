@@ -441,6 +441,12 @@ enum class PaletteRole {
     ChatGround, // the chat's ground
     ConsultingGround, // the chat's ground while a visitor consults an outing's team
     ConsultingButton, // the consultation plate's buttons
+    OutingLeaderGold, // the leader's badge in an outing's member rows
+    OutingStateOrange, // "审核中" and waiting states of my published outings
+    OutingTypeUnchosen, // an outing type not chosen in the type sheet
+    OutingPlaceholderIcon, // a template without a picture
+    OutingEditorMark, // the description editor's header mark
+    OutingEditorText, // the description editor's text
 };
 
 namespace Palette {

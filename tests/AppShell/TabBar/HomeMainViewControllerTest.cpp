@@ -629,7 +629,8 @@ TEST_F(HomeTabBarTest, MeTabHeaderCountsFromTheStoresAndItsFriendsCounterOpensTh
     QStringList titles;
     for (const QXGridMenuItem &item : menu->gridMenuView()->menuItems())
         titles.append(item.title);
-    EXPECT_EQ(titles, (QStringList{QString::fromUtf8("轨迹"), QString::fromUtf8("兴趣点"), QString::fromUtf8("动态")}));
+    EXPECT_EQ(titles, (QStringList{QString::fromUtf8("轨迹"), QString::fromUtf8("兴趣点"), QString::fromUtf8("活动约伴"),
+                                   QString::fromUtf8("动态")}));
     testing_support::renderToPng(*entry->view(), QStringLiteral("AppShell/MeSettingsEntryViewController-header"));
 
     // A failing request leaves the counts as they were.
@@ -650,8 +651,15 @@ TEST_F(HomeTabBarTest, MeTabHeaderCountsFromTheStoresAndItsFriendsCounterOpensTh
     EXPECT_EQ(myTeams, 1) << "the teams counter opens my teams";
     EXPECT_EQ(meTab->topViewController(), entry);
 
-    // The feed posts entry opens the own posts, and asks for a login without one.
+    // The outings entry opens the published outings.
+    QList<platform::ViewController *> published;
+    AppRoutes::shared().openMyPublishedOutings.install([&](platform::ViewController *from) { published.append(from); });
     menu->gridMenuView()->delegate()->didSelectedMenuAtIndex(menu->gridMenuView(), 2);
+    EXPECT_EQ(published, QList<platform::ViewController *>{entry});
+    AppRoutes::shared().openMyPublishedOutings.install({});
+
+    // The feed posts entry opens the own posts, and asks for a login without one.
+    menu->gridMenuView()->delegate()->didSelectedMenuAtIndex(menu->gridMenuView(), 3);
     ASSERT_EQ(myPosts.size(), 1);
     EXPECT_EQ(myPosts.first(), entry);
     AccountManager::setHasLoggedIn(false);

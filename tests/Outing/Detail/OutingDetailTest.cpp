@@ -360,7 +360,7 @@ TEST_F(OutingDetailTest, LoadsTheOutingAndLaysOutItsSections)
     EXPECT_EQ(screen->numberOfRowsInSection(table, 1), 0);
     EXPECT_EQ(screen->numberOfRowsInSection(table, 3), 0);
     EXPECT_FALSE(screen->reportButton()->isVisibleTo(screen->view()));
-    EXPECT_TRUE(barTitles(screen).isEmpty()) << "edit and member management are not in this application yet";
+    EXPECT_EQ(barTitles(screen), (QStringList{QStringLiteral("编辑"), QStringLiteral("成员管理")}));
 }
 
 TEST_F(OutingDetailTest, AStoredOutingShowsAtOnceAndAFailedLoadKeepsIt)
@@ -504,4 +504,37 @@ TEST_F(OutingDetailTest, TheOutingRouteOpensTheDetail)
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->logic().outingId(), kOuting);
     EXPECT_TRUE(loaded(screen));
+}
+
+TEST_F(OutingDetailTest, ThePublisherEditsAndManagesMembersStaffOnlyManages)
+{
+    QList<QPair<QString, qint64>> opened;
+    AppRoutes &routes = AppRoutes::shared();
+    routes.openOutingEdit.install(
+        [&](platform::ViewController *, const KRActivityInfoPtr &outing) { opened.append({"edit", outing->activityID}); });
+    routes.openOutingMembers.install(
+        [&](platform::ViewController *, const KRActivityInfoPtr &outing) { opened.append({"members", outing->activityID}); });
+    struct Case
+    {
+        qint8 role;
+        QStringList titles;
+    } cases[] = {{5, {QStringLiteral("编辑"), QStringLiteral("成员管理")}}, {4, {QStringLiteral("成员管理")}}};
+    for (const Case &c : cases) {
+        detail = outingDictionary(0, c.role, 3 * 86'400);
+        opened.clear();
+        QXOutingActiveDetailViewController *screen = open();
+        ASSERT_TRUE(loaded(screen, int(detailRequests.size()) + 1));
+        ASSERT_TRUE(waitUntil([&] { return barTitles(screen) == c.titles; })) << barTitles(screen).join('|').toStdString();
+        for (QPushButton *button : screen->actionButtons())
+            button->click();
+        QList<QPair<QString, qint64>> expected;
+        if (c.role == 5)
+            expected.append({"edit", kOuting});
+        expected.append({"members", kOuting});
+        EXPECT_EQ(opened, expected) << int(c.role);
+        navigation->popToRootViewController(false);
+        QApplication::processEvents();
+    }
+    routes.openOutingEdit.install({});
+    routes.openOutingMembers.install({});
 }

@@ -230,8 +230,11 @@ TEST_F(ActivityShareScreenTest, NobodyLoggedInIsAskedToLogInAndNothingIsShared)
     EXPECT_TRUE(shares.isEmpty());
 }
 
-TEST_F(ActivityShareScreenTest, SkipFromALinkClosesThePresentedStackElseReturnsToItsRoot)
+TEST_F(ActivityShareScreenTest, SkipFromALinkClosesThePresentedStackElseOpensMyPublishedOutings)
 {
+    QList<platform::ViewController *> publishedFrom;
+    AppRoutes::shared().openMyPublishedOutings.install(
+        [&](platform::ViewController *from) { publishedFrom.append(from); });
     // The publish form came from a link: it and this screen were presented, and go together.
     auto *fromLink = new ActivityShareViewController;
     fromLink->setActivityInfo(outing);
@@ -246,9 +249,14 @@ TEST_F(ActivityShareScreenTest, SkipFromALinkClosesThePresentedStackElseReturnsT
     QApplication::processEvents();
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
 
+    EXPECT_TRUE(publishedFrom.isEmpty());
+
     ActivityShareViewController *screen = openShare(true);
+    platform::ViewController *root = navigation->viewControllers().first();
     screen->overleapBtnClick();
     QApplication::processEvents();
     EXPECT_EQ(navigation->viewControllers().size(), 1);
     EXPECT_NE(navigation->topViewController(), screen);
+    EXPECT_EQ(publishedFrom, QList<platform::ViewController *>{root}) << "the list opens from where publishing began";
+    AppRoutes::shared().openMyPublishedOutings.install({});
 }

@@ -319,9 +319,9 @@ void QXOutingActiveDetailViewController::rebuildActionBar()
     row->setSpacing(0);
     using Action = QXOutingDetailLogic::Action;
     for (const QXOutingDetailLogic::BarButton &choice : QXOutingDetailLogic::actionBarFor(*info, now())) {
-        // Signing up, editing and member management open screens this application does not
-        // have yet: their buttons are left out rather than shown dead.
-        if (choice.action == Action::Join || choice.action == Action::Edit || choice.action == Action::MemberManagement)
+        // Signing up opens a screen this application does not have yet: its button is left
+        // out rather than shown dead.
+        if (choice.action == Action::Join)
             continue;
         auto *button = new QPushButton(choice.title, bar);
         button->setFlat(true);
@@ -334,6 +334,10 @@ void QXOutingActiveDetailViewController::rebuildActionBar()
             connect(button, &QPushButton::clicked, this, [this] { outActivityButtonDidPressed(); });
         else if (choice.action == Action::CancelSignUp)
             connect(button, &QPushButton::clicked, this, [this] { cancelJoinActivityButtonDidPressed(); });
+        else if (choice.action == Action::Edit)
+            connect(button, &QPushButton::clicked, this, [this] { editActivityButtonDidPressed(); });
+        else if (choice.action == Action::MemberManagement)
+            connect(button, &QPushButton::clicked, this, [this] { memberManageButtonDidPressed(); });
         row->addWidget(button);
     }
     if (row->count() == 0) {
@@ -645,6 +649,20 @@ void QXOutingActiveDetailViewController::cancelJoinActivityButtonDidPressed()
         if (self && index == 1)
             self->sendQuitWithOverlay();
     });
+}
+
+void QXOutingActiveDetailViewController::editActivityButtonDidPressed()
+{
+    if (!checkLoginState() || !activityInfo())
+        return;
+    AppRoutes::shared().openOutingEdit(this, activityInfo());
+}
+
+void QXOutingActiveDetailViewController::memberManageButtonDidPressed()
+{
+    if (!checkLoginState() || !activityInfo())
+        return;
+    AppRoutes::shared().openOutingMembers(this, activityInfo());
 }
 
 void QXOutingActiveDetailViewController::outActivityButtonDidPressed()

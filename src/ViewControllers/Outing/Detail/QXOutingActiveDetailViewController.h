@@ -73,6 +73,9 @@ public:
     // Actions.
     void cancelJoinActivityButtonDidPressed();
     void outActivityButtonDidPressed();
+    // The publisher's edit form and the member management, both after a login check.
+    void editActivityButtonDidPressed();
+    void memberManageButtonDidPressed();
     void favoriteButtonDidPressed();
     void commandButtonDidPressed();
     void shareButtonDidPressed();

@@ -194,8 +194,11 @@ void ActivityShareViewController::overleapBtnClick()
             navigationController()->dismissViewController(true);
         return;
     }
-    // The user's own outing list comes with the publishing screens; until then the stack
-    // returns to where the publishing began.
-    if (navigationController())
-        navigationController()->popToRootViewController(true);
+    // The published outing is found in the user's own list, opened from where publishing began.
+    platform::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    navigation->popToRootViewController(false);
+    if (platform::ViewController *root = navigation->topViewController())
+        AppRoutes::shared().openMyPublishedOutings(root);
 }

@@ -1,0 +1,971 @@
+#include "ViewControllers/Outing/Publish/PublishActivitySettingActivityInfoTableViewController.h"
+
+#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Alerts/AlertUtility.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/GlobalConfig.h"
+#include "Core/Account/AccountManager.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Core/Network/HttpClientEngine.h"
+#include "Core/Network/NSParameterHelper.h"
+#include "Feed/Model/DynamicInfo.h"
+#include "Feed/Publishing/QXDynamicIssueManager.h"
+#include "Messaging/Socket/KorvaneIMSocketHandle.h"
+#include "Messaging/Teams/TeamBusinessHandler.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Base/Helpers/Helper.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewCell.h"
+#include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
+#include "ViewControllers/Outing/Business/KRActivityDataBaseManager.h"
+#include "ViewControllers/Outing/SideService/OutingsHttpHelper.h"
+#include "ViewControllers/Outing/DetailViews/KRActivityInfoLayout.h"
+#include "ViewControllers/Outing/PublishTexts/QXHtmlContentEditViewController.h"
+#include "ViewControllers/Outing/RichText/AttributedStringHtml.h"
+#include "ViewControllers/Outing/Share/ActivityShareLogic.h"
+#include "ViewControllers/Outing/Share/ActivityShareViewController.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+using platform::IndexPath;
+using platform::TableView;
+using Logic = PublishActivityLogic;
+
+namespace {
+
+const QString kCreatNewKRActivityInfoMessage = QStringLiteral("CreatNewKRActivityInfoMessage");
+const QString kActivitySelectedKey = QStringLiteral("activitySelected");
+const QString kGuideCountKey = QStringLiteral("ActivityModelSelectGuide");
+
+QString formText(const char *source) { return KRLocalizedString(QString::fromUtf8(source)); }
+
+} // namespace
+
+PublishActivitySettingActivityInfoTableViewController::PublishActivitySettingActivityInfoTableViewController(QObject *parent)
+    : UIBaseTableViewController(parent)
+{
+    setStyle(TableView::Style::Grouped);
+}
+
+PublishActivitySettingActivityInfoTableViewController::~PublishActivitySettingActivityInfoTableViewController() = default;
+
+void PublishActivitySettingActivityInfoTableViewController::setActivitySettingStyle(int style)
+{
+    m_activitySettingStyle = style;
+    if (isViewLoaded())
+        setupTableFooterView();
+}
+
+void PublishActivitySettingActivityInfoTableViewController::setActivityInfo(const KRActivityInfoPtr &outing)
+{
+    m_activityInfo = outing;
+    setCopyedActivityInfo(outing ? std::static_pointer_cast<KRActivityInfo>(outing->copyWithZone()) : nullptr);
+    if (outing && outing->activityID != 0)
+        loadFromServer(outing->activityID, outing->source);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::loadFromServer(qint64 activityId, qint8 source)
+{
+    if (isViewLoaded())
+        ViewProgress::startLoading(view());
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    KRActivityBusinessHandle::loadActivityInfoByid(activityId, source,
+                                                   [self](qint32 code, const KRActivityInfoPtr &outing, bool) {
+                                                       if (!self)
+                                                           return;
+                                                       if (self->isViewLoaded())
+                                                           ViewProgress::stopLoading(self->view());
+                                                       if (code != 0 || !outing) {
+                                                           if (self->isViewLoaded())
+                                                               ViewProgress::showMessage(self->view(), formText("获取活动信息失败"));
+                                                           return;
+                                                       }
+                                                       self->setCopyedActivityInfo(outing);
+                                                       KRActivityDataBaseManager::manager()->saveActivityInfoToDatabase(outing);
+                                                   });
+}
+
+KRActivityInfoPtr PublishActivitySettingActivityInfoTableViewController::copyedActivityInfo()
+{
+    if (!m_copyedActivityInfo && m_activitySettingStyle == CreateStyle)
+        m_copyedActivityInfo = Logic::createKRActivityInfo();
+    return m_copyedActivityInfo;
+}
+
+void PublishActivitySettingActivityInfoTableViewController::setCopyedActivityInfo(const KRActivityInfoPtr &outing)
+{
+    m_copyedActivityInfo = outing;
+    if (m_activitySettingStyle == EditStyle && outing)
+        m_originalBaseActivityInfo = ActivityBaseInfoOriginalInfos::fromActivity(*outing);
+    if (isViewLoaded()) {
+        setupTableHeaderView();
+        setupTableFooterView();
+        setupTableDataSourceArray();
+        tableView()->reloadData();
+    }
+}
+
+void PublishActivitySettingActivityInfoTableViewController::setTrackDeatilcontent(const QTextDocumentFragment &content)
+{
+    m_trackDeatilcontent = content;
+}
+
+void PublishActivitySettingActivityInfoTableViewController::viewDidLoad()
+{
+    UIBaseTableViewController::viewDidLoad();
+    const bool edit = m_activitySettingStyle == EditStyle;
+    setTitle(edit ? formText("编辑活动") : formText("发布活动"));
+    insetBelowTranslucentNavigationBar();
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(
+        formText("返回"), platform::BarButtonItem::Style::Plain,
+        [self](platform::BarButtonItem *) {
+            if (self)
+                self->dismissVC();
+        },
+        this));
+    m_modelHtmlString = ActivityModelSelectViewController::cachedModelText();
+    if (!edit) {
+        auto *templates = new platform::BarButtonItem(
+            formText("我的模板"), platform::BarButtonItem::Style::Plain,
+            [self](platform::BarButtonItem *) {
+                if (self)
+                    self->tapRightButton();
+            },
+            this);
+        templates->setEnabled(false);
+        navigationItem()->setRightBarButtonItem(templates);
+        ViewProgress::startLoading(view());
+        OutingsHttpHelper::outingCheckCreateOutingQualification([self, templates = QPointer(templates)](qint32 code,
+                                                                                                       const QString &message) {
+            if (!self)
+                return;
+            ViewProgress::stopLoading(self->view());
+            if (code != 0) {
+                if (auto *alert = UIAlertViewUtility::showMsg(message))
+                    UIAlertViewUtility::setSelectionBlock(alert, [self](int) {
+                        if (self)
+                            self->dismissVC();
+                    });
+                return;
+            }
+            if (templates)
+                templates->setEnabled(true);
+            self->showGuideView();
+        });
+    }
+    // The fee sheet depends on the leader certification, which the user record does not carry.
+    OutingsHttpHelper::outingAuthenticationStatus(NSParameterHelper::baseParameter(),
+                                                  [self](qint32 code, const QString &, const GuideAuthenticationPtr &state) {
+                                                      if (self && code == 0 && state)
+                                                          self->m_guideStatus = state->status;
+                                                  });
+    view()->setStyleSheet(QStringLiteral("background-color: rgb(251, 247, 236);"));
+    setupTableHeaderView();
+    setupTableFooterView();
+    setupTableDataSourceArray();
+    tableView()->reloadData();
+}
+
+// ---- rows
+
+bool PublishActivitySettingActivityInfoTableViewController::isSameAsExample(const QString &value, bool plain) const
+{
+    if (m_modelHtmlString.isEmpty())
+        return false;
+    if (!plain)
+        return value == m_modelHtmlString;
+    return value == QTextDocumentFragment::fromHtml(m_modelHtmlString).toPlainText();
+}
+
+bool PublishActivitySettingActivityInfoTableViewController::descriptionComplete() const
+{
+    if (!m_copyedActivityInfo)
+        return false;
+    if (!m_copyedActivityInfo->detailsDescription.isEmpty())
+        return !isSameAsExample(m_copyedActivityInfo->detailsDescription, false);
+    if (m_trackDeatilcontent.isEmpty())
+        return false;
+    return !isSameAsExample(m_trackDeatilcontent.toPlainText(), true);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::setupTableDataSourceArray()
+{
+    m_rows = Logic::buildRows(copyedActivityInfo().get(), descriptionComplete());
+    makeSureCanPublish();
+}
+
+int PublishActivitySettingActivityInfoTableViewController::rowOf(const IndexPath &indexPath)
+{
+    return indexPath.section == 0 ? indexPath.row : Logic::TrackRow + indexPath.row;
+}
+
+int PublishActivitySettingActivityInfoTableViewController::numberOfRowsInSection(TableView *, int section)
+{
+    return section == 0 ? Logic::TrackRow : Logic::RowCount - Logic::TrackRow;
+}
+
+platform::TableViewCell *PublishActivitySettingActivityInfoTableViewController::cellForRowAtIndexPath(
+    TableView *tableView, const IndexPath &indexPath)
+{
+    const int index = rowOf(indexPath);
+    const QString identifier = index == Logic::TrackRow ? QStringLiteral("cellTrackId") : QStringLiteral("cellIdentifier");
+    platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(identifier);
+    if (!cell)
+        cell = new platform::TableViewCell(platform::TableViewCell::Style::Value1, identifier);
+    cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
+    const Logic::Row row = m_rows.value(index);
+    // The mark before the title tells a complete part from one still to write.
+    cell->textLabel()->setText((row.hasWriteFinished ? QStringLiteral("✔") : QStringLiteral("○")) + row.cellTitle);
+    QString value = row.cellSubTitle;
+    if (index == Logic::TrackRow && m_copyedActivityInfo) {
+        QStringList names;
+        for (const auto &track : m_copyedActivityInfo->trackInfos)
+            if (track)
+                names.append(track->trackName);
+        value = names.join(QStringLiteral(" · "));
+    }
+    cell->detailTextLabel()->setText(value);
+    return cell;
+}
+
+void PublishActivitySettingActivityInfoTableViewController::didSelectRowAtIndexPath(TableView *tableView,
+                                                                                    const IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    tapRow(rowOf(indexPath));
+}
+
+void PublishActivitySettingActivityInfoTableViewController::reloadCellAtIndex(int)
+{
+    if (isViewLoaded())
+        tableView()->reloadData();
+    m_hasEdited = true;
+    makeSureCanPublish();
+}
+
+bool PublishActivitySettingActivityInfoTableViewController::makeSureCanPublish()
+{
+    setCanPublish(Logic::makeSureCanPublish(m_rows));
+    return m_canPublish;
+}
+
+void PublishActivitySettingActivityInfoTableViewController::setCanPublish(bool can)
+{
+    m_canPublish = can;
+    if (m_publishButton)
+        m_publishButton->setEnabled(can && !m_publishing && !m_hasPubilshed);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::tapRow(int row)
+{
+    const KRActivityInfoPtr outing = copyedActivityInfo();
+    if (!outing)
+        return;
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    switch (row) {
+    case Logic::BasicRow: {
+        auto *editor = new ActivityBaseInfoViewController;
+        editor->setActivityInfo(outing);
+        editor->setDelegate(this);
+        editor->setIsEditState(m_activitySettingStyle == EditStyle);
+        editor->setOriginalInfos(m_originalBaseActivityInfo);
+        if (navigationController())
+            navigationController()->pushViewController(editor, true);
+        return;
+    }
+    case Logic::TypeRow: {
+        QStringList all = KRActivityBaseInfo::activityTypeNameArray();
+        all.removeFirst();
+        const QString chosen = m_rows.value(Logic::TypeRow).cellSubTitle;
+        auto *sheet = ActivityTypSelectedView::showInView(
+            view(), all, chosen.isEmpty() ? QStringList() : chosen.split(QLatin1Char(',')), Logic::kMaxTypeCount);
+        if (sheet)
+            sheet->setDelegate(this);
+        return;
+    }
+    case Logic::FeeRow: {
+        const QStringList buttons = Logic::feeSheetButtons(m_guideStatus);
+        QList<platform::AlertAction> actions;
+        for (int i = 0; i < buttons.size(); ++i)
+            actions.append({buttons.at(i), platform::AlertAction::Style::Default, [self, i](const platform::AlertAction &) {
+                                if (self)
+                                    self->chooseFee(i);
+                            }});
+        actions.append({formText("取消"), platform::AlertAction::Style::Cancel, {}});
+        auto *sheet = new platform::AlertController(formText("活动费用"), QString(), platform::AlertController::Style::ActionSheet);
+        for (const auto &action : actions)
+            sheet->addAction(action);
+        presentViewController(sheet, true);
+        return;
+    }
+    case Logic::MemberLimitRow: {
+        if (Logic::memberLimitLocked(*outing)) {
+            ViewProgress::showMessage(view(), formText("您申请了免费保险，暂时无法修改人数哦~"));
+            return;
+        }
+        auto *alert = new platform::AlertController(formText("人数限制"), formText("出于安全考虑，多于200人的活动需要报备管理员审核"),
+                                                    platform::AlertController::Style::Alert);
+        const qint64 current = outing->memberLimit;
+        alert->addTextFieldWithConfigurationHandler([current](QLineEdit *field) {
+            field->setPlaceholderText(formText("请输入数字"));
+            field->setInputMethodHints(Qt::ImhDigitsOnly);
+            if (current > 0)
+                field->setText(QString::number(current));
+        });
+        alert->addAction({formText("取消"), platform::AlertAction::Style::Cancel, {}});
+        QPointer<platform::AlertController> weakAlert(alert);
+        alert->addAction({formText("确定"), platform::AlertAction::Style::Default, [self, weakAlert](const platform::AlertAction &) {
+                              if (self && weakAlert && !weakAlert->textFields().isEmpty())
+                                  self->applyMemberLimit(weakAlert->textFields().first()->text());
+                          }});
+        presentViewController(alert, true);
+        return;
+    }
+    case Logic::TrackRow:
+        AppRoutes::shared().chooseTrack(this, [self](const KorvaTrackInfoPtr &track) {
+            if (self && track)
+                self->addTrack(KRActivityTrackInfo::initWithTrackInfo(*track));
+        });
+        return;
+    case Logic::DescriptionRow: {
+        auto handle = [self](const QTextDocumentFragment &content, bool edited) {
+            if (self && edited)
+                self->trackDetaildidEndEditContent(content);
+        };
+        auto *editor = m_trackDeatilcontent.isEmpty()
+                           ? new QXHtmlContentEditViewController(outing->detailsDescription, handle)
+                           : new QXHtmlContentEditViewController(m_trackDeatilcontent, handle);
+        if (navigationController())
+            navigationController()->pushViewController(editor, true);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void PublishActivitySettingActivityInfoTableViewController::chooseFee(int buttonIndex)
+{
+    const KRActivityInfoPtr outing = copyedActivityInfo();
+    if (!outing)
+        return;
+    const QStringList buttons = Logic::feeSheetButtons(m_guideStatus);
+    if (buttonIndex == 0 || buttonIndex == 1) {
+        outing->activtyFee = buttonIndex == 0 ? QStringLiteral("AA") : QStringLiteral("免费");
+        m_rows[Logic::FeeRow].cellSubTitle = outing->activtyFee;
+        m_rows[Logic::FeeRow].hasWriteFinished = true;
+        reloadCellAtIndex(Logic::FeeRow);
+        return;
+    }
+    if (buttonIndex != 2 || buttons.size() < 3)
+        return;
+    auto *alert = new platform::AlertController(formText("活动费用（元/人）"), QString(), platform::AlertController::Style::Alert);
+    alert->addTextFieldWithConfigurationHandler([](QLineEdit *field) {
+        field->setPlaceholderText(formText("请输入活动费用（元/人）"));
+        field->setInputMethodHints(Qt::ImhDigitsOnly);
+    });
+    alert->addAction({formText("取消"), platform::AlertAction::Style::Cancel, {}});
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    QPointer<platform::AlertController> weakAlert(alert);
+    alert->addAction({formText("确定"), platform::AlertAction::Style::Default, [self, weakAlert](const platform::AlertAction &) {
+                          if (self && weakAlert && !weakAlert->textFields().isEmpty())
+                              self->applyFeeAmount(weakAlert->textFields().first()->text());
+                      }});
+    presentViewController(alert, true);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::applyFeeAmount(const QString &typed)
+{
+    qint64 amount = 0;
+    const QString refusal = Logic::feeAmountRefusal(typed, &amount);
+    if (!refusal.isEmpty()) {
+        ViewProgress::showMessage(view(), refusal);
+        return;
+    }
+    copyedActivityInfo()->activtyFee = QString::number(amount);
+    m_rows[Logic::FeeRow].cellSubTitle = QString::number(amount);
+    m_rows[Logic::FeeRow].hasWriteFinished = true;
+    reloadCellAtIndex(Logic::FeeRow);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::applyMemberLimit(const QString &typed)
+{
+    qint64 limit = 0;
+    const QString refusal = Logic::memberLimitRefusal(typed, &limit);
+    if (!refusal.isEmpty()) {
+        ViewProgress::showMessage(view(), refusal);
+        return;
+    }
+    copyedActivityInfo()->memberLimit = limit;
+    m_rows[Logic::MemberLimitRow].cellSubTitle = QString::number(limit);
+    m_rows[Logic::MemberLimitRow].hasWriteFinished = true;
+    reloadCellAtIndex(Logic::MemberLimitRow);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::addTrack(const KRActivityTrackInfoPtr &track)
+{
+    const KRActivityInfoPtr outing = copyedActivityInfo();
+    if (!outing || !track)
+        return;
+    for (const auto &existing : outing->trackInfos)
+        if (existing && existing->trackID == track->trackID)
+            return;
+    outing->trackInfos.append(track);
+    m_rows[Logic::TrackRow].hasWriteFinished = true;
+    reloadCellAtIndex(Logic::TrackRow);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::removeTrack(qint64 trackId)
+{
+    const KRActivityInfoPtr outing = copyedActivityInfo();
+    if (!outing)
+        return;
+    outing->trackInfos.removeIf([trackId](const KRActivityTrackInfoPtr &t) { return t && t->trackID == trackId; });
+    reloadCellAtIndex(Logic::TrackRow);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::baseInfoViewControllerIsFinished(
+    ActivityBaseInfoViewController *, bool finished, const std::optional<QString> &parametersChangedString)
+{
+    m_rows[Logic::BasicRow].hasWriteFinished = finished && Logic::makeSureActivityBasicMessageHasWrite(*copyedActivityInfo());
+    reloadCellAtIndex(Logic::BasicRow);
+    m_changedBaseInfoMsg = parametersChangedString;
+}
+
+void PublishActivitySettingActivityInfoTableViewController::activityTypSelectedView(ActivityTypSelectedView *,
+                                                                                   const QStringList &names)
+{
+    const KRActivityInfoPtr outing = copyedActivityInfo();
+    m_rows[Logic::TypeRow].cellSubTitle = names.join(QLatin1Char(','));
+    m_rows[Logic::TypeRow].hasWriteFinished = !names.isEmpty();
+    if (names.isEmpty())
+        outing->activityTypes.reset();
+    else
+        outing->activityTypes = Logic::typeCodesOfNames(names);
+    reloadCellAtIndex(Logic::TypeRow);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::trackDetaildidEndEditContent(const QTextDocumentFragment &content)
+{
+    m_trackDeatilcontent = content;
+    QTextDocument document;
+    QTextCursor(&document).insertFragment(content);
+    m_rows[Logic::DescriptionRow].hasWriteFinished =
+        AttributedStringHtml::shouldSaveForActivity(&document) && !isSameAsExample(content.toPlainText(), true);
+    reloadCellAtIndex(Logic::DescriptionRow);
+}
+
+// ---- cover, footer
+
+void PublishActivitySettingActivityInfoTableViewController::setupTableHeaderView()
+{
+    auto *header = new QWidget;
+    header->setFixedHeight(200);
+    auto *layout = new QVBoxLayout(header);
+    layout->setAlignment(Qt::AlignCenter);
+    m_headerImageView = new QLabel(header);
+    m_headerImageView->setAlignment(Qt::AlignCenter);
+    m_headerImageView->setScaledContents(false);
+    m_headerImageView->installEventFilter(this);
+    m_cameraButton = new QPushButton(header);
+    m_cameraButton->setFixedSize(60, 60);
+    m_cameraButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::PointSight, 28, QColor(Qt::white)))));
+    m_cameraButton->setIconSize(QSize(28, 28));
+    m_cameraButton->setStyleSheet(QStringLiteral("border-radius: 30px; background: rgba(0,0,0,40); font-size: 24px;"));
+    m_cameraLabel = new QLabel(formText("上传活动封面"), header);
+    m_cameraLabel->setStyleSheet(QStringLiteral("color: rgb(163, 163, 160); font-size: 14px;"));
+    m_cameraLabel->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_headerImageView);
+    layout->addWidget(m_cameraButton, 0, Qt::AlignHCenter);
+    layout->addWidget(m_cameraLabel);
+    connect(m_cameraButton, &QPushButton::clicked, this, [this] { tapTheCameraButton(); });
+    tableView()->setTableHeaderView(header);
+    resetTableHeaderViewShowImage(!m_coverImage.isNull(), m_coverImage);
+}
+
+bool PublishActivitySettingActivityInfoTableViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_headerImageView && event->type() == QEvent::MouseButtonRelease && !m_coverImage.isNull()) {
+        tapTheCameraButton();
+        return true;
+    }
+    return UIBaseTableViewController::eventFilter(watched, event);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::resetTableHeaderViewShowImage(bool show, const QImage &image)
+{
+    m_coverImage = show ? image : QImage();
+    if (!m_headerImageView)
+        return;
+    m_headerImageView->setVisible(show);
+    m_headerImageView->setPixmap(show ? QPixmap::fromImage(image.scaledToHeight(190, Qt::SmoothTransformation)) : QPixmap());
+    m_cameraLabel->setVisible(!show);
+    m_cameraButton->setVisible(!show);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::setupTableFooterView()
+{
+    if (!isViewLoaded())
+        return;
+    auto *footer = new QWidget;
+    footer->setFixedHeight(150);
+    auto *layout = new QVBoxLayout(footer);
+    layout->setContentsMargins(10, 10, 10, 10);
+    m_publishButton = new QPushButton(formText(" 发布"), footer);
+    m_publishButton->setFixedHeight(50);
+    m_publishButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(48, 167, 108); color: white; border-radius: 2px; }"
+                                                  "QPushButton:disabled { background: rgb(209, 210, 211); }"));
+    connect(m_publishButton, &QPushButton::clicked, this, [this] { tapPublishButton(); });
+    layout->addWidget(m_publishButton);
+    if (m_activitySettingStyle == EditStyle) {
+        m_cancelPublishButton = new QPushButton(formText("取消活动"), footer);
+        m_cancelPublishButton->setFixedSize(80, 40);
+        m_cancelPublishButton->setStyleSheet(QStringLiteral("color: rgb(240, 85, 95); border: none;"));
+        connect(m_cancelPublishButton, &QPushButton::clicked, this, [this] { tapCancelPublishButton(); });
+        layout->addWidget(m_cancelPublishButton, 0, Qt::AlignHCenter);
+    } else {
+        m_isSharedButton = new QPushButton(formText("同步分享到动态"), footer);
+        m_isSharedButton->setCheckable(true);
+        m_isSharedButton->setChecked([] { const QVariant v = platform::UserDefaults::standardUserDefaults().objectForKey(kActivitySelectedKey); return !v.isValid() || v.toBool(); }());
+        m_isSharedButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(104, 104, 102); font-size: 14px; border: none;"
+                                                       " text-align: left; padding-left: 10px; }"));
+        m_isSharedButton->setFixedSize(130, 25);
+        connect(m_isSharedButton, &QPushButton::clicked, this, [this] { tapIsSharedButton(); });
+        layout->addWidget(m_isSharedButton, 0, Qt::AlignLeft);
+    }
+    layout->addStretch();
+    tableView()->setTableFooterView(footer);
+    setCanPublish(m_canPublish);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::tapIsSharedButton()
+{
+    if (!m_isSharedButton)
+        return;
+    platform::UserDefaults::standardUserDefaults().setBool(m_isSharedButton->isChecked(), kActivitySelectedKey);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::tapTheCameraButton()
+{
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    auto picked = [self](const QStringList &files) {
+        if (self)
+            self->coverPicked(files);
+    };
+    if (m_coverPicker) {
+        m_coverPicker(this, picked);
+        return;
+    }
+    AppRoutes::ImagePickRequest request;
+    request.countLimit = 1;
+    request.imageShorterSideLimit = 640;
+    request.imageCompressionQuality = 0.5;
+    AppRoutes::shared().pickImages(this, request, picked);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::coverPicked(const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    QFile file(files.first());
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QImage before = m_coverImage;
+    const QImage picture = QImage::fromData(bytes);
+    if (picture.isNull()) {
+        ViewProgress::showMessage(view(), formText("上传图片失败"));
+        return;
+    }
+    resetTableHeaderViewShowImage(true, picture);
+    ViewProgress::startLoading(view());
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    auto done = [self, before](qint64 fileId) {
+        if (!self)
+            return;
+        ViewProgress::stopLoading(self->view());
+        if (fileId == 0) {
+            self->resetTableHeaderViewShowImage(!before.isNull(), before);
+            ViewProgress::showMessage(self->view(), formText("上传图片失败"));
+            return;
+        }
+        self->copyedActivityInfo()->setCoverPicUrl(NSParameterHelper::urlForFileID(fileId, 0));
+        self->makeSureCanPublish();
+    };
+    if (m_coverUploader)
+        m_coverUploader(bytes, done);
+    else
+        HttpClientEngine::shareClientEngine().uploadFileData(bytes, 0, 0, done, {});
+}
+
+// ---- publishing
+
+void PublishActivitySettingActivityInfoTableViewController::tapPublishButton()
+{
+    if (m_publishing)
+        return;
+    m_publishing = true;
+    setCanPublish(m_canPublish);
+    ViewProgress::startLoading(view());
+    if (m_trackDeatilcontent.isEmpty()) {
+        publishActivity();
+        return;
+    }
+    auto *document = new QTextDocument(this);
+    QTextCursor(document).insertFragment(m_trackDeatilcontent);
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    AttributedStringHtml::convertRichTextToHtmlOnOperationQueue(
+        document, {}, {}, [self, document](const QString &html, const QList<QXRichModelImagePtr> &, bool allStored) {
+            document->deleteLater();
+            if (!self)
+                return;
+            if (!allStored) {
+                // A description with a missing picture is not sent: the leader tries again.
+                ViewProgress::stopLoading(self->view());
+                self->m_publishing = false;
+                self->setCanPublish(self->m_canPublish);
+                ViewProgress::showMessage(self->view(), formText("图片上传失败，请重新发布"));
+                return;
+            }
+            // The uploaded pictures are in the HTML now: a retry sends it without uploading again.
+            self->copyedActivityInfo()->detailsDescription = html;
+            self->m_trackDeatilcontent = QTextDocumentFragment();
+            self->publishActivity();
+        });
+}
+
+void PublishActivitySettingActivityInfoTableViewController::publishActivity()
+{
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    Logic::sendPublish(*copyedActivityInfo(), m_activitySettingStyle == CreateStyle,
+                       [self](const Logic::PublishResult &result) {
+                           if (self)
+                               self->publishActivityResult(result);
+                       });
+}
+
+void PublishActivitySettingActivityInfoTableViewController::publishActivityResult(const Logic::PublishResult &result)
+{
+    ViewProgress::stopLoading(view());
+    m_publishing = false;
+    const KRActivityInfoPtr outing = copyedActivityInfo();
+    if (!result.success) {
+        setCanPublish(m_canPublish);
+        if (!result.message.isEmpty())
+            ViewProgress::showMessage(view(), result.message);
+        return;
+    }
+    const bool create = m_activitySettingStyle == CreateStyle;
+    if (create) {
+        outing->issueTime = QDateTime::currentDateTimeUtc();
+        TeamBusinessHandler::sharedInstance().updateMyTeamData();
+        if (m_isDraft)
+            ActivityModelSelectViewController::removeDraft();
+        m_hasPubilshed = true;
+        outing->activityID = result.outingId;
+        if (m_isSharedButton && m_isSharedButton->isChecked())
+            sharedToDynamic();
+    } else {
+        ViewProgress::showMessage(view(), formText("修改成功"));
+        sendChangedSuccessSocektMsg();
+    }
+    // Stays disabled after a success: the form is on its way out.
+    if (m_publishButton)
+        m_publishButton->setEnabled(false);
+    KRActivityDataBaseManager::manager()->saveActivityInfoToDatabase(outing);
+    postCreatOrEditeActivityNotification();
+    if (create) {
+        afterCreate(result.insuranceMode);
+        return;
+    }
+    // Held strongly: the form leaves even when it was closed meanwhile.
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    Helper::actionAfterTime(1.0, [self] {
+        if (!self)
+            return;
+        if (self->m_notGoActivityList || !AppRoutes::shared().openMyPublishedOutings.isInstalled())
+            self->closeForm();
+        else
+            AppRoutes::shared().openMyPublishedOutings(self);
+    });
+}
+
+void PublishActivitySettingActivityInfoTableViewController::afterCreate(bool insuranceMode)
+{
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    if (insuranceMode || !AppRoutes::shared().openLeaderInsurance.isInstalled()) {
+        ViewProgress::showMessage(view(), formText("发布成功"));
+        Helper::actionAfterTime(1.0, [self] {
+            if (self)
+                self->showSharedVC();
+        });
+        return;
+    }
+    UIAlertViewUtility::showAlert(formText("免费保险大放送"), formText("活动发布成功啦！\n您可以免费领取我们平台赠送的保险，是否立即申请？"),
+                                  formText("取消"), formText("确定"), [self](int index) {
+                                      if (!self)
+                                          return;
+                                      if (index != 1) {
+                                          Helper::actionAfterTime(1.0, [self] {
+                                              if (self)
+                                                  self->showSharedVC();
+                                          });
+                                          return;
+                                      }
+                                      const KRActivityInfoPtr outing = self->copyedActivityInfo();
+                                      AppRoutes::shared().openLeaderInsurance(self, outing, [self] {
+                                          if (!self)
+                                              return;
+                                          const KRActivityInfoPtr current = self->copyedActivityInfo();
+                                          // An application sent from the offer locks the member limit.
+                                          if (current->insuranceStatue != KRActivityInsuranceNone) {
+                                              KRActivityDataBaseManager::manager()->saveActivityInfoToDatabase(current);
+                                              self->postCreatOrEditeActivityNotification();
+                                          }
+                                          self->showSharedVC();
+                                      });
+                                  });
+}
+
+void PublishActivitySettingActivityInfoTableViewController::showSharedVC()
+{
+    auto *share = new ActivityShareViewController;
+    share->setIsNewCreateActivity(true);
+    share->setActivityInfo(copyedActivityInfo());
+    share->setNotGoActivityList(m_notGoActivityList);
+    if (navigationController())
+        navigationController()->pushViewController(share, true);
+    else
+        delete share;
+}
+
+void PublishActivitySettingActivityInfoTableViewController::sharedToDynamic()
+{
+    if (auto post = ActivityShareLogic::outingPost(copyedActivityInfo()))
+        QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::sendChangedSuccessSocektMsg()
+{
+    if (!m_changedBaseInfoMsg || m_changedBaseInfoMsg->isEmpty())
+        return;
+    const QByteArray payload = Logic::changeNoticePayload(copyedActivityInfo()->activityID, *m_changedBaseInfoMsg);
+    // The notice's answer carries nothing the form uses.
+    if (m_socketSender)
+        m_socketSender(payload, Logic::kChangeNoticeCommand, {});
+    else
+        KorvaneIMSocketHandle::defaultHandler().sendData(payload, Logic::kChangeNoticeCommand);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::postCreatOrEditeActivityNotification()
+{
+    platform::NotificationCenter::defaultCenter().post(
+        m_activitySettingStyle == CreateStyle ? kCreatNewKRActivityInfoMessage : kEditeKRActivityInfoMessage,
+        copyedActivityInfo().get());
+}
+
+void PublishActivitySettingActivityInfoTableViewController::tapCancelPublishButton()
+{
+    const KRActivityInfoPtr outing = copyedActivityInfo();
+    if (m_activitySettingStyle != EditStyle || !outing)
+        return;
+    if (!Logic::canCancelInState(outing->activityState)) {
+        ViewProgress::showMessage(view(), formText("只有召集中、报备中或者已开始的活动可以取消"));
+        return;
+    }
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    UIAlertViewUtility::showYesOrNoWithMsg(formText("您是否确定取消活动"), [self, outing](int index) {
+        if (!self || index != 1)
+            return;
+        if (self->m_cancelPublishButton)
+            self->m_cancelPublishButton->setEnabled(false);
+        ViewProgress::startLoading(self->view());
+        auto reply = [self](qint32 code, const QString &message) {
+            platform::Dispatch::runOnMain([self, code, message] {
+                if (self)
+                    self->showErroCode(code, message);
+            });
+        };
+        const QByteArray payload = Logic::cancelPayload(outing->activityID);
+        if (self->m_socketSender)
+            self->m_socketSender(payload, Logic::kCancelCommand, reply);
+        else
+            KorvaneIMSocketHandle::defaultHandler().sendData(
+                payload, Logic::kCancelCommand,
+                [reply](qint32 code, const QString &message, const QByteArray &) { reply(code, message); });
+    });
+}
+
+void PublishActivitySettingActivityInfoTableViewController::showErroCode(qint32 code, const QString &message)
+{
+    ViewProgress::stopLoading(view());
+    if (m_cancelPublishButton)
+        m_cancelPublishButton->setEnabled(true);
+    const KRActivityInfoPtr outing = copyedActivityInfo();
+    if (code == 0) {
+        postCreatOrEditeActivityNotification();
+        ViewProgress::showMessageOnKeyWindow(formText("取消成功"));
+        outing->activityState = KRActivityStateCancelled;
+        KRActivityDataBaseManager::manager()->saveActivityInfoToDatabase(outing);
+        QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+        Helper::actionAfterTime(1.0, [self] {
+            if (self)
+                self->closeForm();
+        });
+        return;
+    }
+    ViewProgress::showMessage(view(), message);
+    if (code == Logic::kRemovedOutingCode) {
+        KRActivityDataBaseManager::manager()->removeActivityWith(outing->activityID);
+        postCreatOrEditeActivityNotification();
+        closeForm();
+    }
+}
+
+// ---- templates, draft, leaving
+
+void PublishActivitySettingActivityInfoTableViewController::showGuideView()
+{
+    if (m_activitySettingStyle != CreateStyle)
+        return;
+    auto &defaults = platform::UserDefaults::standardUserDefaults();
+    const qint64 shown = defaults.integerForKey(kGuideCountKey);
+    if (shown > 1)
+        return;
+    defaults.setInteger(shown + 1, kGuideCountKey);
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    UIAlertViewUtility::showAlert(formText("提醒"), formText("您可以使用模板快速发活动，是否现在去使用？"), formText("稍后"), formText("确定"),
+                                  [self](int index) {
+                                      if (self && index == 1)
+                                          self->tapRightButton();
+                                  });
+}
+
+void PublishActivitySettingActivityInfoTableViewController::tapRightButton()
+{
+    auto *chooser = new ActivityModelSelectViewController;
+    chooser->setDelegate(this);
+    if (navigationController())
+        navigationController()->pushViewController(chooser, true);
+    else
+        delete chooser;
+}
+
+void PublishActivitySettingActivityInfoTableViewController::activityModelSelectViewControllerSelectedActivity(
+    ActivityModelSelectViewController *, const KRActivityBaseInfoPtr &item)
+{
+    if (!item)
+        return;
+    if (auto full = std::dynamic_pointer_cast<KRActivityInfo>(item))
+        importActivity(full);
+    if (item->activityID == 0)
+        return;
+    ViewProgress::startLoading(view());
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    KRActivityBusinessHandle::loadActivityInfoByid(item->activityID, item->source,
+                                                   [self, item](qint32, const KRActivityInfoPtr &outing, bool success) {
+                                                       if (outing && success)
+                                                           KRActivityDataBaseManager::manager()->saveActivityInfoToDatabase(outing);
+                                                       if (!self)
+                                                           return;
+                                                       ViewProgress::stopLoading(self->view());
+                                                       if (outing && success) {
+                                                           self->importActivity(outing);
+                                                       } else {
+                                                           auto detail = std::make_shared<KRActivityInfo>();
+                                                           detail->copyPropertiesFromSourceObject(*item);
+                                                           self->importActivity(detail);
+                                                       }
+                                                   });
+}
+
+void PublishActivitySettingActivityInfoTableViewController::importActivity(const KRActivityInfoPtr &item)
+{
+    if (!item)
+        return;
+    KRActivityInfoPtr outing = Logic::importedActivity(*item);
+    if (item->activityID == 0) {
+        m_isDraft = true;
+        // A draft keeps the edited rich text (pictures still local); the template is plain HTML.
+        const QString description = item->detailsDescription;
+        if (!description.isEmpty() && description != m_modelHtmlString) {
+            m_trackDeatilcontent = QTextDocumentFragment::fromHtml(description);
+            outing->detailsDescription.clear();
+        } else {
+            m_trackDeatilcontent = QTextDocumentFragment();
+        }
+    }
+    setCopyedActivityInfo(outing);
+}
+
+bool PublishActivitySettingActivityInfoTableViewController::archiveDraft()
+{
+    const KRActivityInfoPtr outing = copyedActivityInfo();
+    if (!outing)
+        return false;
+    KRActivityInfo draft = *outing;
+    if (!m_trackDeatilcontent.isEmpty())
+        draft.detailsDescription = m_trackDeatilcontent.toHtml();
+    return ActivityModelSelectViewController::writeDraft(draft);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::closeForm()
+{
+    GlobalConfig::dismissView(*this);
+}
+
+bool PublishActivitySettingActivityInfoTableViewController::navigationControllerShouldPopBack()
+{
+    dismissVC();
+    return false;
+}
+
+void PublishActivitySettingActivityInfoTableViewController::dismissVC()
+{
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    if (m_activitySettingStyle == EditStyle) {
+        if (!m_hasEdited) {
+            closeForm();
+            return;
+        }
+        UIAlertViewUtility::showYesOrNoWithMsg(formText("编辑后的活动内容发布后才能生效，是否立即发布？"), [self](int index) {
+            if (!self)
+                return;
+            if (index != 1) {
+                self->closeForm();
+                return;
+            }
+            // An incomplete outing is not sent: the leader finishes its rows first.
+            if (!self->makeSureCanPublish()) {
+                ViewProgress::showMessage(self->view(), formText("请先完善活动信息"));
+                return;
+            }
+            self->tapPublishButton();
+        });
+        return;
+    }
+    if (m_hasPubilshed || !makeSureActivityNotEmpty()) {
+        closeForm();
+        return;
+    }
+    UIAlertViewUtility::showYesOrNoWithMsg(formText("是否保存当前编辑的内容为草稿"), [self](int index) {
+        if (!self)
+            return;
+        if (index == 1 && !self->archiveDraft()) {
+            ViewProgress::showMessageOnKeyWindow(formText("草稿保存失败"));
+        }
+        self->closeForm();
+    });
+}

@@ -1,0 +1,347 @@
+#include "../../Core/Account/LoggedInTestFixture.h"
+#include "../../Platform/UI/UiTestSupport.h"
+
+#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/NavigationController.h"
+#include "ViewControllers/Outing/Publish/PublishActivityLogic.h"
+#include "ViewControllers/Outing/Publish/PublishActivitySettingActivityInfoTableViewController.h"
+#include "ViewControllers/Outing/PublishEditors/OutingEditorsLogic.h"
+#include "ViewControllers/Outing/PublishTexts/ActivityModelSelectViewController.h"
+#include "ViewControllers/Outing/Records/KRActivityInfo.h"
+#include "ViewControllers/Outing/RichText/AttributedStringHtml.h"
+#include "support/TestUtilities.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+#include <QtEndian>
+
+using Logic = PublishActivityLogic;
+using Form = PublishActivitySettingActivityInfoTableViewController;
+using testing_support::HttpRequestRecord;
+using testing_support::renderToPng;
+using testing_support::waitUntil;
+
+namespace {
+
+// A trip day as a UTC+8 phone carries it: that day's UTC midnight.
+QDateTime tripDay(int month, int day) { return QDateTime(QDate(2026, month, day), QTime(0, 0), QTimeZone::utc()); }
+
+KRActivityGatherSitePtr site(qint64 id, const QString &name, qint64 time)
+{
+    auto s = std::make_shared<KRActivityGatherSite>();
+    s->siteId = id;
+    s->name = name;
+    s->lat = 39.9;
+    s->lon = 116.4;
+    s->time = time;
+    return s;
+}
+
+// A template as the chooser hands it over: no id, everything but the dates filled.
+KRActivityInfoPtr templateOuting()
+{
+    auto item = std::make_shared<KRActivityInfo>();
+    item->activityName = QStringLiteral("五一穿越鳌太");
+    item->startAddress = QStringLiteral("陕西-西安");
+    item->startAddressId = QStringLiteral("27-2701");
+    item->destination = QStringLiteral("鳌山,太白");
+    item->activityTypes = QList<int>{2, 3};
+    item->activtyFee = QStringLiteral("AA");
+    item->memberLimit = 12;
+    item->gatherSites = {site(1, QStringLiteral("钟楼"), 978307200000 - 8 * 3600000 + 7 * 3600000)};
+    item->startTime = tripDay(4, 1);
+    return item;
+}
+
+QTextDocumentFragment descriptionWithPicture()
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("第一天从塘口上山，夜宿2900营地；第二天穿越导航架，第三天下撤到汤峪，注意保暖。"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic://1")), picture);
+    QTextImageFormat format;
+    format.setName(QStringLiteral("pic://1"));
+    // Carried in the format, as the description editor does, so it survives the fragment.
+    format.setProperty(AttributedStringHtml::kAttachmentImageProperty, picture);
+    cursor.insertImage(format);
+    return QTextDocumentFragment(&document);
+}
+
+QVariantMap outingOf(const HttpRequestRecord &request)
+{
+    const std::optional<QString> text = request.bodyValue(QStringLiteral("outing"));
+    return text ? QJsonDocument::fromJson(text->toUtf8()).toVariant().toMap() : QVariantMap();
+}
+
+} // namespace
+
+// The publish form on the phone window, user 42 logged in, the loopback server as API and
+// file server; the insurance offer is not installed and the socket is captured.
+class OutingPublishTest : public LoggedInTest, protected ui_testing::ScreenStack
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInTest::SetUp();
+        platform::Animation::setEnabled(false);
+        account_testing::markLoggedIn(kMe, QStringLiteral("0a0b"), QStringLiteral("行者"));
+        account_testing::useStoresOf(kMe);
+        // The template guide was seen twice already.
+        platform::UserDefaults::standardUserDefaults().setInteger(2, QStringLiteral("ActivityModelSelectGuide"));
+        server().routeJson("*", QStringLiteral("/outing/checkCreateOutingQualification"), QVariantMap{{"errCode", 0}});
+        showScreenStack();
+    }
+
+    void TearDown() override
+    {
+        closeScreenStack();
+        platform::Animation::setEnabled(true);
+        LoggedInTest::TearDown();
+    }
+
+    Form *openForm(int style, const KRActivityInfoPtr &outing = nullptr)
+    {
+        auto *form = new Form;
+        form->setActivitySettingStyle(style);
+        if (outing)
+            form->setActivityInfo(outing);
+        form->setSocketSender([this](const QByteArray &payload, quint16 command, auto) { sent.append({command, payload}); });
+        navigation->pushViewController(form, false);
+        QApplication::processEvents();
+        return form;
+    }
+
+    // The rows the template leaves to the leader: dates and the description.
+    static void completeFromTemplate(Form *form)
+    {
+        form->importActivity(templateOuting());
+        KRActivityInfoPtr outing = form->copyedActivityInfo();
+        outing->startTime = tripDay(5, 5);
+        outing->endTime = tripDay(5, 7);
+        form->baseInfoViewControllerIsFinished(nullptr, true, std::nullopt);
+        form->trackDetaildidEndEditContent(descriptionWithPicture());
+    }
+
+    QList<HttpRequestRecord> requestsTo(const QString &path) { return server().requestsTo(path); }
+
+    QList<QPair<quint16, QByteArray>> sent;
+};
+
+TEST_F(OutingPublishTest, templateOutingIsPublishedThenAnInPlaceGatherSiteEditSendsTheNotice)
+{
+    int uploads = 0;
+    server().route("POST", QStringLiteral("/f/upfile"), [&](const HttpRequestRecord &) {
+        ++uploads;
+        return testing_support::HttpResponse::text("7001");
+    });
+    server().routeJson("POST", QStringLiteral("/outing/createOuting"),
+                       QVariantMap{{"errCode", 0}, {"outingId", 90031}, {"insuranceMode", true}});
+    Form *form = openForm(Form::CreateStyle);
+    completeFromTemplate(form);
+    EXPECT_TRUE(form->isDraft());
+    EXPECT_EQ(form->copyedActivityInfo()->activityID, 0);
+    ASSERT_TRUE(form->canPublish());
+    ASSERT_TRUE(waitUntil([&] { return !ViewProgress::isLoading(form->view()); }, 5000));
+    renderToPng(*navigation->view(), "Outing/PublishActivityForm");
+
+    form->tapPublishButton();
+    EXPECT_FALSE(form->publishButton()->isEnabled()) << "a second publish must not start";
+    ASSERT_TRUE(waitUntil([&] { return form->hasPubilshed(); }, 5000));
+    EXPECT_EQ(uploads, 1);
+    const QList<HttpRequestRecord> creates = requestsTo(QStringLiteral("/outing/createOuting"));
+    ASSERT_EQ(creates.size(), 1);
+    const HttpRequestRecord &create = creates.first();
+    EXPECT_EQ(create.method, "POST");
+    EXPECT_EQ(create.header("authCode"), QByteArray("0a0b"));
+    EXPECT_FALSE(create.queryValue(QStringLiteral("authCode")).has_value());
+    EXPECT_EQ(create.queryValue(QStringLiteral("p_terminalType")).value_or(QString()), QStringLiteral("3"));
+    EXPECT_EQ(create.bodyValue(QStringLiteral("ver")).value_or(QString()), QStringLiteral("1"));
+    const QVariantMap sentOuting = outingOf(create);
+    EXPECT_EQ(sentOuting.value("outingName").toString(), QStringLiteral("五一穿越鳌太"));
+    EXPECT_EQ(sentOuting.value("startTime").toLongLong(), tripDay(5, 5).toMSecsSinceEpoch());
+    EXPECT_EQ(sentOuting.value("endTime").toLongLong(), tripDay(5, 7).toMSecsSinceEpoch());
+    EXPECT_EQ(tripDay(5, 5).daysTo(tripDay(5, 7)) + 1, 3);
+    const QVariantList types = sentOuting.value("type").toList();
+    ASSERT_EQ(types.size(), 2);
+    EXPECT_EQ(types.at(0).toInt(), 2);
+    EXPECT_EQ(types.at(1).toInt(), 3);
+    EXPECT_EQ(sentOuting.value("cost").toString(), QStringLiteral("AA"));
+    EXPECT_EQ(sentOuting.value("myRole").toInt(), 5);
+    EXPECT_EQ(sentOuting.value("sites").toList().size(), 1);
+    EXPECT_TRUE(sentOuting.value("outingLines").toString().contains(QStringLiteral("塘口")));
+    EXPECT_EQ(form->copyedActivityInfo()->activityID, 90031);
+
+    // Editing: the published outing, its gather site moved in place; only the editor's notice goes.
+    server().routeJson("POST", QStringLiteral("/outing/updateOuting"), QVariantMap{{"errCode", 0}});
+    auto published = std::static_pointer_cast<KRActivityInfo>(form->copyedActivityInfo()->copyWithZone());
+    published->startTime = tripDay(4, 28);
+    published->endTime = tripDay(5, 3);
+    EXPECT_EQ(published->startTime.daysTo(published->endTime) + 1, 6);
+    Form *edit = new Form;
+    edit->setActivitySettingStyle(Form::EditStyle);
+    edit->setSocketSender([this](const QByteArray &payload, quint16 command, auto) { sent.append({command, payload}); });
+    edit->setCopyedActivityInfo(published);
+    navigation->pushViewController(edit, false);
+    QApplication::processEvents();
+    renderToPng(*navigation->view(), "Outing/PublishActivityFormEdit");
+    const ActivityBaseInfoOriginalInfos original = ActivityBaseInfoOriginalInfos::fromActivity(*published);
+    edit->copyedActivityInfo()->gatherSites.first()->name = QStringLiteral("大雁塔北广场");
+    const std::optional<QString> notice = ActivityBaseInfoLogic::changeNotice(original, *edit->copyedActivityInfo());
+    ASSERT_TRUE(notice.has_value()) << "an in-place change of a site must be noticed";
+    edit->baseInfoViewControllerIsFinished(nullptr, true, notice);
+    edit->tapPublishButton();
+    ASSERT_TRUE(waitUntil([&] { return !sent.isEmpty(); }, 5000));
+    const HttpRequestRecord update = requestsTo(QStringLiteral("/outing/updateOuting")).value(0);
+    EXPECT_EQ(update.queryValue(QStringLiteral("outingId")).value_or(QString()), QStringLiteral("90031"));
+    EXPECT_EQ(update.header("authCode"), QByteArray("0a0b"));
+    EXPECT_EQ(sent.first().first, Logic::kChangeNoticeCommand);
+    EXPECT_EQ(sent.first().second, Logic::changeNoticePayload(90031, *notice));
+}
+
+TEST_F(OutingPublishTest, createReplyWithoutIdIsAFailureAndKeepsTheForm)
+{
+    server().routeJson("POST", QStringLiteral("/outing/createOuting"), QVariantMap{{"errCode", 0}});
+    Form *form = openForm(Form::CreateStyle);
+    form->importActivity(templateOuting());
+    form->copyedActivityInfo()->startTime = tripDay(5, 5);
+    form->copyedActivityInfo()->endTime = tripDay(5, 7);
+    form->copyedActivityInfo()->detailsDescription = QStringLiteral("<p>三天两夜的穿越，新手勿报，装备要求见群公告，谢谢大家配合。</p>");
+    form->baseInfoViewControllerIsFinished(nullptr, true, std::nullopt);
+    form->setCopyedActivityInfo(form->copyedActivityInfo());
+    ASSERT_TRUE(form->canPublish());
+    form->tapPublishButton();
+    ASSERT_TRUE(waitUntil([&] { return form->publishButton()->isEnabled(); }, 5000));
+    EXPECT_FALSE(form->hasPubilshed());
+    EXPECT_EQ(form->copyedActivityInfo()->activityID, 0);
+    EXPECT_EQ(requestsTo(QStringLiteral("/outing/createOuting")).size(), 1);
+}
+
+TEST_F(OutingPublishTest, failingPictureUploadFailsThePublishWithoutSending)
+{
+    server().route("POST", QStringLiteral("/f/upfile"),
+                   [](const HttpRequestRecord &) { return testing_support::HttpResponse::text("", "text/plain", 500); });
+    Form *form = openForm(Form::CreateStyle);
+    completeFromTemplate(form);
+    form->tapPublishButton();
+    ASSERT_TRUE(waitUntil([&] { return form->publishButton()->isEnabled(); }, 5000));
+    EXPECT_TRUE(requestsTo(QStringLiteral("/outing/createOuting")).isEmpty());
+    EXPECT_FALSE(form->trackDeatilcontent().isEmpty()) << "the description stays for a retry";
+}
+
+TEST_F(OutingPublishTest, draftIsTheSignedInUsersOwn)
+{
+    Form *form = openForm(Form::CreateStyle);
+    form->importActivity(templateOuting());
+    form->setTrackDeatilcontent(QTextDocumentFragment::fromPlainText(QStringLiteral("集合后统一乘车")));
+    EXPECT_TRUE(form->makeSureActivityNotEmpty());
+    ASSERT_TRUE(form->archiveDraft());
+    const KRActivityInfoPtr mine = ActivityModelSelectViewController::readDraft();
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->activityName, QStringLiteral("五一穿越鳌太"));
+    EXPECT_TRUE(mine->detailsDescription.contains(QStringLiteral("集合后统一乘车")));
+
+    // Another user on this machine sees no draft of the first.
+    account_testing::markLoggedIn(43, QStringLiteral("0c0d"));
+    account_testing::useStoresOf(43);
+    EXPECT_FALSE(ActivityModelSelectViewController::readDraft());
+    account_testing::markLoggedIn(kMe, QStringLiteral("0a0b"));
+    account_testing::useStoresOf(kMe);
+    EXPECT_TRUE(ActivityModelSelectViewController::readDraft());
+
+    // Importing it restores the rich text and sets the draft mark.
+    Form *again = openForm(Form::CreateStyle);
+    again->importActivity(ActivityModelSelectViewController::readDraft());
+    EXPECT_TRUE(again->isDraft());
+    EXPECT_TRUE(again->trackDeatilcontent().toPlainText().contains(QStringLiteral("集合后统一乘车")));
+    EXPECT_TRUE(again->copyedActivityInfo()->detailsDescription.isEmpty());
+}
+
+TEST(OutingPublishLogicTest, rowsTypesFeesAndLimits)
+{
+    EXPECT_EQ(Logic::setupActivityType(QList<int>{0, 3, 5}).value_or(QString()), QStringLiteral("旅行,潜水"));
+    EXPECT_FALSE(Logic::setupActivityType(QList<int>{0}).has_value());
+    EXPECT_EQ(Logic::feeSheetButtons(3).size(), 2) << "a certified leader gets no 商业";
+    EXPECT_EQ(Logic::feeSheetButtons(2).size(), 3);
+
+    struct Case { const char *typed; bool feeOk; qint64 fee; bool limitOk; qint64 limit; };
+    const Case cases[] = {{"", true, 0, false, 0}, {"-5", false, 0, false, 0}, {"1", true, 1, false, 0},
+                          {"2", true, 2, true, 2}, {"500", true, 500, true, 500}, {"abc", true, 0, false, 0}};
+    for (const Case &c : cases) {
+        qint64 fee = -1, limit = -1;
+        EXPECT_EQ(Logic::feeAmountRefusal(QString::fromUtf8(c.typed), &fee).isEmpty(), c.feeOk) << c.typed;
+        if (c.feeOk) {
+            EXPECT_EQ(fee, c.fee) << c.typed;
+        }
+        EXPECT_EQ(Logic::memberLimitRefusal(QString::fromUtf8(c.typed), &limit).isEmpty(), c.limitOk) << c.typed;
+        if (c.limitOk) {
+            EXPECT_EQ(limit, c.limit) << c.typed;
+        }
+    }
+
+    // Chosen tracks alone are no input; a chosen fee is.
+    QList<Logic::Row> rows = Logic::buildRows(nullptr, false);
+    EXPECT_FALSE(Logic::makeSureActivityNotEmpty(rows));
+    EXPECT_FALSE(Logic::makeSureCanPublish(rows));
+    rows[Logic::FeeRow].hasWriteFinished = true;
+    EXPECT_TRUE(Logic::makeSureActivityNotEmpty(rows));
+}
+
+TEST(OutingPublishLogicTest, socketPayloadsAndReplies)
+{
+    // Little-endian id, then the 16-bit length and the UTF-8 bytes.
+    const QByteArray notice = Logic::changeNoticePayload(0x0102030405060708, QStringLiteral("改"));
+    EXPECT_EQ(notice.toHex(), QByteArray("0807060504030201") + QByteArray("0300") + QStringLiteral("改").toUtf8().toHex());
+    EXPECT_EQ(Logic::cancelPayload(1).toHex(), QByteArray("010000000000000001"));
+
+    EXPECT_FALSE(Logic::publishResult(true, QVariantMap{{"errCode", 0}}, true).success);
+    EXPECT_TRUE(Logic::publishResult(true, QVariantMap{{"errCode", 0}}, false).success);
+    const auto refused = Logic::publishResult(true, QVariantMap{{"errCode", 3}, {"errMsg", "名称重复"}}, true);
+    EXPECT_FALSE(refused.success);
+    EXPECT_EQ(refused.message, QStringLiteral("名称重复"));
+    EXPECT_EQ(Logic::publishResult(false, {}, true).message, QStringLiteral("网络错误"));
+    const auto created = Logic::publishResult(true, QVariantMap{{"errCode", 0}, {"outingId", "77"}, {"insuranceMode", true}}, true);
+    EXPECT_TRUE(created.success);
+    EXPECT_EQ(created.outingId, 77);
+    EXPECT_TRUE(created.insuranceMode);
+}
+
+TEST_F(OutingPublishTest, coverUploadSetsTheCoverOrRestoresTheAreaWithoutMarkingAnEdit)
+{
+    const QString file = QDir(QDir::tempPath()).filePath(QStringLiteral("pendari-cover-%1.jpg").arg(QCoreApplication::applicationPid()));
+    QImage cover(64, 48, QImage::Format_RGB32);
+    cover.fill(Qt::darkCyan);
+    ASSERT_TRUE(cover.save(file, "JPG"));
+    Form *form = openForm(Form::CreateStyle);
+    QList<std::function<void(qint64)>> uploads;
+    form->setCoverPicker([&](Form *, std::function<void(const QStringList &)> picked) { picked({file}); });
+    form->setCoverUploader([&](const QByteArray &bytes, std::function<void(qint64)> done) {
+        EXPECT_FALSE(bytes.isEmpty());
+        uploads.append(std::move(done));
+    });
+    form->tapTheCameraButton();
+    ASSERT_EQ(uploads.size(), 1);
+    uploads.takeFirst()(0);
+    EXPECT_TRUE(form->copyedActivityInfo()->coverPicUrl().isEmpty());
+    form->tapTheCameraButton();
+    ASSERT_EQ(uploads.size(), 1);
+    uploads.takeFirst()(7002);
+    EXPECT_FALSE(form->copyedActivityInfo()->coverPicUrl().isEmpty());
+    EXPECT_EQ(form->copyedActivityInfo()->coverPicID(), 7002);
+    EXPECT_FALSE(form->hasEdited());
+    QFile::remove(file);
+}
