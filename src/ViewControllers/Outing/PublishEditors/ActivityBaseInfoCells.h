@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/UI/TableView.h"
+#include "ViewControllers/Outing/PublishEditors/CVCell.h"
 
 #include <QImage>
 #include <QList>
@@ -11,7 +12,6 @@ class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class CVCell;
 class NameCollectionCell;
 
 // The theme row: one text field over the whole row.
@@ -38,31 +38,6 @@ private:
     QLineEdit *m_textField = nullptr;
     QString m_placeholderString;
     QImage m_placeholderImage;
-};
-
-class CVCellDelegate
-{
-public:
-    virtual ~CVCellDelegate() = default;
-    virtual void cvCellDidDeleteButtonClick(CVCell *cell) = 0;
-};
-
-// One destination tag; a tap anywhere on it removes it.
-class CVCell : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit CVCell(const QString &name, QWidget *parent = nullptr);
-    QString name() const { return m_name; }
-    CVCellDelegate *delegate() const { return m_delegate; }
-    void setDelegate(CVCellDelegate *delegate) { m_delegate = delegate; }
-    QPushButton *button() const { return m_button; }
-    static int widthForName(const QString &name);
-
-private:
-    QString m_name;
-    CVCellDelegate *m_delegate = nullptr;
-    QPushButton *m_button = nullptr;
 };
 
 class NameCollectionCellDelegate
