@@ -7,6 +7,7 @@
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Tools/File/ArchiverHelper.h"
 #include "ViewControllers/Outing/Records/KRActivityBaseInfo.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -415,18 +416,6 @@ void NewDiscoverData::cacheData(const QVariant &value, const QString &key)
         // Each write reads, changes and writes the whole file, so the entries never lose
         // each other.
         QMutexLocker locker(&newDiscoverCacheLock());
-        const QString path = cacheFilePath();
-        QVariantMap dictionary;
-        if (QFileInfo::exists(path)) {
-            if (const auto root = platform::KeyedArchiver::unarchiveObjectWithFile(path))
-                dictionary = root->toMap();
-        } else {
-            QDir().mkpath(QFileInfo(path).absolutePath());
-        }
-        if (value.isValid() && !value.isNull())
-            dictionary.insert(key, value);
-        else
-            dictionary.remove(key);
-        platform::KeyedArchiver::archiveRootObject(dictionary, path);
+        ArchiverHelper::replaceEntryInFile(cacheFilePath(), key, value);
     });
 }

@@ -8,6 +8,7 @@
 #include "Tools/File/LocalFileManager.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 
@@ -171,4 +172,20 @@ void ArchiverHelper::savePointNames(const QStringList &names)
     saveCacheData(QVariant(names), kPointNamesKey);
     const QStringList sent = names;
     platform::NotificationCenter::defaultCenter().post(kPointNamesDidChangedNotification, &sent);
+}
+
+void ArchiverHelper::replaceEntryInFile(const QString &path, const QString &key, const QVariant &value)
+{
+    QVariantMap dictionary;
+    if (QFileInfo::exists(path)) {
+        if (const auto root = platform::KeyedArchiver::unarchiveObjectWithFile(path))
+            dictionary = root->toMap();
+    } else {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+    }
+    if (value.isValid() && !value.isNull())
+        dictionary.insert(key, value);
+    else
+        dictionary.remove(key);
+    platform::KeyedArchiver::archiveRootObject(dictionary, path);
 }

@@ -32,6 +32,10 @@ public:
     static void savePointNames(const QStringList &names);
     static void savePointNames(const std::optional<QStringList> &names);
 
+    // Sets one entry of the dictionary archived at `path` (an invalid or null value removes it),
+    // keeping the others; the file is replaced whole. Writers of one file must be serialised.
+    static void replaceEntryInFile(const QString &path, const QString &key, const QVariant &value);
+
     // Called at log-in and log-out: the next per-user call resolves the new user's folder.
     static void resetCurrentUserParameters();
 };

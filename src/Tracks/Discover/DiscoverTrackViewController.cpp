@@ -9,6 +9,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Tools/File/ArchiverHelper.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
 #include "Tracks/CloudViews/AlbumCells.h"
@@ -21,7 +22,6 @@
 #include "Tracks/Discover/RecommandTrackCell.h"
 #include "Tracks/Discover/RecommendTrackViewController.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QEvent>
@@ -154,19 +154,7 @@ void DiscoverTrackViewController::cacheData(const QVariant &json, const QString 
         // Each write reads, changes and writes the whole file, so the three replies never
         // lose each other's entries.
         QMutexLocker locker(&cacheLock());
-        const QString path = cacheFilePath();
-        QVariantMap dictionary;
-        if (QFileInfo::exists(path)) {
-            if (const auto root = platform::KeyedArchiver::unarchiveObjectWithFile(path))
-                dictionary = root->toMap();
-        } else {
-            QDir().mkpath(QFileInfo(path).absolutePath());
-        }
-        if (json.isValid() && !json.isNull())
-            dictionary.insert(key, json);
-        else
-            dictionary.remove(key);
-        platform::KeyedArchiver::archiveRootObject(dictionary, path);
+        ArchiverHelper::replaceEntryInFile(cacheFilePath(), key, json);
     });
 }
 

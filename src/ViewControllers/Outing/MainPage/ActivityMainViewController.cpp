@@ -19,9 +19,9 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
+#include "Tools/File/ArchiverHelper.h"
 #include "Tools/File/LocalFileManager.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
@@ -88,19 +88,7 @@ void ActivityMainViewController::cacheData(const QVariant &value, const QString 
         // Each write reads, changes and replaces the whole file (written beside it, then
         // renamed), so the three entries never lose each other and a reader never sees half.
         QMutexLocker locker(&activityCacheLock());
-        const QString path = cacheFilePath();
-        QVariantMap dictionary;
-        if (QFileInfo::exists(path)) {
-            if (const auto root = platform::KeyedArchiver::unarchiveObjectWithFile(path))
-                dictionary = root->toMap();
-        } else {
-            QDir().mkpath(QFileInfo(path).absolutePath());
-        }
-        if (value.isValid() && !value.isNull())
-            dictionary.insert(key, value);
-        else
-            dictionary.remove(key);
-        platform::KeyedArchiver::archiveRootObject(dictionary, path);
+        ArchiverHelper::replaceEntryInFile(cacheFilePath(), key, value);
     });
 }
 
