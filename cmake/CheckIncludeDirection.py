@@ -3,7 +3,7 @@
 
 Usage: python3 CheckIncludeDirection.py <folder holding src/ and tests/>
 
-Three rules:
+Four rules:
   layers    The layers, bottom up: Platform, Base, Core (but its account code), the
             subsystems, the routes between their screens, the shell. Tests sit in the layer of
             the folder they test (and may include the routes); the widget's code may use only
@@ -15,6 +15,9 @@ Three rules:
   services  The subsystems' services (what is neither a screen file nor in a screen folder)
             include only the subsystems before their own in SERVICE_ORDER; a reference back is
             a link that start-up installs. Screens may use every subsystem's services.
+  pure      The logic classes beside the screens that decide most about models and stores,
+            and every Model/ and Store/ folder, include nothing of Platform/UI or Controls,
+            not even through another header.
 Tests are bound by the layers only.
 """
 import os
@@ -79,6 +82,14 @@ SHARED_BASE_SCREENS = {
     "ViewControllers/Outing/Rows/StarRateAndCommentNumView.h",
     # the friends list the outing-share friend picker derives from
     "Profile/Friends/FriendListViewController.h",
+    # the row of notices from the service (system, outing and recommendation notices)
+    "Messaging/Chat/Notices/SystemMessageTableViewCell.h",
+    # the outing row of another user's lists
+    "ViewControllers/Outing/MyOutings/QXCustomerActivityTableViewCell.h",
+    # the outing notice row, also the row of outing applications among the verification requests
+    "ViewControllers/Outing/Notices/ActivityMessageTableViewCell.h",
+    # the community notice row of the feed notices in the message centre
+    "Feed/NoticeRows/TribeCommondMessageTableViewCell.h",
 }
 
 # Folders that hold screens and their screen-side helpers; their files may use every
@@ -111,6 +122,7 @@ SCREEN_FOLDERS = (
     "Profile/Search",
     "Profile/HomeHeader", "Profile/Home", "Profile/HomeActions", "Profile/UserLists",
     "Profile/PhoneFriends", "Profile/AddFriends",
+    "Profile/MePage", "Profile/Medals", "Profile/Level", "Profile/Editor", "Profile/Body",
     "Messaging/TeamViews",
     "Feed/Likers", "Feed/Discover", "Feed/DiscoverRows", "Feed/PostRows",
     "Feed/MyPosts", "Share/PostShare",
@@ -125,8 +137,27 @@ SCREEN_FOLDERS = (
     "ViewControllers/Outing/SearchList", "ViewControllers/Outing/Share",
     "ViewControllers/Outing/Publish", "ViewControllers/Outing/PublishEditors", "ViewControllers/Outing/PublishTexts",
     "ViewControllers/Outing/Members", "ViewControllers/Outing/InsuranceViews",
+    "ViewControllers/Outing/SignUp", "ViewControllers/Outing/MemberInsurance", "ViewControllers/Outing/MyOutings",
+    "ViewControllers/Outing/Notices", "ViewControllers/Outing/SignUpList", "ViewControllers/Outing/Rating",
+    "ViewControllers/Outing/Certification",
+    "ViewControllers/Outing/EventWatch", "ViewControllers/Outing/EventProxy", "ViewControllers/Outing/EventSignIn",
+    "ViewControllers/Outing/EventDetail", "ViewControllers/Outing/Resume", "Feed/NoticeRows",
     "Safety/DeviceViews", "Safety/SOSViews",
 )
+
+# The logic classes that took the decisions out of their screens; with every Model/ and Store/
+# folder they are bound by the pure rule.
+PURE_LOGIC_FILES = (
+    "Tracks/Detail/LocalTrackDetailLogic", "Tracks/List/ImportTrackLogic", "Tracks/List/LocalTrackListLogic",
+    "Map/MainMap/MainMapRecordingLogic", "Map/MainMap/TrackRecordPanelLogic",
+)
+PURE_ROOTS = ("Platform/UI/", "Controls/")
+
+
+def is_pure(rel):
+    folders = rel.split("/")[:-1]
+    return "Model" in folders or "Store" in folders or os.path.splitext(rel)[0] in PURE_LOGIC_FILES
+
 
 # The subsystems' services, bottom up: each includes only those before it. The codec is used by
 # nobody's services; the message socket and its users are what the account, the track cloud and
@@ -226,7 +257,7 @@ def check(root):
     screens = screen_files(graph)
     rank = {name: i for i, name in enumerate(SERVICE_ORDER)}
 
-    problems = {"layers": [], "screens": [], "services": []}
+    problems = {"layers": [], "screens": [], "services": [], "pure": []}
     for path in files:
         is_test = path.startswith("tests/")
         rel = path.split("/", 1)[1]
@@ -234,6 +265,9 @@ def check(root):
         own_sub = subsystem_of(rel)
         is_service = (not is_test and own_sub is not None and path not in screens
                       and not under(rel, SCREEN_FOLDERS))
+        pure = not is_test and is_pure(rel)
+        if pure and path in screens and not any(t.split("/", 1)[1].startswith(PURE_ROOTS) for _, t in graph[path]):
+            problems["pure"].append(f"{path}: reaches Platform/UI or Controls through its includes")
         for inc, target in graph[path]:
             trel = target.split("/", 1)[1]
             theirs = layer_of(trel)
@@ -242,6 +276,8 @@ def check(root):
                 upward = theirs not in (0, WIDGET_LAYER)  # the widget links the platform only
             else:
                 upward = theirs > own and not (is_test and trel.startswith("Routes/"))
+            if pure and trel.startswith(PURE_ROOTS):
+                problems["pure"].append(f"{path}: includes {inc}, of the widgets")
             if upward:
                 problems["layers"].append(f"{path}: includes {inc}, a layer above its own")
             if not is_test and target in screens and their_sub:
@@ -258,8 +294,8 @@ def check(root):
             print(line)
     counts = {rule: len(lines) for rule, lines in problems.items()}
     if any(counts.values()):
-        print(f"{counts['layers']} upward, {counts['screens']} screen and {counts['services']} "
-              f"service includes point the wrong way in {len(files)} files")
+        print(f"{counts['layers']} upward, {counts['screens']} screen, {counts['services']} service and "
+              f"{counts['pure']} widget-in-logic includes point the wrong way in {len(files)} files")
         return 1
     print(f"include direction: {len(files)} files, every include points down")
     return 0

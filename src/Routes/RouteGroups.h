@@ -65,6 +65,49 @@ void installOutingMembersRoutes(AppRoutes &routes);
 // The leader's insurance screens.
 void installOutingInsuranceRoutes(AppRoutes &routes);
 
+// The sign-up flow of an outing.
+void installOutingSignUpRoutes(AppRoutes &routes);
+// The member's insurance steps of the sign-up flow.
+void installOutingMemberInsuranceRoutes(AppRoutes &routes);
+// My outings and another user's outings.
+void installOutingMyRoutes(AppRoutes &routes);
+// The outing notice and recommendation lists.
+void installOutingNoticeRoutes(AppRoutes &routes);
+// The notice detail of the message centre.
+void installChatNoticeRoutes(AppRoutes &routes);
+// An outing's sign-up list.
+void installOutingSignUpListRoutes(AppRoutes &routes);
+// The rating of an ended outing.
+void installOutingRatingRoutes(AppRoutes &routes);
+// The leader certification form and its state views.
+void installOutingCertificationRoutes(AppRoutes &routes);
+
+// The joined-event watcher's links.
+void installOutingEventWatchRoutes(AppRoutes &routes);
+// Signing in others at an event.
+void installOutingEventProxyRoutes(AppRoutes &routes);
+// An event's sign-in list and cards.
+void installOutingEventSignInRoutes(AppRoutes &routes);
+// The event activities: list and detail.
+void installOutingEventRoutes(AppRoutes &routes);
+// The system notices and the feed notices.
+void installChatSystemNoticeRoutes(AppRoutes &routes);
+// The verification requests.
+void installChatApplyRoutes(AppRoutes &routes);
+// The leader's outdoor résumé.
+void installOutingResumeRoutes(AppRoutes &routes);
+
+// The me tab's page and its checks.
+void installProfileMeRoutes(AppRoutes &routes);
+// The medal pavilion and the medal card.
+void installProfileMedalRoutes(AppRoutes &routes);
+// The level-up popup and the level explanation.
+void installProfileLevelRoutes(AppRoutes &routes);
+// The profile editor and its property screens.
+void installProfileEditorRoutes(AppRoutes &routes);
+// The body data screens.
+void installProfileBodyRoutes(AppRoutes &routes);
+
 // The comment lists of outings and cloud tracks.
 void installOutingCommentRoutes(AppRoutes &routes);
 

@@ -40,6 +40,26 @@ void ScreenRoutes::install(AppRoutes &routes)
     installOutingCostRoutes(routes);
     installOutingMembersRoutes(routes);
     installOutingInsuranceRoutes(routes);
+    installOutingSignUpRoutes(routes);
+    installOutingMemberInsuranceRoutes(routes);
+    installOutingMyRoutes(routes);
+    installOutingNoticeRoutes(routes);
+    installChatNoticeRoutes(routes);
+    installOutingSignUpListRoutes(routes);
+    installOutingRatingRoutes(routes);
+    installOutingCertificationRoutes(routes);
+    installOutingEventWatchRoutes(routes);
+    installOutingEventProxyRoutes(routes);
+    installOutingEventSignInRoutes(routes);
+    installOutingEventRoutes(routes);
+    installChatSystemNoticeRoutes(routes);
+    installChatApplyRoutes(routes);
+    installOutingResumeRoutes(routes);
+    installProfileMeRoutes(routes);
+    installProfileMedalRoutes(routes);
+    installProfileLevelRoutes(routes);
+    installProfileEditorRoutes(routes);
+    installProfileBodyRoutes(routes);
     // The screens the main map's toolbox and place search button open.
     installMainMapNavigationTools(routes);
     installMainMapPlaceSearch();

@@ -16,7 +16,13 @@ void installSupportAboutRoutes(AppRoutes &routes)
         about->setTitle(KRLocalizedString(QStringLiteral("关于岚宝与帮助")));
         if constexpr (AboutAppViewController::hasDeveloperMenu())
             about->setDeveloperScreens({[] { return new RecordingDraftViewController; },
-                                        [] { return new ConsoleViewController; }});
+                                        [] { return new ConsoleViewController; },
+#ifndef NDEBUG
+                                        [] { return AppRoutes::shared().makeEventTestScreen(); }
+#else
+                                        {}
+#endif
+                                        });
         routes::pushWithoutTabBar(from, about);
     });
     routes.makeRecommendedApps.install([]() -> platform::ViewController * {

@@ -28,6 +28,7 @@
 #include "Tracks/Cloud/TrackBusinessHandler.h"
 #include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
 #include "ViewControllers/Outing/Events/ActivityManager.h"
+#include "ViewControllers/Outing/EventWatch/KROutdoorSevice.h"
 
 namespace {
 
@@ -124,8 +125,11 @@ void installAccountStartup()
     ActivityManager::sharedManager().setYesOrNoPresenter([](const QString &message, std::function<void(int)> done) {
         platform::Dispatch::runOnMain([message, done] { UIAlertViewUtility::showYesOrNoWithMsg(message, done); });
     });
-    LoginManager::setLogInStep(LoginManager::LogInStep::OutdoorActivities,
-                               [] { ActivityManager::sharedManager().boundAtivityToAccount(); });
+    // The joined-event watcher starts over for the user who logged in: the unowned events are
+    // offered first, then sign-ins are re-sent and the watch list is rebuilt.
+    LoginManager::setLogInStep(LoginManager::LogInStep::OutdoorActivities, [] {
+        platform::Dispatch::runOnMain([] { KROutdoorSevice::sharedInstance().checkActivitys(); });
+    });
     // The last week of the user's steps from the cloud, unless a download is under way. Asked
     // off the main thread; the helper the start-up made talks to the server from the main one.
     LoginManager::setLogInStep(LoginManager::LogInStep::FetchCloudSteps, [] {

@@ -79,6 +79,8 @@
 #include "Support/Feedback/FeedBackInfoDataManager.h"
 #include "Support/Feedback/FeedbackBusinessHandle.h"
 #include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
+#include "ViewControllers/Outing/Certification/GuideBusinessHandler.h"
+#include "ViewControllers/Outing/EventWatch/KROutdoorSevice.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tools/File/StorageCheckTool.h"
 #include "Tracks/Cloud/TrackBusinessHandler.h"
@@ -502,6 +504,7 @@ void AppDelegate::startServices()
     AutoUploadInterestPoint::sharedInstance();
     AutoBackupHelper::sharedInstance();
     TrackDownloadManager::sharedInstance();
+    KROutdoorSevice::sharedInstance(); // its timers and the picture belong to the main thread
     MessageHandler::sharedInstance(); // owns an HTTP engine: made on the main thread
     // Its engine owns requesters and map helpers of the main thread.
     TeamBusinessHandler::sharedInstance();
@@ -515,12 +518,15 @@ void AppDelegate::startServices()
     Dispatch::async(platform::QueuePriority::Default, [analyticsKey, links] {
         LocationAlarmService::sharedInstance().startService();
         TribeBusinessHandler::sharedInstance().prepareForHandle();
+        GuideBusinessHandler::sharedInstance().prepareForHandle();
         ActivityBusinessHandler::sharedInstance().prepareForHandle();
         platform::AnalyticsClient::sharedClient().startWithAppKey(analyticsKey);
         MessageHandler::sharedInstance().prepareForHandle();
         MessageHandler::sharedInstance().loadAndHandleUnfinishedProcessingMessages();
         TeamBusinessHandler::sharedInstance().prepareForHandle();
         KRActivityBusinessHandle::sharedInstance().prepareForHandle();
+        // The joined-event watcher: reminders, the start alert, GPS sign-in and its uploads.
+        KROutdoorSevice::sharedInstance().startService();
         if (links.hasLoggedIn && links.hasLoggedIn())
             DynamicBusinessHandler::sharedInstance().prepareForHandle();
         startExperienceServices();
@@ -774,7 +780,9 @@ void AppDelegate::applicationWillResignActive(Application &)
     const bool navigating = m_links.navigationStatus && m_links.navigationStatus() == 1;
     // A switched-on alarm (rung ones too) has to hear the fixes while the application is away.
     const bool alarmsOpen = LocationAlarmService::sharedInstance().hasOpenAlarms();
-    if ((status == 0 || status == 1) && !navigating && !alarmsOpen && !uploadsPosition)
+    // A running event signed in by position needs the fixes at its checkpoints.
+    const bool signingEvent = KROutdoorSevice::exists() && KROutdoorSevice::sharedInstance().hasSigningActivity();
+    if ((status == 0 || status == 1) && !navigating && !alarmsOpen && !uploadsPosition && !signingEvent)
         KRLocationService::sharedService().stopUserLocationService();
     logUsageEvent(QStringLiteral("Global.Backgrounder"));
 }

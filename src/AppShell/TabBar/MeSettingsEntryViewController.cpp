@@ -202,9 +202,8 @@ void MeSettingsEntryViewController::menuViewDidSelectedAtIndex(QXMeMenuView *, i
     case QXMeMenuView::Tracks: openMyTracks(); break;
     case QXMeMenuView::InterestPoints: openInterestPoints(); break;
     case QXMeMenuView::Outings:
-        // Until the joined outings have their lists, the entry opens the published ones.
         if (navigationController() && checkLoggedIn())
-            AppRoutes::shared().openMyPublishedOutings(this);
+            AppRoutes::shared().openMyOutings(this);
         break;
     case QXMeMenuView::Dynamics:
         if (navigationController() && checkLoggedIn())

@@ -20,6 +20,7 @@ class AlarmClockData;
 class ImportTrackViewControllerDelegate;
 class InterestPointData;
 class KRActivityInfo;
+class KROutdoorActivityInfo;
 class KorvaIMMessage;
 class KorvaIMProfileBasicInfoProtocol;
 class KorvaIMTeamInfo;
@@ -31,6 +32,8 @@ class KRMapView;
 class TeamLoadItem;
 class NSAreaModel;
 class QXProductInfo;
+class QXPopupView;
+struct LevelUpModel;
 class TagInfo;
 class QRect;
 class QUrl;
@@ -40,6 +43,7 @@ using AlarmClockDataPtr = std::shared_ptr<AlarmClockData>;
 using InterestPointDataPtr = std::shared_ptr<InterestPointData>;
 using InterestPointList = QList<InterestPointDataPtr>;
 using KRActivityInfoPtr = std::shared_ptr<KRActivityInfo>;
+using KROutdoorActivityInfoPtr = std::shared_ptr<KROutdoorActivityInfo>;
 using KorvaIMTeamInfoPtr = std::shared_ptr<KorvaIMTeamInfo>;
 using KorvaIMUserInfoPtr = std::shared_ptr<KorvaIMUserInfo>;
 using KorvaTrackDataPtr = std::shared_ptr<KorvaTrackData>;
@@ -903,10 +907,35 @@ public:
     Route<void(platform::ViewController *from, const QString &partnerId)> openPartnerUserHome{
         this, "a partner member's home page"};
     // The full leader résumé of a user.
-    Route<void(platform::ViewController *from, qint64 uid)> openLeaderResume{this, "a leader's résumé", true};
+    Route<void(platform::ViewController *from, qint64 uid)> openLeaderResume{this, "a leader's résumé"};
     // The outings a user joined and published.
     Route<void(platform::ViewController *from, qint64 uid)> openUserOutings{this, "a user's outings", true};
     // ---- end profile: user homes
+    // ---- me tab
+    // The level explanation ("等级说明") of the logged-in user, pushed without the tab bar.
+    Route<void(platform::ViewController *from)> openLevelExplanation{this, "the level explanation", true};
+    // A user's medal pavilion, pushed without the tab bar.
+    Route<void(platform::ViewController *from, qint64 uid)> openMedalPavilion{this, "a medal pavilion", true};
+    // The logged-in user's profile editor, pushed without the tab bar.
+    Route<void(platform::ViewController *from)> openProfileEditor{this, "the profile editor", true};
+    // The level-up popup ("升级奖励") over a screen, shown at once: the new level, the user's
+    // statistics and the coupon and change awards. Its button hides it; a tapped award hides it
+    // and hands the award's page address to awardClick. Answers the popup (hold it by QPointer:
+    // it deletes itself once hidden) for the caller to hide when its screen goes.
+    Route<QXPopupView *(platform::ViewController *from, const LevelUpModel &model,
+                        std::function<void(const QString &awardUrl)> awardClick)>
+        showLevelUpPopup{this, "the level-up popup", true};
+    // The rows of the me page that open other subsystems' screens, each pushed without the tab
+    // bar: the offline maps, the settings ("设置"), the account binding ("账号绑定", `changed`
+    // after a binding was added or removed), the user's tracks and interest points, titled
+    // `title` where one is given.
+    Route<void(platform::ViewController *from)> openOfflineMaps{this, "the offline maps", true};
+    Route<void(platform::ViewController *from, const QString &title)> openSettings{this, "the settings", true};
+    Route<void(platform::ViewController *from, std::function<void()> changed)> openAccountBinding{
+        this, "the account binding", true};
+    Route<void(platform::ViewController *from, const QString &title)> openMyTrackList{this, "my tracks", true};
+    Route<void(platform::ViewController *from, const QString &title)> openMyInterestPoints{this, "my interest points", true};
+    // ---- end me tab
     // ---- profile: another user's lists
     // What one user shared, paged from the server, pushed: page type 0 the user's cloud tracks,
     // 1 the user's track albums (2 and 3, the outings, are pages of the outings screen).
@@ -1083,4 +1112,81 @@ public:
                std::function<void(const QString &city, const QString &name)> picked)>
         searchOutingDestination{this, "the destination search of an outing"};
     // ---- end outings: publishing
+    // ---- outings: joining
+    // The insurance step of the sign-up flow, pushed on the flow the form sits in: the choice of
+    // the given insurance when the outing carries it, else the own-insurance form.
+    Route<void(platform::ViewController *form)> pushOutingJoinInsuranceStep{this, "the insurance step of a sign-up"};
+    // The emergency contact editor of a sign-up form, pushed; `contact` is the one to edit in its
+    // string form ("name,phone,0|1"; empty adds one), deleting is off. `added` with the finished
+    // contact's string form.
+    Route<void(platform::ViewController *from, const QString &contact, std::function<void(const QString &contact)> added)>
+        pushOutingEmergencyContactEditor{this, "the emergency contact editor of a sign-up"};
+    // The phone code check, presented in a stack of its own: code type 1 binds the number to the
+    // account, 2 binds the partner community's phone, 3 only verifies it. `done` with whether the
+    // check finished and the checked number.
+    Route<void(platform::ViewController *from, const QString &phone, int codeType,
+               std::function<void(bool finished, const QString &phone)> done)>
+        presentOutingPhoneCheck{this, "the phone check of a sign-up"};
+    // An outing's sign-up list, pushed without the tab bar.
+    Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing)> openOutingSignUpList{
+        this, "an outing's sign-up list"};
+    // The rating of an ended outing of a source (0 this system's), pushed without the tab bar.
+    Route<void(platform::ViewController *from, qint64 outingId, qint8 source)> openOutingRating{
+        this, "an outing's rating"};
+    // My outings ("我的活动"): my applications, my published outings and my events, pushed without
+    // the tab bar.
+    Route<void(platform::ViewController *from)> openMyOutings{this, "my outings"};
+    // The page of my events ("签到的活动") that my outings shows as its third page.
+    Route<platform::ViewController *()> makeMyEventsPage{this, "my events"};
+    // The outing notices (chatter -7) and the recommended outings (chatter -9), titled `title`.
+    Route<void(platform::ViewController *from, const QString &title)> openOutingNotices{this, "the outing notices"};
+    Route<void(platform::ViewController *from, const QString &title)> openOutingRecommendations{
+        this, "the recommended outings"};
+    // The user's event activities ("我的活动" of the events), pushed without the tab bar.
+    Route<void(platform::ViewController *from)> openEventActivityList{this, "the event activities"};
+    // ---- end outings: joining
+    // ---- outings: events
+    // An event's sign-in points with the user's progress, pushed without the tab bar.
+    Route<void(platform::ViewController *from, const KROutdoorActivityInfoPtr &event)> openEventSignInList{
+        this, "an event's sign-in list"};
+    // Signing in other participants at an event, for its volunteers, pushed without the tab bar.
+    Route<void(platform::ViewController *from, const KROutdoorActivityInfoPtr &event)> openSignInForOthers{
+        this, "signing in others at an event"};
+    // The QR scanner (camera or a picked photo) pushed on `from`'s stack after the camera
+    // question; the scanned text goes to `scanned` as read, and nothing is opened for it.
+    Route<void(platform::ViewController *from, std::function<void(const QString &text)> scanned)> scanQRCodeText{
+        this, "the QR code scanner for a text"};
+#ifndef NDEBUG
+    // The developers' event test screen (debug builds only): test events that start within
+    // seconds, to try the watcher's reminders and sign-in without a real event.
+    Route<platform::ViewController *()> makeEventTestScreen{this, "the event test screen"};
+#endif
+    // ---- end outings: events
+    // ---- outings: leader certification
+    // The leader certification form, after the status check where one is due.
+    Route<void(platform::ViewController *from)> openLeaderCertification{this, "the leader certification"};
+    // ---- end outings: leader certification
+    // ---- message centre: notices
+    // The system notices (-2), the verification requests (-5) and the feed notices (-24), titled
+    // `title`, pushed without the tab bar.
+    Route<void(platform::ViewController *from, const QString &title)> openSystemMessages{
+        this, "the system notices", true};
+    Route<void(platform::ViewController *from, const QString &title)> openApplyMessages{
+        this, "the verification requests"};
+    // An outing's member management ("成员管理") on its applicants' tab, for an application to
+    // an outing the user leads, pushed without the tab bar.
+    Route<void(platform::ViewController *from, qint64 outingId)> openOutingApplicants{this, "an outing's applicants"};
+    // A user's home page without its bottom operation bar (add friend, chat), for a request
+    // the verification list answers itself, pushed without the tab bar.
+    Route<void(platform::ViewController *from, qint64 uid)> openUserHomeWithoutActions{
+        this, "a user's home page without its actions"};
+    Route<void(platform::ViewController *from, const QString &title)> openFeedNotices{this, "the feed notices", true};
+    // One notice in the notice page, titled `title` ("通知" when empty): `text` instead of the
+    // notice's own when not empty, and a button titled `buttonTitle` running `action` with the
+    // page when a title is given. Pushed without the tab bar.
+    Route<void(platform::ViewController *from, const std::shared_ptr<KorvaIMMessage> &message, const QString &title,
+               const QString &text, const std::optional<QString> &buttonTitle,
+               std::function<void(platform::ViewController *page)> action)>
+        openNoticeDetail{this, "a notice's page"};
+    // ---- end message centre: notices
 };

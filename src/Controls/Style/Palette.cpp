@@ -412,6 +412,8 @@ QColor color(PaletteRole role)
     case PaletteRole::ConsultingGround: return QColor(250, 246, 231);
     case PaletteRole::ConsultingButton: return QColor(193, 193, 193);
     case PaletteRole::OutingLeaderGold: return QColor(224, 178, 127);
+    case PaletteRole::OutingSignUpPending: return QColor(230, 170, 167);
+    case PaletteRole::SignInRecordFlash: return QColor(103, 188, 89, 102);
     case PaletteRole::OutingStateOrange: return QColor(246, 166, 17);
     case PaletteRole::OutingTypeUnchosen: return QColor(168, 168, 168);
     case PaletteRole::OutingPlaceholderIcon: return QColor(115, 115, 115);
@@ -555,7 +557,7 @@ QList<PaletteRole> roles()
         PaletteRole::HandMicGreyText, PaletteRole::HandMicLightGreyText, PaletteRole::HandMicUnconnected,
         PaletteRole::TeamMemberTrail, PaletteRole::TeamMemberToggle, PaletteRole::TeamMemberToggleOn,
         PaletteRole::ChatGround, PaletteRole::ConsultingGround, PaletteRole::ConsultingButton,
-        PaletteRole::OutingLeaderGold, PaletteRole::OutingStateOrange, PaletteRole::OutingTypeUnchosen,
+        PaletteRole::OutingLeaderGold, PaletteRole::OutingSignUpPending, PaletteRole::SignInRecordFlash, PaletteRole::OutingStateOrange, PaletteRole::OutingTypeUnchosen,
         PaletteRole::OutingPlaceholderIcon, PaletteRole::OutingEditorMark, PaletteRole::OutingEditorText
     };
 }

@@ -442,6 +442,8 @@ enum class PaletteRole {
     ConsultingGround, // the chat's ground while a visitor consults an outing's team
     ConsultingButton, // the consultation plate's buttons
     OutingLeaderGold, // the leader's badge in an outing's member rows
+    OutingSignUpPending, // the badge of an applicant not confirmed yet
+    SignInRecordFlash, // the flash of a new sign-in record's row
     OutingStateOrange, // "审核中" and waiting states of my published outings
     OutingTypeUnchosen, // an outing type not chosen in the type sheet
     OutingPlaceholderIcon, // a template without a picture

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QVariantMap>
 
+// Posted when the partner community login succeeds.
+inline const QString kDidLoginQuelboNote = QStringLiteral("kDidLoginQuelboNotification");
+
 // The partner community account bound to the stored user. It holds the partner's open-API
 // token, so it lives in the secure store, under "quelbo-key-<uid>".
 class QuelboInfo

@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-inline const QString kDidLoginQuelboNote = QStringLiteral("kDidLoginQuelboNotification");
 inline const QString kDidChangeUserProfileNote = QStringLiteral("DidChangeUserProfileNotification");
 
 // Settings of the partner community's open API. The app key is the one the partner issued.

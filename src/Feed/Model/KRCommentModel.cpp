@@ -90,7 +90,7 @@ CommentText commentGreyText(const QString &text)
     CommentText shown;
     shown.text = text;
     if (!text.isEmpty())
-        shown.runs.append({0, text.size(), PaletteRole::SecondaryTextGrey});
+        shown.runs.append({0, text.size(), CommentTextRun::Kind::Plain});
     return shown;
 }
 
@@ -173,10 +173,10 @@ void KRCommentModel::buildCommentString(Source source)
         shown.text = word + reply->display;
         const qsizetype mentionStart = word.size() + reply->range.location;
         const qsizetype mentionEnd = mentionStart + reply->range.length;
-        shown.runs.append({0, mentionStart, PaletteRole::SecondaryTextGrey});
-        shown.runs.append({mentionStart, reply->range.length, PaletteRole::Brand});
+        shown.runs.append({0, mentionStart, CommentTextRun::Kind::Plain});
+        shown.runs.append({mentionStart, reply->range.length, CommentTextRun::Kind::Mention});
         if (mentionEnd < shown.text.size())
-            shown.runs.append({mentionEnd, shown.text.size() - mentionEnd, PaletteRole::SecondaryTextGrey});
+            shown.runs.append({mentionEnd, shown.text.size() - mentionEnd, CommentTextRun::Kind::Plain});
         commentString = shown;
         m_mentionRange = TextHighlightRange{mentionStart, reply->range.length};
         // The link leads to the markup's uid under the name the row shows.

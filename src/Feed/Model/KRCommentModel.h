@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Controls/Style/Palette.h"
 #include "Messaging/Messages/TextMessageFormat.h"
 #include "Messaging/Users/KorvaIMBaseUserInfo.h"
 
@@ -17,16 +16,17 @@ class FeedCommentInfo;
 class KRCommentModel;
 using KRCommentModelPtr = std::shared_ptr<KRCommentModel>;
 
-// One coloured stretch of a comment row's text.
+// One stretch of a comment row's text: plain text is drawn grey, a mention in the brand colour.
 struct CommentTextRun
 {
+    enum class Kind { Plain, Mention };
     qsizetype start = 0;
     qsizetype length = 0;
-    PaletteRole color = PaletteRole::SecondaryTextGrey;
+    Kind kind = Kind::Plain;
     friend bool operator==(const CommentTextRun &, const CommentTextRun &) = default;
 };
 
-// A comment row's text as runs of palette colours over one string.
+// A comment row's text as runs over one string.
 struct CommentText
 {
     QString text;

@@ -49,6 +49,7 @@
 #include "Toolbox/Alarm/AlarmUtility.h"
 #include "Toolbox/Alarm/KDLocationAlarmManager.h"
 #include "Toolbox/Alarm/LocationAlarmService.h"
+#include "ViewControllers/Outing/EventWatch/KROutdoorSevice.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -95,15 +96,15 @@ TrackMainViewController::Links &TrackMainViewController::links()
 
 TrackMainViewController::TrackMainViewController(QObject *parent)
     : KorvaMapViewController(parent)
+    , m_recordingLogic(TrackRecordingManager::sharedManager(), KRLocationService::sharedService(), QXStepEngine::shareStepEngine(),
+                       platform::UserDefaults::standardUserDefaults(), SettingManager::defaultManager(), TextSpeaker::sharedInstance())
 {
     sharedScreen() = this;
 }
 
 TrackMainViewController::~TrackMainViewController()
 {
-    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
-    if (recorder.delegate() == this)
-        recorder.setDelegate(nullptr);
+    m_recordingLogic.detach(this);
     if (NavigationManager::sharedManager().delegate() == this)
         NavigationManager::sharedManager().setDelegate(nullptr);
     for (quint64 token : m_settingObservers)
@@ -144,8 +145,16 @@ void TrackMainViewController::viewDidLoad()
     m_mapStatusView->updateMapScaleViewForMapView(mapView());
     m_mapStatusView->raise();
 
-    m_isOnlyTrackRecord = platform::UserDefaults::standardUserDefaults().boolForKey(kIsOnlyTrackRecordDefault);
+    m_recordingLogic.restoreOnlyTrackRecord();
     observeScreenNotifications();
+    // The running joined events scroll through the status bar in turn.
+    if (KROutdoorSevice::exists())
+        m_onGoingActivitys = KROutdoorSevice::sharedInstance().getOnGoingActivitys();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, kMyJoinActivitysDidUpdateNotification, nullptr, [this](const platform::Notification &) {
+            m_onGoingActivitys = KROutdoorSevice::exists() ? KROutdoorSevice::sharedInstance().getOnGoingActivitys()
+                                                           : QList<KROutdoorActivityInfoPtr>();
+        });
     checkScrollingMessage();
     restoreMilestoneOfLoadedTrack();
     NavigationManager::sharedManager().setDelegate(this);
@@ -580,6 +589,13 @@ void TrackMainViewController::addScrollingMessage(const QString &message)
 
 void TrackMainViewController::checkScrollingMessage()
 {
+    if (!m_onGoingActivitys.isEmpty()) {
+        if (m_onGoingActivityIndex >= m_onGoingActivitys.size())
+            m_onGoingActivityIndex = 0;
+        const KROutdoorActivityInfoPtr &event =
+            m_onGoingActivitys.size() == 1 ? m_onGoingActivitys.first() : m_onGoingActivitys.at(m_onGoingActivityIndex++);
+        addScrollingMessage(KRLocalizedString(QStringLiteral("正在参与“%1”活动")).arg(event->name));
+    }
     platform::RunLoop::main().cancel(m_messageCycle);
     m_messageCycle = platform::RunLoop::main().schedule(kMessageCycle, [this] { displayNextScrollingMessage(); },
                                                         platform::RunLoopMode::Default, this);
@@ -608,30 +624,24 @@ void TrackMainViewController::displayNextScrollingMessage()
 void TrackMainViewController::toggleBroadcastTapped()
 {
     m_customAlpha = 1.2;
-    SettingManager &settings = SettingManager::defaultManager();
-    settings.setIsVoiceBroadcastOpen(!settings.isVoiceBroadcastOpen());
-    const bool on = settings.isVoiceBroadcastOpen();
+    const bool on = m_recordingLogic.toggles().toggleVoiceBroadcast();
     showMessage(KRLocalizedString(QStringLiteral("已%@语音播报"))
                     .replace(QStringLiteral("%@"), KRLocalizedString(on ? QStringLiteral("打开") : QStringLiteral("关闭"))));
-    if (on)
-        TextSpeaker::sharedInstance().speakText(KRLocalizedString(QStringLiteral("已打开语音播报")));
 }
 
 void TrackMainViewController::toggleKeepScreenWake()
 {
     m_customAlpha = 1.2;
-    SettingManager &settings = SettingManager::defaultManager();
-    const bool wasOn = settings.keepScreenWake();
-    settings.setKeepScreenWake(!wasOn);
+    const bool on = m_recordingLogic.toggles().toggleKeepScreenWake();
     showMessage(KRLocalizedString(QStringLiteral("已%@屏幕常亮"))
-                    .replace(QStringLiteral("%@"), KRLocalizedString(wasOn ? QStringLiteral("关闭") : QStringLiteral("打开"))));
+                    .replace(QStringLiteral("%@"), KRLocalizedString(on ? QStringLiteral("打开") : QStringLiteral("关闭"))));
 }
 
 void TrackMainViewController::updateBroadcastButtonVisibility()
 {
     const std::optional<KRAnnotationList> alarms = KRMapViewData::sharedInstance().annotationsInGroup(kAlarmGroup);
     const bool show = (alarms && !alarms->isEmpty())
-                      || TrackRecordingManager::sharedManager().recrodingStatus() != TrackRecordingManager::Idle
+                      || m_recordingLogic.isRecording()
                       || NavigationManager::sharedManager().status() == 1;
     if (m_setBrightBtn)
         m_setBrightBtn->setVisible(show);
@@ -661,7 +671,7 @@ void TrackMainViewController::prepareMovingStatusView()
 
 void TrackMainViewController::movingStatusViewDidTapped(MovingStatusView *)
 {
-    if (TrackRecordingManager::sharedManager().recrodingStatus() != TrackRecordingManager::Idle)
+    if (m_recordingLogic.isRecording())
         trackRecordDetailOpen();
 }
 
@@ -733,7 +743,7 @@ void TrackMainViewController::viewWillDisappear(bool animated)
     // A start guide still up when the map is covered (by the welcome pages on a first launch)
     // was never seen: it comes again the next time the map shows.
     if (m_guideView && m_guideView->parentWidget())
-        platform::UserDefaults::standardUserDefaults().setBool(false, kGuideToStartDefault);
+        m_recordingLogic.forgetStartGuide();
     for (QPointer<QWidget> *guide : {&m_guideView, &m_guideView2}) {
         if (auto *overlay = qobject_cast<GuideMainView *>(guide->data()))
             overlay->removeFromfatherView();
@@ -754,9 +764,7 @@ void TrackMainViewController::viewDidDisappear(bool animated)
 
 void TrackMainViewController::showStartGuide()
 {
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    if (defaults.boolForKey(kGuideToStartDefault) || !m_trackRecordingControlView
-        || TrackRecordingManager::sharedManager().recrodingStatus() != TrackRecordingManager::Idle)
+    if (!m_trackRecordingControlView || !m_recordingLogic.takeStartGuide())
         return;
     QWidget *host = navigationController() ? navigationController()->view() : view();
     auto *guide = new GuideMainView(host);
@@ -767,5 +775,4 @@ void TrackMainViewController::showStartGuide()
     hint->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
     hint->adjustSize();
     guide->addShowViewWithButtomView(hint, hint->size(), m_trackRecordingControlView->startButton());
-    defaults.setBool(true, kGuideToStartDefault);
 }

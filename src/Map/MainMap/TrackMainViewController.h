@@ -6,6 +6,7 @@
 #include "Core/Files/KorvaFileInfo.h"
 #include "Map/AnnotationViews/NorthCornorAnnotation.h"
 #include "Map/MainMap/MainMapLocationInfoView.h"
+#include "Map/MainMap/MainMapRecordingLogic.h"
 #include "Map/MainMap/MovingStatusView.h"
 #include "Map/MainMap/TrackRecordPannelViewController.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
@@ -19,6 +20,7 @@
 #include "Navigation/RoutePlanning/RoutePointControlView.h"
 #include "Platform/Device/Location.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
+#include "ViewControllers/Outing/Events/KROutdoorActivityInfo.h"
 
 #include <QPointer>
 
@@ -91,7 +93,9 @@ public:
     HighlightBindingSwitch *broadcastSwitch() const { return m_broadcastSwitch; }
     MovingStatusView *movingStatusView() const { return m_movingStatusView; }
     QStringList pendingScrollingMessages() const { return m_pendingScrollingMessages; }
-    bool isOnlyTrackRecord() const { return m_isOnlyTrackRecord; }
+    // The joined events going on now, as the event watcher last reported them.
+    QList<KROutdoorActivityInfoPtr> onGoingActivitys() const { return m_onGoingActivitys; }
+    bool isOnlyTrackRecord() const { return m_recordingLogic.isOnlyTrackRecord(); }
     bool viewIsAppear() const { return m_viewIsAppear; }
     void addScrollingMessage(const QString &message);
     void checkScrollingMessage();
@@ -138,7 +142,7 @@ public:
 
     // ---- recording module ---------------------------------------------------------------
     TrackRecordingControlView *trackRecordingControlView() const { return m_trackRecordingControlView; }
-    quint64 lastRecordingStatus() const { return m_lastRecordingStatus; }
+    quint64 lastRecordingStatus() const { return MainMapRecordingLogic::recorderStatusOf(m_recordingLogic.lastShownState()); }
     TrackPointDataList recordingTrackMarkPoints() const { return m_recordingTrackMarkPoints; }
     KRAnnotationList recordingMarkAnnotations() const { return m_recordingMarkAnnotations; }
     TrackRecordPannelViewController *dataRecordPannelVc() const { return m_dataRecordPannelVc; }
@@ -332,18 +336,19 @@ private:
     QList<QWidget *> m_copyedLeftItemArray;
     QList<QWidget *> m_copyedRightItemArray;
     QStringList m_pendingScrollingMessages;
+    QList<KROutdoorActivityInfoPtr> m_onGoingActivitys;
+    qsizetype m_onGoingActivityIndex = 0;
     QPointer<MovingStatusView> m_movingStatusView;
     QPointer<QWidget> m_guideView;
     QPointer<QWidget> m_guideView2;
-    bool m_isOnlyTrackRecord = false;
     bool m_viewIsAppear = false;
     NotificationExt m_observers;
     QList<quint64> m_settingObservers;
     platform::PerformId m_messageCycle = 0;
 
     // recording
+    MainMapRecordingLogic m_recordingLogic;
     QPointer<TrackRecordingControlView> m_trackRecordingControlView;
-    quint64 m_lastRecordingStatus = 0;
     TrackPointDataList m_recordingTrackMarkPoints;
     // The map annotations of those copies, index by index.
     KRAnnotationList m_recordingMarkAnnotations;

@@ -19,16 +19,12 @@
 #include "Map/Overlays/KRPolyline.h"
 #include "Map/Overlays/PolylineTag.h"
 #include "Map/Overlays/TrackPolyline.h"
-#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
-#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
-#include "Sport/QXStepEngine.h"
-#include "Sport/SportHelper.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Model/TrackPointRecord.h"
 
@@ -39,15 +35,6 @@
 using platform::NotificationCenter;
 
 namespace {
-
-// The widget's actions, as the link router posts them.
-const QString kTodayStartRecord = QStringLiteral("todayExtentionStartRecord");
-const QString kTodayPauseRecord = QStringLiteral("todayExtentionPauseRecord");
-const QString kTodayResumeRecord = QStringLiteral("todayExtentionResumeRecord");
-const QString kTodayAddImageMark = QStringLiteral("todayExtentionAddImageMark");
-
-// Set the first time the weak-signal warning shows; never cleared while the process runs.
-bool g_badSignalWarned = false;
 
 bool isRecordingLine(const std::shared_ptr<platform::Overlay> &overlay)
 {
@@ -67,22 +54,19 @@ std::shared_ptr<TrackPolyline> recordingLineOf(std::vector<platform::MapPoint> p
 
 void TrackMainViewController::setupTrackRecordingModule()
 {
-    m_lastRecordingStatus = 0;
-    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
-    recorder.setDelegate(this);
+    m_recordingLogic.attach(this);
     auto &center = NotificationCenter::defaultCenter();
     center.addObserver(this, kSportTrackStartSameTimeNote, nullptr,
                        [this](const platform::Notification &note) { sportTrackStartSameTime(note.userInfo); });
     center.addObserver(this, kSportTrackEndSameTimeNote, nullptr, [this](const platform::Notification &) { sportTrackEndSameTime(); });
     center.addObserver(this, platform::UIApplicationWillEnterForegroundNotification, nullptr, [this](const platform::Notification &) {
-        const quint64 status = TrackRecordingManager::sharedManager().recrodingStatus();
-        if (status == TrackRecordingManager::Recording || status == TrackRecordingManager::AutoPaused)
+        if (m_recordingLogic.redrawsOnForeground())
             refreshRecordingTrackOverlay();
     });
     center.addObserver(this, kStopTrackRecordingNotification, nullptr, [this](const platform::Notification &) { endRecordTheTrack(); });
     center.addObserver(this, kNavPhotoBtnClickNote, nullptr, [this](const platform::Notification &) { addPhotosToTheTrackFromPanel(); });
     center.addObserver(this, kNavPhotoBtnLongPressNote, nullptr, [this](const platform::Notification &) { showAddMarkPointAlertView(); });
-    for (const QString &name : {kTodayStartRecord, kTodayPauseRecord, kTodayResumeRecord, kTodayAddImageMark})
+    for (const QString &name : MainMapRecordingLogic::widgetActionNames())
         center.addObserver(this, name, nullptr, [this](const platform::Notification &note) { handleTodayExtentionNotification(note.name); });
     center.addObserver(this, didMoveMyLocationNotification, nullptr,
                        [this](const platform::Notification &note) { handleDidMoveMyLocationNotification(note.userInfo); });
@@ -93,7 +77,7 @@ void TrackMainViewController::setupTrackRecordingModule()
             self->refreshRecordingTrackOverlay();
     });
     setupTrackRecordingControls();
-    updateTrackRecordUIWithStatus(recorder.recrodingStatus());
+    updateTrackRecordUIWithStatus(MainMapRecordingLogic::recorderStatusOf(m_recordingLogic.state()));
 }
 
 void TrackMainViewController::setupTrackRecordingControls()
@@ -115,8 +99,7 @@ void TrackMainViewController::setupTrackRecordingControls()
 
 void TrackMainViewController::didAddNewPoint(TrackRecordingManager *, const platform::Location &location)
 {
-    const TrackRecordingLinks &links = TrackRecordingManager::links();
-    if (links.applicationIsActive && links.applicationIsActive())
+    if (m_recordingLogic.drawsNewPointNow())
         updateLineWithNewPoint(location);
     else
         m_lastRecordedPoint = location;
@@ -146,19 +129,10 @@ void TrackMainViewController::didUpdatePoint(TrackRecordingManager *, const Trac
 
 void TrackMainViewController::startRecordTheTrackWithSportType(qint64 sportType, qint8 trackType)
 {
-    if (KRLocationService::sharedService().status() == KRLocationStatusFailed && !g_badSignalWarned) {
+    if (m_recordingLogic.takeBadSignalWarning())
         showBadSignalWarning();
-        g_badSignalWarned = true;
-    }
-    QXStepEngine &steps = QXStepEngine::shareStepEngine();
-    steps.stopSportRecording();
-    steps.tryAutoCreatSportRecordUntilDate(platform::Clock::now());
-    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
-    recorder.startRecordWithSportType(sportType, trackType, [sportType] {
-        if (SportHelper::isStepActive(sportType))
-            QXStepEngine::shareStepEngine().startSportRecording(sportType);
-    });
-    recorder.setDelegate(this);
+    m_recordingLogic.start(sportType, trackType);
+    m_recordingLogic.attach(this);
     platform::RunLoop::main().schedule(1.0, [this] { showGuideView(); }, platform::RunLoopMode::Default, this);
 }
 
@@ -170,45 +144,22 @@ void TrackMainViewController::pauseRecordTheTrack()
 void TrackMainViewController::pauseRecordTheTrackWithLocationRemind(bool remind)
 {
     m_customAlpha = 1.2;
-    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
-    switch (recorder.recrodingStatus()) {
-    case TrackRecordingManager::Recording:
-        recorder.pauseRecording();
-        recorder.setDisableAutoPause(true);
-        break;
-    case TrackRecordingManager::Paused:
-    case TrackRecordingManager::AutoPaused:
-        if (remind && !KRLocationService::sharedService().makeSureLocationServiceCanUseWithWarning(true))
-            return;
-        recorder.continueRecording();
-        recorder.setDisableAutoPause(false);
-        break;
-    default:
-        break;
-    }
+    // The recorder's status change redraws the bar; a refused location warned already.
+    m_recordingLogic.togglePause(remind);
 }
 
 void TrackMainViewController::endRecordTheTrack()
 {
     m_customAlpha = 1.2;
-    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
-    if (!recorder.hasUnfinishedRecordingTask())
-        return;
-    const bool onlyTrack = m_isOnlyTrackRecord || recorder.recordingTrackStoreIdUrl().has_value();
-    QPointer<TrackMainViewController> self(this);
-    recorder.stopCurrentTrackRecordingTaskBySaveType(
-        onlyTrack ? TrackRecordingManager::SaveTrackOnly : TrackRecordingManager::SaveBoth, [self](const KorvaTrackDataPtr &) {
-            if (!self)
-                return;
-            self->sportTrackEndSameTime();
-            self->m_isOnlyTrackRecord = false;
-            // Whatever the map presents (the panel) closes with the recording.
-            platform::ViewController *presenter = self->navigationController() ? static_cast<platform::ViewController *>(self->navigationController())
-                                                                               : static_cast<platform::ViewController *>(self.data());
-            if (presenter->presentedViewController())
-                presenter->dismissViewController(true);
-            platform::UserDefaults::standardUserDefaults().setBool(false, kIsOnlyTrackRecordDefault);
-        });
+    // The logic lives as long as the screen, so its answer finds the screen.
+    m_recordingLogic.stop([this] {
+        sportTrackEndSameTime();
+        // Whatever the map presents (the panel) closes with the recording.
+        platform::ViewController *presenter = navigationController() ? static_cast<platform::ViewController *>(navigationController())
+                                                                     : static_cast<platform::ViewController *>(this);
+        if (presenter->presentedViewController())
+            presenter->dismissViewController(true);
+    });
 }
 
 void TrackMainViewController::sportTrackStartSameTime(const QVariantMap &userInfo)
@@ -289,13 +240,7 @@ void TrackMainViewController::drawLivePoint(const platform::Location &location)
         m_liveLine = std::make_unique<std::array<platform::MapPoint, kLiveLineCapacity>>();
         m_liveLineIndex = -1;
         // A new chunk starts at the point before the newest one, so it joins the earlier line.
-        TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
-        const quint64 count = recorder.recordedPointsCount();
-        if (count >= 2) {
-            const std::optional<QList<platform::Location>> previous = recorder.recordedLocationsInRange(count - 2, 1);
-            if (previous && !previous->isEmpty())
-                updateLineWithNewPoint(previous->first());
-        }
+        updateLineWithNewPoint(m_recordingLogic.chunkStartPoint());
     }
     ++m_liveLineIndex;
     if (m_liveLineIndex == kLiveLineCapacity) {
@@ -339,7 +284,7 @@ void TrackMainViewController::remvoeRcordingLinesFromMap()
 
 void TrackMainViewController::redrawRecodingLines()
 {
-    if (TrackRecordingManager::sharedManager().recrodingStatus() != TrackRecordingManager::Idle)
+    if (m_recordingLogic.isRecording())
         refreshRecordingTrackOverlay();
 }
 
@@ -357,13 +302,8 @@ void TrackMainViewController::refreshRecordingTrackOverlay()
     // Pieces of an earlier redraw that are still being built are dropped when they arrive.
     const quint64 generation = ++m_redrawGeneration;
     const quint32 system = coordinateSystem();
-    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
     QPointer<TrackMainViewController> self(this);
-    quint64 start = 0;
-    quint64 read = 0;
-    do {
-        const QByteArray batch = recorder.recordedPointsDataInRange(start, kRedrawBatch).value_or(QByteArray());
-        read = quint64(batch.size()) / TrackPointRecord::kSize;
+    for (const QByteArray &batch : m_recordingLogic.lineBatches(kRedrawBatch)) {
         platform::Dispatch::async(platform::QueuePriority::Default, [self, batch, system, generation] {
             const qsizetype count = batch.size() / TrackPointRecord::kSize;
             std::vector<platform::MapPoint> points;
@@ -381,30 +321,24 @@ void TrackMainViewController::refreshRecordingTrackOverlay()
                     self->addRecordingLinePiece(piece);
             });
         });
-        // Consecutive pieces share one point so that they join.
-        start += read > 0 ? read - 1 : 0;
-    } while (read > kRedrawBatch - 1);
+    }
 }
 
 void TrackMainViewController::handleDidMoveMyLocationNotification(const QVariantMap &userInfo)
 {
-    if (m_lastRecordingStatus == 0 || !m_lastRecordedPoint)
-        return;
     const QVariant value = userInfo.value(KRLocationKey);
     if (!value.canConvert<platform::Location>())
         return;
     const platform::Location here = value.value<platform::Location>();
-    const platform::LocationCoordinate2D a = here.coordinate();
-    if (a.latitude == 0 || a.longitude == 0)
+    const MainMapRecordingLogic::ConnectorAction action = m_recordingLogic.connectorAction(here, m_lastRecordedPoint);
+    if (action == MainMapRecordingLogic::ConnectorAction::Keep)
         return;
-    const platform::LocationCoordinate2D b = m_lastRecordedPoint->coordinate();
-    if (std::abs(a.latitude - b.latitude) < 0.000001 && std::abs(a.longitude - b.longitude) < 0.000001) {
-        if (m_recordingPolyline)
-            mapView()->removeOverlay(m_recordingPolyline);
-        return;
-    }
     if (m_recordingPolyline)
         mapView()->removeOverlay(m_recordingPolyline);
+    if (action == MainMapRecordingLogic::ConnectorAction::Remove)
+        return;
+    const platform::LocationCoordinate2D a = here.coordinate();
+    const platform::LocationCoordinate2D b = m_lastRecordedPoint->coordinate();
     auto connector = std::make_shared<KRPolyline>(
         std::vector<platform::MapPoint>{mapPointOfGps(a.latitude, a.longitude), mapPointOfGps(b.latitude, b.longitude)});
     setPolylineTag(*connector, RecordingConnector);
@@ -419,9 +353,9 @@ void TrackMainViewController::updateTrackRecordUIWithStatus(quint64 status)
     prepareMovingStatusView();
     if (m_trackRecordingControlView)
         m_trackRecordingControlView->setStatus(status);
-    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
-    switch (status) {
-    case TrackRecordingManager::Idle:
+    const MainMapRecordingLogic::StatusChange change = m_recordingLogic.statusChanged(status);
+    switch (change.state) {
+    case MainMapRecordingLogic::State::Idle:
         if (m_movingStatusView) {
             m_movingStatusView->setIsRecording(false);
             if (!m_movingStatusView->isNavigating() && !m_movingStatusView->isRecording()) {
@@ -431,27 +365,17 @@ void TrackMainViewController::updateTrackRecordUIWithStatus(quint64 status)
             }
         }
         break;
-    case TrackRecordingManager::Recording:
+    case MainMapRecordingLogic::State::Recording:
+    case MainMapRecordingLogic::State::Paused:
+    case MainMapRecordingLogic::State::AutoPaused:
         m_movingStatusView->setIsRecording(true);
-        m_isOnlyTrackRecord = recorder.sportType() == -1;
-        platform::UserDefaults::standardUserDefaults().setBool(m_isOnlyTrackRecord, kIsOnlyTrackRecordDefault);
-        if (m_lastRecordingStatus == TrackRecordingManager::AutoPaused)
+        if (change.resumedFromAutoPause)
             showMessage(KRLocalizedString(QStringLiteral("继续记录")));
-        else if (m_lastRecordingStatus == TrackRecordingManager::Idle)
+        else if (change.firstShow)
             runFirstShowSteps();
         m_movingStatusView->refreshMovingStatusView();
-        break;
-    case TrackRecordingManager::Paused:
-    case TrackRecordingManager::AutoPaused:
-        m_movingStatusView->setIsRecording(true);
-        if (m_lastRecordingStatus == TrackRecordingManager::Idle)
-            runFirstShowSteps();
-        m_movingStatusView->refreshMovingStatusView();
-        break;
-    default:
         break;
     }
-    m_lastRecordingStatus = status;
     updateBroadcastButtonVisibility();
 }
 
@@ -463,7 +387,7 @@ void TrackMainViewController::runFirstShowSteps()
         mapView()->removeAnnotationsFromGroup(m_recordingMarkAnnotations, kMarkPointGroup);
     m_recordingTrackMarkPoints.clear();
     m_recordingMarkAnnotations.clear();
-    const TrackPointDataList marks = TrackRecordingManager::sharedManager().allPlaceMarks().value_or(TrackPointDataList());
+    const TrackPointDataList marks = m_recordingLogic.placeMarks();
     for (const TrackPointDataPtr &mark : marks)
         showRecordingMark(shownCopyOf(mark));
 }
@@ -490,21 +414,25 @@ TrackPointDataPtr TrackMainViewController::shownCopyOf(const TrackPointDataPtr &
 
 void TrackMainViewController::handleTodayExtentionNotification(const QString &name)
 {
-    const quint64 status = TrackRecordingManager::sharedManager().recrodingStatus();
-    if (name == kTodayStartRecord) {
-        if (status == TrackRecordingManager::Idle && m_trackRecordingControlView)
+    switch (m_recordingLogic.widgetAction(name)) {
+    case MainMapRecordingLogic::WidgetAction::OpenTypeMenu:
+        if (m_trackRecordingControlView)
             SportTypeSelect(m_trackRecordingControlView->startButton());
-    } else if (name == kTodayPauseRecord || name == kTodayResumeRecord) {
-        // One toggle: the recorder's status decides, not the action's name.
+        break;
+    case MainMapRecordingLogic::WidgetAction::TogglePause:
         pauseRecordTheTrackWithLocationRemind(false);
-    } else if (name == kTodayAddImageMark) {
+        break;
+    case MainMapRecordingLogic::WidgetAction::AddPhotoMark:
         addPhotosToTheTrack();
+        break;
+    case MainMapRecordingLogic::WidgetAction::None:
+        break;
     }
 }
 
 void TrackMainViewController::trackRecordDetailOpen()
 {
-    if (TrackRecordingManager::sharedManager().recrodingStatus() == TrackRecordingManager::Idle)
+    if (!m_recordingLogic.isRecording())
         return;
     TrackRecordPannelViewController *panel = m_dataRecordPannelVc ? m_dataRecordPannelVc.data() : new TrackRecordPannelViewController;
     if (panel->navigationController() && panel->navigationController()->presentingViewController())
@@ -542,8 +470,7 @@ void TrackMainViewController::showBadSignalWarning()
 
 void TrackMainViewController::showGuideView()
 {
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    if (!m_viewIsAppear || defaults.boolForKey(kGuidetapToAddPicDefault) || !m_trackRecordingControlView)
+    if (!m_viewIsAppear || !m_trackRecordingControlView || !m_recordingLogic.takePhotoGuide())
         return;
     QWidget *host = navigationController() ? navigationController()->view() : view();
     auto *guide = new GuideMainView(host);
@@ -559,7 +486,6 @@ void TrackMainViewController::showGuideView()
     pic->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
     pic->adjustSize();
     guide->addShowViewWithButtomView(pic, pic->size(), m_trackRecordingControlView->cameraButton());
-    defaults.setBool(true, kGuidetapToAddPicDefault);
 }
 
 // ---- type choice -----------------------------------------------------------------------------
@@ -568,7 +494,7 @@ void TrackMainViewController::SportTypeSelect(QWidget *anchor)
 {
     m_customAlpha = 1.2;
     setMapFullScreen(false, true);
-    if (!KRLocationService::sharedService().makeSureLocationServiceCanUseWithWarning(true))
+    if (!m_recordingLogic.locationUsableWithWarning())
         return;
     QWidget *button = anchor ? anchor : (m_trackRecordingControlView ? m_trackRecordingControlView->startButton() : nullptr);
     if (!button)
@@ -586,18 +512,18 @@ void TrackMainViewController::SportTypeSelect(QWidget *anchor)
 
 void TrackMainViewController::didChooseType(quint64 type, quint64 typeId)
 {
-    if (type == 1)
+    const std::optional<MainMapRecordingLogic::ChoiceKind> kind = MainMapRecordingLogic::choiceKindOf(type);
+    if (kind == MainMapRecordingLogic::ChoiceKind::Sport)
         chooseSportWithTypeId(typeId);
-    else if (type == 0)
+    else if (kind == MainMapRecordingLogic::ChoiceKind::Track)
         chooseTrackWithTypeId(typeId);
 }
 
 void TrackMainViewController::chooseTrackWithTypeId(quint64 typeId)
 {
     // Set before the recorder reports its status, which would set it the same way.
-    m_isOnlyTrackRecord = true;
-    platform::UserDefaults::standardUserDefaults().setBool(true, kIsOnlyTrackRecordDefault);
-    startRecordTheTrackWithSportType(-1, qint8(typeId));
+    m_recordingLogic.setOnlyTrackRecord(true);
+    startRecordTheTrackWithSportType(MainMapRecordingLogic::kNoSport, qint8(typeId));
     setAutoLocking(true);
 }
 

@@ -6,12 +6,12 @@
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationService.h"
+#include "Navigation/Speech/TextSpeaker.h"
 #include "Controls/Icons/Icons.h"
 #include "Map/MainMap/MainMapNotes.h"
 #include "Map/MainMap/RecordingAnalysisChartView.h"
 #include "Map/MainMap/RoundIconButton.h"
 #include "Map/MainMap/TrackRecordPannelDataView.h"
-#include "Navigation/Speech/TextSpeaker.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -20,7 +20,6 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
-#include "Sport/SportHelper.h"
 #include "Sport/Views/QXSportButton.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 
@@ -90,6 +89,8 @@ QSizeF screenSize()
 
 TrackRecordPannelViewController::TrackRecordPannelViewController(QObject *parent)
     : KorvaViewController(parent)
+    , m_logic(TrackRecordingManager::sharedManager(), SettingManager::defaultManager(), KRLocationService::sharedService(),
+              TextSpeaker::sharedInstance(), platform::UserDefaults::standardUserDefaults())
 {
 }
 
@@ -116,18 +117,11 @@ void TrackRecordPannelViewController::viewDidLoad()
     back->setStyleSheet(QStringLiteral("border: none; background: transparent; color: white;"));
     QObject::connect(back, &QPushButton::clicked, this, [this] { leftButtonItemActionRetractData(); });
 
-    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
     m_titleLab = new QLabel(root);
     m_titleLab->setGeometry(int(W / 2 - 65), 20, 130, 44);
     m_titleLab->setAlignment(Qt::AlignCenter);
     m_titleLab->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    if (recorder.trackType() != 0)
-        m_titleLab->setText(SportHelper::getTitleWithTrackType(recorder.trackType()));
-    if (recorder.sportType() != -1) {
-        const std::optional<QVariantMap> sport = SportHelper::getIconImageTitleWith(recorder.sportType());
-        if (sport)
-            m_titleLab->setText(sport->value(QStringLiteral("title")).toString());
-    }
+    m_titleLab->setText(m_logic.title());
 
     m_analysisBtn = iconButton(root, QRect(int(W) - 54, 20, 44, 44), QStringLiteral("nav_analysis"));
     QObject::connect(m_analysisBtn, &QPushButton::clicked, this, [this] { analysisButtonItemAction(); });
@@ -171,7 +165,7 @@ void TrackRecordPannelViewController::viewDidLoad()
     m_observers.observeForNotification(kHeartBeatNote, nullptr, [this](const void *, const QVariantMap &) { heartBeatHandler(); });
     m_observers.observeForNotification(kKRDidLocationServiceStatuChangedNote, nullptr,
                                        [this](const void *, const QVariantMap &) { showLocationStatus(); });
-    QObject::connect(&recorder, &TrackRecordingManager::recrodingStatusChanged, this,
+    QObject::connect(&TrackRecordingManager::sharedManager(), &TrackRecordingManager::recrodingStatusChanged, this,
                      [this] { setViewsWithRecordingStartOrPauseStatus(); });
     SettingManager &settings = SettingManager::defaultManager();
     for (const QString &key : {QStringLiteral("keepScreenWake"), QStringLiteral("isVoiceBroadcastOpen")})
@@ -213,9 +207,8 @@ void TrackRecordPannelViewController::heartBeatHandler()
 
 void TrackRecordPannelViewController::refreshscreenLongLightAndSpeechBtnTitle()
 {
-    SettingManager &settings = SettingManager::defaultManager();
-    const QString speech = settings.isVoiceBroadcastOpen() ? QStringLiteral("sport_speech_open") : QStringLiteral("sport_speech_close");
-    const QString light = settings.keepScreenWake() ? QStringLiteral("sport_screen_longlight_open")
+    const QString speech = m_logic.toggles().isVoiceBroadcastOn() ? QStringLiteral("sport_speech_open") : QStringLiteral("sport_speech_close");
+    const QString light = m_logic.toggles().isKeepScreenWakeOn() ? QStringLiteral("sport_screen_longlight_open")
                                                     : QStringLiteral("sport_screen_longlight_close");
     m_speechBtn->setIcon(QIcon(QPixmap::fromImage(Icons::imageForName(speech, 30, Palette::color(PaletteRole::OnBrand)))));
     m_speechBtn->setObjectName(speech);
@@ -233,20 +226,13 @@ void TrackRecordPannelViewController::pannelCTrDisBtnClick()
     dismissSelfAnimated();
 }
 
-KorvaTrackDataPtr TrackRecordPannelViewController::recordedTrackData() const
-{
-    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
-    const std::optional<QByteArray> data = recorder.recordedPointsDataInRange(0, recorder.recordedPointsCount());
-    return KorvaTrackData::create({TrackSegment(data.value_or(QByteArray()))}, TrackPointDataList(), nullptr);
-}
-
 RecordingAnalysisChartView *TrackRecordPannelViewController::analysisChartView()
 {
     if (!m_analysisChartView) {
         platform::Window *window = platform::Window::keyWindow();
         QWidget *host = window ? static_cast<QWidget *>(window) : view();
         m_analysisChartView = new RecordingAnalysisChartView(host);
-        m_analysisChartView->setTrackData(recordedTrackData());
+        m_analysisChartView->setTrackData(m_logic.recordedTrackData());
         m_analysisChartView->hide();
     }
     return m_analysisChartView;
@@ -259,7 +245,7 @@ bool TrackRecordPannelViewController::isAnalysisChartShown() const
 
 void TrackRecordPannelViewController::analysisButtonItemAction()
 {
-    const KorvaTrackDataPtr fresh = recordedTrackData();
+    const KorvaTrackDataPtr fresh = m_logic.recordedTrackData();
     RecordingAnalysisChartView *chart = analysisChartView();
     if (chart->isVisible()) {
         chart->hide();
@@ -289,63 +275,41 @@ void TrackRecordPannelViewController::showMessage(const QString &text)
 
 void TrackRecordPannelViewController::speechBtnItemAction()
 {
-    SettingManager &settings = SettingManager::defaultManager();
-    settings.setIsVoiceBroadcastOpen(!settings.isVoiceBroadcastOpen());
-    const bool on = settings.isVoiceBroadcastOpen();
+    const bool on = m_logic.toggles().toggleVoiceBroadcast();
     showMessage(KRLocalizedString(QStringLiteral("已%@语音播报"))
                     .replace(QStringLiteral("%@"), KRLocalizedString(on ? QStringLiteral("打开") : QStringLiteral("关闭"))));
-    if (on)
-        TextSpeaker::sharedInstance().speakText(KRLocalizedString(QStringLiteral("已打开语音播报")));
 }
 
 void TrackRecordPannelViewController::screenLongLightBtnItemAction()
 {
-    SettingManager &settings = SettingManager::defaultManager();
-    settings.setKeepScreenWake(!settings.keepScreenWake());
-    const bool on = settings.keepScreenWake();
+    const bool on = m_logic.toggles().toggleKeepScreenWake();
     showMessage(KRLocalizedString(QStringLiteral("已%@屏幕常亮"))
                     .replace(QStringLiteral("%@"), KRLocalizedString(on ? QStringLiteral("打开") : QStringLiteral("关闭"))));
 }
 
 void TrackRecordPannelViewController::pauseOrContinueRecordTheTrackAction()
 {
-    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
-    switch (recorder.recrodingStatus()) {
-    case TrackRecordingManager::Recording:
-    case TrackRecordingManager::AutoPaused:
-        recorder.pauseRecording();
-        recorder.setDisableAutoPause(true);
-        break;
-    case TrackRecordingManager::Paused:
-        recorder.continueRecording();
-        recorder.setDisableAutoPause(false);
-        break;
-    default:
-        break;
-    }
+    // The recorder's status change redraws the buttons.
+    m_logic.togglePause();
 }
 
 void TrackRecordPannelViewController::stopBtnItemAction()
 {
-    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
-    const bool onlyTrack = recorder.recordingTrackStoreIdUrl().has_value()
-                           || platform::UserDefaults::standardUserDefaults().boolForKey(kIsOnlyTrackRecordDefault);
     QPointer<TrackRecordPannelViewController> self(this);
-    recorder.stopCurrentTrackRecordingTaskBySaveType(
-        onlyTrack ? TrackRecordingManager::SaveTrackOnly : TrackRecordingManager::SaveBoth, [self](const KorvaTrackDataPtr &) {
-            auto ended = [] {
-                platform::NotificationCenter::defaultCenter().post(kSportTrackEndSameTimeNote, nullptr,
-                                                                   {{kSaveTrackOrNotKey, true}});
-            };
-            platform::ViewController *presented = self ? static_cast<platform::ViewController *>(self.data()) : nullptr;
-            if (presented && presented->navigationController())
-                presented = presented->navigationController();
-            platform::ViewController *presenter = presented ? presented->presentingViewController() : nullptr;
-            if (presenter)
-                presenter->dismissViewController(true, ended);
-            else
-                ended();
-        });
+    m_logic.stop([self] {
+        auto ended = [] {
+            platform::NotificationCenter::defaultCenter().post(kSportTrackEndSameTimeNote, nullptr,
+                                                               {{kSaveTrackOrNotKey, true}});
+        };
+        platform::ViewController *presented = self ? static_cast<platform::ViewController *>(self.data()) : nullptr;
+        if (presented && presented->navigationController())
+            presented = presented->navigationController();
+        platform::ViewController *presenter = presented ? presented->presentingViewController() : nullptr;
+        if (presenter)
+            presenter->dismissViewController(true, ended);
+        else
+            ended();
+    });
 }
 
 void TrackRecordPannelViewController::setViewsWithRecordingStartOrPauseStatus()
@@ -360,14 +324,12 @@ void TrackRecordPannelViewController::setViewsWithRecordingStartOrPauseStatus()
     const QRect apartRight = frameAt(QPointF(3 * W / 4, 3 * H / 4));
     const QRect together = frameAt(pauseCentre);
     QPointer<TrackRecordPannelViewController> self(this);
-    const quint64 status = TrackRecordingManager::sharedManager().recrodingStatus();
-    if (status == TrackRecordingManager::Recording || status == TrackRecordingManager::AutoPaused) {
-        if (status == TrackRecordingManager::Recording) {
-            if (m_autoPause)
-                m_autoPause->hide();
-        } else if (KRLocationService::sharedService().status() == KRLocationStatusLocated) {
-            showAutoPauseLabWithString(KRLocalizedString(QStringLiteral(" 自动暂停中... ")));
-        }
+    const TrackRecordPanelLogic::Layout layout = m_logic.layout();
+    if (layout.hideNote && m_autoPause)
+        m_autoPause->hide();
+    if (layout.showAutoPauseNote)
+        showAutoPauseLabWithString(KRLocalizedString(QStringLiteral(" 自动暂停中... ")));
+    if (layout.buttons == TrackRecordPanelLogic::Buttons::Pause) {
         if (!m_continueBtn || !m_stopBtn) {
             m_pauseBtn->show();
             setbackGroundGrassOrNot(false);
@@ -389,9 +351,7 @@ void TrackRecordPannelViewController::setViewsWithRecordingStartOrPauseStatus()
                                          self->m_pauseBtn->show();
                                          self->setbackGroundGrassOrNot(false);
                                      });
-    } else if (status == TrackRecordingManager::Paused) {
-        if (m_autoPause)
-            m_autoPause->hide();
+    } else if (layout.buttons == TrackRecordPanelLogic::Buttons::ContinueAndStop) {
         addContinueAndStopButton();
         m_continueBtn->setGeometry(together);
         m_stopBtn->setGeometry(together);
@@ -466,7 +426,7 @@ void TrackRecordPannelViewController::showAutoPauseLabWithString(const QString &
 
 void TrackRecordPannelViewController::showLocationStatus()
 {
-    const QString text = TrackRecordingManager::sharedManager().currentTrackingStatus().value_or(QString());
+    const QString text = m_logic.locationNote();
     if (!text.isEmpty())
         showAutoPauseLabWithString(text);
     else if (m_autoPause)
@@ -475,8 +435,7 @@ void TrackRecordPannelViewController::showLocationStatus()
 
 void TrackRecordPannelViewController::showGuideView()
 {
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    if (defaults.boolForKey(kGuideShowPannelViewDataDefault))
+    if (!m_logic.takeDataGuide())
         return;
     const double W = screenSize().width();
     const double H = screenSize().height();
@@ -495,5 +454,4 @@ void TrackRecordPannelViewController::showGuideView()
     label->adjustSize();
     guide->addShowView(label, QRect(int((W - label->width()) / 2), int(H / 5) + 70, label->width(), label->height()));
     guide->showGuideView();
-    defaults.setBool(true, kGuideShowPannelViewDataDefault);
 }

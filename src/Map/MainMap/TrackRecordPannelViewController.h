@@ -4,6 +4,7 @@
 #include "Controls/Screens/KorvaViewController.h"
 #include "Map/MainMap/RecordingAnalysisChartView.h"
 #include "Map/MainMap/RoundIconButton.h"
+#include "Map/MainMap/TrackRecordPanelLogic.h"
 
 #include <QFont>
 #include <QLabel>
@@ -68,9 +69,9 @@ private:
     void setbackGroundGrassOrNot(bool dark);
     QLabel *autoPause();
     RecordingAnalysisChartView *analysisChartView();
-    KorvaTrackDataPtr recordedTrackData() const;
     void showMessage(const QString &text);
 
+    TrackRecordPanelLogic m_logic;
     QLabel *m_titleLab = nullptr;
     QLabel *m_backImgView = nullptr;
     QWidget *m_backView = nullptr;

@@ -13,6 +13,7 @@
 #include "Profile/UserLists/QXCustomerTracksTableViewCell.h"
 #include "Tracks/CloudViews/AlbumCells.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
+#include "ViewControllers/Outing/MyOutings/QXCustomerActivityTableViewCell.h"
 #include "ViewControllers/Outing/Records/KRActivityBaseInfo.h"
 
 #include <QLabel>
@@ -55,6 +56,7 @@ void QXCustomerSamplelistViewController::setupTableView()
     table->setKeyboardDismissMode(platform::ScrollView::KeyboardDismissMode::OnDrag);
     table->registerClass(QXCustomerTracksTableViewCell::kReuseIdentifier, [] { return new QXCustomerTracksTableViewCell; });
     table->registerClass(QXCustomerAlbumTableViewCell::kReuseIdentifier, [] { return new QXCustomerAlbumTableViewCell; });
+    table->registerClass(QXCustomerActivityTableViewCell::kReuseIdentifier, [] { return new QXCustomerActivityTableViewCell; });
     insetBelowTranslucentNavigationBar();
     setupRefrshControl();
     setupLoadMoreControl();
@@ -165,19 +167,20 @@ void QXCustomerSamplelistViewController::updateEmptyView()
     }
 }
 
-bool QXCustomerSamplelistViewController::showsRows() const
-{
-    return m_logic.pageType() == QXCustomerSamplelistLogic::Tracks || m_logic.pageType() == QXCustomerSamplelistLogic::Albums;
-}
-
 int QXCustomerSamplelistViewController::numberOfRowsInSection(TableView *, int)
 {
-    return showsRows() ? int(m_logic.entries().size()) : 0;
+    return int(m_logic.entries().size());
 }
 
 TableViewCell *QXCustomerSamplelistViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
     const QXCustomerSamplelistLogic::Entry &entry = m_logic.entries().at(indexPath.row);
+    if (const auto *outing = std::get_if<KRActivityBaseInfoPtr>(&entry)) {
+        auto *cell = static_cast<QXCustomerActivityTableViewCell *>(
+            tableView->dequeueReusableCellWithIdentifier(QXCustomerActivityTableViewCell::kReuseIdentifier));
+        cell->setActivity(*outing);
+        return cell;
+    }
     if (const auto *album = std::get_if<TrackAlbumDataPtr>(&entry)) {
         auto *cell = static_cast<QXCustomerAlbumTableViewCell *>(
             tableView->dequeueReusableCellWithIdentifier(QXCustomerAlbumTableViewCell::kReuseIdentifier));

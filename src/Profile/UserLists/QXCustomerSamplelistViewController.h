@@ -45,7 +45,6 @@ private:
     void finishNoUser();
     void updateEmptyView();
     // The rows shown: the outing pages have no row of their own yet.
-    bool showsRows() const;
 
     QXCustomerSamplelistLogic m_logic;
     QList<HttpOperationPtr> m_requests;

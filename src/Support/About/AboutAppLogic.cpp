@@ -54,11 +54,18 @@ QString AboutAppLogic::serverConsoleTitle()
     return KRLocalizedString(QStringLiteral("切换网络环境"));
 }
 
+QString AboutAppLogic::eventTestTitle()
+{
+    return KRLocalizedString(QStringLiteral("活动测试"));
+}
+
 AboutAppLogic::DeveloperChoice AboutAppLogic::developerChoiceForTitle(const QString &title)
 {
     if (title == recordingDraftsTitle())
         return DeveloperChoice::RecordingDrafts;
     if (title == serverConsoleTitle())
         return DeveloperChoice::ServerConsole;
+    if (title == eventTestTitle())
+        return DeveloperChoice::EventTest;
     return DeveloperChoice::None;
 }

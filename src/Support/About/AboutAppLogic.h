@@ -42,8 +42,9 @@ public:
     static double footerHeightForWidth(double width) { return width * 0.5; }
 
     // The testers' menu: the choice its button title names (localised titles).
-    enum class DeveloperChoice { None = 0, RecordingDrafts = 1, ServerConsole = 2 };
+    enum class DeveloperChoice { None = 0, RecordingDrafts = 1, ServerConsole = 2, EventTest = 3 };
     static DeveloperChoice developerChoiceForTitle(const QString &title);
     static QString recordingDraftsTitle();
     static QString serverConsoleTitle();
+    static QString eventTestTitle();
 };

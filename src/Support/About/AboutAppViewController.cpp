@@ -180,6 +180,8 @@ void AboutAppViewController::tripleTapGestureHandler()
     };
     sheet->addAction({AboutAppLogic::recordingDraftsTitle(), AlertAction::Style::Default, choose});
     sheet->addAction({AboutAppLogic::serverConsoleTitle(), AlertAction::Style::Default, choose});
+    if (m_developerScreens.eventTest)
+        sheet->addAction({AboutAppLogic::eventTestTitle(), AlertAction::Style::Default, choose});
     sheet->addAction({KRLocalizedString(QStringLiteral("取消")), AlertAction::Style::Cancel, choose});
     presentViewController(sheet, true);
 #endif
@@ -197,6 +199,9 @@ void AboutAppViewController::openDeveloperChoice(const QString &title)
         break;
     case AboutAppLogic::DeveloperChoice::ServerConsole:
         make = m_developerScreens.serverConsole;
+        break;
+    case AboutAppLogic::DeveloperChoice::EventTest:
+        make = m_developerScreens.eventTest;
         break;
     case AboutAppLogic::DeveloperChoice::None:
         break;

@@ -23,6 +23,7 @@ public:
     {
         std::function<platform::ViewController *()> recordingDrafts;
         std::function<platform::ViewController *()> serverConsole;
+        std::function<platform::ViewController *()> eventTest;
     };
 
     explicit AboutAppViewController(QObject *parent = nullptr);

@@ -29,16 +29,12 @@
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/Edit/TrackDetailEditActions.h"
 #include "Tracks/Detail/TrackDetailSubInfoView.h"
-#include "Tracks/FileFormats/RouteGPXParser.h"
-#include "Tracks/FileFormats/RouteParser.h"
 #include "Tracks/List/NewMyTrackViewController.h"
 #include "Tracks/List/TrackAddToMapHelper.h"
 #include "Tracks/List/TrackListNotifications.h"
 #include "Tracks/List/UITrackAssistObject.h"
 #include "Tracks/Store/TrackDataManager.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -47,23 +43,31 @@ QVariantMap item(const QString &title, const QString &image)
     return {{QStringLiteral("title"), KRLocalizedString(title)}, {QStringLiteral("image"), image}};
 }
 
-
-bool isLoggedInUser(qint64 id)
+// The shared instances the page's rules work on.
+LocalTrackDetailLogic::Services appServices()
 {
-    const auto user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
-    return user && id != 0 && user->uid == id;
+    LocalTrackDetailLogic::Services services;
+    services.openStore = [] { return TrackDataManager::manager(); };
+    services.navigationStatus = [] { return NavigationManager::sharedManager().status(); };
+    services.navigatedTrack = [] { return NavigationManager::sharedManager().localNavigationTrack(); };
+    services.stopNavigation = [] { NavigationManager::sharedManager().stopNavigation(); };
+    services.openMessages = [] { return LocalMessageManager::manager(); };
+    services.loggedInUser = [] { return AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr; };
+    services.isReachable = [] { return InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable; };
+    services.homeDirectory = LocalFileManager::homeDirectory();
+    return services;
 }
 
 } // namespace
 
 NewLocalTrackDetailViewController::NewLocalTrackDetailViewController(QObject *parent)
-    : NewBaseTrackDetailViewController(0, parent)
+    : NewBaseTrackDetailViewController(0, parent), m_logic(appServices())
 {
 }
 
 NewLocalTrackDetailViewController::NewLocalTrackDetailViewController(const std::shared_ptr<KorvaIMMessage> &message,
                                                                      QObject *parent)
-    : NewBaseTrackDetailViewController(0, parent), m_trackMessage(message)
+    : NewBaseTrackDetailViewController(0, parent), m_logic(appServices()), m_trackMessage(message)
 {
     setIsOpenKmlOrGpx(true);
     if (message && message->file())
@@ -73,7 +77,7 @@ NewLocalTrackDetailViewController::NewLocalTrackDetailViewController(const std::
 }
 
 NewLocalTrackDetailViewController::NewLocalTrackDetailViewController(const KorvaTrackDataPtr &trackData, QObject *parent)
-    : NewBaseTrackDetailViewController(0, parent)
+    : NewBaseTrackDetailViewController(0, parent), m_logic(appServices())
 {
     setIsOpenKmlOrGpx(true);
     setTrackData(trackData);
@@ -94,6 +98,7 @@ NewLocalTrackDetailViewController::~NewLocalTrackDetailViewController()
 void NewLocalTrackDetailViewController::setTrackData(const KorvaTrackDataPtr &data)
 {
     NewBaseTrackDetailViewController::setTrackData(data);
+    m_logic.setTrackData(data);
 }
 
 // ---- set-up ---------------------------------------------------------------------------------
@@ -140,12 +145,12 @@ void NewLocalTrackDetailViewController::observeNotifications()
     QPointer<NewLocalTrackDetailViewController> self(this);
     auto &center = platform::NotificationCenter::defaultCenter();
     m_observers.push_back(center.addObserver(kTrackDataHasBeenChangeNotification, nullptr, [self](const platform::Notification &note) {
-        if (!self || !self->trackData() || !self->trackData()->trackInfo())
+        if (!self)
             return;
         const KorvaTrackInfoPtr changed = note.userInfo.value(kTrackInfoKey).value<KorvaTrackInfoPtr>();
-        if (!changed || changed->storeID().isEmpty() || changed->storeID() != self->trackData()->trackInfo()->storeID())
+        if (!changed || changed->storeID().isEmpty() || !self->m_logic.isThisTrack(changed.get()))
             return;
-        if (KorvaTrackDataPtr reloaded = TrackDataManager::manager()->trackDataForTrack(changed))
+        if (KorvaTrackDataPtr reloaded = self->m_logic.reloadedTrackData(changed))
             self->setTrackData(reloaded);
         self->reloadViewNeedReSetRegion(true);
     }));
@@ -158,10 +163,10 @@ void NewLocalTrackDetailViewController::observeNotifications()
             self->refreshAddOnMapStatus();
     }));
     m_observers.push_back(center.addObserver(kMarkPointDidEditedNotification, nullptr, [self](const platform::Notification &note) {
-        if (!self || !self->trackData() || !self->trackData()->trackInfo())
+        if (!self)
             return;
         const auto *edited = static_cast<const KorvaTrackData *>(note.object);
-        if (!edited || !edited->trackInfo() || edited->trackInfo()->storeID() != self->trackData()->trackInfo()->storeID())
+        if (!edited || !self->m_logic.isThisTrack(edited->trackInfo().get()))
             return;
         self->createrChange();
         self->becomeUnUpload();
@@ -230,7 +235,7 @@ void NewLocalTrackDetailViewController::drawRouteOnMap(bool reset)
     removeEndAnnotations();
     if (!info)
         return;
-    if (info->trackLoadOnMapStatus() != 1)
+    if (m_logic.drawsOwnMarks())
         loadMarkPoints();
     addEndAnnotations(info);
 }
@@ -305,20 +310,19 @@ void NewLocalTrackDetailViewController::bottomClickView(BottomClickView *bar, in
 
 bool NewLocalTrackDetailViewController::canEditTrackWithTrackData(const KorvaTrackDataPtr &data)
 {
-    const KorvaTrackInfoPtr info = data ? data->trackInfo() : nullptr;
-    if (!info)
+    switch (m_logic.canEdit(data)) {
+    case LocalTrackDetailLogic::EditCheck::Allowed:
+        return true;
+    case LocalTrackDetailLogic::EditCheck::NoTrack:
         return false;
-    const NavigationManager &navigation = NavigationManager::sharedManager();
-    const KorvaTrackInfoPtr navigated = navigation.localNavigationTrack();
-    if (navigation.status() == 1 && navigated && navigated->storeID() == info->storeID()) {
+    case LocalTrackDetailLogic::EditCheck::Navigating:
         ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("请先取消轨迹导航再进行其他操作")));
         return false;
-    }
-    if (info->trackLoadOnMapStatus() == 1) {
+    case LocalTrackDetailLogic::EditCheck::ShownOnMap:
         ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("此轨迹已经加载地图，取消加载才能进行其他操作")));
         return false;
     }
-    return true;
+    return false;
 }
 
 void NewLocalTrackDetailViewController::modifyItemTapped()
@@ -331,10 +335,9 @@ void NewLocalTrackDetailViewController::modifyItemTapped()
 
 void NewLocalTrackDetailViewController::rightBtnClick()
 {
-    const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;
-    if (!info)
+    if (!m_logic.trackInfo())
         return;
-    if (info->totalMileage() < 50) {
+    if (m_logic.isTooCloseToNavigate()) {
         ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("距离当前位置太近,设置目的地无效")));
         return;
     }
@@ -343,23 +346,22 @@ void NewLocalTrackDetailViewController::rightBtnClick()
 
 void NewLocalTrackDetailViewController::trackNavigationItemTapped()
 {
-    const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;
-    NavigationManager &navigation = NavigationManager::sharedManager();
+    const KorvaTrackInfoPtr info = m_logic.trackInfo();
     QPointer<NewLocalTrackDetailViewController> self(this);
     auto startSetUp = [self, info] {
         if (!self || !info)
             return;
         AppRoutes::shared().openTrackNavigationSetup(self.data(), info);
     };
-    if (navigation.status() == 1) {
-        const KorvaTrackInfoPtr navigated = navigation.localNavigationTrack();
-        const bool same = navigated && info && navigated->storeID() == info->storeID();
+    const LocalTrackDetailLogic::NavigationStart answer = m_logic.navigationStart();
+    if (answer == LocalTrackDetailLogic::NavigationStart::CancelOwn || answer == LocalTrackDetailLogic::NavigationStart::Restart) {
+        const bool same = answer == LocalTrackDetailLogic::NavigationStart::CancelOwn;
         UITrackAssistObject::presentAlert(
             QString(),
             KRLocalizedString(same ? QStringLiteral("是否要取消本条轨迹的轨迹导航?") : QStringLiteral("是否结束当前的轨迹导航，并重新设置?")),
             {{KRLocalizedString(QStringLiteral("取消")), platform::AlertAction::Style::Cancel, {}},
-             {KRLocalizedString(QStringLiteral("确认")), platform::AlertAction::Style::Default, [same, startSetUp](const platform::AlertAction &) {
-                  NavigationManager::sharedManager().stopNavigation();
+             {KRLocalizedString(QStringLiteral("确认")), platform::AlertAction::Style::Default, [stop = m_logic.navigationStopper(), same, startSetUp](const platform::AlertAction &) {
+                  stop();
                   if (!same)
                       startSetUp();
               }}});
@@ -375,11 +377,12 @@ void NewLocalTrackDetailViewController::addToMapTapped()
         return;
     if (!m_addToMapHelper)
         m_addToMapHelper = new TrackAddToMapHelper(this, trackData(), this);
-    if (info->trackLoadOnMapStatus() == 1) {
+    const LocalTrackDetailLogic::LoadOnMap state = LocalTrackDetailLogic::loadOnMap(*info);
+    if (state == LocalTrackDetailLogic::LoadOnMap::Shown) {
         m_addToMapHelper->addTrackToMap();
         reloadView();
     } else {
-        if (info->trackLoadOnMapStatus() != 2)
+        if (state == LocalTrackDetailLogic::LoadOnMap::NotLoaded)
             removeMarkAnnotations();
         m_addToMapHelper->addTrackToMap();
     }
@@ -392,7 +395,7 @@ void NewLocalTrackDetailViewController::refreshAddToMapButtonItem()
     const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;
     if (!m_trackBottomView || !info)
         return;
-    const bool loaded = info->trackLoadOnMapStatus() != 0;
+    const bool loaded = m_logic.isLoadedOnMap();
     changeDetailBarItem(m_trackBottomView, 1,
                         item(loaded ? QStringLiteral("取消加载") : QStringLiteral("加载到地图"),
                              loaded ? QStringLiteral("new_trackCancelAddToMap") : QStringLiteral("new_jiazaiMap")));
@@ -407,13 +410,15 @@ void NewLocalTrackDetailViewController::refreshAddOnMapStatus()
 
 void NewLocalTrackDetailViewController::uploadTrackTapped()
 {
-    if (!AccountManager::hasLoggedIn()) {
+    switch (m_logic.uploadCheck()) {
+    case LocalTrackDetailLogic::UploadCheck::NotLoggedIn:
         ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("您没有登录，不能备份轨迹")));
         return;
-    }
-    if (InternetReachability().currentReachabilityStatus() == InternetReachability::NotReachable) {
+    case LocalTrackDetailLogic::UploadCheck::Offline:
         ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("请检查网络连接")), MessageStatus::Error);
         return;
+    case LocalTrackDetailLogic::UploadCheck::Allowed:
+        break;
     }
     delete m_trackUploadHelper;
     QPointer<NewLocalTrackDetailViewController> self(this);
@@ -432,14 +437,18 @@ void NewLocalTrackDetailViewController::refreshUploadButtonItem()
         return;
     QString title = QStringLiteral("备份"), image = QStringLiteral("new_trackDetailUpload");
     bool reacts = true;
-    const qint8 status = info->trackBackUpMarkStatus();
-    if (status == 2 && (isLoggedInUser(info->originCreaterId()) || isLoggedInUser(info->createrId()))) {
+    switch (m_logic.backupButton()) {
+    case LocalTrackDetailLogic::BackupButton::BackedUp:
         title = QStringLiteral("已备份");
         image = QStringLiteral("new_trackHaveUpload");
         reacts = false;
-    } else if (status == 1 || status == 3) {
+        break;
+    case LocalTrackDetailLogic::BackupButton::BackingUp:
         title = QStringLiteral("备份中");
         reacts = false;
+        break;
+    case LocalTrackDetailLogic::BackupButton::Backup:
+        break;
     }
     changeDetailBarItem(m_trackBottomView, 2, item(title, image));
     m_trackBottomView->setItemEnabled(reacts, 2);
@@ -502,19 +511,14 @@ void NewLocalTrackDetailViewController::markPointDeleteItemTapped()
 
 void NewLocalTrackDetailViewController::deleteSelectedMark()
 {
-    const TrackPointDataPtr mark = selectedMark();
-    const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;
-    if (!mark || !info)
+    const LocalTrackDetailLogic::MarkDeletion deleted = m_logic.deleteMark(selectedMark());
+    if (deleted == LocalTrackDetailLogic::MarkDeletion::NoMark)
         return;
-    TrackDataManager::manager()->deletePlaceMark(mark, info);
-    // The page's own data drops the mark too, by identity.
-    if (auto marks = trackData()->mutablePlaceMarksPtr())
-        marks->removeAll(mark);
-    info->setMarkPointCount(quint64(trackData()->placeMarks().size()));
-    createrChange();
-    becomeUnUpload();
+    if (deleted == LocalTrackDetailLogic::MarkDeletion::RecordNotSaved)
+        showSaveFailure();
+    refreshUploadButtonItem();
     refreshMarkPointOnMap();
-    if (info->trackLoadOnMapStatus() == 1)
+    if (m_logic.isShownOnMap())
         KRMapViewData::reloadAllCommonOverlays();
     removeSelectedAnnotation();
     actionUnSelectPoint();
@@ -522,97 +526,49 @@ void NewLocalTrackDetailViewController::deleteSelectedMark()
 
 void NewLocalTrackDetailViewController::createrChange()
 {
-    const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;
-    if (!info)
-        return;
-    const auto user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
-    const qint64 uid = user ? user->uid : 0;
-    if (info->createrId() == uid)
-        return;
-    if (info->originCreaterId() == 0 && info->createrId() != 0) {
-        info->setOriginCreaterId(info->createrId());
-        info->setOriginCreaterName(info->createrName());
-    }
-    info->setCreaterId(uid);
-    info->setCreaterName(user ? user->displayName() : QString());
+    m_logic.takeOverAsCreator();
 }
 
 void NewLocalTrackDetailViewController::becomeUnUpload()
 {
-    const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;
-    if (!info)
+    if (!m_logic.trackInfo())
         return;
-    info->setTrackBackUpMarkStatus(0);
-    if (!TrackDataManager::manager()->saveTrackRecord(info))
-        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("保存失败")), MessageStatus::Error);
+    if (!m_logic.resetBackup())
+        showSaveFailure();
     refreshUploadButtonItem();
+}
+
+void NewLocalTrackDetailViewController::showSaveFailure()
+{
+    ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("保存失败")), MessageStatus::Error);
 }
 
 // ---- chart ----------------------------------------------------------------------------------
 
 // ---- import mode ----------------------------------------------------------------------------
 
-QString NewLocalTrackDetailViewController::confinedPath(const QString &path)
-{
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    const QString root = QFileInfo(LocalFileManager::homeDirectory()).canonicalFilePath();
-    if (canonical.isEmpty() || root.isEmpty())
-        return {};
-    return canonical.startsWith(root + QLatin1Char('/')) ? canonical : QString();
-}
-
-KorvaTrackDataPtr NewLocalTrackDetailViewController::sanitizedImport(const KorvaTrackDataPtr &parsed)
-{
-    if (!parsed || !parsed->trackInfo())
-        return nullptr;
-    quint64 points = 0;
-    for (const TrackSegment &segment : parsed->trackSegments())
-        points += segment.pointCount();
-    if (points == 0)
-        return nullptr;
-    const KorvaTrackInfoPtr info = parsed->trackInfo();
-    // A file from a chat or another program is not trusted: it brings no outing of its own and
-    // none of the server's or the store's identities.
-    info->setActivityInfo(std::nullopt);
-    info->setTrackId(0);
-    info->setStoreID(QString());
-    info->setTrackBackUpMarkStatus(0);
-    info->setTrackLoadOnMapStatus(0);
-    return parsed;
-}
-
 void NewLocalTrackDetailViewController::loadTrackFileAtPath(const QString &path)
 {
     ViewProgress::startLoadingWithText(view(), KRLocalizedString(QStringLiteral("正在读取数据...")));
     QPointer<NewLocalTrackDetailViewController> self(this);
     const bool gpx = trackFileType() == 2;
-    const QString confined = confinedPath(path);
     const std::shared_ptr<KorvaIMMessage> message = m_trackMessage;
-    platform::Dispatch::async(platform::QueuePriority::High, [self, gpx, confined, message] {
-        KorvaTrackDataPtr parsed;
-        if (!confined.isEmpty())
-            parsed = gpx ? RouteGPXParser::loadRouteFromFilePath(confined) : RouteParser::loadRouteFromFilePath(confined);
-        parsed = sanitizedImport(parsed);
-        platform::Dispatch::asyncOnMain([self, parsed, confined, message] {
+    // The worker thread reads through its own copy of the rules; the page's data stays here.
+    platform::Dispatch::async(platform::QueuePriority::High, [self, gpx, path, message, reader = m_logic] {
+        const LocalTrackDetailLogic::ImportFile file = reader.readImportFile(path, gpx);
+        platform::Dispatch::asyncOnMain([self, file, message] {
             if (!self)
                 return;
             ViewProgress::stopLoading(self->view());
-            if (!parsed) {
+            if (!file.data) {
                 ViewProgress::showMessageWithStatus(self->view(), KRLocalizedString(QStringLiteral("轨迹文件无法读取")), MessageStatus::Error);
                 return;
             }
-            if (message && message->file() && !message->file()->trackMsgInfo) {
-                message->setUpTrackMessageWithTrackData(*parsed);
-                LocalMessageManager::manager()->saveMessage(message);
-            }
-            self->setTrackData(parsed);
-            if (parsed->trackInfo()->trackName().isEmpty()) {
-                parsed->trackInfo()->setTrackName(QFileInfo(confined).fileName());
-                self->setTitle(parsed->trackInfo()->trackName());
-            }
+            self->m_logic.adoptImportFile(file, message);
+            self->setTrackData(file.data);
             self->reloadViewNeedReSetRegion(true);
-            if (parsed->trackInfo()->trackName().isEmpty() == false)
-                self->setTitle(parsed->trackInfo()->trackName());
+            if (file.data->trackInfo()->trackName().isEmpty() == false)
+                self->setTitle(file.data->trackInfo()->trackName());
         });
     });
 }
@@ -621,53 +577,36 @@ void NewLocalTrackDetailViewController::importButtonTapped()
 {
     if (m_importDone || m_importing)
         return;
-    const KorvaTrackDataPtr data = sanitizedImport(trackData());
-    if (!data) {
+    const KorvaTrackDataPtr copy = m_logic.prepareImport();
+    if (!copy) {
         ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("轨迹没有可导入的点")), MessageStatus::Error);
         return;
     }
     m_importing = true;
     ViewProgress::startLoadingWithText(view(), KRLocalizedString(QStringLiteral("正在导入...")));
-    const KorvaTrackInfoPtr info = data->trackInfo();
-    info->setSourceType(4);
-    const auto user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
-    if (info->createrId() == 0 && info->originCreaterId() == 0 && user) {
-        info->setCreaterId(user->uid);
-        info->setCreaterName(user->displayName());
-    }
-    info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
-    // The store work runs on a copy: the page keeps drawing its own data meanwhile.
-    const KorvaTrackDataPtr copy = KorvaTrackData::create(data->trackSegments(), data->placeMarks(), info->copy());
     QPointer<NewLocalTrackDetailViewController> self(this);
-    platform::Dispatch::async(platform::QueuePriority::Default, [self, copy, hooks = m_importHooks] {
+    platform::Dispatch::async(platform::QueuePriority::Default, [self, copy, hooks = m_importHooks, storer = m_logic] {
         if (hooks.prepare)
             hooks.prepare(copy);
-        const auto manager = TrackDataManager::manager();
-        const bool saved = manager && manager->saveTrackData(copy);
-        bool stored = saved;
-        if (stored) {
-            KRDirectoryPtr folder = manager->directoryForName(kImportFolderName, manager->trackTopDirectory());
-            if (!folder)
-                folder = manager->createDirectoryWithName(kImportFolderName, manager->trackTopDirectory(), false);
-            if (folder)
-                stored = manager->moveTrackInfo(copy->trackInfo(), folder);
-        }
+        bool saved = false;
+        const LocalTrackDetailLogic::ImportResult result = storer.storeImport(copy, &saved);
         // A stored record keeps its files even when it could not be filed in its folder.
         if (hooks.finished)
             hooks.finished(saved);
-        platform::Dispatch::asyncOnMain([self, copy, stored] {
+        platform::Dispatch::asyncOnMain([self, copy, result] {
             if (!self)
                 return;
             ViewProgress::stopLoading(self->view());
-            self->saveTrackToLocalFinished(copy->trackInfo(), stored);
+            self->saveTrackToLocalFinished(copy->trackInfo(), result);
         });
     });
 }
 
-void NewLocalTrackDetailViewController::saveTrackToLocalFinished(const KorvaTrackInfoPtr &info, bool stored)
+void NewLocalTrackDetailViewController::saveTrackToLocalFinished(const KorvaTrackInfoPtr &info,
+                                                                 LocalTrackDetailLogic::ImportResult result)
 {
     m_importing = false;
-    if (!stored) {
+    if (result != LocalTrackDetailLogic::ImportResult::Imported) {
         ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("导入失败")), MessageStatus::Error);
         return;
     }
@@ -675,10 +614,7 @@ void NewLocalTrackDetailViewController::saveTrackToLocalFinished(const KorvaTrac
     if (m_importBottomView)
         m_importBottomView->setItemEnabled(false, 0);
     ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("导入成功")), MessageStatus::Success);
-    if (m_trackMessage && m_trackMessage->file() && m_trackMessage->file()->trackMsgInfo) {
-        m_trackMessage->file()->trackMsgInfo->dataBaseUrl = QUrl(info->storeID());
-        LocalMessageManager::manager()->saveMessage(m_trackMessage);
-    }
+    m_logic.importStored(m_trackMessage, info);
     QPointer<NewLocalTrackDetailViewController> self(this);
     platform::Dispatch::after(1.0, [self] {
         if (self)

@@ -2,6 +2,7 @@
 
 #include "Controls/Views/BottomClickView.h"
 #include "Tracks/Detail/ChartLine.h"
+#include "Tracks/Detail/LocalTrackDetailLogic.h"
 #include "Tracks/Detail/NewBaseTrackDetailViewController.h"
 
 #include <QPointer>
@@ -34,8 +35,6 @@ class NewLocalTrackDetailViewController : public NewBaseTrackDetailViewControlle
 {
     Q_OBJECT
 public:
-    static inline const QString kImportFolderName = QStringLiteral("导入的轨迹");
-
     explicit NewLocalTrackDetailViewController(QObject *parent = nullptr);
     // Import mode: the track file of a chat message, read from the device.
     explicit NewLocalTrackDetailViewController(const std::shared_ptr<KorvaIMMessage> &message, QObject *parent = nullptr);
@@ -96,10 +95,6 @@ public:
     // Import mode.
     void loadTrackFileAtPath(const QString &path);
     void importButtonTapped();
-    // A track read from a file that is fit to store: points present, outside data dropped.
-    static KorvaTrackDataPtr sanitizedImport(const KorvaTrackDataPtr &parsed);
-    // The file path inside the application's home, or empty when it lies outside.
-    static QString confinedPath(const QString &path);
 
     TrackPointDataPtr originalMarkForMapPoint(const TrackPointDataPtr &shown) const override;
     void mapSourceDidChanged(KRMapView *mapView, const KRMapSourcePtr &source) override;
@@ -112,11 +107,13 @@ private:
     void drawRouteOnMap(bool reset);
     void removeMarkAnnotations();
     void loadMarkPoints();
-    void saveTrackToLocalFinished(const KorvaTrackInfoPtr &info, bool stored);
+    void saveTrackToLocalFinished(const KorvaTrackInfoPtr &info, LocalTrackDetailLogic::ImportResult result);
+    void showSaveFailure();
     void observeNotifications();
     void setupBars();
     BottomClickView *makeBar(const QList<QVariantMap> &items, double y, double height);
 
+    LocalTrackDetailLogic m_logic;
     std::shared_ptr<KorvaIMMessage> m_trackMessage;
     QUrl m_kmlOrGpxUrl;
     LocalTrackDetailDelegate *m_delegate = nullptr;

@@ -21,7 +21,6 @@
 #include "Tracks/Import/ImportBottomView.h"
 #include "Tracks/List/ImportMenuView.h"
 #include "Tracks/List/ImportTrackCell.h"
-#include "Tracks/List/LocalTrackStoreActions.h"
 #include "Controls/Icons/Icons.h"
 #include "Tracks/List/TrackListNotifications.h"
 #include "Tracks/List/TrackListText.h"
@@ -30,18 +29,16 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 
 namespace {
 
 const QString kCellId = QStringLiteral("ImportTrackCell");
-constexpr int kMax = LocalTrackStoreActions::kMaxTracksOnMap;
 
 using platform::keytext::text;
 
-platform::UserDefaults &defaults()
+QString overLimitText()
 {
-    return platform::UserDefaults::standardUserDefaults();
+    return trackListText(QStringLiteral("同时最多只能显示%d条轨迹"), {QString::number(ImportTrackLogic::maxShown())});
 }
 
 QPushButton *barButton(const QString &title, const QColor &color)
@@ -56,7 +53,24 @@ QPushButton *barButton(const QString &title, const QColor &color)
 
 } // namespace
 
-ImportTrackViewController::ImportTrackViewController(QObject *parent) : platform::ViewController(parent)
+ImportTrackLogic::Services ImportTrackViewController::appServices()
+{
+    ImportTrackLogic::Services services;
+    services.openStore = [] { return TrackDataManager::manager(); };
+    services.colors = &TrackColorInfoDataManager::shareTrackColorInfoDataManager();
+    services.defaults = &platform::UserDefaults::standardUserDefaults();
+    services.navigationStatus = [] { return NavigationManager::sharedManager().status(); };
+    services.navigatedTrack = [] { return NavigationManager::sharedManager().localNavigationTrack(); };
+    services.stopNavigation = [] { NavigationManager::sharedManager().stopNavigation(); };
+    QPointer<ImportTrackViewController> self(this);
+    services.postMilestone = [self](const KorvaTrackInfoPtr &track, bool show) {
+        return self && self->postMileStoneForTrackData(track, show);
+    };
+    return services;
+}
+
+ImportTrackViewController::ImportTrackViewController(QObject *parent)
+    : platform::ViewController(parent), m_logic(appServices())
 {
     setTitle(text("载入轨迹"));
 }
@@ -130,8 +144,7 @@ void ImportTrackViewController::viewDidLoad()
             if (self)
                 self->rightItemClick();
         }));
-    if (auto store = TrackDataManager::manager())
-        m_tracks = store->tracksLoaded().value_or(QList<KorvaTrackInfoPtr>());
+    m_logic.loadTracks();
     viewDidLayoutSubviews();
     updateBottomView();
     updateBottomViewTitle();
@@ -162,25 +175,24 @@ void ImportTrackViewController::viewDidDisappear(bool animated)
 void ImportTrackViewController::updateEmptyState()
 {
     if (m_emptyView)
-        m_emptyView->setVisible(m_tracks.isEmpty());
+        m_emptyView->setVisible(m_logic.tracks().isEmpty());
 }
 
 void ImportTrackViewController::updateBottomView()
 {
     if (m_bottomView)
-        m_bottomView->setVisible(!m_tracks.isEmpty());
+        m_bottomView->setVisible(!m_logic.tracks().isEmpty());
     updateEmptyState();
 }
 
 bool ImportTrackViewController::hasShowOnMapTrack() const
 {
-    return std::any_of(m_tracks.cbegin(), m_tracks.cend(), [](const KorvaTrackInfoPtr &t) { return t->trackLoadOnMapStatus() == 1; });
+    return m_logic.hasShownTrack();
 }
 
 bool ImportTrackViewController::isBeyondMaxCount() const
 {
-    return std::count_if(m_tracks.cbegin(), m_tracks.cend(), [](const KorvaTrackInfoPtr &t) { return t->trackLoadOnMapStatus() == 1; })
-           >= kMax;
+    return m_logic.isBeyondMaxCount();
 }
 
 void ImportTrackViewController::updateBottomViewTitle()
@@ -225,22 +237,8 @@ void ImportTrackViewController::displayOrHideButtonClick()
 
 void ImportTrackViewController::setShouldDisplayCommonTracks(bool display)
 {
-    auto store = TrackDataManager::manager();
-    if (!store)
-        return;
-    if (display) {
-        for (int i = 0; i < m_tracks.size() && i < kMax; ++i) {
-            m_tracks.at(i)->setTrackLoadOnMapStatus(1);
-            store->saveTrackRecord(m_tracks.at(i));
-        }
-        if (m_tracks.size() > kMax)
-            showMessage(trackListText(QStringLiteral("同时最多只能显示%d条轨迹"), {QString::number(kMax)}));
-    } else {
-        for (const KorvaTrackInfoPtr &track : std::as_const(m_tracks)) {
-            track->setTrackLoadOnMapStatus(2);
-            store->saveTrackRecord(track);
-        }
-    }
+    if (m_logic.setAllShown(display) == ImportTrackLogic::ShowResult::OverLimit)
+        showMessage(overLimitText());
     rebuildLines();
     if (m_tableView)
         m_tableView->reloadData();
@@ -263,21 +261,7 @@ void ImportTrackViewController::removeAllLoadedTracks()
 
 void ImportTrackViewController::confirmRemoveAllLoadedTracks()
 {
-    auto store = TrackDataManager::manager();
-    TrackColorInfoDataManager &colors = TrackColorInfoDataManager::shareTrackColorInfoDataManager();
-    for (const KorvaTrackInfoPtr &track : std::as_const(m_tracks)) {
-        if (defaults().stringForKey(kMilestoneIdentifier) == track->storeID()) {
-            defaults().setObject(QString(), kMilestoneIdentifier);
-            defaults().synchronize();
-            postMileStoneForTrackData(track, false);
-        }
-        track->setTrackLoadOnMapStatus(0);
-        track->setDrawColor(QColor());
-        if (store)
-            store->saveTrackRecord(track);
-        colors.deleteByTrackUrl(track->storeID());
-    }
-    m_tracks.clear();
+    m_logic.removeAll();
     rebuildLines();
     updateBottomView();
     if (m_tableView)
@@ -292,7 +276,7 @@ void ImportTrackViewController::rightItemClick()
     auto *choice = new TrackChoiceViewController;
     choice->setTrackSelectionMode(TrackChoiceViewController::Multiple);
     QStringList ids;
-    for (const KorvaTrackInfoPtr &track : std::as_const(m_tracks))
+    for (const KorvaTrackInfoPtr &track : m_logic.tracks())
         ids.append(track->storeID());
     choice->setDefaultSelectedIds(ids);
     choice->setDelegate(this);
@@ -319,43 +303,11 @@ void ImportTrackViewController::didSelectTracks(TrackChoiceViewController *, con
 
 void ImportTrackViewController::addTracks(const QList<KorvaTrackInfoPtr> &chosen)
 {
-    auto store = TrackDataManager::manager();
-    if (!store)
-        return;
-    TrackColorInfoDataManager &colors = TrackColorInfoDataManager::shareTrackColorInfoDataManager();
-    QSet<QString> chosenIds;
-    for (const KorvaTrackInfoPtr &track : chosen)
-        chosenIds.insert(track->storeID());
-    QStringList removed;
-    for (const KorvaTrackInfoPtr &track : std::as_const(m_tracks)) {
-        if (chosenIds.contains(track->storeID()))
-            continue;
-        LocalTrackStoreActions::testRemoveMileStoneForTrack(track);
-        track->setDrawColor(QColor());
-        track->setTrackLoadOnMapStatus(0);
-        store->saveTrackRecord(track);
-        removed.append(track->storeID());
-        colors.deleteByTrackUrl(track->storeID());
-    }
-    KRMapViewData::removeTracksFromCommonOverlaysByCreateId(removed);
-    QList<KorvaTrackInfoPtr> added;
-    for (const KorvaTrackInfoPtr &track : chosen) {
-        if (track->trackLoadOnMapStatus() == 1)
-            continue;
-        // A hidden track chosen again takes a colour anew.
-        if (track->drawColor().isValid())
-            colors.deleteByTrackUrl(track->storeID());
-        const QColor color = colors.availableColorByTrackUrl(track->storeID());
-        colors.updateColor(color, track->storeID());
-        track->setDrawColor(color);
-        track->setTrackLoadOnMapStatus(1);
-        store->saveTrackRecord(track);
-        added.append(track);
-    }
-    m_tracks = chosen;
+    const ImportTrackLogic::Replacement replacement = m_logic.replaceWith(chosen);
+    KRMapViewData::removeTracksFromCommonOverlaysByCreateId(replacement.removed);
     if (m_tableView)
         m_tableView->reloadData();
-    KRMapViewData::addTracksToCommonOverlays(added);
+    KRMapViewData::addTracksToCommonOverlays(replacement.added);
     updateBottomViewTitle();
     setShouldDisplayCommonTracks(true);
     postLoadedChanged();
@@ -365,14 +317,9 @@ void ImportTrackViewController::addTracks(const QList<KorvaTrackInfoPtr> &chosen
 
 void ImportTrackViewController::setTrackColorAtIndexPath(const platform::IndexPath &indexPath, const QString &color)
 {
-    const KorvaTrackInfoPtr track = m_tracks.value(indexPath.row);
     const std::optional<QColor> chosen = ColorHSB::colorFromHexRGB(color.toLower());
-    auto store = TrackDataManager::manager();
-    if (!track || !chosen || !store)
+    if (!chosen || !m_logic.setTrackColor(indexPath.row, *chosen))
         return;
-    track->setDrawColor(*chosen);
-    store->saveTrackRecord(track);
-    TrackColorInfoDataManager::shareTrackColorInfoDataManager().updateColor(*chosen, track->storeID());
     if (m_tableView)
         m_tableView->reloadData();
     rebuildLines();
@@ -380,55 +327,36 @@ void ImportTrackViewController::setTrackColorAtIndexPath(const platform::IndexPa
 
 void ImportTrackViewController::showTrackOnMap(const KorvaTrackInfoPtr &track)
 {
-    if (isBeyondMaxCount()) {
-        showMessage(trackListText(QStringLiteral("同时最多只能显示%d条轨迹"), {QString::number(kMax)}));
+    if (m_logic.showTrack(track) == ImportTrackLogic::ShowResult::OverLimit) {
+        showMessage(overLimitText());
         return;
     }
-    track->setTrackLoadOnMapStatus(1);
-    if (auto store = TrackDataManager::manager())
-        store->saveTrackRecord(track);
     rebuildLines();
     if (m_tableView)
         m_tableView->reloadData();
     updateBottomViewTitle();
-    if (defaults().stringForKey(kMilestoneIdentifier) == track->storeID())
-        setMileStoneForTrack(track, false);
+    m_logic.followMilestone(track, true);
 }
 
 void ImportTrackViewController::hideTrackOnMap(const KorvaTrackInfoPtr &track)
 {
-    track->setTrackLoadOnMapStatus(2);
-    if (auto store = TrackDataManager::manager())
-        store->saveTrackRecord(track);
+    m_logic.hideTrack(track);
     if (m_tableView)
         m_tableView->reloadData();
     updateBottomViewTitle();
     rebuildLines();
-    if (defaults().stringForKey(kMilestoneIdentifier) == track->storeID())
-        setMileStoneForTrack(track, true);
+    m_logic.followMilestone(track, false);
 }
 
 void ImportTrackViewController::removeAtIndexPath(const platform::IndexPath &indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= m_tracks.size())
+    if (!m_logic.removeAt(indexPath.row))
         return;
-    const KorvaTrackInfoPtr track = m_tracks.at(indexPath.row);
-    if (defaults().stringForKey(kMilestoneIdentifier) == track->storeID()) {
-        defaults().setObject(QString(), kMilestoneIdentifier);
-        defaults().synchronize();
-        postMileStoneForTrackData(track, false);
-    }
-    m_tracks.removeAt(indexPath.row);
     if (m_tableView) {
         m_tableView->beginUpdates();
         m_tableView->deleteRowsAtIndexPaths({indexPath});
         m_tableView->endUpdates();
     }
-    track->setTrackLoadOnMapStatus(0);
-    track->setDrawColor(QColor());
-    if (auto store = TrackDataManager::manager())
-        store->saveTrackRecord(track);
-    TrackColorInfoDataManager::shareTrackColorInfoDataManager().deleteByTrackUrl(track->storeID());
     rebuildLines();
     updateBottomView();
     updateBottomViewTitle();
@@ -437,8 +365,7 @@ void ImportTrackViewController::removeAtIndexPath(const platform::IndexPath &ind
 
 bool ImportTrackViewController::postMileStoneForTrackData(const KorvaTrackInfoPtr &track, bool isShowMileStone)
 {
-    auto store = TrackDataManager::manager();
-    const KorvaTrackDataPtr data = store ? store->trackDataForTrack(track) : nullptr;
+    const KorvaTrackDataPtr data = m_logic.storedData(track);
     if (KorvaMapViewController *map = korvaMapViewContorller()) {
         if (const std::optional<QString> refusal = map->couldShowMilepostWithTrackData(data)) {
             showMessage(*refusal);
@@ -457,28 +384,17 @@ void ImportTrackViewController::setMileStoneForTrack(const KorvaTrackInfoPtr &tr
 
 void ImportTrackViewController::tryToShowOrHideMileStone(bool show)
 {
-    const int index = indexOfShowMileStone();
-    if (index >= 0)
-        postMileStoneForTrackData(m_tracks.at(index), show);
+    m_logic.showOrHideMilestone(show);
 }
 
 int ImportTrackViewController::indexOfShowMileStone() const
 {
-    const QString key = defaults().stringForKey(kMilestoneIdentifier);
-    if (key.isEmpty())
-        return -1;
-    for (int i = 0; i < m_tracks.size(); ++i) {
-        if (m_tracks.at(i)->storeID() == key)
-            return i;
-    }
-    return -1;
+    return m_logic.indexOfMilestoneTrack();
 }
 
 void ImportTrackViewController::startNavWithTrack(const KorvaTrackInfoPtr &track)
 {
-    NavigationManager &navigation = NavigationManager::sharedManager();
-    const KorvaTrackInfoPtr navigated = navigation.localNavigationTrack();
-    const bool running = navigation.status() == 1 && navigated;
+    const ImportTrackLogic::NavigationStart answer = m_logic.navigationStart(track);
     std::weak_ptr<KorvaTrackInfo> held = track;
     // The track navigation settings choose the direction and the trip's switches.
     QPointer<ImportTrackViewController> self(this);
@@ -486,15 +402,15 @@ void ImportTrackViewController::startNavWithTrack(const KorvaTrackInfoPtr &track
         if (const KorvaTrackInfoPtr chosen = held.lock(); chosen && self)
             AppRoutes::shared().openTrackNavigationSetup(self.data(), chosen);
     };
-    if (!running) {
+    if (answer == ImportTrackLogic::NavigationStart::Start) {
         start();
         return;
     }
-    const bool same = navigated->storeID() == track->storeID();
+    const bool same = answer == ImportTrackLogic::NavigationStart::CancelOwn;
     auto *alert = new QXAlertView(text("提示"), same ? text("是否要取消本条轨迹的轨迹导航?") : text("是否结束当前的轨迹导航，并重新设置?"),
                                   text("取消"), text("确认"));
-    alert->setOtherButtonAction([same, start](AlertView *) {
-        NavigationManager::sharedManager().stopNavigation();
+    alert->setOtherButtonAction([same, start, stop = m_logic.navigationStopper()](AlertView *) {
+        stop();
         if (!same)
             start();
     });
@@ -504,29 +420,28 @@ void ImportTrackViewController::startNavWithTrack(const KorvaTrackInfoPtr &track
 QList<NSImportMenuViewItem> ImportTrackViewController::menuItemsForTrack(const KorvaTrackInfoPtr &track) const
 {
     QList<NSImportMenuViewItem> items;
-    const QString milestone = defaults().stringForKey(kMilestoneIdentifier);
     for (const QVariant &entry : TypeModelsManager::plistArray(QStringLiteral("ImportTrack"))) {
         NSImportMenuViewItem item = NSImportMenuViewItem::initWithDictionary(entry.toMap());
-        const bool shown = track->trackLoadOnMapStatus() == 1;
-        switch (item.menuId) {
-        case 1:
-            item.lockSelected = !shown;
+        const ImportTrackLogic::MenuAction action = ImportTrackLogic::menuAction(item.menuId);
+        switch (action) {
+        case ImportTrackLogic::MenuAction::Locate:
+            item.lockSelected = m_logic.isMenuLocked(action, track);
             break;
-        case 2:
-            if (!milestone.isEmpty() && milestone == track->storeID()) {
+        case ImportTrackLogic::MenuAction::Milestone:
+            if (!track->storeID().isEmpty() && m_logic.holdsMilestone(track)) {
                 item.title = QStringLiteral("隐藏里程碑");
                 item.imageName = QStringLiteral("hide-milestone");
             }
-            item.lockSelected = !shown;
+            item.lockSelected = m_logic.isMenuLocked(action, track);
             break;
-        case 4:
-            if (isNavigating(*track)) {
+        case ImportTrackLogic::MenuAction::Navigate:
+            if (m_logic.isNavigating(track)) {
                 item.title = QStringLiteral("导航中...");
                 item.imageName = QStringLiteral("import-navigating");
             }
             break;
-        case 5:
-            if (shown) {
+        case ImportTrackLogic::MenuAction::ShowOrHide:
+            if (ImportTrackLogic::isShown(track)) {
                 item.title = QStringLiteral("隐藏轨迹");
                 item.imageName = QStringLiteral("hide-track");
             }
@@ -541,7 +456,7 @@ QList<NSImportMenuViewItem> ImportTrackViewController::menuItemsForTrack(const K
 
 void ImportTrackViewController::showMenuAtIndexPath(const platform::IndexPath &indexPath)
 {
-    const KorvaTrackInfoPtr track = m_tracks.value(indexPath.row);
+    const KorvaTrackInfoPtr track = m_logic.tracks().value(indexPath.row);
     if (!track)
         return;
     m_selectedIndexPath = indexPath;
@@ -561,37 +476,31 @@ void ImportTrackViewController::showMenuAtIndexPath(const platform::IndexPath &i
 
 KorvaTrackInfoPtr ImportTrackViewController::selectedTrack() const
 {
-    return m_selectedIndexPath ? m_tracks.value(m_selectedIndexPath->row) : nullptr;
+    return m_selectedIndexPath ? m_logic.tracks().value(m_selectedIndexPath->row) : nullptr;
 }
 
 void ImportTrackViewController::toggleMileStoneForTrack(const KorvaTrackInfoPtr &track)
 {
-    const QString key = defaults().stringForKey(kMilestoneIdentifier);
-    if (key == track->storeID()) {
-        postMileStoneForTrackData(track, false);
-        defaults().setObject(QString(), kMilestoneIdentifier);
-        defaults().synchronize();
+    const ImportTrackLogic::MilestoneToggle answer = m_logic.toggleMilestone(track);
+    if (answer == ImportTrackLogic::MilestoneToggle::Hidden || answer == ImportTrackLogic::MilestoneToggle::Shown) {
         if (m_tableView)
             m_tableView->reloadData();
         return;
     }
+    if (answer == ImportTrackLogic::MilestoneToggle::Refused)
+        return;
     QPointer<ImportTrackViewController> self(this);
     std::weak_ptr<KorvaTrackInfo> held = track;
     auto show = [self, held] {
         const KorvaTrackInfoPtr chosen = held.lock();
-        if (!self || !chosen || !self->postMileStoneForTrackData(chosen, true))
+        if (!self || !chosen || !self->m_logic.showMilestone(chosen))
             return;
-        defaults().setObject(chosen->storeID(), kMilestoneIdentifier);
-        defaults().synchronize();
         if (self->m_tableView)
             self->m_tableView->reloadData();
     };
-    if (key.isEmpty()) {
-        show();
-        return;
-    }
-    const QString question = indexOfShowMileStone() < 0 ? text("当前地图上已显示导航轨迹里程碑，是否切换为当前轨迹？")
-                                                         : text("地图上已经显示了其它轨迹里程碑,是否切换为当前轨迹?");
+    const QString question = answer == ImportTrackLogic::MilestoneToggle::AskInsteadOfNavigation
+                                 ? text("当前地图上已显示导航轨迹里程碑，是否切换为当前轨迹？")
+                                 : text("地图上已经显示了其它轨迹里程碑,是否切换为当前轨迹?");
     auto *alert = new QXAlertView(question, QString(), text("取消"), text("确定"));
     alert->setOtherButtonAction([show](AlertView *) { show(); });
     alert->show();
@@ -610,15 +519,15 @@ void ImportTrackViewController::handleMenuClickAtIndex(int index)
         showMessage(text("您隐藏了该轨迹在地图的显示，无法在地图上查看"));
         return;
     }
-    switch (item.menuId) {
-    case 1:
-        if (track->trackLoadOnMapStatus() == 1 && m_delegate)
+    switch (ImportTrackLogic::menuAction(item.menuId)) {
+    case ImportTrackLogic::MenuAction::Locate:
+        if (ImportTrackLogic::isShown(track) && m_delegate)
             m_delegate->didSelecteTrack(this, track);
         break;
-    case 2:
+    case ImportTrackLogic::MenuAction::Milestone:
         toggleMileStoneForTrack(track);
         break;
-    case 3: {
+    case ImportTrackLogic::MenuAction::Colour: {
         const platform::IndexPath row = *m_selectedIndexPath;
         QPointer<ImportTrackViewController> self(this);
         AppRoutes::shared().pickColor(this, track->trackName(), ColorHSB::hexString(track->drawColor()).value_or(QString()),
@@ -628,20 +537,20 @@ void ImportTrackViewController::handleMenuClickAtIndex(int index)
                                       });
         break;
     }
-    case 4:
+    case ImportTrackLogic::MenuAction::Navigate:
         startNavWithTrack(track);
         break;
-    case 5:
-        if (track->trackLoadOnMapStatus() == 1)
+    case ImportTrackLogic::MenuAction::ShowOrHide:
+        if (ImportTrackLogic::isShown(track))
             hideTrackOnMap(track);
         else
             showTrackOnMap(track);
         postLoadedChanged();
         break;
-    case 6:
+    case ImportTrackLogic::MenuAction::Remove:
         removeAtIndexPath(*m_selectedIndexPath);
         break;
-    default:
+    case ImportTrackLogic::MenuAction::Unknown:
         break;
     }
 }
@@ -660,7 +569,7 @@ void ImportTrackViewController::customerPopBack()
 
 int ImportTrackViewController::numberOfRowsInSection(platform::TableView *, int)
 {
-    return int(m_tracks.size());
+    return int(m_logic.tracks().size());
 }
 
 platform::TableViewCell *ImportTrackViewController::cellForRowAtIndexPath(platform::TableView *tableView,
@@ -669,7 +578,7 @@ platform::TableViewCell *ImportTrackViewController::cellForRowAtIndexPath(platfo
     auto *cell = static_cast<ImportTrackCell *>(tableView->dequeueReusableCellWithIdentifier(kCellId));
     if (!cell)
         cell = new ImportTrackCell(kCellId);
-    cell->setTrackInfo(m_tracks.at(indexPath.row));
+    cell->setTrackInfo(m_logic.tracks().at(indexPath.row));
     return cell;
 }
 

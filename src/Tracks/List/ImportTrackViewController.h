@@ -3,6 +3,7 @@
 #include "Map/ToolItems/CommonTrackSettingItem.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
+#include "Tracks/List/ImportTrackLogic.h"
 #include "Tracks/List/TrackChoiceViewController.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 #include "Tracks/TracksStyle.h"
@@ -37,7 +38,7 @@ public:
     // Held weakly; asked before kilometre posts are requested.
     void setKorvaMapViewContorller(KorvaMapViewController *controller);
 
-    const QList<KorvaTrackInfoPtr> &tracks() const { return m_tracks; }
+    const QList<KorvaTrackInfoPtr> &tracks() const { return m_logic.tracks(); }
     platform::TableView *tableView() const { return m_tableView; }
     ImportBottomView *bottomView() const { return m_bottomView; }
     ImportMenuView *menuView();
@@ -86,6 +87,8 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
+    // The shared instances the screen's rules work on.
+    ImportTrackLogic::Services appServices();
     void rebuildLines();
     void showMessage(const QString &text);
     void updateEmptyState();
@@ -94,7 +97,7 @@ private:
 
     ImportTrackViewControllerDelegate *m_delegate = nullptr;
     QPointer<platform::ViewController> m_mapController;
-    QList<KorvaTrackInfoPtr> m_tracks;
+    ImportTrackLogic m_logic;
     QPointer<platform::TableView> m_tableView;
     ImportBottomView *m_bottomView = nullptr;
     QPointer<ImportMenuView> m_menuView;

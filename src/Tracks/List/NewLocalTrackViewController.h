@@ -8,6 +8,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Points/Store/MyFolder.h"
 #include "Tracks/Discover/DownloadTrackCell.h"
+#include "Tracks/List/LocalTrackListLogic.h"
 #include "Tracks/List/TrackListCell.h"
 #include "Tracks/List/UITrackAssistObject.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
@@ -19,20 +20,6 @@
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Tracks/List/MoveToTrackViewController.h"
 #include "Tracks/TracksStyle.h"
-class TrackDataManager;
-
-// One entry of the list section: the breadcrumb row (always first), a folder, or a track by
-// its record URI (the track itself is fetched from the store whenever it is needed).
-struct LocalTrackListEntry
-{
-    enum class Kind { Breadcrumb = 0, Folder = 1, Track = 2 };
-    Kind kind = Kind::Breadcrumb;
-    QString text; // the breadcrumb's folder name, or the track's record URI
-    MyFolderPtr folder;
-
-    bool isTrack() const { return kind == Kind::Track; }
-    bool isFolder() const { return kind == Kind::Folder; }
-};
 
 // The content of one folder of the local track store: its folders, its tracks, a breadcrumb
 // naming the path from the top folder, with type filter, six sort orders, selection and batch
@@ -44,8 +31,7 @@ class NewLocalTrackViewController : public platform::ViewController,
                                     public MenuCellDelegate,
                                     public TrackListCellDelegate,
                                     public SettingTitleViewControllerDelegate,
-                                    public DownloadTrackCellDelegate,
-                                    public TrackDownloadManagerDelegate
+                                    public DownloadTrackCellDelegate
 {
     Q_OBJECT
 public:
@@ -56,26 +42,23 @@ public:
     explicit NewLocalTrackViewController(QObject *parent = nullptr);
     ~NewLocalTrackViewController() override;
 
-    KRDirectoryPtr currentDirectory() const { return m_currentDirectory; }
+    KRDirectoryPtr currentDirectory() const { return m_logic->directory(); }
     // Set by the creator before the view loads.
-    void setCurrentDirectory(const KRDirectoryPtr &directory) { m_currentDirectory = directory; }
+    void setCurrentDirectory(const KRDirectoryPtr &directory) { m_logic->setDirectory(directory); }
+    LocalTrackListLogic *logic() const { return m_logic; }
     UITrackAssistObject *trackAssistObject();
     platform::TableView *tableView() override { return m_tableView; }
-    const QList<LocalTrackListEntry> &items() const { return m_items; }
-    QStringList directoryItems() const { return m_directoryItems; }
+    const QList<LocalTrackListEntry> &items() const { return m_logic->items(); }
+    QStringList directoryItems() const { return m_logic->directoryItems(); }
     QLineEdit *searchBar() const { return m_searchBar; }
-    quint64 updateType() const { return m_updateType; }
-    void setUpdateType(quint64 type);
+    LocalTrackListLogic::Refresh updateType() const { return m_logic->pendingRefresh(); }
+    void setUpdateType(LocalTrackListLogic::Refresh type) { m_logic->requestRefresh(type); }
     bool lockUpdate() const { return m_lockUpdate; }
 
     // ---- building the list
-    void initLocalDataWithItemDirectory(const KRDirectoryPtr &directory);
-    void getItemsByFilterId(quint64 menuId);
-    bool isContainRouteType(quint64 trackType, const KRDirectoryPtr &directory);
-    void initDirectoryItems();
     void updateData();
     void sortlistItems();
-    KorvaTrackInfoPtr trackInfoFromURL(const QString &url);
+    KorvaTrackInfoPtr trackInfoFromURL(const QString &url) { return m_logic->trackInfoFromURL(url); }
     static QString urlFromTrackInfo(const KorvaTrackInfoPtr &track);
     std::optional<platform::IndexPath> indexPathForTrackWithStoreUrl(const QString &url) const;
     void refreshCellWithIndexArr();
@@ -86,11 +69,11 @@ public:
     void showFilterButton();
 
     // ---- selection and batch actions
-    quint64 selectedRows() const;
-    QList<KorvaTrackInfoPtr> selectedTracks();
+    quint64 selectedRows() const { return m_logic->markedRows(); }
+    QList<KorvaTrackInfoPtr> selectedTracks() { return m_logic->selectedTracks(); }
     quint64 selectedCount() { return quint64(selectedTracks().size()); }
-    QList<MyFolderPtr> selectedFolders() const;
-    QList<LocalTrackListEntry> moveItems() const;
+    QList<MyFolderPtr> selectedFolders() const { return m_logic->selectedFolders(); }
+    QList<LocalTrackListEntry> moveItems() const { return m_logic->markedEntries(); }
     void cancelEditing();
     void resetAllSelected();
     void updateTitle();
@@ -152,12 +135,10 @@ public:
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
 
     // The cloud track downloads above the list (section 0).
-    const QList<DownloadTrackTaskInfoPtr> &downloadTasks() const { return m_downloadTasks; }
+    const QList<DownloadTrackTaskInfoPtr> &downloadTasks() const { return m_logic->downloadTasks(); }
     void refreshDownloadTasks();
     void cellUpdateTaskLoadStatus(DownloadTrackCell *cell, qint32 status) override;
     void cellStopDownloadButtonClick(DownloadTrackCell *cell, QPushButton *sender) override;
-    void didAddDownloadTask(TrackDownloadManager &, const DownloadTrackTaskInfoPtr &) override { refreshDownloadTasks(); }
-    void didRemoveDownloadTask(TrackDownloadManager &, const DownloadTrackTaskInfoPtr &) override { refreshDownloadTasks(); }
 
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -170,30 +151,26 @@ protected:
 
 private:
     platform::TableViewCell *downloadCellForRow(platform::TableView *tableView, int row);
-    std::shared_ptr<TrackDataManager> store();
     void openTrack(const platform::IndexPath &indexPath, const KorvaTrackInfoPtr &track);
     void showEmptyStateIfNeeded();
-    void removeEntriesAt(QList<int> indexes);
-    QList<int> indexSetForSelected() const;
+    // Takes the rows out of the table (the logic's entries are gone already).
+    void removeRowsFromTable(const QList<int> &rows);
+    void showRefusal(LocalTrackListLogic::Refusal refusal, bool selecting);
     void openFolderEditor(const QString &title, const QString &text, bool mend,
                           const std::optional<platform::IndexPath> &indexPath);
     void showMessage(const QString &text, double duration = -1);
     void jumpToMapWithTracks(const QList<KorvaTrackInfoPtr> &tracks);
+    void showLoadedAlert(const QList<KorvaTrackInfoPtr> &tracks);
 
-    KRDirectoryPtr m_currentDirectory;
-    std::shared_ptr<TrackDataManager> m_trackDataManager;
+    LocalTrackListLogic *m_logic = nullptr;
     QPointer<UITrackAssistObject> m_trackAssistObject;
     QPointer<platform::TableView> m_tableView;
     QLineEdit *m_searchBar = nullptr;
-    QList<LocalTrackListEntry> m_items;
-    QStringList m_directoryItems;
     bool m_lockUpdate = false;
     bool m_lockHeartBeat = true;
-    quint64 m_updateType = 0;
     std::optional<platform::IndexPath> m_singleIndexPath;
     std::optional<platform::IndexPath> m_selectedBackupIndexPath;
     QPointer<LYTActionSheet> m_actionSheet;
     QPointer<MoveToTrackViewController> m_moveScreen;
     platform::ObserverToken m_heartBeat = 0;
-    QList<DownloadTrackTaskInfoPtr> m_downloadTasks;
 };

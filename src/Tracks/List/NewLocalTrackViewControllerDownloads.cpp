@@ -10,13 +10,8 @@ constexpr int kDownloadSection = 0;
 
 void NewLocalTrackViewController::refreshDownloadTasks()
 {
-    QList<DownloadTrackTaskInfoPtr> tasks;
-    for (const DownloadTrackTaskInfoPtr &task : TrackDownloadManager::sharedInstance().allTasks())
-        if (task->taskStatus() != DownloadTrackTaskInfo::Finished)
-            tasks.append(task);
-    m_downloadTasks = tasks;
-    if (m_tableView)
-        m_tableView->reloadData();
+    // The table reloads on the logic's downloadTasksChanged.
+    m_logic->refreshDownloadTasks();
 }
 
 platform::TableViewCell *NewLocalTrackViewController::downloadCellForRow(platform::TableView *tableView, int row)
@@ -25,7 +20,7 @@ platform::TableViewCell *NewLocalTrackViewController::downloadCellForRow(platfor
     if (!cell)
         cell = new DownloadTrackCell;
     cell->setDelegate(this);
-    cell->setTrackTaskInfo(m_downloadTasks.value(row));
+    cell->setTrackTaskInfo(m_logic->downloadTasks().value(row));
     return cell;
 }
 
@@ -37,7 +32,7 @@ void NewLocalTrackViewController::cellUpdateTaskLoadStatus(DownloadTrackCell *, 
     platform::Dispatch::asyncOnMain([self, status] {
         if (!self)
             return;
-        if (status == DownloadTrackTaskInfo::Finished)
+        if (LocalTrackListLogic::leavesDownloads(status))
             self->refreshDownloadTasks();
         else if (self->m_tableView)
             self->m_tableView->reloadSections({kDownloadSection});
@@ -49,7 +44,7 @@ void NewLocalTrackViewController::cellStopDownloadButtonClick(DownloadTrackCell 
     const DownloadTrackTaskInfoPtr task = cell ? cell->trackTaskInfo() : nullptr;
     if (!task)
         return;
-    TrackDownloadManager::sharedInstance().removeDownloadForTaskOfTrack(task->trackId());
+    m_logic->stopDownload(task);
     QPointer<NewLocalTrackViewController> self(this);
     platform::Dispatch::asyncOnMain([self] {
         if (self)

@@ -10,11 +10,7 @@
 #include "Map/ToolItems/CommonTrackSettingItem.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
-#include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Import/QXImportTrackHelpViewController.h"
-#include "Tracks/List/LocalTrackStoreActions.h"
-#include "Tracks/List/TrackListNotifications.h"
-#include "Tracks/Store/TrackDataManager.h"
 
 #include <QToolButton>
 
@@ -31,75 +27,68 @@ using platform::keytext::text;
 bool NewLocalTrackViewController::canShowMenuAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath)
 {
     return !tableView->isEditing() && indexPath.section == kListSection && indexPath.row > 0
-           && indexPath.row < m_items.size();
+           && indexPath.row < m_logic->items().size();
 }
 
 std::optional<QList<MenuCellItem>> NewLocalTrackViewController::menuItemsAtIndexPath(platform::TableView *,
                                                                                      const platform::IndexPath &indexPath)
 {
-    if (indexPath.row <= 0 || indexPath.row >= m_items.size())
+    if (indexPath.row <= 0 || indexPath.row >= m_logic->items().size())
         return std::nullopt;
-    if (m_items.at(indexPath.row).isFolder())
+    if (m_logic->items().at(indexPath.row).isFolder())
         return QList<MenuCellItem>{{text("编辑"), kMenuOrange}, {text("删除"), kMenuRed}};
     return QList<MenuCellItem>{{text("删除"), kMenuRed}};
 }
 
 void NewLocalTrackViewController::didSelectMenuAtIndex(platform::TableView *, quint64 index, const platform::IndexPath &indexPath)
 {
-    if (indexPath.row <= 0 || indexPath.row >= m_items.size())
+    if (indexPath.row <= 0 || indexPath.row >= m_logic->items().size() || !m_logic->store())
         return;
-    const LocalTrackListEntry entry = m_items.at(indexPath.row);
-    auto manager = store();
-    if (!manager)
+    const bool folder = m_logic->items().at(indexPath.row).isFolder();
+    if (folder && index == 0) {
+        mendFolderNameAtIndexPath(indexPath);
         return;
-    if (entry.isFolder()) {
-        if (index == 0) {
-            mendFolderNameAtIndexPath(indexPath);
-            return;
-        }
-        // Sub-folders count too: a busy track anywhere below keeps the folder.
-        if (const KorvaTrackInfoPtr busy = LocalTrackStoreActions::firstBusyTrackBelow(*manager, entry.folder->directory())) {
-            showMessage(busy->isRecording() ? text("正在续航的轨迹不能删除") : text("轨迹正在备份，请稍后再试！"),
-                        busy->isRecording() ? kMessageDuration : -1);
-            return;
-        }
+    }
+    const LocalTrackListLogic::Refusal refusal = m_logic->deleteRefusal(indexPath.row);
+    // A refused track row still remembers the row; a refused folder does not.
+    if (!folder || refusal == LocalTrackListLogic::Refusal::None)
         m_singleIndexPath = indexPath;
-        trackAssistObject()->showAlearDelete();
-        return;
-    }
-    const KorvaTrackInfoPtr track = trackInfoFromURL(entry.text);
-    m_singleIndexPath = indexPath;
-    if (track && track->isRecording()) {
-        showMessage(text("正在续航的轨迹不能删除"), kMessageDuration);
-        return;
-    }
-    if (track && LocalTrackStoreActions::isUploading(track)) {
-        showMessage(text("轨迹正在备份，请稍后再试！"));
+    if (refusal != LocalTrackListLogic::Refusal::None) {
+        showRefusal(refusal, false);
         return;
     }
     trackAssistObject()->showAlearDelete();
 }
 
+void NewLocalTrackViewController::showRefusal(LocalTrackListLogic::Refusal refusal, bool selecting)
+{
+    switch (refusal) {
+    case LocalTrackListLogic::Refusal::Recording:
+        showMessage(selecting ? text("正在续航的轨迹不能选择") : text("正在续航的轨迹不能删除"), kMessageDuration);
+        break;
+    case LocalTrackListLogic::Refusal::BackingUp:
+        if (selecting)
+            showMessage(text("正在备份的轨迹不能选择"), kMessageDuration);
+        else
+            showMessage(text("轨迹正在备份，请稍后再试！"));
+        break;
+    case LocalTrackListLogic::Refusal::None:
+        break;
+    }
+}
+
 void NewLocalTrackViewController::deleteForSide()
 {
-    if (!m_singleIndexPath || m_singleIndexPath->row <= 0 || m_singleIndexPath->row >= m_items.size())
+    if (!m_singleIndexPath || m_singleIndexPath->row <= 0 || m_singleIndexPath->row >= m_logic->items().size()
+        || !m_logic->store())
         return;
     const int row = m_singleIndexPath->row;
-    const LocalTrackListEntry entry = m_items.at(row);
-    auto manager = store();
-    if (!manager)
+    if (!m_logic->deleteRow(row)) {
+        // The track is still stored: its row stays.
+        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("删除失败")), MessageStatus::Error);
+        m_singleIndexPath.reset();
         return;
-    if (entry.isFolder())
-        LocalTrackStoreActions::deleteDirectory(*manager, entry.folder->directory());
-    else if (const KorvaTrackInfoPtr track = trackInfoFromURL(entry.text)) {
-        if (!LocalTrackStoreActions::deleteTrack(*manager, track)) {
-            // The track is still stored: its row stays.
-            ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("删除失败")), MessageStatus::Error);
-            m_singleIndexPath.reset();
-            return;
-        }
     }
-    m_items.removeAt(row);
     m_tableView->beginUpdates();
     m_tableView->deleteRowsAtIndexPaths({{kListSection, row}});
     m_tableView->endUpdates();
@@ -113,8 +102,9 @@ void NewLocalTrackViewController::deleteForSide()
 
 qsizetype NewLocalTrackViewController::indexOfDictoryWithTitle(const QString &title) const
 {
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i).isFolder() && m_items.at(i).folder->directory()->name() == title)
+    const QList<LocalTrackListEntry> &items = m_logic->items();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items.at(i).isFolder() && items.at(i).folder->directory()->name() == title)
             return i;
     }
     return -1;
@@ -127,7 +117,7 @@ void NewLocalTrackViewController::createFolderItemClick(UITrackAssistObject *, Q
 
 void NewLocalTrackViewController::mendFolderNameAtIndexPath(const platform::IndexPath &indexPath)
 {
-    const LocalTrackListEntry &entry = m_items.at(indexPath.row);
+    const LocalTrackListEntry &entry = m_logic->items().at(indexPath.row);
     if (entry.isFolder())
         openFolderEditor(text("修改文件名"), entry.folder->directory()->name(), true, indexPath);
 }
@@ -153,19 +143,10 @@ void NewLocalTrackViewController::openFolderEditor(const QString &title, const Q
 
 bool NewLocalTrackViewController::isValidText(SettingTitleViewController *screen, const QString &value)
 {
-    auto manager = store();
-    if (!manager)
-        return false;
-    const QString name = value.trimmed();
-    if (name.isEmpty())
-        return false;
-    // A rename is refused like a new folder when a sibling has the name; keeping its own name
-    // is fine. The store is asked, so folders hidden by a type filter count too.
-    KRDirectoryPtr except;
-    if (screen->isMend() && screen->indexPath() && screen->indexPath()->row < m_items.size()
-        && m_items.at(screen->indexPath()->row).isFolder())
-        except = m_items.at(screen->indexPath()->row).folder->directory();
-    return !LocalTrackStoreActions::hasSubDirectoryNamed(*manager, m_currentDirectory, name, except);
+    std::optional<int> renameRow;
+    if (screen->isMend() && screen->indexPath())
+        renameRow = screen->indexPath()->row;
+    return m_logic->isFolderNameFree(value, renameRow);
 }
 
 QString NewLocalTrackViewController::settingTitleViewController(SettingTitleViewController *)
@@ -176,18 +157,13 @@ QString NewLocalTrackViewController::settingTitleViewController(SettingTitleView
 void NewLocalTrackViewController::didSaveWithText(SettingTitleViewController *screen, const QString &value,
                                                   const std::optional<platform::IndexPath> &indexPath)
 {
-    auto manager = store();
-    if (!manager)
+    if (!m_logic->store())
         return;
-    const QString name = value.trimmed();
     if (screen->isMend()) {
-        if (indexPath && indexPath->row < m_items.size() && m_items.at(indexPath->row).isFolder()) {
-            const KRDirectoryPtr folder = m_items.at(indexPath->row).folder->directory();
-            folder->setName(name);
-            manager->renameDirectory(folder, name);
-        }
+        if (indexPath)
+            m_logic->saveFolder(value, indexPath->row);
     } else {
-        manager->createDirectoryWithName(name, m_currentDirectory, false);
+        m_logic->saveFolder(value);
     }
     updateData();
 }
@@ -202,47 +178,42 @@ void NewLocalTrackViewController::importItemClick(UITrackAssistObject *, QToolBu
 
 void NewLocalTrackViewController::queryBackupActions(const KorvaTrackInfoPtr &track)
 {
-    QList<ActionSheetItem> items{ActionSheetItem(text("取消备份"))};
-    if (track->trackBackUpMarkStatus() == 4)
-        items.append(ActionSheetItem(text("重新备份")));
+    const QList<LocalTrackListLogic::BackupAction> actions = m_logic->backupActions(track);
+    QList<ActionSheetItem> items;
+    for (LocalTrackListLogic::BackupAction action : actions)
+        items.append(ActionSheetItem(action == LocalTrackListLogic::BackupAction::Cancel ? text("取消备份") : text("重新备份")));
     auto *sheet = new LYTActionSheet(QString(), text("取消"), items);
     m_actionSheet = sheet;
     QPointer<NewLocalTrackViewController> self(this);
     std::weak_ptr<KorvaTrackInfo> held = track;
-    sheet->showInView(trackAssistObject()->currentNaviController()->view(), [self, held](qint64 index) {
+    sheet->showInView(trackAssistObject()->currentNaviController()->view(), [self, held, actions](qint64 index) {
         const KorvaTrackInfoPtr chosen = held.lock();
-        if (!self || !chosen)
+        if (!self || !chosen || index < 0 || index >= actions.size())
             return;
-        if (index == 0)
+        if (actions.at(index) == LocalTrackListLogic::BackupAction::Cancel)
             self->stopUploadForTrack(chosen);
-        else if (index == 1)
+        else
             self->doActionWithUploadStatus(chosen);
     });
 }
 
 void NewLocalTrackViewController::stopUploadForTrack(const KorvaTrackInfoPtr &track)
 {
-    TrackBackUpManager::sharedInstance().removeBackUpTaskForTrack(track);
+    m_logic->cancelBackup(track);
     m_selectedBackupIndexPath.reset();
     m_tableView->reloadData();
 }
 
 void NewLocalTrackViewController::doActionWithUploadStatus(const KorvaTrackInfoPtr &track)
 {
-    if (track->trackBackUpMarkStatus() == 4) {
-        track->setTrackBackUpMarkStatus(3);
-        if (auto manager = store())
-            manager->saveTrackRecord(track);
-        TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
-    }
+    m_logic->retryBackup(track);
     m_selectedBackupIndexPath.reset();
     m_tableView->reloadData();
 }
 
 void NewLocalTrackViewController::updateUploadStatus(TrackListCell *, qint8 status)
 {
-    if (status == 2)
-        platform::NotificationCenter::defaultCenter().post(kUploadTrackSuccess);
-    setUpdateType(1);
+    m_logic->backupStateReported(status);
+    setUpdateType(LocalTrackListLogic::Refresh::Reload);
     refreshCellWithIndexArr();
 }

@@ -8,20 +8,15 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Account/LoginManager.h"
-#include "Base/Network/InternetReachability.h"
 #include "Map/ToolItems/CommonTrackSettingItem.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
-#include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/List/LocalTrackStoreActions.h"
 #include "Tracks/List/MoveToTrackViewController.h"
 #include "Tracks/List/TrackListLinks.h"
-#include "Tracks/List/TrackListNotifications.h"
 #include "Tracks/List/TrackListText.h"
-#include "Tracks/Model/TrackInfoLayout.h"
-#include "Tracks/Store/TrackDataManager.h"
 
 #include <QToolButton>
 
@@ -40,87 +35,9 @@ void postLoadedTracksChanged()
 
 // ---- the marks
 
-quint64 NewLocalTrackViewController::selectedRows() const
-{
-    quint64 count = 0;
-    for (const LocalTrackListEntry &entry : m_items) {
-        if (entry.isFolder() && entry.folder->isChecked())
-            ++count;
-        else if (entry.isTrack()) {
-            auto manager = TrackDataManager::manager();
-            const KorvaTrackInfoPtr track = manager ? manager->trackFromURIRepresentation(entry.text) : nullptr;
-            if (track && track->trackLayout()->isChecked())
-                ++count;
-        }
-    }
-    return count;
-}
-
-QList<KorvaTrackInfoPtr> NewLocalTrackViewController::selectedTracks()
-{
-    QList<KorvaTrackInfoPtr> tracks;
-    auto manager = store();
-    if (!manager)
-        return tracks;
-    for (const LocalTrackListEntry &entry : std::as_const(m_items)) {
-        if (entry.isTrack()) {
-            const KorvaTrackInfoPtr track = trackInfoFromURL(entry.text);
-            if (track && track->trackLayout()->isChecked())
-                tracks.append(track);
-        } else if (entry.isFolder() && entry.folder->isChecked()) {
-            // A folder acts for the tracks directly inside it, but never for busy ones.
-            for (const KorvaTrackInfoPtr &track : LocalTrackStoreActions::tracksInDirectory(*manager, entry.folder->directory())) {
-                if (!LocalTrackStoreActions::isBusy(track))
-                    tracks.append(track);
-            }
-        }
-    }
-    return tracks;
-}
-
-QList<MyFolderPtr> NewLocalTrackViewController::selectedFolders() const
-{
-    QList<MyFolderPtr> folders;
-    for (const LocalTrackListEntry &entry : m_items) {
-        if (entry.isFolder() && entry.folder->isChecked())
-            folders.append(entry.folder);
-    }
-    return folders;
-}
-
-QList<int> NewLocalTrackViewController::indexSetForSelected() const
-{
-    QList<int> indexes;
-    auto manager = TrackDataManager::manager();
-    for (int i = 0; i < m_items.size(); ++i) {
-        const LocalTrackListEntry &entry = m_items.at(i);
-        if (entry.isFolder() && entry.folder->isChecked()) {
-            indexes.append(i);
-        } else if (entry.isTrack() && manager) {
-            const KorvaTrackInfoPtr track = manager->trackFromURIRepresentation(entry.text);
-            if (track && track->trackLayout()->isChecked())
-                indexes.append(i);
-        }
-    }
-    return indexes;
-}
-
-QList<LocalTrackListEntry> NewLocalTrackViewController::moveItems() const
-{
-    QList<LocalTrackListEntry> entries;
-    for (int index : indexSetForSelected())
-        entries.append(m_items.at(index));
-    return entries;
-}
-
 void NewLocalTrackViewController::resetAllSelected()
 {
-    for (const LocalTrackListEntry &entry : std::as_const(m_items)) {
-        if (entry.isFolder())
-            entry.folder->setIsChecked(false);
-        else if (const KorvaTrackInfoPtr track = entry.isTrack() ? trackInfoFromURL(entry.text) : nullptr)
-            track->trackLayout()->setIsChecked(false);
-    }
+    m_logic->clearMarks();
     if (m_tableView)
         m_tableView->reloadData();
 }
@@ -136,10 +53,7 @@ void NewLocalTrackViewController::updateTitle()
 
 void NewLocalTrackViewController::tryToChangeAddToMap()
 {
-    bool anyLoaded = false;
-    for (const KorvaTrackInfoPtr &track : selectedTracks())
-        anyLoaded = anyLoaded || track->trackLoadOnMapStatus() != 0;
-    trackAssistObject()->addToMapItemToAdd(!anyLoaded);
+    trackAssistObject()->addToMapItemToAdd(!LocalTrackListLogic::anyShownOnMap(selectedTracks()));
 }
 
 void NewLocalTrackViewController::managerItemClick(UITrackAssistObject *, QToolButton *)
@@ -156,7 +70,7 @@ void NewLocalTrackViewController::cancelEditing()
     if (m_tableView && m_tableView->isEditing())
         m_tableView->setEditing(false, true);
     trackAssistObject()->setIsEditting(false);
-    trackAssistObject()->updateTitle(m_currentDirectory ? m_currentDirectory->name() : QString());
+    trackAssistObject()->updateTitle(currentDirectory() ? currentDirectory()->name() : QString());
     QPointer<NewLocalTrackViewController> self(this);
     platform::Dispatch::after(0.25, [self] {
         if (self)
@@ -171,24 +85,15 @@ void NewLocalTrackViewController::cancelButtonClick(UITrackAssistObject *, platf
 
 void NewLocalTrackViewController::customSelectedCell(const platform::IndexPath &indexPath)
 {
-    if (indexPath.section != kListSection || indexPath.row >= m_items.size())
+    if (indexPath.section != kListSection || indexPath.row >= m_logic->items().size())
         return;
-    const LocalTrackListEntry &entry = m_items.at(indexPath.row);
-    if (entry.isFolder()) {
-        entry.folder->setIsChecked(!entry.folder->isChecked());
-    } else if (entry.isTrack()) {
-        const KorvaTrackInfoPtr track = trackInfoFromURL(entry.text);
-        if (!track)
-            return;
-        if (track->isRecording()) {
-            showMessage(text("正在续航的轨迹不能选择"), kMessageDuration);
-            return;
-        }
-        if (LocalTrackStoreActions::isUploading(track)) {
-            showMessage(text("正在备份的轨迹不能选择"), kMessageDuration);
-            return;
-        }
-        track->trackLayout()->setIsChecked(!track->trackLayout()->isChecked());
+    const LocalTrackListEntry &entry = m_logic->items().at(indexPath.row);
+    if (entry.isTrack() && !m_logic->trackAt(indexPath.row))
+        return;
+    const LocalTrackListLogic::Refusal refusal = m_logic->toggleMark(indexPath.row);
+    if (refusal != LocalTrackListLogic::Refusal::None) {
+        showRefusal(refusal, true);
+        return;
     }
     m_tableView->reloadRowsAtIndexPaths({indexPath});
     updateTitle();
@@ -197,14 +102,7 @@ void NewLocalTrackViewController::customSelectedCell(const platform::IndexPath &
 
 void NewLocalTrackViewController::selectedAllButtonClick(UITrackAssistObject *, platform::BarButtonItem *)
 {
-    for (const LocalTrackListEntry &entry : std::as_const(m_items)) {
-        if (entry.isFolder()) {
-            entry.folder->setIsChecked(true);
-        } else if (const KorvaTrackInfoPtr track = entry.isTrack() ? trackInfoFromURL(entry.text) : nullptr) {
-            // What a single tap refuses, select-all leaves out too.
-            track->trackLayout()->setIsChecked(!LocalTrackStoreActions::isBusy(track));
-        }
-    }
+    m_logic->markAll();
     m_tableView->reloadData();
     tryToChangeAddToMap();
     updateTitle();
@@ -221,16 +119,23 @@ void NewLocalTrackViewController::cleaupButtonClick(UITrackAssistObject *, platf
 
 void NewLocalTrackViewController::addToMapItemClick(UITrackAssistObject *assist, QToolButton *)
 {
-    const QList<KorvaTrackInfoPtr> tracks = selectedTracks();
-    if (tracks.isEmpty()) {
+    QList<KorvaTrackInfoPtr> tracks;
+    switch (m_logic->showSelectionOnMap(true, &tracks)) {
+    case LocalTrackListLogic::MapRequest::NothingSelected:
         assist->showNoSelectedAlertIfOnlyTrack(true);
         return;
-    }
-    if (tracks.size() + LocalTrackStoreActions::countOfTracksShownOnMap() > LocalTrackStoreActions::kMaxTracksOnMap) {
+    case LocalTrackListLogic::MapRequest::OverLimit:
         showMessage(trackListText(QStringLiteral("最多只能加载%d条轨迹到地图上"), {QString::number(LocalTrackStoreActions::kMaxTracksOnMap)}));
         return;
+    case LocalTrackListLogic::MapRequest::Done:
+        showLoadedAlert(tracks);
+        break;
+    case LocalTrackListLogic::MapRequest::LimitReached:
+        showMessage(trackListText(QStringLiteral("已加载%d条轨迹\n不能加载更多轨迹"), {QString::number(LocalTrackStoreActions::kMaxTracksOnMap)}));
+        break;
+    case LocalTrackListLogic::MapRequest::Nothing:
+        break;
     }
-    addTracksToMap(tracks, true);
     m_tableView->reloadData();
     assist->addToMapItemToAdd(false);
     cancelEditing();
@@ -239,12 +144,10 @@ void NewLocalTrackViewController::addToMapItemClick(UITrackAssistObject *assist,
 
 void NewLocalTrackViewController::cancelAddToMapItemClick(UITrackAssistObject *assist, QToolButton *)
 {
-    const QList<KorvaTrackInfoPtr> tracks = selectedTracks();
-    if (tracks.isEmpty()) {
+    if (m_logic->showSelectionOnMap(false) == LocalTrackListLogic::MapRequest::NothingSelected) {
         assist->showNoSelectedAlertIfOnlyTrack(true);
         return;
     }
-    addTracksToMap(tracks, false);
     m_tableView->reloadData();
     assist->addToMapItemToAdd(true);
     cancelEditing();
@@ -253,13 +156,17 @@ void NewLocalTrackViewController::cancelAddToMapItemClick(UITrackAssistObject *a
 
 void NewLocalTrackViewController::addTracksToMap(const QList<KorvaTrackInfoPtr> &tracks, bool isAdd)
 {
-    const LocalTrackStoreActions::LoadResult result = LocalTrackStoreActions::addTracksToMap(tracks, isAdd);
+    const LocalTrackStoreActions::LoadResult result = m_logic->showOnMap(tracks, isAdd);
     if (result == LocalTrackStoreActions::LoadResult::OverLimit) {
         showMessage(trackListText(QStringLiteral("已加载%d条轨迹\n不能加载更多轨迹"), {QString::number(LocalTrackStoreActions::kMaxTracksOnMap)}));
         return;
     }
-    if (result != LocalTrackStoreActions::LoadResult::Done || !isAdd)
-        return;
+    if (result == LocalTrackStoreActions::LoadResult::Done && isAdd)
+        showLoadedAlert(tracks);
+}
+
+void NewLocalTrackViewController::showLoadedAlert(const QList<KorvaTrackInfoPtr> &tracks)
+{
     auto *alert = new QXAlertView(text("轨迹加载"),
                                   trackListText(QStringLiteral("成功加载%d条轨迹到地图上。立即跳转到地图主界面去查看所加载的轨迹？"),
                                                 {QString::number(tracks.size())}),
@@ -283,26 +190,19 @@ void NewLocalTrackViewController::jumpToMapWithTracks(const QList<KorvaTrackInfo
 
 void NewLocalTrackViewController::moveItemClick(UITrackAssistObject *assist, QToolButton *)
 {
-    if (selectedCount() == 0 && selectedFolders().isEmpty()) {
+    if (!m_logic->hasSelection()) {
         assist->showNoSelectedAlert();
         return;
     }
-    auto manager = store();
-    if (!manager)
+    const KRDirectoryPtr top = m_logic->topDirectory();
+    if (!top)
         return;
     m_lockUpdate = true;
     auto *move = new MoveToTrackViewController;
-    move->setCurrentDirectory(manager->trackTopDirectory());
-    move->setFromDirectory(m_currentDirectory);
-    QList<MyFolderPtr> folders;
-    QList<KorvaTrackInfoPtr> tracks;
-    for (const LocalTrackListEntry &entry : moveItems()) {
-        if (entry.isFolder())
-            folders.append(entry.folder);
-        else if (const KorvaTrackInfoPtr track = entry.isTrack() ? trackInfoFromURL(entry.text) : nullptr)
-            tracks.append(track);
-    }
-    move->setMoveItems(folders, tracks);
+    move->setCurrentDirectory(top);
+    move->setFromDirectory(currentDirectory());
+    const LocalTrackListLogic::MoveSelection selection = m_logic->moveSelection();
+    move->setMoveItems(selection.folders, selection.tracks);
     QPointer<NewLocalTrackViewController> self(this);
     move->setDidMoveItems([self](MoveToTrackViewController *screen, const QList<KorvaTrackInfoPtr> &moved) {
         QPointer<platform::ViewController> presented = screen->navigationController() ? static_cast<platform::ViewController *>(screen->navigationController()) : screen;
@@ -336,7 +236,7 @@ void NewLocalTrackViewController::uploadItemClick(UITrackAssistObject *assist, Q
         assist->showNoSelectedAlertIfOnlyTrack(true);
         return;
     }
-    if (TrackBackUpManager::loggedInUserId() == 0) {
+    if (m_logic->needsLogin()) {
         m_lockUpdate = true;
         LoginManager::showUnLoggedAlertOpeningLogin();
         return;
@@ -347,30 +247,20 @@ void NewLocalTrackViewController::uploadItemClick(UITrackAssistObject *assist, Q
 
 void NewLocalTrackViewController::upLoadTracks(const QList<KorvaTrackInfoPtr> &tracks)
 {
-    const qint64 uid = TrackBackUpManager::loggedInUserId();
-    QList<KorvaTrackInfoPtr> kept;
-    bool skippedOthers = false;
-    for (const KorvaTrackInfoPtr &track : tracks) {
-        const bool own = track->createrId() == 0 || track->createrId() == uid;
-        if (!own) {
-            skippedOthers = true;
-            continue;
-        }
-        const qint8 status = track->trackBackUpMarkStatus();
-        if (status == 0 || status == 4)
-            kept.append(track);
-    }
-    if (kept.isEmpty()) {
-        showMessage(skippedOthers ? text("你选择的轨迹均已上传\n(已自动忽略不是由您创建的轨迹)") : text("你选择的轨迹均已上传"));
+    switch (m_logic->backUpTracks(tracks)) {
+    case LocalTrackListLogic::BackupRequest::AllBackedUp:
+    case LocalTrackListLogic::BackupRequest::NothingSelected:
+        showMessage(text("你选择的轨迹均已上传"));
         return;
-    }
-    if (InternetReachability().currentReachabilityStatus() == InternetReachability::NotReachable) {
+    case LocalTrackListLogic::BackupRequest::AllBackedUpOthersSkip:
+        showMessage(text("你选择的轨迹均已上传\n(已自动忽略不是由您创建的轨迹)"));
+        return;
+    case LocalTrackListLogic::BackupRequest::Offline:
         ViewProgress::showMessageWithStatus(trackAssistObject()->currentNaviController()->view(), text("请检查网络连接"), MessageStatus::Error);
         return;
-    }
-    for (const KorvaTrackInfoPtr &track : kept) {
-        track->setUploadattAchment(true);
-        TrackBackUpManager::sharedInstance().addTrackBackUpTaskForTrack(track);
+    case LocalTrackListLogic::BackupRequest::NeedsLogin:
+    case LocalTrackListLogic::BackupRequest::Started:
+        break;
     }
     m_tableView->reloadData();
 }
@@ -380,7 +270,7 @@ void NewLocalTrackViewController::upLoadTracks(const QList<KorvaTrackInfoPtr> &t
 void NewLocalTrackViewController::deleteItemClick(UITrackAssistObject *assist, QToolButton *)
 {
     m_singleIndexPath.reset();
-    if (selectedCount() > 0 || !selectedFolders().isEmpty())
+    if (m_logic->hasSelection())
         assist->showAlearDelete();
     else
         assist->showNoSelectedAlert();
@@ -395,83 +285,37 @@ void NewLocalTrackViewController::sureDelete(UITrackAssistObject *, bool)
     deleteSelectedItems(moveItems(), true);
 }
 
-void NewLocalTrackViewController::deleteSelectedItems(const QList<LocalTrackListEntry> &entries, bool deleteCache)
+void NewLocalTrackViewController::deleteSelectedItems(const QList<LocalTrackListEntry> &, bool deleteCache)
 {
-    const QList<int> indexes = indexSetForSelected();
-    auto manager = store();
-    if (!manager)
+    if (!m_logic->store())
         return;
     if (!deleteCache) {
-        removeEntriesAt(indexes);
+        removeRowsFromTable(m_logic->removeRows(m_logic->markedRowIndexes()));
         postLoadedTracksChanged();
         return;
     }
-    // A folder that holds a busy track anywhere below it stays, with that track.
-    QList<int> removable;
-    QList<KRDirectoryPtr> folders;
-    QList<KorvaTrackInfoPtr> tracks;
-    bool refused = false;
-    for (int index : indexes) {
-        const LocalTrackListEntry &entry = m_items.at(index);
-        if (entry.isFolder()) {
-            if (LocalTrackStoreActions::firstBusyTrackBelow(*manager, entry.folder->directory())) {
-                refused = true;
-                continue;
-            }
-            folders.append(entry.folder->directory());
-            tracks += LocalTrackStoreActions::tracksBelowDirectory(*manager, entry.folder->directory());
-        } else if (const KorvaTrackInfoPtr track = entry.isTrack() ? trackInfoFromURL(entry.text) : nullptr) {
-            if (LocalTrackStoreActions::isBusy(track)) {
-                refused = true;
-                continue;
-            }
-            tracks.append(track);
-        }
-        removable.append(index);
-    }
-    if (refused)
+    const LocalTrackListLogic::DeletePlan plan = m_logic->planDelete();
+    if (plan.refused)
         showMessage(text("轨迹正在备份，请稍后再试！"));
-    // Off the map and posts hidden here on the main thread; the store work runs behind the
-    // loading view.
-    QList<KorvaTrackInfoPtr> loaded;
-    for (const KorvaTrackInfoPtr &track : std::as_const(tracks)) {
-        LocalTrackStoreActions::testRemoveMileStoneForTrack(track);
-        if (track->trackLoadOnMapStatus() != 0)
-            loaded.append(track);
-    }
-    LocalTrackStoreActions::addTracksToMap(loaded, false);
     QWidget *cover = trackAssistObject()->currentNaviController()->view();
     ViewProgress::startLoadingWithText(cover, text("正在删除中..."));
     QPointer<NewLocalTrackViewController> self(this);
     QPointer<QWidget> coverView(cover);
-    platform::Dispatch::async(platform::QueuePriority::Default, [self, coverView, tracks, folders, removable] {
-        if (auto worker = TrackDataManager::manager()) {
-            for (const KorvaTrackInfoPtr &track : tracks)
-                worker->removeTrack(track, KorvaTrackInfo::StoreMarkTrack);
-            for (const KRDirectoryPtr &folder : folders)
-                worker->removeDirectory(folder);
-        }
-        platform::Dispatch::runOnMain([self, coverView, removable] {
-            if (coverView)
-                ViewProgress::stopLoading(coverView);
-            if (!self)
-                return;
-            self->removeEntriesAt(removable);
-            postLoadedTracksChanged();
-        });
+    m_logic->runDelete(plan, [self, coverView](const QList<int> &rows) {
+        if (coverView)
+            ViewProgress::stopLoading(coverView);
+        if (!self)
+            return;
+        self->removeRowsFromTable(rows);
+        postLoadedTracksChanged();
     });
 }
 
-void NewLocalTrackViewController::removeEntriesAt(QList<int> indexes)
+void NewLocalTrackViewController::removeRowsFromTable(const QList<int> &rows)
 {
-    std::sort(indexes.begin(), indexes.end());
     QList<platform::IndexPath> paths;
-    for (auto it = indexes.crbegin(); it != indexes.crend(); ++it) {
-        if (*it > 0 && *it < m_items.size()) {
-            m_items.removeAt(*it);
-            paths.append({kListSection, *it});
-        }
-    }
+    for (int row : rows)
+        paths.append({kListSection, row});
     m_tableView->beginUpdates();
     m_tableView->deleteRowsAtIndexPaths(paths);
     m_tableView->endUpdates();

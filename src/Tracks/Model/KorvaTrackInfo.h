@@ -39,6 +39,16 @@ public:
     std::function<QString(qint32)> cityAndContryForId;
 };
 
+// trackBackUpMarkStatus as stored with the record.
+enum class TrackBackupState : qint8 { None = 0, Uploading = 1, BackedUp = 2, Queued = 3, Failed = 4, Paused = 5 };
+// An unknown stored value counts as not backed up.
+inline TrackBackupState trackBackupStateOf(qint8 stored)
+{
+    return stored >= 0 && stored <= qint8(TrackBackupState::Paused) ? TrackBackupState(stored) : TrackBackupState::None;
+}
+// trackLoadOnMapStatus as stored with the record: any value but 0 and 1 is loaded but hidden.
+enum class TrackMapState : quint64 { NotLoaded = 0, Shown = 1, Hidden = 2 };
+
 // The summary of one track or sport record: identity, names, types, times, statistics,
 // places, creator, privacy, backup and map state, colour and outing.
 class KorvaTrackInfo : public std::enable_shared_from_this<KorvaTrackInfo>
@@ -169,6 +179,11 @@ public:
     void setPrivacy(bool value) { m_privacy = value; }
     quint64 trackLoadOnMapStatus() const { return m_trackLoadOnMapStatus; }
     void setTrackLoadOnMapStatus(quint64 value) { m_trackLoadOnMapStatus = value; }
+    TrackMapState mapState() const
+    {
+        return m_trackLoadOnMapStatus <= 1 ? TrackMapState(m_trackLoadOnMapStatus) : TrackMapState::Hidden;
+    }
+    void setMapState(TrackMapState state) { m_trackLoadOnMapStatus = quint64(state); }
     double pausedTime() const { return m_pausedTime; }
     void setPausedTime(double value) { m_pausedTime = value; }
     double caloriesExhausted() const { return m_caloriesExhausted; }
@@ -179,6 +194,8 @@ public:
     void setStoreMark(qint16 value) { m_storeMark = value; }
     qint8 trackBackUpMarkStatus() const { return m_trackBackUpMarkStatus; }
     void setTrackBackUpMarkStatus(qint8 value) { m_trackBackUpMarkStatus = value; }
+    TrackBackupState backupState() const { return trackBackupStateOf(m_trackBackUpMarkStatus); }
+    void setBackupState(TrackBackupState state) { m_trackBackUpMarkStatus = qint8(state); }
     bool uploadattAchment() const { return m_uploadattAchment; }
     void setUploadattAchment(bool value) { m_uploadattAchment = value; }
     qint8 sportsBackUpMarkStatus() const { return m_sportsBackUpMarkStatus; }

@@ -494,7 +494,8 @@ TEST_F(HomeTabBarTest, ThreeTapsOnTheAboutPagesHeaderOpenTheTestersMenuAndItsCon
     QStringList titles;
     for (const platform::AlertAction &action : sheet()->actions())
         titles.append(action.title);
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("查看轨迹草稿"), QStringLiteral("切换网络环境"), QStringLiteral("取消")}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("查看轨迹草稿"), QStringLiteral("切换网络环境"), QStringLiteral("活动测试"),
+                                   QStringLiteral("取消")}));
     sheet()->actionButtons().at(1)->click();
     QApplication::processEvents();
     auto *console = dynamic_cast<ConsoleViewController *>(me->topViewController());
@@ -651,12 +652,12 @@ TEST_F(HomeTabBarTest, MeTabHeaderCountsFromTheStoresAndItsFriendsCounterOpensTh
     EXPECT_EQ(myTeams, 1) << "the teams counter opens my teams";
     EXPECT_EQ(meTab->topViewController(), entry);
 
-    // The outings entry opens the published outings.
-    QList<platform::ViewController *> published;
-    AppRoutes::shared().openMyPublishedOutings.install([&](platform::ViewController *from) { published.append(from); });
+    // The outings entry opens my outings.
+    QList<platform::ViewController *> myOutings;
+    AppRoutes::shared().openMyOutings.install([&](platform::ViewController *from) { myOutings.append(from); });
     menu->gridMenuView()->delegate()->didSelectedMenuAtIndex(menu->gridMenuView(), 2);
-    EXPECT_EQ(published, QList<platform::ViewController *>{entry});
-    AppRoutes::shared().openMyPublishedOutings.install({});
+    EXPECT_EQ(myOutings, QList<platform::ViewController *>{entry});
+    AppRoutes::shared().openMyOutings.install({});
 
     // The feed posts entry opens the own posts, and asks for a login without one.
     menu->gridMenuView()->delegate()->didSelectedMenuAtIndex(menu->gridMenuView(), 3);

@@ -48,9 +48,9 @@ protected:
 QList<CommentTextRun> replyRuns(qsizetype nameLength, qsizetype total)
 {
     // "回复" grey, "@name" green, the answer grey.
-    QList<CommentTextRun> runs{{0, 2, PaletteRole::SecondaryTextGrey}, {2, nameLength + 1, PaletteRole::Brand}};
+    QList<CommentTextRun> runs{{0, 2, CommentTextRun::Kind::Plain}, {2, nameLength + 1, CommentTextRun::Kind::Mention}};
     if (3 + nameLength < total)
-        runs.append({3 + nameLength, total - 3 - nameLength, PaletteRole::SecondaryTextGrey});
+        runs.append({3 + nameLength, total - 3 - nameLength, CommentTextRun::Kind::Plain});
     return runs;
 }
 
@@ -126,7 +126,7 @@ TEST_F(CommentRows, EachSourceFillsTheRowItsWay)
     EXPECT_EQ(feed->timeString, QStringLiteral("刚刚"));
     ASSERT_TRUE(feed->commentString);
     EXPECT_EQ(feed->commentString->text, QStringLiteral("好看"));
-    EXPECT_EQ(feed->commentString->runs, (QList<CommentTextRun>{{0, 2, PaletteRole::SecondaryTextGrey}}));
+    EXPECT_EQ(feed->commentString->runs, (QList<CommentTextRun>{{0, 2, CommentTextRun::Kind::Plain}}));
     EXPECT_FALSE(feed->mentionRange());
     EXPECT_EQ(feed->atUserId(), 0);
     EXPECT_EQ(feedComment(QStringLiteral("x"), QDateTime::currentDateTimeUtc().addSecs(-(3 * 86400 + 3600)))->timeString,

@@ -225,7 +225,8 @@ TEST_F(OutingBusinessHandleTest, MemberCacheKeepsWhatScreensShowAndGoesAtLogout)
         return QVariantMap{{QStringLiteral("memberInfo"), QVariantMap{{QStringLiteral("userId"), uid},
                                                                       {QStringLiteral("nickName"), name},
                                                                       {QStringLiteral("role"), role},
-                                                                      {QStringLiteral("signature"), QStringLiteral("private")}}},
+                                                                      {QStringLiteral("signature"), QStringLiteral("山野")},
+                                                                      {QStringLiteral("idCard"), QStringLiteral("x")}}},
                            {QStringLiteral("applyInfo"), QVariantMap{{QStringLiteral("name"), name},
                                                                      {QStringLiteral("contactPhone"), QStringLiteral("139")},
                                                                      {QStringLiteral("insuranceCompany"), QStringLiteral("X")},
@@ -254,7 +255,9 @@ TEST_F(OutingBusinessHandleTest, MemberCacheKeepsWhatScreensShowAndGoesAtLogout)
     EXPECT_EQ(cache->value(QStringLiteral("NeedAuditNum")).toLongLong(), 1);
     EXPECT_EQ(cache->value(QStringLiteral("AllNum")).toLongLong(), 3);
     const QVariantMap first = list.first().toMap();
-    EXPECT_FALSE(first.value(QStringLiteral("memberInfo")).toMap().contains(QStringLiteral("signature")));
+    EXPECT_EQ(first.value(QStringLiteral("memberInfo")).toMap().value(QStringLiteral("signature")), QStringLiteral("山野"))
+        << "the sign-up list shows it under the name";
+    EXPECT_FALSE(first.value(QStringLiteral("memberInfo")).toMap().contains(QStringLiteral("idCard")));
     EXPECT_FALSE(first.value(QStringLiteral("applyInfo")).toMap().contains(QStringLiteral("insuranceCompany")));
     EXPECT_EQ(first.value(QStringLiteral("applyInfo")).toMap().value(QStringLiteral("contactPhone")), QStringLiteral("139"));
     const QString path = KRActivityBusinessHandle::memberCachePath(31);

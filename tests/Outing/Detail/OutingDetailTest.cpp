@@ -1,7 +1,8 @@
 // The outing detail: the action bar of every state and role, the texts of the quit/cancel
 // replies and its little-endian packet, the sign-up row's consultation rules; and the screen on
 // the loopback servers: the load and its failures, quitting and cancelling (stored and posted),
-// the partner-account answer, praise, a consultation and the outing route.
+// the partner-account answer, praise, a consultation, joining (the sign-up flow and the
+// products after it), the sign-up list and the outing route.
 
 #include "../Comments/CommentsFixture.h"
 
@@ -17,6 +18,9 @@
 #include "ViewControllers/Outing/Business/KRActivityDataBaseManager.h"
 #include "ViewControllers/Outing/Detail/QXOutingActiveDetailViewController.h"
 #include "ViewControllers/Outing/Detail/QXOutingDetailLogic.h"
+#include "ViewControllers/Outing/SignUp/QXOutingApplyToJoinActivityViewController.h"
+#include "Core/Account/AccountManager.h"
+#include "Shop/Model/QXProductInfo.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -416,7 +420,7 @@ TEST_F(OutingDetailTest, AQuitStoresRoleZeroAndNotifies)
         << "every list reads the store";
     EXPECT_EQ(alertText(), QStringLiteral("退出成功"));
     answerAlert(0);
-    EXPECT_TRUE(barTitles(screen).isEmpty()) << "joining comes with a later screen";
+    EXPECT_EQ(barTitles(screen), QStringList{QStringLiteral("立即参加")}) << "the former member may join again";
 }
 
 TEST_F(OutingDetailTest, ACancelShowsTheServersTextAndARefusalKeepsTheRole)
@@ -537,4 +541,62 @@ TEST_F(OutingDetailTest, ThePublisherEditsAndManagesMembersStaffOnlyManages)
     }
     routes.openOutingEdit.install({});
     routes.openOutingMembers.install({});
+}
+
+TEST_F(OutingDetailTest, JoinPresentsTheSignUpFlowWhoseFinishShowsProductsAndReloads)
+{
+    QList<QList<QXProductInfoPtr>> shown;
+    AppRoutes::shared().showRecommendedProducts.install(
+        [&](platform::ViewController *, const QList<QXProductInfoPtr> &products) { shown.append(products); });
+    detail = outingDictionary(0, 0, 3 * 86'400);
+    QXOutingActiveDetailViewController *screen = open();
+    ASSERT_TRUE(loaded(screen));
+    ASSERT_TRUE(waitUntil([&] { return barTitles(screen) == QStringList{QStringLiteral("立即参加")}; }));
+
+    // Nobody logged in: the login first, and no flow.
+    AccountManager::setHasLoggedIn(false);
+    screen->actionButtons().first()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(qobject_cast<QXOutingApplyToJoinActivityViewController *>(navigation->presentedViewController()), nullptr);
+    if (shownAlert())
+        answerAlert(0);
+    AccountManager::setHasLoggedIn(true);
+
+    screen->actionButtons().first()->click();
+    QApplication::processEvents();
+    auto *flow = qobject_cast<QXOutingApplyToJoinActivityViewController *>(navigation->presentedViewController());
+    ASSERT_NE(flow, nullptr);
+    ASSERT_TRUE(flow->activityInfo());
+    EXPECT_EQ(flow->activityInfo()->activityID, kOuting);
+    EXPECT_EQ(flow->viewControllers().size(), 1) << "the form first";
+    ASSERT_TRUE(flow->joinActivityFinished());
+
+    // The insurance step finishes the flow with the reply's products.
+    auto product = QXProductInfo::initWithProductDict(QVariantMap{{"id", 31}, {"name", QStringLiteral("登山杖")}});
+    const int requestsBefore = int(detailRequests.size());
+    flow->dismissViewController(false);
+    QApplication::processEvents();
+    flow = nullptr;
+    screen->joinActivityFinished({product});
+    ASSERT_TRUE(waitUntil([&] { return shown.size() == 1 && detailRequests.size() > requestsBefore; }));
+    ASSERT_EQ(shown.first().size(), 1);
+    EXPECT_EQ(shown.first().first()->productId, 31);
+
+    // No products: only the reload.
+    screen->joinActivityFinished({});
+    ASSERT_TRUE(waitUntil([&] { return detailRequests.size() > requestsBefore + 1; }));
+    EXPECT_EQ(shown.size(), 1);
+    AppRoutes::shared().showRecommendedProducts.install({});
+}
+
+TEST_F(OutingDetailTest, TheSignUpProgressRowOpensTheSignUpList)
+{
+    QList<qint64> lists;
+    AppRoutes::shared().openOutingSignUpList.install(
+        [&](platform::ViewController *, const KRActivityInfoPtr &outing) { lists.append(outing->activityID); });
+    QXOutingActiveDetailViewController *screen = open();
+    ASSERT_TRUE(loaded(screen));
+    screen->didSelectRowAtIndexPath(screen->tableView(), {2, 1});
+    EXPECT_EQ(lists, QList<qint64>{kOuting});
+    AppRoutes::shared().openOutingSignUpList.install({});
 }

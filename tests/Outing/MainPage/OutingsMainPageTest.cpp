@@ -202,7 +202,8 @@ TEST_F(OutingsMainPageTest, TheCityHeaderDocksOnePointPastItsThresholdAndSearchO
     ASSERT_TRUE(waitUntil([&] { return screen->activityList().size() == 6 && screen->hotActivityList().size() == 2; }));
     platform::TableView *table = screen->tableView();
     const double threshold = screen->dockThreshold();
-    EXPECT_EQ(threshold, screen->view()->width() / 2.0 + 17 + 280);
+    // The logged-in user's header holds the 40-point certification strip under the banners.
+    EXPECT_EQ(threshold, screen->view()->width() / 2.0 + ActivityMainViewController::kAuthViewHeight + 17 + 280);
     table->setContentOffset(QPointF(0, threshold), false);
     screen->updateDockView(table);
     EXPECT_FALSE(screen->cityActivityDuckView()->isVisible());

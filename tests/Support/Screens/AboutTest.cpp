@@ -29,6 +29,9 @@
 #include "Support/About/NormalQuestionViewController.h"
 #include "Support/Rating/CommentAppManager.h"
 #include "Tracks/Recording/RecordingDraftViewController.h"
+#ifndef NDEBUG
+#include "ViewControllers/Outing/EventDetail/ActivityTestViewController.h"
+#endif
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -339,7 +342,10 @@ TEST_F(AboutTest, ThreeTapsOnTheHeaderOpenTheTestersMenuInDebugBuilds)
     } cases[] = {
         {0, [](ViewController *screen) { return dynamic_cast<RecordingDraftViewController *>(screen) != nullptr; }, "drafts"},
         {1, [](ViewController *screen) { return dynamic_cast<ConsoleViewController *>(screen) != nullptr; }, "console"},
-        {2, [&](ViewController *screen) { return screen == about; }, "cancel opens nothing"},
+#ifndef NDEBUG
+        {2, [](ViewController *screen) { return dynamic_cast<ActivityTestViewController *>(screen) != nullptr; }, "event test"},
+        {3, [&](ViewController *screen) { return screen == about; }, "cancel opens nothing"},
+#endif
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -350,7 +356,8 @@ TEST_F(AboutTest, ThreeTapsOnTheHeaderOpenTheTestersMenuInDebugBuilds)
         QStringList titles;
         for (const platform::AlertAction &action : sheet->actions())
             titles << action.title;
-        EXPECT_EQ(titles, (QStringList{QStringLiteral("查看轨迹草稿"), QStringLiteral("切换网络环境"), QStringLiteral("取消")}));
+        EXPECT_EQ(titles, (QStringList{QStringLiteral("查看轨迹草稿"), QStringLiteral("切换网络环境"), QStringLiteral("活动测试"),
+                                       QStringLiteral("取消")}));
         sheet->actionButtons().at(c.button)->click();
         QApplication::processEvents();
         EXPECT_EQ(presented(), nullptr);

@@ -377,18 +377,18 @@ TEST_F(TrackDetailScreensTest, ImportsAreConfinedAndCleaned)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<gpx/>");
     file.close();
-    EXPECT_FALSE(NewLocalTrackDetailViewController::confinedPath(inside).isEmpty());
-    EXPECT_TRUE(NewLocalTrackDetailViewController::confinedPath(QStringLiteral("/etc/hostname")).isEmpty());
-    EXPECT_TRUE(NewLocalTrackDetailViewController::confinedPath(LocalFileManager::homeDirectory() + QStringLiteral("/../x.gpx")).isEmpty());
+    EXPECT_FALSE(LocalTrackDetailLogic::confinedPath(inside, LocalFileManager::homeDirectory()).isEmpty());
+    EXPECT_TRUE(LocalTrackDetailLogic::confinedPath(QStringLiteral("/etc/hostname"), LocalFileManager::homeDirectory()).isEmpty());
+    EXPECT_TRUE(LocalTrackDetailLogic::confinedPath(LocalFileManager::homeDirectory() + QStringLiteral("/../x.gpx"), LocalFileManager::homeDirectory()).isEmpty());
 
     KorvaTrackInfoPtr empty = KorvaTrackInfo::create();
-    EXPECT_FALSE(NewLocalTrackDetailViewController::sanitizedImport(KorvaTrackData::create({}, TrackPointDataList(), empty)));
+    EXPECT_FALSE(LocalTrackDetailLogic::sanitizedImport(KorvaTrackData::create({}, TrackPointDataList(), empty)));
 
     KorvaTrackInfoPtr info = KorvaTrackInfo::create();
     info->setTrackId(99);
     info->setStoreID(QStringLiteral("x-coredata://foreign"));
     info->setTrackBackUpMarkStatus(2);
-    const KorvaTrackDataPtr cleaned = NewLocalTrackDetailViewController::sanitizedImport(
+    const KorvaTrackDataPtr cleaned = LocalTrackDetailLogic::sanitizedImport(
         KorvaTrackData::create({fixtures::segment({fixtures::point(0), fixtures::point(10)})}, TrackPointDataList(), info));
     ASSERT_TRUE(cleaned);
     EXPECT_EQ(cleaned->trackInfo()->trackId(), 0);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 // The decisions of the recent chats list, without widgets: which conversations show, the
@@ -19,10 +20,23 @@ public:
     // The received help calls' row (receiver type SosReceiver) heads the list.
     static constexpr quint16 kSosMessageType = 433;
 
-    // The rows shown, in order. Notice channels have no screens to open yet and stay out of
-    // the list; the help calls' row opens the received SOS messages.
-    static QList<RecentChat> shownRows(const QList<RecentChat> &conversations);
-    static bool isShown(const KorvaIMMessage &message);
+    // The notice channels of receiver type 6 the list knows, each with its own screen.
+    enum class NoticeChannel { System, Feed, Apply, Outing, OutingRecommend, Tutorial };
+    struct NoticeRow
+    {
+        QString name;
+        QString imageName;
+    };
+    // Receiver ids -2 and -24 are tested first, then chatter ids -5, -7, -9 and -32.
+    static std::optional<NoticeChannel> noticeChannel(const KorvaIMMessage &message);
+    static NoticeRow noticeRow(NoticeChannel channel);
+
+    // Whether a channel's screen can be opened; a channel that cannot stays out of the list.
+    using ChannelOpens = std::function<bool(NoticeChannel)>;
+    // The rows shown, in order: persons, teams, the help calls' row and the known notice
+    // channels that open.
+    static QList<RecentChat> shownRows(const QList<RecentChat> &conversations, const ChannelOpens &opens);
+    static bool isShown(const KorvaIMMessage &message, const ChannelOpens &opens);
 
     // No text (the badge hides) for none, the count up to 99, then "99+".
     static QString badgeText(qint64 unread);

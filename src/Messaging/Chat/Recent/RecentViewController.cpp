@@ -7,8 +7,10 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
+#include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/UserAccountHttpHelper.h"
+#include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Messages/MessageHandler.h"
 #include "Messaging/Store/LocalMessageManager.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
@@ -17,6 +19,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -111,7 +114,22 @@ QList<RecentChat> RecentViewController::buildRows()
     if (!help.isEmpty())
         rows.prepend({KorvaIMMessage::initWithSosData(help.first()),
                       VelmoraTeamDataManager::countOfUnReadAprsDataOfType(AprsData::kHelp)});
-    return RecentChatsLogic::shownRows(rows);
+    return RecentChatsLogic::shownRows(rows, &RecentViewController::channelOpens);
+}
+
+bool RecentViewController::channelOpens(RecentChatsLogic::NoticeChannel channel)
+{
+    AppRoutes &routes = AppRoutes::shared();
+    using Channel = RecentChatsLogic::NoticeChannel;
+    switch (channel) {
+    case Channel::System: return routes.openSystemMessages.isInstalled();
+    case Channel::Feed: return routes.openFeedNotices.isInstalled();
+    case Channel::Apply: return routes.openApplyMessages.isInstalled();
+    case Channel::Outing: return routes.openOutingNotices.isInstalled();
+    case Channel::OutingRecommend: return routes.openOutingRecommendations.isInstalled();
+    case Channel::Tutorial: return true;
+    }
+    return false;
 }
 
 void RecentViewController::loadRecentMessages()
@@ -168,6 +186,12 @@ std::shared_ptr<KorvaIMProfileBasicInfoProtocol> RecentViewController::profileFo
     if (message.messageHeader().receiverType == KorvaIMMessage::SosReceiver)
         return KorvaIMFakeProfileInfo::fakeProfileWithName(KRLocalizedString(QStringLiteral("紧急呼救信息")),
                                                            Icons::imageForName(QStringLiteral("icon_sos_call"), 40));
+    if (const auto channel = RecentChatsLogic::noticeChannel(message)) {
+        const RecentChatsLogic::NoticeRow row = RecentChatsLogic::noticeRow(*channel);
+        return KorvaIMFakeProfileInfo::fakeProfileWithName(KRLocalizedString(row.name), Icons::imageForName(row.imageName, 40));
+    }
+    if (message.messageHeader().receiverType == KorvaIMMessage::NoticeReceiver)
+        return nullptr;
     if (auto stored = message.chatter())
         return stored;
     // A partner not stored yet shows its id until the server answers; the answer refills the
@@ -211,11 +235,39 @@ void RecentViewController::didSelectRowAtIndexPath(platform::TableView *tableVie
         return;
     }
     auto *cell = qobject_cast<RecentChatCell *>(tableView->cellForRowAtIndexPath(indexPath));
+    if (const auto channel = RecentChatsLogic::noticeChannel(*m_rows[indexPath.row].message)) {
+        openNoticeChannel(*channel, cell ? cell->profilenameLb()->text() : QString());
+        return;
+    }
     std::shared_ptr<KorvaIMProfileBasicInfoProtocol> chatter = cell ? cell->profileInfo() : nullptr;
     if (!chatter)
         chatter = profileFor(*m_rows[indexPath.row].message);
     if (chatter)
         AppRoutes::shared().openChat(navigationController(), chatter);
+}
+
+void RecentViewController::openNoticeChannel(RecentChatsLogic::NoticeChannel channel, const QString &title)
+{
+    AppRoutes &routes = AppRoutes::shared();
+    using Channel = RecentChatsLogic::NoticeChannel;
+    switch (channel) {
+    case Channel::System: routes.openSystemMessages(this, title); return;
+    case Channel::Feed: routes.openFeedNotices(this, title); return;
+    case Channel::Apply: routes.openApplyMessages(this, title); return;
+    case Channel::Outing: routes.openOutingNotices(this, title); return;
+    case Channel::OutingRecommend: routes.openOutingRecommendations(this, title); return;
+    case Channel::Tutorial: {
+        LocalMessageManager::manager()->clearUnreadCountForChatter(RecentChatsLogic::kTutorialChannel,
+                                                                   KorvaIMMessage::NoticeReceiver);
+        const QString address = platform::UserDefaults::standardUserDefaults().stringForKey(kWebBaseUrlSetting)
+                                + QStringLiteral("app/index_course_category.htm");
+        platform::ViewController *page = QWebViewController::initWithUrl(address, true);
+        page->setHidesBottomBarWhenPushed(true);
+        if (navigationController())
+            navigationController()->pushViewController(page, true);
+        return;
+    }
+    }
 }
 
 void RecentViewController::commitEditingStyle(platform::TableView *, platform::TableViewCell::EditingStyle style,

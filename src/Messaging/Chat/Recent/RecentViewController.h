@@ -46,6 +46,8 @@ protected:
 
 private:
     static QList<RecentChat> buildRows();
+    static bool channelOpens(RecentChatsLogic::NoticeChannel channel);
+    void openNoticeChannel(RecentChatsLogic::NoticeChannel channel, const QString &title);
     void heartBeat();
     void applyRows(const QList<RecentChat> &rows);
     void setRow(const RecentChat &row, RecentChatCell *cell);

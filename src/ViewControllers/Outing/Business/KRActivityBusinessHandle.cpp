@@ -90,7 +90,7 @@ QVariantMap shownPartOfEntry(const QVariantMap &entry)
     shown.insert(QStringLiteral("memberInfo"),
                  onlyKeys(entry.value(QStringLiteral("memberInfo")),
                           {"userId", "nickName", "userName", "avatarUrl", "sourceType", "gender", "level", "userSettingInfo",
-                           "role", "orderNum"}));
+                           "role", "orderNum", "signature"}));
     shown.insert(QStringLiteral("applyInfo"),
                  onlyKeys(entry.value(QStringLiteral("applyInfo")),
                           {"name", "contactPhone", "insuranceType", "insuranceNum", "insuranceState", "emergencyContactName",

@@ -32,6 +32,7 @@
 #include "ViewControllers/Outing/DetailViews/QXOutingTrackCell.h"
 #include "ViewControllers/Outing/RichText/AttributedStringHtml.h"
 #include "ViewControllers/Outing/Rows/QXRichContentRows.h"
+#include "ViewControllers/Outing/SignUp/QXOutingApplyToJoinActivityViewController.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -319,10 +320,6 @@ void QXOutingActiveDetailViewController::rebuildActionBar()
     row->setSpacing(0);
     using Action = QXOutingDetailLogic::Action;
     for (const QXOutingDetailLogic::BarButton &choice : QXOutingDetailLogic::actionBarFor(*info, now())) {
-        // Signing up opens a screen this application does not have yet: its button is left
-        // out rather than shown dead.
-        if (choice.action == Action::Join)
-            continue;
         auto *button = new QPushButton(choice.title, bar);
         button->setFlat(true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -330,7 +327,9 @@ void QXOutingActiveDetailViewController::rebuildActionBar()
         button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; font-size: 16px; background: %1; }")
                                   .arg(background.name(QColor::HexArgb)));
         button->setEnabled(choice.action != Action::None);
-        if (choice.action == Action::Quit)
+        if (choice.action == Action::Join)
+            connect(button, &QPushButton::clicked, this, [this] { joinInButtonDidPressed(); });
+        else if (choice.action == Action::Quit)
             connect(button, &QPushButton::clicked, this, [this] { outActivityButtonDidPressed(); });
         else if (choice.action == Action::CancelSignUp)
             connect(button, &QPushButton::clicked, this, [this] { cancelJoinActivityButtonDidPressed(); });
@@ -596,7 +595,8 @@ void QXOutingActiveDetailViewController::didSelectRowAtIndexPath(TableView *tabl
         openTrack(indexPath.row - 1);
     else if (indexPath.section == SignUp && indexPath.row == 0)
         signUpTitleRowDidSelect();
-    // The sign-up list (row 1) comes with joining outings.
+    else if (indexPath.section == SignUp && indexPath.row == 1 && activityInfo())
+        AppRoutes::shared().openOutingSignUpList(this, activityInfo());
 }
 
 void QXOutingActiveDetailViewController::scrollViewDidScroll(platform::ScrollView *scrollView)
@@ -638,6 +638,32 @@ bool QXOutingActiveDetailViewController::checkLoginState()
             AppRoutes::shared().openLogin();
     });
     return false;
+}
+
+void QXOutingActiveDetailViewController::joinInButtonDidPressed()
+{
+    if (!checkLoginState() || !activityInfo())
+        return;
+    auto *flow = new QXOutingApplyToJoinActivityViewController(activityInfo());
+    QPointer<QXOutingActiveDetailViewController> self(this);
+    flow->setJoinActivityFinished([self](const QList<std::shared_ptr<QXProductInfo>> &products) {
+        if (self)
+            self->joinActivityFinished(products);
+    });
+    presentViewController(flow, true);
+}
+
+void QXOutingActiveDetailViewController::joinActivityFinished(const QList<std::shared_ptr<QXProductInfo>> &products)
+{
+    QPointer<QXOutingActiveDetailViewController> self(this);
+    // After the flow has gone, so the card lands on the detail.
+    Dispatch::after(kRecommendedProductsDelay, [self, products] {
+        if (!self)
+            return;
+        if (!products.isEmpty())
+            AppRoutes::shared().showRecommendedProducts(self, products);
+        self->reloadActivityInfoFromServerWithHud(true);
+    }, this);
 }
 
 void QXOutingActiveDetailViewController::cancelJoinActivityButtonDidPressed()

@@ -17,6 +17,7 @@
 
 class HtmlRichText;
 class QAbstractButton;
+class QXProductInfo;
 class QXRichModel;
 namespace platform {
 class BarButtonItem;
@@ -71,6 +72,11 @@ public:
     FloatingMenuView *reportMenu() const { return m_reportMenu; }
 
     // Actions.
+    // The sign-up flow, presented after a login check; its finish shows the recommended
+    // products and reloads the outing.
+    void joinInButtonDidPressed();
+    void joinActivityFinished(const QList<std::shared_ptr<QXProductInfo>> &products);
+    static constexpr double kRecommendedProductsDelay = 0.5;
     void cancelJoinActivityButtonDidPressed();
     void outActivityButtonDidPressed();
     // The publisher's edit form and the member management, both after a login check.

@@ -157,7 +157,7 @@ void QXOutingApplyInsuranceViewController::reloadRow(Row row)
             m_fields[row]->setText(m_form.value(row));
         return;
     }
-    tableView()->reloadRowsAtIndexPaths({IndexPath{0, int(row)}});
+    tableView()->reloadRowsAtIndexPaths({IndexPath{mainDataSection(), int(row)}});
 }
 
 TableViewCell *QXOutingApplyInsuranceViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
@@ -326,35 +326,45 @@ void QXOutingApplyInsuranceViewController::showMessage(const QString &message)
         ViewControllerProgress::showMessage(this, message);
 }
 
-void QXOutingApplyInsuranceViewController::tapFooterButton()
+std::optional<KRActivityInsuranceApplyInfo> QXOutingApplyInsuranceViewController::takeEntries()
 {
-    // One application at a time; the server keeps one per outing and person.
-    if (m_committing)
-        return;
     // The values at the moment of the tap, a field still being edited included.
     Form form = m_form;
     for (const Row row : {Form::Name, Form::CardCode, Form::Mobile})
         form.setValue(row, subTitleWithRow(row));
     if (const auto message = form.validationMessage()) {
         showMessage(*message);
-        return;
+        return std::nullopt;
     }
     const KRActivityInfoPtr outing = activityInfo();
     const auto user = AccountManager::loggedInUserInfo();
     if (!outing)
-        return;
-    const KRActivityInsuranceApplyInfo record = form.record(outing->activityID, user ? user->uid : 0);
-    m_committing = true;
+        return std::nullopt;
+    return form.record(outing->activityID, user ? user->uid : 0);
+}
+
+void QXOutingApplyInsuranceViewController::setCommitting(bool committing)
+{
+    m_committing = committing;
     if (m_footerButton)
-        m_footerButton->setEnabled(false);
+        m_footerButton->setEnabled(!committing);
+}
+
+void QXOutingApplyInsuranceViewController::tapFooterButton()
+{
+    // One application at a time; the server keeps one per outing and person.
+    if (m_committing)
+        return;
+    const std::optional<KRActivityInsuranceApplyInfo> record = takeEntries();
+    if (!record)
+        return;
+    setCommitting(true);
     ViewControllerProgress::startLoading(this);
     QPointer<QXOutingApplyInsuranceViewController> self(this);
-    OutingsHttpHelper::outingApplyInsurance(record, [self](qint32 code, const QString &message, qint32 flag, qint32 left) {
+    OutingsHttpHelper::outingApplyInsurance(*record, [self](qint32 code, const QString &message, qint32 flag, qint32 left) {
         if (!self)
             return;
-        self->m_committing = false;
-        if (self->m_footerButton)
-            self->m_footerButton->setEnabled(true);
+        self->setCommitting(false);
         ViewControllerProgress::stopLoading(self);
         if (code != 0) {
             self->showMessage(message);

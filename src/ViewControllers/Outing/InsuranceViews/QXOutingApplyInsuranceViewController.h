@@ -21,7 +21,7 @@ public:
     explicit QXOutingApplyInsuranceViewController(QObject *parent = nullptr);
     ~QXOutingApplyInsuranceViewController() override;
 
-    KRActivityInfoPtr activityInfo() const;
+    virtual KRActivityInfoPtr activityInfo() const;
     const LeaderInsuranceLogic::ApplicationForm &form() const { return m_form; }
     // The text field of a text row once its cell exists.
     QLineEdit *textField(Row row) const;
@@ -29,11 +29,11 @@ public:
     bool isCommitting() const { return m_committing; }
 
     // Fills the rows the user has not touched from an earlier application.
-    void setApplyInfo(const KRActivityInsuranceApplyInfo &record);
+    virtual void setApplyInfo(const KRActivityInsuranceApplyInfo &record);
     void reloadLisenceCellWithTitle(const QString &title);
     void reloadSexCellWithTitle(const QString &title);
     void reloadBirthdayCellWithBirthday(const QDate &date);
-    void tapFooterButton();
+    virtual void tapFooterButton();
 
     int numberOfSectionsInTableView(platform::TableView *) override { return 1; }
     int numberOfRowsInSection(platform::TableView *, int) override { return LeaderInsuranceLogic::ApplicationForm::RowCount; }
@@ -45,22 +45,27 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // The table section of the six rows.
+    virtual int mainDataSection() const { return 0; }
+    virtual void setupTableHeaderView();
+    virtual void setupTableFooterView();
+    void getInsurancehistory();
+    void endAllEditing();
+    void showMessage(const QString &text);
+    // The checked record of the entries at this moment, or nothing after showing why not.
+    std::optional<KRActivityInsuranceApplyInfo> takeEntries();
+    void setCommitting(bool committing);
+    QPointer<AKGradientButton> m_footerButton;
 
 private:
-    void getInsurancehistory();
-    void setupTableHeaderView();
-    void setupTableFooterView();
     void reloadRow(Row row);
     void endEditing(Row row);
-    void endAllEditing();
     void textEdited(Row row, const QString &text);
     QString subTitleWithRow(Row row) const;
-    void showMessage(const QString &text);
 
     LeaderInsuranceLogic::ApplicationForm m_form;
     QPointer<QLineEdit> m_fields[LeaderInsuranceLogic::ApplicationForm::RowCount];
     QString m_lastName;
     QPointer<QLineEdit> m_editingTextFiled;
-    QPointer<AKGradientButton> m_footerButton;
     bool m_committing = false;
 };

@@ -9,7 +9,10 @@
 #include "Controls/Views/KRImageView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
+#include "Controls/Alerts/AlertUtility.h"
+#include "Platform/UI/AlertController.h"
 #include "Core/Account/AccountManager.h"
+#include "Core/Account/UserAccountHttpHelper.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Map/Location/KRLocationService.h"
 #include "Platform/Device/Location.h"
@@ -21,6 +24,9 @@
 #include "Platform/UI/NavigationController.h"
 #include "Tools/File/ArchiverHelper.h"
 #include "Tools/File/LocalFileManager.h"
+#include "ViewControllers/Outing/Certification/GuideBusinessHandler.h"
+#include "ViewControllers/Outing/Certification/LeaderCertifyLogic.h"
+#include "ViewControllers/Outing/SideService/OutingsHttpHelper.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -92,9 +98,14 @@ void ActivityMainViewController::cacheData(const QVariant &value, const QString 
     });
 }
 
-double ActivityMainViewController::headerHeight()
+double ActivityMainViewController::bannerHeight()
 {
     return isViewLoaded() ? view()->width() / 2.0 : 0;
+}
+
+double ActivityMainViewController::headerHeight()
+{
+    return bannerHeight() + (m_authShown ? kAuthViewHeight : 0);
 }
 
 double ActivityMainViewController::dockThreshold()
@@ -135,6 +146,32 @@ void ActivityMainViewController::viewDidAppear(bool animated)
         if (self)
             self->timeBeatHotificationHandle();
     });
+    center.addObserver(this, kSignOutTriggedNote, nullptr, [self](const platform::Notification &) {
+        platform::Dispatch::runOnMain([self] {
+            if (self)
+                self->userDidSignOutNotificationHandle();
+        });
+    });
+    center.addObserver(this, kDidReceivedUserLogResponseNote, nullptr, [self](const platform::Notification &) {
+        platform::Dispatch::runOnMain([self] {
+            if (self)
+                self->userDidLoginNotificationHandle();
+        });
+    });
+    // Both may come from the socket's thread.
+    center.addObserver(this, kGuideAuthenticationResponseNote, nullptr, [self](const platform::Notification &note) {
+        const bool success = note.userInfo.value(kGuideAuthenticationSuccessKey).toBool();
+        platform::Dispatch::asyncOnMain([self, success] {
+            if (self)
+                self->updateAuthenticationResponse(success);
+        });
+    });
+    center.addObserver(this, kGuideAuthenticationSubmitdNote, nullptr, [self](const platform::Notification &) {
+        platform::Dispatch::asyncOnMain([self] {
+            if (self)
+                self->updateAuthenticationSubmitd();
+        });
+    });
     auto *band = new QWidget(view());
     band->setObjectName(QStringLiteral("activityStatusBand"));
     band->setAttribute(Qt::WA_StyledBackground);
@@ -148,6 +185,7 @@ void ActivityMainViewController::viewDidAppear(bool animated)
     m_pageBuilt = true;
     viewDidLayoutSubviews();
     setupData();
+    getAuthtionStatus();
     center.addObserver(this, KRDidUpdateLocationNote, &KRLocationService::sharedService(),
                        [self](const platform::Notification &note) {
                            if (self)
@@ -168,11 +206,8 @@ void ActivityMainViewController::viewDidLayoutSubviews()
         m_addBtn->setGeometry((w - 60) / 2, view()->height() - 10 - 60, 60, 60);
     if (backToTopButton())
         backToTopButton()->setGeometry(w - 75, view()->height() - 65, 50, 50);
-    if (m_tableHeader && m_tableHeader->width() != w) {
-        m_tableHeader->resize(w, int(headerHeight()));
-        m_cycleScrollView->setGeometry(0, 0, w, int(headerHeight()));
-        tableView()->setTableHeaderView(m_tableHeader);
-    }
+    if (m_tableHeader && m_tableHeader->width() != w)
+        layoutTableHeader();
     if (m_cityActivityDuckView)
         m_cityActivityDuckView->setGeometry(0, 0, w, int(kCityHeaderHeight));
 }
@@ -186,7 +221,7 @@ void ActivityMainViewController::setupMainTable()
     setupLoadMoreControl();
 
     const int w = view()->width();
-    const int h = int(headerHeight());
+    const int h = int(bannerHeight());
     auto *header = new QWidget;
     header->resize(w, h);
     auto *carousel = new ActivityBannerView(header);
@@ -224,8 +259,105 @@ void ActivityMainViewController::setupMainTable()
     city->setImage(Icons::image(IconId::ChevronDown, 14, Palette::color(PaletteRole::OnBrand)), KRButton::Normal);
     connect(city, &QAbstractButton::clicked, this, [this] { locationBtnClick(); });
     m_cityBtn = city;
+    // The strip shows the state known so far; the status request brings the server's.
+    auto *strip = new ActivityGuideAuthenticationView(header);
+    strip->setObjectName(QStringLiteral("activityGuideAuthView"));
+    QPointer<ActivityMainViewController> self(this);
+    strip->setAuthBtnClickBlock([self](ActivityGuideAuthenticationView *, QPushButton *) {
+        if (!self)
+            return;
+        self->getAuthtionStatus();
+        auto *popup = new GuideAuthStatePopupView;
+        popup->setAppleBlock([self](GuideAuthStatePopupView *) {
+            if (self)
+                self->authApply();
+        });
+        popup->showInView(self->view()->window());
+    });
+    m_authView = strip;
+    m_authShown = AccountManager::hasLoggedIn();
     m_tableHeader = header;
-    table->setTableHeaderView(header);
+    layoutTableHeader();
+}
+
+void ActivityMainViewController::layoutTableHeader()
+{
+    if (!m_tableHeader)
+        return;
+    const int w = view()->width();
+    const int banner = int(bannerHeight());
+    m_tableHeader->resize(w, int(headerHeight()));
+    if (m_cycleScrollView)
+        m_cycleScrollView->setGeometry(0, 0, w, banner);
+    if (m_authView) {
+        m_authView->setGeometry(0, banner, w, int(kAuthViewHeight));
+        m_authView->setVisible(m_authShown);
+    }
+    tableView()->setTableHeaderView(m_tableHeader);
+}
+
+void ActivityMainViewController::getAuthtionStatus()
+{
+    const KorvaIMPositionUserInfoPtr user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
+    if (!user || user->uid == 0)
+        return;
+    QVariantMap parameters = NSParameterHelper::basicParameterWithAuthInfo(true);
+    parameters.insert(QStringLiteral("customerId"), user->uid);
+    QPointer<ActivityMainViewController> self(this);
+    OutingsHttpHelper::outingAuthenticationStatus(parameters, [self](qint32, const QString &, GuideAuthenticationPtr auth) {
+        if (self)
+            self->updateAuthentication(auth);
+    });
+}
+
+void ActivityMainViewController::updateAuthentication(const GuideAuthenticationPtr &auth)
+{
+    m_authShown = AccountManager::hasLoggedIn() && !(auth && auth->isCertified());
+    if (m_authView)
+        m_authView->setAuth(auth);
+    layoutTableHeader();
+}
+
+void ActivityMainViewController::updateAuthenticationResponse(bool success)
+{
+    // A refusal (4) lets the user apply again, as any state but 0, 2, 3 and 5 does.
+    GuideAuthenticationPtr auth = m_authView ? m_authView->auth() : nullptr;
+    if (!auth)
+        return updateAuthentication(nullptr);
+    auth->status = success ? GuideAuthentication::StatusCertified : 4;
+    updateAuthentication(auth);
+}
+
+void ActivityMainViewController::updateAuthenticationSubmitd()
+{
+    GuideAuthenticationPtr auth = m_authView ? m_authView->auth() : nullptr;
+    if (!auth)
+        auth = std::make_shared<GuideAuthentication>();
+    auth->status = GuideAuthentication::StatusReviewing;
+    updateAuthentication(auth);
+}
+
+void ActivityMainViewController::userDidSignOutNotificationHandle()
+{
+    m_authShown = false;
+    layoutTableHeader();
+}
+
+void ActivityMainViewController::userDidLoginNotificationHandle()
+{
+    getAuthtionStatus();
+}
+
+void ActivityMainViewController::authApply()
+{
+    const GuideAuthenticationPtr auth = m_authView ? m_authView->auth() : nullptr;
+    if (const auto refusal = LeaderCertifyLogic::refusalForStatus(auth)) {
+        UIAlertViewUtility::presentAlert(refusal->title, refusal->message,
+                                         {platform::AlertAction{KRLocalizedString(QStringLiteral("知道了")),
+                                                                platform::AlertAction::Style::Cancel, {}}});
+        return;
+    }
+    AppRoutes::shared().openLeaderCertification(this);
 }
 
 void ActivityMainViewController::setupAddBtn()

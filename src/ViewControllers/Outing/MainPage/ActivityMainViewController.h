@@ -2,6 +2,7 @@
 
 #include "Tracks/Cloud/CloudTrackRecords.h"
 #include "ViewControllers/Outing/Rows/HotActivityRows.h"
+#include "ViewControllers/Outing/Certification/ActivityGuideAuthenticationView.h"
 #include "ViewControllers/Outing/MainPage/ActivityBannerView.h"
 #include "ViewControllers/Outing/SearchList/DiscoverActivityViewController.h"
 
@@ -56,6 +57,9 @@ public:
     QWidget *statusBarView() const { return m_statusBarView; }
     QWidget *cityActivityDuckView();
     double headerHeight();
+    // The carousel: half the page's width.
+    double bannerHeight();
+    static constexpr double kAuthViewHeight = 40;
     // The offset beyond which the city header docks at the top.
     double dockThreshold();
 
@@ -77,6 +81,17 @@ public:
     void timeBeatHotificationHandle();
     void locationDidUpdate(const QVariant &fix);
     void updateDockView(platform::ScrollView *scrollView);
+
+    // The leader certification strip under the carousel.
+    ActivityGuideAuthenticationView *authView() const { return m_authView; }
+    void getAuthtionStatus();
+    void updateAuthentication(const GuideAuthenticationPtr &auth);
+    void updateAuthenticationResponse(bool success);
+    void updateAuthenticationSubmitd();
+    void userDidSignOutNotificationHandle();
+    void userDidLoginNotificationHandle();
+    // "立即申请" of the privileges popup, by the strip's state.
+    void authApply();
 
     // Hot strip.
     void didTapActivity(HotActivityTableViewCell *cell, const KRActivityBaseInfoPtr &activity) override;
@@ -105,6 +120,7 @@ protected:
 private:
     void setupMainTable();
     void setupAddBtn();
+    void layoutTableHeader();
     void showAddBtn(bool shown, bool animated);
     QWidget *createHeaderViewInSection(int section, const QString &headerId);
     int citySection() const { return m_hotActivityList.isEmpty() ? 0 : 1; }
@@ -117,6 +133,8 @@ private:
     QPointer<KRButton> m_cityBtn;
     QPointer<QWidget> m_cityActivityDuckView;
     QPointer<QPushButton> m_addBtn;
+    QPointer<ActivityGuideAuthenticationView> m_authView;
+    bool m_authShown = false;
     qint64 m_timeCount = 0;
     bool m_pageBuilt = false;
 };

@@ -132,7 +132,48 @@ TEST_F(ChatRecentTest, TheGroupedQueryFindsTheNewestMessageAndUnreadCountOfEachC
         &error));
     EXPECT_TRUE(error.contains(QStringLiteral("already exists"))) << error.toStdString();
 
-    const QList<RecentChat> shown = RecentChatsLogic::shownRows(*rows);
-    EXPECT_EQ(texts(shown), (QStringList{QStringLiteral("bo second"), QStringLiteral("team"), QStringLiteral("to ann")}))
-        << "notice channels have no list to open yet";
+    const auto systemOpens = [](bool opens) {
+        return [opens](RecentChatsLogic::NoticeChannel channel) {
+            return opens || channel != RecentChatsLogic::NoticeChannel::System;
+        };
+    };
+    EXPECT_EQ(texts(RecentChatsLogic::shownRows(*rows, systemOpens(false))),
+              (QStringList{QStringLiteral("bo second"), QStringLiteral("team"), QStringLiteral("to ann")}))
+        << "a channel whose screen cannot open stays out";
+    EXPECT_EQ(texts(RecentChatsLogic::shownRows(*rows, systemOpens(true))).size(), 4);
+}
+
+// Receiver ids -2 and -24 name their channel whatever the chatter; the others go by chatter
+// id, and an unknown channel is no row.
+TEST_F(ChatRecentTest, NoticeChannelsAreKnownByReceiverThenChatter)
+{
+    using Channel = RecentChatsLogic::NoticeChannel;
+    const QDateTime when = local(2024, 5, 1, 8);
+    const struct
+    {
+        qint64 receiver;
+        std::optional<Channel> channel;
+        QString name;
+    } cases[] = {
+        {-2, Channel::System, QStringLiteral("系统通知")},
+        {-24, Channel::Feed, QStringLiteral("动态通知")},
+        {-5, Channel::Apply, QStringLiteral("验证消息")},
+        {-7, Channel::Outing, QStringLiteral("活动通知")},
+        {-9, Channel::OutingRecommend, QStringLiteral("活动推荐")},
+        {-32, Channel::Tutorial, QStringLiteral("推荐您阅读教程")},
+        {-40, std::nullopt, QString()},
+    };
+    for (const auto &c : cases) {
+        const KorvaIMMessagePtr message = notice(c.receiver, when);
+        EXPECT_EQ(RecentChatsLogic::noticeChannel(*message), c.channel) << c.receiver;
+        EXPECT_EQ(RecentChatsLogic::isShown(*message, {}), c.channel.has_value()) << c.receiver;
+        if (c.channel) {
+            EXPECT_EQ(RecentChatsLogic::noticeRow(*c.channel).name, c.name);
+        }
+    }
+    // A friend request (323) is filed under -5 whatever its receiver.
+    KorvaIMMessagePtr request = notice(-7, when);
+    request->messageHeader().messageType = 323;
+    EXPECT_EQ(RecentChatsLogic::noticeChannel(*request), Channel::Apply);
+    EXPECT_FALSE(RecentChatsLogic::noticeChannel(*text(2002, QStringLiteral("hi"), when))) << "a person chat is no notice";
 }

@@ -1,0 +1,7 @@
+#include "Routes/RouteGroups.h"
+
+#include "Base/Navigation/AppRoutes.h"
+
+void installProfileMeRoutes(AppRoutes &)
+{
+}
