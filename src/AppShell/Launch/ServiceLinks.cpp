@@ -10,6 +10,7 @@
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Offline/MapDownloadTaskProvider.h"
+#include "Messaging/Messages/KorvaIMMessage.h"
 #include "Messaging/Messages/KorvaIMMessageBody.h"
 #include "Messaging/Messages/MessageHandler.h"
 #include "Messaging/Messages/MessageSubBodies.h"
@@ -27,6 +28,7 @@
 #include "Tools/File/LocalFileManager.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Cloud/TrackBusinessHandler.h"
+#include "Tracks/Cloud/TrackMessageNotice.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -216,13 +218,21 @@ void installServiceLinks()
         MessageHandler::saveUmengMessage(body);
     };
 
-    // Track pushes become notices; until the message list is built they show in the banner.
+    // Track pushes become feed notices (-24): stored, listed and alerted by the dispatcher.
     TrackBusinessHandler::setMessageReceiver([](const TrackMessageNotice &notice) {
-        const QString text = notice.wording();
-        platform::Dispatch::runOnMain([text] {
-            if (const auto &show = UserNotificationManager::services().showBanner)
-                show(text, QColor(), {});
-        });
+        auto user = std::make_shared<KorvaIMBaseUserInfo>();
+        user->uid = notice.senderUser.uid;
+        user->userName = notice.senderUser.userName;
+        user->nickName = notice.senderUser.nickName;
+        user->setPicID(notice.senderUser.picID);
+        user->setGender(notice.senderUser.gender);
+        const KorvaIMMessagePtr message =
+            notice.albumId != 0
+                ? KorvaIMMessage::initAddTrackToAlbumFromUser(user, notice.albumId, notice.albumName, notice.targetId,
+                                                              notice.name, notice.type, notice.comment, notice.commentId)
+                : KorvaIMMessage::initTrackMessageFromUser(user, notice.targetId, notice.name, notice.type, notice.comment,
+                                                           notice.commentId);
+        platform::Dispatch::runOnMain([message] { MessageHandler::sharedInstance().receiveMessage(message); });
     });
     // The track push handler serves a logged-in user only.
     auto &center = platform::NotificationCenter::defaultCenter();

@@ -238,11 +238,13 @@ void UserNotificationManager::fireLocalNotificationWithBody(const QString &body,
     platform::LocalNotification::schedule({body, sound, date, userInfo});
 }
 
-// Start-up fills these; the launch test checks that it did. The push notice store comes with
-// the message centre.
+// Start-up fills these; the launch test checks that it did. Push notices are kept among the
+// message centre's system notices.
 namespace {
 const DeclaredLink kOpenLinkLink("UserNotificationManager.openLink",
                                  [] { return bool(UserNotificationManager::services().openLink); });
 const DeclaredLink kBannerLink("UserNotificationManager.showBanner",
                                [] { return bool(UserNotificationManager::services().showBanner); });
+const DeclaredLink kStorePushNoticeLink("UserNotificationManager.storePushNotice",
+                                        [] { return bool(UserNotificationManager::services().storePushNotice); });
 } // namespace

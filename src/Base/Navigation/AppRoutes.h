@@ -1170,7 +1170,7 @@ public:
     // The system notices (-2), the verification requests (-5) and the feed notices (-24), titled
     // `title`, pushed without the tab bar.
     Route<void(platform::ViewController *from, const QString &title)> openSystemMessages{
-        this, "the system notices", true};
+        this, "the system notices"};
     Route<void(platform::ViewController *from, const QString &title)> openApplyMessages{
         this, "the verification requests"};
     // An outing's member management ("成员管理") on its applicants' tab, for an application to
@@ -1180,7 +1180,7 @@ public:
     // the verification list answers itself, pushed without the tab bar.
     Route<void(platform::ViewController *from, qint64 uid)> openUserHomeWithoutActions{
         this, "a user's home page without its actions"};
-    Route<void(platform::ViewController *from, const QString &title)> openFeedNotices{this, "the feed notices", true};
+    Route<void(platform::ViewController *from, const QString &title)> openFeedNotices{this, "the feed notices"};
     // One notice in the notice page, titled `title` ("通知" when empty): `text` instead of the
     // notice's own when not empty, and a button titled `buttonTitle` running `action` with the
     // page when a title is given. Pushed without the tab bar.

@@ -7,7 +7,11 @@
 #include "Messaging/Store/LocalMessageManager.h"
 #include "Points/Model/InterestPointData.h"
 #include "Points/Store/KDInterestedPointManager.h"
+#include "Core/Files/BinaryPackage.h"
+#include "Messaging/Socket/KorvaneIMPackage.h"
+#include "Tracks/Cloud/TrackBusinessHandler.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
+#include "support/TestUtilities.h"
 #include "Tracks/Model/KorvaTrackData.h"
 
 #include <QFile>
@@ -92,4 +96,43 @@ TEST_F(ServiceLinksTest, DeletingAChatKeepsThePicturesOfPointsAndMarks)
     EXPECT_TRUE(QFile::exists(pointFile)) << "the point's picture";
     EXPECT_TRUE(QFile::exists(markFile)) << "the mark's picture";
     EXPECT_FALSE(QFile::exists(chatFile));
+}
+
+// A track push becomes a feed notice (-24) in the message store, where its list reads it.
+TEST_F(ServiceLinksTest, TrackPushesBecomeFeedNotices)
+{
+    installServiceLinks();
+    QByteArray data;
+    BinaryPackage::addLongData(data, 7);
+    BinaryPackage::addStringData(data, QStringLiteral("user7"));
+    BinaryPackage::addStringData(data, QStringLiteral("阿山"));
+    BinaryPackage::addLongData(data, 555);
+    BinaryPackage::addByteData(data, 1);
+    BinaryPackage::addLongData(data, 631152000000LL);
+    BinaryPackage::addLongData(data, 9002);
+    BinaryPackage::addStringData(data, QStringLiteral("龙井"));
+    BinaryPackage::addStringData(data, QStringLiteral("真美"));
+    BinaryPackage::addLongData(data, 77);
+    const auto notice = TrackBusinessHandler::noticeFromPush(quint16('T' | (23 << 8)), data);
+    ASSERT_TRUE(notice) << "a comment push";
+    KorvaneIMPackageSend push;
+    push.command = KorvaneIMCommand::fromWord(quint16('T' | (23 << 8)));
+    push.userData = data;
+    TrackBusinessHandler::sharedInstance().revceiveSeverPushHandle(push);
+
+    const auto store = LocalMessageManager::manager();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return store->countOfMessageOfChatter(-24, KorvaIMMessage::NoticeReceiver) == 1;
+    }));
+    const QList<KorvaIMMessagePtr> stored = store->loadMessageWithChatter(-24, KorvaIMMessage::NoticeReceiver, StoreRange{0, 5});
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first()->messageHeader().messageType, 67);
+    const auto body = std::dynamic_pointer_cast<MessageSubTrackComment>(stored.first()->body());
+    ASSERT_TRUE(body && body->senderUser);
+    EXPECT_EQ(body->type, notice->type);
+    EXPECT_EQ(body->targetId, notice->targetId);
+    EXPECT_EQ(body->comment, notice->comment);
+    EXPECT_EQ(body->commentId, notice->commentId);
+    EXPECT_EQ(body->senderUser->displayName(), QStringLiteral("阿山"));
 }

@@ -102,9 +102,11 @@ protected:
 };
 
 // Rows newest first with the partner's name, the last message, its day and the number of
-// unread messages; notices stay out; the screen is titled and hides the tab bar.
+// unread messages; the system notices' row shows once its list opens; the screen is titled
+// and hides the tab bar.
 TEST_F(ChatRecentScreenTest, RowsShowTheLastMessageItsDayAndTheUnreadCount)
 {
+    installChatSystemNoticeRoutes(AppRoutes::shared());
     storeUnread(kAnn, 150, local(2026, 12, 1, 7));
     storeUnread(kBo, 99, local(2026, 11, 30, 21));
     LocalMessageManager::manager()->saveMessage(text(kCy, QStringLiteral("我到了"), local(2026, 11, 20, 18, 30), false, true));
@@ -114,7 +116,7 @@ TEST_F(ChatRecentScreenTest, RowsShowTheLastMessageItsDayAndTheUnreadCount)
     ASSERT_TRUE(screen) << "the route pushes the recent chats";
     EXPECT_EQ(screen->title(), QStringLiteral("消息"));
     EXPECT_TRUE(screen->hidesBottomBarWhenPushed());
-    EXPECT_EQ(names(screen), (QStringList{QStringLiteral("Ann"), QStringLiteral("Bo"), QStringLiteral("Cy")}));
+    EXPECT_EQ(names(screen), (QStringList{QStringLiteral("系统通知"), QStringLiteral("Ann"), QStringLiteral("Bo"), QStringLiteral("Cy")}));
 
     const struct
     {
@@ -125,7 +127,7 @@ TEST_F(ChatRecentScreenTest, RowsShowTheLastMessageItsDayAndTheUnreadCount)
                 {QStringLiteral("n98"), QStringLiteral("昨天 21:01"), QStringLiteral("99")},
                 {QStringLiteral("我到了"), QStringLiteral("11-20 18:30"), QString()}};
     for (int row = 0; row < 3; ++row) {
-        RecentChatCell *shown = cell(screen, row);
+        RecentChatCell *shown = cell(screen, row + 1);
         ASSERT_TRUE(shown) << row;
         EXPECT_EQ(shown->detailInfo().value_or(QString()), rows[row].summary) << row;
         EXPECT_EQ(shown->dateLabel()->text(), rows[row].day) << row;
@@ -134,6 +136,7 @@ TEST_F(ChatRecentScreenTest, RowsShowTheLastMessageItsDayAndTheUnreadCount)
         EXPECT_EQ(shown->height(), 64) << row;
     }
     testing_support::renderToPng(*window, QStringLiteral("Chat/RecentViewController"));
+    AppRoutes::shared().openSystemMessages.install({});
 }
 
 // Messages heard from the dispatcher only mark the list; the next tick rebuilds it once,
