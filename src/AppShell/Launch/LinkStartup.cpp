@@ -4,7 +4,6 @@
 #include "AppShell/Import/OpenUrlHelper.h"
 #include "AppShell/Launch/AppDelegate.h"
 #include "AppShell/Launch/UserNotificationManager.h"
-#include "AppShell/TabBar/BadgeOfTabbarHelper.h"
 #include "Base/Navigation/InAppLinks.h"
 #include "Base/Notifications/AppMessageNotification.h"
 #include "Controls/Alerts/AlertUtility.h"
@@ -21,10 +20,10 @@
 
 namespace {
 
-// The icon badge of a desktop: the count on the "me" tab, and the window asks for attention.
+// The icon badge of a desktop: the window asks for attention. The me tab's number is the me
+// page's own, counted from the stores.
 void showIconBadge(AppDelegate *delegate, int number)
 {
-    BadgeOfTabbarHelper::showUnreadCountAtMe(number);
     if (number > 0 && delegate->window())
         QApplication::alert(delegate->window());
 }

@@ -5,11 +5,13 @@
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "Feed/DiscoverPage/NewDiscoverViewController.h"
+#include "AppShell/TabBar/BadgeOfTabbarHelper.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
 #include "Map/MainMap/TrackMainViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
+#include "Profile/MePage/MeViewController.h"
 #include "Shop/Home/QXEquipmentViewController.h"
 #include "Sport/Screens/QXSportMainViewController.h"
 #include "ViewControllers/Outing/MainPage/ActivityMainViewController.h"
@@ -37,6 +39,14 @@ void AppDelegate::setupUI()
     roots.insert(HomeMainViewController::Shop,
                  {[] { return new QXEquipmentViewController; },
                   [](const ViewController *screen) { return dynamic_cast<const QXEquipmentViewController *>(screen) != nullptr; }});
+    // Made with the bar at start-up, so that its badge and share observers run from launch.
+    roots.insert(HomeMainViewController::Me,
+                 {[] {
+                      auto *me = new MeViewController;
+                      me->setRedrawMeTabDot([] { BadgeOfTabbarHelper::showOrHiddenBadgeAtMe(); });
+                      return me;
+                  },
+                  [](const ViewController *screen) { return dynamic_cast<const MeViewController *>(screen) != nullptr; }});
     installMainMapLinks(roots);
     m_window->setRootViewController(new HomeMainViewController(roots));
     if (!m_window->isKeyWindow())

@@ -72,15 +72,3 @@ bool BadgeOfTabbarHelper::hasBadgeOnItemIndex(const platform::TabBar *tabBar, in
 {
     return tabBar && TabBarBadge::badgeOnItemIndex(*tabBar, index);
 }
-
-void BadgeOfTabbarHelper::showUnreadCountAtMe(int count)
-{
-    platform::Dispatch::runOnMain([count] {
-        AppDelegate *delegate = AppDelegate::sharedDelegate();
-        HomeMainViewController *tabs = delegate ? delegate->homeTabBarViewController() : nullptr;
-        const int index = tabs ? tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me) : -1;
-        if (index < 0 || index >= tabs->viewControllers().size())
-            return;
-        TabBarBadge::showCountOnItemIndex(*tabs->tabBar(), index, count);
-    });
-}

@@ -23,6 +23,4 @@ public:
     static void showBadgeOnItemIndex(platform::TabBar *tabBar, int index);
     static void hideBadgeOnItemIndex(platform::TabBar *tabBar, int index);
     static bool hasBadgeOnItemIndex(const platform::TabBar *tabBar, int index);
-    // The unread count over the "me" tab's dot, none for 0. Any thread.
-    static void showUnreadCountAtMe(int count);
 };

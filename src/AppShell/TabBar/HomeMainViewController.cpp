@@ -3,7 +3,6 @@
 #include "AppShell/Launch/AppDelegate.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
-#include "AppShell/TabBar/MeSettingsEntryViewController.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -104,9 +103,6 @@ ViewController *HomeMainViewController::makeRootScreen(unsigned type)
             return screen;
         }
     const QString title = KRLocalizedString(QString::fromUtf8(entryFor(type)->titleKey));
-    // The settings are reached from the me tab; until its page exists it offers them alone.
-    if (type == Me)
-        return new MeSettingsEntryViewController(int(type), title);
     return new MainTabPlaceholderViewController(int(type), title);
 }
 

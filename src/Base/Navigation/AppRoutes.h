@@ -462,7 +462,7 @@ public:
     // The logged-in user's body data steps (sex 1 male 2 female, height in cm, weight in kg as
     // first shown), pushed.
     Route<void(platform::ViewController *from, int sex, int height, double weight)> openBodyDataSetup{
-        this, "the body data setup", true};
+        this, "the body data setup"};
     // A team by its id, from a link, a code or a post: a joined team opens its detail, any other
     // its profile. Ids that name no server team (0, negative, the temporary team) open nothing.
     Route<void(platform::ViewController *from, qint64 teamId)> openTeam{this, "a team"};
@@ -913,28 +913,30 @@ public:
     // ---- end profile: user homes
     // ---- me tab
     // The level explanation ("等级说明") of the logged-in user, pushed without the tab bar.
-    Route<void(platform::ViewController *from)> openLevelExplanation{this, "the level explanation", true};
+    Route<void(platform::ViewController *from)> openLevelExplanation{this, "the level explanation"};
     // A user's medal pavilion, pushed without the tab bar.
-    Route<void(platform::ViewController *from, qint64 uid)> openMedalPavilion{this, "a medal pavilion", true};
+    Route<void(platform::ViewController *from, qint64 uid)> openMedalPavilion{this, "a medal pavilion"};
     // The logged-in user's profile editor, pushed without the tab bar.
-    Route<void(platform::ViewController *from)> openProfileEditor{this, "the profile editor", true};
+    Route<void(platform::ViewController *from)> openProfileEditor{this, "the profile editor"};
     // The level-up popup ("升级奖励") over a screen, shown at once: the new level, the user's
     // statistics and the coupon and change awards. Its button hides it; a tapped award hides it
     // and hands the award's page address to awardClick. Answers the popup (hold it by QPointer:
     // it deletes itself once hidden) for the caller to hide when its screen goes.
     Route<QXPopupView *(platform::ViewController *from, const LevelUpModel &model,
                         std::function<void(const QString &awardUrl)> awardClick)>
-        showLevelUpPopup{this, "the level-up popup", true};
+        showLevelUpPopup{this, "the level-up popup"};
     // The rows of the me page that open other subsystems' screens, each pushed without the tab
     // bar: the offline maps, the settings ("设置"), the account binding ("账号绑定", `changed`
-    // after a binding was added or removed), the user's tracks and interest points, titled
-    // `title` where one is given.
-    Route<void(platform::ViewController *from)> openOfflineMaps{this, "the offline maps", true};
-    Route<void(platform::ViewController *from, const QString &title)> openSettings{this, "the settings", true};
+    // after a binding was added or removed), the user's tracks and interest points and the
+    // sport history, titled `title` where one is given.
+    Route<void(platform::ViewController *from)> openOfflineMaps{this, "the offline maps"};
+    Route<void(platform::ViewController *from, const QString &title)> openSettings{this, "the settings"};
     Route<void(platform::ViewController *from, std::function<void()> changed)> openAccountBinding{
-        this, "the account binding", true};
-    Route<void(platform::ViewController *from, const QString &title)> openMyTrackList{this, "my tracks", true};
-    Route<void(platform::ViewController *from, const QString &title)> openMyInterestPoints{this, "my interest points", true};
+        this, "the account binding"};
+    Route<void(platform::ViewController *from, const QString &title)> openMyTrackList{this, "my tracks"};
+    Route<void(platform::ViewController *from, const QString &title)> openMyInterestPoints{this, "my interest points"};
+    // The sport history ("运动记录": the records by period with their totals).
+    Route<void(platform::ViewController *from, const QString &title)> openSportHistory{this, "the sport history"};
     // ---- end me tab
     // ---- profile: another user's lists
     // What one user shared, paged from the server, pushed: page type 0 the user's cloud tracks,

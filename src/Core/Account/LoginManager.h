@@ -11,6 +11,8 @@ inline const QString kDidFinishLogBusinessHandleNote = QStringLiteral("DidFinish
 inline const QString kDidFinishSignOutBusinessHandleNote =
     QStringLiteral("DidFinishSignOutBusinessHandleNotification");
 inline const QString kUpdateAPNSSettingNote = QStringLiteral("UpdateAPNSSettingNotification");
+// Posted when the logged-in user's profile changed (name, avatar, body data...).
+inline const QString kDidChangeUserProfileNote = QStringLiteral("DidChangeUserProfileNotification");
 
 // Opens and closes the login session on the device: stores the session, switches the per-user
 // folder and stores, starts or stops the per-user services in their fixed order and opens or

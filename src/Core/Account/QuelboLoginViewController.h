@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Account/LoginManager.h"
 #include "Core/Account/NSSnsInfo.h"
 #include "Core/Account/QuelboInfo.h"
 #include "Core/Account/QuilboUserDto.h"
@@ -11,7 +12,6 @@
 #include <functional>
 #include <optional>
 
-inline const QString kDidChangeUserProfileNote = QStringLiteral("DidChangeUserProfileNotification");
 
 // Settings of the partner community's open API. The app key is the one the partner issued.
 inline const QString kQuelboAppKeySetting = QStringLiteral("kQuelboAppKeySetting");

@@ -210,7 +210,10 @@ void UserHomeViewController::setupHeaderView()
         if (self)
             self->handleHeaderViewActionType(type);
     };
-    // The medal pavilion is not in the application yet: the medal count stays a label.
+    header->archivementBlock = [self] {
+        if (self && self->m_userId > 0 && !self->m_isQuilboUser)
+            AppRoutes::shared().openMedalPavilion(self, self->m_userId);
+    };
     header->setHostViewController(this);
     header->menuView()->actionBlock = [self](int index) {
         if (self)

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Overlays/ProgressButton.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Platform/Device/BluetoothCentral.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <QPointer>
-
-class EmptyDataSetView;
-class ProgressButton;
 
 // "设备": the hand microphones nearby and the connected one, read from the Bluetooth service
 // on every draw. A row offers "连接" or "断开". Creating the screen starts the link and the

@@ -23,7 +23,7 @@
 #include "ViewControllers/Outing/MainPage/ActivityMainViewController.h"
 #include "Feed/DiscoverPage/NewDiscoverViewController.h"
 #include "Shop/Home/QXEquipmentViewController.h"
-#include "AppShell/TabBar/MeSettingsEntryViewController.h"
+#include "Profile/MePage/MeViewController.h"
 #include "Controls/Cells/QXTableViewCell.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Support/About/AboutAppViewController.h"
@@ -173,6 +173,11 @@ TEST_F(HomeTabBarTest, FiveTabsInTheirOrderWithPlaceholdersForScreensNotBuilt)
                 << "the discover tab opens on the community's discover page";
             continue;
         }
+        if (c.type == HomeMainViewController::Me) {
+            EXPECT_NE(dynamic_cast<MeViewController *>(nav->viewControllers().first()), nullptr)
+                << "the me tab opens on the me page";
+            continue;
+        }
         if (c.type == HomeMainViewController::Shop) {
             EXPECT_NE(dynamic_cast<QXEquipmentViewController *>(nav->viewControllers().first()), nullptr)
                 << "the shop tab opens on the shop's home page";
@@ -316,10 +321,14 @@ TEST_F(HomeTabBarTest, AReplyOfCustomerServiceIsADotUntilTheHistoryIsLeftNeverAC
     EXPECT_EQ(defaults.integerForKey(kMeBadgeCountKey), 1) << "leaving takes nothing off the count";
 }
 
-TEST_F(HomeTabBarTest, TheIconBadgeCountsUnreadChatsAndShowsThemOnTheMeTab)
+TEST_F(HomeTabBarTest, TheIconBadgeCountsUnreadChatsAndTheMeTabCountsThemFromTheStores)
 {
     Application &application = Application::sharedApplication();
     const int me = m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me);
+    auto user = std::make_shared<KorvaIMPositionUserInfo>();
+    user->uid = 1000;
+    AccountManager::saveLoggedUserInfo(user);
+    AccountManager::setHasLoggedIn(true);
     auto store = LocalMessageManager::manager();
     for (int i = 0; i < 3; ++i) {
         auto message = KorvaIMMessage::create();
@@ -333,28 +342,23 @@ TEST_F(HomeTabBarTest, TheIconBadgeCountsUnreadChatsAndShowsThemOnTheMeTab)
     m_delegate->applicationDidEnterBackground(application);
     EXPECT_EQ(application.applicationIconBadgeNumber(), 3);
 
-    struct Case { int number; QString text; const char *why; };
-    const Case cases[] = {
-        {3, QStringLiteral("3"), "the unread count"},
-        {120, QStringLiteral("99+"), "a hundred or more"},
-        {0, QString(), "none hides it"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.why);
-        application.setApplicationIconBadgeNumber(c.number);
-        const BadgeView *count = TabBarBadge::countOnItemIndex(*m_tabs->tabBar(), me);
-        ASSERT_NE(count, nullptr);
-        EXPECT_EQ(count->text(), c.text);
-        EXPECT_EQ(count->isVisible(), !c.text.isNull());
-    }
+    // The me page made with the bar counts from the stores about 2 s after start-up.
+    platform::Clock::advance(MeViewController::kFirstBadgeDelay);
+    const auto count = [&] { return TabBarBadge::countOnItemIndex(*m_tabs->tabBar(), me); };
+    ASSERT_TRUE(testing_support::waitUntil([&] { return count() && count()->text() == QStringLiteral("3"); }));
+    // The desktop's icon number is no second writer of the tab's.
+    application.setApplicationIconBadgeNumber(120);
+    QApplication::processEvents();
+    EXPECT_EQ(count()->text(), QStringLiteral("3"));
+    AccountManager::setHasLoggedIn(false);
 }
 
 TEST_F(HomeTabBarTest, MeTabRowsOpenTheirScreensWithoutTheTabBar)
 {
     m_tabs->setSelectedIndex(m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me));
     NavigationController *me = tab(HomeMainViewController::Me);
-    auto *entry = dynamic_cast<MeSettingsEntryViewController *>(me->viewControllers().first());
-    ASSERT_NE(entry, nullptr);
+    auto *page = dynamic_cast<MeViewController *>(me->viewControllers().first());
+    ASSERT_NE(page, nullptr);
     QApplication::processEvents();
     platform::Clock::advance(1); // taps count once the launch has settled
     QApplication::processEvents();
@@ -364,33 +368,27 @@ TEST_F(HomeTabBarTest, MeTabRowsOpenTheirScreensWithoutTheTabBar)
     m_tabs->dismissViewController(false);
     QApplication::processEvents();
 
+    const auto named = [](const char *name) {
+        return [name](ViewController *top) { return QByteArray(top->metaObject()->className()) == name; };
+    };
     const struct
     {
-        int row;
+        platform::IndexPath row;
         std::function<bool(ViewController *)> opened;
         const char *what;
     } rows[] = {
-        {0, [](ViewController *top) { return dynamic_cast<SettingViewController *>(top) != nullptr; }, "settings"},
-        {1, [](ViewController *top) { return dynamic_cast<NewMyTrackViewController *>(top) != nullptr; }, "my tracks"},
-        {2, [](ViewController *top) { return dynamic_cast<OfflineMapTypeViewController *>(top) != nullptr; }, "offline maps"},
-        {3, [](ViewController *top) { return dynamic_cast<QXSportHistoryViewController *>(top) != nullptr; }, "sport history"},
-        {4, [](ViewController *top) { return dynamic_cast<BindThirdPartiesViewController *>(top) != nullptr; }, "account binding"},
-        {5, [](ViewController *top) { return dynamic_cast<MainInterestPointViewController *>(top) != nullptr; }, "interest points"},
-        {6, [](ViewController *top) { return dynamic_cast<RecentViewController *>(top) != nullptr; }, "recent chats"},
-        {MeSettingsEntryViewController::HandMicrophoneRow,
-         [](ViewController *top) { return QByteArray(top->metaObject()->className()) == "VelmoraTeamViewController"; },
-         "hand microphone"},
-        {MeSettingsEntryViewController::ClassroomRow,
-         [](ViewController *top) { return QByteArray(top->metaObject()->className()) == "OutdoorStudyViewController"; },
-         "outdoor classroom"},
-        {MeSettingsEntryViewController::AboutRow,
-         [](ViewController *top) { return dynamic_cast<AboutAppViewController *>(top) != nullptr; }, "about page"},
+        {{1, 0}, [](ViewController *top) { return dynamic_cast<OfflineMapTypeViewController *>(top) != nullptr; }, "offline maps"},
+        {{1, 1}, named("OutdoorStudyViewController"), "outdoor classroom"},
+        {{1, 2}, [](ViewController *top) { return dynamic_cast<QXSportHistoryViewController *>(top) != nullptr; }, "sport records"},
+        {{2, 0}, named("VelmoraTeamViewController"), "hand microphone"},
+        {{4, 0}, [](ViewController *top) { return dynamic_cast<SettingViewController *>(top) != nullptr; }, "settings"},
+        {{4, 4}, [](ViewController *top) { return dynamic_cast<AboutAppViewController *>(top) != nullptr; }, "about page"},
     };
     for (const auto &row : rows) {
         // The rows stand under the me header, some below the fold.
-        entry->tableView()->scrollToRowAtIndexPath({0, row.row}, platform::TableView::ScrollPosition::Middle, false);
+        page->tableView()->scrollToRowAtIndexPath(row.row, platform::TableView::ScrollPosition::Middle, false);
         QApplication::processEvents();
-        platform::TableViewCell *cell = entry->tableView()->cellForRowAtIndexPath({0, row.row});
+        platform::TableViewCell *cell = page->tableView()->cellForRowAtIndexPath(row.row);
         ASSERT_NE(cell, nullptr) << row.what;
         ui_testing::tap(window(), ui_testing::centreInWindow(cell->textLabel()));
         QApplication::processEvents();
@@ -401,39 +399,47 @@ TEST_F(HomeTabBarTest, MeTabRowsOpenTheirScreensWithoutTheTabBar)
         platform::Clock::advance(1);
     }
 
-    // Feedback needs an account: nobody is logged in, so the row asks for a login instead.
-    entry->tableView()->scrollToRowAtIndexPath({0, MeSettingsEntryViewController::FeedbackRow},
-                                               platform::TableView::ScrollPosition::Middle, false);
+    // The grid's tracks and interest points need no account.
+    page->meMenuView()->selectEntry(QXMeMenuView::InterestPoints);
     QApplication::processEvents();
-    platform::TableViewCell *feedback = entry->tableView()->cellForRowAtIndexPath({0, MeSettingsEntryViewController::FeedbackRow});
-    ASSERT_NE(feedback, nullptr);
-    EXPECT_EQ(feedback->textLabel()->text(), QStringLiteral("意见反馈"));
-    ui_testing::tap(window(), ui_testing::centreInWindow(feedback->textLabel()));
+    EXPECT_NE(dynamic_cast<MainInterestPointViewController *>(me->topViewController()), nullptr);
+    me->popToRootViewController(false);
     QApplication::processEvents();
-    EXPECT_EQ(me->topViewController(), entry) << "no form without a login";
-    auto *ask = dynamic_cast<platform::AlertController *>(HomeMainViewController::topPresentedFrom(m_tabs));
-    ASSERT_NE(ask, nullptr);
-    EXPECT_EQ(ask->message(), QStringLiteral("您还没有登录，是否先登录"));
+
+    // Feedback and the account binding need an account: nobody is logged in, so they ask for a login.
+    for (const platform::IndexPath &path : {platform::IndexPath{4, 2}, platform::IndexPath{4, 1}}) {
+        page->tableView()->scrollToRowAtIndexPath(path, platform::TableView::ScrollPosition::Middle, false);
+        QApplication::processEvents();
+        platform::TableViewCell *cell = page->tableView()->cellForRowAtIndexPath(path);
+        ASSERT_NE(cell, nullptr);
+        ui_testing::tap(window(), ui_testing::centreInWindow(cell->textLabel()));
+        QApplication::processEvents();
+        EXPECT_EQ(me->topViewController(), page) << "no screen without a login";
+        auto *ask = dynamic_cast<platform::AlertController *>(HomeMainViewController::topPresentedFrom(m_tabs));
+        ASSERT_NE(ask, nullptr);
+        EXPECT_EQ(ask->message(), QStringLiteral("您还没有登录，是否先登录"));
+        ask->dismissViewController(false);
+        QApplication::processEvents();
+        platform::Clock::advance(1);
+    }
 }
 
 TEST_F(HomeTabBarTest, MeTabsFeedbackRowIsMarkedWhileAReplyIsUnread)
 {
     NavigationController *me = tab(HomeMainViewController::Me);
-    auto *entry = dynamic_cast<MeSettingsEntryViewController *>(me->viewControllers().first());
-    ASSERT_NE(entry, nullptr);
-    entry->view();
+    auto *page = dynamic_cast<MeViewController *>(me->viewControllers().first());
+    ASSERT_NE(page, nullptr);
+    const platform::IndexPath feedback{4, 2};
     const auto marked = [&] {
-        auto *cell = qobject_cast<QXTableViewCell *>(
-            entry->tableView()->cellForRowAtIndexPath({0, MeSettingsEntryViewController::FeedbackRow}));
+        auto *cell = qobject_cast<QXTableViewCell *>(page->tableView()->cellForRowAtIndexPath(feedback));
         return cell && cell->showBadge();
     };
     m_tabs->setSelectedIndex(m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me));
     QApplication::processEvents();
     // The row stands under the me header, below the fold.
-    entry->tableView()->scrollToRowAtIndexPath({0, MeSettingsEntryViewController::FeedbackRow},
-                                               platform::TableView::ScrollPosition::Middle, false);
+    page->tableView()->scrollToRowAtIndexPath(feedback, platform::TableView::ScrollPosition::Middle, false);
     QApplication::processEvents();
-    ASSERT_NE(entry->tableView()->cellForRowAtIndexPath({0, MeSettingsEntryViewController::FeedbackRow}), nullptr);
+    ASSERT_NE(page->tableView()->cellForRowAtIndexPath(feedback), nullptr);
     EXPECT_FALSE(marked());
 
     // The reply push posts from the socket's thread.
@@ -451,14 +457,14 @@ TEST_F(HomeTabBarTest, ThreeTapsOnTheAboutPagesHeaderOpenTheTestersMenuAndItsCon
 {
     m_tabs->setSelectedIndex(m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me));
     NavigationController *me = tab(HomeMainViewController::Me);
-    auto *entry = dynamic_cast<MeSettingsEntryViewController *>(me->viewControllers().first());
+    auto *entry = dynamic_cast<MeViewController *>(me->viewControllers().first());
     ASSERT_NE(entry, nullptr);
     QApplication::processEvents();
     platform::Clock::advance(1); // taps count once the launch has settled
     QApplication::processEvents();
     m_tabs->dismissViewController(false); // the welcome page of a logged-out start
     QApplication::processEvents();
-    ASSERT_NE(entry->headerView(), nullptr);
+    ASSERT_NE(entry->meInfoView(), nullptr);
 
     // Three taps on the header's teams counter, logged in: each opens my teams, none the testers' menu.
     int myTeams = 0;
@@ -467,7 +473,7 @@ TEST_F(HomeTabBarTest, ThreeTapsOnTheAboutPagesHeaderOpenTheTestersMenuAndItsCon
     user->uid = 1000;
     AccountManager::saveLoggedUserInfo(user);
     AccountManager::setHasLoggedIn(true);
-    QWidget *teams = entry->infoView()->countMenuView()->itemView(QXCountMenuView::TeamIndex);
+    QWidget *teams = entry->meInfoView()->countMenuView()->itemView(QXCountMenuView::TeamIndex);
     auto sheet = [&] { return dynamic_cast<platform::AlertController *>(HomeMainViewController::topPresentedFrom(m_tabs)); };
     for (int taps = 0; taps < 3; ++taps)
         ui_testing::tap(window(), ui_testing::centreInWindow(teams));
@@ -477,11 +483,11 @@ TEST_F(HomeTabBarTest, ThreeTapsOnTheAboutPagesHeaderOpenTheTestersMenuAndItsCon
     AccountManager::setHasLoggedIn(false);
     platform::Clock::advance(1);
 
-    entry->tableView()->scrollToRowAtIndexPath({0, MeSettingsEntryViewController::AboutRow},
+    entry->tableView()->scrollToRowAtIndexPath({4, 4},
                                                platform::TableView::ScrollPosition::Middle, false);
     QApplication::processEvents();
     ui_testing::tap(window(), ui_testing::centreInWindow(
-                                  entry->tableView()->cellForRowAtIndexPath({0, MeSettingsEntryViewController::AboutRow})->textLabel()));
+                                  entry->tableView()->cellForRowAtIndexPath({4, 4})->textLabel()));
     QApplication::processEvents();
     auto *about = dynamic_cast<AboutAppViewController *>(me->topViewController());
     ASSERT_NE(about, nullptr);
@@ -609,38 +615,38 @@ TEST_F(HomeTabBarTest, MeTabHeaderCountsFromTheStoresAndItsFriendsCounterOpensTh
 
     m_tabs->setSelectedIndex(m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me));
     NavigationController *meTab = tab(HomeMainViewController::Me);
-    auto *entry = dynamic_cast<MeSettingsEntryViewController *>(meTab->viewControllers().first());
+    auto *entry = dynamic_cast<MeViewController *>(meTab->viewControllers().first());
     ASSERT_NE(entry, nullptr);
-    entry->view();
-    entry->refreshCounters();
-    QXMeInfoView *info = entry->infoView();
-    QXMeMenuView *menu = entry->menuView();
+    QApplication::processEvents();
+    platform::Clock::advance(MeViewController::kFirstBadgeDelay);
+    QXMeInfoView *info = entry->meInfoView();
+    QXMeMenuView *menu = entry->meMenuView();
     ASSERT_NE(info, nullptr);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(info->myFriendCount(), 2u);
     EXPECT_EQ(info->myTeamCount(), 1u);
-    EXPECT_EQ(info->unReadMessageCount(), 1u);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return info->unReadMessageCount() == 1u; }));
     ASSERT_TRUE(testing_support::waitUntil([&] {
         return menu->menuItem(QXMeMenuView::Tracks).detailText.endsWith(QString::fromUtf8("12条云端"));
     }));
     EXPECT_EQ(menu->menuItem(QXMeMenuView::InterestPoints).detailText.section(QLatin1Char(','), 1),
               QString::fromUtf8("5云端"));
 
-    // Only the entries with a screen are in the grid.
+    // All six entries are in the grid.
     QStringList titles;
     for (const QXGridMenuItem &item : menu->gridMenuView()->menuItems())
         titles.append(item.title);
-    EXPECT_EQ(titles, (QStringList{QString::fromUtf8("轨迹"), QString::fromUtf8("兴趣点"), QString::fromUtf8("活动约伴"),
-                                   QString::fromUtf8("动态")}));
-    testing_support::renderToPng(*entry->view(), QStringLiteral("AppShell/MeSettingsEntryViewController-header"));
+    EXPECT_EQ(titles, (QStringList{QString::fromUtf8("轨迹"), QString::fromUtf8("兴趣点"), QString::fromUtf8("帖子"),
+                                   QString::fromUtf8("我的勋章"), QString::fromUtf8("活动约伴"), QString::fromUtf8("动态")}));
+    testing_support::renderToPng(*entry->view(), QStringLiteral("AppShell/MeViewController-header"));
 
     // A failing request leaves the counts as they were.
     failing = true;
     const int asked = m_server.requestsTo(QStringLiteral("/userInfoExt")).size();
-    entry->refreshCounters();
+    entry->updateAlbumeNum();
     ASSERT_TRUE(testing_support::waitUntil([&] {
         return m_server.requestsTo(QStringLiteral("/userInfoExt")).size() > asked
-               && entry->userInfoAssistObject()->pendingRequestCount() == 0;
+               && entry->userAssistObject()->pendingRequestCount() == 0;
     }));
     QApplication::processEvents();
     EXPECT_TRUE(menu->menuItem(QXMeMenuView::Tracks).detailText.endsWith(QString::fromUtf8("12条云端")));
@@ -655,12 +661,12 @@ TEST_F(HomeTabBarTest, MeTabHeaderCountsFromTheStoresAndItsFriendsCounterOpensTh
     // The outings entry opens my outings.
     QList<platform::ViewController *> myOutings;
     AppRoutes::shared().openMyOutings.install([&](platform::ViewController *from) { myOutings.append(from); });
-    menu->gridMenuView()->delegate()->didSelectedMenuAtIndex(menu->gridMenuView(), 2);
+    menu->gridMenuView()->delegate()->didSelectedMenuAtIndex(menu->gridMenuView(), 4);
     EXPECT_EQ(myOutings, QList<platform::ViewController *>{entry});
     AppRoutes::shared().openMyOutings.install({});
 
     // The feed posts entry opens the own posts, and asks for a login without one.
-    menu->gridMenuView()->delegate()->didSelectedMenuAtIndex(menu->gridMenuView(), 3);
+    menu->gridMenuView()->delegate()->didSelectedMenuAtIndex(menu->gridMenuView(), 5);
     ASSERT_EQ(myPosts.size(), 1);
     EXPECT_EQ(myPosts.first(), entry);
     AccountManager::setHasLoggedIn(false);
