@@ -482,7 +482,8 @@ platform::TableViewCell *MeViewController::cellForRowAtIndexPath(platform::Table
         arrow->adjustSize();
         cell->setAccessoryView(arrow);
     }
-    cell->imageView()->setImage(Icons::imageForName(model.icon, 24));
+    // At one pixel a point: the row sizes its picture by its pixels.
+    cell->imageView()->setImage(Icons::imageForName(model.icon, 24, 1));
     cell->textLabel()->setText(model.title);
     cell->detailTextLabel()->setText(model.detail);
     cell->setShowBadge(model.identifier == kFeedbackIdentifier
