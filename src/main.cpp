@@ -8,6 +8,7 @@
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Fonts.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -49,6 +50,7 @@ int main(int argc, char **argv)
 
     platform::WebView::prepareProcessEnvironment(); // before the application object
     QApplication app(argc, argv);
+    platform::Fonts::install();
     QCoreApplication::setApplicationName(QStringLiteral("Pendari"));
     QCoreApplication::setOrganizationName(QStringLiteral("Pendari"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PENDARI_VERSION));

@@ -4,7 +4,7 @@
 #include "Routes/RouteSupport.h"
 #include "ViewControllers/Outing/EventDetail/ActivityListViewController.h"
 
-#ifndef NDEBUG
+#ifdef PENDARI_DEVELOPER_SCREENS
 #include "ViewControllers/Outing/EventDetail/ActivityTestViewController.h"
 #endif
 
@@ -15,7 +15,7 @@ void installOutingEventRoutes(AppRoutes &routes)
         routes::pushWithoutTabBar(from, new ActivityListViewController);
     });
     routes.makeMyEventsPage.install([]() -> platform::ViewController * { return new ActivityListViewController; });
-#ifndef NDEBUG
+#ifdef PENDARI_DEVELOPER_SCREENS
     routes.makeEventTestScreen.install([]() -> platform::ViewController * { return new ActivityTestViewController; });
 #endif
 }

@@ -17,7 +17,7 @@ void installSupportAboutRoutes(AppRoutes &routes)
         if constexpr (AboutAppViewController::hasDeveloperMenu())
             about->setDeveloperScreens({[] { return new RecordingDraftViewController; },
                                         [] { return new ConsoleViewController; },
-#ifndef NDEBUG
+#ifdef PENDARI_DEVELOPER_SCREENS
                                         [] { return AppRoutes::shared().makeEventTestScreen(); }
 #else
                                         {}

@@ -1,6 +1,7 @@
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/Window.h"
 #include "TodayWidget/Shared/TodayDataHelper.h"
 #include "TodayWidget/TodayCommandSender.h"
@@ -53,6 +54,7 @@ private:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    platform::Fonts::install();
     QCoreApplication::setApplicationName(QStringLiteral("PendariTodayWidget"));
 
     QCommandLineParser parser;

@@ -2,6 +2,8 @@
 
 #include "support/TestUtilities.h"
 
+#include "Platform/UI/Fonts.h"
+
 #include <QApplication>
 
 // Every test runs on the offscreen platform, with a real application object and event loop.
@@ -10,6 +12,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     testing_support::prepareWebEngine(); // before the application object
     QApplication app(argc, argv);
+    platform::Fonts::install();
     QCoreApplication::setApplicationName(QStringLiteral("PendariTests"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1158,7 +1158,7 @@ public:
     // question; the scanned text goes to `scanned` as read, and nothing is opened for it.
     Route<void(platform::ViewController *from, std::function<void(const QString &text)> scanned)> scanQRCodeText{
         this, "the QR code scanner for a text"};
-#ifndef NDEBUG
+#ifdef PENDARI_DEVELOPER_SCREENS
     // The developers' event test screen (debug builds only): test events that start within
     // seconds, to try the watcher's reminders and sign-in without a real event.
     Route<platform::ViewController *()> makeEventTestScreen{this, "the event test screen"};

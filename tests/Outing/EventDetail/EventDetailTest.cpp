@@ -496,7 +496,7 @@ TEST(EventEntryPageTest, IdentityOnlyOnTheMakersExactHost)
 
 // ---- the test screen
 
-#ifndef NDEBUG
+#ifdef PENDARI_DEVELOPER_SCREENS
 TEST_F(EventDetailTest, TheTestScreenStoresItsEventsRunningOrDueAndSimulatesTwice)
 {
     auto *screen = dynamic_cast<ActivityTestViewController *>(AppRoutes::shared().makeEventTestScreen());

@@ -176,22 +176,35 @@ TEST_F(DispatchTest, RealClockTimersFireOnTheEventLoop)
 
 TEST_F(DispatchTest, GlobalQueuesRunHigherPrioritiesFirst)
 {
-    QThreadPool::globalInstance(); // unrelated pool stays untouched
+    // What the queues promise is the order in which waiting work is taken, not how threads
+    // race once several run. Every worker is occupied, then one alone is freed: it takes the
+    // waiting work one item after another, so its order is the queues' order.
     std::mutex m;
     std::vector<int> order;
-    std::atomic<bool> release{false};
-    // Occupy every worker so that the rest queue up and are taken by priority.
     const int workers = QThread::idealThreadCount();
-    std::atomic<int> busy{0};
+    std::vector<std::unique_ptr<std::atomic<bool>>> release;
     for (int i = 0; i < workers; ++i)
-        Dispatch::async(platform::QueuePriority::High, [&] { ++busy; while (!release) QThread::msleep(1); });
+        release.push_back(std::make_unique<std::atomic<bool>>(false));
+    std::atomic<int> busy{0};
+    for (int i = 0; i < workers; ++i) {
+        auto *flag = release[size_t(i)].get();
+        Dispatch::async(platform::QueuePriority::High, [&busy, flag] {
+            ++busy;
+            while (!*flag)
+                QThread::msleep(1);
+        });
+    }
     ASSERT_TRUE(testing_support::waitUntil([&] { return busy == workers; }));
     for (auto p : {platform::QueuePriority::Low, platform::QueuePriority::Default, platform::QueuePriority::High})
         Dispatch::async(p, [&, p] { std::lock_guard lock(m); order.push_back(int(p)); });
-    release = true;
+    *release.front() = true;
+    const bool allRan = testing_support::waitUntil([&] { std::lock_guard lock(m); return order.size() == 3u; });
+    for (auto &flag : release)
+        *flag = true;
     ASSERT_TRUE(Dispatch::waitForGlobalQueues(10'000));
-    ASSERT_EQ(order.size(), 3u);
-    EXPECT_EQ(order.front(), int(platform::QueuePriority::High));
+    ASSERT_TRUE(allRan);
+    EXPECT_EQ(order, (std::vector<int>{int(platform::QueuePriority::High), int(platform::QueuePriority::Default),
+                                       int(platform::QueuePriority::Low)}));
 }
 
 TEST_F(DispatchTest, WaitingForTheQueuesServesWorkersThatWaitForTheMainThread)

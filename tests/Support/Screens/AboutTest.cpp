@@ -29,7 +29,7 @@
 #include "Support/About/NormalQuestionViewController.h"
 #include "Support/Rating/CommentAppManager.h"
 #include "Tracks/Recording/RecordingDraftViewController.h"
-#ifndef NDEBUG
+#ifdef PENDARI_DEVELOPER_SCREENS
 #include "ViewControllers/Outing/EventDetail/ActivityTestViewController.h"
 #endif
 
@@ -342,7 +342,7 @@ TEST_F(AboutTest, ThreeTapsOnTheHeaderOpenTheTestersMenuInDebugBuilds)
     } cases[] = {
         {0, [](ViewController *screen) { return dynamic_cast<RecordingDraftViewController *>(screen) != nullptr; }, "drafts"},
         {1, [](ViewController *screen) { return dynamic_cast<ConsoleViewController *>(screen) != nullptr; }, "console"},
-#ifndef NDEBUG
+#ifdef PENDARI_DEVELOPER_SCREENS
         {2, [](ViewController *screen) { return dynamic_cast<ActivityTestViewController *>(screen) != nullptr; }, "event test"},
         {3, [&](ViewController *screen) { return screen == about; }, "cancel opens nothing"},
 #endif

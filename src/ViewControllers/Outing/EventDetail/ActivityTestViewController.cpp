@@ -1,7 +1,5 @@
 #include "ViewControllers/Outing/EventDetail/ActivityTestViewController.h"
 
-#ifndef NDEBUG
-
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Extensions/StringEncoding.h"
 #include "Controls/WebPage/QWebViewController.h"
@@ -225,5 +223,3 @@ void ActivityTestViewController::otherTest()
     auto map = std::make_unique<KRMapView>();
     map->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
-
-#endif

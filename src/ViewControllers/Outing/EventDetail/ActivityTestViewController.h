@@ -1,7 +1,6 @@
 #pragma once
 
-// A developers' screen: compiled into debug builds only.
-#ifndef NDEBUG
+// A developers' screen: the build lists it in debug builds only (PENDARI_DEVELOPER_SCREENS).
 
 #include "Platform/UI/ViewController.h"
 #include "Tracks/Model/KorvaTrackData.h"
@@ -85,5 +84,3 @@ private:
     QList<KorvaTrackDataPtr> m_strongArray;
     std::weak_ptr<QList<KorvaTrackDataPtr>> m_weakArray;
 };
-
-#endif
