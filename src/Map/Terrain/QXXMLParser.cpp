@@ -25,7 +25,11 @@ bool QXXMLParser::startParser()
     const qint64 storedVersion = defaults.integerForKey(RoadNetworkConfigDataManager::kVersionKey);
     qint64 documentVersion = 0;
     bool sawRow = false;
-    int pending = 0;
+    QList<TerrainBlock> pending;
+    auto flush = [&] {
+        m_rowsSaved += store->saveBlocks(pending);
+        pending.clear();
+    };
     QXmlStreamReader xml(m_data);
     auto number = [&](const char *name) { return xml.attributes().value(QLatin1String(name)).toLongLong(); };
     auto real = [&](const char *name) { return xml.attributes().value(QLatin1String(name)).toDouble(); };
@@ -48,15 +52,11 @@ bool QXXMLParser::startParser()
             if (storedVersion >= block.version)
                 continue;
         }
-        if (store->saveBlock(block, false))
-            ++m_rowsSaved;
-        if (++pending >= kRowsPerSave) {
-            store->save();
-            pending = 0;
-        }
+        pending.append(block);
+        if (pending.size() >= kRowsPerSave)
+            flush();
     }
-    if (pending > 0)
-        store->save();
+    flush();
     if (xml.hasError()) {
         m_error = xml.errorString();
         qCWarning(lcTerrainCatalogue).noquote() << "-- 等高线xml配置文件解析出错 --" << m_error;

@@ -10,6 +10,21 @@ using platform::ManagedObjectPtr;
 using platform::Predicate;
 using Op = platform::Predicate::Op;
 
+namespace {
+void writeBlock(const ManagedObjectPtr &record, const TerrainBlock &block)
+{
+    record->setValue(QStringLiteral("fid"), block.fid);
+    record->setValue(QStringLiteral("tName"), block.tName);
+    record->setValue(QStringLiteral("tSize"), block.tSize);
+    record->setValue(QStringLiteral("xMin"), block.xMin);
+    record->setValue(QStringLiteral("xMax"), block.xMax);
+    record->setValue(QStringLiteral("yMin"), block.yMin);
+    record->setValue(QStringLiteral("yMax"), block.yMax);
+    record->setValue(QStringLiteral("alreadyRemind"), block.alreadyRemind);
+    record->setValue(QStringLiteral("version"), block.version);
+}
+} // namespace
+
 Q_LOGGING_CATEGORY(lcTerrainCatalogue, "pendari.terrain.catalogue")
 
 platform::EntityDescription TerrainBlockDataManager::entityDescription(const QString &name)
@@ -77,20 +92,42 @@ bool TerrainBlockDataManager::saveBlock(TerrainBlock &block, bool saveNow)
         record = context()->insertNewObject(m_entity);
     if (!record)
         return false;
-    record->setValue(QStringLiteral("fid"), block.fid);
-    record->setValue(QStringLiteral("tName"), block.tName);
-    record->setValue(QStringLiteral("tSize"), block.tSize);
-    record->setValue(QStringLiteral("xMin"), block.xMin);
-    record->setValue(QStringLiteral("xMax"), block.xMax);
-    record->setValue(QStringLiteral("yMin"), block.yMin);
-    record->setValue(QStringLiteral("yMax"), block.yMax);
-    record->setValue(QStringLiteral("alreadyRemind"), block.alreadyRemind);
-    record->setValue(QStringLiteral("version"), block.version);
+    writeBlock(record, block);
     if (!saveNow)
         return true;
     const bool saved = save();
     block.storeID = record->objectID().uriRepresentation();
     return saved;
+}
+
+int TerrainBlockDataManager::saveBlocks(const QList<TerrainBlock> &blocks)
+{
+    if (!context() || blocks.isEmpty())
+        return 0;
+    auto lock = lockStore();
+    // One fetch for the whole batch: a fetch per row would replay every pending insert of the
+    // batch each time, which made a first launch's catalogue import take half a minute.
+    QVariantList fids;
+    for (const TerrainBlock &block : blocks)
+        fids << block.fid;
+    QHash<qint64, ManagedObjectPtr> byFid;
+    platform::FetchRequest request(m_entity);
+    request.setPredicate(Predicate::in(QStringLiteral("fid"), fids));
+    if (const auto found = context()->executeFetchRequest(request)) {
+        for (const ManagedObjectPtr &record : *found)
+            byFid.insert(record->value(QStringLiteral("fid")).toLongLong(), record);
+    }
+    int written = 0;
+    for (const TerrainBlock &block : blocks) {
+        ManagedObjectPtr &record = byFid[block.fid];
+        if (!record)
+            record = context()->insertNewObject(m_entity);
+        if (!record)
+            continue;
+        writeBlock(record, block);
+        ++written;
+    }
+    return save() ? written : 0;
 }
 
 std::optional<TerrainBlock> TerrainBlockDataManager::blockWithFid(qint64 fid)

@@ -21,6 +21,9 @@ public:
     qint64 countOfBlocks();
     // Inserts or updates the record of the block's id; saves when asked.
     bool saveBlock(TerrainBlock &block, bool saveNow = true);
+    // Inserts or updates every block by its id and saves them together; answers how many
+    // were saved (none when the save fails).
+    int saveBlocks(const QList<TerrainBlock> &blocks);
     std::optional<TerrainBlock> blockWithFid(qint64 fid);
     std::optional<TerrainBlock> blockWithGpsCoordinate(const Coordinate &coordinate);
     std::optional<TerrainBlock> blockWithCoordinate(const Coordinate &coordinate, quint32 coordinateSystem);

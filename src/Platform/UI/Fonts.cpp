@@ -11,9 +11,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcFonts, "pendari.fonts")
 }
 
-QString applicationFamily()
+QStringList applicationFamilies()
 {
-    return QStringLiteral("Noto Sans CJK SC");
+    return {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")};
 }
 
 QStringList substitutedFamilies()
@@ -27,19 +27,23 @@ QStringList substitutedFamilies()
 
 bool install()
 {
-    const QString family = applicationFamily();
-    if (!QFontDatabase::hasFamily(family)) {
-        qCWarning(lcFonts) << "font family" << family << "is not installed; text takes the desktop's fonts";
-        return false;
+    QStringList families;
+    for (const QString &family : applicationFamilies()) {
+        if (QFontDatabase::hasFamily(family))
+            families << family;
+        else
+            qCWarning(lcFonts) << "font family" << family << "is not installed; its text takes the desktop's fonts";
     }
+    if (families.isEmpty())
+        return false;
     for (const QString &name : substitutedFamilies()) {
         QFont::removeSubstitutions(name);
-        QFont::insertSubstitution(name, family);
+        QFont::insertSubstitutions(name, families);
     }
     QFont font = QApplication::font();
-    font.setFamilies({family});
+    font.setFamilies(families);
     QApplication::setFont(font);
-    return true;
+    return families.size() == applicationFamilies().size();
 }
 
 } // namespace platform::Fonts

@@ -5,22 +5,24 @@
 
 namespace platform {
 
-// The application's type: one family for Latin, digits and Chinese alike, chosen from the
+// The application's type: Latin and digits in one family, Chinese in another, both from the
 // fonts the project installs, so that text measures the same whatever else the machine has.
-// Without it, Qt takes the desktop's default sans for Latin and digits (DejaVu, Nimbus ...)
-// and falls back to the CJK font only for Chinese.
+// Without it, Qt takes the desktop's own choice for each name a screen asks for (Nimbus Sans
+// for Helvetica where URW's fonts are installed, Droid for Chinese ...), and figures measure
+// wider on one machine than on another.
 namespace Fonts {
 
-// The family every screen draws with ("Noto Sans CJK SC").
-QString applicationFamily();
+// The families every text is drawn with, in order: "DejaVu Sans" for Latin and digits,
+// "Noto Sans CJK SC" for what it lacks.
+QStringList applicationFamilies();
 
 // The names the screens ask for that are not installed here, resolved to the application's
-// family rather than to whatever the desktop aliases them to.
+// families rather than to whatever the desktop aliases them to.
 QStringList substitutedFamilies();
 
-// Makes the application's family the default font and the substitute of the names above.
-// Call once, after the application object exists; answers false when the family is missing,
-// leaving Qt's own choice.
+// Makes the application's families the default font and the substitutes of the names above.
+// Call once, after the application object exists; answers false when a family is missing,
+// leaving Qt's own choice for it.
 bool install();
 
 } // namespace Fonts
