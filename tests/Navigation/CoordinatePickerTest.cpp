@@ -392,16 +392,21 @@ TEST_F(CoordinatePickerTest, PanelKeepsAGivenNameOnItsPointAndDropsLateAnswers)
     });
     CoordinatePickerViewController *picker = open(true);
     CoordinateInfoView *panel = picker->coorInfoView();
-    ASSERT_TRUE(waitFor([&] { return server().heldCount() >= 1; }));
-    server().releaseHeld();
-    ASSERT_TRUE(waitFor([&] { return panel->geoCodeSearchResult() != nullptr; }));
+    // Every question asked so far is answered, however late a loaded machine sends one: only
+    // the newest answer counts, so releasing one and waiting could wait for ever.
+    auto answerAll = [&] {
+        return waitFor([&] {
+            server().releaseHeld();
+            return panel->geoCodeSearchResult() != nullptr;
+        });
+    };
+    ASSERT_TRUE(answerAll());
 
     const platform::LocationCoordinate2D tower{30.5437, 114.3025};
     picker->didSearchPlaces({placeAt("黄鹤楼", tower)});
     EXPECT_EQ(panel->placeName(), QStringLiteral("黄鹤楼"));
     ASSERT_TRUE(waitFor([&] { return server().heldCount() >= 1; }));
-    server().releaseHeld();
-    ASSERT_TRUE(waitFor([&] { return panel->geoCodeSearchResult() != nullptr; }));
+    ASSERT_TRUE(answerAll());
     EXPECT_EQ(panel->placeName(), QStringLiteral("黄鹤楼")) << "the name stays while the map is on its point";
 
     // Two moves: the first one's answer arrives last and is dropped.

@@ -544,7 +544,9 @@ TEST_F(SignInListTest, PullingRefreshesAndAsksForResendsAlsoWhenTheServerIsDown)
     auto event = fixtureEvent({});
     ActivitySignInListTableViewController *screen = open(event);
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->tableView()->numberOfSections(), 4) << "the opening refresh brought the group's points";
+    // The server has counted the opening refresh; its answer may still be on the way.
+    EXPECT_TRUE(waitUntil([&] { return screen->tableView()->numberOfSections() == 4; }))
+        << "the opening refresh brought the group's points";
 
     // The server ranked CP1 meanwhile.
     QVariantList ranked = fixturePoints();

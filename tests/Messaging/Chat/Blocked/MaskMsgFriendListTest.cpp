@@ -10,6 +10,7 @@
 #include "Messaging/Chat/Blocked/MaskMsgFriendListViewController.h"
 #include "Messaging/Chat/Cells/ProfileTableViewCell.h"
 #include "Messaging/Users/FriendBusinessHandler.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
@@ -194,6 +195,9 @@ TEST_F(BlockedUsersTest, AFailedPageKeepsItsNumberAndTheUsersBeforeIt)
 {
     blocked = 70;
     failingPages = {2};
+    // The failure's message hides after its delay: with the clock held it stays until the
+    // test has looked, however long a loaded machine takes to get there.
+    platform::Clock::setNow(platform::Clock::now());
     MaskMsgFriendListViewController *screen = open();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(waitUntil([&] { return settled(screen); }));
