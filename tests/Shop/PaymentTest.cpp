@@ -606,7 +606,7 @@ TEST_F(PaymentTest, OnlyTheMakersOwnPagesMayAskForAPayment)
 {
     platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("https://www.pendari.app/"), kWebBaseUrlSetting);
     const QUrl link(QStringLiteral("trevanos.korvapays://pay?korva_pay_type=2&prepayid=P1"));
-    for (const char *page : {"https://shop.pendari.app/store/cart.htm", "http://www.pendari.app/store/cart.htm", "https://evil.example/"}) {
+    for (const char *page : {"https://www.pendari.app:8443/store/cart.htm", "http://www.pendari.app/store/cart.htm", "https://evil.example/"}) {
         EXPECT_FALSE(WebStorePayment::payWebStoreOrder(root, link, QUrl(QString::fromLatin1(page)))) << page;
         ASSERT_NE(alert(), nullptr) << page;
         EXPECT_EQ(alert()->message(), QStringLiteral("此页面不能发起支付"));

@@ -414,7 +414,7 @@ void OpenUrlHelper::otherAppRequest(const QString &text, const QString &)
 
 void OpenUrlHelper::presentWebViewWithUrl(const QString &address)
 {
-    showViewController(QWebViewController::initWithUrl(address, QWebViewController::isUrlKorvageWeb(address)));
+    showViewController(QWebViewController::initWithUrl(address, QWebViewController::isOwnPageOrigin(QWebViewController::urlFromAddress(address))));
 }
 
 void OpenUrlHelper::showViewController(platform::ViewController *screen)

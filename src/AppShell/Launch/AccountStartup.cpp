@@ -143,9 +143,11 @@ void installAccountStartup()
     });
     LoginManager::setLogOutStep(LoginManager::LogOutStep::ReleaseFriendBusiness,
                                 [] { FriendBusinessHandler::releaseSharedInstance(); });
-    // Ends the list retry and deletes the cached member lists (other people's phones).
-    LoginManager::setLogOutStep(LoginManager::LogOutStep::ReleaseActivityBusiness,
-                                [] { KRActivityBusinessHandle::releaseSharedInstance(); });
+    // Ends the list retry and deletes the cached member lists (other people's phones) in the
+    // folder of the user who logs out: the current folder is nobody's by now.
+    LoginManager::setLogOutStep(LoginManager::LogOutStep::ReleaseActivityBusiness, [] {
+        KRActivityBusinessHandle::releaseSharedInstance(LoginManager::loggedOutUserDirectory());
+    });
     LoginManager::setLogOutStep(LoginManager::LogOutStep::StopTrackBusiness, [] { TrackBusinessHandler::stopHandler(); });
     installFeedbackStartup();
     // The feed's pushes and unread check belong to the session; sign-out clears the flag.

@@ -16,6 +16,7 @@
 #include "AppShell/Launch/ServiceLinks.h"
 #include "Base/Lifecycle/KeepScreenWake.h"
 #include "Base/Navigation/InAppLinks.h"
+#include "Base/Network/ServiceBackoff.h"
 #include "Base/Network/URLCache.h"
 #include "AppShell/LaunchPlaceholderView.h"
 #include "Controls/Screens/GlobalConfig.h"
@@ -104,7 +105,6 @@ using platform::UserDefaults;
 namespace {
 constexpr qint64 kURLCacheMemoryCapacity = 20971520;    // 20 MiB
 constexpr qint64 kURLCacheDiskCapacity = 1048576000;
-constexpr double kSocketRetrySeconds = 5.0;
 constexpr double kLaunchFinishDelay = 1.0;
 constexpr double kResumeTransfersDelay = 3.0;
 
@@ -164,6 +164,8 @@ void offerToContinueUnfinishedRecording()
 
 AppDelegate::AppDelegate(QObject *parent)
     : QObject(parent)
+    , m_socketBackoff(std::make_unique<ServiceBackoff>(QStringLiteral("message socket"), lcAppShell(),
+                                                       ServiceBackoff::Policy{kSocketRetrySeconds, kSocketRetryMaxSeconds, 60.0}))
 {
     // The session and the message socket; tests may put their own in before the launch.
     m_links.socket = std::make_shared<KorvaneIMSocketLink>();
@@ -350,6 +352,7 @@ void AppDelegate::setupNetworkReachability()
                 qCInfo(lcAppShell) << "network reachable again, status" << int(status);
                 QXDynamicIssueManager::shareDynamicIssueManager().resumeAllUnFinishIssueTasks();
             }
+            socketNetworkChanged();
             NotificationCenter::defaultCenter().post(kReachabilityChangedNotification, m_internetReach.data(),
                                                      {{QStringLiteral("status"), int(status)}});
         });
@@ -424,12 +427,8 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     startServices();
     NotificationCenter::defaultCenter().addObserver(this, kSocketLostNote, nullptr, [self](const platform::Notification &) {
         Dispatch::runOnMain([self] {
-            if (!self || !self->hasLoggedIn())
-                return;
-            Dispatch::after(kSocketRetrySeconds, [self] {
-                if (self)
-                    self->openSocket();
-            }, self);
+            if (self && self->hasLoggedIn())
+                self->scheduleSocketRetry(kSocketRetrySeconds);
         });
     });
 
@@ -672,30 +671,69 @@ void AppDelegate::openSocket()
 {
     if (!m_links.socket)
         return;
+    const std::optional<ServiceBackoff::Ticket> ticket = m_socketBackoff->begin();
+    if (!ticket) {
+        // Still backing off: the waiting reconnection tries when its delay is over.
+        scheduleSocketRetry(platform::Clock::now().msecsTo(m_socketBackoff->retryAt()) / 1000.0);
+        return;
+    }
     QPointer<AppDelegate> self(this);
-    m_links.socket->socketConnect([self](bool opened) {
+    m_links.socket->socketConnect([self, ticket = *ticket](bool opened) {
         // May run on the socket's own thread.
         const auto &defaults = UserDefaults::standardUserDefaults();
         const QString host = defaults.stringForKey(kSocketServerSetting);
         const qint64 port = defaults.integerForKey(kSocketPortSetting);
-        if (opened) {
+        if (opened)
             qCInfo(lcAppShell).noquote() << QStringLiteral("SOCKET OPEN SUCCESFULLY! host:%1:%2").arg(host).arg(port);
-            Dispatch::runOnMain([self] {
-                if (self && self->hasLoggedIn())
-                    self->readyForReceiveingOffLineData();
-            });
-            return;
-        }
-        qCInfo(lcAppShell).noquote() << QStringLiteral("SOCKET OPEN FAILED! host:%1:%2").arg(host).arg(port);
-        Dispatch::runOnMain([self] {
-            if (!self || !self->hasLoggedIn())
-                return;
-            Dispatch::after(kSocketRetrySeconds, [self] {
-                if (self)
-                    self->openSocket();
-            }, self);
+        else
+            qCInfo(lcAppShell).noquote() << QStringLiteral("SOCKET OPEN FAILED! host:%1:%2").arg(host).arg(port);
+        Dispatch::runOnMain([self, opened, ticket] {
+            if (self)
+                self->socketConnectFinished(opened, ticket);
         });
     });
+}
+
+void AppDelegate::socketConnectFinished(bool opened, quint64 ticket)
+{
+    if (opened) {
+        m_socketBackoff->succeeded(ticket);
+        Dispatch::cancel(m_socketRetry);
+        m_socketRetry = 0;
+        if (hasLoggedIn())
+            readyForReceiveingOffLineData();
+        return;
+    }
+    m_socketBackoff->failed(ticket, QStringLiteral("not connected"));
+    if (!hasLoggedIn()) {
+        m_socketBackoff->reset(); // the next login starts at the first delay
+        return;
+    }
+    scheduleSocketRetry(platform::Clock::now().msecsTo(m_socketBackoff->retryAt()) / 1000.0);
+}
+
+void AppDelegate::scheduleSocketRetry(double delay)
+{
+    if (m_socketRetry != 0)
+        return; // one chain: the reconnection already waiting covers this one too
+    m_socketRetry = Dispatch::after(std::max(delay, 0.0), [this] {
+        m_socketRetry = 0;
+        if (hasLoggedIn())
+            openSocket();
+        else
+            m_socketBackoff->reset();
+    }, this);
+}
+
+void AppDelegate::socketNetworkChanged()
+{
+    // Another network: the long delays of the last one say nothing about it.
+    m_socketBackoff->reset();
+    if (m_socketRetry == 0)
+        return;
+    Dispatch::cancel(m_socketRetry);
+    m_socketRetry = 0;
+    scheduleSocketRetry(kSocketRetrySeconds);
 }
 
 void AppDelegate::readyForReceiveingOffLineData()

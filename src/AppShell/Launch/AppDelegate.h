@@ -5,6 +5,7 @@
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Base/Navigation/AppNavigation.h"
 #include "Base/Network/InternetReachability.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Controls/Alerts/AlertView.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Window.h"
@@ -16,7 +17,10 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class ServiceBackoff;
 
 namespace platform {
 class ViewController;
@@ -44,6 +48,9 @@ public:
     static constexpr quint16 kSocketOffLineDataCommand = 0x0553;  // 1363
     static constexpr double kHeartBeatInterval = 1.0;
     static constexpr double kSocketKeepAliveSeconds = 15.0;
+    // Reconnecting the socket: the first retry after this, doubling up to the cap.
+    static constexpr double kSocketRetrySeconds = 5.0;
+    static constexpr double kSocketRetryMaxSeconds = 300.0;
 
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;
@@ -74,6 +81,8 @@ public:
     void socketHeartBeat();
     void openSocket();
     void readyForReceiveingOffLineData();
+    // The one reconnection of the socket is waiting for its delay.
+    bool isSocketRetryScheduled() const { return m_socketRetry != 0; }
     void applicationActivedBusinessHandle();
     void analyticsDayActiveUser();
     void intiKeepScreenWake();
@@ -145,6 +154,9 @@ private:
     void fireLocalNotification(const QString &body);
     void logUsageEvent(const QString &event);
     void setIgnoringInteractionEvents(bool ignoring);
+    void socketConnectFinished(bool opened, quint64 ticket);
+    void scheduleSocketRetry(double delay);
+    void socketNetworkChanged();
 
     AppDelegateLinks m_links;
     bool m_appMainViewsLaunchFinished = false;
@@ -157,4 +169,7 @@ private:
     QPointer<AlertView> m_expiryAlert; // remembered weakly for the whole run
     OpenPlatformConfiguration m_openPlatform;
     std::function<void(const QString &)> m_stepObserver;
+    // Every loss, activation and failure feeds this one chain of reconnections.
+    std::unique_ptr<ServiceBackoff> m_socketBackoff;
+    platform::PerformId m_socketRetry = 0; // 0: no reconnection waiting
 };

@@ -71,6 +71,17 @@ void ServiceBackoff::failed(Ticket ticket, const QString &reason)
     logFailure(now, reason);
 }
 
+void ServiceBackoff::reset()
+{
+    QMutexLocker lock(&m_mutex);
+    ++m_round;
+    m_failures = 0;
+    m_delay = 0;
+    m_retryAt = QDateTime();
+    m_lastLogged = QDateTime();
+    m_unloggedFailures = 0;
+}
+
 void ServiceBackoff::logFailure(const QDateTime &now, const QString &reason)
 {
     if (m_lastLogged.isValid() && m_lastLogged.msecsTo(now) < qint64(m_policy.logInterval * 1000))

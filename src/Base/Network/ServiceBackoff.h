@@ -39,6 +39,10 @@ public:
     void succeeded(Ticket ticket);
     // reason must be fit for a log: no URL query, no key.
     void failed(Ticket ticket, const QString &reason);
+    // Starts over as if the service had answered (the network changed under it, say): the
+    // next failure waits the first delay again, and answers of requests sent before count
+    // for nothing.
+    void reset();
 
     bool isBackingOff() const;
     // The current delay after a failure, 0 while the service answers.

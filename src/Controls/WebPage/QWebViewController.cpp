@@ -146,28 +146,25 @@ QString QWebViewController::makerWebHost()
 
 bool QWebViewController::isUrlKorvageWeb(const QString &address)
 {
-    const QUrl url(address);
-    const QString host = url.host().toLower();
-    const QString own = makerWebHost();
-    if (host.isEmpty() || own.isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    const bool secure = scheme == u"https" || (scheme == u"http" && isLoopbackHost(host));
-    return secure && (host == own || host.endsWith(QLatin1Char('.') + own));
+    return isOwnPageOrigin(QUrl(address));
 }
 
 bool QWebViewController::isOwnPageOrigin(const QUrl &url)
 {
-    const QUrl own(ServerEnvironment::webBaseUrl());
-    const QString scheme = url.scheme().toLower();
     const QString host = url.host().toLower();
-    if (host.isEmpty() || scheme != own.scheme().toLower())
-        return false;
-    const bool secure = scheme == u"https" || (scheme == u"http" && isLoopbackHost(host));
-    const int defaultPort = scheme == u"https" ? 443 : 80;
     const QString ownHost = makerWebHost();
-    const bool sameHost = host == ownHost || host == QStringLiteral("www.") + ownHost;
-    return secure && sameHost && url.port(defaultPort) == own.port(defaultPort);
+    // "https://pendari.app@evil.example/" names the maker only to a reader.
+    if (!url.isValid() || host.isEmpty() || ownHost.isEmpty() || !url.userInfo().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"https" && url.port(443) == 443)
+        return host == ownHost || host.endsWith(QLatin1Char('.') + ownHost);
+    // A development server on this machine: exactly the environment's own scheme, host and port.
+    const QUrl own(ServerEnvironment::webBaseUrl());
+    const QString ownScheme = own.scheme().toLower();
+    const int defaultPort = scheme == u"https" ? 443 : 80;
+    return isLoopbackHost(host) && host == own.host().toLower() && scheme == ownScheme
+           && (scheme == u"http" || scheme == u"https") && url.port(defaultPort) == own.port(defaultPort);
 }
 
 bool QWebViewController::isWebPageUrl(const QUrl &url)
@@ -186,7 +183,7 @@ QString QWebViewController::encipheredUserId()
 
 QString QWebViewController::generatedWebPageRquestUrlFromOriginal(const QString &address)
 {
-    if (!isUrlKorvageWeb(address))
+    if (!isOwnPageOrigin(QUrl(address)))
         return address;
     const QString flagged = appendNewVersionFlag(address);
     return flagged + QStringLiteral("&userId=")
@@ -200,7 +197,7 @@ bool QWebViewController::isContainString(const QString &needle, const QString &t
 
 QString QWebViewController::adduserIdRequiredWith_url(const QString &address)
 {
-    if (!isUrlKorvageWeb(address) || !address.contains(QLatin1String("userIdRequired=true")) || !hasZeroUserId(address))
+    if (!isOwnPageOrigin(QUrl(address)) || !address.contains(QLatin1String("userIdRequired=true")) || !hasZeroUserId(address))
         return address;
     if (AccountManager::hasLoggedIn()) {
         QString filled = address;
@@ -233,7 +230,7 @@ void QWebViewController::handleLoginOfUser()
     if (!m_webView)
         return;
     QString address = m_webView->url().toString();
-    if (isUrlKorvageWeb(address)) {
+    if (isOwnPageOrigin(m_webView->url())) {
         address = appendNewVersionFlag(address);
         if (!address.contains(QLatin1String("userId")) || hasZeroUserId(address)) {
             const QString id = encipheredUserId();
@@ -746,7 +743,8 @@ void QWebViewController::showWebViewControllerWithUrl(platform::ViewController *
 {
     if (address.isEmpty() || !from)
         return;
-    auto *screen = initWithUrl(address, true);
+    // Only the maker's own pages learn who the user is.
+    auto *screen = initWithUrl(address, isOwnPageOrigin(urlFromAddress(address)));
     if (platform::NavigationController *navigation = from->navigationController()) {
         screen->setHidesBottomBarWhenPushed(true);
         navigation->pushViewController(screen, true);

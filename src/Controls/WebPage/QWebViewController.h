@@ -33,14 +33,14 @@ public:
     static QWebViewController *initWithPackagePage(const QString &pagePath, const QString &packageRoot);
     ~QWebViewController() override;
 
-    // The maker's own pages: https (or a loopback address, a secure context too) on the maker's
-    // web host or a dot-bounded subdomain of it. The host is that of the environment's web
-    // address, without a leading "www.".
-    static bool isUrlKorvageWeb(const QString &address);
     static QString makerWebHost();
-    // The origin whose pages may send commands: the environment's web server itself (its host,
-    // with or without "www.", and port) over https, or over http on a loopback address.
+    // The maker's own pages, the only ones told the user's id or taken commands from: https on
+    // the default port, the maker's web host (the environment's web address without a leading
+    // "www.") or a dot-bounded subdomain of it, no user-info. The environment's own server on a
+    // loopback address (development) passes with its exact scheme and port.
     static bool isOwnPageOrigin(const QUrl &url);
+    // The same rule for address text.
+    static bool isUrlKorvageWeb(const QString &address);
     // Only web pages open here: http and https, never a local file.
     static bool isWebPageUrl(const QUrl &url);
     // Adds "newVersionFlag=1" and the user id (E, or 0 while nobody is logged in) to own pages.

@@ -36,6 +36,7 @@ struct Hooks
     QHash<int, std::function<void()>> logOut;
     QSet<QString> warnedUnset;
     std::function<void(double)> openSocket;
+    QString loggedOutUserDirectory;
     std::function<void()> presentPasswordLogin;
     std::function<void(const QString &, const QString &, std::function<void(int)>)> yesOrNo;
 };
@@ -185,6 +186,11 @@ void LoginManager::handleForLogIn(const QVariant &userInfo)
 void LoginManager::handleForLogOut()
 {
     qCInfo(lcLogin) << "log out";
+    {
+        // The steps below clean the leaving user's folder, not the one of nobody.
+        QMutexLocker lock(&hooks().mutex);
+        hooks().loggedOutUserDirectory = gUserDirectory();
+    }
     AccountManager::setHasLoggedIn(false);
     DataBaseManager::clearUserDataCache();
     ArchiverHelper::resetCurrentUserParameters();
@@ -202,6 +208,14 @@ void LoginManager::handleForLogOut()
     NotificationCenter::defaultCenter().post(kDidFinishSignOutBusinessHandleNote);
     run(LogOutStep::ReleaseFeedbackBusiness);
     run(LogOutStep::ReleaseLevelAchievement);
+    QMutexLocker lock(&hooks().mutex);
+    hooks().loggedOutUserDirectory.clear();
+}
+
+QString LoginManager::loggedOutUserDirectory()
+{
+    QMutexLocker lock(&hooks().mutex);
+    return hooks().loggedOutUserDirectory;
 }
 
 void LoginManager::showUnLoggedAlert(const QString &message, std::function<void(bool)> handleBlock)

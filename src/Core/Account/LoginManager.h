@@ -60,6 +60,9 @@ public:
 
     static void handleForLogIn(const QVariant &userInfo);
     static void handleForLogOut();
+    // While a logout runs: the folder of the user logging out, taken before the folder is
+    // switched to that of nobody. Empty otherwise.
+    static QString loggedOutUserDirectory();
     static void updateUserDirectory();
     static void showUnLoggedAlert(const QString &message, std::function<void(bool yes)> handleBlock);
     // That alert with its default text, its "yes" opening the log-in screen.

@@ -170,7 +170,7 @@ void DynamicFrameRowsActions::didTapLink(DynamicListTableViewCell *cell, Comment
     if (linkKind != 1 || linkText.isEmpty())
         return;
     // The user's identity goes only to the maker's own pages.
-    QWebViewController *web = QWebViewController::initWithUrl(linkText, QWebViewController::isUrlKorvageWeb(linkText));
+    QWebViewController *web = QWebViewController::initWithUrl(linkText, QWebViewController::isOwnPageOrigin(QWebViewController::urlFromAddress(linkText)));
     if (navigation) {
         web->setHidesBottomBarWhenPushed(true);
         navigation->pushViewController(web, true);

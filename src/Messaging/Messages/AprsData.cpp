@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -53,11 +54,19 @@ AprsDataPtr AprsData::aprsDataOfType(int type)
     }
 }
 
-void AprsData::initWithData(const QByteArray &body)
+bool AprsData::initWithData(const QByteArray &body)
 {
     KorvaneIMPackageData data(body);
     parseRegularFromData(data);
     parseExtraFromData(data);
+    return hasValidPlaces();
+}
+
+bool AprsData::isValidPlace(const platform::Location &location)
+{
+    const double latitude = location.coordinate().latitude;
+    const double longitude = location.coordinate().longitude;
+    return std::isfinite(latitude) && std::isfinite(longitude) && std::abs(latitude) <= 90 && std::abs(longitude) <= 180;
 }
 
 QByteArray AprsData::composedData() const
@@ -273,6 +282,11 @@ void AprsPosition::parseRegularFromData(KorvaneIMPackageData &data)
         positions.append(extractLocationFromData(data));
 }
 
+bool AprsPosition::hasValidPlaces() const
+{
+    return std::all_of(positions.cbegin(), positions.cend(), [](const platform::Location &fix) { return isValidPlace(fix); });
+}
+
 void AprsPosition::composeRegularToData(KorvaneIMPackageData &data) const
 {
     const int count = listCount(positions.size());
@@ -415,6 +429,12 @@ void AprsFowardUserPosData::parseRegularFromData(KorvaneIMPackageData &data)
     fowardPositions.clear();
     for (int i = 0; i < count && !data.isEmpty(); ++i)
         fowardPositions.append(extractUserPosDataFromData(data));
+}
+
+bool AprsFowardUserPosData::hasValidPlaces() const
+{
+    return std::all_of(fowardPositions.cbegin(), fowardPositions.cend(),
+                       [](const AprsUserPositionData &record) { return isValidPlace(record.location); });
 }
 
 void AprsFowardUserPosData::composeRegularToData(KorvaneIMPackageData &data) const

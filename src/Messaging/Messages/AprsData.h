@@ -49,8 +49,12 @@ public:
     void setHasRead(bool read) { hasRead = read; }
 
     // Reads the body (the packet without its header) into this packet; set assistAprs first,
-    // it chooses the epoch of the times. Bytes after the extra part are ignored.
-    void initWithData(const QByteArray &body);
+    // it chooses the epoch of the times. Bytes after the extra part are ignored. False when
+    // a place in it is no place on earth (out of range or not finite): such a packet is dropped.
+    bool initWithData(const QByteArray &body);
+    virtual bool hasValidPlaces() const { return true; }
+    // A latitude within ±90 and a longitude within ±180, both finite.
+    static bool isValidPlace(const platform::Location &location);
     // The body: regular part, then extra part.
     QByteArray composedData() const;
 
@@ -116,6 +120,7 @@ public:
     QString bodyClassName() const override { return QStringLiteral("AprsPosition"); }
     void parseRegularFromData(KorvaneIMPackageData &data) override;
     void composeRegularToData(KorvaneIMPackageData &data) const override;
+    bool hasValidPlaces() const override;
     QVariantMap encodeWithCoder() const override;
     static std::shared_ptr<AprsPosition> initWithCoder(const QVariantMap &archive);
 
@@ -180,6 +185,7 @@ public:
     QString bodyClassName() const override { return QStringLiteral("AprsFowardUserPosData"); }
     void parseRegularFromData(KorvaneIMPackageData &data) override;
     void composeRegularToData(KorvaneIMPackageData &data) const override;
+    bool hasValidPlaces() const override;
     QVariantMap encodeWithCoder() const override;
     static std::shared_ptr<AprsFowardUserPosData> initWithCoder(const QVariantMap &archive);
 

@@ -8,6 +8,12 @@
 #include "Messaging/Users/KorvaIMMemberInfo.h"
 #include "Messaging/Users/MessagingAccount.h"
 
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcMessageWire, "pendari.messaging.model")
+}
+
 // ---- header
 
 QByteArray KorvaIMMessageHeader::makeData() const
@@ -107,7 +113,17 @@ std::shared_ptr<MessageSubFile> KorvaIMMessage::file() const
 bool KorvaIMMessage::isNotificationKindMessage() const
 {
     switch (m_header.messageType) {
-    case 9: case 254: case 258: case 259: case 260: case 261: return true;
+    case kTextNoticeType: return hasNoticeSender();
+    case 254: case 258: case 259: case 260: case 261: return true;
+    default: return false;
+    }
+}
+
+bool KorvaIMMessage::hasNoticeSender() const
+{
+    switch (m_header.receiverType) {
+    case TeamReceiver: return m_header.senderID == kTeamSystemSenderID;
+    case NoticeReceiver: return m_header.senderID == kSystemSenderID;
     default: return false;
     }
 }
@@ -246,6 +262,15 @@ KorvaIMMessagePtr KorvaIMMessage::initByExtractingDataFromData(KorvaneIMPackageD
     if (sender)
         sender->uid = message->m_header.senderID;
     message->m_sender = sender;
+    KorvaIMMessageHeader &header = message->m_header;
+    if (header.messageType == kTextNoticeType && !message->hasNoticeSender()) {
+        if (header.receiverType != TeamReceiver || header.senderID <= 0) {
+            qCWarning(lcMessageWire) << "dropped a text notice from a sender that does not speak for conversation type"
+                                      << int(header.receiverType);
+            return nullptr;
+        }
+        header.messageType = 0; // a member's own words, shown as theirs
+    }
     return message;
 }
 
@@ -259,6 +284,9 @@ void KorvaIMMessage::saveSenderToContacts() const
     if (header.receiverType == UserReceiver) {
         contacts->saveUserInfo(record);
     } else if (header.receiverType == TeamReceiver) {
+        // A message can name any team: only the user's own teams' cards are written.
+        if (!contacts->isTeamOfIdHasBennJoined(header.receiverID))
+            return;
         KorvaIMMemberInfoPtr member = contacts->memberInfoOfID(header.senderID, header.receiverID, 0);
         if (member && member->displayName() == record->displayName())
             return;

@@ -58,6 +58,10 @@ public:
         NotDownloaded = 6,
     };
     static constexpr quint16 kReadBit = 1;
+    // The senders that speak for a team and for the system; the server stamps every sender.
+    static constexpr qint64 kTeamSystemSenderID = -1;
+    static constexpr qint64 kSystemSenderID = -2;
+    static constexpr quint16 kTextNoticeType = 9;
     static constexpr quint16 kOperatedBits = 3;
 
     KorvaIMMessage() = default;
@@ -90,7 +94,12 @@ public:
     void setStoreID(const std::optional<platform::ObjectId> &id);
 
     std::shared_ptr<MessageSubFile> file() const;
+    // Drawn as a centred notice. A text notice counts only from the sender that speaks for its
+    // conversation (see hasNoticeSender).
     bool isNotificationKindMessage() const;
+    // -1 for a team's conversation, -2 for a notice conversation: nobody else may write in
+    // their name.
+    bool hasNoticeSender() const;
     bool isTheSameToMessage(const KorvaIMMessage &other) const;
     qint64 chatterID() const;
     // The stored team (receiver type 1) or user of the conversation.
@@ -106,10 +115,11 @@ public:
     // The outgoing wire form: header, body, coordinate.
     QByteArray makeData() const;
     // An incoming message from the front of the buffer; none for a type that cannot travel.
-    // The sender record it carries is taken as the header's sender.
+    // The sender record it carries is taken as the header's sender. A text notice from anyone
+    // but its system sender is that person's ordinary text in a team, and dropped elsewhere.
     static KorvaIMMessagePtr initByExtractingDataFromData(KorvaneIMPackageData &data);
     // The contacts store learns the sender of a received message (a user, or a member of
-    // the team); called once the message is known to be for this user.
+    // a team the user belongs to); called once the message is known to be for this user.
     void saveSenderToContacts() const;
     QVariantMap encodeWithCoder() const;
     static KorvaIMMessagePtr initWithCoder(const QVariantMap &archive);

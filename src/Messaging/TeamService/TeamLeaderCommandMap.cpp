@@ -293,13 +293,52 @@ KorvaIMMessagePtr TeamLeaderCommandMap::leaderCommandsCancelled(qint64 teamId, c
     return KorvaIMMessage::initWithTeamSystemMessage(text, teamId);
 }
 
+bool TeamLeaderCommandMap::isSentByLeader(const KorvaIMMessage &message, const KorvaIMTeamInfo &team)
+{
+    return team.creater && team.creater->uid > 0 && team.creater->uid == message.messageHeader().senderID;
+}
+
 void TeamLeaderCommandMap::leaderCommandMessageReceived(const KorvaIMMessagePtr &message)
 {
-    if (!message || message->messageHeader().messageType != kLeaderCommandMessageType)
+    if (!message || message->messageHeader().messageType != kLeaderCommandMessageType
+        || message->messageHeader().receiverType != KorvaIMMessage::TeamReceiver)
         return;
     const auto body = std::dynamic_pointer_cast<MessageSubTeamLeaderCommand>(message->body());
     if (!body || !body->leaderCommandData || body->leaderCommandData->isEmpty())
         return;
+    if (!Dispatch::isMainThread()) {
+        QPointer<TeamLeaderCommandMap> self(this);
+        Dispatch::runOnMain([self, message] {
+            if (self)
+                self->leaderCommandMessageReceived(message);
+        });
+        return;
+    }
+    const qint64 teamId = message->messageHeader().receiverID;
+    const std::shared_ptr<ContactMananger> contacts = ContactMananger::manager();
+    const KorvaIMTeamInfoPtr team = contacts ? contacts->teamInfoByteamId(teamId) : nullptr;
+    if (team && team->creater && team->creater->uid > 0) {
+        if (!isSentByLeader(*message, *team)) {
+            qCWarning(lcTeamCommands) << "dropped leader commands from a member who does not lead the team";
+            return;
+        }
+        takeLeaderCommands(message);
+        return;
+    }
+    // Whoever leads a team not stored (or stored without its leader) is asked first.
+    m_awaitingTeam[teamId].append(message);
+    if (!m_teamAssistObject) {
+        m_teamAssistObject = std::make_unique<TeamAssistObject>();
+        m_teamAssistObject->setDelegate(this);
+    }
+    // A newer request of this requester replaces the one under way: it asks for every team awaited.
+    const QList<qint64> ids = m_awaitingTeam.keys();
+    m_teamAssistObject->getTeamInfoWithId(ids);
+}
+
+void TeamLeaderCommandMap::takeLeaderCommands(const KorvaIMMessagePtr &message)
+{
+    const auto body = std::dynamic_pointer_cast<MessageSubTeamLeaderCommand>(message->body());
     const qint64 teamId = message->messageHeader().receiverID;
     const std::shared_ptr<ContactMananger> contacts = ContactMananger::manager();
     const KorvaIMTeamInfoPtr team = contacts ? contacts->teamInfoByteamId(teamId) : nullptr;
@@ -307,6 +346,38 @@ void TeamLeaderCommandMap::leaderCommandMessageReceived(const KorvaIMMessagePtr 
         contacts->saveTeamCommandDatas(*body->leaderCommandData, team);
     if (teamId == m_service.handler().loadingTeamId())
         loadTeamLeaderCommandData(*body->leaderCommandData);
+}
+
+void TeamLeaderCommandMap::assistObjectGetTeamInfoWithIdSuccess(TeamAssistObject *, const QVariantList &teams)
+{
+    for (const QVariant &entry : teams) {
+        if (entry.typeId() != QMetaType::QVariantMap)
+            continue;
+        const KorvaIMTeamInfoPtr team = KorvaIMTeamInfo::initWithDictionary(entry.toMap());
+        if (!team)
+            continue;
+        for (const KorvaIMMessagePtr &message : m_awaitingTeam.take(team->teamID)) {
+            if (isSentByLeader(*message, *team))
+                takeLeaderCommands(message);
+            else
+                qCWarning(lcTeamCommands) << "dropped leader commands from a member who does not lead the team";
+        }
+    }
+    dropAwaitedCommands(m_awaitingTeam.keys(), "the server does not know the team");
+}
+
+void TeamLeaderCommandMap::assistObjectResponseWithErrorType(TeamAssistObject *, qint32, const QString &, const QString &)
+{
+    dropAwaitedCommands(m_awaitingTeam.keys(), "its leader could not be asked");
+}
+
+void TeamLeaderCommandMap::dropAwaitedCommands(const QList<qint64> &teamIds, const char *why)
+{
+    qsizetype dropped = 0;
+    for (qint64 teamId : teamIds)
+        dropped += m_awaitingTeam.take(teamId).size();
+    if (dropped > 0)
+        qCWarning(lcTeamCommands).noquote() << "dropped" << dropped << "leader commands:" << why;
 }
 
 KorvaIMMessagePtr TeamLeaderCommandMap::notiCommandDataExpire(const TeamLeaderCommandData &item,

@@ -129,7 +129,10 @@ AprsDataPtr APRScommunication::parseAprsData(const QByteArray &bytes)
     packet->assistAprs = bytes.left(AprsData::kMagicLength) == AprsData::kAssistMagic;
     KorvaneIMPackageData sender(bytes.mid(AprsData::kMagicLength, 8));
     packet->senderId = sender.extractLonglongFromEdian(KorvaneIMPackageData::kBigEndian);
-    packet->initWithData(bytes.mid(AprsData::kHeaderLength));
+    if (!packet->initWithData(bytes.mid(AprsData::kHeaderLength))) {
+        qCWarning(lcAprsLink) << "dropped a radio packet with a place that is no place on earth";
+        return nullptr;
+    }
     return packet;
 }
 

@@ -44,10 +44,12 @@ Predicate typePredicate(int type)
     return type == VelmoraTeamDataManager::kAllTypes ? Predicate() : Predicate::equal(kAprsType, type);
 }
 
-// Help numbers name help records only: a sent position record also holds helpID 0.
-Predicate helpPredicate(qint64 helpID)
+// Help numbers name help records only (a sent position record also holds helpID 0), and
+// only with their caller: anybody on air can send any number.
+Predicate helpPredicate(qint64 senderId, qint64 helpID)
 {
-    return Predicate::equal(kAprsType, int(AprsData::kHelp)) && Predicate::equal(kHelpID, helpID);
+    return Predicate::equal(kAprsType, int(AprsData::kHelp)) && Predicate::equal(kSenderId, senderId)
+           && Predicate::equal(kHelpID, helpID);
 }
 
 std::optional<QList<ManagedObjectPtr>> fetch(VelmoraTeamDataManager &manager, const Predicate &predicate,
@@ -288,19 +290,19 @@ qint64 VelmoraTeamDataManager::countOfUnReadAprsDataOfType(int type)
     return *count;
 }
 
-std::shared_ptr<AprsHelp> VelmoraTeamDataManager::aprsHelpDataWithHelpID(qint64 helpID)
+std::shared_ptr<AprsHelp> VelmoraTeamDataManager::aprsHelpDataWithHelpID(qint64 senderId, qint64 helpID)
 {
-    const auto found = getAprsDataInDB(helpPredicate(helpID), {0, 1}, true);
+    const auto found = getAprsDataInDB(helpPredicate(senderId, helpID), {0, 1}, true);
     if (!found || found->isEmpty())
         return nullptr;
     return std::dynamic_pointer_cast<AprsHelp>(found->first());
 }
 
-void VelmoraTeamDataManager::setAprsHelpOfIdAsIgnored(qint64 helpID)
+void VelmoraTeamDataManager::setAprsHelpOfIdAsIgnored(qint64 senderId, qint64 helpID)
 {
     const auto manager = store();
     const auto lock = manager->lockStore();
-    const auto rows = fetch(*manager, helpPredicate(helpID));
+    const auto rows = fetch(*manager, helpPredicate(senderId, helpID));
     if (!rows || rows->isEmpty())
         return;
     for (const ManagedObjectPtr &row : *rows)
@@ -308,10 +310,10 @@ void VelmoraTeamDataManager::setAprsHelpOfIdAsIgnored(qint64 helpID)
     saveContext(*manager);
 }
 
-bool VelmoraTeamDataManager::hasAprsHelpOfIDIgnored(qint64 helpID)
+bool VelmoraTeamDataManager::hasAprsHelpOfIDIgnored(qint64 senderId, qint64 helpID)
 {
     const auto manager = store();
-    const auto rows = fetch(*manager, helpPredicate(helpID), {}, 0, 1);
+    const auto rows = fetch(*manager, helpPredicate(senderId, helpID), {}, 0, 1);
     return rows && !rows->isEmpty() && rows->first()->value(kIgnored).toBool();
 }
 
@@ -373,7 +375,7 @@ std::shared_ptr<AprsHelp> VelmoraTeamDataManager::storedHelpForReceivedHelp(cons
 {
     if (!help)
         return nullptr;
-    std::shared_ptr<AprsHelp> stored = aprsHelpDataWithHelpID(help->helpID);
+    std::shared_ptr<AprsHelp> stored = aprsHelpDataWithHelpID(help->senderId, help->helpID);
     if (!stored) {
         saveAprsData(help);
         return help;

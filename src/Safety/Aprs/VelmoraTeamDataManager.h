@@ -45,10 +45,11 @@ public:
     static QList<AprsDataPtr> getSendAprsDataInDBInRange(StoreRange range);
     static qint64 countOfUnReadAprsDataOfType(int type);
 
-    // The earliest packet with that help number.
-    static std::shared_ptr<AprsHelp> aprsHelpDataWithHelpID(qint64 helpID);
-    static void setAprsHelpOfIdAsIgnored(qint64 helpID);
-    static bool hasAprsHelpOfIDIgnored(qint64 helpID);
+    // The earliest packet of that caller with that help number. Help numbers are each
+    // caller's own: two people's calls with the same number are two records.
+    static std::shared_ptr<AprsHelp> aprsHelpDataWithHelpID(qint64 senderId, qint64 helpID);
+    static void setAprsHelpOfIdAsIgnored(qint64 senderId, qint64 helpID);
+    static bool hasAprsHelpOfIDIgnored(qint64 senderId, qint64 helpID);
 
     static void markAprsHasRead(const AprsDataPtr &packet);
     // Deletes the packet's record; a packet never stored is ignored.

@@ -7,10 +7,14 @@
 #include "Tools/File/LocalFileManager.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTimeZone>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QVariantMap>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -42,9 +46,24 @@ bool writeCardArchive(qint64 uid, const EmergencyCardProfile &profile)
                         {kCardContacts, profile.emergencyContactsNew}};
     if (profile.birthday && profile.birthday->isValid())
         archive.insert(kCardBirthday, profile.birthday->toMSecsSinceEpoch());
-    QString error;
-    if (!platform::KeyedArchiver::archiveRootObject(archive, path, &error)) {
-        qCWarning(lcEmergencyCard) << "the emergency card could not be stored:" << error;
+    // Name, birthday, blood type and contacts: readable by this user only, from the first byte
+    // on, then moved over the old card in one step.
+    const QString temporary = path + QStringLiteral(".tmp");
+    QFile::remove(temporary);
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        qCWarning(lcEmergencyCard) << "the emergency card could not be stored:" << file.errorString();
+        return false;
+    }
+    const QByteArray bytes = platform::KeyedArchiver::archivedData(archive);
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    std::error_code renamed;
+    if (written)
+        std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(path).toStdString(), renamed);
+    if (!written || renamed) {
+        qCWarning(lcEmergencyCard) << "the emergency card could not be stored";
+        QFile::remove(temporary);
         return false;
     }
     return true;

@@ -118,7 +118,9 @@ void SosMapLayerView::processHelpData(const std::shared_ptr<AprsHelp> &record)
         if (self)
             self->watchUserWithSosData(record);
     });
-    alert->setOtherButtonAction([record](AlertView *) { VelmoraTeamDataManager::setAprsHelpOfIdAsIgnored(record->helpID); });
+    alert->setOtherButtonAction([record](AlertView *) {
+        VelmoraTeamDataManager::setAprsHelpOfIdAsIgnored(record->senderId, record->helpID);
+    });
     alert->show();
 }
 

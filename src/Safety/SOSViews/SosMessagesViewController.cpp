@@ -160,6 +160,16 @@ QString SosMessagesViewController::detailText(const AprsData &record)
     return text("在%@ 向你发出求救信息").replace(QStringLiteral("%@"), DateUtility::defaultDescription(record.time));
 }
 
+QString SosMessagesViewController::detailText(const AprsData &record, const KorvaIMUserInfoPtr &profile)
+{
+    QString detail = detailText(record);
+    // The sender id came over the air, where anyone can claim any id: the name heard by radio
+    // stays beside the account's own.
+    if (profile && !profile->isTempUser && !record.nickName.isEmpty() && profile->displayName() != record.nickName)
+        detail += text("（电台名：%@）").replace(QStringLiteral("%@"), record.nickName);
+    return detail;
+}
+
 int SosMessagesViewController::numberOfRowsInSection(platform::TableView *, int)
 {
     return int(m_messages.size());
@@ -185,17 +195,16 @@ platform::TableViewCell *SosMessagesViewController::cellForRowAtIndexPath(platfo
     QPointer<ProfileTableViewCell> weakCell(cell);
     const qint64 sender = record->senderId;
     const QString nickName = record->nickName;
-    const QString detail = detailText(*record);
-    const KorvaIMUserInfoPtr user = KorvaIMUserInfo::userInfoWithID(sender, [weakCell, sender, detail](const KorvaIMUserInfoPtr &loaded) {
+    const KorvaIMUserInfoPtr user = KorvaIMUserInfo::userInfoWithID(sender, [weakCell, sender, record](const KorvaIMUserInfoPtr &loaded) {
         if (weakCell && loaded && weakCell->profileInfo() && weakCell->profileInfo()->ID() == sender) {
             weakCell->setProfileInfo(loaded);
-            weakCell->setDetailInfo(detail);
+            weakCell->setDetailInfo(detailText(*record, loaded));
         }
     });
     if (user && user->isTempUser)
         user->nickName = nickName;
     cell->setProfileInfo(user);
-    cell->setDetailInfo(detail);
+    cell->setDetailInfo(detailText(*record, user));
     if (dot) {
         dot->setVisible(!record->hasRead);
         dot->raise();

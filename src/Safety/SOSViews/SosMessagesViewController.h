@@ -3,6 +3,7 @@
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Messaging/Messages/AprsData.h"
 #include "Messaging/Messages/KorvaIMMessage.h"
+#include "Messaging/Users/KorvaIMUserInfo.h"
 
 #include <QList>
 
@@ -43,6 +44,8 @@ public:
 
     // "在%@ 向你发出求救信息", or without a time "向你发出求救信息".
     static QString detailText(const AprsData &record);
+    // With the name heard by radio beside a server profile that shows another name.
+    static QString detailText(const AprsData &record, const KorvaIMUserInfoPtr &profile);
 
 protected:
     void viewDidLoad() override;

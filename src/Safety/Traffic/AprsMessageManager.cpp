@@ -14,6 +14,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Safety/Aprs/APRScommunication.h"
 #include "Safety/Aprs/VelmoraTeamDataManager.h"
+#include "Safety/Emergency/SendSOSLogic.h"
 #include "Safety/Traffic/TeamAprsPositionHandler.h"
 
 #include <QRandomGenerator>
@@ -26,7 +27,11 @@ AprsMessageManager &AprsMessageManager::sharedInstance()
     return platform::Shared<AprsMessageManager>::instance();
 }
 
-AprsMessageManager::AprsMessageManager() = default;
+AprsMessageManager::AprsMessageManager()
+    // A call still running after a restart goes on with its own number, not 0.
+    : helpID(SendSOSLogic::storedHelpID())
+{
+}
 
 AprsMessageManager::~AprsMessageManager()
 {
@@ -274,7 +279,7 @@ void AprsMessageManager::receiveHelp(const std::shared_ptr<AprsHelp> &help)
         return;
     // A repeated call comes as its stored record, so that reading and deleting act on one row.
     std::shared_ptr<AprsHelp> record = VelmoraTeamDataManager::storedHelpForReceivedHelp(help);
-    if (VelmoraTeamDataManager::hasAprsHelpOfIDIgnored(help->helpID))
+    if (VelmoraTeamDataManager::hasAprsHelpOfIDIgnored(help->senderId, help->helpID))
         return;
     MessageHandler::sharedInstance().deliverAprsHelpAsMessage(record ? record : help);
 }

@@ -309,7 +309,7 @@ void FeedbackHistoryViewController::openLink(const QString &link)
     if (link.isEmpty() || !navigation)
         return;
     // Only the maker's own pages learn who the user is.
-    QWebViewController *web = QWebViewController::initWithUrl(link, QWebViewController::isUrlKorvageWeb(link));
+    QWebViewController *web = QWebViewController::initWithUrl(link, QWebViewController::isOwnPageOrigin(QWebViewController::urlFromAddress(link)));
     navigation->pushViewController(web, true);
 }
 

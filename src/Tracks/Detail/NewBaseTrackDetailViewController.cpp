@@ -501,7 +501,7 @@ void NewBaseTrackDetailViewController::trackMarkDetailCellDidClickLink(TrackMark
     if (!navigation)
         return;
     // The user's credentials go only to the maker's own https pages, never to a foreign link.
-    navigation->pushViewController(QWebViewController::initWithUrl(link, QWebViewController::isUrlKorvageWeb(link)), true);
+    navigation->pushViewController(QWebViewController::initWithUrl(link, QWebViewController::isOwnPageOrigin(QWebViewController::urlFromAddress(link))), true);
 }
 
 platform::AnnotationView *NewBaseTrackDetailViewController::viewForAnnotation(KRMapView *map, const platform::AnnotationPtr &annotation)

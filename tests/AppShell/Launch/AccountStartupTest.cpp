@@ -21,6 +21,7 @@
 #include "Sport/SportAccount.h"
 #include "Sport/SportBackupLink.h"
 #include "Sport/SportHelper.h"
+#include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
 #include "ViewControllers/Outing/Events/ActivityManager.h"
 
 #include "support/LoopbackHttpServer.h"
@@ -30,6 +31,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QMap>
 #include <QMutex>
@@ -170,6 +172,26 @@ TEST_F(AccountStartupTest, LoginAndLogoutRunTheStepStoreStepsAndKeepOthersPieces
         EXPECT_EQ(sentOwners, (QList<qint64>{0}));
     }
     EXPECT_EQ(storedPieces().value(pendingOfFirst), 0) << "the first user's piece is still waiting for its owner";
+}
+
+// Other people's phones in the outing member lists leave with the user who cached them, even
+// though the folder has switched to nobody's by the time the outings are released.
+TEST_F(AccountStartupTest, LogoutDeletesTheMemberCachesOfTheUserWhoLeaves)
+{
+    logInAs(1001);
+    const QString cache = KRActivityBusinessHandle::memberCachePath(31);
+    ASSERT_TRUE(cache.contains(QLatin1String("/user1001/"))) << cache.toStdString();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(cache).absolutePath()));
+    {
+        QFile file(cache);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"phone\":\"13800000000\"}");
+    }
+
+    logOut();
+    EXPECT_FALSE(QFileInfo::exists(cache));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(cache).absolutePath()));
+    EXPECT_TRUE(LoginManager::loggedOutUserDirectory().isEmpty()) << "only while the logout runs";
 }
 
 TEST_F(AccountStartupTest, EveryStepWithoutAServiceIsNamedOnceAndInstalledOnesNever)

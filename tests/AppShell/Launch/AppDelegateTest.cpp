@@ -25,6 +25,7 @@
 #include "Map/Sources/KRMapSourceManager.h"
 #include "Messaging/Messages/KorvaIMMessageBody.h"
 #include "Messaging/Socket/KorvaneIMPackageData.h"
+#include "Messaging/Socket/KorvaneIMSocketLink.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -47,7 +48,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMutex>
+#include <QTcpServer>
 #include <QTimeZone>
+
+#include <atomic>
 
 #include <memory>
 
@@ -299,17 +303,108 @@ TEST_F(AppDelegateTest, ActivationWorkWaitsForTheLaunchAndOpensTheSocket)
     EXPECT_EQ(m_socket->connects, 1);
     EXPECT_EQ(m_socket->sent, QList<quint16>{AppDelegate::kSocketOffLineDataCommand});
 
-    // A failed connection is retried every 5 s while logged in, and not after a sign-out.
+    // A failed connection is retried 5 s later, then ever later while logged in.
     m_socket->opens = false;
     m_delegate->openSocket();
     EXPECT_EQ(m_socket->connects, 2);
     Clock::advance(5.0);
     EXPECT_EQ(m_socket->connects, 3);
-    m_loggedIn = false;
+    Clock::advance(5.0);
+    EXPECT_EQ(m_socket->connects, 3) << "the second retry waits 10 s";
     Clock::advance(5.0);
     EXPECT_EQ(m_socket->connects, 4);
+
+    // A success ends the chain and its delays: the next failure waits 5 s again.
+    m_socket->opens = true;
     Clock::advance(20.0);
-    EXPECT_EQ(m_socket->connects, 4);
+    EXPECT_EQ(m_socket->connects, 5);
+    EXPECT_FALSE(m_delegate->isSocketRetryScheduled());
+    m_socket->opens = false;
+    m_delegate->openSocket();
+    Clock::advance(5.0);
+    EXPECT_EQ(m_socket->connects, 7);
+
+    // After a sign-out the waiting retry makes no attempt and nothing follows.
+    m_loggedIn = false;
+    Clock::advance(60.0);
+    EXPECT_EQ(m_socket->connects, 7);
+    EXPECT_FALSE(m_delegate->isSocketRetryScheduled());
+}
+
+// The real session against a loopback port that refuses at once. Losses, activations and a
+// changed network come in meanwhile; each attempt that goes out is timed.
+TEST_F(AppDelegateTest, AFailingSocketHasOneReconnectionThatBacksOffToFiveMinutes)
+{
+    class TimedSocketLink : public KorvaneIMSocketLink
+    {
+    public:
+        void socketConnect(std::function<void(bool)> completion) override
+        {
+            attempts.append(Clock::now());
+            KorvaneIMSocketLink::socketConnect([this, completion](bool opened) {
+                ++answered;
+                if (completion)
+                    completion(opened);
+            });
+        }
+        QList<QDateTime> attempts;
+        std::atomic<int> answered = 0;
+    };
+    auto link = std::make_shared<TimedSocketLink>();
+    m_delegate->links().socket = link;
+    m_loggedIn = false;
+    launch();
+    Clock::advance(1.0);
+    ASSERT_TRUE(link->attempts.isEmpty());
+
+    quint16 port = 0;
+    {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+        port = closed.serverPort();
+    }
+    auto &defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(QStringLiteral("127.0.0.1"), kSocketServerSetting);
+    defaults.setObject(int(port), kSocketPortSetting);
+    m_loggedIn = true;
+
+    // Each failure has been heard on the main thread and left one reconnection waiting.
+    const auto settled = [&] { return link->answered == link->attempts.size() && m_delegate->isSocketRetryScheduled(); };
+    const QDateTime start = Clock::now();
+    const auto gapsSince = [&](const QDateTime &from) {
+        QList<double> gaps;
+        QDateTime previous = from;
+        for (const QDateTime &at : std::as_const(link->attempts)) {
+            if (at <= from)
+                continue;
+            gaps.append(previous.msecsTo(at) / 1000.0);
+            previous = at;
+        }
+        return gaps;
+    };
+    m_delegate->openSocket();
+    ASSERT_TRUE(testing_support::waitUntil(settled));
+    for (int second = 1; second <= 20 * 60; ++second) {
+        Clock::advance(1.0);
+        ASSERT_TRUE(testing_support::waitUntil(settled)) << "at second " << second;
+        if (second % 7 == 0)
+            platform::NotificationCenter::defaultCenter().post(
+                QStringLiteral("SocketHandleDidLostConnectionUnexpectedlyNotification"));
+        if (second % 11 == 0)
+            m_delegate->openSocket(); // an activation
+    }
+    EXPECT_EQ(link->attempts.first(), start);
+    EXPECT_EQ(gapsSince(start), (QList<double>{5, 10, 20, 40, 80, 160, 300, 300}))
+        << "attempts grow apart up to 5 minutes and no second chain comes between them";
+
+    // Another network starts the delays over, still in one chain.
+    const QDateTime changed = Clock::now();
+    m_delegate->internetReach()->statusChanged(InternetReachability::ReachableViaWiFi);
+    for (int second = 1; second <= 40; ++second) {
+        Clock::advance(1.0);
+        ASSERT_TRUE(testing_support::waitUntil(settled));
+    }
+    EXPECT_EQ(gapsSince(changed), (QList<double>{5, 5, 10, 20}));
 }
 
 TEST_F(AppDelegateTest, DailyActiveUserIsReportedOnceADayAfterTheServerAcceptedIt)

@@ -86,6 +86,27 @@ TEST_F(ServiceBackoffTest, RequestsUnderWayWhenItFailedCountAsOneFailure)
     EXPECT_TRUE(service.begin());
 }
 
+TEST_F(ServiceBackoffTest, AResetStartsOverAndAnswersFromBeforeItCountForNothing)
+{
+    ServiceBackoff service(QStringLiteral("socket.example"), lcBackoffTest(), {5.0, 300.0, 60.0});
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(failOnce(service));
+        Clock::advance(service.currentDelay());
+    }
+    ASSERT_EQ(service.currentDelay(), 40);
+    const auto before = service.begin();
+    ASSERT_TRUE(before);
+
+    service.reset();
+    EXPECT_EQ(service.consecutiveFailures(), 0);
+    EXPECT_FALSE(service.isBackingOff());
+    EXPECT_FALSE(service.retryAt().isValid());
+    service.failed(*before, QStringLiteral("connection refused"));
+    EXPECT_EQ(service.consecutiveFailures(), 0) << "an attempt of before the reset does not count";
+    ASSERT_TRUE(failOnce(service));
+    EXPECT_EQ(service.currentDelay(), 5) << "the first delay again, not 80 s";
+}
+
 TEST_F(ServiceBackoffTest, ARepeatedFailureIsLoggedOncePerIntervalAndTheRecoveryOnce)
 {
     testing_support::CategoryLog log("pendari.test.backoff");

@@ -107,19 +107,29 @@ TEST_F(QWebViewControllerRules, TheMakersPagesAreHttpsOnItsHostOrADotBoundedSubd
     };
     const Case cases[] = {
         {"https://pendari.app/a", true, "the host itself"},
-        {"https://www.pendari.app/a?x=1", true, "a subdomain"},
+        {"https://www.pendari.app/a?x=1", true, "the host with www"},
         {"https://shop.www.pendari.app/", true, "deeper subdomains too"},
+        {"https://shop.pendari.app/", true, "a subdomain of the domain"},
+        {"https://www.pendari.app:443/", true, "its default port written out"},
         {"HTTPS://WWW.PENDARI.APP/", true, "case does not matter"},
         {"http://www.pendari.app/a", false, "not over https"},
-        {"https://evilpendari.app/", false, "a host that only ends like it"},
+        {"https://www.pendari.app:8443/", false, "another port"},
+        {"https://evilpendari.app/", false, "a host that only ends with the domain's name"},
         {"https://pendari.app.evil.example/", false, "a host that only begins like it"},
         {"https://evil.example/?r=https://pendari.app/", false, "the host in the query"},
         {"https://user@evil.example/pendari.app", false, "the host in the path"},
+        {"https://pendari.app@evil.example/", false, "the domain as user-info of another host"},
+        {"https://user@www.pendari.app/", false, "user-info on the host itself"},
+        {"https://user:secret@www.pendari.app/", false, "user-info with a password"},
+        {"https://127.0.0.1/", false, "a loopback address that is not the environment's"},
         {"javascript:alert('pendari.app')", false, "no host at all"},
+        {"file:///etc/hostname", false, "a local file"},
         {"", false, "empty"},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
+        EXPECT_EQ(QWebViewController::isOwnPageOrigin(QUrl(c.address)), c.own) << c.why;
         EXPECT_EQ(QWebViewController::isUrlKorvageWeb(c.address), c.own) << c.why;
+    }
 
     // The user id goes to the maker's pages only.
     EXPECT_EQ(QWebViewController::generatedWebPageRquestUrlFromOriginal(QStringLiteral("https://www.pendari.app/a")),
@@ -237,9 +247,9 @@ TEST_F(QWebViewControllerTest, AnotherSitesPageGetsNoUserIdAndItsCommandsAreRefu
     EXPECT_NE(root->presentedViewController(), nullptr) << "the screen stays open";
 }
 
-TEST_F(QWebViewControllerRules, CommandsComeFromTheServersOwnOriginOnly)
+TEST_F(QWebViewControllerRules, ALoopbackEnvironmentIsOwnOnlyAtItsExactSchemeAndPort)
 {
-    platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("https://www.pendari.app/"), kWebBaseUrlSetting);
+    platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("http://127.0.0.1:8123/"), kWebBaseUrlSetting);
     struct Case
     {
         const char *address;
@@ -247,20 +257,43 @@ TEST_F(QWebViewControllerRules, CommandsComeFromTheServersOwnOriginOnly)
         const char *why;
     };
     const Case cases[] = {
-        {"https://www.pendari.app/shop", true, "the server itself"},
-        {"https://pendari.app/shop", true, "the same host without www"},
-        {"https://www.pendari.app:443/", true, "its default port written out"},
-        {"https://shop.pendari.app/", false, "a subdomain may hold other people's pages"},
-        {"https://www.pendari.app:8443/", false, "another port is another origin"},
-        {"http://www.pendari.app/", false, "not over https"},
-        {"file:///etc/hostname", false, "a local file"},
-        {"", false, "no page yet"},
+        {"http://127.0.0.1:8123/shop", true, "the environment's server"},
+        {"http://127.0.0.1:8124/shop", false, "another port on the same machine"},
+        {"http://localhost:8123/shop", false, "another name for it"},
+        {"http://user@127.0.0.1:8123/shop", false, "user-info"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(QWebViewController::isOwnPageOrigin(QUrl(QString::fromLatin1(c.address))), c.own) << c.why;
 }
 
 // Links come from pushes, chats and other programs: only web pages open, never a local file.
+// The shared entry of the shop modules, topic headers and the post detail opens any link:
+// only the maker's pages are told who the user is.
+TEST_F(QWebViewControllerTest, TheSharedEntryTellsOnlyTheMakersPagesWhoTheUserIs)
+{
+    logIn(1001);
+    const QString port = QString::number(server.port());
+    struct Case
+    {
+        QString address;
+        bool auth;
+        const char *why;
+    };
+    const Case cases[] = {
+        {server.url(QStringLiteral("/web/shop")), true, "the maker's page"},
+        {QStringLiteral("http://localhost:%1/web/shop").arg(port), false, "the same machine under another name"},
+        {QStringLiteral("http://guest@127.0.0.1:%1/web/shop").arg(port), false, "user-info before the host"},
+    };
+    for (const Case &c : cases) {
+        QWebViewController::showWebViewControllerWithUrl(root, c.address);
+        ASSERT_TRUE(waitUntil([&] { return qobject_cast<QWebViewController *>(root->presentedViewController()); })) << c.why;
+        auto *screen = qobject_cast<QWebViewController *>(root->presentedViewController());
+        EXPECT_EQ(screen->auth(), c.auth) << c.why;
+        screen->dismiss();
+        ASSERT_TRUE(waitUntil([&] { return root->presentedViewController() == nullptr; })) << c.why;
+    }
+}
+
 TEST_F(QWebViewControllerTest, OnlyWebPagesOpenNeverALocalFile)
 {
     const QString local = QDir(QDir::tempPath()).filePath(QStringLiteral("pendari-webpage-secret.html"));

@@ -469,7 +469,7 @@ TEST(DiscoverActionsLogicTest, TheOutingPraiseCarriesWholeSeconds)
     EXPECT_TRUE(body.isEmpty());
 }
 
-TEST(DiscoverActionsLogicTest, OnlyTheMakersOwnHttpsOriginGetsTheIdentity)
+TEST(DiscoverActionsLogicTest, OnlyTheMakersHttpsPagesGetTheIdentity)
 {
     platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("https://www.pendari.app/"), kWebBaseUrlSetting);
     struct Case
@@ -479,7 +479,7 @@ TEST(DiscoverActionsLogicTest, OnlyTheMakersOwnHttpsOriginGetsTheIdentity)
     };
     const Case cases[] = {
         {"https://www.pendari.app/shop?id=1", true}, {"https://pendari.app/a", true},
-        {"http://www.pendari.app/a", false},         {"https://shop.pendari.app/a", false},
+        {"http://www.pendari.app/a", false},         {"https://shop.pendari.app/a", true}, 
         {"https://evil.example/a", false},           {"https://www.pendari.app.evil.example/", false},
         {"www.pendari.app/a", true},
     };

@@ -81,7 +81,11 @@ TEST_F(ChatCellFactoryTest, EachKindOfMessageGetsItsCellPoolAndCaption)
          std::nullopt, "the blocked-contact notice"},
         {typed(261, -2), CellKind::NotificationWithAction, "NotificationWithActionMessageCell", "msg_261",
          std::nullopt, "the unblocked notice"},
-        {typed(9, -2), CellKind::Notification, "NotificationMessageCell", "msg_9", std::nullopt, "a plain notice"},
+        {typed(9, -2, 6), CellKind::Notification, "NotificationMessageCell", "msg_9", std::nullopt, "a plain notice"},
+        {typed(9, -1, 1), CellKind::Notification, "NotificationMessageCell", "msg_9", std::nullopt, "a team's notice"},
+        {typed(9, kPeer, 1), CellKind::Text, "TextMessageCell", "msg_9", std::nullopt,
+         "a member's text in the team's name stays the member's"},
+        {typed(9, -1, 6), CellKind::Text, "TextMessageCell", "msg_9", std::nullopt, "the team's sender is no system"},
         {typed(258, -2), CellKind::Notification, "NotificationMessageCell", "msg_258", std::nullopt,
          "another notice kind"},
         {typed(77), CellKind::Text, "TextMessageCell", "msg_77", std::nullopt, "anything else"},
@@ -195,7 +199,7 @@ TEST_F(ChatCellFactoryTest, SetUpColoursPlainTextsAndNamesSendersOfTeamChats)
     }
 
     // A notice picks its own colour; the set-up leaves it alone.
-    const auto notice = typed(9, -2);
+    const auto notice = typed(9, -2, 6);
     std::unique_ptr<MessageCell> cell(createCell(*notice, kWidth, &window()));
     configureCell(cell.get(), notice, false);
     EXPECT_EQ(static_cast<TextMessageCell *>(cell.get())->textColor(), QColor(Qt::white));

@@ -103,7 +103,7 @@ TEST_F(MessageCellTest, ContentSizeFollowsTheKindOfMessage)
     const QSizeF capped = MessageCell::contentSizeForMessage(*message(kPeer, QStringLiteral("hi")), QSizeF(255, 10), 0);
     EXPECT_EQ(capped.height(), 10);
     // Notices are measured in their smaller font.
-    const QSizeF notice = MessageCell::contentSizeForMessage(*message(-1, QStringLiteral("hi"), 9), limit, 0);
+    const QSizeF notice = MessageCell::contentSizeForMessage(*message(-1, QStringLiteral("hi"), 9, 1), limit, 0);
     EXPECT_LT(notice.height(), word.height());
 }
 

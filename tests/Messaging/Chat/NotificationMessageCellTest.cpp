@@ -67,7 +67,7 @@ TEST_F(NotificationMessageCellTest, NoticeIsCentredInAGreyPanelWithWhiteTextAndN
              QStringLiteral("队长取消了轨迹加载，队伍成员将不再看到这条轨迹，如需再次查看请联系队长重新发布轨迹与兴趣点"), kTeam),
          false, "a notice that wraps at the chat's content width"},
         {KorvaIMMessage::initKickedOutFromTeamMessage(kTeam), true, "a notice under a time stamp"},
-        {message(kMe, QStringLiteral("你已加入队伍"), 9, 1), false, "a notice caused by the user stands in the middle too"},
+        {message(kMe, QStringLiteral("你已加入队伍"), 254, 1), false, "a notice caused by the user stands in the middle too"},
     };
     for (const Case &c : cases) {
         NotificationMessageCell *cell = noticeRow(c.message, 0, c.timeOnTop);

@@ -4,6 +4,8 @@
 #include "Messaging/Socket/KorvaneIMPackageData.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/Store/LocalMessageManager.h"
+#include "Messaging/Teams/KorvaIMTeamInfo.h"
+#include "Messaging/Users/KorvaIMMemberInfo.h"
 #include "Messaging/Users/FriendBusinessHandler.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -230,6 +232,82 @@ TEST_F(MessagingTest, EmbeddedSenderRecordCannotRewriteAnotherContact)
     EXPECT_EQ(contacts.userInfoByUserId(kStranger)->displayName(), QStringLiteral("Mallory"));
     EXPECT_FALSE(contacts.userInfoByUserId(kOther));
     EXPECT_EQ(observer()->received().first()->sender()->uid, kStranger);
+}
+
+// Anyone can put type 9 on the wire: a notice counts only from -1 in a team and -2 in a
+// notice conversation. A member's "notice" is that member's text; elsewhere it is dropped.
+TEST_F(MessagingTest, TextNoticesCountOnlyFromTheSenderThatSpeaksForTheConversation)
+{
+    ASSERT_TRUE(connectSession());
+    constexpr qint64 kTeam = 77;
+    auto team = std::make_shared<KorvaIMTeamInfo>();
+    team->teamID = kTeam;
+    ASSERT_TRUE(ContactMananger::manager()->saveTeamInfo(team, true));
+    struct Case
+    {
+        qint64 receiver;
+        quint8 receiverType;
+        qint64 sender;
+        bool delivered;
+        quint16 shownType;
+        bool notice;
+        const char *why;
+    };
+    const Case cases[] = {
+        {kTeam, 1, -1, true, 9, true, "the team's own notice"},
+        {kTeam, 1, kPeer, true, 0, false, "a member writing in the team's name says it as the member"},
+        {-2, 6, -2, true, 9, true, "a system notice"},
+        {-2, 6, kPeer, false, 0, false, "a person writing as the system"},
+        {-2, 6, -1, false, 0, false, "the team's sender in a notice conversation"},
+        {kMe, 0, kPeer, false, 0, false, "a notice to the user from a person"},
+        {kTeam, 1, -2, false, 0, false, "the system's sender in a team"},
+    };
+    qint64 time = kServerTimeMs;
+    int index = 0;
+    for (const Case &c : cases)
+        peerSends(incoming(c.receiver, c.receiverType, c.sender, 9, ++time, textBody(QStringLiteral("公告%1").arg(index++))));
+    peerSends(incoming(kMe, 0, kPeer, 0, ++time, textBody(QStringLiteral("end"))));
+    const auto delivered = std::count_if(std::begin(cases), std::end(cases), [](const Case &c) { return c.delivered; });
+    ASSERT_TRUE(waitUntil([&] { return observer()->received().size() == delivered + 1; })) << "the delivered ones and the end";
+    platform::Dispatch::waitForGlobalQueues(5000);
+
+    QHash<QString, KorvaIMMessagePtr> got;
+    for (const KorvaIMMessagePtr &message : observer()->received())
+        got.insert(message->displayString(), message);
+    index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        const KorvaIMMessagePtr message = got.value(QStringLiteral("公告%1").arg(index++));
+        ASSERT_EQ(message != nullptr, c.delivered);
+        if (!message)
+            continue;
+        EXPECT_EQ(message->messageHeader().senderID, c.sender);
+        EXPECT_EQ(message->messageHeader().messageType, c.shownType);
+        EXPECT_EQ(message->isNotificationKindMessage(), c.notice);
+    }
+}
+
+// A message can name any team: only the user's own teams learn member cards from it.
+TEST_F(MessagingTest, TeamMessagesWriteMemberCardsOfTheUsersOwnTeamsOnly)
+{
+    ASSERT_TRUE(connectSession());
+    constexpr qint64 kJoined = 77, kForeign = 88;
+    auto team = std::make_shared<KorvaIMTeamInfo>();
+    team->teamID = kJoined;
+    ASSERT_TRUE(ContactMananger::manager()->saveTeamInfo(team, true));
+    peerSends(incoming(kForeign, 1, kPeer, 0, kServerTimeMs, textBody(QStringLiteral("a")), QStringLiteral("Eve")));
+    peerSends(incoming(kJoined, 1, kPeer, 0, kServerTimeMs + 1, textBody(QStringLiteral("b")), QStringLiteral("Ann")));
+    ASSERT_TRUE(waitUntil([&] { return observer()->received().size() == 2; }));
+    platform::Dispatch::waitForGlobalQueues(5000);
+    const auto contacts = ContactMananger::manager();
+    const auto cards = [&](qint64 teamId) {
+        QStringList found;
+        for (const KorvaIMMemberInfoPtr &member : contacts->membersForParentId(teamId, 0).value_or(QList<KorvaIMMemberInfoPtr>()))
+            found.append(member->memberCard);
+        return found;
+    };
+    EXPECT_EQ(cards(kJoined), QStringList{QStringLiteral("Ann")});
+    EXPECT_TRUE(cards(kForeign).isEmpty()) << "no card stored for a team the user is not in";
 }
 
 // A stranger's track is not fetched by itself; a friend's small one is.

@@ -58,7 +58,7 @@ TEST_F(TeamLiveLinkTest, TheUsersIdGoesOnlyToTheMakersOwnServer)
         {"https://www.pendari.app/", "https://www.pendari.app/", true},
         {"https://www.pendari.app/", "https://pendari.app/", true},
         {"http://127.0.0.1:7202/web/", "http://127.0.0.1:7202/web/", true},
-        {"https://www.pendari.app/", "https://live.pendari.app/", false},
+        {"https://www.pendari.app/", "https://live.pendari.app/", true},
         {"https://www.pendari.app/", "https://www.pendari.app.example.org/", false},
         {"https://www.pendari.app/", "http://www.pendari.app/", false},
         {"https://www.pendari.app/", "https://www.pendari.app:8443/", false},

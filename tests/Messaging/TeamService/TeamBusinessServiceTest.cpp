@@ -4,6 +4,7 @@
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Location/KRLocationService.h"
 #include "Messaging/Messages/MessageHandler.h"
+#include "Messaging/Messages/MessageSubBodies.h"
 #include "Messaging/Socket/KorvaneIMPackageData.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/TeamNetwork/TeamAssistObject.h"
@@ -382,6 +383,48 @@ TEST_F(TeamBusinessTest, CancelledCommandsLeaveTheTeamWithTheirNotice)
         EXPECT_TRUE(waitUntil([&] { return notices->texts().contains(c.notice); })) << c.notice.toStdString();
     }
     EXPECT_TRUE(contacts()->teamInfoByteamId(team)->leaderCommandData.value_or(QList<TeamLeaderCommandData>()).isEmpty());
+}
+
+// A leader command is the leader's only: the sender is checked against the team's creator,
+// fetched first when the stored team does not name one.
+TEST_F(TeamBusinessTest, LeaderCommandsAreTakenFromTheTeamsLeaderOnly)
+{
+    const QDateTime end = platform::Clock::now().addSecs(3600);
+    const auto command = [&](qint64 teamId, qint64 sender, qint64 pointId, const QString &name) {
+        auto message = KorvaIMMessage::create();
+        KorvaIMMessageHeader &header = message->messageHeader();
+        header.receiverID = teamId;
+        header.receiverType = KorvaIMMessage::TeamReceiver;
+        header.senderID = sender;
+        header.messageType = 6;
+        header.time = platform::Clock::now();
+        auto body = std::make_shared<MessageSubTeamLeaderCommand>();
+        body->leaderCommandData = QList<TeamLeaderCommandData>{TeamLeaderCommandData::initWithPointId(pointId, 120, 30, name, end)};
+        message->setBody(body);
+        return message;
+    };
+    const auto storedNames = [&](qint64 teamId) {
+        QStringList names;
+        for (const TeamLeaderCommandData &item : contacts()->teamInfoByteamId(teamId)->leaderCommandData.value_or(QList<TeamLeaderCommandData>()))
+            names.append(item.name);
+        return names;
+    };
+
+    const qint64 team = joinedTeamFromServer({kMe, kThird});
+    ASSERT_TRUE(contacts()->teamInfoByteamId(team)->creater);
+    service().leaderCommands().leaderCommandMessageReceived(command(team, kThird, 1, QStringLiteral("队员的")));
+    service().leaderCommands().leaderCommandMessageReceived(command(team, kPeer, 2, QStringLiteral("队长的")));
+    EXPECT_EQ(storedNames(team), QStringList{QStringLiteral("队长的")});
+
+    // Stored without its leader: the server says who leads it before anything is taken.
+    const qint64 other = teams().addTeam(kPeer, QStringLiteral("别队"), {kMe, kThird});
+    storeJoinedTeam(other, false);
+    ASSERT_FALSE(contacts()->teamInfoByteamId(other)->creater);
+    service().leaderCommands().leaderCommandMessageReceived(command(other, kThird, 3, QStringLiteral("冒充的")));
+    service().leaderCommands().leaderCommandMessageReceived(command(other, kPeer, 4, QStringLiteral("真的")));
+    EXPECT_TRUE(storedNames(other).isEmpty()) << "nothing before the answer";
+    ASSERT_TRUE(waitUntil([&] { return !storedNames(other).isEmpty(); }));
+    EXPECT_EQ(storedNames(other), QStringList{QStringLiteral("真的")});
 }
 
 // ---- settings waiting for the server

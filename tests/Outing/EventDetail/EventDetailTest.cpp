@@ -468,7 +468,7 @@ TEST_F(EventDetailTest, AnotherGroupOfTheEventReplacesTheShownOneAndSharingUsesT
 
 // ---- the entry page's identity
 
-TEST(EventEntryPageTest, IdentityOnlyOnTheMakersExactHost)
+TEST(EventEntryPageTest, IdentityOnlyOnTheMakersDomain)
 {
     platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("https://www.pendari.app/"), kWebBaseUrlSetting);
     struct Case
@@ -479,7 +479,7 @@ TEST(EventEntryPageTest, IdentityOnlyOnTheMakersExactHost)
     for (const Case &c : {Case{"https://www.pendari.app/vrznevent/big_event_tobegin.htm?id=1", true},
                           Case{"https://pendari.app/vrznevent/big_event_tobegin.htm?id=1", true},
                           Case{"http://www.pendari.app/vrznevent/big_event_tobegin.htm?id=1", false},
-                          Case{"https://events.pendari.app/vrznevent/big_event_tobegin.htm?id=1", false},
+                          Case{"https://events.pendari.app/vrznevent/big_event_tobegin.htm?id=1", true},
                           Case{"https://www.pendari.app.example.com/vrznevent/big_event_tobegin.htm?id=1", false},
                           Case{"https://evilpendari.app/vrznevent/big_event_tobegin.htm?id=1", false},
                           Case{"https://www.pendari.app:8443/vrznevent/big_event_tobegin.htm?id=1", false}})

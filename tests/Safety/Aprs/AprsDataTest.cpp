@@ -6,6 +6,7 @@
 #include "support/PendariTest.h"
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -243,6 +244,47 @@ TEST_F(AprsDataTest, HeadersDecideWhetherThereIsAPacketAndWhose)
         EXPECT_EQ(packet->isAssistAprs(), c.assist) << c.magic.constData();
         EXPECT_EQ(packet->senderId, -9);
         EXPECT_EQ(packet->aprsType(), AprsData::kFowardUserPos);
+    }
+}
+
+// A place that is no place on earth drops the whole packet, whichever type carries it.
+TEST_F(AprsDataTest, APacketWithAPlaceOffTheEarthIsDropped)
+{
+    const QDateTime when = utc(2026, 5, 12, 8, 0, 0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case { double latitude, longitude; bool kept; const char *why; };
+    const Case cases[] = {
+        {30.5, 103.25, true, "an ordinary fix"},
+        {90, -180, true, "the edges themselves"},
+        {0, 0, true, "a cut record reads as 0, 0"},
+        {90.5, 103, false, "latitude past the pole"},
+        {-91, 103, false, "latitude below the south pole"},
+        {30, 180.5, false, "longitude past the date line"},
+        {30, -181, false, "longitude past the date line westwards"},
+        {nan, 103, false, "latitude not a number"},
+        {30, inf, false, "longitude infinite"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        AprsPosition position;
+        position.senderId = 5;
+        position.positions = {fix(30, 103, 0, when), fix(c.latitude, c.longitude, 0, when)};
+        EXPECT_EQ(roundTrip(position) != nullptr, c.kept) << "position";
+
+        AprsHelp help;
+        help.senderId = 5;
+        help.helpID = 9;
+        help.positions = {fix(c.latitude, c.longitude, 0, when)};
+        EXPECT_EQ(roundTrip(help) != nullptr, c.kept) << "help";
+
+        AprsFowardUserPosData forward;
+        forward.senderId = 5;
+        AprsUserPositionData record;
+        record.userID = 77;
+        record.location = fix(c.latitude, c.longitude, 0, when);
+        forward.fowardPositions = {record};
+        EXPECT_EQ(roundTrip(forward) != nullptr, c.kept) << "forwarded";
     }
 }
 

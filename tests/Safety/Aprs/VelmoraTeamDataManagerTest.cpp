@@ -131,10 +131,10 @@ TEST_F(VelmoraTeamDataManagerTest, ARepeatedHelpCallIsOneRecordThatReadAndDelete
     EXPECT_EQ(countAll(), 1);
     EXPECT_EQ(VelmoraTeamDataManager::countOfUnReadAprsDataOfType(AprsData::kHelp), 0);
 
-    EXPECT_FALSE(VelmoraTeamDataManager::hasAprsHelpOfIDIgnored(500));
-    VelmoraTeamDataManager::setAprsHelpOfIdAsIgnored(500);
-    EXPECT_TRUE(VelmoraTeamDataManager::hasAprsHelpOfIDIgnored(500));
-    EXPECT_TRUE(VelmoraTeamDataManager::aprsHelpDataWithHelpID(500));
+    EXPECT_FALSE(VelmoraTeamDataManager::hasAprsHelpOfIDIgnored(9, 500));
+    VelmoraTeamDataManager::setAprsHelpOfIdAsIgnored(9, 500);
+    EXPECT_TRUE(VelmoraTeamDataManager::hasAprsHelpOfIDIgnored(9, 500));
+    EXPECT_TRUE(VelmoraTeamDataManager::aprsHelpDataWithHelpID(9, 500));
     ASSERT_EQ(m_posted.size(), 1);
     EXPECT_EQ(m_posted.first().name, kAprsDataReadChangedNote);
     EXPECT_EQ(m_posted.first().object, static_cast<const void *>(first.get()));
@@ -157,20 +157,30 @@ TEST_F(VelmoraTeamDataManagerTest, ARepeatedHelpCallIsOneRecordThatReadAndDelete
     EXPECT_TRUE(m_posted.isEmpty());
 }
 
-TEST_F(VelmoraTeamDataManagerTest, HelpNumbersFindTheEarliestHelpRecordOnly)
+TEST_F(VelmoraTeamDataManagerTest, HelpNumbersAreEachCallersOwn)
 {
     // Sent positions hold help number 0 too; they are no help call.
     VelmoraTeamDataManager::saveAprsData(sentPosition(0));
-    EXPECT_FALSE(VelmoraTeamDataManager::aprsHelpDataWithHelpID(0));
-    VelmoraTeamDataManager::setAprsHelpOfIdAsIgnored(0);
-    EXPECT_FALSE(VelmoraTeamDataManager::hasAprsHelpOfIDIgnored(0));
+    EXPECT_FALSE(VelmoraTeamDataManager::aprsHelpDataWithHelpID(0, 0));
+    VelmoraTeamDataManager::setAprsHelpOfIdAsIgnored(0, 0);
+    EXPECT_FALSE(VelmoraTeamDataManager::hasAprsHelpOfIDIgnored(0, 0));
 
-    VelmoraTeamDataManager::saveAprsData(receivedHelp(0, 7, 71));
-    VelmoraTeamDataManager::saveAprsData(receivedHelp(0, 3, 31));
-    VelmoraTeamDataManager::saveAprsData(receivedHelp(0, 5, 51));
-    const auto earliest = VelmoraTeamDataManager::aprsHelpDataWithHelpID(0);
-    ASSERT_TRUE(earliest);
-    EXPECT_EQ(earliest->senderId, 31);
+    // Two people whose handsets both started at 0: their calls never merge.
+    const auto first = VelmoraTeamDataManager::storedHelpForReceivedHelp(receivedHelp(0, 3, 31));
+    const auto other = VelmoraTeamDataManager::storedHelpForReceivedHelp(receivedHelp(0, 5, 51));
+    ASSERT_TRUE(first && other);
+    EXPECT_NE(first->storeID, other->storeID);
+    EXPECT_EQ(VelmoraTeamDataManager::getReceivedAprsDataInDBInRange({}, AprsData::kHelp).size(), 2);
+    auto repeat = receivedHelp(0, 7, 51);
+    repeat->positions = {fix(31, 104, 7)};
+    VelmoraTeamDataManager::storedHelpForReceivedHelp(repeat);
+    EXPECT_EQ(VelmoraTeamDataManager::aprsHelpDataWithHelpID(31, 0)->positions, first->positions)
+        << "one caller's repeat does not move the other's position";
+    EXPECT_EQ(VelmoraTeamDataManager::aprsHelpDataWithHelpID(51, 0)->positions, repeat->positions);
+
+    VelmoraTeamDataManager::setAprsHelpOfIdAsIgnored(51, 0);
+    EXPECT_TRUE(VelmoraTeamDataManager::hasAprsHelpOfIDIgnored(51, 0));
+    EXPECT_FALSE(VelmoraTeamDataManager::hasAprsHelpOfIDIgnored(31, 0)) << "ignoring one caller ignores nobody else";
 }
 
 TEST_F(VelmoraTeamDataManagerTest, CountsRangesAndDatesSelectTheirRecords)

@@ -3,6 +3,7 @@
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include "Base/Navigation/AppRoutes.h"
+#include "Core/Account/AccountManager.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Editors/EditableLineEdit.h"
 #include "Platform/UI/Animation.h"
@@ -19,6 +20,8 @@
 #include "support/TestUtilities.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QLineEdit>
 #include <QTimeZone>
@@ -154,6 +157,27 @@ TEST_F(EmergencyCardScreenTest, TheCardShowsTheProfileAndSavesEveryFieldOnce)
     const EmergencyCardProfile stored = EmergencyCardStore::loggedInProfile();
     EXPECT_TRUE(stored.isComplete());
     EXPECT_EQ(stored.bloodType, QStringLiteral("A型"));
+}
+
+// The card holds the user's name, birthday, blood type and contacts' numbers.
+TEST_F(EmergencyCardScreenTest, TheCardFileIsReadableByItsUserAlone)
+{
+    const QString path = EmergencyCardStore::filePathForUser(AccountManager::loggedInUserInfo()->uid);
+    const auto othersMayTouch = [&path] {
+        constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                                    | QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        return bool(QFileInfo(path).permissions() & others);
+    };
+    ASSERT_TRUE(EmergencyCardStore::saveLoggedInProfile(cardWithTwoContacts()));
+    EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadOwner);
+    EXPECT_FALSE(othersMayTouch()) << "a new card";
+
+    // A card left readable by an older version is replaced by an owner-only one.
+    ASSERT_TRUE(QFile::setPermissions(path, QFileInfo(path).permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup));
+    ASSERT_TRUE(EmergencyCardStore::saveEmergencyContacts(QStringLiteral("甲,13800000001,1")));
+    EXPECT_FALSE(othersMayTouch()) << "a card written again";
+    EXPECT_EQ(EmergencyCardStore::loggedInProfile().emergencyContactsNew, QStringLiteral("甲,13800000001,1"));
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".tmp")));
 }
 
 TEST_F(EmergencyCardScreenTest, ADeletedContactIsKeptAtOnceAndTheAddRowComesBack)

@@ -161,8 +161,33 @@ TEST_F(SosMessagesTest, AnArrivalAlertsAndJoinsTheOpenList)
     ASSERT_TRUE(alert);
     EXPECT_TRUE(alert->messageLabel()->text().startsWith(QStringLiteral("苏岩在你附近"))) << alert->messageLabel()->text().toStdString();
     alert->otherButton()->click();
-    EXPECT_TRUE(VelmoraTeamDataManager::hasAprsHelpOfIDIgnored(444)) << "忽略 ignores that help number";
+    EXPECT_TRUE(VelmoraTeamDataManager::hasAprsHelpOfIDIgnored(11, 444)) << "忽略 ignores that caller's help number";
+    EXPECT_FALSE(VelmoraTeamDataManager::hasAprsHelpOfIDIgnored(12, 444)) << "another caller with the same number is still heard";
 
     EXPECT_EQ(SosMapLayerView::alertText(*help, 0.0), QStringLiteral("苏岩在你附近遇险, 并发出求救信息"));
     EXPECT_EQ(SosMapLayerView::notificationText(*help, 1234.9), QStringLiteral("苏岩在你附近1234米遇险, 并发出求救信息"));
+}
+
+// A radio sender id is anybody's claim: a server profile may name the row, but the name heard
+// by radio stays beside it when the two differ.
+TEST_F(SosMessagesTest, TheNameHeardByRadioStaysBesideAServerProfileOfAnotherName)
+{
+    const auto help = sosReceivedHelp(555, 12, QStringLiteral("苏岩"), 3);
+    const QString plain = SosMessagesViewController::detailText(*help);
+    const auto profile = [](const QString &name, bool temporary) {
+        auto user = std::make_shared<KorvaIMUserInfo>();
+        user->uid = 12;
+        user->nickName = name;
+        user->isTempUser = temporary;
+        return user;
+    };
+    struct Case { KorvaIMUserInfoPtr profile; QString want; const char *why; };
+    const Case cases[] = {
+        {nullptr, plain, "no profile"},
+        {profile(QStringLiteral("苏岩"), true), plain, "a temporary user shows the radio name anyway"},
+        {profile(QStringLiteral("苏岩"), false), plain, "the account has the name heard"},
+        {profile(QStringLiteral("队长老王"), false), plain + QStringLiteral("（电台名：苏岩）"), "the account names someone else"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SosMessagesViewController::detailText(*help, c.profile), c.want) << c.why;
 }

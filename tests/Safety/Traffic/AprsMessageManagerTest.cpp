@@ -15,10 +15,12 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Safety/Aprs/APRScommunication.h"
 #include "Safety/Aprs/VelmoraTeamDataManager.h"
+#include "Safety/Emergency/SendSOSLogic.h"
 #include "Safety/Bluetooth/BlueToothService.h"
 #include "Safety/Traffic/TeamAprsPositionHandler.h"
 
@@ -281,6 +283,22 @@ TEST_F(AprsMessageManagerTest, HelpCallRepeatsUntilCancelled)
     EXPECT_EQ(sentPackets().size(), 2);
 }
 
+TEST_F(AprsMessageManagerTest, ACallStillRunningAfterARestartKeepsItsNumber)
+{
+    linkPhones();
+    const qint64 helpID = 8'000'000'000'456LL;
+    SendSOSLogic::setStoredHelpID(helpID);
+    settings().setShouldSendHelp(true);
+    platform::Shared<AprsMessageManager>::reset(); // the process starts again
+    manager().startService();
+    setFix(fixAt(30.5, 103.25));
+    tick(301);
+    ASSERT_FALSE(sentPackets().isEmpty());
+    const auto help = std::dynamic_pointer_cast<AprsHelp>(sentPackets().last());
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->helpID, helpID) << "not a new call numbered 0";
+}
+
 TEST_F(AprsMessageManagerTest, LoadedTeamIsForwardedFiveToAPacket)
 {
     linkPhones();
@@ -382,12 +400,16 @@ TEST_F(AprsMessageManagerTest, ReceivedHelpIsOneRecordAndAlertsAreLimitedPerSend
     EXPECT_EQ(m_deliveries->helps.at(1)->senderId, 14);
     EXPECT_EQ(VelmoraTeamDataManager::getReceivedAprsDataInDBInRange({}, AprsData::kHelp).size(), 3);
 
-    // Ignored: stored still, never alerted again.
-    VelmoraTeamDataManager::setAprsHelpOfIdAsIgnored(4444);
+    // Ignored: stored still, never alerted again; someone else's call of that number still is.
+    VelmoraTeamDataManager::setAprsHelpOfIdAsIgnored(9, 4444);
     m_deliveries->helps.clear();
     platform::Clock::advance(AprsMessageManager::kAlertIntervalSeconds + 1);
     manager().receiveAprsData(help(9, 4444));
     EXPECT_TRUE(m_deliveries->helps.isEmpty());
+    manager().receiveAprsData(help(15, 4444));
+    ASSERT_EQ(m_deliveries->helps.size(), 1);
+    EXPECT_EQ(m_deliveries->helps.first()->senderId, 15);
+    EXPECT_NE(m_deliveries->helps.first()->storeID, VelmoraTeamDataManager::aprsHelpDataWithHelpID(9, 4444)->storeID);
 }
 
 TEST_F(AprsMessageManagerTest, LoggedOutSenderIsRandomPerInstallationAndNamesNoDevice)

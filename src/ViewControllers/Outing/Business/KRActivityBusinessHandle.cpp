@@ -114,13 +114,13 @@ KRActivityBusinessHandle &KRActivityBusinessHandle::sharedInstance()
 
 bool KRActivityBusinessHandle::hasSharedInstance() { return platform::Shared<KRActivityBusinessHandle>::exists(); }
 
-void KRActivityBusinessHandle::releaseSharedInstance()
+void KRActivityBusinessHandle::releaseSharedInstance(const QString &userDirectory)
 {
     {
         QMutexLocker lock(&instanceMutex());
         platform::Shared<KRActivityBusinessHandle>::reset();
     }
-    deleteMemberCaches();
+    deleteMemberCaches(userDirectory);
 }
 
 KRActivityBusinessHandle::KRActivityBusinessHandle() = default;
@@ -372,7 +372,12 @@ void KRActivityBusinessHandle::getActivityCommentWithActivityID(qint64 activityI
 
 // ---- member cache
 
-QString KRActivityBusinessHandle::memberCacheFolder() { return gUserDirectory() + QStringLiteral("/activityMembers"); }
+QString KRActivityBusinessHandle::memberCacheFolder() { return memberCacheFolderOf(gUserDirectory()); }
+
+QString KRActivityBusinessHandle::memberCacheFolderOf(const QString &userDirectory)
+{
+    return userDirectory + QStringLiteral("/activityMembers");
+}
 
 QString KRActivityBusinessHandle::memberCachePath(qint64 activityId)
 {
@@ -445,9 +450,12 @@ std::optional<QVariantMap> KRActivityBusinessHandle::memberCacheOfActivity(qint6
     return stored->toMap();
 }
 
-void KRActivityBusinessHandle::deleteMemberCaches()
+void KRActivityBusinessHandle::deleteMemberCaches(const QString &userDirectory)
 {
-    QDir folder(memberCacheFolder());
+    const QString user = userDirectory.isEmpty() ? gUserDirectory() : userDirectory;
+    if (user.isEmpty())
+        return; // no user folder: nothing of anyone's to delete, and never "/activityMembers"
+    QDir folder(memberCacheFolderOf(user));
     if (folder.exists())
         folder.removeRecursively();
 }

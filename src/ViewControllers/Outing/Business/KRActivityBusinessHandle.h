@@ -61,8 +61,9 @@ public:
                                             const std::optional<QList<KRActivityCommentInfoPtr>> &comments, bool success)>;
 
     static KRActivityBusinessHandle &sharedInstance();
-    // Cancels the pending list retry and deletes the member caches (other people's data).
-    static void releaseSharedInstance();
+    // Cancels the pending list retry and deletes the member caches (other people's data) of
+    // the user folder given, or of the current one.
+    static void releaseSharedInstance(const QString &userDirectory = QString());
     static bool hasSharedInstance();
     KRActivityBusinessHandle();
     ~KRActivityBusinessHandle();
@@ -85,9 +86,10 @@ public:
     // are left out.
     static bool classificationAndSortingJsonDataWithJson(const QVariantMap &reply, qint64 activityId);
     static QString memberCacheFolder();
+    static QString memberCacheFolderOf(const QString &userDirectory);
     static QString memberCachePath(qint64 activityId);
     static std::optional<QVariantMap> memberCacheOfActivity(qint64 activityId);
-    static void deleteMemberCaches();
+    static void deleteMemberCaches(const QString &userDirectory = QString());
 
     void revceivedSeverPushHandle(const KorvaneIMPackageSend &push) { applyOutingPush(push); }
     // Pushes reach here from up to 12 socket threads at once; they are applied one at a time.

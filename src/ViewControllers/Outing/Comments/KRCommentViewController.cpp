@@ -388,7 +388,7 @@ void KRCommentViewController::didTappedUrl(KRCommentCell *, const QString &url)
         return;
     const QString address = link.toString();
     navigationController()->pushViewController(
-        QWebViewController::initWithUrl(address, QWebViewController::isUrlKorvageWeb(address)), true);
+        QWebViewController::initWithUrl(address, QWebViewController::isOwnPageOrigin(link)), true);
 }
 
 // ---- reports and the outing

@@ -340,7 +340,7 @@ TEST_F(ChatActionsTest, LinksCarryTheUserOnlyToTheOwnHostsExactly)
         {"https://pendari.app:443/x", true, "the https port written out"},
         {"http://www.pendari.app/a", false, "plain http"},
         {"https://www.pendari.app:8443/a", false, "another port"},
-        {"https://shop.pendari.app/", false, "a subdomain is another host"},
+        {"https://shop.pendari.app/", true, "a subdomain of the maker's domain"},
         {"https://evilpendari.app/", false, "a host that only ends like it"},
         {"https://www.pendari.app.evil.example/", false, "a host that only begins like it"},
         {"https://evil.example/?r=https://www.pendari.app/", false, "the host in the query"},
@@ -576,7 +576,7 @@ TEST_F(ChatActionsTest, TheMenuOffersDeleteAlwaysCopyForTextsAndNoticesReportFor
     };
     for (const Case &c : cases) {
         QStringList entries;
-        for (const ChatMessageMenuItem &item : MessageTapHandler::menuItemsForMessage(*message(c.sender, "x", c.type), c.style))
+        for (const ChatMessageMenuItem &item : MessageTapHandler::menuItemsForMessage(*message(c.sender, "x", c.type, c.type == 9 ? 6 : 0), c.style))
             entries << item.title;
         EXPECT_EQ(entries, c.entries) << c.why;
     }
