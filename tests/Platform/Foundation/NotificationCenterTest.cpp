@@ -67,6 +67,7 @@ TEST_F(NotificationCenterTest, OwnedObservationEndsWithItsOwner)
     EXPECT_EQ(calls, 1);
 }
 
+// An observer without an owner has no thread to follow: it hears a worker's post on the worker.
 TEST_F(NotificationCenterTest, PostFromWorkerIsDeliveredOnThatThread)
 {
     std::thread::id deliveredOn;
