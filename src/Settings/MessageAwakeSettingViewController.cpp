@@ -93,10 +93,10 @@ quint8 MessageAwakeSettingViewController::reminderMode() const
 void MessageAwakeSettingViewController::confirmAwakeState()
 {
     const quint8 mode = reminderMode();
-    NotificationCenter::defaultCenter().post(kMessageAwakeSettingChangeNote, &mode, {{kMessageAwakeModeKey, int(mode)}});
+    NotificationCenter::defaultCenter().post(kMessageAwakeSettingChangeNote, this, {{kMessageAwakeModeKey, int(mode)}});
 }
 
 void MessageAwakeSettingViewController::apnsMessageSetting(bool on)
 {
-    NotificationCenter::defaultCenter().post(kUpdateAPNSSettingNote, &on);
+    NotificationCenter::defaultCenter().post(kUpdateAPNSSettingNote, nullptr, {{kAPNSSettingEnabledKey, on}});
 }

@@ -43,7 +43,7 @@ TEST_F(PointNamesTest, TheSharedListStartsWithTheDefaultsAndComesBackWhenEmptied
     QObject owner;
     platform::NotificationCenter::defaultCenter().addObserver(
         &owner, kPointNamesDidChangedNotification, nullptr,
-        [&told](const platform::Notification &note) { told << *static_cast<const QStringList *>(note.object); });
+        [&told](const platform::Notification &note) { told << note.userInfo.value(kPointNamesInfoKey).toStringList(); });
     ArchiverHelper::savePointNames(QStringList{"b", "a"});
     ArchiverHelper::savePointNames(std::optional<QStringList>());
     ASSERT_EQ(told.size(), 1) << "no list: nothing saved or told";

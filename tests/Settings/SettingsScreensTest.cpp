@@ -35,10 +35,10 @@ struct Broadcasts
     {
         NotificationCenter &center = NotificationCenter::defaultCenter();
         center.addObserver(kMessageAwakeSettingChangeNote, nullptr, [this](const platform::Notification &note) {
-            modes.append(*static_cast<const quint8 *>(note.object));
+            modes.append(quint8(note.userInfo.value(kMessageAwakeModeKey).toInt()));
         });
         center.addObserver(kUpdateAPNSSettingNote, nullptr, [this](const platform::Notification &note) {
-            pushes.append(*static_cast<const bool *>(note.object));
+            pushes.append(note.userInfo.value(kAPNSSettingEnabledKey).toBool());
         });
     }
 };

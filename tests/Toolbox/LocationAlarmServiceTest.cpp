@@ -78,7 +78,7 @@ protected:
         platform::Application::sharedApplication().setApplicationState(platform::Application::State::Active);
         platform::NotificationCenter::defaultCenter().addObserver(&owner, kApproachingLocationAlarmNote, nullptr,
                                                                   [this](const platform::Notification &note) {
-                                                                      const auto *alarm = static_cast<const AlarmClockData *>(note.object);
+                                                                      const auto alarm = note.userInfo.value(kRungAlarmKey).value<AlarmClockDataPtr>();
                                                                       rung << (alarm ? alarm->pointName() : QString());
                                                                   });
         LocationAlarmService::sharedInstance().startService();

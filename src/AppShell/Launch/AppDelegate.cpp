@@ -567,8 +567,7 @@ void AppDelegate::installSessionObservers()
         });
     });
     center.addObserver(this, kUpdateAPNSSettingNote, nullptr, [](const platform::Notification &note) {
-        const auto *enabled = static_cast<const bool *>(note.object);
-        LoginManager::receiveUpdateAPNSSettingNotification(enabled && *enabled);
+        LoginManager::receiveUpdateAPNSSettingNotification(note.userInfo.value(kAPNSSettingEnabledKey).toBool());
     });
     LoginManager::setOpenSocket([self](double delay) {
         if (!self)

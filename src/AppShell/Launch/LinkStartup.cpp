@@ -53,7 +53,7 @@ void installLinkAndNotificationServices(AppDelegate &delegate)
     // Push notices come over the message socket; the push client checks and hands them on.
     platform::NotificationCenter::defaultCenter().addObserver(
         &delegate, kSeverDataPushNote, nullptr, [](const platform::Notification &note) {
-            const auto *push = static_cast<const KorvaneIMPackageSend *>(note.object);
+            const KorvaneIMPackageSendPtr push = serverPushOfNote(note);
             if (!push || push->command.word() != kPushNoticeSocketCommand)
                 return;
             platform::PushClient::sharedClient().receivePayload(push->userData);

@@ -34,7 +34,7 @@ void NotificationExt::observeForNotification(const QString &name, const void *ob
         m_blockMap.insert(key, std::move(handleBlock));
     if (!m_registrations.contains(name)) {
         m_registrations.insert(name, NotificationCenter::defaultCenter().addObserver(
-                                         name, nullptr,
+                                         m_context.get(), name, nullptr,
                                          [this](const platform::Notification &n) { handleNotification(n); }));
     }
     releaseNameIfUnused(name);

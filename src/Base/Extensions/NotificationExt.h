@@ -3,16 +3,19 @@
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 using NotificationHandleBlock = std::function<void(const void *object, const QVariantMap &userInfo)>;
 
 // Observing broadcasts with callbacks instead of methods. An object keeps one of these; it
 // holds the callbacks by name and poster and ends every observation when it is destroyed.
-// Used on the main thread; callbacks run on the posting thread.
+// Callbacks run on the thread that made it (a post from another thread is queued there) and
+// never after it is gone.
 class NotificationExt
 {
 public:
@@ -41,4 +44,6 @@ private:
     // post reaches each callback once even when both a poster's and the any-poster callback
     // are kept.
     QHash<QString, platform::ObserverToken> m_registrations;
+    // The owner of the registrations: it lives on the creating thread, which deliveries follow.
+    std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };

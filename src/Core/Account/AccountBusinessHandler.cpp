@@ -95,8 +95,8 @@ void AccountBusinessHandler::prepareForHandle()
     auto &center = NotificationCenter::defaultCenter();
     center.removeObserver(this, kSeverDataPushNote);
     center.addObserver(this, kSeverDataPushNote, nullptr, [this](const platform::Notification &note) {
-        if (note.object)
-            revceivedSeverPushHandle(*static_cast<const KorvaneIMPackageSend *>(note.object));
+        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+            revceivedSeverPushHandle(*push);
     });
 }
 

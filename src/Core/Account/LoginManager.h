@@ -10,7 +10,9 @@ class QWidget;
 inline const QString kDidFinishLogBusinessHandleNote = QStringLiteral("DidFinishLogBusinessHandleNotification");
 inline const QString kDidFinishSignOutBusinessHandleNote =
     QStringLiteral("DidFinishSignOutBusinessHandleNotification");
+// The push switch changed; user info kAPNSSettingEnabledKey holds the new value.
 inline const QString kUpdateAPNSSettingNote = QStringLiteral("UpdateAPNSSettingNotification");
+inline const QString kAPNSSettingEnabledKey = QStringLiteral("enabled");
 // Posted when the logged-in user's profile changed (name, avatar, body data...).
 inline const QString kDidChangeUserProfileNote = QStringLiteral("DidChangeUserProfileNotification");
 

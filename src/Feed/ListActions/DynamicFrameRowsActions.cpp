@@ -20,7 +20,6 @@
 #include "Platform/UI/NavigationController.h"
 #include "Tools/File/LocalFileManager.h"
 
-#include <QTimer>
 
 using platform::IndexPath;
 using platform::Notification;
@@ -385,13 +384,8 @@ void DynamicFrameRowsActions::receivePraised(const Notification &note)
 void DynamicFrameRowsActions::receiveComment(const Notification &note)
 {
     const std::optional<DynamicPostActions::ReceivedNote> received = DynamicPostActions::receivedNote(note);
-    if (!received || !DynamicPostActions::mergeReceived(m_host->rowsItems(), *received))
-        return;
-    QPointer<DynamicFrameRowsActions> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self)
-            self->m_host->reloadRows();
-    });
+    if (received && DynamicPostActions::mergeReceived(m_host->rowsItems(), *received))
+        m_host->reloadRows();
 }
 
 void DynamicFrameRowsActions::receiveDeleted(const Notification &note)

@@ -82,8 +82,9 @@ void DynamicBusinessHandler::prepareForHandle()
     stopObserving();
     auto &center = NotificationCenter::defaultCenter();
     m_pushToken = center.addObserver(kSeverDataPushNote, nullptr, [weak](const platform::Notification &note) {
-        if (const auto self = weak.lock(); self && note.object)
-            self->revceiveSeverPushHandle(*static_cast<const KorvaneIMPackageSend *>(note.object));
+        const KorvaneIMPackageSendPtr push = serverPushOfNote(note);
+        if (const auto self = weak.lock(); self && push)
+            self->revceiveSeverPushHandle(*push);
     });
     m_beatToken = center.addObserver(kHeartBeatNote, nullptr, [weak](const platform::Notification &) {
         if (const auto self = weak.lock())

@@ -71,8 +71,8 @@ void TribeBusinessHandler::prepareForHandle()
     if (m_pushToken)
         center.removeObserver(m_pushToken);
     m_pushToken = center.addObserver(kSeverDataPushNote, nullptr, [this](const platform::Notification &note) {
-        if (note.object)
-            revceiveSeverPushHandle(*static_cast<const KorvaneIMPackageSend *>(note.object));
+        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+            revceiveSeverPushHandle(*push);
     });
     stopObservingHeartBeat();
     m_beatToken = center.addObserver(kHeartBeatNote, nullptr, [this](const platform::Notification &) {

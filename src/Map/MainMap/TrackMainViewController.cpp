@@ -549,7 +549,7 @@ void TrackMainViewController::observeScreenNotifications()
         center.addObserver(this, name, nullptr, [this](const platform::Notification &) { hideLocationInfo(); });
     // A rung alarm: its banner; confirming it clears the alarm by its number, as stored now.
     center.addObserver(this, kApproachingLocationAlarmNote, nullptr, [this](const platform::Notification &note) {
-        const auto *alarm = static_cast<const AlarmClockData *>(note.object);
+        const AlarmClockDataPtr alarm = note.userInfo.value(kRungAlarmKey).value<AlarmClockDataPtr>();
         if (!alarm || !isViewLoaded())
             return;
         const QString message = KRLocalizedString(QStringLiteral("距离%@还有%lld米，点击确认清除此闹钟在地图上的显示"))

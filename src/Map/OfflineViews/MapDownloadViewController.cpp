@@ -35,16 +35,14 @@ MapDownloadViewController::MapDownloadViewController(QObject *parent) : UIBaseTa
     MapDownloader::sharedInstance().setDelegate(this);
     m_stateToken = platform::NotificationCenter::defaultCenter().addObserver(
         this, kMapDownloadTaskProviderStateDidChangedNote, nullptr, [this](const platform::Notification &note) {
-            const void *task = note.object;
-            onMain([task](MapDownloadViewController &self) {
-                for (int row = 0; row < self.m_dataSource.size(); ++row) {
-                    if (self.m_dataSource.at(row).get() != task || !self.isViewLoaded())
-                        continue;
-                    const platform::IndexPath path{0, row};
-                    if (self.tableView()->indexPathsForVisibleRows().contains(path))
-                        self.tableView()->reloadRowsAtIndexPaths({path});
-                }
-            });
+            // The task is compared, never read: the row holds its own.
+            for (int row = 0; row < m_dataSource.size(); ++row) {
+                if (m_dataSource.at(row).get() != note.object || !isViewLoaded())
+                    continue;
+                const platform::IndexPath path{0, row};
+                if (tableView()->indexPathsForVisibleRows().contains(path))
+                    tableView()->reloadRowsAtIndexPaths({path});
+            }
         });
 }
 

@@ -154,9 +154,9 @@ void QXPointNameSettingView::observeNames()
     center.removeObserver(this);
     QPointer<QXPointNameSettingView> self(this);
     center.addObserver(this, kPointNamesDidChangedNotification, nullptr, [self](const platform::Notification &note) {
-        if (!self || !note.object)
+        if (!self || !note.userInfo.contains(kPointNamesInfoKey))
             return;
-        self->setItems(*static_cast<const QStringList *>(note.object));
+        self->setItems(note.userInfo.value(kPointNamesInfoKey).toStringList());
         if (!self->m_readingItems)
             self->reloadData();
     });

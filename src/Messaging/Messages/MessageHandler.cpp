@@ -106,16 +106,16 @@ void MessageHandler::prepareForHandle()
         center.removeObserver(token);
     m_observerTokens.clear();
     m_observerTokens.append(center.addObserver(kSeverDataPushNote, nullptr, [this](const platform::Notification &note) {
-        if (note.object)
-            revceiveMessageHandle(*static_cast<const KorvaneIMPackageSend *>(note.object));
+        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+            revceiveMessageHandle(*push);
     }));
     m_observerTokens.append(center.addObserver(kDidDeleteAllMessagesOfChatterNote, nullptr, [this](const platform::Notification &note) {
         deleteChatterMessageHandler(note.userInfo.value(kChatterIDKey).toLongLong(),
                                     quint8(note.userInfo.value(kChatterTypeKey).toUInt()));
     }));
     m_observerTokens.append(center.addObserver(kMessageAwakeSettingChangeNote, nullptr, [this](const platform::Notification &note) {
-        if (note.object)
-            setMessageAwakeType(*static_cast<const quint8 *>(note.object));
+        if (const QVariant mode = note.userInfo.value(kMessageAwakeModeKey); mode.isValid())
+            setMessageAwakeType(quint8(mode.toInt()));
     }));
 }
 
@@ -176,6 +176,34 @@ void MessageHandler::removeMessageObserver(const std::shared_ptr<MessageHandleDe
         const auto held = holder.lock();
         return !held || held == observer;
     });
+}
+
+void MessageHandler::publishOpenConversation(const void *publisher, const OpenConversation &conversation)
+{
+    std::lock_guard lock(m_openMutex);
+    m_openPublisher = publisher;
+    m_openConversation = conversation;
+}
+
+void MessageHandler::withdrawOpenConversation(const void *publisher)
+{
+    std::lock_guard lock(m_openMutex);
+    if (m_openPublisher == publisher)
+        m_openPublisher = nullptr;
+}
+
+std::optional<MessageHandler::OpenConversation> MessageHandler::openConversation() const
+{
+    std::lock_guard lock(m_openMutex);
+    if (!m_openPublisher)
+        return std::nullopt;
+    return m_openConversation;
+}
+
+bool MessageHandler::isInOpenConversation(const KorvaIMMessage &message) const
+{
+    const std::optional<OpenConversation> open = openConversation();
+    return open && message.chatterID() == open->chatterId && message.messageHeader().receiverType == open->receiverType;
 }
 
 QList<std::shared_ptr<MessageHandleDelegate>> MessageHandler::observers() const
@@ -330,10 +358,9 @@ void MessageHandler::finishSending(const KorvaIMMessagePtr &message, qint32 code
     } else {
         message->setGoingStatus(KorvaIMMessage::SendFailed);
         if (code == kNotFriendCode) {
-            const QString errorText = text;
-            NotificationCenter::defaultCenter().post(kSendMessageFailForNotFriendNote, &errorText,
-                                                     {{QStringLiteral("userId"), message->messageHeader().receiverID},
-                                                      {QStringLiteral("errorText"), errorText}});
+            NotificationCenter::defaultCenter().post(kSendMessageFailForNotFriendNote, this,
+                                                     {{kNotFriendUserIdKey, message->messageHeader().receiverID},
+                                                      {kNotFriendErrorTextKey, text}});
         }
     }
     makeObserversPerformMessageChangeStateDelegateForMessage(message);
@@ -468,7 +495,7 @@ bool MessageHandler::isFromTrustedSender(const KorvaIMMessage &message) const
 
 void MessageHandler::deliverAndSaveReceivedMessage(const KorvaIMMessagePtr &message, bool enableAlert)
 {
-    bool markRead = false;
+    bool markRead = isInOpenConversation(*message);
     for (const auto &observer : observers())
         markRead = observer->shouldMarkMessageAsRead(message) || markRead;
     if (markRead)

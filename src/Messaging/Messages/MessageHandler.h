@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 class HttpClientEngine;
 class KorvaneIMPackageSend;
@@ -16,15 +18,21 @@ class MessageHandler;
 class MessageSubUmengMsg;
 class AprsData;
 
+// A message was refused because the receiver is no friend; user info: the receiver under
+// kNotFriendUserIdKey, the server's text under kNotFriendErrorTextKey.
 inline const QString kSendMessageFailForNotFriendNote = QStringLiteral("SendMessageFailForNotFriendNotification");
+inline const QString kNotFriendUserIdKey = QStringLiteral("userId");
+inline const QString kNotFriendErrorTextKey = QStringLiteral("errorText");
 
 // What a chat, conversation-list or message-centre screen hears of the dispatcher. Every call
-// may come from a worker thread of the socket session; screens move to the main thread.
+// may come from a worker thread of the socket session; screens queue their updates to the main
+// thread and never make the caller wait for it (the socket thread may be waiting for them).
 class MessageHandleDelegate
 {
 public:
     virtual ~MessageHandleDelegate() = default;
-    // True when the observer shows the message's conversation now.
+    // True when the observer shows the message's conversation now; answered from what the
+    // caller's thread may read, never by asking the main thread.
     virtual bool shouldMarkMessageAsRead(const KorvaIMMessagePtr &) { return false; }
     virtual void willSendMessage(MessageHandler &, const KorvaIMMessagePtr &) {}
     virtual void didReceiveMessage(MessageHandler &, const KorvaIMMessagePtr &) {}
@@ -65,6 +73,19 @@ public:
     void loadAndHandleUnfinishedProcessingMessages();
     void addMessageObserver(const std::shared_ptr<MessageHandleDelegate> &observer);
     void removeMessageObserver(const std::shared_ptr<MessageHandleDelegate> &observer);
+
+    // The conversation a chat screen shows, published by it on the main thread and read by
+    // the workers storing arrivals: its messages are stored as read. A publisher withdraws
+    // only its own.
+    struct OpenConversation
+    {
+        qint64 chatterId = 0;
+        quint8 receiverType = 0;
+    };
+    void publishOpenConversation(const void *publisher, const OpenConversation &conversation);
+    void withdrawOpenConversation(const void *publisher);
+    std::optional<OpenConversation> openConversation() const;
+    bool isInOpenConversation(const KorvaIMMessage &message) const;
 
     void sendMessage(const KorvaIMMessagePtr &message, bool saveToDataBase, Completion completion = {});
     void reSendAndUpdateMessage(const KorvaIMMessagePtr &message);
@@ -130,4 +151,7 @@ private:
     qint64 m_transferCounter = 0;
     double m_soundAllowedAt = 0;
     QList<quint64> m_observerTokens;
+    mutable std::mutex m_openMutex; // its own lock: the main thread never waits on m_mutex
+    const void *m_openPublisher = nullptr;
+    OpenConversation m_openConversation;
 };

@@ -588,11 +588,16 @@ void KorvaneIMSocketHandle::drainOrderedPushes(quint8 module, quint64 generation
     }
 }
 
+KorvaneIMPackageSendPtr serverPushOfNote(const platform::Notification &note)
+{
+    return note.userInfo.value(kSeverDataPushKey).value<KorvaneIMPackageSendPtr>();
+}
+
 void KorvaneIMSocketHandle::handlePush(const QByteArray &packet)
 {
     const KorvaneIMPackageSendPtr push = KorvaneIMPackageSend::initWithData(packet);
     if (!push)
         return;
     responseForPakage(*push, QByteArray(), 0, QString());
-    NotificationCenter::defaultCenter().post(kSeverDataPushNote, push.get());
+    NotificationCenter::defaultCenter().post(kSeverDataPushNote, push.get(), {{kSeverDataPushKey, QVariant::fromValue(push)}});
 }

@@ -21,12 +21,22 @@
 class QThreadPool;
 class SocketCom;
 
+namespace platform {
+struct Notification;
+}
+
+// The packet of a kSeverDataPushNote, null for any other note.
+KorvaneIMPackageSendPtr serverPushOfNote(const platform::Notification &note);
+
 inline const QString kApplicationSocketConnectedNote = QStringLiteral("ApplicationSocketConnectedNotification");
 inline const QString kSocketLostConnectionUnexpectedlyNote =
     QStringLiteral("SocketHandleDidLostConnectionUnexpectedlyNotification");
 inline const QString kSocketLostConnectionInitiativelyNote =
     QStringLiteral("SocketHandleDidLostConnectionInitiativelyNotification");
+// A server push; posted on the socket session's worker. User info kSeverDataPushKey holds the
+// packet (KorvaneIMPackageSendPtr); the object is the same packet, for comparison only.
 inline const QString kSeverDataPushNote = QStringLiteral("SeverDataPushNotification");
+inline const QString kSeverDataPushKey = QStringLiteral("push");
 inline const QString kUserLogExpiredNoteName = QStringLiteral("userLogExpiredNoteName");
 inline const QString kErrorMessageKey = QStringLiteral("errorMessage");
 

@@ -165,12 +165,7 @@ void TeamDetailViewController::viewDidLoad()
     });
     // The map switch follows the loaded team wherever it is changed.
     platform::NotificationCenter::defaultCenter().addObserver(this, kLoadingTeamChangeNote, nullptr,
-                                                              [self](const platform::Notification &) {
-        platform::Dispatch::runOnMain([self] {
-            if (self)
-                self->reloadTable();
-        });
-    });
+                                                              [this](const platform::Notification &) { reloadTable(); });
     // The sharing footer follows the hand-microphone link.
     connect(&APRScommunication::sharedInstance(), &APRScommunication::channelStateChanged, this, [this] { reloadTable(); });
     m_logic->refresh();

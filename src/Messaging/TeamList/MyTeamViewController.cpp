@@ -38,15 +38,13 @@ QString myTeamsText(const char *key)
     return KRLocalizedString(QString::fromUtf8(key));
 }
 
-// The team of a team notification: the record under "teamInfo", else the posted object,
-// which lives only for the post.
+// The team of a team notification: the record under "teamInfo", else only its id. The posted
+// object is never read: it may be gone by the time the note is heard.
 KorvaIMTeamInfoPtr teamOfNotification(const platform::Notification &note, qint64 *teamId, QString *teamName)
 {
     KorvaIMTeamInfoPtr team = note.userInfo.value(::kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
-    const auto *posted = static_cast<const KorvaIMTeamInfo *>(note.object);
-    const KorvaIMTeamInfo *source = team ? team.get() : posted;
-    *teamId = source ? source->teamID : note.userInfo.value(kTeamIdKey).toLongLong();
-    *teamName = source ? source->teamName : QString();
+    *teamId = team ? team->teamID : note.userInfo.value(kTeamIdKey).toLongLong();
+    *teamName = team ? team->teamName : QString();
     return team;
 }
 

@@ -81,14 +81,11 @@ void TeamLeaderManageViewController::viewDidLoad()
     table->setTableFooterView(new QWidget);
 
     // The managers list changes the count of the same record and says so.
-    QPointer<TeamLeaderManageViewController> self(this);
     platform::NotificationCenter::defaultCenter().addObserver(this, kTeamInfoChangedNote, nullptr,
-                                                              [self](const platform::Notification &note) {
+                                                              [this](const platform::Notification &note) {
         const auto team = note.userInfo.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
-        platform::Dispatch::runOnMain([self, team] {
-            if (self && self->teamInfo() && (!team || team->teamID == self->teamInfo()->teamID))
-                self->reloadTable();
-        });
+        if (teamInfo() && (!team || team->teamID == teamInfo()->teamID))
+            reloadTable();
     });
     table->reloadData();
 }

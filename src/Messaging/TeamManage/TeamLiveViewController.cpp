@@ -67,17 +67,14 @@ void TeamLiveViewController::viewDidLoad()
 
     // The flag changes on the leader's page (the same record) or reaches the store from the
     // server; either way the button follows.
-    QPointer<TeamLiveViewController> self(this);
     platform::NotificationCenter::defaultCenter().addObserver(this, kTeamInfoChangedNote, nullptr,
-                                                              [self](const platform::Notification &note) {
+                                                              [this](const platform::Notification &note) {
         const auto team = note.userInfo.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
-        platform::Dispatch::runOnMain([self, team] {
-            if (!self || !self->m_teamInfo || !team || team->teamID != self->m_teamInfo->teamID)
-                return;
-            if (team != self->m_teamInfo)
-                self->m_teamInfo->teamInfoExt.isShare = team->teamInfoExt.isShare;
-            self->setupRightNaviButton();
-        });
+        if (!m_teamInfo || !team || team->teamID != m_teamInfo->teamID)
+            return;
+        if (team != m_teamInfo)
+            m_teamInfo->teamInfoExt.isShare = team->teamInfoExt.isShare;
+        setupRightNaviButton();
     });
 }
 

@@ -94,8 +94,8 @@ void TeamBusinessService::observe()
     };
     m_observerTokens.append(center.addObserver(kHeartBeatNote, nullptr, [this](const platform::Notification &) { heartBeat(); }));
     m_observerTokens.append(center.addObserver(kSeverDataPushNote, nullptr, [this](const platform::Notification &note) {
-        if (note.object)
-            m_pushes->revceivedPushHandle(*static_cast<const KorvaneIMPackageSend *>(note.object));
+        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+            m_pushes->revceivedPushHandle(*push);
     }));
     m_observerTokens.append(center.addObserver(kReachabilityChangedNotification, nullptr,
                                                [this, onMain](const platform::Notification &note) {

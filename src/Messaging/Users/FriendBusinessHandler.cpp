@@ -107,12 +107,12 @@ void FriendBusinessHandler::prepareForHandle()
         center.removeObserver(token);
     m_observerTokens.clear();
     m_observerTokens.append(center.addObserver(kSeverDataPushNote, nullptr, [this](const platform::Notification &note) {
-        if (note.object)
-            revceivedPushHandle(*static_cast<const KorvaneIMPackageSend *>(note.object));
+        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+            revceivedPushHandle(*push);
     }));
     m_observerTokens.append(center.addObserver(kSendMessageFailForNotFriendNote, nullptr, [this](const platform::Notification &note) {
-        const QString text = note.object ? *static_cast<const QString *>(note.object) : QString();
-        SendMessageFailForNotFriendNoteHandle(text, note.userInfo.value(QStringLiteral("userId")).toLongLong());
+        SendMessageFailForNotFriendNoteHandle(note.userInfo.value(kNotFriendErrorTextKey).toString(),
+                                              note.userInfo.value(kNotFriendUserIdKey).toLongLong());
     }));
     {
         QMutexLocker lock(&m_mutex);

@@ -2,9 +2,27 @@
 
 #include "Platform/Foundation/Shared.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+
 #include <algorithm>
 
 namespace platform {
+
+namespace {
+// A thread whose queued calls are served: the main thread, or a running plain QThread (its
+// run() is exec()). Pool threads are a subclass and adopted threads have no dispatcher.
+bool servesQueuedCalls(QThread *thread)
+{
+    if (!thread)
+        return false;
+    if (const QCoreApplication *app = QCoreApplication::instance(); app && thread == app->thread())
+        return true;
+    return thread->metaObject() == &QThread::staticMetaObject && thread->isRunning() && !thread->isFinished()
+           && QAbstractEventDispatcher::instance(thread);
+}
+} // namespace
 
 NotificationCenter &NotificationCenter::defaultCenter()
 {
@@ -86,9 +104,26 @@ void NotificationCenter::post(const Notification &notification)
                 targets.push_back(e);
         }
     }
+    QThread *const here = QThread::currentThread();
     for (const EntryPtr &e : targets) {
-        if (!e->removed && !(e->hasOwner && e->owner.isNull()))
+        if (e->removed)
+            continue;
+        QObject *owner = e->owner.data();
+        if (e->hasOwner && !owner)
+            continue;
+        QThread *home = owner ? owner->thread() : nullptr;
+        if (!owner || home == here || !servesQueuedCalls(home)) {
             e->block(notification);
+            continue;
+        }
+        // The copy shares the texts and values; the owner as context drops the call with it.
+        QMetaObject::invokeMethod(
+            owner,
+            [e, note = notification] {
+                if (!e->removed && !(e->hasOwner && e->owner.isNull()))
+                    e->block(note);
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -16,15 +16,26 @@ namespace platform {
 struct Notification
 {
     QString name;
-    const void *object = nullptr; // the poster, compared by identity
-    QVariantMap userInfo;
+    // The poster, for filtering and comparison only: a delivery queued to another thread may
+    // run after the poster has gone, so observers never read through it.
+    const void *object = nullptr;
+    QVariantMap userInfo; // everything an observer reads, as owned values
 };
 
 using NotificationBlock = std::function<void(const Notification &)>;
 using ObserverToken = quint64;
 
-// Broadcasts by name. Delivery is synchronous, on the posting thread, in the order observers
-// were added. An observer removed during a post is not called after its removal.
+// Broadcasts by name, in the order observers were added. An observer removed during a post,
+// or before a queued delivery runs, is not called after its removal.
+//
+// Delivery follows the observer's owner. A post on the owner's own thread, or to an observer
+// without an owner, runs synchronously before post returns. A post from another thread to an
+// owner living on a thread that runs an event loop (the main thread's screens and services,
+// a plain QThread such as the socket session's) is queued to that thread with a copy of the
+// name, object and user info; it is dropped when the owner goes first. Owners on threads
+// without an event loop (pool workers, adopted threads) are called on the posting thread.
+// So a note posted from a worker carries what its observers need in its user info, never as
+// a pointer to the poster's stack or to anything the poster may free.
 class NotificationCenter
 {
 public:

@@ -20,6 +20,8 @@ public:
 
 inline const QString kHasUploadInterestPointDataNotification = QStringLiteral("hasUploadInterestPointDataNotification");
 inline const QString kDidAddActivityNotification = QStringLiteral("didAddActivityNotification");
+// The points loaded onto the map (InterestPointList), in the user info of that notification.
+inline const QString kLoadedInterestPointsKey = QStringLiteral("interestPoints");
 
 // The detail of a point of the local store with everything the user can do with it: load it
 // onto every map, edit, go there, back it up, share its web page, set a location alarm and

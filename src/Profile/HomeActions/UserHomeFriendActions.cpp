@@ -46,26 +46,18 @@ UserHomeFriendActions::UserHomeFriendActions(UserHomeFriendActionsHost *host, QO
     , m_screen(host ? host->friendActionsScreen() : nullptr)
 {
     auto &center = NotificationCenter::defaultCenter();
-    QPointer<UserHomeFriendActions> self(this);
-    // Posted from the socket's threads too.
-    center.addObserver(this, kDidAddNewFriendNote, nullptr, [self](const platform::Notification &note) {
+    // Posted from the socket's threads too; the centre brings it here.
+    center.addObserver(this, kDidAddNewFriendNote, nullptr, [this](const platform::Notification &note) {
         const auto user = note.userInfo.value(kFrinedInfoKey).value<KorvaIMBaseUserInfoPtr>();
-        const qint64 uid = user ? user->uid : 0;
-        Dispatch::runOnMain([self, uid] {
-            if (self && self->m_host && uid != 0 && uid == self->m_host->friendActionsUserId())
-                self->onUpdate();
-        });
+        if (m_host && user && user->uid != 0 && user->uid == m_host->friendActionsUserId())
+            onUpdate();
     });
     // The sign-out is asked for, then done: whichever comes after the flag changed counts.
     for (const QString &name : {kDidFinishLogBusinessHandleNote, kSignOutTriggedNote, kDidFinishSignOutBusinessHandleNote}) {
-        center.addObserver(this, name, nullptr, [self](const platform::Notification &) {
-            Dispatch::runOnMain([self] {
-                if (!self)
-                    return;
-                if (self->m_navigationItem)
-                    self->setupRightBarButton(self->m_navigationItem);
-                self->showBottomMenuView();
-            });
+        center.addObserver(this, name, nullptr, [this](const platform::Notification &) {
+            if (m_navigationItem)
+                setupRightBarButton(m_navigationItem);
+            showBottomMenuView();
         });
     }
 }

@@ -108,14 +108,13 @@ void MeViewController::registerStartupObservers()
     MessageHandler::sharedInstance().addMessageObserver(m_messageObserver);
     auto &center = NotificationCenter::defaultCenter();
     const QPointer<MeViewController> self(this);
-    const auto onMain = [self](std::function<void(MeViewController &)> work) {
-        Dispatch::runOnMain([self, work] {
-            if (self)
-                work(*self);
-        });
+    // Notes reach the page on its own thread, however they were posted.
+    const auto onPage = [self](const std::function<void(MeViewController &)> &work) {
+        if (self)
+            work(*self);
     };
-    center.addObserver(this, kHeartBeatNote, nullptr, [onMain](const Notification &) {
-        onMain([](MeViewController &page) { page.appHeartBeatHandle(); });
+    center.addObserver(this, kHeartBeatNote, nullptr, [onPage](const Notification &) {
+        onPage([](MeViewController &page) { page.appHeartBeatHandle(); });
     });
     Dispatch::after(kFirstBadgeDelay, [self] {
         if (self)
@@ -124,14 +123,14 @@ void MeViewController::registerStartupObservers()
     APRScommunication &link = APRScommunication::sharedInstance();
     connect(&link, &APRScommunication::channelStateChanged, this, [this] { refreshDeviceRow(); });
     connect(&link, &APRScommunication::remoteDeviceNameChanged, this, [this] { refreshDeviceRow(); });
-    center.addObserver(this, kTribeSomeoneReplyPostNote, nullptr, [onMain](const Notification &) {
-        onMain([](MeViewController &page) {
+    center.addObserver(this, kTribeSomeoneReplyPostNote, nullptr, [onPage](const Notification &) {
+        onPage([](MeViewController &page) {
             if (page.m_tableView)
                 page.m_tableView->reloadData();
         });
     });
-    center.addObserver(this, kDidAddActivityNote, nullptr, [onMain](const Notification &) {
-        onMain([](MeViewController &page) { page.setupActivityCount(); });
+    center.addObserver(this, kDidAddActivityNote, nullptr, [onPage](const Notification &) {
+        onPage([](MeViewController &page) { page.setupActivityCount(); });
     });
     // The queue posts on the main thread with its own post as the object, for that call only.
     center.addObserver(this, kDynamicIssueSuccessNote, nullptr, [self](const Notification &note) {
@@ -187,12 +186,10 @@ void MeViewController::registerViewObservers()
 {
     auto &center = NotificationCenter::defaultCenter();
     const QPointer<MeViewController> self(this);
-    const auto onMain = [self](std::function<void(MeViewController &)> work) {
+    const auto onPage = [self](std::function<void(MeViewController &)> work) {
         return [self, work](const Notification &) {
-            Dispatch::runOnMain([self, work] {
-                if (self)
-                    work(*self);
-            });
+            if (self)
+                work(*self);
         };
     };
     const std::shared_ptr<std::atomic<bool>> flag = m_refreshBadge;
@@ -202,53 +199,38 @@ void MeViewController::registerViewObservers()
         center.addObserver(this, name, nullptr, [flag](const Notification &) { flag->store(true); });
     center.addObserver(this, kGetMyTeamCountNote, nullptr, [self](const Notification &note) {
         const quint64 count = MePageLogic::teamCountFromNote(note.userInfo);
-        Dispatch::runOnMain([self, count] {
-            if (self && self->m_meInfoView && AccountManager::hasLoggedIn())
-                self->m_meInfoView->setMyTeamCount(count);
-        });
+        if (self && self->m_meInfoView && AccountManager::hasLoggedIn())
+            self->m_meInfoView->setMyTeamCount(count);
     });
-    TeamBusinessHandler::sharedInstance().addBusinessObserver(this, [self](const Notification &note) {
-        const QString name = note.name;
-        Dispatch::runOnMain([self, name] {
-            if (self)
-                self->teamPushHandler(name);
-        });
-    });
-    center.addObserver(this, kQuitFromTeamNote, nullptr, [self](const Notification &note) {
-        const QString name = note.name;
-        Dispatch::runOnMain([self, name] {
-            if (self)
-                self->teamPushHandler(name);
-        });
-    });
+    const auto teamChanged = [self](const Notification &note) {
+        if (self)
+            self->teamPushHandler(note.name);
+    };
+    TeamBusinessHandler::sharedInstance().addBusinessObserver(this, teamChanged);
+    center.addObserver(this, kQuitFromTeamNote, nullptr, teamChanged);
     center.addObserver(this, kActivityVolunteerChangeNote, nullptr,
-                       onMain([](MeViewController &page) { page.setupActivityCount(); }));
+                       onPage([](MeViewController &page) { page.setupActivityCount(); }));
     for (const QString &name : {kDidFinishLoadFriendNote, kDidAddNewFriendNote, kDidRemoveFriendNote, kSignOutTriggedNote,
                                 kDidReceivedUserLogResponseNote})
         center.addObserver(this, name, nullptr, [self](const Notification &note) {
-            const QString noteName = note.name;
-            Dispatch::runOnMain([self, noteName] {
-                if (self)
-                    self->updateMyFriendCount(noteName);
-            });
+            if (self)
+                self->updateMyFriendCount(note.name);
         });
     for (const QString &name : {kDidReceiveFeedBackInfoMsgNotition, kFeedBackHistoryPopBackNotification})
-        center.addObserver(this, name, nullptr, onMain([](MeViewController &page) { page.reloadCountingView(); }));
+        center.addObserver(this, name, nullptr, onPage([](MeViewController &page) { page.reloadCountingView(); }));
     center.addObserver(this, kGuideAuthenticationResponseNote, nullptr, [self](const Notification &note) {
         // 3 certified, 4 refused.
         const qint32 status = note.userInfo.value(QStringLiteral("success")).toBool() ? 3 : 4;
-        Dispatch::runOnMain([self, status] {
-            if (self)
-                self->updateAuthenticationStatus(status);
-        });
+        if (self)
+            self->updateAuthenticationStatus(status);
     });
     center.addObserver(this, kGuideAuthenticationSubmitdNote, nullptr,
-                       onMain([](MeViewController &page) { page.updateAuthenticationStatus(2); }));
+                       onPage([](MeViewController &page) { page.updateAuthenticationStatus(2); }));
     center.addObserver(this, kDidFinishLogBusinessHandleNote, nullptr,
-                       onMain([](MeViewController &page) { page.loginFinishedHandle(); }));
+                       onPage([](MeViewController &page) { page.loginFinishedHandle(); }));
     center.addObserver(this, kDidFinishSignOutBusinessHandleNote, nullptr,
-                       onMain([](MeViewController &page) { page.signOutHandle(); }));
-    center.addObserver(this, kDidChangeUserProfileNote, nullptr, onMain([](MeViewController &page) {
+                       onPage([](MeViewController &page) { page.signOutHandle(); }));
+    center.addObserver(this, kDidChangeUserProfileNote, nullptr, onPage([](MeViewController &page) {
         if (page.m_meInfoView)
             page.m_meInfoView->setup();
     }));

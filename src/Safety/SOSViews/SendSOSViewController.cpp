@@ -399,8 +399,8 @@ void SendSOSViewController::sendSOSWithMic()
     const qint64 uid = m_userInfo ? m_userInfo->uid : 0;
     const qint64 helpID = m_netMessageNum != 0 ? m_netMessageNum : SosHelpNumber::newHelpNumber(uid);
     SendSOSLogic::setStoredHelpID(helpID);
-    QVariantMap object{{QStringLiteral("helpID"), helpID}, {QStringLiteral("needFoward"), false}};
-    platform::NotificationCenter::defaultCenter().post(kSendSOSMessageToOthersWithMicNotification, &object);
+    platform::NotificationCenter::defaultCenter().post(kSendSOSMessageToOthersWithMicNotification, this,
+                                                       {{QStringLiteral("helpID"), helpID}, {QStringLiteral("needFoward"), false}});
     m_midleMessageLabel->setText(text(kSosMiddleRunning));
 }
 

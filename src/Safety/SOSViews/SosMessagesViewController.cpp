@@ -105,7 +105,7 @@ void SosMessagesViewController::viewDidLoad()
     MessageHandler::sharedInstance().addMessageObserver(m_observer);
     platform::NotificationCenter::defaultCenter().addObserver(this, kAprsDataReadChangedNote, nullptr,
                                                               [this](const platform::Notification &note) {
-                                                                  handleForReadClear(static_cast<const AprsData *>(note.object));
+                                                                  handleForReadClear(note.userInfo.value(kAprsDataKey).value<AprsDataPtr>().get());
                                                               });
 }
 

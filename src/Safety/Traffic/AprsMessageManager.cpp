@@ -59,10 +59,7 @@ void AprsMessageManager::startService()
     m_tokens.append(center.addObserver(kCancelSendSOSMessageToOthersWithMicNotification, nullptr,
                                        onMain([](AprsMessageManager &m) { m.notiAutoCancelSendMessage(); })));
     m_tokens.append(center.addObserver(kSendSOSMessageToOthersWithMicNotification, nullptr, [](const platform::Notification &note) {
-        // The object lives only for the post: copied here.
-        const QVariantMap info = note.userInfo.contains(kHelpIDKey) || !note.object
-                                     ? note.userInfo
-                                     : *static_cast<const QVariantMap *>(note.object);
+        const QVariantMap info = note.userInfo;
         Dispatch::runOnMain([info] { AprsMessageManager::sharedInstance().notiAutoSendMessage(info); });
     }));
     m_tokens.append(center.addObserver(kNewAprsReceivedNote, nullptr, [](const platform::Notification &note) {

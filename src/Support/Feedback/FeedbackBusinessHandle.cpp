@@ -57,8 +57,8 @@ void FeedbackBusinessHandle::prepareForHandle()
     // The block holds nothing of the instance, so a push delivered while sign-out drops the
     // instance touches nothing that is gone.
     m_pushObserver = center.addObserver(kSeverDataPushNote, nullptr, [](const platform::Notification &note) {
-        if (note.object)
-            handleReplyPush(*static_cast<const KorvaneIMPackageSend *>(note.object));
+        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+            handleReplyPush(*push);
     });
 }
 

@@ -80,7 +80,6 @@ void FeedBackViewController::viewDidLoad()
         control->hide();
     }
     m_footer = new FeedbackPicturesFooter(this, feedBackFormWidth(), m_tableView);
-    QPointer<FeedBackViewController> self(this);
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
 
@@ -91,19 +90,10 @@ void FeedBackViewController::viewDidLoad()
     auto &center = platform::NotificationCenter::defaultCenter();
     center.removeObserver(this, kDidReceiveFeedBackInfoMsgNotition);
     center.removeObserver(this, kFeedBackHistoryPopBackNotification);
-    // The reply push is posted on the socket's queue.
-    center.addObserver(this, kDidReceiveFeedBackInfoMsgNotition, nullptr, [self](const platform::Notification &) {
-        platform::Dispatch::runOnMain([self] {
-            if (self)
-                self->didReceiveFeedBackMsg();
-        });
-    });
-    center.addObserver(this, kFeedBackHistoryPopBackNotification, nullptr, [self](const platform::Notification &) {
-        platform::Dispatch::runOnMain([self] {
-            if (self)
-                self->hidBadge();
-        });
-    });
+    // The reply push is posted on the socket's queue; the centre brings it here.
+    center.addObserver(this, kDidReceiveFeedBackInfoMsgNotition, nullptr,
+                       [this](const platform::Notification &) { didReceiveFeedBackMsg(); });
+    center.addObserver(this, kFeedBackHistoryPopBackNotification, nullptr, [this](const platform::Notification &) { hidBadge(); });
     viewDidLayoutSubviews();
 }
 

@@ -87,21 +87,11 @@ void FeedbackHistoryViewController::viewDidLoad()
     viewDidLayoutSubviews();
 
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, kSubmitFeedBackSuccessOrNotNotification, nullptr, [self](const platform::Notification &note) {
-        const QVariantMap userInfo = note.userInfo;
-        platform::Dispatch::runOnMain([self, userInfo] {
-            if (self)
-                self->refreshTableViewAndShowError(userInfo);
-        });
-    });
+    center.addObserver(this, kSubmitFeedBackSuccessOrNotNotification, nullptr,
+                       [this](const platform::Notification &note) { refreshTableViewAndShowError(note.userInfo); });
     center.removeObserver(this, kDidReceiveFeedBackInfoMsgNotition);
     // A reply push comes on the socket's queue; the newest page then holds the reply.
-    center.addObserver(this, kDidReceiveFeedBackInfoMsgNotition, nullptr, [self](const platform::Notification &) {
-        platform::Dispatch::runOnMain([self] {
-            if (self)
-                self->rereshData();
-        });
-    });
+    center.addObserver(this, kDidReceiveFeedBackInfoMsgNotition, nullptr, [this](const platform::Notification &) { rereshData(); });
 
     // The stored records show before the first page arrives.
     reloadList();

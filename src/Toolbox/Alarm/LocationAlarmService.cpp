@@ -97,7 +97,8 @@ void LocationAlarmService::didUpdateLocation(const platform::Location &fix)
         AlarmUtility::playLocationAlert(*alarm);
         alarm->setRingNum(alarm->ringNum() + 1);
         store.updateAlarmClockData(alarm);
-        platform::NotificationCenter::defaultCenter().post(kApproachingLocationAlarmNote, alarm.get());
+        platform::NotificationCenter::defaultCenter().post(kApproachingLocationAlarmNote, alarm.get(),
+                                                           {{kRungAlarmKey, QVariant::fromValue(alarm)}});
         if (platform::Application::sharedApplication().applicationState() != platform::Application::State::Active)
             platform::LocalNotification::schedule({notificationBody(*alarm), QString(), std::nullopt, {}});
     }

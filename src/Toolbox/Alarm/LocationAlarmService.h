@@ -15,8 +15,10 @@ class Location;
 template <class T> class Shared;
 }
 
-// Posted when an alarm rings; the object is the AlarmClockData that rang (valid during the post).
+// Posted when an alarm rings; user info kRungAlarmKey holds the alarm (AlarmClockDataPtr), the
+// object is the same alarm, for comparison only.
 inline const QString kApproachingLocationAlarmNote = QStringLiteral("approachingLocationAlarmNote");
+inline const QString kRungAlarmKey = QStringLiteral("alarm");
 
 // Rings the switched-on alarms from the accepted fixes: an armed alarm rings once the user is
 // within its distance, with vibration, speech, the main map's banner and, while the

@@ -170,8 +170,8 @@ void ArchiverHelper::savePointNames(const QStringList &names)
 {
     // The write works on its own copy, so later edits cannot change it.
     saveCacheData(QVariant(names), kPointNamesKey);
-    const QStringList sent = names;
-    platform::NotificationCenter::defaultCenter().post(kPointNamesDidChangedNotification, &sent);
+    platform::NotificationCenter::defaultCenter().post(kPointNamesDidChangedNotification, nullptr,
+                                                       {{kPointNamesInfoKey, names}});
 }
 
 void ArchiverHelper::replaceEntryInFile(const QString &path, const QString &key, const QVariant &value)

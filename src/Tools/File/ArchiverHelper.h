@@ -10,6 +10,8 @@
 // values, <user folder>/myCache/<key>.cache for the current user's. Writes run in the
 // background, serialised per key; reads are immediate and do not wait for pending writes.
 inline const QString kPointNamesDidChangedNotification = QStringLiteral("pointNamesDidChangedNotification");
+// The names (QStringList), in the user info of that notification.
+inline const QString kPointNamesInfoKey = QStringLiteral("pointNames");
 
 class ArchiverHelper
 {

@@ -66,9 +66,8 @@ void TrackBusinessHandler::prepareForHandle()
     // The block keeps nothing of the handler: a push may arrive on the socket's thread while
     // sign-out drops the handler on the main thread.
     center.addObserver(this, kSeverDataPushNote, nullptr, [](const platform::Notification &note) {
-        if (!note.object)
-            return;
-        deliver(*static_cast<const KorvaneIMPackageSend *>(note.object));
+        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+            deliver(*push);
     });
 }
 

@@ -261,9 +261,9 @@ TEST_F(AccountStartupTest, PushFollowsTheSettingThroughThePushClient)
 {
     platform::PushClient &push = platform::PushClient::sharedClient();
     EXPECT_TRUE(push.isRegisteredForRemoteNotifications()) << "every start registers for remote notifications";
-    const bool off = false, on = true;
+    const QVariantMap off{{kAPNSSettingEnabledKey, false}}, on{{kAPNSSettingEnabledKey, true}};
     SettingManager::defaultManager().setEnableApnsMessage(false);
-    NotificationCenter::defaultCenter().post(kUpdateAPNSSettingNote, &off);
+    NotificationCenter::defaultCenter().post(kUpdateAPNSSettingNote, nullptr, off);
     logInAs(1001);
     EXPECT_FALSE(push.isRegisteredForRemoteNotifications()) << "a login with push switched off leaves it off";
     logOut();
@@ -272,9 +272,9 @@ TEST_F(AccountStartupTest, PushFollowsTheSettingThroughThePushClient)
     logInAs(1001);
     EXPECT_TRUE(push.isRegisteredForRemoteNotifications()) << "a login with push on registers";
 
-    NotificationCenter::defaultCenter().post(kUpdateAPNSSettingNote, &off);
+    NotificationCenter::defaultCenter().post(kUpdateAPNSSettingNote, nullptr, off);
     EXPECT_FALSE(push.isRegisteredForRemoteNotifications()) << "switching push off unregisters";
-    NotificationCenter::defaultCenter().post(kUpdateAPNSSettingNote, &on);
+    NotificationCenter::defaultCenter().post(kUpdateAPNSSettingNote, nullptr, on);
     EXPECT_TRUE(push.isRegisteredForRemoteNotifications());
 }
 

@@ -298,7 +298,8 @@ TEST_F(HomeTabBarTest, AReplyOfCustomerServiceIsADotUntilTheHistoryIsLeftNeverAC
         for (int i = 0; i < 2; ++i) {
             KorvaneIMPackageSend push;
             push.command = {'B', 13};
-            platform::NotificationCenter::defaultCenter().post(kSeverDataPushNote, &push);
+            platform::NotificationCenter::defaultCenter().post(kSeverDataPushNote, &push,
+                {{kSeverDataPushKey, QVariant::fromValue(std::make_shared<KorvaneIMPackageSend>(push))}});
         }
     });
     socket->start();

@@ -220,7 +220,8 @@ TEST_F(LoginManagerTest, AccountPushesAndThePasswordCheck)
         KorvaneIMPackageSend packet;
         packet.command = KorvaneIMCommand::fromWord(command);
         packet.userData = QByteArray(1, first);
-        NotificationCenter::defaultCenter().post(kSeverDataPushNote, &packet);
+        NotificationCenter::defaultCenter().post(kSeverDataPushNote, &packet,
+            {{kSeverDataPushKey, QVariant::fromValue(std::make_shared<KorvaneIMPackageSend>(packet))}});
     };
     push(0x0D54, 1); // another module: ignored
     push(AccountBusinessHandler::kAccountPushCommand, 2);

@@ -118,7 +118,8 @@ TEST_F(OutingBusinessHandleTest, StartingTheHandleLoadsBothListsAndRegistersOnce
     body.addStringData(QStringLiteral("j"));
     body.addRawData(KRActivityMemberBriefInfo().makeData());
     const KorvaneIMPackageSend package = push('O', 29, body.data());
-    platform::NotificationCenter::defaultCenter().post(kSeverDataPushNote, &package);
+    platform::NotificationCenter::defaultCenter().post(kSeverDataPushNote, &package,
+        {{kSeverDataPushKey, QVariant::fromValue(std::make_shared<KorvaneIMPackageSend>(package))}});
     ASSERT_TRUE(testing_support::waitUntil([&] { return !notices()->received().isEmpty(); }));
     settle();
     EXPECT_EQ(notices()->received().size(), 1);

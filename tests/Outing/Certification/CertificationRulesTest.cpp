@@ -303,7 +303,8 @@ protected:
     void deliver(quint8 module, quint8 operation, const QByteArray &body)
     {
         const KorvaneIMPackageSend package = push(module, operation, body);
-        platform::NotificationCenter::defaultCenter().post(kSeverDataPushNote, &package);
+        platform::NotificationCenter::defaultCenter().post(kSeverDataPushNote, &package,
+            {{kSeverDataPushKey, QVariant::fromValue(std::make_shared<KorvaneIMPackageSend>(package))}});
     }
     static QByteArray result(qint8 passed, qint8 level, const QString &remark)
     {

@@ -41,6 +41,8 @@
 #include <QApplication>
 #include <QLabel>
 
+#include <thread>
+
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
 using testing_support::renderToPng;
@@ -443,6 +445,31 @@ TEST_F(EventDetailTest, DeleteLeavesOnlyAfterTheServerAndTheListReloads)
     answerAlert(1);
     ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == list; }));
     EXPECT_EQ(namesOf(list->activityinfoArray()), QStringList{"赛事52"});
+}
+
+// A track import stores its event off the main thread: the open list and detail hear of it on
+// the main thread, not while the worker stores.
+TEST_F(EventDetailTest, AnEventStoredOnAWorkerReachesTheOpenListAndDetailOnTheMainThread)
+{
+    ASSERT_TRUE(manager().saveOutdoorActivity(eventAt(71, 3600, 6, QStringLiteral("赛事71"))));
+    ActivityListViewController *list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(namesOf(list->activityinfoArray()), QStringList{"赛事71"});
+    ActivityDetailViewController *detail = openDetail(list->activityinfoArray().first());
+    answerAlert(0);
+
+    KROutdoorActivityInfoPtr imported = eventAt(71, 3600, 6, QStringLiteral("赛事71"));
+    imported->groupId = 32;
+    imported->subGroup = QStringLiteral("女子组");
+    std::thread importer([&] { EXPECT_TRUE(manager().saveOutdoorActivity(imported)); });
+    importer.join();
+    EXPECT_EQ(list->activityinfoArray().size(), 1) << "the worker does not touch the screens";
+    EXPECT_NE(detail->activityInfo(), imported);
+
+    QApplication::processEvents();
+    EXPECT_EQ(list->activityinfoArray().size(), 2);
+    EXPECT_EQ(detail->activityInfo(), imported);
+    EXPECT_EQ(detail->sections()[0][1].detailText, QStringLiteral("女子组"));
 }
 
 TEST_F(EventDetailTest, AnotherGroupOfTheEventReplacesTheShownOneAndSharingUsesTheEntryPage)

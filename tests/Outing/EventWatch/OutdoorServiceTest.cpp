@@ -387,11 +387,13 @@ TEST_F(OutdoorServiceTest, RemindersFollowTheStartTime)
     // The server moves the start by an hour: the reminder moves along.
     later->startTime = later->startTime.addSecs(3600);
     manager().saveOutdoorActivity(later);
-    platform::NotificationCenter::defaultCenter().post(kHasUpdateActivityFromeSeverNotification, later.get());
+    platform::NotificationCenter::defaultCenter().post(kHasUpdateActivityFromeSeverNotification, later.get(),
+                                                       {{kinfoactInfoKey, QVariant::fromValue(later)}});
     EXPECT_EQ(rec.cancelled, QList<platform::LocalNotification::Identifier>{1});
     ASSERT_EQ(rec.scheduled.size(), 2);
     EXPECT_EQ(watcher().pendingReminderDate(20, 4), kNow.addSecs(2 * 3600));
-    platform::NotificationCenter::defaultCenter().post(kHasUpdateActivityFromeSeverNotification, later.get());
+    platform::NotificationCenter::defaultCenter().post(kHasUpdateActivityFromeSeverNotification, later.get(),
+                                                       {{kinfoactInfoKey, QVariant::fromValue(later)}});
     EXPECT_EQ(rec.scheduled.size(), 2) << "an unchanged start keeps its reminder";
 
     // Stored 3 h before its start: no reminder, the alert 1.5 s later, once.

@@ -2,8 +2,14 @@
 
 #include "Platform/Foundation/NotificationCenter.h"
 
+#include "support/TestUtilities.h"
+
+#include <QCoreApplication>
 #include <QObject>
 #include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
 
 #include <thread>
 
@@ -61,6 +67,7 @@ TEST_F(NotificationCenterTest, OwnedObservationEndsWithItsOwner)
     EXPECT_EQ(calls, 1);
 }
 
+// An observer without an owner has no thread to follow: it hears a worker's post on the worker.
 TEST_F(NotificationCenterTest, PostFromWorkerIsDeliveredOnThatThread)
 {
     std::thread::id deliveredOn;
@@ -73,4 +80,89 @@ TEST_F(NotificationCenterTest, PostFromWorkerIsDeliveredOnThatThread)
     worker.join();
     EXPECT_EQ(deliveredOn, workerId);
     EXPECT_NE(deliveredOn, std::this_thread::get_id());
+}
+
+// An observer owned by a main-thread object (a screen, a service) hears a worker's post on
+// the main thread, with the user info the worker posted, once the main loop turns.
+TEST_F(NotificationCenterTest, WorkerPostReachesAMainThreadOwnerOnTheMainThread)
+{
+    QObject screen;
+    QThread *deliveredOn = nullptr;
+    QVariantMap heard;
+    int poster = 0;
+    center().addObserver(&screen, QStringLiteral("n"), nullptr, [&](const Notification &n) {
+        deliveredOn = QThread::currentThread();
+        heard = n.userInfo;
+        EXPECT_EQ(n.object, &poster);
+        EXPECT_EQ(n.name, QStringLiteral("n"));
+    });
+    std::thread worker([&] {
+        // The poster's map goes with the post: the delivery keeps its own copy.
+        QVariantMap info{{"team", 42}, {"name", QStringLiteral("Ridge")}};
+        center().post(QStringLiteral("n"), &poster, info);
+        info.clear();
+    });
+    worker.join();
+    EXPECT_EQ(deliveredOn, nullptr) << "queued, not run on the worker";
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(deliveredOn, screen.thread());
+    EXPECT_EQ(heard.value("team").toInt(), 42);
+    EXPECT_EQ(heard.value("name").toString(), QStringLiteral("Ridge"));
+}
+
+TEST_F(NotificationCenterTest, SameThreadPostToAnOwnerIsDeliveredBeforePostReturns)
+{
+    QObject screen;
+    QStringList seen;
+    center().addObserver(&screen, QStringLiteral("n"), nullptr, [&](const Notification &n) { seen << n.userInfo.value("v").toString(); });
+    center().post(QStringLiteral("n"), nullptr, {{"v", "now"}});
+    EXPECT_EQ(seen, QStringList{"now"});
+}
+
+// A queued delivery runs only while the observation holds: its owner gone or the observer
+// removed before the main loop turns, nothing is called.
+TEST_F(NotificationCenterTest, QueuedDeliveryIsDroppedWhenTheObservationEndsFirst)
+{
+    int calls = 0;
+    auto gone = std::make_unique<QObject>();
+    QObject removed;
+    center().addObserver(gone.get(), QStringLiteral("n"), nullptr, [&](const Notification &) { ++calls; });
+    const auto token = center().addObserver(&removed, QStringLiteral("n"), nullptr, [&](const Notification &) { ++calls; });
+    std::thread worker([&] { center().post(QStringLiteral("n")); });
+    worker.join();
+    gone.reset();
+    center().removeObserver(token);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
+}
+
+// An owner on a thread with its own event loop (the socket session's) hears a main-thread
+// post on that thread; an owner on a pool thread, which serves no queued calls, hears it on
+// the posting thread as before.
+TEST_F(NotificationCenterTest, DeliveryFollowsTheOwnersThread)
+{
+    QThread loop;
+    loop.start();
+    QObject onLoop;
+    onLoop.moveToThread(&loop);
+    std::atomic<QThread *> loopDelivery{nullptr};
+    center().addObserver(&onLoop, QStringLiteral("n"), nullptr, [&](const Notification &) { loopDelivery = QThread::currentThread(); });
+
+    std::unique_ptr<QObject> onPool;
+    QThreadPool pool;
+    pool.start([&] { onPool = std::make_unique<QObject>(); });
+    pool.waitForDone();
+    QThread *poolDelivery = nullptr;
+    center().addObserver(onPool.get(), QStringLiteral("n"), nullptr, [&](const Notification &) { poolDelivery = QThread::currentThread(); });
+
+    center().post(QStringLiteral("n"));
+    EXPECT_EQ(poolDelivery, QThread::currentThread());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return loopDelivery.load() != nullptr; }));
+    EXPECT_EQ(loopDelivery.load(), &loop);
+
+    center().removeObserver(&onLoop);
+    loop.quit();
+    loop.wait();
+    onPool.reset();
 }

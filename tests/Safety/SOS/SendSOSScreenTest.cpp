@@ -89,7 +89,7 @@ protected:
         KRLocationService::sharedService().userLocation()->setLocation(platform::Location(30.5, 120.25));
         auto &centre = platform::NotificationCenter::defaultCenter();
         observers.append(centre.addObserver(kSendSOSMessageToOthersWithMicNotification, nullptr, [this](const platform::Notification &note) {
-            micStarts.append(static_cast<const QVariantMap *>(note.object)->value(QStringLiteral("helpID")).toLongLong());
+            micStarts.append(note.userInfo.value(QStringLiteral("helpID")).toLongLong());
             SettingManager::defaultManager().setShouldSendHelp(true);
         }));
         observers.append(centre.addObserver(kCancelSendSOSMessageToOthersWithMicNotification, nullptr, [this](const platform::Notification &) {

@@ -254,9 +254,9 @@ TEST_F(AprsMessageManagerTest, HelpCallRepeatsUntilCancelled)
 {
     linkPhones();
     const qint64 helpID = 8'000'000'000'123LL;
-    // As the SOS screen posts it: the dictionary as the object.
+    // As the SOS screen posts it: the call in the user info.
     const QVariantMap call{{kHelpIDKey, helpID}, {kNeedFowardKey, true}};
-    platform::NotificationCenter::defaultCenter().post(kSendSOSMessageToOthersWithMicNotification, &call);
+    platform::NotificationCenter::defaultCenter().post(kSendSOSMessageToOthersWithMicNotification, nullptr, call);
     advance(0.5);
     // No fix yet: the call is on, but no packet can say where.
     EXPECT_TRUE(settings().shouldSendHelp());

@@ -44,7 +44,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QThread>
 
 #include <utility>
 
@@ -58,16 +57,6 @@ QPointer<DialogViewController> &lastChatScreen()
 {
     static QPointer<DialogViewController> screen;
     return screen;
-}
-
-// Runs on the main thread; off it the caller waits, as the status and progress reports need.
-void onMainWaiting(QObject *context, const std::function<void()> &work)
-{
-    if (Dispatch::isMainThread()) {
-        work();
-        return;
-    }
-    QMetaObject::invokeMethod(context, work, Qt::BlockingQueuedConnection);
 }
 
 // The phone screen's width: the bubbles are limited by it, whatever the table's width.
@@ -93,53 +82,41 @@ constexpr double kApplyFailureMessageDelay = 0.5;
 } // namespace
 
 // The dispatcher holds observers weakly by shared pointer; this one lives with the screen and
-// forwards to it while it exists.
+// queues every report to it on the main thread. It never makes the dispatcher's worker wait:
+// the socket thread may itself be waiting for that worker. Whether an arrival is read comes
+// from the conversation the screen publishes to the dispatcher.
 class DialogViewController::Observer : public MessageHandleDelegate
 {
 public:
     explicit Observer(DialogViewController *screen) : m_screen(screen) {}
 
-    bool shouldMarkMessageAsRead(const KorvaIMMessagePtr &message) override
-    {
-        bool mark = false;
-        onMainWaiting(&m_guard, [&] {
-            mark = m_screen && !m_screen->isViewDisappeared() && m_screen->isMyMessage(*message);
-        });
-        return mark;
-    }
     void willSendMessage(MessageHandler &, const KorvaIMMessagePtr &message) override
     {
-        onMainWaiting(&m_guard, [&] {
-            if (m_screen)
-                m_screen->willSendMessage(message);
-        });
+        onScreen(message, &DialogViewController::willSendMessage);
     }
     void didReceiveMessage(MessageHandler &, const KorvaIMMessagePtr &message) override
     {
-        QPointer<DialogViewController> screen = m_screen;
-        Dispatch::runOnMain([screen, message] {
-            if (screen)
-                screen->didReceiveMessage(message);
-        });
+        onScreen(message, &DialogViewController::didReceiveMessage);
     }
     void didChangeStatusOfMessage(MessageHandler &, const KorvaIMMessagePtr &message) override
     {
-        onMainWaiting(&m_guard, [&] {
-            if (m_screen)
-                m_screen->didChangeStatusOfMessage(message);
-        });
+        onScreen(message, &DialogViewController::didChangeStatusOfMessage);
     }
     void didUpdateProgressOfMessage(MessageHandler &, const KorvaIMMessagePtr &message) override
     {
-        onMainWaiting(&m_guard, [&] {
-            if (m_screen)
-                m_screen->didUpdateProgressOfMessage(message);
-        });
+        onScreen(message, &DialogViewController::didUpdateProgressOfMessage);
     }
 
 private:
-    QPointer<DialogViewController> m_screen;
-    QObject m_guard; // lives on the main thread: the target of the waiting calls
+    void onScreen(const KorvaIMMessagePtr &message, void (DialogViewController::*report)(const KorvaIMMessagePtr &))
+    {
+        Dispatch::runOnMain([screen = m_screen, message, report] {
+            if (screen)
+                (screen.data()->*report)(message);
+        });
+    }
+
+    const QPointer<DialogViewController> m_screen;
 };
 
 DialogViewController *DialogViewController::naviInNavigationController(
@@ -214,6 +191,7 @@ DialogViewController::DialogViewController(QObject *parent)
 DialogViewController::~DialogViewController()
 {
     Dispatch::cancelAll(this);
+    MessageHandler::sharedInstance().withdrawOpenConversation(this);
     MessageHandler::sharedInstance().removeMessageObserver(m_observer);
     for (platform::ObserverToken token : m_observers)
         NotificationCenter::defaultCenter().removeObserver(token);
@@ -230,6 +208,8 @@ void DialogViewController::setChatter(const std::shared_ptr<KorvaIMProfileBasicI
     if (!chatter)
         return;
     const bool changed = m_logic.setChatter(chatter);
+    if (!m_isViewDisappeared)
+        publishOpenConversation();
     setTitle(chatter->displayName());
     updateRightBarButton();
     if (m_inputControl)
@@ -373,6 +353,7 @@ void DialogViewController::viewWillAppear(bool animated)
 {
     platform::ViewController::viewWillAppear(animated);
     m_isViewDisappeared = false;
+    publishOpenConversation();
     setUpInput();
     layOutTable();
     if (const auto store = LocalMessageManager::manager())
@@ -391,8 +372,18 @@ void DialogViewController::viewWillDisappear(bool animated)
 {
     platform::ViewController::viewWillDisappear(animated);
     m_isViewDisappeared = true;
+    MessageHandler::sharedInstance().withdrawOpenConversation(this);
     if (m_inputControl)
         m_inputControl->resetToBottom();
+}
+
+void DialogViewController::publishOpenConversation()
+{
+    if (!m_logic.chatter()) {
+        MessageHandler::sharedInstance().withdrawOpenConversation(this);
+        return;
+    }
+    MessageHandler::sharedInstance().publishOpenConversation(this, {m_logic.chatterId(), m_logic.receiverType()});
 }
 
 void DialogViewController::willMoveToParentViewController(platform::ViewController *parent)

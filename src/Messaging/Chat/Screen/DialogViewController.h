@@ -188,6 +188,8 @@ private:
     void updateRightBarButton();
     void chatterDetail();
     void messageDeleteHandle(const platform::Notification &note);
+    // Tells the dispatcher which conversation is on screen, for the workers storing arrivals.
+    void publishOpenConversation();
     void didReceiveMessage(const KorvaIMMessagePtr &message);
     void willSendMessage(const KorvaIMMessagePtr &message);
     void didUpdateProgressOfMessage(const KorvaIMMessagePtr &message);

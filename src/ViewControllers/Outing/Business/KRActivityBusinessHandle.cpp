@@ -148,8 +148,8 @@ void KRActivityBusinessHandle::prepareForHandle()
     // The block keeps nothing of the handle: a push may arrive on a socket thread while
     // logout drops the handle on the main thread.
     const quint64 token = center.addObserver(kSeverDataPushNote, nullptr, [](const platform::Notification &note) {
-        if (note.object)
-            applyOutingPush(*static_cast<const KorvaneIMPackageSend *>(note.object));
+        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+            applyOutingPush(*push);
     });
     {
         QMutexLocker lock(&m_mutex);

@@ -323,8 +323,8 @@ void ActivityBusinessHandler::prepareForHandle()
         center.removeObserver(token);
     m_observerTokens.clear();
     m_observerTokens.append(center.addObserver(kSeverDataPushNote, nullptr, [this](const platform::Notification &note) {
-        if (note.object)
-            revceiveSeverPushHandle(*static_cast<const KorvaneIMPackageSend *>(note.object));
+        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+            revceiveSeverPushHandle(*push);
     }));
 }
 

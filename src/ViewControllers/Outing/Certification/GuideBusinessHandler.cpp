@@ -37,8 +37,8 @@ void GuideBusinessHandler::prepareForHandle()
     if (m_pushToken)
         center.removeObserver(m_pushToken);
     m_pushToken = center.addObserver(kSeverDataPushNote, nullptr, [this](const platform::Notification &note) {
-        if (note.object)
-            revceiveSeverPushHandle(*static_cast<const KorvaneIMPackageSend *>(note.object));
+        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+            revceiveSeverPushHandle(*push);
     });
     if (m_signOutToken)
         center.removeObserver(m_signOutToken);

@@ -160,82 +160,53 @@ void KROutdoorSevice::observe()
     if (m_observing)
         return;
     m_observing = true;
+    // The centre brings every note to this service's thread, the main one, where the list and
+    // everything shown live (a track import stores, and posts, off it).
     auto &center = platform::NotificationCenter::defaultCenter();
-    // Notes can come from any thread (a track import stores off the main one); the list and
-    // everything shown live on the main thread.
-    auto onMain = [this](std::function<void()> work) {
-        QPointer<KROutdoorSevice> self(this);
-        platform::Dispatch::runOnMain([self, work = std::move(work)] {
-            if (self)
-                work();
-        });
-    };
-    center.addObserver(this, KRDidUpdateLocationNote, nullptr, [this, onMain](const platform::Notification &note) {
+    center.addObserver(this, KRDidUpdateLocationNote, nullptr, [this](const platform::Notification &note) {
         const QVariant value = note.userInfo.value(KRLocationKey);
-        if (!value.canConvert<platform::Location>())
-            return;
-        const platform::Location fix = value.value<platform::Location>();
-        onMain([this, fix] { updateLocationHandler(fix); });
+        if (value.canConvert<platform::Location>())
+            updateLocationHandler(value.value<platform::Location>());
     });
-    center.addObserver(this, kDidAddActivityNotification, nullptr, [this, onMain](const platform::Notification &note) {
+    center.addObserver(this, kDidAddActivityNotification, nullptr, [this](const platform::Notification &note) {
         if (const KROutdoorActivityInfoPtr event = eventOfNote(note))
-            onMain([this, event] { handleNewlyActivity(event); });
+            handleNewlyActivity(event);
     });
-    center.addObserver(this, kDidRemoveinfoOfActivitykNotification, nullptr,
-                       [this, onMain](const platform::Notification &note) {
-                           if (const KROutdoorActivityInfoPtr event = eventOfNote(note))
-                               onMain([this, event] { handleDeleteActivity(event); });
-                       });
+    center.addObserver(this, kDidRemoveinfoOfActivitykNotification, nullptr, [this](const platform::Notification &note) {
+        if (const KROutdoorActivityInfoPtr event = eventOfNote(note))
+            handleDeleteActivity(event);
+    });
     center.addObserver(this, platform::UIApplicationWillEnterForegroundNotification, nullptr,
-                       [this, onMain](const platform::Notification &) {
-                           onMain([this] { checkForOutdoorActivitiesAndAlert(); });
-                       });
-    center.addObserver(this, kReachabilityChangedNotification, nullptr, [this, onMain](const platform::Notification &note) {
+                       [this](const platform::Notification &) { checkForOutdoorActivitiesAndAlert(); });
+    center.addObserver(this, kReachabilityChangedNotification, nullptr, [this](const platform::Notification &note) {
         const int status = note.userInfo.value(QStringLiteral("status"), -1).toInt();
         if (status != InternetReachability::ReachableViaWiFi && status != InternetReachability::ReachableViaWWAN)
             return;
-        onMain([this] {
-            checkSignInForOthers();
-            checkActivitySignInPoint();
-        });
+        checkSignInForOthers();
+        checkActivitySignInPoint();
     });
-    center.addObserver(this, kNeedCheckActivitySignInPointNotification, nullptr,
-                       [this, onMain](const platform::Notification &) {
-                           // Asked for by the user: the back-off does not hold it back.
-                           onMain([this] {
-                               m_forceResend = true;
-                               checkActivitySignInPoint();
-                               m_forceResend = false;
-                           });
-                       });
-    center.addObserver(this, kReceivedUserNotificationNote, nullptr, [this, onMain](const platform::Notification &note) {
-        const QVariantMap info = note.userInfo;
-        onMain([this, info] { handleReceivedReminder(info); });
+    center.addObserver(this, kNeedCheckActivitySignInPointNotification, nullptr, [this](const platform::Notification &) {
+        // Asked for by the user: the back-off does not hold it back.
+        m_forceResend = true;
+        checkActivitySignInPoint();
+        m_forceResend = false;
     });
+    center.addObserver(this, kReceivedUserNotificationNote, nullptr,
+                       [this](const platform::Notification &note) { handleReceivedReminder(note.userInfo); });
     // The user who logged out is not signed in at the events any more: the list becomes the
     // logged-out state's (events of no account).
-    center.addObserver(this, kDidFinishSignOutNote, nullptr, [this, onMain](const platform::Notification &) {
-        onMain([this] {
-            getOnOperatingActivitys();
-            postJoinedUpdate();
-        });
+    center.addObserver(this, kDidFinishSignOutNote, nullptr, [this](const platform::Notification &) {
+        getOnOperatingActivitys();
+        postJoinedUpdate();
     });
-    center.addObserver(this, kHasUpdateActivityFromeSeverNotification, nullptr,
-                       [this, onMain](const platform::Notification &note) {
-                           const auto *raw = static_cast<const KROutdoorActivityInfo *>(note.object);
-                           if (!raw)
-                               return;
-                           // The poster hands the record itself; find the shared pointer to it.
-                           const qint64 activityId = raw->activityID;
-                           const qint64 groupId = raw->groupId;
-                           onMain([this, activityId, groupId] {
-                               KROutdoorActivityInfoPtr event = ActivityManager::sharedManager().activityInfoOfID(
-                                   activityId, groupId);
-                               if (!event)
-                                   return;
-                               handleUpdateActivity(event);
-                           });
-                       });
+    center.addObserver(this, kHasUpdateActivityFromeSeverNotification, nullptr, [this](const platform::Notification &note) {
+        const KROutdoorActivityInfoPtr posted = eventOfNote(note);
+        if (!posted)
+            return;
+        // The record the manager keeps is the one the service works on.
+        if (const KROutdoorActivityInfoPtr event = ActivityManager::sharedManager().activityInfoOfID(posted->activityID, posted->groupId))
+            handleUpdateActivity(event);
+    });
 }
 
 void KROutdoorSevice::postJoinedUpdate()

@@ -39,7 +39,8 @@ void sendEventRequest(const QString &path, const QVariantMap &parameters, bool i
 
 void postEventServerUpdate(const KROutdoorActivityInfoPtr &event)
 {
-    platform::NotificationCenter::defaultCenter().post(kHasUpdateActivityFromeSeverNotification, event.get());
+    platform::NotificationCenter::defaultCenter().post(kHasUpdateActivityFromeSeverNotification, event.get(),
+                                                       {{kinfoactInfoKey, QVariant::fromValue(event)}});
 }
 
 std::shared_ptr<ActivityDataManager> eventStore()

@@ -15,8 +15,8 @@ namespace platform {
 template <class T> class Shared;
 }
 
-// Posted with the event as object for every event of a sync reply and after a group's signed
-// points were reloaded.
+// Posted for every event of a sync reply and after a group's signed points were reloaded; the
+// event is the object (for comparison) and, under kinfoactInfoKey, in the user info.
 inline const QString kHasUpdateActivityFromeSeverNotification = QStringLiteral("HasUpdateActivityFromeSeverNotification");
 
 // The one way to the event store: syncs the user's events with the server when a screen asks

@@ -19,6 +19,9 @@
 #include <QFile>
 #include <QImage>
 
+#include <chrono>
+#include <future>
+
 using testing_support::waitUntil;
 
 namespace {
@@ -106,6 +109,56 @@ TEST_F(ChatScreenTest, OpeningReusesTheOneChatScreen)
     settle();
     EXPECT_EQ(chat->title(), QStringLiteral("Bo"));
     EXPECT_TRUE(rowTexts(chat).isEmpty());
+}
+
+// Arrivals are stored on the socket's workers while the main thread may be waiting for them
+// (closing the socket does): the worker never waits for the main thread. A message of the
+// chat on screen is stored read, one of another chat or of a chat off screen unread, and the
+// rows change on the main thread.
+TEST_F(ChatScreenTest, AnArrivalOnAWorkerNeverWaitsForTheMainThread)
+{
+    DialogViewController *chat = openPeerChat();
+    ASSERT_NE(chat, nullptr);
+    auto arrival = [&](qint64 sender, const QString &text) {
+        auto message = KorvaIMMessage::create();
+        KorvaIMMessageHeader &header = message->messageHeader();
+        header.senderID = sender;
+        header.receiverID = kMe;
+        header.receiverType = 0;
+        header.messageType = 0;
+        header.time = m_base;
+        message->setTextBody(text);
+        return message;
+    };
+    // Received on a worker while this thread blocks; a relay that waits for it is released
+    // afterwards so the test can end.
+    auto receiveBlocking = [](const QList<KorvaIMMessagePtr> &messages) {
+        std::future<void> worker = std::async(std::launch::async, [messages] {
+            for (const KorvaIMMessagePtr &message : messages)
+                MessageHandler::sharedInstance().silenceReceiveMessage(message);
+        });
+        const bool finished = worker.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        while (worker.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+            QApplication::processEvents();
+        return finished;
+    };
+    auto isRead = [](const KorvaIMMessagePtr &message) { return (message->status() & KorvaIMMessage::kReadBit) != 0; };
+
+    const KorvaIMMessagePtr mine = arrival(kPeer, QStringLiteral("on my way"));
+    const KorvaIMMessagePtr other = arrival(3003, QStringLiteral("elsewhere"));
+    EXPECT_TRUE(receiveBlocking({mine, other})) << "the worker waited for the main thread";
+    EXPECT_TRUE(isRead(mine));
+    EXPECT_FALSE(isRead(other));
+    EXPECT_TRUE(rowTexts(chat).isEmpty()) << "the worker does not touch the rows";
+    settle();
+    EXPECT_EQ(rowTexts(chat), QStringList{QStringLiteral("on my way")});
+
+    // Covered by another screen the chat is off screen: its arrivals stay unread.
+    m_firstTab->pushViewController(new platform::ViewController, false);
+    settle();
+    const KorvaIMMessagePtr later = arrival(kPeer, QStringLiteral("still there?"));
+    EXPECT_TRUE(receiveBlocking({later}));
+    EXPECT_FALSE(isRead(later));
 }
 
 // The dispatcher's banner opens the chat of its message through the route.

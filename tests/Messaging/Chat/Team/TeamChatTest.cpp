@@ -499,9 +499,10 @@ TEST_F(TeamChatTest, TheInvitationToShareTurnsSharingAndTheUploadOn)
     EXPECT_EQ(stored->shareLocationMemberNum, sharedBefore + 1);
     EXPECT_EQ(handler.sharePosTeamIds().count(m_team), 1);
     EXPECT_TRUE(settleUntil([&] { return handler.isUploadMyLoction(); })) << "the own upload goes on with it";
-    ASSERT_NE(chat->memberSharePosView(), nullptr);
-    // The banner follows the changed team's notice, which reaches the chat after the answer.
-    EXPECT_TRUE(settleUntil([&] { return chat->memberSharePosView()->text().endsWith(QStringLiteral("我已共享位置")); }));
+    // The banner hears the change on the main thread, after the socket's worker posted it.
+    EXPECT_TRUE(settleUntil([&] {
+        return chat->memberSharePosView() && chat->memberSharePosView()->text().endsWith(QStringLiteral("我已共享位置"));
+    }));
 
     // Once more: already on, nothing sent.
     tap(chat, command);
