@@ -9,6 +9,7 @@
 #include "Platform/Foundation/Shared.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Fonts.h"
+#include "Platform/UI/PlainTextLabels.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -50,6 +51,7 @@ int main(int argc, char **argv)
 
     platform::WebView::prepareProcessEnvironment(); // before the application object
     QApplication app(argc, argv);
+    platform::PlainTextLabels::install();
     platform::Fonts::install();
     QCoreApplication::setApplicationName(QStringLiteral("Pendari"));
     QCoreApplication::setOrganizationName(QStringLiteral("Pendari"));

@@ -2,6 +2,7 @@
 #include "Platform/Foundation/Shared.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Fonts.h"
+#include "Platform/UI/PlainTextLabels.h"
 #include "Platform/UI/Window.h"
 #include "TodayWidget/Shared/TodayDataHelper.h"
 #include "TodayWidget/TodayCommandSender.h"
@@ -54,6 +55,7 @@ private:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    platform::PlainTextLabels::install();
     platform::Fonts::install();
     QCoreApplication::setApplicationName(QStringLiteral("PendariTodayWidget"));
 

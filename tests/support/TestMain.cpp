@@ -3,6 +3,7 @@
 #include "support/TestUtilities.h"
 
 #include "Platform/UI/Fonts.h"
+#include "Platform/UI/PlainTextLabels.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     testing_support::prepareWebEngine(); // before the application object
     QApplication app(argc, argv);
+    platform::PlainTextLabels::install();
     platform::Fonts::install();
     QCoreApplication::setApplicationName(QStringLiteral("PendariTests"));
     ::testing::InitGoogleTest(&argc, argv);

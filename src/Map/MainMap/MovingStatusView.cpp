@@ -83,6 +83,9 @@ void MovingStatusView::initialSetup()
     m_totalDistanceTitleLabel = whiteLabel(m_recordingInfoView, QRect(70, 23, 60, 22), nine, KRLocalizedString(QStringLiteral("里程")));
     m_currentSppedValueLabel = whiteLabel(m_recordingInfoView, QRect(140, 5, 60, 23), nine);
     m_currentSppedValueTitle = whiteLabel(m_recordingInfoView, QRect(140, 23, 60, 22), nine, KRLocalizedString(QStringLiteral("海拔")));
+    // The recording figures are value and unit runs in two sizes.
+    for (QLabel *label : {m_totalTimeValueLabel, m_totalDistanceValueLabel, m_currentSppedValueLabel})
+        label->setTextFormat(Qt::RichText);
     setRecordingAttribute();
 
     m_navInfoView = new QWidget(this);

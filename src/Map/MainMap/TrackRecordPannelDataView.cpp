@@ -63,6 +63,7 @@ void PannelViewItem::initViews()
 {
     m_itemLab = new QLabel(this);
     m_itemLab->setAlignment(Qt::AlignCenter);
+    m_itemLab->setTextFormat(Qt::RichText); // the value and its unit in two fonts
     m_itemLab->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_unitLab = new QLabel(this);
     m_unitLab->setFont(systemFont(screenHeight() < 500 ? 9 : 13));

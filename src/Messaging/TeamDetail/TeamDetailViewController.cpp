@@ -437,6 +437,7 @@ QWidget *TeamDetailViewController::viewForFooterInSection(TableView *, int secti
     label->setGeometry(0, 0, view()->width(), 30);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setFont(button->font());
+    label->setTextFormat(Qt::RichText);
     const QString grey = Palette::color(PaletteRole::SecondaryText).name();
     if (connected) {
         label->setText(QStringLiteral("<span style=\"color:%1\">&nbsp;&nbsp;%2</span>")

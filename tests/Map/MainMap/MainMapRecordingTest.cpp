@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -251,6 +252,9 @@ TEST_F(MainMapTest, PanelAndStripFiguresAreTheRecorders)
     EXPECT_EQ(strip->titleLabels()[1]->text(), RecordingDataItems::cellTitle(3));
     EXPECT_EQ(strip->titleLabels()[2]->text(), RecordingDataItems::cellTitle(1));
     EXPECT_TRUE(strip->valueLabels()[0]->text().contains(QString::number(qint64(recorder().totalDistance()))));
+    for (const QLabel *figure : strip->valueLabels())
+        EXPECT_LT(figure->sizeHint().width(), QFontMetrics(figure->font()).horizontalAdvance(figure->text()))
+            << "the value and unit runs are drawn, not their markup";
 
     // Choosing kind 5 for place 3 stores it and the cell shows it at once.
     panel->pannelDataView()->PannelViewItemAction(cells[3]);

@@ -28,6 +28,7 @@
 #include "support/TestUtilities.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -422,6 +423,8 @@ TEST_F(TeamDetailScreenTest, WhileSharingTheFooterSaysTheHandMicrophoneCarriesTh
     const QLabel *label = button->findChild<QLabel *>();
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->text().contains(QStringLiteral("驰峦手麦已连接，可以通过手麦共享位置")));
+    EXPECT_LT(label->sizeHint().width(), QFontMetrics(label->font()).horizontalAdvance(label->text()))
+        << "the coloured runs are drawn, not their markup";
     service.stopService();
     platform::BluetoothCentral::setFactory({});
 }
