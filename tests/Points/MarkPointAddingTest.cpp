@@ -12,8 +12,10 @@
 #include "Map/MainMap/TrackAndSportChoiceView.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
 #include "Map/Screens/QXMapView.h"
+#include "Platform/Device/CameraCapture.h"
 #include "Platform/Device/Permissions.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Points/Editor/PoiMediaSource.h"
@@ -338,4 +340,27 @@ TEST_F(MarkPointAddingTest, TheLongPressAlertOffersThreeKinds)
     drain();
     ASSERT_TRUE(screen->markNameAlert());
     EXPECT_EQ(screen->markNameAlert()->titleLabel()->text(), QStringLiteral("添加文字标注点"));
+}
+
+// Without a camera there is no access to refuse: the camera opens and closes itself, as it
+// cannot make its input; one whose access is refused is not opened.
+TEST_F(MarkPointAddingTest, APhotoMarkWithoutACameraOpensTheCameraRatherThanTheAccessAlert)
+{
+    if (platform::CameraCapture::hasCameraDevice())
+        GTEST_SKIP() << "this machine has a camera";
+    startRecording();
+    AppRoutes::shared().openCamera.install([this](platform::ViewController *, const AppRoutes::CameraRequest &request) {
+        cameraUses.append(request.use);
+    });
+    platform::Permissions::setProbe([](platform::PermissionKind kind) { return kind != platform::PermissionKind::Camera; });
+    screen->addPhotosToTheTrackFromPanel();
+    QApplication::processEvents();
+    EXPECT_EQ(cameraUses, QList<AppRoutes::CameraRequest::Use>{AppRoutes::CameraRequest::Use::Photo});
+    EXPECT_EQ(qobject_cast<platform::AlertController *>(topPresented()), nullptr);
+
+    platform::CameraCapture::setFactory([](bool withAudio) { return std::make_unique<platform::SimulatedCameraCapture>(withAudio); });
+    screen->addPhotosToTheTrackFromPanel();
+    QApplication::processEvents();
+    EXPECT_EQ(cameraUses.size(), 1) << "a camera whose access is refused stays shut";
+    platform::CameraCapture::setFactory({});
 }

@@ -5,18 +5,33 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Posted on the main thread when the reachability changes; the object is the monitor and the
 // user info holds "status" (an InternetReachability::Status).
 inline const QString kReachabilityChangedNotification = QStringLiteral("kNetworkReachabilityChangedNotification");
 
 // Whether the internet can be reached and over what, from Qt's network information, with a
-// change signal. Without a backend the network counts as reachable over an unknown medium.
+// change signal. "Wi-Fi" stands for a connection that is not metered, as "download on Wi-Fi
+// only" means it: a wired desktop, an unknown medium and a machine without a network backend
+// count as Wi-Fi; a cellular line, and any connection the backend reports metered, do not.
 class InternetReachability : public QObject
 {
     Q_OBJECT
 public:
     enum Status { NotReachable = 0, ReachableViaWiFi = 1, ReachableViaWWAN = 2 };
+
+    // What a network backend tells; no backend at all is a std::nullopt facts.
+    struct Facts
+    {
+        enum class Reachability { Unknown, Disconnected, Local, Site, Online };
+        enum class Medium { Unknown, Ethernet, Cellular, WiFi, Bluetooth };
+        Reachability reachability = Reachability::Unknown;
+        Medium medium = Medium::Unknown;
+        // Empty where the backend cannot tell.
+        std::optional<bool> metered;
+    };
+    static Status statusFor(const std::optional<Facts> &facts);
 
     explicit InternetReachability(QObject *parent = nullptr);
 

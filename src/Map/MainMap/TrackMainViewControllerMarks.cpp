@@ -17,6 +17,7 @@
 #include "Points/Marks/QXAddMarkPointMenuView.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Map/ToolItems/MarkPointToggleItem.h"
+#include "Platform/Device/CameraCapture.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -88,7 +89,9 @@ void TrackMainViewController::showAddMarkPointAlertView()
 // as the user set it.
 void TrackMainViewController::addPhotosToTheTrackFromPanel()
 {
-    if (!SystemAuthorizationHelper::hasAuthoredForCamera()) {
+    // Without a camera there is no access to ask for: the camera closes itself as it cannot
+    // make its input.
+    if (platform::CameraCapture::hasCameraDevice() && !SystemAuthorizationHelper::hasAuthoredForCamera()) {
         QPointer<TrackMainViewController> self(this);
         SystemAuthorizationHelper::showAlertForCameraAuthoredHandler([self](bool granted) {
             if (granted && self)
@@ -155,7 +158,7 @@ void TrackMainViewController::handlePlaceMarkWithImageFile(const KorvaFileInfoPt
 
 void TrackMainViewController::addVedioAnnotationButtonTapped()
 {
-    if (!SystemAuthorizationHelper::hasAuthoredForCamera()) {
+    if (platform::CameraCapture::hasCameraDevice() && !SystemAuthorizationHelper::hasAuthoredForCamera()) {
         QPointer<TrackMainViewController> self(this);
         SystemAuthorizationHelper::showAlertForCameraAuthoredHandler([self](bool granted) {
             if (granted && self)

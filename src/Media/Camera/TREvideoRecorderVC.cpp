@@ -31,12 +31,6 @@ Q_LOGGING_CATEGORY(lcCameraScreen, "pendari.media.camera")
 
 namespace {
 
-TREvideoRecorderVC::CaptureFactory &cameraCaptureFactory()
-{
-    static TREvideoRecorderVC::CaptureFactory factory;
-    return factory;
-}
-
 // The yes and no buttons: an icon on a round plate.
 class CameraConfirmButton : public KRButton
 {
@@ -97,12 +91,12 @@ QGraphicsOpacityEffect *cameraOpacityOf(QWidget *widget)
 
 void TREvideoRecorderVC::setCaptureFactory(CaptureFactory factory)
 {
-    cameraCaptureFactory() = std::move(factory);
+    platform::CameraCapture::setFactory(std::move(factory));
 }
 
 std::unique_ptr<platform::CameraCapture> TREvideoRecorderVC::makeCapture(bool withAudio)
 {
-    return cameraCaptureFactory() ? cameraCaptureFactory()(withAudio) : platform::CameraCapture::create(withAudio);
+    return platform::CameraCapture::create(withAudio);
 }
 
 QString TREvideoRecorderVC::hintTextForType(qint8 type)

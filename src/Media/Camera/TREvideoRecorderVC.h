@@ -39,8 +39,9 @@ public:
     using RecordComplete = std::function<void(const QUrl &video)>;
     using ImageComplete = std::function<void(const QImage &photo)>;
 
-    // The camera the screen uses; tests hand in a simulated one they control.
-    using CaptureFactory = std::function<std::unique_ptr<platform::CameraCapture>(bool withAudio)>;
+    // The camera the screen uses; tests hand in a simulated one they control (every camera of
+    // the application then comes from it).
+    using CaptureFactory = platform::CameraCapture::Factory;
     static void setCaptureFactory(CaptureFactory factory);
 
     // Hint texts of the modes.
@@ -116,6 +117,10 @@ public:
     // Converts to MPEG-4 at medium quality; completion with the new file, or an empty path and
     // the reason.
     void convertVideoWithURL(const QString &source, std::function<void(const QString &output, const QString &error)> completion);
+    // The conversion overlay's text for a progress from 0 to 1, with one decimal.
+    static QString progressText(double progress);
+    // Refreshes the overlay from the running conversion, once a heartbeat.
+    void updateProgress();
 
     void tapYesButton();
     void tapNoButton();

@@ -3,6 +3,8 @@
 #include "Media/Camera/TREvideoRecorderVC.h"
 
 #include "Base/Helpers/SystemAuthorizationHelper.h"
+#include "Base/Lifecycle/LifecycleNames.h"
+#include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Media/Camera/CameraViews.h"
 #include "Media/Camera/QXCircleProgressButton.h"
@@ -11,6 +13,7 @@
 #include "Platform/Device/VideoExport.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Tools/File/LocalFileManager.h"
 
@@ -36,6 +39,15 @@ constexpr double kCameraZoomRate = 10;
 void TREvideoRecorderVC::getAuthorization()
 {
     QPointer<TREvideoRecorderVC> self(this);
+    // A missing camera is an input that cannot be made, not a refused permission.
+    if (!platform::CameraCapture::hasCameraDevice()) {
+        qCWarning(lcCameraScreen) << "no camera input: no camera here";
+        platform::Dispatch::asyncOnMain([self] {
+            if (self)
+                self->backToHomeVCCompletion({});
+        });
+        return;
+    }
     switch (platform::Permissions::status(platform::PermissionKind::Camera)) {
     case platform::PermissionStatus::NotDetermined:
         SystemAuthorizationHelper::showAlertForCameraCompletionHandler([self](bool granted) {
@@ -255,6 +267,9 @@ void TREvideoRecorderVC::convertVideoWithURL(const QString &source,
     m_exportSession = session;
     m_converting = true;
     ViewControllerProgress::startLoadingWithText(this, KRLocalizedString(QStringLiteral("视频生成中")));
+    auto &center = platform::NotificationCenter::defaultCenter();
+    center.removeObserver(this, kHeartBeatNote);
+    center.addObserver(this, kHeartBeatNote, nullptr, [this](const platform::Notification &) { updateProgress(); });
     QPointer<TREvideoRecorderVC> self(this);
     std::weak_ptr<platform::VideoExportSession> weak = session;
     session->exportAsynchronously([self, weak, source, output, completion] {
@@ -264,6 +279,7 @@ void TREvideoRecorderVC::convertVideoWithURL(const QString &source,
         platform::Dispatch::runOnMain([self, status, error, source, output, completion] {
             if (self) {
                 ViewControllerProgress::stopLoading(self);
+                platform::NotificationCenter::defaultCenter().removeObserver(self.data(), kHeartBeatNote);
                 self->m_converting = false;
             }
             if (status == platform::VideoExportSession::Status::Completed && QFile::exists(output)) {
@@ -278,4 +294,18 @@ void TREvideoRecorderVC::convertVideoWithURL(const QString &source,
                 completion(QString(), error.isEmpty() ? QStringLiteral("the conversion did not finish") : error);
         });
     });
+}
+
+QString TREvideoRecorderVC::progressText(double progress)
+{
+    return KRLocalizedString(QStringLiteral("视频生成中")) + QString::asprintf("%.1f%%", progress * 100);
+}
+
+void TREvideoRecorderVC::updateProgress()
+{
+    const auto session = m_exportSession.lock();
+    if (!session || !m_converting)
+        return;
+    if (ProgressHUD *overlay = ViewControllerProgress::progressView(this))
+        overlay->setLabelText(progressText(session->progress()));
 }

@@ -627,6 +627,11 @@ void PVPhotoPickerController::callDelegateMethodWithPhotos(const QList<QImage> &
 
 void PVPhotoPickerController::takePhoto()
 {
+    // Without a camera the access alert would send the user to a setting that cannot help.
+    if (!platform::CameraCapture::hasCameraDevice()) {
+        qCInfo(lcPhotoPicker).noquote() << QStringLiteral("模拟器中无法打开照相机,请在真机中使用");
+        return;
+    }
     const platform::PermissionStatus status = platform::Permissions::status(platform::PermissionKind::Camera);
     if (status == platform::PermissionStatus::Restricted || status == platform::PermissionStatus::Denied) {
         auto *alert = new platform::AlertController(

@@ -107,6 +107,11 @@ MediaPickedFile pickedVideoFile(const MediaPickedInfo &info)
 
 ImagePickHelper::ImagePickHelper(QObject *parent) : QObject(parent) {}
 
+void ImagePickHelper::showSourceUnsupportedAlert()
+{
+    showPickAlert(text("设备不支持"));
+}
+
 ImagePickHelper::~ImagePickHelper() = default;
 
 void ImagePickHelper::selectImageOrVideoWithImagePickType(int pickType, int sourceType, platform::ViewController *from)
@@ -124,9 +129,12 @@ void ImagePickHelper::selectImageOrVideoWithImagePickType(int pickType, int sour
 
 void ImagePickHelper::openCamera(int pickType, platform::ViewController *presenter)
 {
-    // Our own camera serves as the system camera; it needs no device to be present (a
-    // simulated one stands in). It keeps the album copy of a kept photo or video itself, after
-    // "yes", so nothing here writes to the album a second time.
+    if (!platform::CameraCapture::hasCameraDevice()) {
+        showSourceUnsupportedAlert();
+        return;
+    }
+    // Our own camera serves as the system camera. It keeps the album copy of a kept photo or
+    // video itself, after "yes", so nothing here writes to the album a second time.
     auto *camera = new TREvideoRecorderVC;
     camera->setMaxVideoTime(60);
     camera->setMinVideoTime(3);

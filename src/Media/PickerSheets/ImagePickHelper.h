@@ -77,6 +77,9 @@ public:
 
     // 0.4 on the two oldest models the application still runs on, else 0.67.
     static double jpegQualityForDevice(const QString &deviceModel);
+    // The "设备不支持" alert of a source this machine lacks; every picker sheet shows it for a
+    // missing camera.
+    static void showSourceUnsupportedAlert();
     // "mp4", "mov" or "3gp" from the file's first box; empty for what is no such video.
     static QString videoContainerExtension(const QString &path);
 

@@ -201,7 +201,9 @@ void KorvaIMImagePicker::showPickerWithSourceType(int sourceType)
         drop();
         return;
     }
-    if (sourceType == kSourceLibrary && !QDir().mkpath(platform::PhotoLibrary::libraryFolder())) {
+    const bool unavailable = sourceType == kSourceCamera ? !platform::CameraCapture::hasCameraDevice()
+                                                         : !QDir().mkpath(platform::PhotoLibrary::libraryFolder());
+    if (unavailable) {
         UIAlertViewUtility::presentAlert(text("错误"), text("来源不可用"), {{text("确定"), platform::AlertAction::Style::Cancel, {}}});
         drop();
         return;
@@ -216,8 +218,7 @@ void KorvaIMImagePicker::showPickerWithSourceType(int sourceType)
 
 void KorvaIMImagePicker::openCamera(platform::ViewController *screen)
 {
-    // Our own camera serves as the platform camera (a simulated one where the machine has
-    // none). It asks for camera access itself and shows "yes" and "no" before handing on.
+    // Our own camera serves as the platform camera. It asks for camera access itself and shows "yes" and "no" before handing on.
     auto *camera = new TREvideoRecorderVC;
     camera->setCameraRecodeType(TREvideoRecorderVC::PhotoOnly);
     camera->setSavesPositionToAlbum(m_savesCapturedImagePosition);

@@ -4,6 +4,8 @@
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/Palette.h"
+#include "Media/PickerSheets/ImagePickHelper.h"
+#include "Platform/Device/CameraCapture.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Shared.h"
@@ -72,6 +74,11 @@ QXImageAndVideoPickerHelper *QXImageAndVideoPickerHelper::showPikerVCOrCameraWit
 
 void QXImageAndVideoPickerHelper::takePhotoOrVideo(int code)
 {
+    // The device before the permission: a missing camera is not a refused one.
+    if (!platform::CameraCapture::hasCameraDevice()) {
+        ImagePickHelper::showSourceUnsupportedAlert();
+        return;
+    }
     if (SystemAuthorizationHelper::hasAuthoredForCamera()) {
         showShortVideoCameraView(code);
         return;

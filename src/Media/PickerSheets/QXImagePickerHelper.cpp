@@ -4,6 +4,7 @@
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Media/Camera/TREvideoRecorderVC.h"
 #include "Media/Picker/PVImagePickerController.h"
+#include "Media/PickerSheets/ImagePickHelper.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/UI/AlertController.h"
@@ -90,6 +91,10 @@ void QXImagePickerHelper::gotoCameraToTakePhoto()
     platform::ViewController *screen = presenter();
     if (!screen)
         return;
+    if (!platform::CameraCapture::hasCameraDevice()) {
+        ImagePickHelper::showSourceUnsupportedAlert();
+        return;
+    }
     auto *camera = new TREvideoRecorderVC;
     camera->setCameraRecodeType(TREvideoRecorderVC::PhotoOnly);
     QPointer<QXImagePickerHelper> self(this);

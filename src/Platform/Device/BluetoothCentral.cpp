@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUuid>
 
 namespace platform {
@@ -92,16 +94,48 @@ bool BluetoothCentral::hasAdapter()
     return QtBluetoothCentral::hasAdapter();
 }
 
+QStringList BluetoothCentral::settingsCommand(const QString &currentDesktop)
+{
+    // The variable is a colon-separated list, most specific first.
+    for (const QString &name : currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString desktop = name.trimmed().toUpper();
+        if (desktop == QLatin1String("GNOME") || desktop == QLatin1String("UNITY") || desktop == QLatin1String("BUDGIE"))
+            return {QStringLiteral("gnome-control-center"), QStringLiteral("bluetooth")};
+        if (desktop == QLatin1String("KDE"))
+            return {QStringLiteral("systemsettings"), QStringLiteral("kcm_bluetooth")};
+    }
+    return {};
+}
+
+bool BluetoothCentral::openSystemSettings()
+{
+    QStringList command = settingsCommand(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    if (command.isEmpty()) {
+        qCInfo(lcBluetoothCentral) << "no Bluetooth settings known for this desktop";
+        return false;
+    }
+    const QString program = QStandardPaths::findExecutable(command.takeFirst());
+    // Started directly, never through a shell.
+    if (program.isEmpty() || !QProcess::startDetached(program, command)) {
+        qCInfo(lcBluetoothCentral) << "the desktop's Bluetooth settings could not be opened";
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<BluetoothCentral> BluetoothCentral::create(const Options &options)
 {
     if (Shared<BluetoothFactoryHolder>::exists()) {
         if (const Factory &factory = Shared<BluetoothFactoryHolder>::instance().factory)
             return factory(options);
     }
-    const QString choice = qEnvironmentVariable("PENDARI_BLUETOOTH").toLower();
-    if (choice == QLatin1String("qt") || (choice != QLatin1String("simulated") && hasAdapter()))
+    if (qEnvironmentVariable("PENDARI_BLUETOOTH").toLower() != QLatin1String("simulated")) {
+        // Without an adapter this central reports Bluetooth as unsupported; nothing stands in.
+        if (!hasAdapter())
+            qCInfo(lcBluetoothCentral) << "no Bluetooth adapter here";
         return std::make_unique<QtBluetoothCentral>(options);
-    qCInfo(lcBluetoothCentral) << "no Bluetooth adapter in use: the simulated radio stands in";
+    }
+    qCInfo(lcBluetoothCentral) << "the simulated radio, as asked";
     SimulatedRadioMedium &medium = SimulatedRadioMedium::shared();
     // A handset to find and connect, so the device screens work without hardware.
     if (medium.devices().isEmpty())

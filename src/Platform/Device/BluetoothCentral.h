@@ -101,12 +101,17 @@ public:
 
     using Factory = std::function<std::unique_ptr<BluetoothCentral>(const Options &)>;
 
-    // The central of this machine: PENDARI_BLUETOOTH=qt takes the adapter through Qt Bluetooth,
-    // =simulated the in-process hand microphones; unset, the adapter when one exists, else the
-    // simulated radio with one demo handset. An installed factory (tests) comes first.
+    // The central of this machine: the adapter through Qt Bluetooth, which reports Unsupported
+    // where there is none. PENDARI_BLUETOOTH=simulated asks for the in-process radio with one
+    // demo handset instead. An installed factory (tests) comes first.
     static std::unique_ptr<BluetoothCentral> create(const Options &options = {});
     static void setFactory(Factory factory);
     static bool hasAdapter();
+    // The program and arguments that open the Bluetooth settings of a desktop named as
+    // XDG_CURRENT_DESKTOP names it (GNOME, KDE and their relatives); empty for any other.
+    static QStringList settingsCommand(const QString &currentDesktop);
+    // Opens this desktop's Bluetooth settings; false where none is known or installed.
+    static bool openSystemSettings();
 
     ~BluetoothCentral() override;
 

@@ -1,6 +1,7 @@
 #include "Platform/Device/CameraCapture.h"
 
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/Timer.h"
 
 #include <QAudioDevice>
@@ -24,6 +25,7 @@
 #include <QVideoSink>
 
 #include <cmath>
+#include <mutex>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -253,17 +255,50 @@ void CameraCapture::setLastFrame(const QImage &frame)
     emit frameChanged(frame);
 }
 
+namespace {
+
+struct CameraFactorySlot
+{
+    std::mutex mutex;
+    CameraCapture::Factory factory;
+};
+
+CameraCapture::Factory installedCameraFactory()
+{
+    auto &slot = Shared<CameraFactorySlot>::instance();
+    std::lock_guard lock(slot.mutex);
+    return slot.factory;
+}
+
+bool simulatedCameraAsked()
+{
+    return qEnvironmentVariable("PENDARI_CAMERA") == QLatin1String("simulated");
+}
+
+} // namespace
+
+void CameraCapture::setFactory(Factory factory)
+{
+    auto &slot = Shared<CameraFactorySlot>::instance();
+    std::lock_guard lock(slot.mutex);
+    slot.factory = std::move(factory);
+}
+
 bool CameraCapture::hasCameraDevice()
 {
-    return !QMediaDevices::videoInputs().isEmpty();
+    return installedCameraFactory() || simulatedCameraAsked() || !QMediaDevices::videoInputs().isEmpty();
 }
 
 std::unique_ptr<CameraCapture> CameraCapture::create(bool withAudio)
 {
-    if (qEnvironmentVariable("PENDARI_CAMERA") != QLatin1String("simulated") && hasCameraDevice())
-        return std::make_unique<DeviceCameraCapture>(withAudio);
-    qCInfo(lcCamera) << "no camera here, using the simulated one";
-    return std::make_unique<SimulatedCameraCapture>(withAudio);
+    if (const Factory factory = installedCameraFactory())
+        return factory(withAudio);
+    if (simulatedCameraAsked()) {
+        qCInfo(lcCamera) << "the simulated camera, as asked";
+        return std::make_unique<SimulatedCameraCapture>(withAudio);
+    }
+    // Without a video input its open() says so; nothing stands in for a missing camera.
+    return std::make_unique<DeviceCameraCapture>(withAudio);
 }
 
 // ---- the simulated camera

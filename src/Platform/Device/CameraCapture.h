@@ -20,9 +20,9 @@ enum class CameraPosition { Unspecified = 0, Back = 1, Front = 2 };
 // The orientation a photo or recording is taken in, numbered as capture connections number it.
 enum class CaptureOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeRight = 3, LandscapeLeft = 4 };
 
-// One camera with its live picture, still photos and recordings into a file. The machine's
-// camera (Qt Multimedia) where there is one, else a simulated source that draws its frames
-// and writes its recordings as real video files, so every screen on top behaves the same.
+// One camera with its live picture, still photos and recordings into a file: the machine's
+// camera (Qt Multimedia), or a simulated source that draws its frames and writes its
+// recordings as real video files when a test or the demo asks for it.
 // Device settings (focus, exposure, zoom) are changed between lock and unlock, as on the
 // phone; a lock refused means the camera cannot be configured now. Signals come on the main
 // thread.
@@ -30,10 +30,15 @@ class CameraCapture : public QObject
 {
     Q_OBJECT
 public:
-    // The machine's camera when one exists, else the simulated source. PENDARI_CAMERA=simulated
-    // asks for the simulated one whatever the machine has.
+    using Factory = std::function<std::unique_ptr<CameraCapture>(bool withAudio)>;
+
+    // An installed factory first, then PENDARI_CAMERA=simulated for the simulated source, else
+    // the machine's camera, whose open() fails where there is none.
     static std::unique_ptr<CameraCapture> create(bool withAudio);
+    // Whether create() gives a camera that can open: a factory, the variable or a video input.
     static bool hasCameraDevice();
+    // Empty: the variable and the machine again.
+    static void setFactory(Factory factory);
 
     ~CameraCapture() override;
 

@@ -7,16 +7,44 @@
 #include <functional>
 #include <memory>
 
+class QAudioFormat;
+
 namespace platform {
+
+// Turns interleaved samples of any rate, channel count and sample format into the speech
+// samples the recorder keeps (8000 Hz mono signed 16-bit little-endian), chunk by chunk as
+// they arrive (libswresample). Samples already in that form pass unchanged.
+class SpeechSampleConverter
+{
+public:
+    SpeechSampleConverter();
+    ~SpeechSampleConverter();
+    SpeechSampleConverter(const SpeechSampleConverter &) = delete;
+    SpeechSampleConverter &operator=(const SpeechSampleConverter &) = delete;
+
+    // False, with the reason, for a format that cannot be converted.
+    bool open(const QAudioFormat &input, QString *error);
+    int inputSampleRate() const;
+    int inputFrameBytes() const;
+    // Whole frames only; a partial frame at the end waits for the next chunk.
+    QByteArray convert(const char *samples, qint64 bytes);
+    // What the converter still holds at the end of the input.
+    QByteArray flush();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Records the microphone into a file of raw speech samples (signed 16-bit little-endian mono
 // at 8000 Hz, no header), the form the AMR encoder takes, shaped like the phone's recorder: a
 // take into one file, a level meter, a stop by itself at the longest length, and a report when
-// the take is over. Where no microphone exists (a desktop without one, CI) a sound file stands
-// in for it: raw samples or a WAV of 8000 Hz mono 16-bit, named by PENDARI_MICROPHONE_FILE or
-// set with setFeedFile(). The fed samples arrive at the pace of platform::Clock, so a frozen
-// clock records exactly as long as it is moved on; past the file's end the feed is silent.
-// Main thread.
+// the take is over. The microphone is opened at its own preferred format and converted. Where
+// no microphone exists (a desktop without one, CI) a sound file stands in for it: raw samples
+// of 8000 Hz mono 16-bit, or a WAV of any rate and channels in 16-bit, 32-bit or float
+// samples, named by PENDARI_MICROPHONE_FILE or set with setFeedFile(). The fed samples arrive
+// at the pace of platform::Clock, so a frozen clock records exactly as long as it is moved on;
+// past the file's end the feed is silent. Main thread.
 class AudioRecorder : public QObject
 {
     Q_OBJECT
@@ -59,6 +87,7 @@ signals:
 private:
     struct Capture;
     void append(const char *samples, qint64 bytes);
+    void appendConverted(const char *samples, qint64 bytes);
     void pumpFeed();
     void finishTake();
 

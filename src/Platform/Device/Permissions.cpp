@@ -1,5 +1,6 @@
 #include "Platform/Device/Permissions.h"
 
+#include "Platform/Device/CameraCapture.h"
 #include "Platform/Device/LocalNotification.h"
 #include "Platform/Device/LocationManager.h"
 #include "Platform/Device/MediaCapture.h"
@@ -42,8 +43,7 @@ bool Permissions::deviceExists(PermissionKind kind)
 {
     switch (kind) {
     case PermissionKind::Camera:
-        // The simulated camera stands in for a missing one (see CameraCapture).
-        return true;
+        return CameraCapture::hasCameraDevice();
     case PermissionKind::Microphone:
         // A feed file stands in for a missing microphone (see AudioRecorder).
         return AudioRecorder::hasInputDevice();

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Shared.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/MessageComposer.h"
 
 #include <QLoggingCategory>
@@ -12,9 +13,11 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSocialShare, "pendari.device.socialshare")
 
+constexpr qint64 kSinaPlatform = 0;
 constexpr qint64 kSmsPlatform = 13;
 
-// A device without any platform application: only SMS, which the system composer sends, works.
+// A device without any platform application: SMS goes to the system composer, and the
+// micro-blog, which takes shares without its application, to its web share page.
 class NoClientSocialShare : public SocialShareBackend
 {
 public:
@@ -29,6 +32,10 @@ public:
             shareBySms(message, from, std::move(completion));
             return;
         }
+        if (platform == kSinaPlatform) {
+            shareByWebPage(message, std::move(completion));
+            return;
+        }
         qCInfo(lcSocialShare) << "no client of platform" << platform << "installed";
         const SocialShareError error{SocialShareError::Code::NotInstalled,
                                      QStringLiteral("The platform's application is not installed.")};
@@ -41,6 +48,23 @@ public:
     bool handleOpenURL(const QUrl &) override { return false; }
 
 private:
+    // Done once the page is open in the browser; what the user does there is the page's.
+    static void shareByWebPage(const SocialShareMessage &message, SocialShareCompletion completion)
+    {
+        const bool opened = Application::sharedApplication().openURL(SocialShare::sinaWebShareUrl(message));
+        if (!opened)
+            qCInfo(lcSocialShare) << "the micro-blog's share page could not be opened";
+        Dispatch::asyncOnMain([completion = std::move(completion), opened] {
+            if (!completion)
+                return;
+            if (opened)
+                completion(QVariant(), std::nullopt);
+            else
+                completion(QVariant(), SocialShareError{SocialShareError::Code::Failed,
+                                                        QStringLiteral("The share page could not be opened.")});
+        });
+    }
+
     static void shareBySms(const SocialShareMessage &message, ViewController *from, SocialShareCompletion completion)
     {
         // The text message carries what the wrapper put in the page link (text and link),
@@ -52,7 +76,9 @@ private:
             if (!completion)
                 return;
             switch (result) {
+            // A share is done once the message program has it, as with a platform's web page.
             case MessageComposer::Result::Sent:
+            case MessageComposer::Result::HandedOver:
                 completion(QVariant(), std::nullopt);
                 break;
             case MessageComposer::Result::Cancelled:
@@ -88,9 +114,49 @@ SocialShareBackend &SocialShare::kit()
     return *backend;
 }
 
+QUrl SocialShare::sinaWebShareUrl(const SocialShareMessage &message)
+{
+    QStringList words;
+    QString link;
+    QString picture;
+    if (message.object) {
+        const SocialShareObject &object = *message.object;
+        for (const QString &part : {object.title.trimmed(), object.description.trimmed()})
+            if (!part.isEmpty() && !words.contains(part))
+                words.append(part);
+        link = object.url;
+        // The page fetches the picture itself: only a web address will do.
+        const QUrl address(object.imageUrl);
+        if (address.scheme() == u"http" || address.scheme() == u"https")
+            picture = object.imageUrl;
+    }
+    // Each value encoded on its own, so a link's own query stays inside its parameter.
+    QByteArray query;
+    const auto add = [&query](const char *key, const QString &value) {
+        if (value.isEmpty())
+            return;
+        if (!query.isEmpty())
+            query += '&';
+        query += key;
+        query += '=';
+        query += QUrl::toPercentEncoding(value);
+    };
+    add("url", link);
+    add("title", words.join(QLatin1Char(' ')));
+    add("pic", picture);
+    QUrl url(QStringLiteral("https://service.weibo.com/share/share.php"));
+    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    return url;
+}
+
 void SocialShare::setBackend(std::shared_ptr<SocialShareBackend> backend)
 {
     installedSocialShare() = std::move(backend);
+}
+
+bool RecordingSocialShare::isInstalled(qint64 platform)
+{
+    return installed.contains(platform) || (platform == kSmsPlatform && MessageComposer::canSendText());
 }
 
 void RecordingSocialShare::share(qint64 platform, const SocialShareMessage &message, ViewController *from,

@@ -26,6 +26,8 @@ struct SocialShareObject
     QImage image;
     // The page link of a web page, the address of a video.
     QString url;
+    // The picture's web address, where it has one: what a platform's web share page can show.
+    QString imageUrl;
 };
 
 // A message carries at most one share object; a message without one is still handed over.
@@ -64,14 +66,18 @@ public:
 };
 
 // The kit the application talks to. The default answers as a device with no platform
-// application installed: nothing is installed, every share fails with a clear error, and there
-// is no edit screen.
+// application installed: nothing is installed and there is no edit screen; the micro-blog is
+// shared through its web share page in the browser, SMS through the system composer, and any
+// other platform fails with a clear error.
 class SocialShare
 {
 public:
     static SocialShareBackend &kit();
     // Replaces the kit; null restores the default.
     static void setBackend(std::shared_ptr<SocialShareBackend> backend);
+    // The micro-blog's web share page for a message: its link, its title and text, and its
+    // picture's web address.
+    static QUrl sinaWebShareUrl(const SocialShareMessage &message);
 };
 
 // A kit for tests: records every share and answers with the outcome set.
@@ -85,8 +91,9 @@ public:
         SocialShareMessage message;
         ViewController *from = nullptr;
     };
-    bool isInstalled(qint64 platform) override { return installed.contains(platform); }
-    bool isSupported(qint64 platform) override { return installed.contains(platform) && !unsupported.contains(platform); }
+    // SMS, as in the default kit, whenever the system composer can send.
+    bool isInstalled(qint64 platform) override;
+    bool isSupported(qint64 platform) override { return isInstalled(platform) && !unsupported.contains(platform); }
     void share(qint64 platform, const SocialShareMessage &message, ViewController *from,
                SocialShareCompletion completion) override;
     bool hasEditScreen() override { return false; }

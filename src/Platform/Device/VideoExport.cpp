@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -570,11 +571,21 @@ bool VideoTranscoder::run(QString *error)
         return false;
     }
 
+    // The part of the source that is converted, for the progress.
+    qint64 span = m_endTime != AV_NOPTS_VALUE ? m_endTime - m_startTime : AV_NOPTS_VALUE;
+    if (span == AV_NOPTS_VALUE && m_input->duration != AV_NOPTS_VALUE && m_input->duration > 0) {
+        const qint64 origin = m_input->start_time != AV_NOPTS_VALUE ? m_input->start_time : 0;
+        span = origin + m_input->duration - m_startTime;
+    }
     Packet packet(av_packet_alloc());
     while (!m_pastEnd && (rc = av_read_frame(m_input.get(), packet.get())) >= 0) {
         if (m_session.m_cancelled.load())
             return false;
         bool ok = true;
+        if (packet->stream_index == m_videoIndex && span > 0 && packet->pts != AV_NOPTS_VALUE) {
+            const qint64 at = av_rescale_q(packet->pts, m_input->streams[m_videoIndex]->time_base, AV_TIME_BASE_Q);
+            m_session.setProgress(float(std::clamp(double(at - m_startTime) / double(span), 0.0, 0.99)));
+        }
         if (packet->stream_index == m_videoIndex)
             ok = decodeVideo(packet.get(), error);
         else if (packet->stream_index == m_audioIndex)
@@ -726,6 +737,14 @@ void VideoExportSession::fail(const QString &message)
     qCWarning(lcFoundation).noquote() << "video export failed:" << message;
 }
 
+void VideoExportSession::setProgress(float progress)
+{
+    // Only forward: a late packet of another stream never takes it back.
+    float seen = m_progress.load();
+    while (progress > seen && !m_progress.compare_exchange_weak(seen, progress)) {
+    }
+}
+
 void VideoExportSession::cancelExport()
 {
     m_cancelled = true;
@@ -752,8 +771,10 @@ VideoExportSession::Status VideoExportSession::run()
         VideoTranscoder transcoder(*this, *spec);
         ok = transcoder.run(&error);
     } // closes the output before it may be removed
-    if (ok)
+    if (ok) {
+        setProgress(1);
         return Status::Completed;
+    }
     QFile::remove(m_outputPath);
     if (m_cancelled.load())
         return Status::Cancelled;

@@ -56,6 +56,8 @@ public:
     void cancelExport();
 
     Status status() const { return m_status.load(); }
+    // From 0 to 1 as the source is read, 1 once completed; readable from any thread.
+    float progress() const { return m_progress.load(); }
     QString errorString() const;
     QString outputPath() const { return m_outputPath; }
 
@@ -63,6 +65,7 @@ private:
     VideoExportSession(const QString &sourcePath, const QString &preset);
     Status run();
     void fail(const QString &message);
+    void setProgress(float progress);
 
     QString m_sourcePath;
     QString m_preset;
@@ -72,6 +75,7 @@ private:
     double m_rangeLength = 0;
     std::atomic<Status> m_status{Status::Waiting};
     std::atomic<bool> m_cancelled{false};
+    std::atomic<float> m_progress{0};
     mutable std::mutex m_mutex;
     QString m_error;
 

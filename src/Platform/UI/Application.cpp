@@ -195,8 +195,9 @@ bool Application::canOpenURL(const QUrl &url) const
 {
     if (!url.isValid() || url.scheme().isEmpty())
         return false;
+    // Text messages need a program of their own; only the desktop's associations tell.
     static const QStringList known{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
-                                   QStringLiteral("tel"), QStringLiteral("sms"), QStringLiteral("file")};
+                                   QStringLiteral("tel"), QStringLiteral("file")};
     return handlesURL(url) || known.contains(url.scheme().toLower()) || desktopHandlesScheme(url.scheme());
 }
 

@@ -11,8 +11,8 @@ namespace platform {
 
 namespace {
 
-// The desktop has no composer of its own: the message goes to whatever opens sms: links, and
-// handing it over counts as sent.
+// The desktop has no composer of its own: the message goes to the program registered for sms:
+// links, which tells nothing back.
 class DesktopMessageComposer : public MessageComposer::Backend
 {
 public:
@@ -23,7 +23,7 @@ public:
         const bool opened = Application::sharedApplication().openURL(QUrl(MessageComposer::smsUrl(recipients, body)));
         Dispatch::asyncOnMain([completion = std::move(completion), opened] {
             if (completion)
-                completion(opened ? MessageComposer::Result::Sent : MessageComposer::Result::Failed);
+                completion(opened ? MessageComposer::Result::HandedOver : MessageComposer::Result::Failed);
         });
     }
 };

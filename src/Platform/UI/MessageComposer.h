@@ -10,12 +10,13 @@ namespace platform {
 
 class ViewController;
 
-// The system's text message composer. On the desktop the message goes to whatever the desktop
-// opens sms: links with; tests install a fake.
+// The system's text message composer. On the desktop the message goes to the program the
+// desktop registers for sms: links, where there is one; tests install a fake.
 class MessageComposer
 {
 public:
-    enum class Result { Cancelled = 0, Sent = 1, Failed = 2 };
+    // HandedOver: another program took the message; whether it was sent is not known here.
+    enum class Result { Cancelled = 0, Sent = 1, Failed = 2, HandedOver = 3 };
     using Completion = std::function<void(Result result)>;
 
     class Backend

@@ -310,7 +310,9 @@ void PhoneFriendViewController::sendInvitMessageWithPhoneFriendUserInfo(const Ph
         if (!self)
             return;
         switch (result) {
-        case platform::MessageComposer::Result::Cancelled: return;
+        case platform::MessageComposer::Result::Cancelled:
+        // Another program has the invitation now; it was not necessarily sent.
+        case platform::MessageComposer::Result::HandedOver: return;
         case platform::MessageComposer::Result::Failed:
             self->showToast(KRLocalizedString(QStringLiteral("发送失败")));
             return;

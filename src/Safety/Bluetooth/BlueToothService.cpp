@@ -596,7 +596,8 @@ void BlueToothService::showPoweredOffAlert()
     actions.append({KRLocalizedString(QStringLiteral("忽略")), platform::AlertAction::Style::Cancel, {}});
     actions.append({KRLocalizedString(QStringLiteral("打开蓝牙")), platform::AlertAction::Style::Default,
                     [](const platform::AlertAction &) {
-                        platform::Application::sharedApplication().openURL(QUrl(QStringLiteral("prefs:root=Bluetooth")));
+                        // The phone's "prefs:root=Bluetooth" means nothing on a desktop.
+                        platform::BluetoothCentral::openSystemSettings();
                     }});
     actions.append({KRLocalizedString(QStringLiteral("取消连接")), platform::AlertAction::Style::Default,
                     [](const platform::AlertAction &) { BlueToothService::clearAllAutoList(); }});

@@ -4,6 +4,7 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ProgressButton.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Platform/Device/BluetoothCentral.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/AlertController.h"
@@ -311,6 +312,7 @@ void DeviceListViewController::hideEmptyView()
 
 void DeviceListViewController::emptyViewTapped()
 {
-    // The system settings cannot be opened at a page from here; the user is told where to go.
-    ViewControllerProgress::showMessage(this, text("请到系统设置中打开蓝牙"));
+    // The desktop's Bluetooth settings where they are known; otherwise the user is told where to go.
+    if (!platform::BluetoothCentral::openSystemSettings())
+        ViewControllerProgress::showMessage(this, text("请到系统设置中打开蓝牙"));
 }

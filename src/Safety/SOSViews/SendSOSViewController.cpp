@@ -480,6 +480,8 @@ void SendSOSViewController::sendSOSWithPhoneMessage()
         case platform::MessageComposer::Result::Cancelled: self->toast(text("已取消")); break;
         case platform::MessageComposer::Result::Sent: self->toast(text("发送成功")); break;
         case platform::MessageComposer::Result::Failed: self->toast(text("发送失败")); break;
+        // Another program has the message now; what it did with it is not known here.
+        case platform::MessageComposer::Result::HandedOver: break;
         }
     });
 }

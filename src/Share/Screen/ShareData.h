@@ -30,6 +30,8 @@ public:
     QString shareTitle;
     QString shareUrl;
     QImage shareImage;
+    // The picture's web address where it has one; a platform's web share page takes only that.
+    QString shareImageUrl;
     // 2 shares the picture itself; anything else a web page with the picture as thumbnail.
     qint64 shareType = 0;
     Content shareContent;

@@ -68,7 +68,8 @@ QList<ShareViewControllerLogic::Row> ShareViewControllerLogic::rows(const ShareD
     rows.append({ShareRowKey_Sina, QStringLiteral("新浪微博"), QStringLiteral("icon-share-to-sina-weibo")});
     if (qq)
         rows.append({ShareRowKey_QQ, QStringLiteral("QQ"), QStringLiteral("icon-share-qq")});
-    if (supportSms)
+    // Asked for, and a program here to send it.
+    if (supportSms && kit.isInstalled(UMSocialPlatformType_Sms))
         rows.append({ShareRowKey_Sms, QStringLiteral("手机短信"), QStringLiteral("icon-share-sms")});
     return rows;
 }
@@ -101,6 +102,7 @@ UMShareModel ShareViewControllerLogic::modelForKey(const ShareData &data, quint6
         return model;
     }
     model.url = data.shareUrl;
+    model.imageUrl = data.shareImageUrl;
     if (!data.shareImage.isNull() && data.shareType == 2) {
         model.shareImage = data.shareImage;
         model.shareType = UMShareKind_Image;

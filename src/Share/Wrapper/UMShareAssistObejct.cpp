@@ -67,6 +67,7 @@ SocialShareMessage UMShareAssistObejct::messageForModel(const UMShareModel &mode
             object.thumbnail = model.shareImage.isNull() ? model.thumImage : model.shareImage;
             object.url = model.url;
         }
+        object.imageUrl = model.imageUrl;
         message.object = object;
         return message;
     }
@@ -109,6 +110,7 @@ SocialShareMessage UMShareAssistObejct::messageForModel(const UMShareModel &mode
     default:
         return message;
     }
+    object.imageUrl = model.imageUrl;
     message.object = object;
     return message;
 }

@@ -39,6 +39,8 @@ public:
     QString title;
     QImage thumImage;
     QImage shareImage;
+    // The picture's web address, where it has one.
+    QString imageUrl;
 };
 
 using UMShareModelPtr = std::shared_ptr<UMShareModel>;

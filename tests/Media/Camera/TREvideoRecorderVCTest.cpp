@@ -1,5 +1,8 @@
 #include "Base/Navigation/AppRoutes.h"
+#include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Images/PhotoAlbum.h"
+#include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Core/Setting/SettingManager.h"
 #include "Media/Camera/CameraViews.h"
@@ -12,6 +15,7 @@
 #include "Platform/Device/VideoPlayback.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Device/PhotoLibrary.h"
 #include "Platform/UI/NavigationController.h"
@@ -30,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <optional>
@@ -499,4 +504,38 @@ TEST_F(CameraScreenTest, APointsVideoComesFromTheCameraAsAGeneratedVideoFile)
     EXPECT_EQ(recorded->fileType(), 2);
     EXPECT_TRUE(QFile::exists(recorded->filePath()));
     EXPECT_NEAR(platform::VideoAsset::duration(recorded->filePath()).value_or(0), 4.0, 0.15);
+}
+
+TEST_F(CameraScreenTest, AMachineWithoutACameraClosesTheScreenWithoutAMessage)
+{
+    TREvideoRecorderVC::setCaptureFactory({});
+    if (platform::CameraCapture::hasCameraDevice())
+        GTEST_SKIP() << "this machine has a camera";
+    ASSERT_NE(open(AppRoutes::CameraRequest::Use::Photo), nullptr);
+    EXPECT_EQ(camera->capture(), nullptr) << "no drawn camera in its place";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(isClosed());
+    EXPECT_TRUE(window.findChildren<ProgressHUD *>().isEmpty()) << "no message";
+    EXPECT_TRUE(photos.isEmpty());
+}
+
+TEST_F(CameraScreenTest, TheConversionOverlayShowsItsProgressWithOneDecimalEachHeartbeat)
+{
+    EXPECT_EQ(TREvideoRecorderVC::progressText(0.42), QStringLiteral("视频生成中42.0%"));
+    EXPECT_EQ(TREvideoRecorderVC::progressText(0), QStringLiteral("视频生成中0.0%"));
+    ASSERT_NE(open(AppRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
+    hold(3.5);
+    ASSERT_TRUE(waitForCamera([this] { return confirming(); }));
+    camera->yesButton()->click();
+    ASSERT_TRUE(camera->isConverting());
+    ProgressHUD *overlay = ViewControllerProgress::progressView(camera);
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->labelText(), QStringLiteral("视频生成中"));
+    // The conversion's end waits for the event loop, so the heartbeat finds it running.
+    platform::NotificationCenter::defaultCenter().post(kHeartBeatNote);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^视频生成中\\d{1,3}\\.\\d%$")).match(overlay->labelText()).hasMatch())
+        << overlay->labelText().toStdString();
+    ASSERT_TRUE(waitForCamera([this] { return !videos.isEmpty(); }));
+    platform::NotificationCenter::defaultCenter().post(kHeartBeatNote);
+    EXPECT_TRUE(isClosed()) << "a heartbeat after the end changes nothing";
 }

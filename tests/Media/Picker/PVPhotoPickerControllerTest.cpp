@@ -4,7 +4,10 @@
 #include "Media/Picker/PVPhotoPreviewController.h"
 #include "Media/Picker/PVPickerCells.h"
 #include "Media/Video/PVVideoPlayerController.h"
+#include "Platform/Device/CameraCapture.h"
+#include "Platform/Device/Permissions.h"
 #include "Platform/Foundation/Clock.h"
+#include "support/CategoryLog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -391,4 +394,23 @@ TEST_F(PickerGridTest, ASinglePhotoPickCropsTheFramedPart)
     ASSERT_EQ(picked.photos.size(), 1);
     EXPECT_EQ(picked.photos.first().size(), cropped.size());
     EXPECT_EQ(fileNames(picked.assets), QStringList{"ridge.jpg"});
+}
+
+TEST_F(PickerGridTest, TheCameraCellOfAMachineWithoutACameraOnlyLogs)
+{
+    if (platform::CameraCapture::hasCameraDevice())
+        GTEST_SKIP() << "this machine has a camera";
+    fillLibrary();
+    PVImagePickerController *picker = makePicker(6);
+    present(picker);
+    PVPhotoPickerController *grid = waitForGrid();
+    ASSERT_TRUE(grid);
+    // Access would be refused too: the missing camera is told before the access alert.
+    platform::Permissions::setProbe([](platform::PermissionKind kind) { return kind != platform::PermissionKind::Camera; });
+    testing_support::CategoryLog log("pendari.media.picker");
+    grid->takePhoto();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->presentedViewController(), nullptr) << "neither the camera nor \"Can not use camera\"";
+    EXPECT_EQ(picker->presentedViewController(), nullptr);
+    EXPECT_TRUE(log.contains(QStringLiteral("模拟器中无法打开照相机")));
 }

@@ -11,6 +11,7 @@
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
+#include "Media/PickerSheets/ImagePickHelper.h"
 #include "Media/PickerSheets/KorvaIMImagePicker.h"
 #include "Media/PickerSheets/QXImageAndVideoPickerHelper.h"
 #include "Media/PickerSheets/QXImagePickerHelper.h"
@@ -222,4 +223,57 @@ TEST_F(PickerSheetsRoutesTest, TheDeviceSourcePicksOnePhotoAsAPictureAndSeveralA
     ASSERT_EQ(picked.last().size(), 2);
     EXPECT_EQ(pixelSizeOf(picked.last().at(0)).height(), 1280);
     EXPECT_TRUE(QFileInfo(picked.last().at(1)).fileName().endsWith(QStringLiteral("_tmp.jpg")));
+}
+
+// A machine without a camera and nothing asked to stand in: each sheet answers as a device
+// that lacks the source, instead of the access alert or a drawn camera.
+TEST_F(PickerSheetsRoutesTest, WithoutACameraEachPickerSaysTheSourceIsMissingAndOpensNoCamera)
+{
+    TREvideoRecorderVC::setCaptureFactory({});
+    if (platform::CameraCapture::hasCameraDevice())
+        GTEST_SKIP() << "this machine has a camera";
+    struct Case
+    {
+        const char *what;
+        std::function<void()> open;
+        QString title;
+        QString message;
+    };
+    ImagePickHelper helper;
+    const QList<Case> cases{
+        {"the chat picker's camera",
+         [this] { KorvaIMImagePicker::showCameraPickerInViewController(screen, false, [](const QString &) {}); },
+         QStringLiteral("错误"), QStringLiteral("来源不可用")},
+        {"the attachment picker's camera",
+         [this, &helper] {
+             helper.selectImageOrVideoWithImagePickType(ImagePickHelper::kPickVideo, ImagePickHelper::kSourceCamera, screen);
+         },
+         QStringLiteral("提示"), QStringLiteral("设备不支持")},
+        {"the photo source sheet's camera",
+         [this] {
+             QXImagePickerHelper::showLibraryPickerInViewController(screen, 3, false, [](const QList<QImage> &) {});
+             settle();
+             choose(QStringLiteral("相机"));
+         },
+         QStringLiteral("提示"), QStringLiteral("设备不支持")},
+        {"the photo or video sheet's short video",
+         [this] {
+             QXImageAndVideoPickerHelper::showPikerVCOrCameraWithFatherViewController(screen, 6, 4, nullptr, true, 60, 3);
+             settle();
+             tapRow(QStringLiteral("拍摄视频"));
+         },
+         QStringLiteral("提示"), QStringLiteral("设备不支持")},
+    };
+    for (const Case &c : cases) {
+        c.open();
+        settle();
+        EXPECT_FALSE(shownCamera()) << c.what;
+        platform::AlertController *alert = shownSheet();
+        ASSERT_TRUE(alert) << c.what;
+        EXPECT_EQ(alert->title(), c.title) << c.what;
+        EXPECT_EQ(alert->message(), c.message) << c.what << ": not the access alert";
+        EXPECT_EQ(titlesOf(alert), QStringList{QStringLiteral("确定")}) << c.what;
+        EXPECT_TRUE(choose(QStringLiteral("确定"))) << c.what;
+        EXPECT_FALSE(presented()) << c.what;
+    }
 }

@@ -1,5 +1,6 @@
 #include "Platform/Device/CameraCapture.h"
 
+#include "Platform/Device/Permissions.h"
 #include "Platform/Device/VideoExport.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "support/PendariTest.h"
@@ -9,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
+
+#include <optional>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -145,4 +148,60 @@ TEST(FrameVideoWriterTest, RefusesOddFrameSizes)
     EXPECT_FALSE(writer.open(QDir::temp().filePath("odd.mp4"), QSize(361, 640), 15));
     EXPECT_FALSE(writer.errorString().isEmpty());
     EXPECT_FALSE(writer.write(QImage(360, 640, QImage::Format_RGB32)));
+}
+
+// The camera production gets on a machine without one: nothing stands in unless asked for.
+class CameraChoiceTest : public PendariTest
+{
+protected:
+    void SetUp() override
+    {
+        PendariTest::SetUp();
+        m_saved = qEnvironmentVariableIsSet("PENDARI_CAMERA") ? std::optional(qgetenv("PENDARI_CAMERA")) : std::nullopt;
+        qunsetenv("PENDARI_CAMERA");
+    }
+    void TearDown() override
+    {
+        platform::CameraCapture::setFactory({});
+        if (m_saved)
+            qputenv("PENDARI_CAMERA", *m_saved);
+        else
+            qunsetenv("PENDARI_CAMERA");
+        PendariTest::TearDown();
+    }
+
+private:
+    std::optional<QByteArray> m_saved;
+};
+
+TEST_F(CameraChoiceTest, WithoutACameraNothingStandsInUnlessTheVariableOrAFactoryAsks)
+{
+    if (platform::CameraCapture::hasCameraDevice())
+        GTEST_SKIP() << "this machine has a camera";
+    std::unique_ptr<platform::CameraCapture> machine = platform::CameraCapture::create(false);
+    ASSERT_TRUE(machine);
+    EXPECT_FALSE(machine->isSimulated()) << "no drawn frames for a user without a camera";
+    EXPECT_FALSE(machine->open(CameraPosition::Back));
+    EXPECT_FALSE(machine->errorString().isEmpty());
+    platform::Permissions::setProbe({});
+    EXPECT_EQ(platform::Permissions::status(platform::PermissionKind::Camera), platform::PermissionStatus::Restricted);
+
+    qputenv("PENDARI_CAMERA", "simulated");
+    EXPECT_TRUE(platform::CameraCapture::hasCameraDevice());
+    std::unique_ptr<platform::CameraCapture> simulated = platform::CameraCapture::create(true);
+    ASSERT_TRUE(simulated && simulated->isSimulated());
+    EXPECT_TRUE(simulated->open(CameraPosition::Back));
+    EXPECT_EQ(platform::Permissions::status(platform::PermissionKind::Camera), platform::PermissionStatus::Authorized);
+    qunsetenv("PENDARI_CAMERA");
+
+    bool asked = false;
+    platform::CameraCapture::setFactory([&asked](bool withAudio) {
+        asked = true;
+        return std::make_unique<SimulatedCameraCapture>(withAudio);
+    });
+    EXPECT_TRUE(platform::CameraCapture::hasCameraDevice());
+    std::unique_ptr<platform::CameraCapture> injected = platform::CameraCapture::create(true);
+    EXPECT_TRUE(asked);
+    ASSERT_TRUE(injected);
+    EXPECT_TRUE(static_cast<SimulatedCameraCapture *>(injected.get())->withAudio());
 }

@@ -1,12 +1,15 @@
 #include "Platform/Device/VideoExport.h"
 
+#include "Platform/Foundation/Dispatch.h"
 #include "TestVideo.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 
 extern "C" {
@@ -156,4 +159,25 @@ TEST_F(VideoExportTest, FailuresAndCancellationLeaveNoFile)
     cancelled->cancelExport();
     EXPECT_EQ(exportAndWait(cancelled), VideoExportSession::Status::Cancelled);
     EXPECT_FALSE(QFile::exists(cancelled->outputPath()));
+}
+
+TEST(VideoExportProgress, RunsFromZeroToOneAsTheSourceIsRead)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.mp4"));
+    QString error;
+    ASSERT_TRUE(test_video::write(source, 64, 48, 30, 10, test_video::Audio::None, &error)) << error.toStdString();
+    const auto session = platform::VideoExportSession::create(source, platform::VideoExportSession::PresetMediumQuality);
+    session->setOutputPath(dir.filePath(QStringLiteral("out.mp4")));
+    EXPECT_EQ(session->progress(), 0.0f);
+    std::atomic<bool> done{false};
+    QList<float> seen;
+    session->exportAsynchronously([&done] { done = true; });
+    while (!done) {
+        seen.append(session->progress());
+        platform::Dispatch::waitForGlobalQueues(1);
+    }
+    EXPECT_EQ(session->status(), platform::VideoExportSession::Status::Completed);
+    EXPECT_EQ(session->progress(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "never backwards";
 }

@@ -3,8 +3,10 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Keyboard.h"
+#include "Platform/UI/MessageComposer.h"
 #include "Platform/UI/Window.h"
 
+#include "support/FakeDesktop.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -199,3 +201,16 @@ TEST_F(ApplicationTest, KeyboardNotificationsFollowTheFocusOfTextInputs)
 }
 
 } // namespace
+
+// A text message needs a program of its own; only the desktop knows whether one is installed.
+TEST_F(ApplicationTest, SmsLinksOpenOnlyWhereTheDesktopHasAHandler)
+{
+    testing_support::FakeDesktop desktop;
+    auto &app = Application::sharedApplication();
+    EXPECT_FALSE(app.canOpenURL(QUrl(QStringLiteral("sms:"))));
+    EXPECT_FALSE(platform::MessageComposer::canSendText());
+    EXPECT_TRUE(app.canOpenURL(QUrl(QStringLiteral("https://example.org/"))));
+    ASSERT_TRUE(desktop.installHandlerFor(QStringLiteral("sms")));
+    EXPECT_TRUE(app.canOpenURL(QUrl(QStringLiteral("sms:13800000000"))));
+    EXPECT_TRUE(platform::MessageComposer::canSendText());
+}

@@ -567,10 +567,18 @@ TEST_F(PhoneFriendsTest, InvitationsGoThroughTheMessageComposer)
     EXPECT_TRUE(screen->searchBar()->text().isEmpty()) << "the search ends before the composer";
     EXPECT_TRUE(editors.isEmpty()) << "an invitation is no friend request";
 
+    // Handed to the desktop's message program: nobody knows yet whether it went.
+    const qsizetype sentShown = shownMessages(screen).count(QString::fromUtf8("发送成功"));
+    composer->result = platform::MessageComposer::Result::HandedOver;
+    screen->tapCellButtonWithPhoneFriendUserInfo(contactNamed(screen, QString::fromUtf8("韩梅梅")));
+    QApplication::processEvents();
+    EXPECT_EQ(composer->bodies.size(), 3);
+    EXPECT_EQ(shownMessages(screen).count(QString::fromUtf8("发送成功")), sentShown);
+
     composer->available = false;
     screen->tapCellButtonWithPhoneFriendUserInfo(contactNamed(screen, QString::fromUtf8("韩梅梅")));
     ASSERT_TRUE(waitUntil([&] { return shownMessages(screen).contains(QString::fromUtf8("设备没有短信功能")); }));
-    EXPECT_EQ(composer->bodies.size(), 2) << "nothing composed without text messages";
+    EXPECT_EQ(composer->bodies.size(), 3) << "nothing composed without text messages";
 }
 
 TEST_F(PhoneFriendsTest, MixedChineseAndLatinNamesGroupAndSearch)

@@ -42,10 +42,27 @@ TEST(BluetoothUuidString, ShortensUuidsOnTheBluetoothBase)
         EXPECT_EQ(bluetoothUuidString(input), expected) << input.toStdString();
 }
 
-TEST_F(BluetoothCentralTest, WithoutAnAdapterTheSimulatedRadioStandsInWithADemoHandset)
+TEST_F(BluetoothCentralTest, WithoutAnAdapterProductionGetsAnUnsupportedCentralAndNoDemoHandset)
 {
     if (BluetoothCentral::hasAdapter())
         GTEST_SKIP() << "this machine has an adapter";
+    qunsetenv("PENDARI_BLUETOOTH");
+    std::unique_ptr<BluetoothCentral> central = BluetoothCentral::create();
+    ASSERT_NE(dynamic_cast<QtBluetoothCentral *>(central.get()), nullptr);
+    EXPECT_TRUE(SimulatedRadioMedium::shared().devices().isEmpty()) << "no handset that nothing is behind";
+    QList<BluetoothState> states;
+    QObject::connect(central.get(), &BluetoothCentral::stateUpdated, central.get(),
+                     [&](BluetoothState state) { states.append(state); });
+    pump();
+    EXPECT_EQ(states, QList<BluetoothState>{BluetoothState::Unsupported});
+    EXPECT_FALSE(central->isPoweredOn());
+    central->scanForPeripherals({QStringLiteral("FFF0")}, false);
+    EXPECT_FALSE(central->isScanning());
+}
+
+TEST_F(BluetoothCentralTest, TheSimulatedRadioWithItsDemoHandsetRunsOnlyWhenAskedFor)
+{
+    qputenv("PENDARI_BLUETOOTH", "simulated");
     std::unique_ptr<BluetoothCentral> central = BluetoothCentral::create();
     ASSERT_NE(dynamic_cast<SimulatedBluetoothCentral *>(central.get()), nullptr);
     ASSERT_EQ(SimulatedRadioMedium::shared().devices().size(), 1);
@@ -63,21 +80,20 @@ TEST_F(BluetoothCentralTest, WithoutAnAdapterTheSimulatedRadioStandsInWithADemoH
     EXPECT_FALSE(found.front()->name().isEmpty());
 }
 
-TEST_F(BluetoothCentralTest, TheAdapterCentralReportsNoPowerWhereThereIsNoAdapter)
+TEST(BluetoothSettingsCommand, OpensTheSettingsOfTheDesktopsThatHaveThem)
 {
-    if (BluetoothCentral::hasAdapter())
-        GTEST_SKIP() << "this machine has an adapter";
-    qputenv("PENDARI_BLUETOOTH", "qt");
-    std::unique_ptr<BluetoothCentral> central = BluetoothCentral::create();
-    ASSERT_NE(dynamic_cast<QtBluetoothCentral *>(central.get()), nullptr);
-    QList<BluetoothState> states;
-    QObject::connect(central.get(), &BluetoothCentral::stateUpdated, central.get(),
-                     [&](BluetoothState state) { states.append(state); });
-    pump();
-    EXPECT_EQ(states, QList<BluetoothState>{BluetoothState::Unsupported});
-    EXPECT_FALSE(central->isPoweredOn());
-    central->scanForPeripherals({QStringLiteral("FFF0")}, false);
-    EXPECT_FALSE(central->isScanning());
+    const QStringList gnome{QStringLiteral("gnome-control-center"), QStringLiteral("bluetooth")};
+    const QStringList kde{QStringLiteral("systemsettings"), QStringLiteral("kcm_bluetooth")};
+    const QList<QPair<QString, QStringList>> table{
+        {QStringLiteral("GNOME"), gnome},
+        {QStringLiteral("ubuntu:GNOME"), gnome},
+        {QStringLiteral("Unity"), gnome},
+        {QStringLiteral("KDE"), kde},
+        {QStringLiteral("XFCE"), {}},
+        {QString(), {}},
+    };
+    for (const auto &[desktop, command] : table)
+        EXPECT_EQ(BluetoothCentral::settingsCommand(desktop), command) << desktop.toStdString();
 }
 
 TEST_F(BluetoothCentralTest, TheNextCentralOfARestoreIdentifierHearsWhatWasConnected)

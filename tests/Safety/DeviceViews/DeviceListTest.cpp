@@ -173,3 +173,23 @@ TEST_F(DeviceListTest, BluetoothOffShowsWhyAndTheWayToTurnItOn)
     pump();
     EXPECT_FALSE(list->isEmptyViewShown()) << "the next event of the service hides it";
 }
+
+// Production on a machine without an adapter: the central says Bluetooth is unsupported, the
+// service does nothing with that state and the list explains why it is empty; no demo handset.
+TEST_F(DeviceListTest, WithoutAnAdapterTheListIsEmptyAndNoHandsetIsMadeUp)
+{
+    if (platform::BluetoothCentral::hasAdapter())
+        GTEST_SKIP() << "this machine has an adapter";
+    platform::BluetoothCentral::setFactory({});
+    qunsetenv("PENDARI_BLUETOOTH");
+    DeviceListViewController *list = openList();
+    ASSERT_TRUE(list);
+    pump();
+    EXPECT_EQ(BlueToothService::sharedInstance().centralManager()->state(), platform::BluetoothState::Unsupported);
+    EXPECT_FALSE(BlueToothService::sharedInstance().isScaning());
+    EXPECT_TRUE(list->isEmptyViewShown()) << "the scan was refused";
+    EXPECT_EQ(rows(list, 0) + rows(list, 1), 0);
+    EXPECT_EQ(sheetOf(list), nullptr) << "no power-off alert for a missing adapter";
+    EXPECT_TRUE(platform::SimulatedRadioMedium::shared().devices().isEmpty());
+    qputenv("PENDARI_BLUETOOTH", "simulated");
+}

@@ -14,6 +14,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/MessageComposer.h"
 #include "Platform/UI/NavigationController.h"
 #include "Routes/RouteGroups.h"
@@ -25,6 +26,7 @@
 #include "Safety/Emergency/SosAssistObject.h"
 #include "Safety/SOSViews/SendSOSViewController.h"
 #include "Safety/SOSViews/SosButton.h"
+#include "support/FakeDesktop.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -359,4 +361,32 @@ TEST_F(SendSOSScreenTest, WithoutACardTheCardRowOpensTheCardAndASaveCountsAtOnce
     screen->sendSOSWithPhoneMessage();
     EXPECT_EQ(testing_support::lastShownMessage(screen->view()), QStringLiteral("设备没有短信功能"));
     EXPECT_TRUE(composer->bodies.isEmpty());
+}
+
+// The desktop's own composer: the SMS goes only where a program for sms: links is installed,
+// and handing it over is not reported as sent.
+TEST_F(SendSOSScreenTest, TheDesktopSendsTheSmsOnlyThroughAnInstalledProgramAndClaimsNoSuccess)
+{
+    ASSERT_TRUE(EmergencyCardStore::saveLoggedInProfile(sosCompleteCard()));
+    platform::MessageComposer::setBackend(nullptr);
+    testing_support::FakeDesktop desktop;
+    QList<QUrl> opened;
+    platform::Application::sharedApplication().setExternalURLOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    SendSOSViewController *screen = open();
+    ASSERT_TRUE(screen);
+    screen->sendSOSWithPhoneMessage();
+    EXPECT_EQ(testing_support::lastShownMessage(screen->view()), QStringLiteral("设备没有短信功能"));
+    EXPECT_TRUE(opened.isEmpty());
+
+    ASSERT_TRUE(desktop.installHandlerFor(QStringLiteral("sms")));
+    screen->sendSOSWithPhoneMessage();
+    pump();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().scheme(), QStringLiteral("sms"));
+    EXPECT_TRUE(opened.first().path().contains(QStringLiteral("13800000001")));
+    EXPECT_NE(testing_support::lastShownMessage(screen->view()), QStringLiteral("发送成功"));
+    platform::Application::sharedApplication().setExternalURLOpener({});
 }

@@ -61,16 +61,16 @@ protected:
 TEST_F(SharePopupsTest, TheCardOffersOnlyThePlatformsWhoseApplicationsAreInstalled)
 {
     const QString sina = QString::fromLatin1(kUMShareToSina);
-    const QString tencent = QString::fromLatin1(kUMShareToTencent);
     const QString moments = QString::fromLatin1(kUMShareToWechatTimeline);
     const QString wechat = QString::fromLatin1(kUMShareToWechatSession);
     const QString qq = QString::fromLatin1(kUMShareToQQ);
     const QString qzone = QString::fromLatin1(kUMShareToQzone);
+    // The closed Tencent micro-blog is never offered.
     const QList<std::pair<QList<qint64>, QStringList>> cases{
-        {{}, {sina, tencent}},
-        {{1}, {moments, wechat, sina, tencent}},
-        {{4}, {qq, qzone, sina, tencent}},
-        {{1, 4}, {moments, wechat, qq, qzone, sina, tencent}},
+        {{}, {sina}},
+        {{1}, {moments, wechat, sina}},
+        {{4}, {qq, qzone, sina}},
+        {{1, 4}, {moments, wechat, qq, qzone, sina}},
     };
     for (const auto &[installed, expected] : cases) {
         kit->installed = installed;

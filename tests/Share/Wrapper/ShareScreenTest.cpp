@@ -134,27 +134,33 @@ TEST_F(ShareScreenTest, RowsFollowTheInstalledApplicationsAndTheSmsSwitch)
         QList<qint64> installed;
         QList<qint64> unsupported;
         bool sms;
+        bool smsProgram;
         QList<quint64> keys;
     };
     const QList<Case> cases{
-        {"nothing installed: the feed and the micro-blog", {}, {}, false, {0, 5}},
-        {"SMS offered", {}, {}, true, {0, 5, 4}},
-        {"WeChat installed", {1}, {}, false, {0, 1, 2, 5}},
-        {"WeChat without the share interface", {1}, {1}, false, {0, 1, 5}},
-        {"QQ installed", {4}, {}, false, {0, 3, 5, 7}},
-        {"everything", {1, 4}, {}, true, {0, 1, 2, 3, 5, 7, 4}},
+        {"nothing installed: the feed and the micro-blog", {}, {}, false, true, {0, 5}},
+        {"SMS offered", {}, {}, true, true, {0, 5, 4}},
+        {"SMS asked for without a program to send it", {}, {}, true, false, {0, 5}},
+        {"WeChat installed", {1}, {}, false, true, {0, 1, 2, 5}},
+        {"WeChat without the share interface", {1}, {1}, false, true, {0, 1, 5}},
+        {"QQ installed", {4}, {}, false, true, {0, 3, 5, 7}},
+        {"everything", {1, 4}, {}, true, true, {0, 1, 2, 3, 5, 7, 4}},
     };
+    auto composer = std::make_shared<RecordingComposer>();
+    platform::MessageComposer::setBackend(composer);
     auto withContent = screenTrackShare(2);
     withContent->shareContent = withContent->shareImage;
     for (const Case &c : cases) {
         kit->installed = c.installed;
         kit->unsupported = c.unsupported;
+        composer->available = c.smsProgram;
         EXPECT_EQ(screenKeysOf(ShareViewControllerLogic::rows(withContent.get(), c.sms)), c.keys) << c.what;
     }
     EXPECT_FALSE(screenKeysOf(ShareViewControllerLogic::rows(screenTrackShare(2).get(), false)).contains(0u))
         << "no feed row without content";
 
     kit->installed = {};
+    composer->available = true;
     ShareViewController *screen = open(shareRequest(withContent, QStringLiteral("分享兴趣点"), true));
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->title(), QStringLiteral("分享兴趣点"));
@@ -250,6 +256,7 @@ TEST_F(ShareScreenTest, QzoneRefusesATrackNotBackedUpWithoutCallingAnything)
 TEST_F(ShareScreenTest, TheDataSourceIsAskedAfreshForEveryRow)
 {
     kit->installed = {1, 4};
+    platform::MessageComposer::setBackend(std::make_shared<RecordingComposer>());
     ShareViewController *screen = open(shareRequest(screenTrackShare(2), QString(), true));
     ASSERT_TRUE(screen);
     RecordingShareDataSource source;
@@ -463,6 +470,7 @@ TEST_F(ShareScreenTest, TheFeedRowOpensComposeWithTheSharedContent)
 TEST_F(ShareScreenTest, ThePictureOfTheShareScreen)
 {
     kit->installed = {1, 4};
+    platform::MessageComposer::setBackend(std::make_shared<RecordingComposer>());
     ShareViewController *screen = open(shareRequest(screenTrackShare(2), QString(), true));
     ASSERT_TRUE(screen);
     QApplication::processEvents();

@@ -171,8 +171,8 @@ TEST_F(ShareWrapperTest, ALateAnswerStillReachesTheCallerWhenTheWrapperOrItsScre
     EXPECT_EQ(bound.viewController(), nullptr);
 }
 
-// Without a platform application: nothing is installed, a share fails with a clear error and
-// only SMS works, through the message composer.
+// Without a platform application: nothing is installed, a share fails with a clear error, and
+// SMS works through the message composer while it can send.
 TEST_F(ShareWrapperTest, TheDefaultKitHasNoPlatformApplicationButSendsSmsThroughTheComposer)
 {
     platform::SocialShare::setBackend(nullptr);
@@ -199,6 +199,7 @@ TEST_F(ShareWrapperTest, TheDefaultKitHasNoPlatformApplicationButSendsSmsThrough
 
     const QList<std::pair<platform::MessageComposer::Result, std::optional<SocialShareError::Code>>> results{
         {platform::MessageComposer::Result::Sent, std::nullopt},
+        {platform::MessageComposer::Result::HandedOver, std::nullopt},
         {platform::MessageComposer::Result::Cancelled, SocialShareError::Code::Cancelled},
         {platform::MessageComposer::Result::Failed, SocialShareError::Code::Failed},
     };
@@ -213,6 +214,56 @@ TEST_F(ShareWrapperTest, TheDefaultKitHasNoPlatformApplicationButSendsSmsThrough
         EXPECT_EQ(error ? std::optional(error->code) : std::nullopt, code);
     }
     EXPECT_EQ(composer->bodies.last(), QStringLiteral("这条轨迹太赞了 ") + wrapperModel(13, 2).url);
+    composer->available = false;
+    EXPECT_FALSE(defaultKit.isInstalled(13)) << "no SMS without a program to send it";
+}
+
+// The micro-blog takes a share without its application: its web share page opens in the
+// browser, and the share is done once the page is open.
+TEST_F(ShareWrapperTest, TheMicroBlogIsSharedThroughItsWebPageInTheBrowser)
+{
+    platform::SocialShare::setBackend(nullptr);
+    QList<QUrl> opened;
+    bool opens = true;
+    platform::Application::sharedApplication().setExternalURLOpener([&](const QUrl &url) {
+        opened.append(url);
+        return opens;
+    });
+    EXPECT_FALSE(platform::SocialShare::kit().isInstalled(UMSocialPlatformType_Sina)) << "no application here";
+    UMShareAssistObejct assist(root);
+    UMShareModel page = wrapperModel(UMSocialPlatformType_Sina, UMShareKind_WebPage);
+    page.url = QStringLiteral("https://web.example/track/track_detail.htm?trackId=a+b&type=1");
+    page.imageUrl = QStringLiteral("https://web.example/pic/42.jpg");
+    std::optional<std::optional<SocialShareError>> answer;
+    assist.shareWithUMShareModel(page, [&](const QVariant &, const std::optional<SocialShareError> &e) { answer = e; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(answer->has_value()) << "done once the page is open";
+    EXPECT_EQ(overlayText(root->view()), QStringLiteral("分享成功"));
+    ASSERT_EQ(opened.size(), 1);
+    const QUrl url = opened.first();
+    EXPECT_EQ(url.scheme(), QStringLiteral("https"));
+    EXPECT_EQ(url.host(), QStringLiteral("service.weibo.com"));
+    EXPECT_EQ(url.path(), QStringLiteral("/share/share.php"));
+    const QUrlQuery query(url);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded), page.url)
+        << "the link's own query stays inside its parameter";
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded), QStringLiteral("西湖环线 这条轨迹太赞了"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("pic"), QUrl::FullyDecoded), page.imageUrl);
+    EXPECT_EQ(query.queryItems().size(), 3);
+
+    // A picture without a web address leaves pic out; a page that does not open is a failure.
+    UMShareModel picture = wrapperModel(UMSocialPlatformType_Sina, UMShareKind_Image);
+    picture.imageUrl = QStringLiteral("/home/someone/picture.jpg");
+    opens = false;
+    answer.reset();
+    assist.shareWithUMShareModel(picture, [&](const QVariant &, const std::optional<SocialShareError> &e) { answer = e; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(answer->has_value());
+    EXPECT_EQ((*answer)->code, SocialShareError::Code::Failed);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_FALSE(QUrlQuery(opened.last()).hasQueryItem(QStringLiteral("pic")));
+    EXPECT_EQ(overlayText(root->view()), QStringLiteral("分享失败"));
+    platform::Application::sharedApplication().setExternalURLOpener({});
 }
 
 TEST_F(ShareWrapperTest, TheDesktopComposerHandsAnSmsLinkWithTheBody)
@@ -226,7 +277,7 @@ TEST_F(ShareWrapperTest, TheDesktopComposerHandsAnSmsLinkWithTheBody)
     platform::MessageComposer::compose({}, QStringLiteral("看看 https://web.example/a?b=1&c=2"), root,
                                        [&](platform::MessageComposer::Result r) { result = r; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return result.has_value(); }));
-    EXPECT_EQ(*result, platform::MessageComposer::Result::Sent);
+    EXPECT_EQ(*result, platform::MessageComposer::Result::HandedOver) << "handed to a program, not known as sent";
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().scheme(), QStringLiteral("sms"));
     EXPECT_EQ(QUrlQuery(opened.first()).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),

@@ -303,6 +303,21 @@ TEST_F(QrScanTest, WithoutTheCameraOnlyTheAlertShows)
     EXPECT_EQ(m_camera, nullptr);
 }
 
+// Production on a machine without a camera: no drawn camera to scan with, the access alert
+// of the permission checks says it cannot be used.
+TEST_F(QrScanTest, AMachineWithoutACameraGetsTheAccessAlertAndNoScanner)
+{
+    qunsetenv("PENDARI_CAMERA");
+    platform::Permissions::setProbe({});
+    if (platform::CameraCapture::hasCameraDevice())
+        GTEST_SKIP() << "this machine has a camera";
+    EXPECT_EQ(openScanner(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(m_navigation->topViewController(), m_home);
+    ASSERT_NE(shownAlert(), nullptr);
+    EXPECT_TRUE(shownAlert()->message().startsWith(QStringLiteral("访问相机受限"))) << shownAlert()->message().toStdString();
+}
+
 TEST_F(QrScanTest, ANewScanReplacesTheLastHelper)
 {
     screens.install();
