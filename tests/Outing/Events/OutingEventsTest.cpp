@@ -450,12 +450,14 @@ TEST_F(OutingEventsTest, BindingMergesSignInsMadeLoggedOutIntoTheAccountsCopy)
     qint64 uid = 80;
     for (const Case &c : cases) {
         ++uid;
+        // Signed in at the first point while logged out; the account has its own copy.
+        logOut();
+        ASSERT_TRUE(manager().saveOutdoorActivity(event(5, 6, 3, {point(1, signedAt), point(2)}))) << c.why;
         logIn(uid);
         const KROutdoorActivityInfoPtr account = event(5, 6, c.accountStamp, {point(1), point(2)});
         account->setUserId(uid);
         ASSERT_TRUE(manager().saveOutdoorActivity(account)) << c.why;
-        const KROutdoorActivityInfoPtr unowned = event(5, 6, 3, {point(1, signedAt), point(2)});
-        ASSERT_TRUE(manager().saveOutdoorActivity(unowned)) << c.why;
+        ASSERT_EQ(manager().getTempAccountActivity().size(), 1) << c.why;
 
         StoreNotes notes;
         answerQuestionsWith(1);
@@ -473,11 +475,12 @@ TEST_F(OutingEventsTest, BindingMergesSignInsMadeLoggedOutIntoTheAccountsCopy)
     }
 
     // A store that refuses the merged copy leaves the unowned one, sign-ins and all.
+    logOut();
+    ASSERT_TRUE(manager().saveOutdoorActivity(event(5, 6, 3, {point(1, signedAt)})));
     logIn(++uid);
     const KROutdoorActivityInfoPtr account = event(5, 6, 9, {point(1)});
     account->setUserId(uid);
     ASSERT_TRUE(manager().saveOutdoorActivity(account));
-    ASSERT_TRUE(manager().saveOutdoorActivity(event(5, 6, 3, {point(1, signedAt)})));
     platform::StorePtr store = ActivityDataManager::manager()->persistentStoreCoordinator();
     {
         std::lock_guard lock(store->lock());
