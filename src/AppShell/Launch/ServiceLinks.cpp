@@ -25,12 +25,14 @@
 #include "Points/Model/InterestPointData.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Settings/SettingsLinks.h"
+#include "Support/Feedback/FeedBackInfoDataManager.h"
+#include "Tools/File/FileReferenceRegistry.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Cloud/TrackBusinessHandler.h"
 #include "Tracks/Cloud/TrackMessageNotice.h"
-#include "Tracks/FileFormats/MarkAttachment.h"
 #include "Tracks/Store/TrackDataManager.h"
+#include "ViewControllers/Outing/Certification/LeaderCertifyDraftStore.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -115,45 +117,6 @@ int resetSportSync()
     return count;
 }
 
-// Point and mark attachments keep their files at the managed path of their server id, the
-// same path a chat message's copy of that file has.
-bool sameManagedFile(qint64 fileId, qint32 type, qint64 otherId, qint32 otherType)
-{
-    return fileId == otherId && LocalFileManager::pathForFileId(fileId, type) == LocalFileManager::pathForFileId(otherId, otherType);
-}
-
-bool pointRefersToFile(qint64 fileId, qint32 type)
-{
-    const auto store = KDInterestedPointManager::manager();
-    if (!store)
-        return false;
-    for (const platform::ManagedObjectPtr &row : store->getPointRowsInDB(std::nullopt)) {
-        for (const KorvaFileInfoPtr &file : InterestedPoint(row).attachments()) {
-            if (file && sameManagedFile(fileId, type, file->fileID(), file->fileType()))
-                return true;
-        }
-    }
-    return false;
-}
-
-bool markRefersToFile(qint64 fileId, qint32 type)
-{
-    const auto store = TrackDataManager::manager();
-    if (!store)
-        return false;
-    const KorvaTrackInfoList tracks =
-        store->trackInfoWithPredicate(platform::Predicate(), {0, TrackDataManager::kNSNotFound}, false, false).value_or(KorvaTrackInfoList());
-    for (const KorvaTrackInfoPtr &track : tracks) {
-        const TrackMarkListPtr marks = store->placeMarksForTrack(track);
-        for (const TrackPointDataPtr &mark : marks ? *marks : TrackPointDataList()) {
-            const auto file = mark ? MarkAttachment::fromFileInfo(mark->fileInfo()) : std::nullopt;
-            if (file && sameManagedFile(fileId, type, file->fileId, file->fileType))
-                return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 void installServiceLinks()
@@ -183,8 +146,13 @@ void installServiceLinks()
     });
 
     // A chat file is removed with its conversation only when no point or mark keeps it.
-    LocalMessageManager::setFileReferenceCheck(QStringLiteral("points"), &pointRefersToFile);
-    LocalMessageManager::setFileReferenceCheck(QStringLiteral("marks"), &markRefersToFile);
+    // A file is deleted only when no stored record of any store names it any more; the
+    // stores register with the file registry themselves, these are opened once so they have.
+    FileReferenceRegistry::setCheck(QStringLiteral("points"), &KDInterestedPointManager::pointsNamingFile);
+    FileReferenceRegistry::setCheck(QStringLiteral("marks"), &TrackDataManager::marksNamingFile);
+    FileReferenceRegistry::setCheck(QString::fromLatin1(LocalMessageManager::kFileReferenceName), &LocalMessageManager::fileReferenceCount);
+    FileReferenceRegistry::setCheck(QStringLiteral("feedback"), &FeedBackInfoDataManager::picturesNamingFile);
+    FileReferenceRegistry::setCheck(QStringLiteral("certificates"), &LeaderCertifyDraftStore::picturesNamingFile);
 
     // A point in a message travels in the points subsystem's own forms.
     MessagePointCoding &pointCoding = MessageInterestPointBody::coding();

@@ -124,7 +124,8 @@ public:
     // Whether candidate is folder itself or lies below it, by the stored parents.
     bool directoryIsSameOrBelow(const KRDirectoryPtr &folder, const KRDirectoryPtr &candidate);
     void moveItems(const QList<DirectoryItem> &items, const KRDirectoryPtr &target);
-    void removeDirectory(const KRDirectoryPtr &directory);
+    // False when the store refused; nothing of the folder is left pending then.
+    bool removeDirectory(const KRDirectoryPtr &directory);
     void removeItemsInDirectory(const KRDirectoryPtr &directory);
     void removeDirectory(const platform::ManagedObjectPtr &record, bool saveContext);
     void removeItemsInDirectory(const platform::ManagedObjectPtr &record, bool saveContext);

@@ -282,9 +282,18 @@ void DataBaseManager::removeDirectory(const ManagedObjectPtr &record, bool saveC
         save();
 }
 
-void DataBaseManager::removeDirectory(const KRDirectoryPtr &directory)
+bool DataBaseManager::removeDirectory(const KRDirectoryPtr &directory)
 {
-    removeDirectory(dbDirectoryFromDirectory(directory), true);
+    const ManagedObjectPtr record = dbDirectoryFromDirectory(directory);
+    if (!record || !context())
+        return false;
+    auto lock = lockStore();
+    removeDirectory(record, false);
+    if (save())
+        return true;
+    // The deletions would otherwise stay pending and go out with the next save.
+    initWithContext(managedObjectContextWithType(persistentStoreType()));
+    return false;
 }
 
 void DataBaseManager::removeItemsInDirectory(const KRDirectoryPtr &directory)

@@ -19,6 +19,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Tools/File/FileReferenceRegistry.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Model/KorvaTrackData.h"
@@ -137,6 +138,25 @@ QXDynamicIssueManager::QXDynamicIssueManager()
         task->setIssueState(QXDynamicIssueTask::Failed);
 
     std::weak_ptr<bool> alive = m_alive;
+    // The media of posts waiting to be published count for every file deletion.
+    FileReferenceRegistry::setCheck(QString::fromLatin1(kFileReferenceName), [this, alive](const FileReferenceRegistry::File &wanted) {
+        qint64 count = 0;
+        if (alive.expired())
+            return count;
+        QList<QXDynamicIssueTaskPtr> tasks;
+        {
+            QMutexLocker lock(&m_mutex);
+            tasks = m_tasks;
+        }
+        for (const QXDynamicIssueTaskPtr &task : std::as_const(tasks)) {
+            const DynamicInfoPtr post = task ? task->dynamicInfo() : nullptr;
+            for (const KorvaFileInfoPtr &file : post ? post->files : QList<KorvaFileInfoPtr>()) {
+                if (file && FileReferenceRegistry::sameFile(wanted, {file->fileID(), file->fileType(), file->filePath()}))
+                    ++count;
+            }
+        }
+        return count;
+    });
     m_backUpToken = NotificationCenter::defaultCenter().addObserver(
         kBackUpOneTrackSuccessNote, nullptr, [this, alive](const platform::Notification &note) {
             const auto track = note.userInfo.value(QStringLiteral("trackData")).value<KorvaTrackDataPtr>();
@@ -168,6 +188,7 @@ QXDynamicIssueManager::QXDynamicIssueManager()
 QXDynamicIssueManager::~QXDynamicIssueManager()
 {
     *m_alive = false;
+    FileReferenceRegistry::setCheck(QString::fromLatin1(kFileReferenceName), {});
     NotificationCenter::defaultCenter().removeObserver(m_backUpToken);
     Dispatch::cancel(m_retry);
     Dispatch::cancel(m_wordsRefresh);

@@ -35,6 +35,8 @@ public:
     static constexpr double kSensitiveWordsMaxAge = 10800;
     static constexpr double kSensitiveWordsRefreshDelay = 60;
     static constexpr qint64 kNotFound = std::numeric_limits<qint64>::max();
+    // The queue's check of the file registry, under this name: the media of its posts.
+    static constexpr const char *kFileReferenceName = "feedTasks";
 
     using YesOrNoPresenter = std::function<void(const QString &message, std::function<void(bool yes)> done)>;
     using MessagePresenter = std::function<void(const QString &message)>;

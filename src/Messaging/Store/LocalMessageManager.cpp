@@ -34,18 +34,6 @@ QVariantMap chatterInfo(qint64 chatter, quint8 type)
     return {{kChatterIDKey, chatter}, {kChatterTypeKey, type}};
 }
 
-QMutex &fileReferenceMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-QMap<QString, LocalMessageManager::FileReferenceCheck> &fileReferenceChecks()
-{
-    static QMap<QString, LocalMessageManager::FileReferenceCheck> checks;
-    return checks;
-}
-
 } // namespace
 
 void LocalMessageManager::declareEntity()
@@ -63,7 +51,12 @@ void LocalMessageManager::declareEntity()
     });
 }
 
-LocalMessageManager::LocalMessageManager() { declareEntity(); }
+LocalMessageManager::LocalMessageManager()
+{
+    declareEntity();
+    // The file messages count for every file deletion, whichever store deletes.
+    FileReferenceRegistry::setCheck(QString::fromLatin1(kFileReferenceName), &LocalMessageManager::fileReferenceCount);
+}
 
 // ---- rows
 
@@ -416,13 +409,18 @@ bool LocalMessageManager::clearUnreadCountForChatter(qint64 chatter, quint8 type
     return !rows.isEmpty();
 }
 
-void LocalMessageManager::setFileReferenceCheck(const QString &name, FileReferenceCheck check)
+qint64 LocalMessageManager::fileReferenceCount(const FileReferenceRegistry::File &file)
 {
-    QMutexLocker lock(&fileReferenceMutex());
-    if (check)
-        fileReferenceChecks().insert(name, std::move(check));
-    else
-        fileReferenceChecks().remove(name);
+    auto store = manager();
+    if (!store || !store->context())
+        return 0;
+    qint64 count = 0;
+    for (const ManagedObjectPtr &row : store->resultsWithPredicate(eq("messageType", 4), {0, kToTheEnd}, false)) {
+        const auto held = store->messageForDbMessage(row)->file();
+        if (held && FileReferenceRegistry::sameFile(file, {held->fileID(), held->fileType, held->storedFilePath()}))
+            ++count;
+    }
+    return count;
 }
 
 // A server file id is shared: a forwarded picture is the same file in two conversations, and
@@ -432,13 +430,7 @@ bool LocalMessageManager::isChatFileReferenced(const MessageSubFile &file, qint6
     const qint64 held = count(eq("messageType", 4) && eq("fileID", file.fileID()) && eq("fileType", file.fileType));
     if (held > leaving)
         return true;
-    QList<FileReferenceCheck> checks;
-    {
-        QMutexLocker lock(&fileReferenceMutex());
-        checks = fileReferenceChecks().values();
-    }
-    return std::any_of(checks.cbegin(), checks.cend(),
-                       [&file](const FileReferenceCheck &check) { return check(file.fileID(), file.fileType); });
+    return FileReferenceRegistry::referenceCount({file.fileID(), file.fileType, QString()}, QString::fromLatin1(kFileReferenceName)) > 0;
 }
 
 void LocalMessageManager::deleteChatFileInfoByChatMessage(const KorvaIMMessage &message)

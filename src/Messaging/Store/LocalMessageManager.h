@@ -2,6 +2,7 @@
 
 #include "Core/DataBase/DataBaseManager.h"
 #include "Messaging/Messages/KorvaIMMessage.h"
+#include "Tools/File/FileReferenceRegistry.h"
 
 #include <QVariantList>
 
@@ -69,11 +70,9 @@ public:
     // Removes a file message's file unless something else still refers to its server id.
     void deleteChatFileInfoByChatMessage(const KorvaIMMessage &message);
 
-    // Another store that keeps files by server id (point and mark attachments) answers
-    // whether it still refers to one; start-up installs them by name, an empty check removes
-    // the named one.
-    using FileReferenceCheck = std::function<bool(qint64 fileId, qint32 fileType)>;
-    static void setFileReferenceCheck(const QString &name, FileReferenceCheck check);
+    // The messages' check of the file registry, under this name: the file messages naming it.
+    static constexpr const char *kFileReferenceName = "messages";
+    static qint64 fileReferenceCount(const FileReferenceRegistry::File &file);
 
     // The newest message of each conversation, newest conversation first; filter 0 every
     // conversation, 1 person and team conversations only.

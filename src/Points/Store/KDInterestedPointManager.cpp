@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
+#include "Tools/File/FileReferenceRegistry.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -47,7 +48,27 @@ QVariantList idList(const QList<qint64> &ids)
 
 } // namespace
 
-KDInterestedPointManager::KDInterestedPointManager() { InterestedPoint::declareEntity(); }
+KDInterestedPointManager::KDInterestedPointManager()
+{
+    InterestedPoint::declareEntity();
+    // The points' attachments count for every file deletion, whichever store deletes.
+    FileReferenceRegistry::setCheck(QStringLiteral("points"), &KDInterestedPointManager::pointsNamingFile);
+}
+
+qint64 KDInterestedPointManager::pointsNamingFile(const FileReferenceRegistry::File &wanted)
+{
+    const auto store = manager();
+    if (!store)
+        return 0;
+    qint64 count = 0;
+    for (const ManagedObjectPtr &row : store->getPointRowsInDB(std::nullopt)) {
+        for (const KorvaFileInfoPtr &file : InterestedPoint(row).attachments()) {
+            if (file && FileReferenceRegistry::sameFile(wanted, {file->fileID(), file->fileType(), file->filePath()}))
+                ++count;
+        }
+    }
+    return count;
+}
 
 KDInterestedPointManager &KDInterestedPointManager::sharedManager()
 {
@@ -326,9 +347,19 @@ void KDInterestedPointManager::deletAttachment(const ManagedObjectPtr &row)
 {
     if (!row || row->entityName() != kEntity)
         return;
-    for (const KorvaFileInfoPtr &file : InterestedPoint(row).attachments()) {
-        const QString path = file->filePath();
-        if (!path.isEmpty() && !QFile::remove(path))
+    const QList<KorvaFileInfoPtr> files = InterestedPoint(row).attachments();
+    for (const KorvaFileInfoPtr &file : files) {
+        const QString path = file ? file->filePath() : QString();
+        if (path.isEmpty())
+            continue;
+        // The row is still stored: its own attachments naming the file do not count.
+        const FileReferenceRegistry::File named{file->fileID(), file->fileType(), file->filePath()};
+        const qint64 own = std::count_if(files.cbegin(), files.cend(), [&named](const KorvaFileInfoPtr &other) {
+            return other && FileReferenceRegistry::sameFile(named, {other->fileID(), other->fileType(), other->filePath()});
+        });
+        if (FileReferenceRegistry::isReferenced(named, own))
+            continue;
+        if (QFile::exists(path) && !QFile::remove(path))
             qCWarning(lcPointStore).noquote() << "cannot remove the attachment" << path;
     }
 }

@@ -3,6 +3,7 @@
 #include "Core/DataBase/DataBaseManager.h"
 #include "Points/Model/InterestPointData.h"
 #include "Points/Store/InterestedPoint.h"
+#include "Tools/File/FileReferenceRegistry.h"
 
 #include <QList>
 #include <QString>
@@ -49,6 +50,8 @@ public:
     // ---- reading; newest first is by local id, descending
     InterestPointList getPointDataInDB(const std::optional<platform::Predicate> &predicate);
     QList<platform::ManagedObjectPtr> getPointRowsInDB(const std::optional<platform::Predicate> &predicate);
+    // The file registry's check for the points: how many attachments of stored points name the file.
+    static qint64 pointsNamingFile(const FileReferenceRegistry::File &file);
     std::optional<platform::FetchRequest> getFetchRequest();
     InterestPointList getAllPoints();
     InterestPointDataPtr getPointWithId(qint64 localId);

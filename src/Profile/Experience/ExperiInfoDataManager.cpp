@@ -129,7 +129,10 @@ QList<ExperiInfoPtr> ExperiInfoDataManager::unUploadExpsWithUserId(qint64 userId
     if (!context())
         return {};
     FetchRequest request = fetchRequest();
-    request.setPredicate(Predicate::equal(kIsUpload, false) && Predicate::equal(kUserId, userId));
+    // A record the server refused on its own is set aside: sent again it would only take the
+    // records beside it down with it.
+    request.setPredicate(Predicate::equal(kIsUpload, false) && Predicate::equal(kRefused, false)
+                         && Predicate::equal(kUserId, userId));
     QString error;
     const auto rows = context()->executeFetchRequest(request, &error);
     if (!rows) {

@@ -32,6 +32,7 @@ public:
     qint64 sumValueForType(qint64 type, qint64 subType, qint64 targetId, const QDateTime &start, const QDateTime &end,
                            qint64 userId);
     qint64 countOfExpForType(qint64 type, const QDateTime &start, const QDateTime &end, qint64 userId);
+    // The user's records waiting to be sent, without those the server refused.
     QList<ExperiInfoPtr> unUploadExpsWithUserId(qint64 userId);
 
     // A new row, or the row of the record's storeID; false for no record or a failed save.
@@ -41,7 +42,8 @@ public:
     // Deletes the records older than the date that are uploaded or that the server refused;
     // a record held back only by a failed connection stays until it is sent.
     bool removeExpsBeforeSomeTime(const QDateTime &date);
-    // Marks the records the server answered with an error, so the purge may drop them.
+    // Marks the records the server refused, each on its own: they are not sent again and the
+    // purge may drop them.
     void markRefused(const QList<ExperiInfoPtr> &records);
 
     // The rule and, when it grants, the record saved with its value: one step under the

@@ -160,11 +160,40 @@ void LevelAchievementHandle::uploadAllUnUploadExpreience()
         return;
     QPointer<LevelAchievementHandle> self(this);
     send(batch, [self, batch](UploadOutcome outcome, const QString &) {
+        // The server refuses a batch whole: one by one, the records it refuses are found and
+        // set aside, and the others still go.
+        if (outcome == UploadOutcome::Refused && batch.size() > 1) {
+            // Without the handler the batch stays pending, unjudged, for the next one.
+            if (self)
+                self->sendOneByOne(batch);
+            return;
+        }
         // A released handler's batch is still answered: the records are the store's.
         if (self)
             self->finishUpload(batch, outcome);
         else
             LevelAchievementHandle::finishUploadOf(batch, outcome);
+    });
+}
+
+void LevelAchievementHandle::sendOneByOne(QList<ExperiInfoPtr> records)
+{
+    if (records.isEmpty())
+        return;
+    const ExperiInfoPtr first = records.takeFirst();
+    QPointer<LevelAchievementHandle> self(this);
+    send({first}, [self, first, rest = records](UploadOutcome outcome, const QString &) {
+        if (!self) {
+            LevelAchievementHandle::finishUploadOf({first}, outcome);
+            return;
+        }
+        self->finishUpload({first}, outcome);
+        // Without a connection the rest waits, unjudged, for the next upload.
+        if (outcome == UploadOutcome::NotSent) {
+            self->finishUpload(rest, outcome);
+            return;
+        }
+        self->sendOneByOne(rest);
     });
 }
 

@@ -79,6 +79,8 @@ private:
     ~LevelAchievementHandle() override;
 
     void send(const QList<ExperiInfoPtr> &records, OutcomeCompletion completion);
+    // Each record alone, in turn, after their batch was refused; stops at a failed connection.
+    void sendOneByOne(QList<ExperiInfoPtr> records);
     void finishUpload(const QList<ExperiInfoPtr> &records, UploadOutcome outcome);
     static void finishUploadOf(const QList<ExperiInfoPtr> &records, UploadOutcome outcome);
     void subscribeHeartBeat();

@@ -1,6 +1,7 @@
 #include "Support/Feedback/FeedBackInfoDataManager.h"
 
 #include "Platform/Foundation/KeyedArchiver.h"
+#include "Tools/File/FileReferenceRegistry.h"
 
 #include <QLoggingCategory>
 
@@ -137,7 +138,31 @@ void FeedBackInfoDataManager::declareEntities()
     std::call_once(once, [] { DataBaseManager::declareEntity(UserStore, DBFeedBackInfo::entity()); });
 }
 
-FeedBackInfoDataManager::FeedBackInfoDataManager() { declareEntities(); }
+FeedBackInfoDataManager::FeedBackInfoDataManager()
+{
+    declareEntities();
+    // The feedback pictures count for every file deletion, whichever store deletes.
+    FileReferenceRegistry::setCheck(QStringLiteral("feedback"), &FeedBackInfoDataManager::picturesNamingFile);
+}
+
+qint64 FeedBackInfoDataManager::picturesNamingFile(const FileReferenceRegistry::File &wanted)
+{
+    const auto store = manager();
+    if (!store || !store->context())
+        return 0;
+    qint64 count = 0;
+    for (const FeedBackInfoPtr &info : store->feedbackInfosSortByCreatTimeInRange(kAll)) {
+        for (const QString &id : info->picIDs) {
+            if (FileReferenceRegistry::sameFile(wanted, {id.toLongLong(), 0, QString()}))
+                ++count;
+        }
+        for (const KorvaFileDtoPtr &file : info->unSubmitFiles) {
+            if (file && FileReferenceRegistry::sameFile(wanted, {file->fileID(), file->fileType(), file->filePath()}))
+                ++count;
+        }
+    }
+    return count;
+}
 
 std::optional<platform::FetchRequest> FeedBackInfoDataManager::fetchRequest()
 {

@@ -2,6 +2,7 @@
 
 #include "Core/DataBase/DataBaseManager.h"
 #include "Support/Feedback/FeedBackInfo.h"
+#include "Tools/File/FileReferenceRegistry.h"
 
 #include <limits>
 #include <optional>
@@ -44,6 +45,8 @@ public:
     QList<FeedBackInfoPtr> uploadingSubmitFeedInfoSortByCreatTimeInRange(StoreRange range);
     // Launch: every waiting or uploading record (an earlier run ended under it) is failed.
     void resetWaitOrUpdatingData();
+    // The file registry's check: the pictures of stored feedback naming the file.
+    static qint64 picturesNamingFile(const FileReferenceRegistry::File &file);
 
 private:
     QList<FeedBackInfoPtr> recordsInRange(const std::optional<qint32> &status, StoreRange range);

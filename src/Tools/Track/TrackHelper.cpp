@@ -497,27 +497,26 @@ KorvaTrackInfoPtr TrackHelper::createTemporaryTrackInfo(const QList<platform::Lo
     return info;
 }
 
-namespace {
-// The attachment of a copied mark: the same server file, or a copy of the local file. A file
-// that cannot be read or written leaves the type without a path.
-std::optional<QVariantMap> copiedAttachment(const std::optional<QVariantMap> &archive)
+// A derived track owns its attachments: a file on the device is copied, so removing either
+// track never takes the other's photo. Only a file not on the device keeps its server id.
+std::optional<QVariantMap> TrackHelper::copiedMarkAttachment(const std::optional<QVariantMap> &archive)
 {
     if (!archive)
         return std::nullopt;
     const KorvaFileInfoPtr file = KorvaFileInfo::fromArchive(*archive);
     if (!file)
         return std::nullopt;
-    if (file->fileID() != 0)
+    const QString existing = TrackDataManager::attachmentPathResolver()(*archive);
+    if (existing.isEmpty() && file->fileID() != 0)
         return KorvaFileInfo::initWithFileId(file->fileID(), file->fileType())->encode();
     QString copy;
-    QFile source(file->filePath());
-    if (!file->filePath().isEmpty() && source.open(QIODevice::ReadOnly))
+    QFile source(existing);
+    if (!existing.isEmpty() && source.open(QIODevice::ReadOnly))
         copy = LocalFileManager::saveLocalGeneratedData(source.readAll(), file->fileType());
     if (copy.isEmpty())
         qCWarning(lcTrackHelper) << "a mark's attachment could not be copied";
     return KorvaFileInfo::initWithFileAtPath(copy, file->fileType())->encode();
 }
-} // namespace
 
 TrackPointDataList TrackHelper::copyPlaceMarksWithPointDatas(const TrackPointDataList &marks, qint64 orginPointNum)
 {
@@ -534,7 +533,7 @@ TrackPointDataList TrackHelper::copyPlaceMarksWithPointDatas(const TrackPointDat
         copy->setName(mark->name());
         // The same mark listed twice takes the number of its first place.
         copy->setPointNum(qint64(marks.indexOf(mark)) + orginPointNum);
-        copy->setFileInfo(copiedAttachment(mark->fileInfo()));
+        copy->setFileInfo(copiedMarkAttachment(mark->fileInfo()));
         copies.append(copy);
     }
     return copies;

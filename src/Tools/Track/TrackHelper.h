@@ -128,7 +128,10 @@ public:
                                                       qint8 trackType);
 
     // New mark points (type 5) for another track, numbered by their position in the list plus
-    // the offset. An attachment on the server is referred to by its id; a local one is copied
-    // to a new generated file, so the two tracks never share a file.
+    // the offset; their attachments are copied as copiedMarkAttachment copies them.
     static TrackPointDataList copyPlaceMarksWithPointDatas(const TrackPointDataList &marks, qint64 orginPointNum);
+    // A mark attachment for another track: a file on the device (its own or the managed copy
+    // of its server id) is copied to a new generated file, so the two tracks never share one;
+    // only an attachment not on the device keeps its server id.
+    static std::optional<QVariantMap> copiedMarkAttachment(const std::optional<QVariantMap> &fileInfo);
 };

@@ -615,12 +615,13 @@ bool LocalTrackDetailTransitionViewController::deleteTrack(bool alsoCloud)
     if (!info || !manager)
         return false;
     const qint64 cloudId = info->trackId();
-    testRemoveMileStoneForTrackData(data);
-    KRMapViewData::removeTracksFromCommonOverlaysByCreateId({info->storeID()});
+    const QString storeId = info->storeID();
+    // The store's answer comes first: a kept track stays on every map it was on.
     if (!LocalTrackStoreActions::deleteTrack(*manager, info)) {
         ViewProgress::showMessageWithStatus(view(), localized("删除失败"), MessageStatus::Error);
         return false;
     }
+    KRMapViewData::removeTracksFromCommonOverlaysByCreateId({storeId});
     if (alsoCloud && cloudId != 0)
         new CloudTrackDeleter(cloudId);
     detailViewControllerDidDeleteTrack(this, info);

@@ -240,8 +240,15 @@ QList<KorvaTrackInfoPtr> SplitTrackViewController::saveSplit(const KorvaTrackDat
     const KRDirectoryPtr folder = manager->parentDirectoryForTrack(source->trackInfo());
     QList<KorvaTrackInfoPtr> saved;
     for (const KorvaTrackDataPtr &part : {parts->first, parts->second}) {
-        if (!(folder ? manager->saveTrackData(part, folder) : manager->saveTrackData(part)))
+        if (!(folder ? manager->saveTrackData(part, folder) : manager->saveTrackData(part))) {
+            // Half a split is no split: a part already stored goes again, with its files.
+            for (const KorvaTrackInfoPtr &stored : std::as_const(saved))
+                manager->deleteTrackRecord(stored);
+            // A part whose row was written without its files is dropped too.
+            if (!part->trackInfo()->storeID().isEmpty())
+                manager->deleteTrackRecord(part->trackInfo());
             return {};
+        }
         saved.append(part->trackInfo());
     }
     return saved;

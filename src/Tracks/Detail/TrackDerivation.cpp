@@ -24,12 +24,18 @@ TrackSegmentList copiedSegments(const TrackSegmentList &segments)
     return copies;
 }
 
+// The marks with attachments of their own: a derived track never shares a file with its source.
 TrackPointDataList copiedMarks(const TrackPointDataList &marks)
 {
     TrackPointDataList copies;
-    for (const TrackPointDataPtr &mark : marks)
-        if (mark)
-            copies.append(mark->copy());
+    for (const TrackPointDataPtr &mark : marks) {
+        if (!mark)
+            continue;
+        TrackPointDataPtr copy = mark->copy();
+        if (mark->fileInfo())
+            copy->setFileInfo(TrackHelper::copiedMarkAttachment(mark->fileInfo()));
+        copies.append(copy);
+    }
     return copies;
 }
 

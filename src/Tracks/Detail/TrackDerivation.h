@@ -6,7 +6,8 @@
 #include <optional>
 
 // How merged and split tracks are built from their sources. Nothing here touches the store or
-// the sources: every result is a new track with copies of the points and marks it takes.
+// the sources: every result is a new track with copies of the points and marks it takes, and
+// of the marks' files on the device, so that it shares no file with a source.
 class TrackDerivation
 {
 public:

@@ -50,31 +50,52 @@ bool TrackInfoEditorViewController::saveNewTrack()
     if (!working || !m_trackData)
         return false;
     const KorvaTrackInfoPtr &info = m_trackData->trackInfo();
-    for (const QString &name : m_changedPropertyArray)
-        copyProperty(name, *working, *info);
-    info->setTrackBackUpMarkStatus(0);
-    info->setTrackTag(working->trackTag());
-    info->setTrackName(working->trackName());
-    info->setStartPosName(working->startPosName());
-    info->setEndPosName(working->endPosName());
-    info->setIsRecording(false);
-    if (info->originCreaterId() == 0 && info->createrId() != 0) {
-        info->setOriginCreaterId(info->createrId());
-        info->setOriginCreaterName(info->createrName());
-    }
     const KorvaIMPositionUserInfoPtr user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
-    info->setCreaterId(user ? user->uid : 0);
-    info->setCreaterName(user ? user->nickName : QString());
-    if (!m_markPointsToAdd.isEmpty()) {
-        m_trackData->addPlaceMarks(m_markPointsToAdd);
-        m_markPointsToAdd.clear();
-    }
-    replaceContinuedRecordingTrack(*info);
+    const QStringList changed = m_changedPropertyArray;
+    const auto apply = [&working, &changed, &user](KorvaTrackInfo &to) {
+        for (const QString &name : changed)
+            copyProperty(name, *working, to);
+        to.setTrackBackUpMarkStatus(0);
+        to.setTrackTag(working->trackTag());
+        to.setTrackName(working->trackName());
+        to.setStartPosName(working->startPosName());
+        to.setEndPosName(working->endPosName());
+        to.setIsRecording(false);
+        if (to.originCreaterId() == 0 && to.createrId() != 0) {
+            to.setOriginCreaterId(to.createrId());
+            to.setOriginCreaterName(to.createrName());
+        }
+        to.setCreaterId(user ? user->uid : 0);
+        to.setCreaterName(user ? user->nickName : QString());
+    };
+    // The changes go to a copy; the summary the other screens share takes them only once the
+    // store has them, so a refused save leaves it as stored.
+    const KorvaTrackInfoPtr candidate = info->copy();
+    apply(*candidate);
+    const KorvaTrackDataPtr attempt = KorvaTrackData::create(m_trackData->trackSegments(), m_trackData->placeMarks(), candidate);
+    if (!m_markPointsToAdd.isEmpty())
+        attempt->addPlaceMarks(m_markPointsToAdd);
+    replaceContinuedRecordingTrack(*candidate);
     if (!m_trackMnanger)
         m_trackMnanger = TrackDataManager::manager();
-    if (!m_trackMnanger || !m_trackMnanger->saveTrackData(m_trackData)) {
-        qWarning("the new track could not be stored");
+    if (!m_trackMnanger || !m_trackMnanger->saveTrackData(attempt)) {
+        qWarning("the track could not be stored");
+        for (const TrackPointDataPtr &mark : m_trackData->placeMarks())
+            mark->setTrackInfo(info);
         return false;
+    }
+    m_markPointsToAdd.clear();
+    apply(*info);
+    info->setStoreID(candidate->storeID());
+    info->setMarkPointCount(candidate->markPointCount());
+    m_trackData->setTrackSegments(attempt->trackSegmentsPtr());
+    m_trackData->setPlaceMarks(attempt->mutablePlaceMarksPtr());
+    for (const TrackPointDataPtr &mark : m_trackData->placeMarks())
+        mark->setTrackInfo(info);
+    // The store now hands out the shared summary and data again, not the copy.
+    if (const platform::ManagedObjectPtr row = m_trackMnanger->DBDataForTrack(info, false)) {
+        DataBaseManager::cacheObject(info, row);
+        TrackDataManager::cacheData(m_trackData, TrackDataCache::WholeTrack, m_trackMnanger->fileNameForTrackOfStoreID(info->storeID()));
     }
     return true;
 }
@@ -114,6 +135,17 @@ void TrackInfoEditorViewController::saveTheTrackInfo()
         ViewControllerProgress::showMessageWithStatus(this, KRLocalizedString(QStringLiteral("保存失败")), MessageStatus::Error);
         return;
     }
+    // An edit the store refused is tried once more; refused again, the track stays as stored
+    // and the opener hears that nothing was saved.
+    if (m_editingTrack && m_editNotStored && !saveNewTrack()) {
+        platform::NavigationController *navigation = navigationController();
+        ViewProgress::showMessageWithStatus(navigation ? navigation->view() : view(), KRLocalizedString(QStringLiteral("保存失败")),
+                                            MessageStatus::Error);
+        finishWithSaved(false);
+        dismissViewController();
+        return;
+    }
+    m_editNotStored = false;
     const KorvaTrackInfoPtr info = m_trackData->trackInfo();
     if (AccountManager::hasLoggedIn()) {
         const KorvaIMPositionUserInfoPtr user = AccountManager::loggedInUserInfo();

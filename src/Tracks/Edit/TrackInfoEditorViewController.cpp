@@ -307,7 +307,10 @@ void TrackInfoEditorViewController::applyEdit(const QString &property, const std
 
 void TrackInfoEditorViewController::writeIfEditing()
 {
-    if (m_editingTrack && !saveNewTrack())
+    if (!m_editingTrack)
+        return;
+    m_editNotStored = !saveNewTrack();
+    if (m_editNotStored)
         ViewControllerProgress::showMessageWithStatus(this, text("保存失败"), MessageStatus::Error);
 }
 

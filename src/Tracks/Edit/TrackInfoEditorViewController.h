@@ -128,6 +128,8 @@ private:
 
     KorvaTrackDataPtr m_trackData;
     bool m_editingTrack = false;
+    // A stored track's last edit was refused: the store still holds the values before it.
+    bool m_editNotStored = false;
     bool m_savesStoppedRecording = false;
     TrackInfoEditorViewControllerDelegate *m_delegate = nullptr;
     CompletionBlock m_completionBlock;

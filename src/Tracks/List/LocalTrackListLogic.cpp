@@ -586,9 +586,10 @@ bool LocalTrackListLogic::deleteRow(int row)
     if (!manager)
         return false;
     const LocalTrackListEntry entry = m_items.at(row);
-    if (entry.isFolder())
-        LocalTrackStoreActions::deleteDirectory(*manager, entry.folder->directory());
-    else if (const KorvaTrackInfoPtr track = trackAt(row)) {
+    if (entry.isFolder()) {
+        if (!LocalTrackStoreActions::deleteDirectory(*manager, entry.folder->directory()))
+            return false;
+    } else if (const KorvaTrackInfoPtr track = trackAt(row)) {
         if (!LocalTrackStoreActions::deleteTrack(*manager, track))
             return false;
     }
@@ -610,44 +611,72 @@ LocalTrackListLogic::DeletePlan LocalTrackListLogic::planDelete()
                 plan.refused = true;
                 continue;
             }
+            const QList<KorvaTrackInfoPtr> below = LocalTrackStoreActions::tracksBelowDirectory(*manager, entry.folder->directory());
             plan.folders.append(entry.folder->directory());
-            plan.tracks += LocalTrackStoreActions::tracksBelowDirectory(*manager, entry.folder->directory());
+            plan.tracks += below;
+            plan.rowFolders.append(entry.folder->directory());
+            plan.rowTracks.append(below);
         } else if (const KorvaTrackInfoPtr track = trackAt(row)) {
             if (LocalTrackStoreActions::isBusy(track)) {
                 plan.refused = true;
                 continue;
             }
             plan.tracks.append(track);
+            plan.rowFolders.append(nullptr);
+            plan.rowTracks.append({track});
+        } else {
+            continue;
         }
         plan.rows.append(row);
     }
     return plan;
 }
 
-void LocalTrackListLogic::runDelete(const DeletePlan &plan, std::function<void(const QList<int> &rows)> done)
+void LocalTrackListLogic::runDelete(const DeletePlan &plan, std::function<void(const QList<int> &rows, bool allDeleted)> done)
 {
     // Off the map and posts hidden here on the main thread; the store work runs behind.
     QList<KorvaTrackInfoPtr> loaded;
+    KorvaTrackInfoPtr posts;
     for (const KorvaTrackInfoPtr &track : plan.tracks) {
-        LocalTrackStoreActions::testRemoveMileStoneForTrack(track);
+        if (LocalTrackStoreActions::testRemoveMileStoneForTrack(track))
+            posts = track;
         if (mapStateOf(track) != MapState::NotLoaded)
             loaded.append(track);
     }
     LocalTrackStoreActions::addTracksToMap(loaded, false);
     QPointer<LocalTrackListLogic> self(this);
     std::shared_ptr<TrackDataManager> worker = store();
-    platform::Dispatch::async(platform::QueuePriority::Default, [self, worker, plan, done = std::move(done)] {
-        if (worker) {
-            for (const KorvaTrackInfoPtr &track : plan.tracks)
-                worker->removeTrack(track, KorvaTrackInfo::StoreMarkTrack);
-            for (const KRDirectoryPtr &folder : plan.folders)
-                worker->removeDirectory(folder);
+    platform::Dispatch::async(platform::QueuePriority::Default, [self, worker, plan, loaded, posts, done = std::move(done)] {
+        QList<int> gone;
+        QList<KorvaTrackInfoPtr> kept;
+        for (qsizetype i = 0; i < plan.rows.size(); ++i) {
+            bool rowGoes = bool(worker);
+            for (const KorvaTrackInfoPtr &track : plan.rowTracks.value(i)) {
+                if (!worker || !worker->removeTrack(track, KorvaTrackInfo::StoreMarkTrack)) {
+                    kept.append(track);
+                    rowGoes = false;
+                }
+            }
+            // A folder that still holds a kept track stays: removing it would take the track's files.
+            if (rowGoes && plan.rowFolders.value(i))
+                rowGoes = worker->removeDirectory(plan.rowFolders.value(i));
+            if (rowGoes)
+                gone.append(plan.rows.at(i));
         }
-        platform::Dispatch::runOnMain([self, plan, done] {
+        const bool allDeleted = gone.size() == plan.rows.size();
+        platform::Dispatch::runOnMain([self, gone, kept, loaded, posts, allDeleted, done] {
+            QList<KorvaTrackInfoPtr> back;
+            for (const KorvaTrackInfoPtr &track : kept) {
+                if (loaded.contains(track))
+                    back.append(track);
+            }
+            LocalTrackStoreActions::addTracksToMap(back, true);
+            if (posts && kept.contains(posts))
+                LocalTrackStoreActions::restoreMileStoneForTrack(posts);
             // done runs even when the list is gone: it ends what the screen showed meanwhile.
-            const QList<int> removed = self ? self->removeRows(plan.rows) : QList<int>();
+            const QList<int> removed = self ? self->removeRows(gone) : QList<int>();
             if (done)
-                done(removed);
+                done(removed, allDeleted);
         });
     });
 }

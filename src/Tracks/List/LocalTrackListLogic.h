@@ -193,13 +193,17 @@ public:
         QList<int> rows; // the rows that go
         QList<KRDirectoryPtr> folders;
         QList<KorvaTrackInfoPtr> tracks; // every track below too
+        // Per entry of rows: its folder (null for a track row) and the tracks that go with it.
+        QList<KRDirectoryPtr> rowFolders;
+        QList<QList<KorvaTrackInfoPtr>> rowTracks;
         bool refused = false; // a busy track kept a row
     };
     DeletePlan planDelete();
     // Takes the plan's tracks off the map on this thread, removes them and the folders from the
-    // store in the background, then takes the rows out and calls done with them (highest
-    // first) on the main thread.
-    void runDelete(const DeletePlan &plan, std::function<void(const QList<int> &rows)> done);
+    // store in the background, then takes out the rows the store let go and calls done with
+    // them (highest first) on the main thread; allDeleted is false when the store kept any.
+    // A kept track goes back on the map.
+    void runDelete(const DeletePlan &plan, std::function<void(const QList<int> &rows, bool allDeleted)> done);
 
     // ---- folders
     // True when the name is not blank and no sibling folder has it (the folder at renameRow

@@ -79,6 +79,18 @@ bool LocalTrackStoreActions::testRemoveMileStoneForTrack(const KorvaTrackInfoPtr
     return true;
 }
 
+void LocalTrackStoreActions::restoreMileStoneForTrack(const KorvaTrackInfoPtr &track)
+{
+    const QString key = trackKey(track);
+    auto store = TrackDataManager::manager();
+    if (key.isEmpty() || !store)
+        return;
+    platform::UserDefaults::standardUserDefaults().setObject(key, kMilestoneIdentifier);
+    platform::NotificationCenter::defaultCenter().post(
+        kUpdateMileStoneNotification, nullptr,
+        {{kTrackDataKey, QVariant::fromValue(store->trackDataForTrack(track))}, {kIsShowMileStone, true}});
+}
+
 QList<KorvaTrackInfoPtr> LocalTrackStoreActions::tracksInDirectory(TrackDataManager &store,
                                                                    const KRDirectoryPtr &directory)
 {
@@ -140,7 +152,7 @@ bool LocalTrackStoreActions::deleteTrack(TrackDataManager &store, const KorvaTra
 {
     if (!track)
         return false;
-    testRemoveMileStoneForTrack(track);
+    const bool hadPosts = testRemoveMileStoneForTrack(track);
     const bool wasOnMap = track->trackLoadOnMapStatus() != 0;
     if (wasOnMap)
         addTracksToMap({track}, false);
@@ -149,25 +161,43 @@ bool LocalTrackStoreActions::deleteTrack(TrackDataManager &store, const KorvaTra
     // The track is still there: it goes back where it was shown.
     if (wasOnMap)
         addTracksToMap({track}, true);
+    if (hadPosts)
+        restoreMileStoneForTrack(track);
     return false;
 }
 
-void LocalTrackStoreActions::deleteDirectory(TrackDataManager &store, const KRDirectoryPtr &directory)
+bool LocalTrackStoreActions::deleteDirectory(TrackDataManager &store, const KRDirectoryPtr &directory)
 {
     if (!directory || directory->isTopDirectory())
-        return;
+        return false;
     const QList<KorvaTrackInfoPtr> tracks = tracksBelowDirectory(store, directory);
     QList<KorvaTrackInfoPtr> loaded;
+    KorvaTrackInfoPtr posts;
     for (const KorvaTrackInfoPtr &track : tracks) {
-        testRemoveMileStoneForTrack(track);
+        if (testRemoveMileStoneForTrack(track))
+            posts = track;
         if (track->trackLoadOnMapStatus() != 0)
             loaded.append(track);
     }
     // One rebuild of the map's lines for the whole folder.
     addTracksToMap(loaded, false);
-    for (const KorvaTrackInfoPtr &track : tracks)
-        store.removeTrack(track, KorvaTrackInfo::StoreMarkTrack);
-    store.removeDirectory(directory);
+    QList<KorvaTrackInfoPtr> kept;
+    for (const KorvaTrackInfoPtr &track : tracks) {
+        if (!store.removeTrack(track, KorvaTrackInfo::StoreMarkTrack))
+            kept.append(track);
+    }
+    // A kept track holds the folder: removing it now would take the track's files with it.
+    if (kept.isEmpty() && store.removeDirectory(directory))
+        return true;
+    QList<KorvaTrackInfoPtr> back;
+    for (const KorvaTrackInfoPtr &track : std::as_const(kept)) {
+        if (loaded.contains(track))
+            back.append(track);
+    }
+    addTracksToMap(back, true);
+    if (posts && kept.contains(posts))
+        restoreMileStoneForTrack(posts);
+    return false;
 }
 
 bool LocalTrackStoreActions::hasSubDirectoryNamed(TrackDataManager &store, const KRDirectoryPtr &parent,

@@ -31,6 +31,8 @@ public:
     static LoadResult addTracksToMap(const QList<KorvaTrackInfoPtr> &tracks, bool isAdd);
     // Hides the track's kilometre posts when they are shown; true when they were.
     static bool testRemoveMileStoneForTrack(const KorvaTrackInfoPtr &track, const KorvaTrackDataPtr &data = {});
+    // Shows them again, for a track the store kept after all.
+    static void restoreMileStoneForTrack(const KorvaTrackInfoPtr &track);
 
     // Every track below the folder, at any depth, in store order (folder by folder).
     static QList<KorvaTrackInfoPtr> tracksBelowDirectory(TrackDataManager &store, const KRDirectoryPtr &directory);
@@ -45,8 +47,9 @@ public:
     // Off the map, posts hidden, out of the store with its files; false when the store kept
     // it (it is then back on the map when it was shown).
     static bool deleteTrack(TrackDataManager &store, const KorvaTrackInfoPtr &track);
-    // Every track below goes as deleteTrack does, then the folder and its sub-folders.
-    static void deleteDirectory(TrackDataManager &store, const KRDirectoryPtr &directory);
+    // Every track below goes as deleteTrack does, then the folder and its sub-folders; false
+    // when the store kept a track or the folder (the folder then stays with what is left).
+    static bool deleteDirectory(TrackDataManager &store, const KRDirectoryPtr &directory);
 
     // Why a move is refused; Ok moves.
     enum class MoveCheck { Ok = 0, SameFolder = 1, IntoItself = 2, NothingToMove = 3 };

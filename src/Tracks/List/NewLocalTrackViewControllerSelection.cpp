@@ -301,11 +301,13 @@ void NewLocalTrackViewController::deleteSelectedItems(const QList<LocalTrackList
     ViewProgress::startLoadingWithText(cover, text("正在删除中..."));
     QPointer<NewLocalTrackViewController> self(this);
     QPointer<QWidget> coverView(cover);
-    m_logic->runDelete(plan, [self, coverView](const QList<int> &rows) {
+    m_logic->runDelete(plan, [self, coverView](const QList<int> &rows, bool allDeleted) {
         if (coverView)
             ViewProgress::stopLoading(coverView);
         if (!self)
             return;
+        if (!allDeleted)
+            ViewProgress::showMessageWithStatus(self->view(), text("删除失败"), MessageStatus::Error);
         self->removeRowsFromTable(rows);
         postLoadedTracksChanged();
     });

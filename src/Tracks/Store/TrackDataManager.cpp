@@ -1,5 +1,7 @@
 #include "Tracks/Store/TrackDataManager.h"
 
+#include "Tools/File/FileReferenceRegistry.h"
+
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tracks/Colors/StoredTrackColorInfoStore.h"
 #include "Tracks/Colors/TrackColorInfoDataManager.h"
@@ -45,6 +47,8 @@ void TrackDataManager::installModelServices()
             return m ? m->placeMarksForTrack(info) : nullptr;
         };
     }
+    // The marks' attachments count for every file deletion, whichever store deletes.
+    FileReferenceRegistry::setCheck(QStringLiteral("marks"), &TrackDataManager::marksNamingFile);
     TrackColorInfoDataManager::Services &colors = TrackColorInfoDataManager::Services::shared();
     if (!colors.openStore) {
         colors.openStore = [] { return StoredTrackColorInfoStore::open(); };
@@ -125,6 +129,8 @@ ManagedObjectPtr TrackDataManager::saveTrackRecord(const KorvaTrackInfoPtr &info
             // Nothing was written: a new row is dropped again so a later save does not add it twice.
             if (!hadStoreId)
                 context()->deleteObject(row);
+            else // the refused values would otherwise go out with the next save
+                initWithContext(managedObjectContextWithType(persistentStoreType()));
             return nullptr;
         }
         info->setStoreID(row->objectID().uriRepresentation());

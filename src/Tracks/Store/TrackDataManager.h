@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/DataBase/DataBaseManager.h"
+#include "Tools/File/FileReferenceRegistry.h"
 #include "Tracks/Files/TrackDataCache.h"
 #include "Tracks/Model/KorvaTrackData.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
@@ -102,7 +103,11 @@ public:
     static bool savePlaceMarksForFileNamed(const TrackPointDataList &marks, const QString &fileName,
                                            QString *error = nullptr);
     static TrackMarkListPtr deletePlaceMarkForFileNamed(const TrackPointDataPtr &mark, const QString &fileName);
-    static void deleteTrackDataWithFileName(const QString &fileName);
+    // The point and mark files and the marks' attachments that no other record names. With
+    // rowStillStored the track's own row is not yet deleted, so its marks do not count.
+    static void deleteTrackDataWithFileName(const QString &fileName, bool rowStillStored = false);
+    // The file registry's check for the marks: how many marks of stored tracks name the file.
+    static qint64 marksNamingFile(const FileReferenceRegistry::File &file);
 
     static QString localPathForTrackWithFileName(const QString &fileName);
     static QString pathForFileNameWithOutExtention(const QString &fileName);

@@ -76,7 +76,7 @@ void TrackDataManager::removeDataItem(const ManagedObjectPtr &record)
             cached->setStoreMark(others);
         return;
     }
-    deleteTrackDataWithFileName(row.fileName());
+    deleteTrackDataWithFileName(row.fileName(), true);
     if (cached)
         cached->setStoreID(QString());
     DataBaseManager::removeDataItem(record);

@@ -4,6 +4,7 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Shared.h"
+#include "Tools/File/FileReferenceRegistry.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
 #include "Tracks/Files/TrackArchiveFiles.h"
@@ -41,13 +42,42 @@ T cachedAs(const QString &fileName, qint32 kind)
     return nullptr;
 }
 
-void removeAttachment(const TrackPointDataPtr &mark)
+std::optional<FileReferenceRegistry::File> attachmentOf(const TrackPointDataPtr &mark)
 {
-    if (!mark || !mark->fileInfo())
-        return;
-    const QString path = TrackDataManager::attachmentPathResolver()(*mark->fileInfo());
-    if (!path.isEmpty() && QFile::exists(path))
-        QFile::remove(path);
+    const std::optional<MarkAttachment> file = mark ? MarkAttachment::fromFileInfo(mark->fileInfo()) : std::nullopt;
+    if (!file || (file->fileId == 0 && file->storedPath.isEmpty()))
+        return std::nullopt;
+    return FileReferenceRegistry::File{file->fileId, file->fileType, file->storedPath};
+}
+
+// The marks' attachments that no record names any more; leaving counts the marks among them
+// whose rows are still stored but about to go.
+void removeAttachments(const TrackPointDataList &marks, bool stillStored)
+{
+    QList<FileReferenceRegistry::File> files;
+    QList<qint64> leaving;
+    QList<QString> paths;
+    for (const TrackPointDataPtr &mark : marks) {
+        const std::optional<FileReferenceRegistry::File> file = attachmentOf(mark);
+        if (!file)
+            continue;
+        const auto same = std::find_if(files.cbegin(), files.cend(),
+                                       [&](const FileReferenceRegistry::File &f) { return FileReferenceRegistry::sameFile(f, *file); });
+        if (same != files.cend()) {
+            ++leaving[same - files.cbegin()];
+            continue;
+        }
+        files.append(*file);
+        leaving.append(1);
+        paths.append(TrackDataManager::attachmentPathResolver()(*mark->fileInfo()));
+    }
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        // Another track, a point, a message or another store may still show the file.
+        if (FileReferenceRegistry::isReferenced(files.at(i), stillStored ? leaving.at(i) : 0))
+            continue;
+        if (!paths.at(i).isEmpty() && QFile::exists(paths.at(i)))
+            QFile::remove(paths.at(i));
+    }
 }
 
 qsizetype indexOfMark(const TrackPointDataList &marks, const TrackPointDataPtr &mark)
@@ -73,6 +103,25 @@ std::function<QString(const QVariantMap &)> &TrackDataManager::attachmentPathRes
         return file ? file->localExistFilePath() : QString();
     };
     return resolver;
+}
+
+qint64 TrackDataManager::marksNamingFile(const FileReferenceRegistry::File &wanted)
+{
+    const auto store = manager();
+    if (!store)
+        return 0;
+    const KorvaTrackInfoList tracks =
+        store->trackInfoWithPredicate(Predicate(), {0, kNSNotFound}, false, false).value_or(KorvaTrackInfoList());
+    qint64 count = 0;
+    for (const KorvaTrackInfoPtr &track : tracks) {
+        const TrackMarkListPtr marks = store->placeMarksForTrack(track);
+        for (const TrackPointDataPtr &mark : marks ? *marks : TrackPointDataList()) {
+            const std::optional<FileReferenceRegistry::File> file = attachmentOf(mark);
+            if (file && FileReferenceRegistry::sameFile(wanted, *file))
+                ++count;
+        }
+    }
+    return count;
 }
 
 // ---- names and paths
@@ -240,14 +289,12 @@ TrackMarkListPtr TrackDataManager::deletePlaceMarkForFileNamed(const TrackPointD
     return marks;
 }
 
-void TrackDataManager::deleteTrackDataWithFileName(const QString &fileName)
+void TrackDataManager::deleteTrackDataWithFileName(const QString &fileName, bool rowStillStored)
 {
     if (fileName.isEmpty())
         return;
-    if (TrackMarkListPtr marks = placeMarksForTrackOfFileNamed(fileName)) {
-        for (const TrackPointDataPtr &mark : *marks)
-            removeAttachment(mark);
-    }
+    if (TrackMarkListPtr marks = placeMarksForTrackOfFileNamed(fileName))
+        removeAttachments(*marks, rowStillStored);
     QFile::remove(placeMarksCachePathForTrackFileName(fileName));
     QFile::remove(pointsCachePathForTrackFileName(fileName));
     cache().remove(TrackDataCache::PlaceMarks, fileName);
@@ -456,12 +503,15 @@ void TrackDataManager::deletePlaceMark(const TrackPointDataPtr &mark, const Korv
 {
     if (!mark || !info || info->storeID().isEmpty())
         return;
-    removeAttachment(mark);
     const ManagedObjectPtr row = DBDataForTrack(info, false);
     const QString name = row ? DBTrackInfo(row).fileName() : QString();
     if (name.isEmpty())
         return;
     const TrackMarkListPtr left = deletePlaceMarkForFileNamed(mark, name);
+    // The attachment goes once the marks file no longer holds the mark.
+    const TrackMarkListPtr now = placeMarksForTrackOfFileNamed(name);
+    if (!now || indexOfMark(*now, mark) < 0)
+        removeAttachments({mark}, false);
     const qint64 count = left ? left->size() : 0;
     if (KorvaTrackInfoPtr cached = cachedObjectForManagedObject<KorvaTrackInfo>(row))
         cached->setMarkPointCount(quint64(count));

@@ -12,6 +12,8 @@
 #include "Tracks/Cloud/TrackBusinessHandler.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
 #include "support/TestUtilities.h"
+#include "Tools/File/FileReferenceRegistry.h"
+#include "Tools/File/LocalFileManager.h"
 #include "Tracks/Model/KorvaTrackData.h"
 
 #include <QFile>
@@ -60,8 +62,8 @@ TEST_F(ServiceLinksTest, DeletingAChatKeepsThePicturesOfPointsAndMarks)
 {
     installServiceLinks();
     const auto forget = qScopeGuard([] {
-        LocalMessageManager::setFileReferenceCheck(QStringLiteral("points"), {});
-        LocalMessageManager::setFileReferenceCheck(QStringLiteral("marks"), {});
+        FileReferenceRegistry::setCheck(QStringLiteral("points"), {});
+        FileReferenceRegistry::setCheck(QStringLiteral("marks"), {});
     });
     constexpr qint64 kPointPicture = 881, kMarkPicture = 882, kChatOnly = 883;
 
@@ -96,6 +98,46 @@ TEST_F(ServiceLinksTest, DeletingAChatKeepsThePicturesOfPointsAndMarks)
     EXPECT_TRUE(QFile::exists(pointFile)) << "the point's picture";
     EXPECT_TRUE(QFile::exists(markFile)) << "the mark's picture";
     EXPECT_FALSE(QFile::exists(chatFile));
+}
+
+// The other way round: a removed track leaves the photos that a message names by server id
+// and a point names by its path.
+TEST_F(ServiceLinksTest, RemovingATrackKeepsThePicturesOfMessagesAndPoints)
+{
+    installServiceLinks();
+    constexpr qint64 kSentPicture = 891;
+    const QString sentFile = writtenPicture(kSentPicture);
+    const QString pointFile = LocalFileManager::saveLocalGeneratedData("jpeg", 0);
+    const QString ownFile = LocalFileManager::saveLocalGeneratedData("own", 0);
+    ASSERT_FALSE(pointFile.isEmpty());
+
+    InterestPointDataPtr point = InterestPointData::create();
+    point->setName(QStringLiteral("spring"));
+    point->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{KorvaFileInfo::initWithFileAtPath(pointFile, 0)});
+    KDInterestedPointManager::sharedManager().addInterestPoint(point);
+    auto store = LocalMessageManager::manager();
+    ASSERT_TRUE(store);
+    store->saveMessage(pictureFromPeer(kSentPicture, 1700000500));
+
+    TrackPointDataList marks;
+    for (const auto &[id, path] : {std::pair<qint64, QString>{kSentPicture, QString()}, {0, pointFile}, {0, ownFile}}) {
+        auto mark = std::make_shared<TrackPointData>();
+        mark->setPointType(TrackPointData::kMarkPointType);
+        mark->setCoordinate(fixtures::kLat0, fixtures::kLon0);
+        MarkAttachment attachment;
+        attachment.fileId = id;
+        attachment.storedPath = path;
+        mark->setFileInfo(attachment.toFileInfo());
+        marks.append(mark);
+    }
+    KorvaTrackDataPtr track = KorvaTrackData::create(
+        {fixtures::segment({fixtures::point(0, 0, fixtures::kT0), fixtures::point(300, 0, fixtures::kT0 + 300)})}, marks,
+        summary(QStringLiteral("marked"), KorvaTrackInfo::StoreMarkTrack));
+    ASSERT_TRUE(m_manager->saveTrackData(track));
+    ASSERT_TRUE(m_manager->removeTrack(track->trackInfo(), KorvaTrackInfo::StoreMarkTrack));
+    EXPECT_TRUE(QFile::exists(sentFile)) << "the message's picture";
+    EXPECT_TRUE(QFile::exists(pointFile)) << "the point's picture";
+    EXPECT_FALSE(QFile::exists(ownFile)) << "the track's own";
 }
 
 // A track push becomes a feed notice (-24) in the message store, where its list reads it.

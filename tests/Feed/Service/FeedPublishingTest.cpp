@@ -9,6 +9,7 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Tools/File/FileReferenceRegistry.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Model/KorvaTrackData.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
@@ -155,6 +156,21 @@ TEST_F(FeedPublishingTest, SixPhotosSurviveARestartAndArePostedOnceWhenTheNetwor
 
 // The answer to a create is lost: the retry sends the same key, so the server can take it as
 // the same post; a create is never cancelled by another one.
+// A waiting post's photos count as named for every store that deletes files, until it leaves.
+TEST_F(FeedPublishingTest, TheMediaOfAWaitingPostAreNamedForEveryFileDeletion)
+{
+    answerCreates(9101);
+    setUploadsBeforeDown(0);
+    const DynamicInfoPtr post = postWithPictures(1);
+    const FileReferenceRegistry::File photo{0, 0, post->files.constFirst()->filePath()};
+    const QXDynamicIssueTaskPtr task = queue().issueNewDynamic(post);
+    ASSERT_TRUE(task);
+    ASSERT_TRUE(waitUntil([&] { return task->issueState() == QXDynamicIssueTask::Failed; }));
+    EXPECT_TRUE(FileReferenceRegistry::isReferenced(photo)) << "the post still waits to go up with it";
+    queue().removeDynamicTask(task);
+    EXPECT_FALSE(FileReferenceRegistry::isReferenced(photo));
+}
+
 TEST_F(FeedPublishingTest, ACreateWhoseAnswerWasLostIsRetriedWithTheSameKey)
 {
     // The first answer to the first post's create is cut off; the server runs on this thread,

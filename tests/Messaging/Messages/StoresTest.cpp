@@ -228,8 +228,10 @@ TEST_F(StoresTest, DeletingAConversationKeepsFilesOthersStillUse)
     store->saveMessage(pictureFrom(kPeer, kOnlyHere, 1700000302));
     store->saveMessage(pictureFrom(kPeer, kPointPicture, 1700000303));
     store->saveMessage(pictureFrom(kOtherPeer, kShared, 1700000304));
-    LocalMessageManager::setFileReferenceCheck(QStringLiteral("points"), [](qint64 fileId, qint32) { return fileId == kPointPicture; });
-    const auto forget = qScopeGuard([] { LocalMessageManager::setFileReferenceCheck(QStringLiteral("points"), {}); });
+    FileReferenceRegistry::setCheck(QStringLiteral("points"), [](const FileReferenceRegistry::File &file) {
+        return qint64(file.fileId == kPointPicture ? 1 : 0);
+    });
+    const auto forget = qScopeGuard([] { FileReferenceRegistry::setCheck(QStringLiteral("points"), {}); });
 
     store->deleteAllMessagesWithChatter(kPeer, KorvaIMMessage::UserReceiver);
     EXPECT_TRUE(QFile::exists(shared)) << "another conversation still shows it";

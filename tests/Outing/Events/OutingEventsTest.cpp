@@ -430,11 +430,71 @@ TEST_F(OutingEventsTest, EventsOfNoAccountWaitForTheUserWhoLogsInToTakeThem)
     ASSERT_EQ(manager().getAllActivities().size(), 1);
     EXPECT_EQ(manager().getAllActivities()[0]->userId(), 77);
     EXPECT_TRUE(manager().getTempAccountActivity().isEmpty());
-    EXPECT_EQ(notes.names, (QStringList{kDidRemoveinfoOfActivitykNotification, kDidAddActivityNotification}))
-        << "the watcher sees it leave no account and join this one";
+    EXPECT_EQ(notes.names, QStringList{kDidAddActivityNotification})
+        << "the watcher sees it join this account; the unowned row goes quietly once that is stored";
 
     logOut();
     questions.clear();
     manager().boundAtivityToAccount();
     EXPECT_TRUE(questions.isEmpty()) << "nobody to ask while logged out";
+}
+
+TEST_F(OutingEventsTest, BindingMergesSignInsMadeLoggedOutIntoTheAccountsCopy)
+{
+    const qint64 signedAt = 1'700'000'100'000;
+    struct Case { qint64 accountStamp; const char *why; };
+    const Case cases[] = {
+        {9, "the account holds a newer copy of the group"},
+        {1, "the unowned copy is the newer one"},
+    };
+    qint64 uid = 80;
+    for (const Case &c : cases) {
+        ++uid;
+        // Signed in at the first point while logged out; the account has its own copy.
+        logOut();
+        ASSERT_TRUE(manager().saveOutdoorActivity(event(5, 6, 3, {point(1, signedAt), point(2)}))) << c.why;
+        logIn(uid);
+        const KROutdoorActivityInfoPtr account = event(5, 6, c.accountStamp, {point(1), point(2)});
+        account->setUserId(uid);
+        ASSERT_TRUE(manager().saveOutdoorActivity(account)) << c.why;
+        ASSERT_EQ(manager().getTempAccountActivity().size(), 1) << c.why;
+
+        StoreNotes notes;
+        answerQuestionsWith(1);
+        manager().boundAtivityToAccount();
+        EXPECT_TRUE(manager().getTempAccountActivity().isEmpty()) << c.why;
+        ASSERT_EQ(manager().getAllActivities().size(), 1) << c.why;
+        const KROutdoorActivityInfoPtr merged = manager().activityInfoOfID(5, 6);
+        ASSERT_TRUE(merged) << c.why;
+        ASSERT_EQ(merged->signPoints.size(), 2) << c.why;
+        EXPECT_EQ(merged->signPoints[0]->signTime.toMSecsSinceEpoch(), signedAt) << c.why << ": the sign-in made logged out";
+        EXPECT_FALSE(merged->signPoints[1]->isSigned()) << c.why;
+        EXPECT_FALSE(notes.names.contains(kDidRemoveinfoOfActivitykNotification))
+            << c.why << ": the watcher keeps the reminder and watch entry of the merged copy";
+        manager().deleteOutdoorActivity(merged);
+    }
+
+    // A store that refuses the merged copy leaves the unowned one, sign-ins and all.
+    logOut();
+    ASSERT_TRUE(manager().saveOutdoorActivity(event(5, 6, 3, {point(1, signedAt)})));
+    logIn(++uid);
+    const KROutdoorActivityInfoPtr account = event(5, 6, 9, {point(1)});
+    account->setUserId(uid);
+    ASSERT_TRUE(manager().saveOutdoorActivity(account));
+    platform::StorePtr store = ActivityDataManager::manager()->persistentStoreCoordinator();
+    {
+        std::lock_guard lock(store->lock());
+        ASSERT_TRUE(store->exec(QStringLiteral("CREATE TRIGGER refuseUpdate BEFORE UPDATE ON \"%1\" BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                    .arg(QLatin1String(ActivityDataManager::kEntityName))));
+    }
+    answerQuestionsWith(1);
+    manager().boundAtivityToAccount();
+    {
+        std::lock_guard lock(store->lock());
+        ASSERT_TRUE(store->exec(QStringLiteral("DROP TRIGGER refuseUpdate")));
+    }
+    const QList<KROutdoorActivityInfoPtr> left = ActivityDataManager::manager()->getAllActivitiesWithUserId(0);
+    ASSERT_EQ(left.size(), 1);
+    ASSERT_EQ(left[0]->signPoints.size(), 1);
+    EXPECT_TRUE(left[0]->signPoints[0]->isSigned()) << "asked again at the next login";
 }

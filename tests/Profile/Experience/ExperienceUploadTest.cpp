@@ -90,7 +90,7 @@ TEST_F(ExperienceTest, AFailedUploadMarksNothingAndIsResentWithoutDoubles)
         ASSERT_TRUE(awardPoint()) << c.why;
         ASSERT_TRUE(settle()) << c.why;
         EXPECT_EQ(server().requestsTo(kUpload).size(), 1) << c.why;
-        EXPECT_EQ(store()->unUploadExpsWithUserId(uid).size(), 1) << c.why;
+        EXPECT_EQ(store()->unUploadExpsWithUserId(uid).size(), c.refused ? 0 : 1) << c.why << ": a refused record is set aside";
 
         // A week later the purge keeps only what the server never saw.
         platform::Clock::advance(8 * 86400);
@@ -109,6 +109,48 @@ TEST_F(ExperienceTest, AFailedUploadMarksNothingAndIsResentWithoutDoubles)
         carried += int(sentRecords(request).size());
     EXPECT_EQ(carried, 2) << "the held-back record and the new one, each once";
     EXPECT_EQ(rowsOf(ExperienceType::kNewInterestPoint, uid), 2);
+}
+
+TEST_F(ExperienceTest, ARefusedBatchIsSentRecordByRecordAndOnlyTheRefusedOneIsSetAside)
+{
+    logIn(41);
+    // The server refuses every upload that carries a record of type 1002.
+    server().route("POST", kUpload, [](const HttpRequestRecord &request) {
+        return HttpResponse::json(sentTypes(request).contains(1002) ? QVariantMap{{"errCode", 3}, {"errMsg", "bad"}} : ok());
+    });
+    auto s = store();
+    for (qint64 type : {1001, 1002, 1003})
+        ASSERT_TRUE(s->saveExp(record(type, 3, m_noon, 41)));
+    LevelAchievementHandle::sharedInstance().uploadAllUnUploadExpreience();
+    ASSERT_TRUE(settle());
+    QList<QList<qint64>> carried;
+    for (const HttpRequestRecord &request : server().requestsTo(kUpload))
+        carried.append(sentTypes(request));
+    EXPECT_EQ(carried, (QList<QList<qint64>>{{1001, 1002, 1003}, {1001}, {1002}, {1003}}));
+    EXPECT_TRUE(s->unUploadExpsWithUserId(41).isEmpty()) << "two sent, the refused one set aside";
+    EXPECT_EQ(rowsOf(1002, 41), 1) << "kept until the purge";
+
+    // Later records no longer ride with the refused one.
+    server().clearRequests();
+    ASSERT_TRUE(s->saveExp(record(1004, 3, m_noon, 41)));
+    LevelAchievementHandle::sharedInstance().uploadAllUnUploadExpreience();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(server().requestsTo(kUpload).size(), 1);
+    EXPECT_EQ(sentTypes(server().requestsTo(kUpload).first()), QList<qint64>{1004});
+    EXPECT_TRUE(s->unUploadExpsWithUserId(41).isEmpty());
+
+    // A connection lost on the way stops the round: the rest waits, unjudged.
+    server().clearRequests();
+    std::atomic<int> calls{0};
+    server().route("POST", kUpload, [&calls](const HttpRequestRecord &) {
+        return ++calls == 1 ? HttpResponse::json(QVariantMap{{"errCode", 3}}) : HttpResponse::text("busy", "text/plain", 503);
+    });
+    ASSERT_TRUE(s->saveExp(record(1005, 3, m_noon, 41)));
+    ASSERT_TRUE(s->saveExp(record(1006, 3, m_noon, 41)));
+    LevelAchievementHandle::sharedInstance().uploadAllUnUploadExpreience();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(server().requestsTo(kUpload).size(), 2) << "the batch, then the first record alone";
+    EXPECT_EQ(s->unUploadExpsWithUserId(41).size(), 2);
 }
 
 TEST_F(ExperienceTest, AnUploadAnsweredAfterLogoutTouchesNoOtherAccount)

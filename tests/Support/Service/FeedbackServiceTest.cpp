@@ -12,6 +12,7 @@
 #include "Support/Feedback/FeedbackBusinessHandle.h"
 #include "Support/Feedback/FeedbackNames.h"
 #include "Support/Feedback/FeedbackSubmitManager.h"
+#include "Tools/File/FileReferenceRegistry.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QFile>
@@ -267,6 +268,21 @@ TEST_F(FeedbackServiceTest, APictureWithoutItsFileFailsTheRecordInsteadOfGoingWi
     EXPECT_TRUE(submissions().isEmpty());
     EXPECT_EQ(storedStatus(info), FeedBackUploadFailed);
     EXPECT_EQ(storedStatus(lost), FeedBackUploadFailed);
+}
+
+// Every store that deletes files asks first: a stored feedback's pictures, by path before
+// they are sent and by server id after, are still named.
+TEST_F(FeedbackServiceTest, TheStoredFeedbacksPicturesAreNamedForEveryFileDeletion)
+{
+    const FeedBackInfoPtr info = storedFeedback(QStringLiteral("with a picture"), 1);
+    const QString path = info->unSubmitFiles.first()->filePath();
+    ASSERT_FALSE(path.isEmpty());
+    info->picIDs = QStringList{QStringLiteral("4242")};
+    ASSERT_TRUE(FeedBackInfoDataManager::manager()->saveFeedBackInfo(info));
+    EXPECT_TRUE(FileReferenceRegistry::isReferenced({0, 0, path}));
+    EXPECT_TRUE(FileReferenceRegistry::isReferenced({4242, 0, QString()}));
+    EXPECT_FALSE(FileReferenceRegistry::isReferenced({4243, 0, QString()}));
+    EXPECT_FALSE(FileReferenceRegistry::isReferenced({0, 0, path + QStringLiteral(".other")}));
 }
 
 TEST_F(FeedbackServiceTest, RecordsLeftWaitingOrUploadingAreFailedAtLaunch)

@@ -9,6 +9,8 @@
 #include "Tracks/Detail/SplitTrackViewController.h"
 #include "Tracks/Detail/TrackDerivation.h"
 #include "Tracks/Detail/TrackMergeHelper.h"
+#include "Tracks/FileFormats/MarkAttachment.h"
+#include "Tools/File/LocalFileManager.h"
 
 namespace {
 
@@ -46,6 +48,35 @@ KorvaTrackDataPtr track(const QString &name, const TrackSegmentList &segments, c
     KorvaTrackDataPtr data = KorvaTrackData::create(segments, marks, info);
     data->updateTrackInfoWithDataStatistics();
     return data;
+}
+
+// A mark with a photo: a file of its own on the device, or (fileId set) the managed copy of a
+// backed-up one.
+TrackPointDataPtr photoMarkAt(const QString &name, double northMetres, qint64 fileId = 0)
+{
+    TrackPointDataPtr mark = markAt(name, northMetres);
+    MarkAttachment file;
+    file.fileType = 0;
+    file.fileId = fileId;
+    if (fileId != 0) {
+        QFile managed(LocalFileManager::pathForFileId(fileId, 0));
+        EXPECT_TRUE(managed.open(QIODevice::WriteOnly));
+        managed.write("jpeg");
+    } else {
+        file.storedPath = LocalFileManager::saveLocalGeneratedData(name.toUtf8(), 0);
+    }
+    mark->setFileInfo(file.toFileInfo());
+    return mark;
+}
+
+QStringList photosOf(const TrackPointDataList &marks)
+{
+    QStringList paths;
+    for (const TrackPointDataPtr &mark : marks) {
+        const auto file = MarkAttachment::fromFileInfo(mark->fileInfo());
+        paths << (file ? file->localExistFilePath() : QString());
+    }
+    return paths;
 }
 
 } // namespace
@@ -212,6 +243,31 @@ TEST_F(TrackDerivationTest, TheSplitIsStoredBesideTheSource)
     EXPECT_TRUE(SplitTrackViewController::saveSplit(whole, 0).isEmpty());
 }
 
+TEST_F(TrackDerivationTest, ASplitWhoseSecondPartIsRefusedLeavesNoPart)
+{
+    KorvaTrackDataPtr whole = track(QStringLiteral("T"), {line(10)});
+    ASSERT_TRUE(m_manager->saveTrackData(whole));
+    const qint64 before = m_manager->recordCountWithPredicate({});
+    const QString table = m_manager->DBDataForTrack(whole->trackInfo(), false)->entityName();
+    platform::StorePtr store = m_manager->persistentStoreCoordinator();
+    {
+        // The first part is stored, the second refused.
+        std::lock_guard lock(store->lock());
+        ASSERT_TRUE(store->exec(QStringLiteral("CREATE TRIGGER refuseSecond BEFORE INSERT ON \"%1\" WHEN (SELECT count(*) FROM \"%1\") > %2 "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                    .arg(table)
+                                    .arg(before)));
+    }
+    const QList<KorvaTrackInfoPtr> saved = SplitTrackViewController::saveSplit(whole, 4);
+    {
+        std::lock_guard lock(store->lock());
+        ASSERT_TRUE(store->exec(QStringLiteral("DROP TRIGGER refuseSecond")));
+    }
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_EQ(m_manager->recordCountWithPredicate({}), before) << "the first part went again";
+    EXPECT_TRUE(m_manager->trackDataForTrack(whole->trackInfo())) << "the source stays";
+}
+
 TEST_F(TrackDerivationTest, TrackTileCountsAreRememberedPerSourceAndZoom)
 {
     KorvaTrackDataPtr data = track(QStringLiteral("T"), {line(20)});
@@ -234,4 +290,57 @@ TEST_F(TrackDerivationTest, TrackTileCountsAreRememberedPerSourceAndZoom)
     counter.numberOfTilesForZoomLevels(nullptr, {12}, b);
     EXPECT_EQ(counter.countComputations(), 3);
     EXPECT_EQ(OfflineTrackDownload::countKey(a, 12), QStringLiteral("source-a:12"));
+}
+
+TEST_F(TrackDerivationTest, DerivedTracksKeepTheirPhotosWhenTheSourcesAreDeleted)
+{
+    KorvaTrackDataPtr a = track(QStringLiteral("A"), {line(10)}, {photoMarkAt(QStringLiteral("a"), 100), photoMarkAt(QStringLiteral("up"), 800, 7001)});
+    KorvaTrackDataPtr b = track(QStringLiteral("B"), {line(3, 2000)}, {photoMarkAt(QStringLiteral("b"), 2000)});
+    ASSERT_TRUE(m_manager->saveTrackData(a));
+    ASSERT_TRUE(m_manager->saveTrackData(b));
+    const QStringList sources = photosOf(a->placeMarks()) + photosOf(b->placeMarks());
+
+    TrackMergeHelper merge(nullptr, a);
+    ASSERT_TRUE(merge.mergeOtherTrack(b));
+    const QList<KorvaTrackInfoPtr> split = SplitTrackViewController::saveSplit(a, 4);
+    ASSERT_EQ(split.size(), 2);
+    QList<KorvaTrackDataPtr> derived;
+    for (const TrackDirectoryItem &item : m_manager->itemsInTrackDirectory(m_manager->trackTopDirectory(), StoreRange{0, 100})
+                                              .value_or(QList<TrackDirectoryItem>())) {
+        if (item.track && item.track->storeID() != a->trackInfo()->storeID() && item.track->storeID() != b->trackInfo()->storeID())
+            derived.append(m_manager->trackDataForTrack(item.track));
+    }
+    ASSERT_EQ(derived.size(), 3) << "the merge and the two parts";
+    QStringList photos;
+    for (const KorvaTrackDataPtr &data : derived)
+        photos += photosOf(data->placeMarks());
+    ASSERT_EQ(photos.size(), 3 + 2) << "every mark of the sources, in the merge and in one part each";
+    for (const QString &photo : photos) {
+        EXPECT_FALSE(photo.isEmpty());
+        EXPECT_FALSE(sources.contains(photo)) << qPrintable(photo) << ": a copy of its own";
+    }
+
+    EXPECT_TRUE(m_manager->removeTrack(a->trackInfo(), KorvaTrackInfo::StoreMarkTrack));
+    EXPECT_TRUE(m_manager->removeTrack(b->trackInfo(), KorvaTrackInfo::StoreMarkTrack));
+    for (const QString &photo : photos)
+        EXPECT_TRUE(QFile::exists(photo)) << qPrintable(photo) << ": the derived tracks keep their photos";
+    for (const QString &photo : sources)
+        EXPECT_FALSE(QFile::exists(photo)) << qPrintable(photo) << ": the sources' own go with them";
+}
+
+TEST_F(TrackDerivationTest, ARemovedTrackLeavesAPhotoAnotherTrackNames)
+{
+    // Two tracks name one file: the same local path, and the same server id.
+    KorvaTrackDataPtr first = track(QStringLiteral("1"), {line(3)}, {photoMarkAt(QStringLiteral("p"), 0), photoMarkAt(QStringLiteral("s"), 100, 7002)});
+    KorvaTrackDataPtr second = track(QStringLiteral("2"), {line(3)}, {first->placeMarks().at(0)->copy(), first->placeMarks().at(1)->copy()});
+    ASSERT_TRUE(m_manager->saveTrackData(first));
+    ASSERT_TRUE(m_manager->saveTrackData(second));
+    const QStringList shared = photosOf(first->placeMarks());
+    ASSERT_EQ(shared.size(), 2);
+    ASSERT_TRUE(m_manager->removeTrack(first->trackInfo(), KorvaTrackInfo::StoreMarkTrack));
+    for (const QString &photo : shared)
+        EXPECT_TRUE(QFile::exists(photo)) << qPrintable(photo) << ": the other track still names it";
+    ASSERT_TRUE(m_manager->removeTrack(second->trackInfo(), KorvaTrackInfo::StoreMarkTrack));
+    for (const QString &photo : shared)
+        EXPECT_FALSE(QFile::exists(photo)) << qPrintable(photo) << ": the last record naming it is gone";
 }

@@ -18,6 +18,8 @@
 #include "Platform/Map/MapViewBase.h"
 #include "Platform/Map/PolylineRenderer.h"
 #include "Map/View/_MYMapView.h"
+#include "Map/Data/KRMapViewData.h"
+#include "Map/Overlays/TrackPolyline.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Detail/TrackTagCollectionViewCell.h"
@@ -340,6 +342,38 @@ TEST_F(TrackDetailScreensTest, DeletingRemovesTheTrackFromTheStore)
          m_manager->itemsInTrackDirectory(m_manager->trackTopDirectory(), StoreRange{0, 2147483647}).value_or(QList<TrackDirectoryItem>()))
         still = still || (item.track && item.track->storeID() == id);
     EXPECT_FALSE(still);
+}
+
+TEST_F(TrackDetailScreensTest, ADeleteTheStoreRefusesLeavesTheTrackOnTheMap)
+{
+    const KorvaTrackDataPtr data = storedTrack(QStringLiteral("kept"));
+    const QString id = data->trackInfo()->storeID();
+    KRMapViewData::addTrackToCommonOverlays(data->trackInfo());
+    const auto shown = [&id] {
+        for (const KROverlayPtr &overlay : KRMapViewData::sharedInstance().overlays()) {
+            const auto *line = qobject_cast<TrackPolyline *>(overlay.get());
+            if (line && line->trackIdentifier() == id)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(shown());
+    LocalTrackDetailTransitionViewController *detail = openDetail(data);
+    platform::StorePtr store = m_manager->persistentStoreCoordinator();
+    const QString table = QString::fromLatin1(DBTrackInfo::kEntityName);
+    {
+        std::lock_guard lock(store->lock());
+        ASSERT_TRUE(store->exec(QStringLiteral("CREATE TRIGGER refuseDelete BEFORE DELETE ON \"%1\" BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table)));
+    }
+    EXPECT_FALSE(detail->deleteTrack(false));
+    EXPECT_EQ(testing_support::lastShownMessage(detail->view()), QStringLiteral("删除失败"));
+    EXPECT_TRUE(shown()) << "the kept track stays on the map";
+    {
+        std::lock_guard lock(store->lock());
+        ASSERT_TRUE(store->exec(QStringLiteral("DROP TRIGGER refuseDelete")));
+    }
+    EXPECT_TRUE(detail->deleteTrack(false));
+    EXPECT_FALSE(shown());
 }
 
 TEST_F(TrackDetailScreensTest, InfoRowsShowPaceAndLeaveHandDrawnTracksWithoutTimes)

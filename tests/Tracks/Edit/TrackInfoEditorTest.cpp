@@ -312,6 +312,43 @@ TEST_F(TrackInfoEditorTest, AStoredTrackIsWrittenAtEveryEditAndBackSavesOnce)
         << "an edited track earns nothing";
 }
 
+TEST_F(TrackInfoEditorTest, AnEditTheStoreRefusesLeavesTheSharedTrackAsStored)
+{
+    const KorvaTrackDataPtr data = storedTrack(QStringLiteral("old"));
+    const KorvaTrackInfoPtr shared = data->trackInfo();
+    platform::StorePtr store = m_manager->persistentStoreCoordinator();
+    const QString table = m_manager->DBDataForTrack(shared, false)->entityName();
+    const auto refuse = [&](bool on) {
+        std::lock_guard lock(store->lock());
+        ASSERT_TRUE(store->exec(on ? QStringLiteral("CREATE TRIGGER refuseUpdate BEFORE UPDATE ON \"%1\" BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table)
+                                   : QStringLiteral("DROP TRIGGER refuseUpdate")));
+    };
+    struct Case { bool refusedAgain; QList<bool> told; const char *name; const char *why; };
+    const Case cases[] = {
+        {true, {false}, "old", "refused at the edit and again at back: nothing was saved"},
+        {false, {true}, "new", "back stores the refused edit"},
+    };
+    for (const Case &c : cases) {
+        m_completions.clear();
+        TrackInfoEditorViewController *editor = pushEditing(data);
+        refuse(true);
+        editor->applyEdit(QStringLiteral("trackName"), [](KorvaTrackInfo &info) { info.setTrackName(QStringLiteral("new")); }, {0, 0});
+        EXPECT_EQ(testing_support::lastShownMessage(editor->view()), QStringLiteral("保存失败")) << c.why;
+        EXPECT_EQ(shared->trackName(), QStringLiteral("old")) << c.why << ": the shared summary waits for the store";
+        EXPECT_EQ(m_manager->trackFromURIRepresentation(shared->storeID())->trackName(), QStringLiteral("old")) << c.why;
+        if (!c.refusedAgain)
+            refuse(false);
+        editor->navigationControllerShouldPopBack();
+        settle();
+        if (c.refusedAgain)
+            refuse(false);
+        EXPECT_EQ(m_completions, c.told) << c.why;
+        EXPECT_EQ(shared->trackName(), QString::fromLatin1(c.name)) << c.why;
+        EXPECT_EQ(storedAgain(shared)->trackName(), QString::fromLatin1(c.name)) << c.why;
+        EXPECT_EQ(m_manager->trackFromURIRepresentation(shared->storeID()), shared) << c.why << ": the store hands out the shared summary";
+    }
+}
+
 TEST_F(TrackInfoEditorTest, ANewTrackEarnsExperienceForItsMarksAndLength)
 {
     logIn(8, QStringLiteral("u"));

@@ -335,9 +335,9 @@ TEST_F(LocalTrackListLogicTest, DeletingRefusesBusyTracksAndFoldersHoldingThemAt
     const qsizetype before = logic->items().size();
     QList<int> removed;
     bool done = false;
-    logic->runDelete(plan, [&](const QList<int> &rows) {
+    logic->runDelete(plan, [&](const QList<int> &rows, bool allDeleted) {
         removed = rows;
-        done = true;
+        done = allDeleted;
     });
     platform::Dispatch::waitForGlobalQueues();
     QCoreApplication::processEvents();
@@ -412,3 +412,70 @@ TEST_F(LocalTrackListLogicTest, LoadingTheSelectionIsRefusedWholeOverTheMapLimit
 }
 
 } // namespace
+
+TEST_F(LocalTrackListLogicTest, ADeleteTakesOutOnlyTheRowsTheStoreLetGo)
+{
+    const auto named = [](const char *name, bool onMap) {
+        return [name, onMap](int, KorvaTrackInfo &t) {
+            t.setTrackName(QString::fromLatin1(name));
+            t.setTrackLoadOnMapStatus(onMap ? 1 : 0);
+        };
+    };
+    const KRDirectoryPtr holding = folder(QStringLiteral("Holding"));
+    tracks(1, holding, named("keep inside", false));
+    folder(QStringLiteral("Stays"));
+    const KRDirectoryPtr going = folder(QStringLiteral("Going"));
+    tracks(1, going, named("inside", false));
+    const KorvaTrackInfoPtr kept = tracks(1, nullptr, named("keep loose", true)).first();
+    const KorvaTrackInfoPtr loose = tracks(1, nullptr, named("loose", false)).first();
+    platform::StorePtr store = m_manager->persistentStoreCoordinator();
+    const auto refuse = [&](bool on) {
+        std::lock_guard lock(store->lock());
+        if (on) {
+            ASSERT_TRUE(store->exec(QStringLiteral("CREATE TRIGGER keepTrack BEFORE DELETE ON \"%1\" WHEN OLD.trackName LIKE 'keep%' "
+                                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(QLatin1String(DBTrackInfo::kEntityName))));
+            ASSERT_TRUE(store->exec(QStringLiteral("CREATE TRIGGER keepFolder BEFORE DELETE ON \"%1\" WHEN OLD.name = 'Stays' "
+                                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(QLatin1String(KRDirectory::kEntityName))));
+        } else {
+            ASSERT_TRUE(store->exec(QStringLiteral("DROP TRIGGER keepTrack")));
+            ASSERT_TRUE(store->exec(QStringLiteral("DROP TRIGGER keepFolder")));
+        }
+    };
+    auto logic = makeLogic();
+    const qsizetype before = logic->items().size();
+    refuse(true);
+
+    // A batch of everything: only Going and the loose track go.
+    for (const QString &name : {QStringLiteral("Holding"), QStringLiteral("Stays"), QStringLiteral("Going")})
+        logic->items().at(rowOf(*logic, name)).folder->setIsChecked(true);
+    kept->trackLayout()->setIsChecked(true);
+    loose->trackLayout()->setIsChecked(true);
+    QList<int> removed;
+    std::optional<bool> allDeleted;
+    logic->runDelete(logic->planDelete(), [&](const QList<int> &rows, bool all) {
+        removed = rows;
+        allDeleted = all;
+    });
+    platform::Dispatch::waitForGlobalQueues();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(allDeleted.has_value());
+    EXPECT_FALSE(*allDeleted);
+    EXPECT_EQ(removed.size(), 2);
+    EXPECT_EQ(logic->items().size(), before - 2);
+    for (const QString &name : {QStringLiteral("Holding"), QStringLiteral("Stays")})
+        EXPECT_NE(rowOf(*logic, name), -1) << qPrintable(name);
+    EXPECT_EQ(rowOf(*logic, QStringLiteral("Going")), -1);
+    EXPECT_NE(rowOf(*logic, kept), -1);
+    EXPECT_EQ(rowOf(*logic, loose), -1);
+    EXPECT_EQ(kept->trackLoadOnMapStatus(), 1u) << "a kept track is back on the map";
+    EXPECT_TRUE(m_manager->directoryForName(QStringLiteral("Holding"), m_manager->trackTopDirectory()));
+    EXPECT_EQ(m_manager->numberOfLocalTracks(), 2) << "the two refused tracks";
+
+    // One row at a time follows the store's answer too.
+    EXPECT_FALSE(logic->deleteRow(rowOf(*logic, QStringLiteral("Stays"))));
+    EXPECT_FALSE(logic->deleteRow(rowOf(*logic, QStringLiteral("Holding"))));
+    EXPECT_NE(rowOf(*logic, QStringLiteral("Holding")), -1);
+    refuse(false);
+    EXPECT_TRUE(logic->deleteRow(rowOf(*logic, QStringLiteral("Holding"))));
+    EXPECT_FALSE(m_manager->directoryForName(QStringLiteral("Holding"), m_manager->trackTopDirectory()));
+}

@@ -1,5 +1,7 @@
 #include "ViewControllers/Outing/Certification/LeaderCertifyDraftStore.h"
 
+#include "Core/Account/AccountManager.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Device/SecureStore.h"
 #include "Platform/Foundation/Crypto.h"
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -96,6 +98,20 @@ bool LeaderCertifyDraftStore::writeDraft(qint64 userId, const GuideInfo &info)
         return false;
     }
     return true;
+}
+
+qint64 LeaderCertifyDraftStore::picturesNamingFile(const FileReferenceRegistry::File &wanted)
+{
+    const auto user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
+    const GuideInfoPtr draft = user ? readDraft(user->uid) : nullptr;
+    if (!draft)
+        return 0;
+    qint64 count = 0;
+    for (qint64 id : {draft->picture_handler, draft->picture_front, draft->picture_back}) {
+        if (id != 0 && FileReferenceRegistry::sameFile(wanted, {id, 0, QString()}))
+            ++count;
+    }
+    return count;
 }
 
 void LeaderCertifyDraftStore::removeDraft(qint64 userId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/File/FileReferenceRegistry.h"
 #include "ViewControllers/Outing/Leader/GuideRecords.h"
 
 #include <QString>
@@ -19,4 +20,6 @@ public:
     static void removeDraft(qint64 userId);
     // Every user's draft and the key.
     static void removeAllDrafts();
+    // The file registry's check: the certificate photos of the logged-in user's draft naming the file.
+    static qint64 picturesNamingFile(const FileReferenceRegistry::File &file);
 };

@@ -251,6 +251,8 @@ bool ActivityDataManager::saveOutdoorActivity(const KROutdoorActivityInfoPtr &ev
     if (!save()) {
         if (isNew)
             context()->deleteObject(row);
+        else // the refused values would otherwise go out with the next save
+            initWithContext(managedObjectContextWithType(persistentStoreType()));
         return false;
     }
     event->storeID = row->objectID();
@@ -276,6 +278,23 @@ void ActivityDataManager::deleteOutdoorActivity(const KROutdoorActivityInfoPtr &
     }
     platform::NotificationCenter::defaultCenter().post(kDidRemoveinfoOfActivitykNotification, this,
                                                        {{kinfoactInfoKey, QVariant::fromValue(event)}});
+}
+
+bool ActivityDataManager::removeOutdoorActivityQuietly(const KROutdoorActivityInfoPtr &event)
+{
+    if (!event || !event->storeID || event->storeID->isNull() || !context())
+        return false;
+    const auto lock = lockStore();
+    const ManagedObjectPtr row = context()->existingObjectWithID(*event->storeID);
+    if (!row)
+        return true;
+    removeChaceForManagedObject(row);
+    context()->deleteObject(row);
+    if (save())
+        return true;
+    // The deletion would otherwise stay pending and go out with the next save.
+    initWithContext(managedObjectContextWithType(persistentStoreType()));
+    return false;
 }
 
 void ActivityDataManager::deleteOutdoorActivityWihtId(qint64 activityId, qint64 groupId, qint64 userId)

@@ -50,6 +50,9 @@ public:
     // Only for a stored record (one with a storeID); posts the removal note for it.
     void deleteOutdoorActivity(const KROutdoorActivityInfoPtr &event);
     void deleteOutdoorActivityWihtId(qint64 activityId, qint64 groupId, qint64 userId);
+    // Deletes the row without the removal note: for a copy whose event lives on in another
+    // row (an unowned copy merged into the account's), which the watcher must keep watching.
+    bool removeOutdoorActivityQuietly(const KROutdoorActivityInfoPtr &event);
 
 private:
     QList<platform::ManagedObjectPtr> rows(const platform::Predicate &predicate);

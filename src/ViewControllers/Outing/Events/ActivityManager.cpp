@@ -320,14 +320,60 @@ void ActivityManager::boundAtivityToAccount()
         ActivityManager &manager = sharedManager();
         if (manager.userId() != uid)
             return; // another user logged in meanwhile
-        for (const KROutdoorActivityInfoPtr &event : unowned) {
-            manager.deleteOutdoorActivity(event);
-            event->storeID.reset();
-            event->setUserId(uid);
-            // A row the account already has for the group is settled by the group rules.
-            manager.saveAndUpdateOutdoorActivity(event, false);
-        }
+        for (const KROutdoorActivityInfoPtr &event : unowned)
+            manager.bindUnownedActivity(event, uid);
     });
+}
+
+void ActivityManager::mergeSignIns(const KROutdoorActivityInfoPtr &into, const KROutdoorActivityInfo &from)
+{
+    for (const KRActivitySingPointPtr &signedPoint : from.signPoints) {
+        if (!signedPoint || !signedPoint->isSigned())
+            continue;
+        for (const KRActivitySingPointPtr &point : into->signPoints) {
+            if (point && point->pointID == signedPoint->pointID && !point->isSigned()) {
+                point->signTime = signedPoint->signTime;
+                point->signRank = signedPoint->signRank;
+            }
+        }
+    }
+    if (into->trackStoreIDUrl.isEmpty())
+        into->trackStoreIDUrl = from.trackStoreIDUrl;
+}
+
+bool ActivityManager::bindUnownedActivity(const KROutdoorActivityInfoPtr &event, qint64 uid)
+{
+    if (!event)
+        return false;
+    // The account's row is written first; the unowned row goes only once that is stored, and
+    // quietly: the watcher keeps the reminders and the watch entry of the account's row.
+    const KROutdoorActivityInfoPtr accountCopy =
+        event->groupId == 0 ? nullptr : eventStore()->activityInfoOfID(event->activityID, event->groupId, uid);
+    // The merge is made on copies, points too: a refused save leaves both records as stored.
+    const auto copyOf = [](const KROutdoorActivityInfo &from) {
+        auto copy = std::make_shared<KROutdoorActivityInfo>(from);
+        for (KRActivitySingPointPtr &point : copy->signPoints)
+            if (point)
+                point = std::make_shared<KRActivitySingPoint>(*point);
+        return copy;
+    };
+    KROutdoorActivityInfoPtr kept;
+    if (accountCopy && accountCopy->activityUpdateTime > event->activityUpdateTime) {
+        // The account holds a newer copy of the group: it takes the sign-ins made logged out.
+        kept = copyOf(*accountCopy);
+        mergeSignIns(kept, *event);
+    } else {
+        kept = copyOf(*event);
+        kept->setUserId(uid);
+        kept->storeID.reset();
+        if (accountCopy) {
+            mergeSignIns(kept, *accountCopy);
+            kept->storeID = accountCopy->storeID;
+        }
+    }
+    if (!saveOutdoorActivity(kept))
+        return false; // asked again at the next login, the sign-ins still on the unowned row
+    return eventStore()->removeOutdoorActivityQuietly(event);
 }
 
 // ---- store pass-throughs

@@ -67,6 +67,11 @@ public:
     // Events stored while nobody was logged in are offered to the user who logs in; they are
     // bound to the account only on yes and otherwise stay unowned (asked again next login).
     void boundAtivityToAccount();
+    // One unowned event to the account: the account's copy of the group, when there is one,
+    // takes its sign-ins; false when the store refused (the unowned event then stays).
+    bool bindUnownedActivity(const KROutdoorActivityInfoPtr &event, qint64 uid);
+    // Signed points of from that into has unsigned, and from's track when into has none.
+    static void mergeSignIns(const KROutdoorActivityInfoPtr &into, const KROutdoorActivityInfo &from);
 
     bool saveOutdoorActivity(const KROutdoorActivityInfoPtr &event);
     void deleteOutdoorActivity(const KROutdoorActivityInfoPtr &event);
