@@ -392,6 +392,8 @@ TEST_F(MessagingTest, ChatFilesComeDownWithinTheCapOfTheirKind)
         {"bytes that are no picture", MessageSubFile::kPicture, QByteArray("<html>not found</html>"), false},
         {"a map drawing", MessageSubFile::kMapDrawing, png, true},
         {"a video one byte past its cap", MessageSubFile::kVideo, QByteArray(HttpClientEngine::kMaxVideoBytes + 1, 'm'), false},
+        {"a track asked for, one byte past its cap", MessageSubFile::kTrack,
+         QByteArray(MessageHandler::kMaxTrackDownloadBytes + 1, ' '), false},
     };
     qint64 time = kServerTimeMs;
     for (const Case &c : cases) {
