@@ -384,13 +384,15 @@ void LoopbackHttpServer::send(QTcpSocket *socket, const HttpResponse &response)
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty())
         head += "Content-Type: " + response.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    if (!response.unannounced)
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     for (const auto &header : response.headers)
         head += header.first + ": " + header.second + "\r\n";
-    head += response.cutAfter >= 0 ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
+    const bool closes = response.cutAfter >= 0 || response.unannounced;
+    head += closes ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
     socket->write(head);
-    if (response.cutAfter >= 0) {
-        socket->write(response.body.left(response.cutAfter));
+    if (closes) {
+        socket->write(response.cutAfter >= 0 ? response.body.left(response.cutAfter) : response.body);
         socket->flush();
         socket->disconnectFromHost();
         return;

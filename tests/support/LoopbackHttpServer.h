@@ -56,6 +56,7 @@ struct HttpResponse
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
     int cutAfter = -1; // send only this many body bytes, then close (Content-Length stays full)
+    bool unannounced = false; // no Content-Length: the body ends when the connection closes
     bool hold = false; // keep the request waiting until releaseHeld
 
     static HttpResponse json(const QVariant &value, int status = 200);

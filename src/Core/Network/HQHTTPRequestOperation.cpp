@@ -1,6 +1,7 @@
 #include "Core/Network/HQHTTPRequestOperation.h"
 
 #include "Core/Network/NetworkLogging.h"
+#include "Core/Network/TransportSecurity.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/RunLoop.h"
 
@@ -60,10 +61,11 @@ HQHTTPRequestOperation::~HQHTTPRequestOperation()
     delete m_multiPart;
 }
 
-void HQHTTPRequestOperation::setMultiPart(QHttpMultiPart *multiPart)
+void HQHTTPRequestOperation::setMultiPart(QHttpMultiPart *multiPart, const QByteArray &fieldText)
 {
     delete m_multiPart;
     m_multiPart = multiPart;
+    m_multiPartFields = fieldText;
     if (m_multiPart && m_multiPart->thread() != thread())
         m_multiPart->moveToThread(thread());
 }
@@ -92,6 +94,12 @@ void HQHTTPRequestOperation::start(QNetworkAccessManager *transport)
         const QByteArray value = it.value().toUtf8();
         m_request.setRawHeader(name, existing.isEmpty() ? value : existing + ',' + value);
     }
+    if (const QString refusal = sessionCodeRefusal(m_request, m_multiPart ? m_multiPartFields : m_body);
+        !refusal.isEmpty()) {
+        m_errorString = refusal;
+        finish(false);
+        return;
+    }
     if (m_multiPart) {
         m_reply = transport->sendCustomRequest(m_request, m_method, m_multiPart);
         m_multiPart->setParent(m_reply);
@@ -105,8 +113,15 @@ void HQHTTPRequestOperation::start(QNetworkAccessManager *transport)
         m_reply = transport->sendCustomRequest(m_request, m_method, m_body);
     }
     connect(m_reply, &QNetworkReply::finished, this, &HQHTTPRequestOperation::onReplyFinished);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        if (m_reply)
+            checkSize(0, m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
     connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 done, qint64 total) {
         onProgress();
+        checkSize(done, total);
+        if (m_overCap)
+            return;
         if (m_downloadProgress)
             m_downloadProgress(done, total);
     });
@@ -144,6 +159,18 @@ void HQHTTPRequestOperation::onProgress()
     armTimeout();
 }
 
+// Counts what came, not what the server announced, but an announced size past the cap stops
+// the transfer before its body.
+void HQHTTPRequestOperation::checkSize(qint64 received, qint64 announced)
+{
+    if (m_maxResponseBytes <= 0 || m_overCap || !m_reply)
+        return;
+    if (received <= m_maxResponseBytes && announced <= m_maxResponseBytes)
+        return;
+    m_overCap = true;
+    m_reply->abort(); // finishes through onReplyFinished
+}
+
 void HQHTTPRequestOperation::armTimeout()
 {
     if (m_timeoutPerform)
@@ -173,10 +200,17 @@ void HQHTTPRequestOperation::onReplyFinished()
         return;
     m_statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     m_mimeType = reply->header(QNetworkRequest::ContentTypeHeader).toString().section(u';', 0, 0).trimmed().toLower();
-    m_responseData = reply->readAll();
+    if (!m_overCap)
+        m_responseData = reply->readAll();
     const auto error = reply->error();
     reply->deleteLater();
     m_reply = nullptr;
+
+    if (m_overCap && !(m_cancelled && !m_timedOut)) {
+        m_errorString = QStringLiteral("the reply is larger than its cap of %1 bytes").arg(m_maxResponseBytes);
+        finish(false);
+        return;
+    }
 
     if (m_cancelled && !m_timedOut) {
         m_errorString = QStringLiteral("cancelled");

@@ -41,8 +41,9 @@ public:
     QNetworkRequest request() const { return m_request; }
     QByteArray method() const { return m_method; }
     void setBody(const QByteArray &body) { m_body = body; }
-    // Takes ownership of the form.
-    void setMultiPart(QHttpMultiPart *multiPart);
+    // Takes ownership of the form; fieldText holds its text fields, for the check of what the
+    // request carries.
+    void setMultiPart(QHttpMultiPart *multiPart, const QByteArray &fieldText = {});
 
     qint64 tag() const { return m_tag; }
     void setTag(qint64 tag) { m_tag = tag; }
@@ -54,6 +55,11 @@ public:
     void setTimeoutInterval(double seconds) { m_timeout = seconds; }
     // Off for callers that report failures themselves (once per outage, not per request).
     void setLogsFailure(bool logs) { m_logsFailure = logs; }
+    // The most body bytes the reply may have; past it the transfer stops and fails, keeping
+    // nothing. 0 takes any size.
+    void setMaximumResponseBytes(qint64 bytes) { m_maxResponseBytes = bytes; }
+    qint64 maximumResponseBytes() const { return m_maxResponseBytes; }
+    static constexpr qint64 kDefaultMaximumResponseBytes = qint64(16) << 20; // an API reply
 
     void setCompletionBlock(Success success, Failure failure);
     void setDownloadProgressBlock(Progress progress) { m_downloadProgress = std::move(progress); }
@@ -87,6 +93,7 @@ private:
 
     void onReplyFinished();
     void onProgress();
+    void checkSize(qint64 received, qint64 announced);
     void armTimeout();
     void finish(bool success);
 
@@ -99,6 +106,9 @@ private:
     HttpResponseSerializer m_serializer;
     double m_timeout = 0;
     bool m_logsFailure = true;
+    qint64 m_maxResponseBytes = kDefaultMaximumResponseBytes;
+    bool m_overCap = false;
+    QByteArray m_multiPartFields;
     quint64 m_timeoutPerform = 0;
 
     Success m_success;

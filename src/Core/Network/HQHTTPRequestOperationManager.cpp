@@ -132,12 +132,15 @@ HttpOperationPtr HQHTTPRequestOperationManager::POST(const QString &urlText, con
                                                      HQHTTPRequestOperation::Failure failure)
 {
     auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QByteArray fieldText;
     for (auto it = formParameters.cbegin(); it != formParameters.cend(); ++it) {
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
                        QStringLiteral("form-data; name=\"%1\"").arg(it.key()));
-        part.setBody(it.value().isNull() ? QByteArray() : it.value().toString().toUtf8());
+        const QByteArray value = it.value().isNull() ? QByteArray() : it.value().toString().toUtf8();
+        part.setBody(value);
         multiPart->append(part);
+        fieldText += it.key().toUtf8() + '=' + value + '\n';
     }
     QHttpPart file;
     file.setHeader(QNetworkRequest::ContentDispositionHeader,
@@ -148,7 +151,7 @@ HttpOperationPtr HQHTTPRequestOperationManager::POST(const QString &urlText, con
 
     QNetworkRequest request = requestWithMethod(urlText);
     HttpOperationPtr operation = HTTPRequestOperationWithRequest(request, "POST", std::move(success), std::move(failure));
-    operation->setMultiPart(multiPart);
+    operation->setMultiPart(multiPart, fieldText);
     enqueue(operation);
     return operation;
 }

@@ -4,13 +4,13 @@
 #include "Core/Network/NSParameterHelper.h"
 #include "Core/Network/NetworkLogging.h"
 #include "Core/Network/ServerEnvironment.h"
+#include "Core/Network/TransportSecurity.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Shared.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
-#include <QHostAddress>
 #include <QLocale>
 #include <QMutex>
 #include <QNetworkAccessManager>
@@ -325,10 +325,7 @@ QString urlWithParameters(const QString &path, const QVariantMap &urlParameters)
 
 bool HttpClientEngine::isSecureForCredentials(const QUrl &url)
 {
-    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QString host = url.host();
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+    return ::isSecureForCredentials(url);
 }
 
 namespace {
@@ -580,7 +577,8 @@ HttpOperationPtr HttpClientEngine::uploadFile(const QString &path, int fileType,
 }
 
 HttpClientEngine::TaskPtr HttpClientEngine::downloadFileFromUrl(const QString &url, const QString &path,
-                                                                Progress progress, DownloadCompletion completion)
+                                                                Progress progress, DownloadCompletion completion,
+                                                                qint64 maxBytes)
 {
     TaskPtr task;
     onMain([&] {
@@ -588,6 +586,7 @@ HttpClientEngine::TaskPtr HttpClientEngine::downloadFileFromUrl(const QString &u
             return;
         task = new HttpDownloadTask(QUrl(url), path, kSessionTimeout, m_core);
         task->setProgressBlock(std::move(progress));
+        task->setMaximumBytes(maxBytes);
         QPointer<HttpDownloadTask> weak = task;
         task->setCompletionBlock([weak, completion = std::move(completion)](bool success) {
             if (completion)
@@ -601,7 +600,8 @@ HttpClientEngine::TaskPtr HttpClientEngine::downloadFileFromUrl(const QString &u
 }
 
 HttpClientEngine::TaskPtr HttpClientEngine::downloadFileOfID(qint64 fileId, int fileType, int spec,
-                                                             FileProgress progress, FilePathCompletion completion)
+                                                             FileProgress progress, FilePathCompletion completion,
+                                                             qint64 maxBytes)
 {
     if (fileId == 0) {
         if (completion)
@@ -633,11 +633,12 @@ HttpClientEngine::TaskPtr HttpClientEngine::downloadFileOfID(qint64 fileId, int 
         [fileId, spec, path, completion](bool success) {
             if (completion)
                 completion(fileId, spec, success ? path : QString());
-        });
+        },
+        maxBytes);
 }
 
 HttpOperationPtr HttpClientEngine::downloadFileOfID(qint64 fileId, int spec, FileProgress progress,
-                                                    FileDataCompletion completion)
+                                                    FileDataCompletion completion, qint64 maxBytes)
 {
     if (fileId == 0) {
         if (completion)
@@ -666,6 +667,7 @@ HttpOperationPtr HttpClientEngine::downloadFileOfID(qint64 fileId, int spec, Fil
                 if (core && coalesced)
                     core->invokFileCompletionBlock(fileId, spec, QVariant());
             });
+        operation->setMaximumResponseBytes(maxBytes);
         if (progress)
             operation->setDownloadProgressBlock(
                 [fileId, spec, progress](qint64 done, qint64 total) { progress(fileId, spec, done, total); });
@@ -784,6 +786,15 @@ QString HttpClientEngine::mimeTypeForType(int fileType)
     case 1: return QStringLiteral("audio/amr");
     case 2: return QStringLiteral("vedio/mp4");
     default: return QStringLiteral("file/metaData");
+    }
+}
+
+qint64 HttpClientEngine::maxBytesForFileType(int fileType)
+{
+    switch (fileType) {
+    case 0: return kMaxPictureBytes;
+    case 1: return kMaxVoiceBytes;
+    default: return kMaxVideoBytes;
     }
 }
 

@@ -20,7 +20,8 @@ class HttpClientEngineCore;
 // uploads (one at a time per engine), downloads by file id and into files, and GETs to outside
 // services. Any thread may call; every completion and progress callback runs on the main
 // thread. The base URLs are read from the server environment once per engine, when the
-// manager that needs them is first made.
+// manager that needs them is first made. Whatever carries the session's code goes only over
+// TLS or to this machine, and every transfer has its cap (see kMaxApiReplyBytes and on).
 class HttpClientEngine
 {
 public:
@@ -40,6 +41,11 @@ public:
     static constexpr int kDefaultMaxRequestConcurrentCount = 10;
     static constexpr double kSessionTimeout = 10;   // the longest wait for data of a file download
     static constexpr double kRequestTimeout = 60;
+    // The most a transfer of each kind may bring; past it the transfer fails and keeps nothing.
+    static constexpr qint64 kMaxApiReplyBytes = HQHTTPRequestOperation::kDefaultMaximumResponseBytes; // 16 MiB
+    static constexpr qint64 kMaxPictureBytes = qint64(20) << 20;
+    static constexpr qint64 kMaxVoiceBytes = qint64(2) << 20;
+    static constexpr qint64 kMaxVideoBytes = qint64(64) << 20;
 
     HttpClientEngine();
     ~HttpClientEngine(); // cancels the API queue; uploads already queued still run
@@ -90,15 +96,17 @@ public:
     HttpOperationPtr uploadFile(const QString &path, int fileType, qint64 tag, FileIdCompletion completion,
                                 Progress uploadProgress);
 
-    // A cancelled download calls nothing; any other end calls the completion once.
+    // Streamed to disk. A cancelled download calls nothing; any other end calls the completion
+    // once. maxBytes (0: any size) stops a longer body and fails it.
     TaskPtr downloadFileFromUrl(const QString &url, const QString &path, Progress progress,
-                                DownloadCompletion completion);
+                                DownloadCompletion completion, qint64 maxBytes = 0);
     // Into the managed path of the file id, type and spec.
     TaskPtr downloadFileOfID(qint64 fileId, int fileType, int spec, FileProgress progress,
-                             FilePathCompletion completion);
-    // Into memory, on the API queue; callers of the same file id and spec while one transfer
-    // runs share it.
-    HttpOperationPtr downloadFileOfID(qint64 fileId, int spec, FileProgress progress, FileDataCompletion completion);
+                             FilePathCompletion completion, qint64 maxBytes = 0);
+    // Into memory, on the API queue, for pictures and other files held whole; callers of the
+    // same file id and spec while one transfer runs share it, and its cap.
+    HttpOperationPtr downloadFileOfID(qint64 fileId, int spec, FileProgress progress, FileDataCompletion completion,
+                                      qint64 maxBytes = kMaxPictureBytes);
 
     void cancelAllRequest();
     void cancelAllUploadOperation();
@@ -117,6 +125,8 @@ public:
     static QString fileNameForType(int fileType);
     static QString mimeTypeForType(int fileType);
     static QString keyForFileId(qint64 fileId, int spec);
+    // The cap of a file of the server's types: 0 picture, 1 voice, 2 video; the rest as a video.
+    static qint64 maxBytesForFileType(int fileType);
     static qint64 fileIdFromUploadResponse(const QVariant &response);
 
     static void setManagedPathResolver(ManagedPathResolver resolver);

@@ -2,6 +2,7 @@
 
 #include "Core/Network/HQHTTPRequestOperationManager.h"
 #include "Core/Network/NetworkLogging.h"
+#include "Core/Network/TransportSecurity.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/RunLoop.h"
 
@@ -44,16 +45,27 @@ void HttpDownloadTask::start(QNetworkAccessManager *transport)
         m_finished = true;
         return;
     }
-    QDir().mkpath(QFileInfo(m_destination).absolutePath());
-    m_file = std::make_unique<QSaveFile>(m_destination);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        m_errorString = QStringLiteral("cannot write %1").arg(m_destination);
+    QNetworkRequest request(m_url);
+    HQHTTPRequestOperationManager::applyDefaultHeaders(request);
+    m_errorString = sessionCodeRefusal(request);
+    if (!m_errorString.isEmpty()) {
         QMetaObject::invokeMethod(this, [this] { end(false); }, Qt::QueuedConnection);
         return;
     }
-    QNetworkRequest request(m_url);
-    HQHTTPRequestOperationManager::applyDefaultHeaders(request);
+    QDir().mkpath(QFileInfo(m_destination).absolutePath());
+    m_file = std::make_unique<QSaveFile>(m_destination);
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        m_errorString = QStringLiteral("cannot write the file: %1").arg(m_file->errorString());
+        m_file.reset();
+        QMetaObject::invokeMethod(this, [this] { end(false); }, Qt::QueuedConnection);
+        return;
+    }
     m_reply = transport->get(request);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        const qint64 announced = m_reply ? m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() : 0;
+        if (m_maxBytes > 0 && announced > m_maxBytes)
+            stopWith(QStringLiteral("the download is larger than its cap of %1 bytes").arg(m_maxBytes));
+    });
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpDownloadTask::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &HttpDownloadTask::onFinished);
     connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 done, qint64 total) {
@@ -97,15 +109,30 @@ void HttpDownloadTask::armTimeout()
         platform::RunLoopMode::Common, this);
 }
 
+// The transfer ends as failed with this reason, whatever the reply still brings.
+void HttpDownloadTask::stopWith(const QString &error)
+{
+    if (!m_reply || !m_errorString.isEmpty())
+        return;
+    m_errorString = error;
+    m_reply->abort(); // finishes through onFinished
+}
+
 void HttpDownloadTask::onReadyRead()
 {
     if (!m_reply || !m_file)
         return;
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 200 && status < 300)
-        m_file->write(m_reply->readAll());
-    else
-        m_reply->readAll(); // an error page is never written where the file belongs
+    const QByteArray chunk = m_reply->readAll();
+    if (status < 200 || status >= 300 || !m_errorString.isEmpty())
+        return; // an error page is never written where the file belongs
+    m_written += chunk.size();
+    if (m_maxBytes > 0 && m_written > m_maxBytes) {
+        stopWith(QStringLiteral("the download is larger than its cap of %1 bytes").arg(m_maxBytes));
+        return;
+    }
+    if (m_file->write(chunk) != chunk.size())
+        stopWith(QStringLiteral("cannot write the file: %1").arg(m_file->errorString()));
 }
 
 void HttpDownloadTask::onFinished()
@@ -116,12 +143,15 @@ void HttpDownloadTask::onFinished()
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const auto error = m_reply->error();
     m_httpStatus = status;
-    if (m_timedOut)
-        m_errorString = QStringLiteral("the download timed out");
-    else if (error != QNetworkReply::NoError)
-        m_errorString = networkErrorText(error, status);
-    else if (status < 200 || status >= 300)
-        m_errorString = QStringLiteral("HTTP status %1").arg(status);
+    // A reason set while the body came (past its cap, a failed write) is the one to report.
+    if (m_errorString.isEmpty()) {
+        if (m_timedOut)
+            m_errorString = QStringLiteral("the download timed out");
+        else if (error != QNetworkReply::NoError)
+            m_errorString = networkErrorText(error, status);
+        else if (status < 200 || status >= 300)
+            m_errorString = QStringLiteral("HTTP status %1").arg(status);
+    }
     m_reply->deleteLater();
     m_reply = nullptr;
     end(m_errorString.isEmpty() && !m_cancelled);
@@ -137,14 +167,16 @@ void HttpDownloadTask::end(bool success)
     m_timeoutPerform = 0;
     bool produced = false;
     if (m_file) {
-        if (success)
+        if (success) {
             produced = m_file->commit();
-        else
+            if (!produced)
+                m_errorString = QStringLiteral("cannot write the file: %1").arg(m_file->errorString());
+        } else {
             m_file->cancelWriting();
+        }
         m_file.reset();
     }
-    if (!success)
-        QFile::remove(m_destination); // no partial or stale file where a complete one is expected
+    // Nothing partial ever stands at the destination, and what stood there before stays.
     if (m_cancelled)
         return;
     if (!produced)

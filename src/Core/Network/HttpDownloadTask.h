@@ -13,7 +13,8 @@ class QNetworkReply;
 class QSaveFile;
 
 // A download straight into a local file. The file appears at its destination only when the
-// whole body has arrived; on any failure nothing is left there. Main thread only.
+// whole body has arrived and was written; on any failure nothing new is left there and a file
+// that was there before stays. Main thread only.
 class HttpDownloadTask : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
     void setProgressBlock(Progress progress) { m_progress = std::move(progress); }
     // Called once when the task ends, but never after cancel().
     void setCompletionBlock(Completion completion) { m_completion = std::move(completion); }
+    // The most bytes the file may have; a longer body stops the transfer and fails it. 0 takes
+    // any size. Set before start().
+    void setMaximumBytes(qint64 bytes) { m_maxBytes = bytes; }
 
     void start(QNetworkAccessManager *transport);
     void cancel(); // any thread
@@ -40,6 +44,7 @@ public:
 
 private:
     void onReadyRead();
+    void stopWith(const QString &error);
     void onFinished();
     void armTimeout();
     void end(bool success);
@@ -57,4 +62,6 @@ private:
     bool m_finished = false;
     QString m_errorString;
     int m_httpStatus = 0;
+    qint64 m_maxBytes = 0;
+    qint64 m_written = 0;
 };

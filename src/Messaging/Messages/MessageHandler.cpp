@@ -3,6 +3,7 @@
 #include "Base/Notifications/AppMessageNotification.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Core/Network/HttpClientEngine.h"
+#include "Core/Network/NSParameterHelper.h"
 #include "Core/Setting/SettingManager.h"
 #include "Messaging/Messages/MessageSubBodies.h"
 #include "Messaging/Socket/KorvaneIMPackage.h"
@@ -25,10 +26,16 @@
 #include "Tracks/FileFormats/RouteParser.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
-#include <QImage>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QLoggingCategory>
 #include <QMutex>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 Q_LOGGING_CATEGORY(lcMessages, "pendari.messaging.dispatcher")
 
@@ -642,114 +649,155 @@ bool MessageHandler::addFileDownloadForMessage(const KorvaIMMessagePtr &message)
 qint64 MessageHandler::downloadByteCap(const KorvaIMMessage &message) const
 {
     const auto file = message.file();
-    if (!file || file->fileType != MessageSubFile::kTrack)
+    if (!file)
         return 0;
-    QMutexLocker lock(&m_mutex);
-    const bool automatic = std::any_of(m_automaticDownloads.cbegin(), m_automaticDownloads.cend(),
-                                       [&message](const KorvaIMMessagePtr &queued) { return queued.get() == &message; });
-    return automatic ? kAutoDownloadTrackBytes : kMaxTrackDownloadBytes;
-}
-
-// The size a sender claims is only a claim: the bytes that come are counted. They are held
-// in memory until the transfer ends, so a stopped one leaves nothing on disk.
-void MessageHandler::stopOversizedDownload(qint64 number, qint64 bytes)
-{
-    KorvaIMMessagePtr message;
-    qint64 cap = 0;
-    {
+    switch (file->fileType) {
+    case MessageSubFile::kPicture:
+    case MessageSubFile::kMapDrawing: return HttpClientEngine::kMaxPictureBytes;
+    case MessageSubFile::kVoice: return HttpClientEngine::kMaxVoiceBytes;
+    case MessageSubFile::kTrack: {
         QMutexLocker lock(&m_mutex);
-        cap = m_downloadCaps.value(number);
-        if (cap <= 0 || bytes <= cap)
-            return;
-        message = m_downloadingTempMap.take(number);
-        m_downloadCaps.remove(number);
+        const bool automatic = std::any_of(m_automaticDownloads.cbegin(), m_automaticDownloads.cend(),
+                                           [&message](const KorvaIMMessagePtr &queued) { return queued.get() == &message; });
+        return automatic ? kAutoDownloadTrackBytes : kMaxTrackDownloadBytes;
     }
-    if (!message)
-        return;
-    qCWarning(lcMessages) << "stopped a chat file download past its cap of" << cap << "bytes";
-    m_httpLoader->cancelRequestWithTag(number);
-    setState(message, KorvaIMMessage::DownloadFailed);
-    startWaitingDownloads();
+    default: return HttpClientEngine::kMaxVideoBytes;
+    }
 }
 
+QString MessageHandler::storedPathOf(const MessageSubFile &file)
+{
+    // Where MessageSubFile::localFilePath looks for it: pictures and drawings as pictures.
+    return file.isImageFile() ? LocalFileManager::pathForImage(file.fileID(), kDownloadSpec)
+                              : LocalFileManager::pathForFileId(file.fileID(), file.fileType);
+}
+
+namespace {
+
+// The transfer's own name beside the stored one, with the same extension for the readers.
+QString partialPathFor(const QString &destination)
+{
+    const QFileInfo info(destination);
+    return QDir(info.path()).filePath(QStringLiteral("part-") + info.fileName());
+}
+
+} // namespace
+
+// The sender's claimed size is only a claim: the engine counts the bytes that come and stops
+// past the cap of the file's kind, keeping nothing.
 void MessageHandler::downloadFileForMessage(const KorvaIMMessagePtr &message)
 {
     message->setGoingStatus(KorvaIMMessage::Downloading);
     const auto file = message->file();
     if (file) {
         const qint64 number = nextTransferNumber();
-        const qint64 fileId = file->fileID();
         const qint64 cap = downloadByteCap(*message);
+        const QString destination = storedPathOf(*file);
         {
             QMutexLocker lock(&m_mutex);
             m_automaticDownloads.removeAll(message);
             m_downloadingTempMap.insert(number, message);
-            if (cap > 0)
-                m_downloadCaps.insert(number, cap);
         }
-        const HttpOperationPtr operation = m_httpLoader->downloadFileOfID(
-            fileId, kDownloadSpec,
-            [this, number](qint64, int, qint64 done, qint64 total) {
-                stopOversizedDownload(number, std::max(done, total));
-                progressOfTransfer(number, false, done, total);
-            },
-            [this, number, message, fileId](qint64 id, int, const QVariant &response) {
-                if (id != fileId && id != 0)
-                    return;
-                downloadFinished(number, message, response.toByteArray(), response.isValid() && !response.isNull());
+        HttpClientEngine::TaskPtr task;
+        if (!destination.isEmpty()) {
+            const QString partial = partialPathFor(destination);
+            auto made = std::make_shared<HttpClientEngine::TaskPtr>();
+            task = m_httpLoader->downloadFileFromUrl(
+                NSParameterHelper::urlForFileID(file->fileID(), kDownloadSpec), partial,
+                [this, number](qint64 done, qint64 total) { progressOfTransfer(number, false, done, total); },
+                [this, number, message, partial, destination, made](bool ok) {
+                    const QString why = *made ? (*made)->errorString() : QString();
+                    downloadFinished(number, message, ok ? partial : QString(), destination, why);
+                },
+                cap);
+            *made = task;
+        }
+        if (!task) {
+            Dispatch::asyncOnMain([this, number, message, destination] {
+                downloadFinished(number, message, {}, destination, QStringLiteral("no place to keep the file"));
             });
-        if (operation)
-            operation->setTag(number);
+        } else {
+            QMutexLocker lock(&m_mutex);
+            if (m_downloadingTempMap.contains(number))
+                m_downloadTasks.insert(number, task);
+        }
     }
     makeObserversPerformMessageChangeStateDelegateForMessage(message);
 }
 
-void MessageHandler::downloadFinished(qint64 number, const KorvaIMMessagePtr &message, const QByteArray &bytes, bool received)
+// The checked file replaces what stood at the destination in one step.
+bool MessageHandler::placeDownloadedFile(const QString &partial, const QString &destination)
 {
-    qint64 cap = 0;
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(destination).constData()) == 0)
+        return true;
+    qCWarning(lcMessages) << "a downloaded chat file could not be kept:" << std::strerror(errno);
+    QFile::remove(partial);
+    return false;
+}
+
+void MessageHandler::failDownload(const KorvaIMMessagePtr &message, const QString &partial, const QString &why)
+{
+    qCWarning(lcMessages).noquote() << "a chat file download failed:" << why;
+    if (!partial.isEmpty())
+        QFile::remove(partial);
+    setState(message, KorvaIMMessage::DownloadFailed);
+    startWaitingDownloads();
+}
+
+void MessageHandler::downloadFinished(qint64 number, const KorvaIMMessagePtr &message, const QString &partial,
+                                      const QString &destination, const QString &transferError)
+{
     {
         QMutexLocker lock(&m_mutex);
-        if (!m_downloadingTempMap.remove(number))
-            return; // the conversation was deleted meanwhile, or the download went past its cap
-        cap = m_downloadCaps.take(number);
+        m_downloadTasks.remove(number);
+        if (!m_downloadingTempMap.remove(number)) {
+            if (!partial.isEmpty())
+                QFile::remove(partial);
+            return; // the conversation was deleted meanwhile
+        }
     }
     const auto file = message->file();
-    const bool oversized = cap > 0 && bytes.size() > cap; // a shared transfer counts for its first caller only
-    if (!file || !received || bytes.isEmpty() || oversized) {
-        setState(message, KorvaIMMessage::DownloadFailed);
-        startWaitingDownloads();
+    if (!file || partial.isEmpty()) {
+        failDownload(message, partial, transferError.isEmpty() ? QStringLiteral("the transfer did not complete") : transferError);
         return;
     }
     if (file->isImageFile()) {
-        QImage image;
-        if (!image.loadFromData(bytes)) {
-            setState(message, KorvaIMMessage::DownloadFailed);
-            startWaitingDownloads();
+        // The header gives the size; the picture itself is decoded only where it is shown.
+        QImageReader reader(partial);
+        const QSize size = reader.size();
+        if (!reader.canRead() || !size.isValid() || size.isEmpty()) {
+            failDownload(message, partial, QStringLiteral("the file is no picture"));
             return;
         }
-        file->imageWidth = quint32(image.width());
-        file->imageHeight = quint32(image.height());
+        file->imageWidth = quint32(size.width());
+        file->imageHeight = quint32(size.height());
     }
-    if (file->fileType == MessageSubFile::kPicture)
-        LocalFileManager::saveImageData(bytes, file->fileID(), kDownloadSpec);
-    else
-        LocalFileManager::saveData(bytes, file->fileID(), file->fileType);
     if (file->fileType != MessageSubFile::kTrack) {
+        if (!placeDownloadedFile(partial, destination)) {
+            failDownload(message, {}, QStringLiteral("the file could not be kept"));
+            return;
+        }
         setState(message, KorvaIMMessage::Done);
         startWaitingDownloads();
         return;
     }
     setState(message, KorvaIMMessage::Downloading);
-    Dispatch::async(platform::QueuePriority::Default, [this, message, file] {
+    Dispatch::async(platform::QueuePriority::Default, [this, message, partial, destination] {
         // The track reader's caps on size, nesting and element lengths apply here as to
         // every track file from outside.
-        const KorvaTrackDataPtr track = RouteParser::loadRouteFromFilePath(file->localFilePath());
-        if (track && track->trackInfo()) {
-            message->setUpTrackMessageWithTrackData(*track);
-            setState(message, KorvaIMMessage::Done);
-        } else {
+        const KorvaTrackDataPtr track = RouteParser::loadRouteFromFilePath(partial);
+        if (!track || !track->trackInfo()) {
+            qCWarning(lcMessages) << "a chat file download failed: the track does not read";
+            QFile::remove(partial);
             setState(message, KorvaIMMessage::DownloadFailed);
+            return;
         }
+        if (!placeDownloadedFile(partial, destination)) {
+            setState(message, KorvaIMMessage::DownloadFailed);
+            return;
+        }
+        message->setUpTrackMessageWithTrackData(*track);
+        setState(message, KorvaIMMessage::Done);
     });
     startWaitingDownloads();
 }
@@ -772,6 +820,7 @@ void MessageHandler::startWaitingDownloads()
 void MessageHandler::deleteChatterMessageHandler(qint64 chatter, quint8 type)
 {
     QList<qint64> cancelled;
+    QList<HttpClientEngine::TaskPtr> downloads;
     {
         QMutexLocker lock(&m_mutex);
         auto drop = [&](QHash<qint64, KorvaIMMessagePtr> &map) {
@@ -787,7 +836,8 @@ void MessageHandler::deleteChatterMessageHandler(qint64 chatter, quint8 type)
         drop(m_downloadingTempMap);
         drop(m_uploadingTempMap);
         for (qint64 number : std::as_const(cancelled))
-            m_downloadCaps.remove(number);
+            if (const HttpClientEngine::TaskPtr task = m_downloadTasks.take(number))
+                downloads.append(task);
         auto inChat = [&](const KorvaIMMessagePtr &waiting) {
             return waiting->chatterID() == chatter && waiting->messageHeader().receiverType == type;
         };
@@ -796,6 +846,9 @@ void MessageHandler::deleteChatterMessageHandler(qint64 chatter, quint8 type)
     }
     for (qint64 number : cancelled)
         m_httpLoader->cancelRequestWithTag(number);
+    for (const HttpClientEngine::TaskPtr &task : std::as_const(downloads))
+        if (task)
+            task->cancel();
 }
 
 // ---- start-up fix-up

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QRecursiveMutex>
 
 #include <functional>
@@ -13,6 +14,8 @@
 #include <optional>
 
 class HttpClientEngine;
+class HttpDownloadTask;
+class MessageSubFile;
 class KorvaneIMPackageSend;
 class MessageHandler;
 class MessageSubUmengMsg;
@@ -99,10 +102,15 @@ public:
     static void saveUmengMessage(const std::shared_ptr<MessageSubUmengMsg> &notice);
 
     bool addFileDownloadForMessage(const KorvaIMMessagePtr &message);
-    // A track download stops, failed and with nothing kept, once more bytes come than it
-    // may have: the small automatic ones at kAutoDownloadTrackBytes whatever the sender
-    // claimed, the others at kMaxTrackDownloadBytes.
+    // Streams the file to disk beside its stored place and moves it there once it is whole,
+    // written and checked (a picture by its header, a track by reading it); anything else
+    // fails the message and keeps nothing. A download stops, failed, once more bytes come
+    // than its kind may have, whatever the sender claimed: pictures 20 MiB, voice 2 MiB,
+    // video 64 MiB, tracks kAutoDownloadTrackBytes when they come by themselves, else
+    // kMaxTrackDownloadBytes.
     void downloadFileForMessage(const KorvaIMMessagePtr &message);
+    // Where a downloaded chat file is kept.
+    static QString storedPathOf(const MessageSubFile &file);
     void uploadFileForMessage(const KorvaIMMessagePtr &message);
 
     quint8 messageAwakeType() const;
@@ -128,9 +136,11 @@ private:
     void finishSending(const KorvaIMMessagePtr &message, qint32 code, const QString &text, const QByteArray &payload,
                        const Completion &completion);
     void progressOfTransfer(qint64 number, bool upload, qint64 done, qint64 total);
-    void downloadFinished(qint64 number, const KorvaIMMessagePtr &message, const QByteArray &bytes, bool received);
+    void downloadFinished(qint64 number, const KorvaIMMessagePtr &message, const QString &partial,
+                          const QString &destination, const QString &transferError);
+    void failDownload(const KorvaIMMessagePtr &message, const QString &partial, const QString &why);
+    static bool placeDownloadedFile(const QString &partial, const QString &destination);
     qint64 downloadByteCap(const KorvaIMMessage &message) const;
-    void stopOversizedDownload(qint64 number, qint64 bytes);
     void startWaitingDownloads();
     void alertForMessage(const KorvaIMMessagePtr &message, bool markedRead);
     void playWithFilename(const QString &name, const QString &type);
@@ -144,7 +154,7 @@ private:
     QHash<qint64, KorvaIMMessagePtr> m_uploadingTempMap;
     QList<KorvaIMMessagePtr> m_downloadWaittingQueue;
     QList<KorvaIMMessagePtr> m_automaticDownloads; // asked for by their arrival, not yet started
-    QHash<qint64, qint64> m_downloadCaps;           // bytes a running download may have
+    QHash<qint64, QPointer<HttpDownloadTask>> m_downloadTasks;
     bool m_filtered = false;
     quint8 m_messageAwakeType = 0;
     QList<std::weak_ptr<MessageHandleDelegate>> m_observers;

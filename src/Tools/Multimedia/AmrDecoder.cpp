@@ -48,6 +48,11 @@ AmrDecodeResult AmrDecoder::decodeFrames(QIODevice &in, const FrameSink &sink)
     qint16 samples[AmrFormat::kSamplesPerFrame];
     char bytes[AmrFormat::kPcmBytesPerFrame];
     for (;;) {
+        if (result.frameCount >= AmrFormat::kMaxFrames) {
+            if (!in.atEnd())
+                result.stopReason = QStringLiteral("stopped at %1 frames, the longest a voice may last").arg(result.frameCount);
+            break;
+        }
         const qint64 gotHeader = in.read(reinterpret_cast<char *>(frame), 1);
         if (gotHeader == 0)
             break;
@@ -85,10 +90,9 @@ AmrPcm AmrDecoder::decode(QIODevice &in)
     if (!pcm.ok())
         return pcm;
     if (!in.isSequential() && in.size() > AmrFormat::kMagicSize) {
-        // Sized for 13-byte frames, the smallest speech frames; a huge file is not trusted with
-        // more than a few minutes' worth up front.
+        // Sized for 13-byte frames, the smallest speech frames, and never past the longest take.
         const qint64 frames = (in.size() - AmrFormat::kMagicSize) / 13 + 1;
-        pcm.samples.reserve(qsizetype(qMin<qint64>(frames, 15'000) * AmrFormat::kPcmBytesPerFrame));
+        pcm.samples.reserve(qsizetype(qMin<qint64>(frames, AmrFormat::kMaxFrames) * AmrFormat::kPcmBytesPerFrame));
     }
     AmrDecoder decoder;
     static_cast<AmrDecodeResult &>(pcm) =

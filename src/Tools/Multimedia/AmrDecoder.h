@@ -18,6 +18,8 @@ struct AmrFormat
     static constexpr int kSampleRate = 8000;
     static constexpr int kSamplesPerFrame = 160;
     static constexpr int kPcmBytesPerFrame = kSamplesPerFrame * 2;
+    // 120 s, the longest a recorded take lasts; a voice is never decoded past it.
+    static constexpr int kMaxFrames = 6000;
 
     static int frameType(quint8 header) { return (header >> 3) & 0x0f; }
     // Payload bytes after the header byte; -1 for types 12 to 15, which hold nothing to decode.
@@ -53,7 +55,7 @@ public:
     static QString readMagic(QIODevice &in);
 
     // Decodes the frames that follow the magic until the input ends, a frame of type 12 or
-    // more, or a frame cut short. Each frame reaches sink as 320 bytes of samples.
+    // more, a frame cut short, or kMaxFrames. Each frame reaches sink as 320 bytes of samples.
     AmrDecodeResult decodeFrames(QIODevice &in, const FrameSink &sink);
 
     // The magic and every frame after it, collected.

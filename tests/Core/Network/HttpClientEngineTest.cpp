@@ -1,15 +1,21 @@
 #include "NetworkTestFixture.h"
 
 #include "Core/Network/DesUtility.h"
+#include "Core/Network/HQHTTPRequestOperationManager.h"
 #include "Core/Network/HttpClientEngine.h"
+#include "Core/Network/NSParameterHelper.h"
 #include "Core/Network/NetworkAssistObject.h"
+#include "Core/Network/NetworkSession.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
 
+#include "support/CategoryLog.h"
+
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QThread>
 
 using testing_support::HttpRequestRecord;
@@ -504,4 +510,168 @@ TEST_F(HttpClientEngineTest, ARawSessionPostKeepsItsBodyAndCarriesTheSessionCode
                               [&](const QVariant &, bool success) { answered = success; });
     ASSERT_TRUE(waitUntil([&] { return answered.has_value(); }));
     EXPECT_FALSE(*answered);
+}
+
+// Each kind of transfer may bring its cap and no byte more, announced or not; past it the
+// transfer fails, keeps nothing and leaves what was there before.
+TEST_F(HttpClientEngineTest, RepliesAndDownloadsOneBytePastTheirCapFailAndKeepNothing)
+{
+    struct Case
+    {
+        const char *why;
+        qint64 size;
+        bool announced;
+        bool wantSuccess;
+    };
+    const qint64 api = HttpClientEngine::kMaxApiReplyBytes;
+    const Case apiCases[] = {
+        {"an API reply of its cap", api, true, true},
+        {"an API reply one byte past its cap", api + 1, true, false},
+        {"an unannounced API reply one byte past its cap", api + 1, false, false},
+    };
+    HttpClientEngine engine;
+    for (const Case &c : apiCases) {
+        server().route("GET", QStringLiteral("/big"), [c](const HttpRequestRecord &) {
+            HttpResponse response = HttpResponse::text(QByteArray(c.size, 'x'), "text/plain");
+            response.unannounced = !c.announced;
+            return response;
+        });
+        Reply reply;
+        engine.httpRequest(QStringLiteral("big"), {}, {}, false, recordInto(reply));
+        ASSERT_TRUE(waitUntil([&] { return reply.done; }, 20000)) << c.why;
+        EXPECT_EQ(reply.success, c.wantSuccess) << c.why;
+        EXPECT_EQ(reply.response.toByteArray().size(), c.wantSuccess ? c.size : 0) << c.why;
+    }
+
+    // Pictures held in memory.
+    const qint64 picture = HttpClientEngine::kMaxPictureBytes;
+    for (const Case &c : {Case{"a picture of its cap", picture, true, true},
+                          Case{"a picture one byte past its cap", picture + 1, false, false}}) {
+        const qint64 fileId = server().addFile(QByteArray(c.size, 'p'), "image/jpeg");
+        server().route("GET", QStringLiteral("/f/dn1"), [this, c](const HttpRequestRecord &request) {
+            HttpResponse response = HttpResponse::text(*server().file(fileOfDownload(request).first), "image/jpeg");
+            response.unannounced = !c.announced;
+            return response;
+        });
+        std::optional<QVariant> data;
+        engine.downloadFileOfID(fileId, 0, {}, [&](qint64, int, const QVariant &response) { data = response; });
+        ASSERT_TRUE(waitUntil([&] { return data.has_value(); }, 20000)) << c.why;
+        EXPECT_EQ(data->toByteArray().size(), c.wantSuccess ? c.size : 0) << c.why;
+    }
+
+    // Streamed to disk, over a file that was there before.
+    const QString target = QDir(home()).filePath(QStringLiteral("Documents/voice/v.amr"));
+    QDir().mkpath(QFileInfo(target).path());
+    const qint64 voice = HttpClientEngine::kMaxVoiceBytes;
+    const Case diskCases[] = {
+        {"a download one byte past its cap", voice + 1, true, false},
+        {"an unannounced download one byte past its cap", voice + 1, false, false},
+        {"a download of its cap", voice, false, true},
+    };
+    for (const Case &c : diskCases) {
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the earlier copy");
+        }
+        server().route("GET", QStringLiteral("/voice"), [c](const HttpRequestRecord &) {
+            HttpResponse response = HttpResponse::text(QByteArray(c.size, 'v'), "audio/amr");
+            response.unannounced = !c.announced;
+            return response;
+        });
+        std::optional<bool> result;
+        engine.downloadFileFromUrl(server().url(QStringLiteral("/voice")), target, {}, [&](bool ok) { result = ok; }, voice);
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 20000)) << c.why;
+        EXPECT_EQ(*result, c.wantSuccess) << c.why;
+        QFile kept(target);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.why;
+        EXPECT_EQ(kept.size(), c.wantSuccess ? c.size : qint64(16)) << c.why << ": the earlier copy stays on failure";
+        EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << c.why << ": no temporary left";
+    }
+}
+
+// The session's code, under whatever name, goes to no server but over TLS or on this machine;
+// the engine refuses the rest before sending, for API calls, upload forms and downloads.
+TEST_F(HttpClientEngineTest, TheSessionCodeNeverTravelsOverPlainHttp)
+{
+    const QString code = QStringLiteral("s3ss/0n+c0de");
+    NetworkSession::setProvider([code] {
+        NetworkSessionState state;
+        state.hasLoggedIn = true;
+        state.storedUserId = 7;
+        state.authCode = code;
+        return state;
+    });
+    const auto restore = qScopeGuard([] { NetworkSession::setProvider({}); });
+    server().routeJson("*", QStringLiteral("/call"), QVariantMap{{QStringLiteral("errCode"), 0}});
+    server().route("GET", QStringLiteral("/file"), [](const HttpRequestRecord &) { return HttpResponse::text("data"); });
+    testing_support::CategoryLog log("pendari.network");
+
+    // Over loopback the code goes where the call puts it, the query of a GET too.
+    {
+        HttpClientEngine engine;
+        Reply reply;
+        engine.httpRequest(QStringLiteral("call"), NSParameterHelper::basicParameterWithAuthInfo(true), {}, false,
+                           recordInto(reply));
+        ASSERT_TRUE(waitUntil([&] { return reply.done; }));
+        EXPECT_TRUE(reply.success);
+        EXPECT_EQ(server().requestsTo(QStringLiteral("/call")).value(0).queryValue(QStringLiteral("authCode")), code);
+    }
+
+    // "0.0.0.0" is no loopback address by its name, yet it reaches this machine: anything the
+    // check lets through lands on the test server.
+    server().clearRequests();
+    const QString plain = QStringLiteral("http://0.0.0.0:%1/").arg(server().port());
+    platform::UserDefaults::standardUserDefaults().setObject(plain, kBaseUrlSetting);
+    platform::UserDefaults::standardUserDefaults().setObject(plain + QStringLiteral("f/"), kUploadBaseUrlSetting);
+    HttpClientEngine engine;
+    auto refused = [&](const char *why, const std::function<void(Reply &)> &send) {
+        Reply reply;
+        send(reply);
+        ASSERT_TRUE(waitUntil([&] { return reply.done; })) << why;
+        EXPECT_FALSE(reply.success) << why;
+    };
+    refused("in a GET query", [&](Reply &reply) {
+        engine.httpRequest(QStringLiteral("call"), NSParameterHelper::basicParameterWithAuthInfo(true), {}, false,
+                           recordInto(reply));
+    });
+    refused("under another name", [&](Reply &reply) {
+        engine.httpRequest(QStringLiteral("call"), {{QStringLiteral("token"), code}}, {}, false, recordInto(reply));
+    });
+    refused("in a JSON body", [&](Reply &reply) {
+        engine.postRequestToInterface(QStringLiteral("call"), {{QStringLiteral("c"), code}}, {}, 0,
+                                      [&reply](qint64, const QVariant &, bool success) {
+                                          reply.done = true;
+                                          reply.success = success;
+                                      });
+    });
+    refused("in an upload form", [&](Reply &reply) {
+        HQHTTPRequestOperationManager uploads(QUrl(plain + QStringLiteral("f/")), 1, HttpResponseSerializer());
+        uploads.POST(QStringLiteral("upfile"), {{QStringLiteral("authCode"), code}}, "bytes", QStringLiteral("Filedata"),
+                     QStringLiteral("v.amr"), QStringLiteral("audio/amr"),
+                     [&reply](HQHTTPRequestOperation &, const QVariant &) { reply.done = reply.success = true; },
+                     [&reply](HQHTTPRequestOperation &, const QString &) { reply.done = true; });
+        waitUntil([&] { return reply.done; });
+    });
+    std::optional<bool> downloaded;
+    const QString target = QDir(home()).filePath(QStringLiteral("f.bin"));
+    engine.downloadFileFromUrl(plain + QStringLiteral("file?authCode=") + QString::fromLatin1(QUrl::toPercentEncoding(code)),
+                               target, {}, [&](bool ok) { downloaded = ok; });
+    ASSERT_TRUE(waitUntil([&] { return downloaded.has_value(); }));
+    EXPECT_FALSE(*downloaded) << "a download";
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(server().requests().isEmpty()) << "nothing reached the server";
+
+    // A value that merely has the name, such as the phone number the password change sends as
+    // "authCode", is no session code.
+    Reply phone;
+    engine.httpRequest(QStringLiteral("call"), {{QStringLiteral("authCode"), QStringLiteral("13800000000")}}, {}, false,
+                       recordInto(phone));
+    ASSERT_TRUE(waitUntil([&] { return phone.done; }));
+    EXPECT_TRUE(phone.success);
+
+    const QString logged = log.lines().join(u'\n');
+    EXPECT_TRUE(logged.contains(QLatin1String("only over TLS"))) << logged.toStdString();
+    EXPECT_FALSE(logged.contains(code) || logged.contains(QString::fromLatin1(QUrl::toPercentEncoding(code))))
+        << "no log names the code";
 }

@@ -11,7 +11,14 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImageReader>
 #include <QPushButton>
+#include <QtEndian>
+
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <cmath>
 
 using platform::ImageView;
 using testing_support::HttpRequestRecord;
@@ -29,6 +36,58 @@ QByteArray pngOf(const QSize &size, const QColor &colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// A PNG of side × side pixels of one grey (8-bit RGB, so equal bytes that compress as runs),
+// made row by row: decoded whole it takes 4 side² bytes.
+QByteArray hugePng(int side, quint8 grey)
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    auto chunk = [&png](const char *type, const QByteArray &data) {
+        char length[4];
+        qToBigEndian<quint32>(quint32(data.size()), length);
+        png.append(length, 4);
+        const QByteArray typed = QByteArray(type, 4) + data;
+        png.append(typed);
+        char crc[4];
+        qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))), crc);
+        png.append(crc, 4);
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(quint32(side), header.data());
+    qToBigEndian<quint32>(quint32(side), header.data() + 4);
+    header[8] = 8; // bit depth
+    header[9] = 2; // RGB, no interlace
+    chunk("IHDR", header);
+
+    QByteArray row(1 + 3 * qsizetype(side), char(grey));
+    row[0] = 0; // filter: none
+    QByteArray deflated;
+    char out[65536];
+    z_stream z{};
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_RLE);
+    for (int y = 0; y < side; ++y) {
+        z.next_in = reinterpret_cast<Bytef *>(row.data());
+        z.avail_in = uInt(row.size());
+        const int flush = y + 1 == side ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(out);
+            z.avail_out = sizeof out;
+            deflate(&z, flush);
+            deflated.append(out, qsizetype(sizeof out - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    chunk("IDAT", deflated);
+    chunk("IEND", {});
+    return png;
+}
+
+long peakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 // What one load reported.
@@ -158,6 +217,15 @@ TEST_F(RemoteImageTest, AFailedOrUnreadableDownloadLeavesThePlaceholderAndNoFile
          "a picture cut in the middle"},
         {HttpResponse::text("not a picture", "image/png"), false, "bytes that do not decode call nothing"},
         {HttpResponse::json(QVariantMap{{"errCode", 404}, {"errMsg", "gone"}}), false, "a JSON answer is no picture"},
+        {HttpResponse::text(picture + QByteArray(RemoteImageLoader::kMaxPictureBytes + 1 - picture.size(), '\0'), "image/png"),
+         true, "a picture one byte past its cap"},
+        {[&] {
+             HttpResponse r = HttpResponse::text(picture + QByteArray(RemoteImageLoader::kMaxPictureBytes + 1 - picture.size(), '\0'),
+                                                 "image/png");
+             r.unannounced = true;
+             return r;
+         }(),
+         true, "an unannounced picture one byte past its cap"},
     };
     qint64 fileId = 900;
     for (const Case &c : cases) {
@@ -281,4 +349,48 @@ TEST_F(RemoteImageTest, TheEngineDownloadsFilesByIdIntoTheFileLayout)
     QFile stored(path);
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), track);
+}
+
+// A 20,000 × 20,000 picture (1.6 GB decoded whole) shows at the size of its view, from the
+// server and from its disk copy, and the decode never comes near the whole picture's memory.
+TEST_F(RemoteImageTest, AHugePictureShowsScaledToItsViewWithoutALargeAllocation)
+{
+    const QByteArray png = hugePng(20000, 0x80);
+    ASSERT_LT(png.size(), RemoteImageLoader::kMaxPictureBytes);
+    {
+        QBuffer buffer;
+        buffer.setData(png);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader whole(&buffer);
+        ASSERT_EQ(whole.size(), QSize(20000, 20000));
+        whole.setAllocationLimit(RemoteImageLoader::kDecodeAllocationLimitMiB);
+        EXPECT_TRUE(whole.read().isNull()) << "decoded whole, the picture is past the loader's allocation limit";
+    }
+    const qint64 fileId = server().addFile(png, "image/png");
+    const long peakBefore = peakResidentKilobytes();
+
+    ImageView view;
+    view.resize(100, 80);
+    Outcome network;
+    ImageViewRemoteImage::setImageWithFileID(view, fileId, placeholder, 34, network.success(), network.failure());
+    ASSERT_TRUE(waitUntil([&] { return network.ended(); }, 60000));
+    ASSERT_EQ(network.successes, 1) << network.error.toStdString();
+    const int side = int(std::ceil(100 * network.image.devicePixelRatio()));
+    EXPECT_EQ(network.image.size(), QSize(side, side)) << "the picture covers its view, and no more";
+    EXPECT_NEAR(qGray(network.image.pixel(side / 2, side / 2)), 0x80, 2);
+    EXPECT_EQ(view.image().cacheKey(), network.image.cacheKey());
+    ASSERT_TRUE(hasFile(fileId, 34)) << "the bytes as they came became the managed picture";
+
+    ImageViewRemoteImage::clearMemoryCache();
+    ImageView smaller;
+    smaller.resize(40, 40);
+    Outcome disk;
+    ImageViewRemoteImage::setImageWithFileID(smaller, fileId, placeholder, 34, disk.success(), disk.failure());
+    ASSERT_TRUE(waitUntil([&] { return disk.ended(); }, 60000));
+    ASSERT_EQ(disk.successes, 1);
+    EXPECT_FALSE(disk.hadReply) << "from the disk copy";
+    EXPECT_LE(disk.image.width(), int(std::ceil(40 * smaller.devicePixelRatioF())));
+    EXPECT_EQ(downloads(), 1);
+
+    EXPECT_LT(peakResidentKilobytes() - peakBefore, 100 * 1024) << "no allocation near the 1.6 GB of the whole picture";
 }

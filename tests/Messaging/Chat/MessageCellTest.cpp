@@ -432,7 +432,9 @@ TEST_F(MessageCellTest, ProfileButtonShowsTheCachedPictureOfTheProfile)
     user->setPicID(77);
     button.setProfileInfo(user);
     ASSERT_TRUE(testing_support::waitUntil([&] { return button.shownImage().cacheKey() != user->placeHolderImage().cacheKey(); }));
-    EXPECT_EQ(button.shownImage().pixelColor(40, 40), QColor(200, 30, 30));
+    const QImage shown = button.shownImage();
+    EXPECT_EQ(shown.pixelColor(shown.rect().center()), QColor(200, 30, 30));
+    EXPECT_LE(shown.width(), 40) << "the picture is decoded at the size the button shows, not at its own";
     EXPECT_EQ(button.profileInfo(), user);
 
     button.setImageID(0);
@@ -440,7 +442,10 @@ TEST_F(MessageCellTest, ProfileButtonShowsTheCachedPictureOfTheProfile)
 
     // Round by default; any other style is a square with corners rounded to a ninth of the side.
     button.setImageID(77);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return button.shownImage().pixelColor(40, 40) == QColor(200, 30, 30); }));
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        const QImage again = button.shownImage();
+        return again.pixelColor(again.rect().center()) == QColor(200, 30, 30);
+    }));
     auto isRed = [](const QImage &image, int x, int y) {
         const QColor c = image.pixelColor(x, y);
         return c.alpha() > 200 && c.red() > 150 && c.green() < 90;

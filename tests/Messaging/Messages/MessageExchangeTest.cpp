@@ -11,10 +11,15 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tools/File/LocalFileManager.h"
 
+#include "Core/Network/HttpClientEngine.h"
+
+#include "support/CategoryLog.h"
 #include "support/TestUtilities.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 using testing_support::HttpResponse;
 using testing_support::waitUntil;
@@ -432,4 +437,97 @@ TEST_F(MessagingTest, NotAFriendReplyFailsTheMessageAndNamesTheReceiver)
     QMutexLocker lock(&mutex);
     ASSERT_EQ(notes.size(), 1);
     EXPECT_EQ(notes.first().value(QStringLiteral("userId")).toLongLong(), kPeer);
+}
+
+// Each kind of chat file may be as large as its cap and no byte larger, whatever size the
+// sender claimed: past it the message fails and nothing is kept. What arrives whole and checked
+// is where the message looks for it.
+TEST_F(MessagingTest, ChatFilesComeDownWithinTheCapOfTheirKind)
+{
+    ASSERT_TRUE(connectSession());
+    MessageHandler &dispatcher = MessageHandler::sharedInstance();
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImage picture(48, 32, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    picture.save(&encoded, "PNG");
+    const QByteArray png = encoded.data();
+    const qint64 pictureCap = HttpClientEngine::kMaxPictureBytes;
+    const qint64 voiceCap = HttpClientEngine::kMaxVoiceBytes;
+
+    struct Case
+    {
+        const char *why;
+        qint32 type;
+        QByteArray data;
+        bool wantDone;
+    };
+    const Case cases[] = {
+        {"a voice of its cap", MessageSubFile::kVoice, QByteArray(voiceCap, 'v'), true},
+        {"a voice one byte past its cap", MessageSubFile::kVoice, QByteArray(voiceCap + 1, 'v'), false},
+        {"a picture", MessageSubFile::kPicture, png, true},
+        {"a picture one byte past its cap", MessageSubFile::kPicture, png + QByteArray(pictureCap + 1 - png.size(), '\0'), false},
+        {"bytes that are no picture", MessageSubFile::kPicture, QByteArray("<html>not found</html>"), false},
+        {"a map drawing", MessageSubFile::kMapDrawing, png, true},
+        {"a video one byte past its cap", MessageSubFile::kVideo, QByteArray(HttpClientEngine::kMaxVideoBytes + 1, 'm'), false},
+        {"a track asked for, one byte past its cap", MessageSubFile::kTrack,
+         QByteArray(MessageHandler::kMaxTrackDownloadBytes + 1, ' '), false},
+    };
+    qint64 time = kServerTimeMs;
+    for (const Case &c : cases) {
+        const qint64 fileId = http().addFile(c.data, "application/octet-stream");
+        const int before = int(observer()->received().size());
+        peerSends(incoming(kMe, 0, kPeer, 4, ++time, fileBody(c.type, fileId, 100)));
+        ASSERT_TRUE(waitUntil([&] { return observer()->received().size() == before + 1; })) << c.why;
+        const KorvaIMMessagePtr message = observer()->received().last();
+        ASSERT_EQ(message->goingStatus(), KorvaIMMessage::NotDownloaded) << c.why;
+        dispatcher.addFileDownloadForMessage(message);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const qint8 state = message->goingStatus();
+                return state == KorvaIMMessage::Done || state == KorvaIMMessage::DownloadFailed;
+            },
+            20000))
+            << c.why;
+        const QString stored = MessageHandler::storedPathOf(*message->file());
+        EXPECT_EQ(message->goingStatus() == KorvaIMMessage::Done, c.wantDone) << c.why;
+        EXPECT_EQ(QFile::exists(stored), c.wantDone) << c.why;
+        EXPECT_EQ(message->file()->localFilePath(), c.wantDone ? stored : QString()) << c.why;
+        EXPECT_EQ(QDir(QFileInfo(stored).path()).entryList({QStringLiteral("part-*")}, QDir::Files), QStringList())
+            << c.why << ": no partial file left";
+        if (c.wantDone) {
+            QFile file(stored);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.size(), c.data.size()) << c.why;
+        }
+        if (c.wantDone && message->file()->isImageFile()) {
+            EXPECT_EQ(message->file()->imageWidth, 48u) << c.why;
+            EXPECT_EQ(message->file()->imageHeight, 32u) << c.why;
+        }
+    }
+    EXPECT_EQ(dispatcher.runningDownloadCount(), 0);
+}
+
+// A file that cannot be written is no download: the message is not done, and the log says why.
+TEST_F(MessagingTest, AChatFileThatCannotBeWrittenLeavesTheMessageNotDone)
+{
+    ASSERT_TRUE(connectSession());
+    // Where the voice folder should be stands a plain file, which no one (not even root) can
+    // write into.
+    const QString folder = LocalFileManager::folderUrlForFileType(MessageSubFile::kVoice);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    testing_support::CategoryLog log("pendari.messaging.dispatcher", true);
+    const qint64 fileId = http().addFile(QByteArray(3000, 'a'), "audio/amr");
+    peerSends(incoming(kMe, 0, kPeer, 4, kServerTimeMs, fileBody(MessageSubFile::kVoice, fileId, 3000, 1500)));
+    ASSERT_TRUE(waitUntil([&] { return observer()->received().size() == 1; }));
+    const KorvaIMMessagePtr voice = observer()->received().first();
+    MessageHandler::sharedInstance().addFileDownloadForMessage(voice);
+    ASSERT_TRUE(waitUntil([&] { return voice->goingStatus() == KorvaIMMessage::DownloadFailed; }));
+    EXPECT_TRUE(voice->file()->localFilePath().isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("download failed: cannot write the file"))) << log.lines().join(u'\n').toStdString();
+    EXPECT_EQ(MessageHandler::sharedInstance().runningDownloadCount(), 0);
 }

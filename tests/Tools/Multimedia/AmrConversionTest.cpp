@@ -308,3 +308,38 @@ TEST_F(AmrConversionTest, WavIsEmptyUntilItsWriterIsReleased)
 
     EXPECT_FALSE(WavData::initTestWav(path(QStringLiteral("no-such-folder/w.wav")), 8000, 16, 1));
 }
+
+// A take lasts at most 120 s, 6,000 frames: a longer voice plays its first 120 s and no more,
+// while one of exactly 6,000 frames plays whole.
+TEST_F(AmrConversionTest, AVoiceIsDecodedForAtMostTheLongestTake)
+{
+    const QList<QByteArray> f = toneFrames(4);
+    ASSERT_EQ(f.size(), 4);
+    auto voiceOf = [&f](int frames) {
+        QByteArray amr("#!AMR\n");
+        for (int i = 0; i < frames; ++i)
+            amr += f[i % f.size()];
+        return amr;
+    };
+    struct Case
+    {
+        int frames;
+        int wantFrames;
+        bool wantStopped;
+    };
+    for (const Case c : {Case{6000, 6000, false}, Case{7000, 6000, true}}) {
+        const AmrPcm pcm = AmrDecoder::decodeBytes(voiceOf(c.frames));
+        EXPECT_TRUE(pcm.ok());
+        EXPECT_EQ(pcm.frameCount, c.wantFrames) << c.frames;
+        EXPECT_EQ(pcm.samples.size(), 320 * c.wantFrames) << c.frames;
+        EXPECT_EQ(!pcm.stopReason.isEmpty(), c.wantStopped) << c.frames << ": " << pcm.stopReason.toStdString();
+
+        const QString source = path(QStringLiteral("long.amr"));
+        const QString dest = path(QStringLiteral("long.wav"));
+        writeAll(source, voiceOf(c.frames));
+        Amr2Wav converter(source, dest);
+        ASSERT_TRUE(converter.startTransfer()) << c.frames;
+        const WavHeader header = parseHeader(readAll(dest));
+        EXPECT_EQ(header.dataLength / double(header.byteRate), 120.0) << c.frames << " frames play 120 s";
+    }
+}

@@ -75,8 +75,9 @@ void ButtonRemoteImage::setImageWithFileId(QAbstractButton &button, qint64 fileI
         const RemoteImageLoader::Ticket ticket = images.newTicket();
         images.setCurrentTicket(&button, ticket);
         QPointer<QAbstractButton> target(&button);
-        Dispatch::async(platform::QueuePriority::Default, [target, ticket, fileId, spec, request, success, failure] {
-            QImage stored = LocalFileManager::imageOfID(fileId, spec);
+        const QSize bound = images.decodeBound({RemoteImageLoader::shownSizeOf(button)});
+        Dispatch::async(platform::QueuePriority::Default, [target, ticket, fileId, spec, request, success, failure, path, bound] {
+            QImage stored = RemoteImageLoader::decodeFileScaled(path, bound);
             Dispatch::asyncOnMain([target, ticket, fileId, spec, request, stored, success, failure] {
                 if (!target || loader().currentTicket(target) != ticket)
                     return;
@@ -102,6 +103,7 @@ void ButtonRemoteImage::fetch(QAbstractButton &button, qint64 fileId, int spec, 
     QPointer<QAbstractButton> target(&button);
     auto ticket = std::make_shared<RemoteImageLoader::Ticket>(0);
     RemoteImageLoader::Waiter waiter;
+    waiter.shownSize = RemoteImageLoader::shownSizeOf(button);
     waiter.finished = [target, ticket, success](const RemoteImageReply &reply, const QImage &image) {
         if (!target || loader().currentTicket(target) != *ticket)
             return;

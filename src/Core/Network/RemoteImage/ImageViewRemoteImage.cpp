@@ -8,6 +8,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Tools/File/LocalFileManager.h"
 
+#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
 
@@ -85,29 +86,50 @@ void ImageViewRemoteImage::loadFileID(ImageView &view, qint64 fileId, const QIma
         return;
     }
 
-    const QImage stored = imageWithFileId(fileId, spec);
     view.setImage(placeholderImage);
     QPointer<ImageView> target(&view);
-    if (!stored.isNull()) {
-        images.cacheImage(stored, request);
-        // Shown from the main queue, unless the view has been given another picture meanwhile.
+    const QString storedPath = LocalFileManager::pathForImage(fileId, spec);
+    if (!storedPath.isEmpty() && QFileInfo::exists(storedPath)) {
+        // Decoded on a worker and shown from the main queue, unless the view has been given
+        // another picture meanwhile; an unreadable copy is fetched again.
         const RemoteImageLoader::Ticket ticket = images.newTicket();
         images.setCurrentTicket(&view, ticket);
-        Dispatch::asyncOnMain([target, ticket, stored, shows, success] {
-            if (!target || loader().currentTicket(target) != ticket)
-                return;
-            loader().forgetTicket(target, ticket);
-            if (shows)
-                target->setImage(stored);
-            if (success)
-                success(nullptr, stored);
+        const QSize bound = images.decodeBound({RemoteImageLoader::shownSizeOf(view)});
+        Dispatch::async(platform::QueuePriority::Default,
+                        [target, ticket, storedPath, bound, request, fileId, spec, shows, success, failure, progress] {
+            const QImage stored = RemoteImageLoader::decodeFileScaled(storedPath, bound);
+            Dispatch::asyncOnMain([=] {
+                if (!stored.isNull())
+                    loader().cacheImage(stored, request);
+                if (!target || loader().currentTicket(target) != ticket)
+                    return;
+                loader().forgetTicket(target, ticket);
+                if (stored.isNull()) {
+                    fetchFileID(*target, request, fileId, spec, success, failure, progress, shows);
+                    return;
+                }
+                if (shows)
+                    target->setImage(stored);
+                if (success)
+                    success(nullptr, stored);
+            });
         });
         return;
     }
+    fetchFileID(view, request, fileId, spec, std::move(success), std::move(failure), std::move(progress), shows);
+}
+
+void ImageViewRemoteImage::fetchFileID(ImageView &view, const QNetworkRequest &request, qint64 fileId, int spec,
+                                       RemoteImageSuccess success, RemoteImageFailure failure,
+                                       RemoteImageProgress progress, bool shows)
+{
+    RemoteImageLoader &images = loader();
+    QPointer<ImageView> target(&view);
 
     auto ticket = std::make_shared<RemoteImageLoader::Ticket>(0);
     RemoteImageLoader::Waiter waiter;
     waiter.progress = std::move(progress);
+    waiter.shownSize = RemoteImageLoader::shownSizeOf(view);
     waiter.finished = [target, ticket, shows, success](const RemoteImageReply &reply, const QImage &image) {
         if (!target || loader().currentTicket(target) != *ticket)
             return;
@@ -159,6 +181,7 @@ void ImageViewRemoteImage::setImageWithURLRequest(ImageView &view, const QNetwor
     QPointer<ImageView> target(&view);
     auto ticket = std::make_shared<RemoteImageLoader::Ticket>(0);
     RemoteImageLoader::Waiter waiter;
+    waiter.shownSize = RemoteImageLoader::shownSizeOf(view);
     waiter.finished = [target, ticket, success](const RemoteImageReply &reply, const QImage &image) {
         if (!target || image.isNull() || loader().currentTicket(target) != *ticket)
             return;

@@ -43,4 +43,7 @@ private:
     static void loadFileID(platform::ImageView &view, qint64 fileId, const QImage &placeholderImage, int spec,
                            RemoteImageSuccess success, RemoteImageFailure failure, RemoteImageProgress progress,
                            bool shows);
+    static void fetchFileID(platform::ImageView &view, const QNetworkRequest &request, qint64 fileId, int spec,
+                            RemoteImageSuccess success, RemoteImageFailure failure, RemoteImageProgress progress,
+                            bool shows);
 };

@@ -2,10 +2,18 @@
 
 #include "Core/Network/HQHTTPRequestOperationManager.h"
 #include "Core/Network/NetworkLogging.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Tools/File/LocalFileManager.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+using platform::Dispatch;
 
 namespace {
 
@@ -24,6 +32,24 @@ RemoteImageReply replyOf(HQHTTPRequestOperation &operation, const QVariant &resp
     return {operation.request(), operation.statusCode(), operation.mimeType(), response};
 }
 
+// Reads no more pixels than the box needs: the handler scales while it decodes where it can,
+// and the allocation limit stops any picture that would still take too much.
+QImage readScaled(QImageReader &reader, const QSize &maxPixels)
+{
+    constexpr int largest = RemoteImageLoader::kLargestDecodedSide;
+    reader.setAllocationLimit(RemoteImageLoader::kDecodeAllocationLimitMiB);
+    const QSize limit(largest, largest);
+    const QSize box = maxPixels.isValid() && !maxPixels.isEmpty() ? maxPixels.boundedTo(limit) : limit;
+    const QSize full = reader.size();
+    if (full.isValid() && !full.isEmpty() && (full.width() > box.width() || full.height() > box.height())) {
+        QSize target = full.scaled(box, Qt::KeepAspectRatioByExpanding);
+        if (target.width() > largest || target.height() > largest)
+            target = full.scaled(limit, Qt::KeepAspectRatio);
+        reader.setScaledSize(target.boundedTo(full).expandedTo(QSize(1, 1)));
+    }
+    return reader.read();
+}
+
 } // namespace
 
 RemoteImageLoader::RemoteImageLoader(qreal scale, QObject *parent)
@@ -37,6 +63,51 @@ RemoteImageLoader::RemoteImageLoader(qreal scale, QObject *parent)
 RemoteImageLoader::~RemoteImageLoader()
 {
     m_manager->operationQueue().cancelAllOperations();
+}
+
+QImage RemoteImageLoader::decodeScaled(const QByteArray &bytes, const QSize &maxPixels)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    return readScaled(reader, maxPixels);
+}
+
+QImage RemoteImageLoader::decodeFileScaled(const QString &path, const QSize &maxPixels)
+{
+    if (path.isEmpty())
+        return {};
+    QImageReader reader(path);
+    return readScaled(reader, maxPixels);
+}
+
+QSize RemoteImageLoader::shownSizeOf(const QWidget &view)
+{
+    return view.testAttribute(Qt::WA_Resized) ? view.size() : QSize();
+}
+
+qreal RemoteImageLoader::scale() const
+{
+    if (m_scale > 0)
+        return m_scale;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+QSize RemoteImageLoader::decodeBound(const QList<QSize> &shownSizes) const
+{
+    const qreal factor = scale();
+    QSize bound(0, 0);
+    for (const QSize &shown : shownSizes) {
+        if (!shown.isValid() || shown.isEmpty())
+            return {kLargestDecodedSide, kLargestDecodedSide};
+        bound = bound.expandedTo(QSize(int(std::ceil(shown.width() * factor)), int(std::ceil(shown.height() * factor))));
+    }
+    if (bound.isEmpty())
+        return {kLargestDecodedSide, kLargestDecodedSide};
+    return bound.boundedTo(QSize(kLargestDecodedSide, kLargestDecodedSide));
 }
 
 QString RemoteImageLoader::keyForRequest(const QNetworkRequest &request)
@@ -65,17 +136,11 @@ void RemoteImageLoader::clearMemoryCache()
     m_memory.clear();
 }
 
-QImage RemoteImageLoader::decode(const QByteArray &bytes) const
+QImage RemoteImageLoader::decode(const QByteArray &bytes, const QSize &shownSize) const
 {
-    QImage image = QImage::fromData(bytes);
-    if (image.isNull())
-        return image;
-    qreal scale = m_scale;
-    if (scale <= 0) {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        scale = screen ? screen->devicePixelRatio() : 1.0;
-    }
-    image.setDevicePixelRatio(scale);
+    QImage image = decodeScaled(bytes, decodeBound({shownSize}));
+    if (!image.isNull())
+        image.setDevicePixelRatio(scale());
     return image;
 }
 
@@ -106,6 +171,7 @@ RemoteImageLoader::Ticket RemoteImageLoader::fetch(const QNetworkRequest &reques
             if (self)
                 self->finishFlight(key, operation, QVariant(), false, error);
         });
+    flight.operation->setMaximumResponseBytes(kMaxPictureBytes);
     flight.operation->setDownloadProgressBlock([self, key](qint64 done, qint64 total) {
         if (!self || total <= 0)
             return;
@@ -173,32 +239,62 @@ void RemoteImageLoader::finishFlight(const QString &key, HQHTTPRequestOperation 
     auto found = m_flights.find(key);
     if (found == m_flights.end() || found->operation.get() != &operation)
         return; // cancelled with nobody left waiting
+    const RemoteImageReply reply = replyOf(operation, response);
+    if (success && response.typeId() == QMetaType::QByteArray) {
+        // Views that join now still hear of this reply.
+        found->decoding = true;
+        QList<QSize> shown;
+        for (const Waiter &waiter : std::as_const(found->waiters))
+            shown.append(waiter.shownSize);
+        const QSize bound = decodeBound(shown);
+        const qreal factor = scale();
+        const qint64 fileId = found->fileId;
+        const int spec = found->spec;
+        const QByteArray bytes = response.toByteArray();
+        const HQHTTPRequestOperation *identity = &operation;
+        QPointer<RemoteImageLoader> self(this);
+        Dispatch::async(platform::QueuePriority::Default, [self, key, identity, reply, bytes, bound, factor, fileId, spec] {
+            QImage image = decodeScaled(bytes, bound);
+            if (!image.isNull()) {
+                image.setDevicePixelRatio(factor);
+                // Only a picture that decodes becomes the managed file: an error page or a cut
+                // body must not stand where a complete picture is expected.
+                if (fileId != 0)
+                    LocalFileManager::saveImageData(bytes, fileId, spec);
+            }
+            Dispatch::asyncOnMain([self, key, identity, reply, image] {
+                if (self)
+                    self->deliverDecoded(key, identity, reply, image);
+            });
+        });
+        return;
+    }
     Flight flight = std::move(*found);
     m_flights.erase(found);
     for (auto it = flight.waiters.cbegin(); it != flight.waiters.cend(); ++it)
         m_ticketFlights.remove(it.key());
+    for (const Waiter &waiter : std::as_const(flight.waiters)) {
+        if (!success && waiter.failed)
+            waiter.failed(reply, error);
+        else if (success && waiter.finished)
+            waiter.finished(reply, QImage()); // a resolved reply that is no picture
+    }
+}
 
-    const RemoteImageReply reply = replyOf(operation, response);
-    if (!success) {
-        for (const Waiter &waiter : std::as_const(flight.waiters))
-            if (waiter.failed)
-                waiter.failed(reply, error);
-        return;
-    }
-    QImage image;
-    if (response.typeId() == QMetaType::QByteArray) {
-        const QByteArray bytes = response.toByteArray();
-        image = decode(bytes);
-        if (!image.isNull()) {
-            cacheImage(image, operation.request());
-            // Only a picture that decodes becomes the managed file: an error page or a cut
-            // body must not stand where a complete picture is expected.
-            if (flight.fileId != 0)
-                LocalFileManager::saveImageData(bytes, flight.fileId, flight.spec);
-        } else {
-            qCInfo(lcNetwork) << "the picture reply does not decode:" << operation.mimeType();
-        }
-    }
+void RemoteImageLoader::deliverDecoded(const QString &key, const HQHTTPRequestOperation *operation,
+                                       const RemoteImageReply &reply, const QImage &image)
+{
+    auto found = m_flights.find(key);
+    if (found == m_flights.end() || found->operation.get() != operation || !found->decoding)
+        return; // cancelled with nobody left waiting
+    Flight flight = std::move(*found);
+    m_flights.erase(found);
+    for (auto it = flight.waiters.cbegin(); it != flight.waiters.cend(); ++it)
+        m_ticketFlights.remove(it.key());
+    if (!image.isNull())
+        cacheImage(image, reply.request);
+    else
+        qCInfo(lcNetwork) << "the picture reply does not decode:" << reply.mimeType;
     for (const Waiter &waiter : std::as_const(flight.waiters))
         if (waiter.finished)
             waiter.finished(reply, image);

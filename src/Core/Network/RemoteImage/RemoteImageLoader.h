@@ -8,6 +8,7 @@
 #include <QList>
 #include <QNetworkRequest>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QVariant>
 
@@ -15,6 +16,7 @@
 #include <memory>
 
 class HQHTTPRequestOperationManager;
+class QWidget;
 
 // What the server answered for a picture: the request, its status and type, and the resolved
 // response (raw bytes for an image type).
@@ -35,7 +37,8 @@ using RemoteImageProgress = std::function<void(float fraction)>;
 
 // The pictures of one kind of view: a memory cache keyed by the request URL, one queue for
 // the downloads, and the load each view waits for. Views asking for the same URL at the same
-// time share one download. Main thread only.
+// time share one download. A reply may have kMaxPictureBytes; pictures decode on a worker
+// thread, scaled down to the size shown and within an allocation limit. Main thread only.
 class RemoteImageLoader : public QObject
 {
     Q_OBJECT
@@ -48,7 +51,14 @@ public:
         std::function<void(const RemoteImageReply &reply, const QImage &image)> finished;
         std::function<void(const RemoteImageReply &reply, const QString &error)> failed;
         RemoteImageProgress progress;
+        QSize shownSize; // in points; empty when not known
     };
+
+    static constexpr qint64 kMaxPictureBytes = qint64(20) << 20;
+    // The most one decoded picture may take, in MiB; a picture that needs more is no picture.
+    static constexpr int kDecodeAllocationLimitMiB = 64;
+    // The longest side, in pixels, a picture is decoded at when its shown size is not known.
+    static constexpr int kLargestDecodedSide = 2048;
 
     // scale: the device pixel ratio decoded pictures get; 0 means the screen's.
     explicit RemoteImageLoader(qreal scale, QObject *parent = nullptr);
@@ -60,8 +70,19 @@ public:
     void cacheImage(const QImage &image, const QNetworkRequest &request);
     void clearMemoryCache();
 
-    // Decodes picture bytes at this loader's scale.
-    QImage decode(const QByteArray &bytes) const;
+    // Decodes picture bytes at this loader's scale, no larger than shownSize (points) needs.
+    QImage decode(const QByteArray &bytes, const QSize &shownSize = {}) const;
+    // The pixels a picture shown at these sizes needs: enough to cover the largest of them at
+    // this loader's scale; kLargestDecodedSide a side when one is not known.
+    QSize decodeBound(const QList<QSize> &shownSizes) const;
+    qreal scale() const;
+    // Any thread. Decodes at most maxPixels (a box the picture covers, never more than
+    // kLargestDecodedSide a side) without allocating past kDecodeAllocationLimitMiB.
+    static QImage decodeScaled(const QByteArray &bytes, const QSize &maxPixels);
+    static QImage decodeFileScaled(const QString &path, const QSize &maxPixels);
+    // The size a view shows a picture at: its own, once it has been given one (not yet laid
+    // out, it has none).
+    static QSize shownSizeOf(const QWidget &view);
 
     // Downloads the request, or joins the download of the same URL that runs. With a file id,
     // a picture that decodes is written to its managed file of that spec, whoever still waits.
@@ -87,10 +108,13 @@ private:
         qint64 fileId = 0;
         int spec = 0;
         QHash<Ticket, Waiter> waiters;
+        bool decoding = false; // the reply came; the picture decodes on a worker
     };
 
     void finishFlight(const QString &key, HQHTTPRequestOperation &operation, const QVariant &response, bool success,
                       const QString &error);
+    void deliverDecoded(const QString &key, const HQHTTPRequestOperation *operation, const RemoteImageReply &reply,
+                        const QImage &image);
 
     qreal m_scale;
     QCache<QString, QImage> m_memory;
