@@ -420,6 +420,9 @@ TEST_F(RecorderStartupTest, ARecordingKilledAndSavedAtTheNextLaunchIsStoredOnce)
     ASSERT_TRUE(editor);
     editor->saveTheTrackInfo();
     settle();
+    EXPECT_FALSE(QXAlertView::currentAlert() && QXAlertView::currentAlert()->isVisibleAlert())
+        << "the stop asked once: " << QXAlertView::currentAlert()->messageLabel()->text().toStdString();
+    EXPECT_FALSE(shownEditor()) << "one editor";
 
     const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
     const std::optional<platform::FetchRequest> every = store->fetchRequestWithEntityName(QString::fromLatin1(DBTrackInfo::kEntityName));
