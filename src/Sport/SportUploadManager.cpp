@@ -5,7 +5,11 @@
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Shared.h"
+#include "Core/Network/RetryRecords.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Sport/SportAccount.h"
+#include "Sport/SportAssistObject.h"
+#include "Sport/SportDownloadManager.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/FileFormats/RouteCreateKml.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -17,6 +21,10 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMimeDatabase>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 Q_LOGGING_CATEGORY(lcSportUpload, "pendari.sport.upload")
 
@@ -46,7 +54,132 @@ std::optional<qint64> acceptedSportId(const QByteArray &body, KRError *error)
     return sportId;
 }
 
+UnansweredPosts &unansweredSportPosts()
+{
+    static UnansweredPosts posts(QStringLiteral("sportPostsAwaitingAnswerSince"));
+    return posts;
+}
+
+const QString kWaitingTasksKey = QStringLiteral("sportUploadsWaitingForOwner");
+
+// Reads the user's sport records on the server that no local record holds, newest first, one
+// at a time, until one is the record. Owns itself until it answers, on the main thread:
+// found (its id), known absent, or unknown (a list or a download failed).
+class ArrivedSportLookup : public QObject,
+                           public SportAssistObjectDelegate,
+                           public SportDownloadManagerDelegate,
+                           public std::enable_shared_from_this<ArrivedSportLookup>
+{
+public:
+    using Completion = std::function<void(std::optional<qint64> sportId, bool known)>;
+
+    static void find(const KorvaTrackInfoPtr &record, qint64 uid, Completion completion)
+    {
+        auto lookup = std::shared_ptr<ArrivedSportLookup>(new ArrivedSportLookup(record, std::move(completion)));
+        lookup->m_self = lookup;
+        lookup->m_assist = std::make_unique<SportAssistObject>(lookup.get());
+        lookup->m_assist->querySportIdListWithUserId(uid);
+    }
+
+    void querySportIdList(SportAssistObject &, const QVariant &ids, const NetworkAssistResponse &response) override
+    {
+        if (!response.isSuccess() || ids.typeId() != QMetaType::QVariantList) {
+            answer(std::nullopt, false);
+            return;
+        }
+        const auto store = TrackDataManager::manager();
+        for (const QVariant &value : ids.toList()) {
+            const qint64 id = value.toLongLong();
+            if (id > 0 && !(store && store->trackInfoByTrackOrSportID(id, KorvaTrackInfo::StoreMarkSport)))
+                m_candidates.append(id);
+        }
+        std::sort(m_candidates.begin(), m_candidates.end(), std::greater<qint64>());
+        m_downloader = std::make_unique<SportDownloadManager>();
+        m_downloader->setDelegate(weak_from_this());
+        next();
+    }
+
+    void didDownloadTrack(SportDownloadManager *, const KorvaTrackDataPtr &track) override
+    {
+        std::weak_ptr<ArrivedSportLookup> weak = weak_from_this();
+        Dispatch::runOnMain([weak, track] {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            if (track && track->trackInfo() && SportUploadManager::isSameRecord(*self->m_record, *track->trackInfo())) {
+                self->answer(self->m_current, true);
+                return;
+            }
+            if (track && track->trackInfo())
+                qCDebug(lcSportUpload) << "server record" << self->m_current << "is another:" << track->trackInfo()->startTime()
+                                       << track->trackInfo()->totalMileage() << "against" << self->m_record->startTime()
+                                       << self->m_record->totalMileage();
+            self->next();
+        });
+    }
+
+    void didFailSportId(SportDownloadManager *, qint64) override
+    {
+        std::weak_ptr<ArrivedSportLookup> weak = weak_from_this();
+        Dispatch::runOnMain([weak] {
+            if (const auto self = weak.lock())
+                self->answer(std::nullopt, false);
+        });
+    }
+
+private:
+    ArrivedSportLookup(const KorvaTrackInfoPtr &record, Completion completion)
+        : m_record(record), m_completion(std::move(completion))
+    {
+    }
+
+    void next()
+    {
+        if (m_candidates.isEmpty()) {
+            answer(std::nullopt, true);
+            return;
+        }
+        m_current = m_candidates.takeFirst();
+        m_downloader->downloadSportDataWithId(m_current);
+    }
+
+    void answer(std::optional<qint64> sportId, bool known)
+    {
+        if (!m_self)
+            return;
+        if (m_completion)
+            m_completion(sportId, known);
+        // Released after the call that answered has returned.
+        std::shared_ptr<ArrivedSportLookup> keep = std::move(m_self);
+        Dispatch::asyncOnMain([keep] {});
+    }
+
+    KorvaTrackInfoPtr m_record;
+    Completion m_completion;
+    std::shared_ptr<ArrivedSportLookup> m_self;
+    std::unique_ptr<SportAssistObject> m_assist;
+    std::unique_ptr<SportDownloadManager> m_downloader;
+    QList<qint64> m_candidates;
+    qint64 m_current = 0;
+};
+
+// A reply was read: whatever it said, no record can have been made unseen.
+bool replyWasRead(const QByteArray &body)
+{
+    return QJsonDocument::fromJson(body).isObject();
+}
+
 } // namespace
+
+bool SportUploadManager::isSameRecord(const KorvaTrackInfo &local, const KorvaTrackInfo &server)
+{
+    // The server keeps whole seconds and whole metres.
+    if (!local.startTime().isValid() || !server.startTime().isValid()
+        || local.startTime().toSecsSinceEpoch() != server.startTime().toSecsSinceEpoch())
+        return false;
+    const double metres = local.totalMileage();
+    return std::abs(server.totalMileage() - metres) <= std::max(1.0, metres * 0.01);
+}
 
 SportUploadManager &SportUploadManager::sharedInstance()
 {
@@ -90,7 +223,37 @@ int SportUploadManager::pendingCount() const
 int SportUploadManager::waitingCount() const
 {
     std::lock_guard lock(m_mutex);
+    const_cast<SportUploadManager *>(this)->loadWaitingTasks();
     return int(m_waitingTasks.size());
+}
+
+// Called with the lock held.
+void SportUploadManager::loadWaitingTasks()
+{
+    if (m_waitingLoaded)
+        return;
+    m_waitingLoaded = true;
+    const auto store = TrackDataManager::manager();
+    for (const QVariant &item : platform::UserDefaults::standardUserDefaults().arrayForKey(kWaitingTasksKey)) {
+        const QVariantMap entry = item.toMap();
+        const QString storeId = entry.value(QStringLiteral("storeId")).toString();
+        const KorvaTrackInfoPtr record = store && !storeId.isEmpty() ? store->trackFromURIRepresentation(storeId) : nullptr;
+        // A record deleted meanwhile, or already sent, no longer waits.
+        if (!record || record->sportId() != 0)
+            continue;
+        m_waitingTasks.append({record, entry.value(QStringLiteral("owner")).toLongLong()});
+    }
+}
+
+// Called with the lock held.
+void SportUploadManager::storeWaitingTasks() const
+{
+    QVariantList list;
+    for (const Task &task : m_waitingTasks)
+        list.append(QVariantMap{{QStringLiteral("storeId"), task.record->storeID()}, {QStringLiteral("owner"), task.owner}});
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setObject(list.isEmpty() ? QVariant() : QVariant(list), kWaitingTasksKey);
+    defaults.synchronize();
 }
 
 void SportUploadManager::uploadSportData(const KorvaTrackInfoPtr &record)
@@ -117,6 +280,7 @@ KorvaTrackInfoPtr SportUploadManager::taskWithLocalTrackId(const QString &storeI
     if (storeId.isEmpty())
         return nullptr;
     std::lock_guard lock(m_mutex);
+    const_cast<SportUploadManager *>(this)->loadWaitingTasks();
     if (m_currentTask && m_currentTask->storeID() == storeId)
         return m_currentTask;
     // A waiting upload counts too, so another login does not queue the record as its own.
@@ -156,6 +320,7 @@ KorvaTrackInfoPtr SportUploadManager::nextTask()
 
 bool SportUploadManager::requeueWaitingOf(qint64 uid)
 {
+    loadWaitingTasks();
     if (uid == 0)
         return false;
     QList<Task> mine;
@@ -168,6 +333,8 @@ bool SportUploadManager::requeueWaitingOf(qint64 uid)
         }
     }
     m_pendingTaskArray = mine + m_pendingTaskArray;
+    if (!mine.isEmpty())
+        storeWaitingTasks();
     return !mine.isEmpty();
 }
 
@@ -289,7 +456,9 @@ void SportUploadManager::wait(const KorvaTrackInfoPtr &record, qint64 owner)
     qCInfo(lcSportUpload) << "sport upload waits for its user to log in again";
     {
         std::lock_guard lock(m_mutex);
+        loadWaitingTasks();
         m_waitingTasks.append({record, owner});
+        storeWaitingTasks();
     }
     startNextTask();
 }
@@ -311,6 +480,46 @@ HQHTTPRequestOperationManager &SportUploadManager::kmlOperationManager()
 
 void SportUploadManager::send(const KorvaTrackInfoPtr &record, qint64 owner, const QString &zipPath)
 {
+    if (record->sportId() != 0 || !unansweredSportPosts().firstSent(record->storeID())) {
+        post(record, owner, zipPath);
+        return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    ArrivedSportLookup::find(record, owner, [this, alive, record, owner, zipPath](std::optional<qint64> sportId, bool known) {
+        if (!alive.lock()) {
+            QFile::remove(zipPath);
+            return;
+        }
+        if (sportId) {
+            QFile::remove(zipPath);
+            qCInfo(lcSportUpload) << "an unanswered post of a sport record had arrived";
+            unansweredSportPosts().answered(record->storeID());
+            bind(record, owner, *sportId);
+            return;
+        }
+        if (!known) {
+            // Posting blind might make a second copy; a later run looks again.
+            QFile::remove(zipPath);
+            fail(record, KRError::networkError());
+            return;
+        }
+        post(record, owner, zipPath);
+    });
+}
+
+void SportUploadManager::bind(const KorvaTrackInfoPtr &record, qint64 owner, qint64 sportId)
+{
+    // The request went up under the owner's login, whoever is logged in now.
+    record->setCreaterId(owner);
+    record->setSportId(sportId);
+    record->setSportsBackUpMarkStatus(2);
+    if (auto store = TrackDataManager::manager())
+        store->saveTrackRecord(record);
+    finished(record);
+}
+
+void SportUploadManager::post(const KorvaTrackInfoPtr &record, qint64 owner, const QString &zipPath)
+{
     QFile zip(zipPath);
     const QByteArray bytes = zip.open(QIODevice::ReadOnly) ? zip.readAll() : QByteArray();
     zip.close();
@@ -327,10 +536,14 @@ void SportUploadManager::send(const KorvaTrackInfoPtr &record, qint64 owner, con
     if (mime.isEmpty() || mime == QLatin1String("application/octet-stream") || mime == QLatin1String("text/plain"))
         mime = QStringLiteral("application/octet-stream");
     std::weak_ptr<bool> alive = m_alive;
+    if (record->sportId() == 0)
+        unansweredSportPosts().sent(record->storeID());
     const HttpOperationPtr request = kmlOperationManager().POST(
         QStringLiteral("uploadSportRecord"), parameters, bytes, QStringLiteral("Filedata"), fileName, mime,
         [this, alive, record, owner, zipPath](HQHTTPRequestOperation &operation, const QVariant &) {
             QFile::remove(zipPath);
+            if (replyWasRead(operation.responseData()))
+                unansweredSportPosts().answered(record->storeID());
             if (!alive.lock())
                 return;
             KRError error;
@@ -341,16 +554,12 @@ void SportUploadManager::send(const KorvaTrackInfoPtr &record, qint64 owner, con
                 return;
             }
             qCInfo(lcSportUpload).noquote() << "上传成功, sportId:" << *sportId;
-            // The request went up under the owner's login, whoever is logged in now.
-            record->setCreaterId(owner);
-            record->setSportId(*sportId);
-            record->setSportsBackUpMarkStatus(2);
-            if (auto store = TrackDataManager::manager())
-                store->saveTrackRecord(record);
-            finished(record);
+            bind(record, owner, *sportId);
         },
         [this, alive, record, owner, zipPath](HQHTTPRequestOperation &operation, const QString &errorText) {
             QFile::remove(zipPath);
+            if (replyWasRead(operation.responseData()))
+                unansweredSportPosts().answered(record->storeID());
             if (!alive.lock())
                 return;
             qCInfo(lcSportUpload) << "上传失败";

@@ -32,7 +32,11 @@ public:
 //
 // Each upload belongs to the user logged in when it was queued and goes up only under that
 // login: one whose user logs out before it is sent waits, untouched, for that user's next
-// login, and is sent under no other.
+// login, and is sent under no other. The waiting uploads are kept across launches.
+//
+// A new record whose post went unanswered may be on the server already: before it is posted
+// again, the user's records there that no local record holds are read, newest first, and one
+// with the same start time and figures is bound instead.
 class SportUploadManager : public QObject
 {
     Q_OBJECT
@@ -64,6 +68,9 @@ public:
     // Blocks until the files in writing are done (tests and shutdown).
     void waitForOperationQueue() { m_operationQueue.waitForDone(); }
 
+    // Whether a record read from the server is the local one: its start time and length.
+    static bool isSameRecord(const KorvaTrackInfo &local, const KorvaTrackInfo &server);
+
 private:
     struct Task
     {
@@ -73,6 +80,11 @@ private:
 
     void writeAndSend(const KorvaTrackInfoPtr &record, qint64 owner, const QString &userName);
     void send(const KorvaTrackInfoPtr &record, qint64 owner, const QString &zipPath);
+    void post(const KorvaTrackInfoPtr &record, qint64 owner, const QString &zipPath);
+    void bind(const KorvaTrackInfoPtr &record, qint64 owner, qint64 sportId);
+    // The waiting uploads of earlier launches, read once; and writing the list back.
+    void loadWaitingTasks();
+    void storeWaitingTasks() const;
     // Holds the record back for its owner's next login and moves on to the next upload.
     void wait(const KorvaTrackInfoPtr &record, qint64 owner);
     // Moves the waiting uploads of the user to the head of the queue; whether any moved.
@@ -85,6 +97,7 @@ private:
     mutable std::recursive_mutex m_mutex;
     QList<Task> m_pendingTaskArray;
     QList<Task> m_waitingTasks;
+    bool m_waitingLoaded = false;
     KorvaTrackInfoPtr m_currentTask;
     qint64 m_currentOwner = 0;
     bool m_currentCancelled = false; // cancelled while its files were being written

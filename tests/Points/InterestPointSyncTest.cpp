@@ -1,7 +1,9 @@
 #include "PointRecorders.h"
 #include "PointsTestFixture.h"
 
+#include "Platform/Foundation/Shared.h"
 #include "Points/Network/InterestPointAssistObject.h"
+#include "Points/Store/InterestedPoint.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -36,6 +38,7 @@ protected:
         logIn(42);
         server().routeJson("POST", "/upipoint", QVariantMap{{"errCode", 0}, {"id", kServerPointId}});
         server().routeJson("GET", "/addipointattch", QVariantMap{{"errCode", 0}, {"errMsg", ""}});
+        server().routeJson("GET", "/myipoint", QVariantMap{{"errCode", 0}, {"ipoints", QVariantList{}}});
         uploader().setDelegate(&uploads);
     }
 
@@ -150,6 +153,99 @@ TEST_F(InterestPointSync, FailedUploadLeavesPointUnsyncedAndIsRetried)
     EXPECT_TRUE(p->isSynced());
     DataBaseManager::pruneObjectCache();
     EXPECT_TRUE(KDInterestedPointManager::manager()->getPointWithId(p->interestPointID())->isSynced());
+}
+
+// The server stores the point and the connection drops before its answer: the retry finds it
+// in the user's list by position and time and posts nothing; the server keeps one copy.
+TEST_F(InterestPointSync, APostWhoseAnswerWasLostIsFoundInsteadOfPostedAgain)
+{
+    QVariantList onServer;
+    qint64 nextId = kServerPointId;
+    server().route("POST", "/upipoint", [&](const HttpRequestRecord &r) {
+        QVariantMap stored = uploadedPoint(r);
+        stored.insert("id", nextId++);
+        onServer.prepend(stored);
+        HttpResponse reply = HttpResponse::json(QVariantMap{{"errCode", 0}, {"id", stored.value("id")}});
+        reply.cutAfter = 3;
+        return reply;
+    });
+    server().route("GET", "/myipoint", [&](const HttpRequestRecord &r) {
+        const int page = r.queryValue("currPageIndex").value_or("1").toInt();
+        const int size = r.queryValue("pageSize").value_or("16").toInt();
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"ipoints", onServer.mid((page - 1) * size, size)}});
+    });
+    // Sixty points of the user already there, one of them at the same place at another time.
+    for (int i = 0; i < 60; ++i)
+        onServer << QVariantMap{{"id", 100 + i}, {"name", "other"}, {"latitude", 30.25}, {"longitude", 120.125 + (i ? 0.01 * i : 0)},
+                                {"time", qint64(1600000000000) + i}};
+    auto p = point("Spring");
+    store().addInterestPoint(p);
+    uploader().uploadPoints({p});
+    ASSERT_TRUE(waitUntil([&] { return uploads.reports() == 1; }));
+    ASSERT_EQ(uploads.failed, InterestPointList{p});
+    ASSERT_EQ(onServer.size(), 61);
+
+    // The next run, after a restart.
+    onServer.move(0, 55); // the server lists it on its second page
+    server().route("POST", "/upipoint", [&](const HttpRequestRecord &r) {
+        QVariantMap stored = uploadedPoint(r);
+        stored.insert("id", nextId++);
+        onServer.prepend(stored);
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"id", stored.value("id")}});
+    });
+    platform::Shared<InterestPointUploader>::reset();
+    uploader().setDelegate(&uploads);
+    uploads.failed.clear();
+    uploader().uploadPoints({p});
+    ASSERT_TRUE(waitUntil([&] { return uploads.reports() == 1; }));
+    EXPECT_EQ(uploads.uploaded, InterestPointList{p});
+    EXPECT_EQ(server().requestsTo("/upipoint").size(), 1);
+    EXPECT_EQ(onServer.size(), 61) << "the server keeps the point once";
+    EXPECT_EQ(p->upLoadId(), kServerPointId);
+    EXPECT_TRUE(p->isSynced());
+
+    // Answered posts are not looked up again.
+    const qsizetype lookups = server().requestsTo("/myipoint").size();
+    auto q = point("Ridge");
+    store().addInterestPoint(q);
+    uploads.uploaded.clear();
+    uploader().uploadPoints({q});
+    ASSERT_TRUE(waitUntil([&] { return uploads.uploaded.size() == 1; }));
+    EXPECT_EQ(server().requestsTo("/myipoint").size(), lookups);
+    EXPECT_EQ(onServer.size(), 62);
+}
+
+// The photo's copy under its server id comes first, then the row naming it; a row the store
+// refuses leaves the point with its photo where it was, and no stray copy.
+TEST_F(InterestPointSync, ARefusedRowAfterAFileUploadLeavesThePhotoWhereItWas)
+{
+    const InterestPointDataPtr p = storedPointWithPhotoAndVoice();
+    const QString photo = p->pictures().first()->filePath();
+    ASSERT_FALSE(photo.isEmpty());
+    platform::StorePtr db = store().persistentStoreCoordinator();
+    {
+        std::lock_guard lock(db->lock());
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refuseUpdate BEFORE UPDATE ON \"%1\" BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                 .arg(QString::fromLatin1(InterestedPoint::kEntityName))));
+    }
+    uploader().uploadPoints({p});
+    ASSERT_TRUE(waitUntil([&] { return uploads.reports() == 1; }));
+    {
+        std::lock_guard lock(db->lock());
+        ASSERT_TRUE(db->exec(QStringLiteral("DROP TRIGGER refuseUpdate")));
+    }
+    EXPECT_EQ(uploads.failed, InterestPointList{p});
+    EXPECT_TRUE(server().requestsTo("/upipoint").isEmpty()) << "the point waits for its files' ids";
+    EXPECT_TRUE(QFileInfo::exists(photo)) << "the stored row still names this file";
+    EXPECT_EQ(p->pictures().first()->filePath(), photo);
+    EXPECT_EQ(p->pictures().first()->fileID(), 0);
+    for (qint64 id = 1; id <= 4; ++id)
+        EXPECT_FALSE(QFileInfo::exists(LocalFileManager::pathForFileId(id, LocalFileManager::Picture))) << id;
+    DataBaseManager::pruneObjectCache();
+    const InterestPointDataPtr stored = KDInterestedPointManager::manager()->getPointWithId(p->interestPointID());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->pictures().first()->filePath(), photo);
+    EXPECT_FALSE(stored->isSynced());
 }
 
 TEST_F(InterestPointSync, FailedFileUploadReportsThePointAndGoesOn)

@@ -502,6 +502,34 @@ TEST_F(MarkPhotoScreensTest, DoodlingStoresANewPictureAndRemovesTheReplacedOne)
     EXPECT_EQ(MarkAttachment::fromFileInfo(data->placeMarks().first()->fileInfo())->storedPath, before);
 }
 
+// A doodle the store does not take leaves the mark with its photo, on a stored track and on
+// one being recorded whose recorder does not hold the mark.
+TEST_F(MarkPhotoScreensTest, ARefusedDoodleKeepsTheMarkAndItsPhoto)
+{
+    for (const bool recording : {false, true}) {
+        const KorvaTrackDataPtr data = storedTrack();
+        data->trackInfo()->setIsRecording(recording);
+        const QString marksFile = TrackDataManager::placeMarksCachePathForTrackFileName(
+            m_manager->fileNameForTrackOfStoreID(data->trackInfo()->storeID()));
+        if (!recording) {
+            ASSERT_TRUE(QFile::remove(marksFile));
+            ASSERT_TRUE(QDir().mkpath(marksFile));
+        }
+        FileListViewController *browser = openBrowser(data, 0);
+        const QStringList before = QDir(QFileInfo(m_photoPath).absolutePath()).entryList(QDir::Files);
+        browser->applyDoodle(doodled(photo(), 75));
+        platform::Dispatch::waitForGlobalQueues(5000);
+        settle();
+        EXPECT_EQ(testing_support::lastShownMessage(browser->view()), QStringLiteral("保存失败")) << recording;
+        EXPECT_TRUE(QFile::exists(m_photoPath)) << recording;
+        EXPECT_EQ(MarkAttachment::fromFileInfo(data->placeMarks().first()->fileInfo())->storedPath, m_photoPath) << recording;
+        EXPECT_EQ(QDir(QFileInfo(m_photoPath).absolutePath()).entryList(QDir::Files), before)
+            << "the doodled copy goes: " << recording;
+        if (!recording)
+            ASSERT_TRUE(QDir(marksFile).removeRecursively());
+    }
+}
+
 TEST_F(MarkPhotoScreensTest, SharingOpensTheWatermarkOfTheShownMarkAndClosingAnnouncesIt)
 {
     const KorvaTrackDataPtr data = storedTrack();

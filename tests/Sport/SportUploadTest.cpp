@@ -2,6 +2,7 @@
 #include "Sport/SportUploadManager.h"
 
 #include "Core/Network/ServerEnvironment.h"
+#include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/Zip.h"
 #include "SportTestSupport.h"
@@ -12,6 +13,7 @@
 #include "support/TestUtilities.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 using sport_test::at;
@@ -214,6 +216,98 @@ TEST_F(SportUploadTest, AnUploadEndedByLogoutKeepsItsOwnerWhenTheReplyComesLate)
     ASSERT_TRUE(waitUntil([&] { return uploads.waitingCount() == 1; }));
     EXPECT_FALSE(m_recorder.failed.contains(QStringLiteral("cancelled")));
     m_server.releaseHeld();
+}
+
+// The server takes the record and the connection drops before the answer: after a restart the
+// record is found among the user's records on the server and bound, not posted again.
+TEST_F(SportUploadTest, APostWhoseAnswerWasLostIsFoundOnTheServerAfterARestart)
+{
+    QMap<qint64, QByteArray> onServer;
+    onServer.insert(20, QByteArray("an older record's archive"));
+    QTemporaryDir scratch;
+    // The server keeps the posted document and hands it out as its download archive does.
+    auto asDownload = [&scratch](const QByteArray &posted) {
+        const QString in = QDir(scratch.path()).filePath(QStringLiteral("in.zip"));
+        const QString out = QDir(scratch.path()).filePath(QStringLiteral("out.zip"));
+        QFile file(in);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(posted);
+        file.close();
+        const auto entries = platform::Zip::list(in);
+        EXPECT_TRUE(entries && entries->size() == 1);
+        const std::optional<QByteArray> kml = entries && !entries->isEmpty() ? platform::Zip::readEntry(in, entries->first().name) : std::nullopt;
+        EXPECT_TRUE(kml);
+        QFile::remove(out);
+        EXPECT_TRUE(platform::Zip::create(out, {{QStringLiteral("kml"), kml.value_or(QByteArray()), {}}}));
+        QFile zipped(out);
+        return zipped.open(QIODevice::ReadOnly) ? zipped.readAll() : QByteArray();
+    };
+    m_server.route("POST", QStringLiteral("/uploadSportRecord"), [&](const HttpRequestRecord &r) {
+        const qint64 id = 31 + onServer.size();
+        onServer.insert(id, asDownload(r.part(QStringLiteral("Filedata")) ? r.part(QStringLiteral("Filedata"))->data : QByteArray()));
+        HttpResponse reply = HttpResponse::json(QVariantMap{{"errCode", 0}, {"sportId", id}});
+        reply.cutAfter = 3;
+        return reply;
+    });
+    m_server.route("GET", QStringLiteral("/querySportIds"), [&](const HttpRequestRecord &) {
+        QVariantList ids;
+        for (qint64 id : onServer.keys())
+            ids << id;
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"ids", ids}});
+    });
+    m_server.route("GET", QStringLiteral("/downloadSportRecord"), [&](const HttpRequestRecord &r) {
+        const qint64 id = r.queryValue(QStringLiteral("sportId")).value_or(QString()).toLongLong();
+        return HttpResponse::text(onServer.value(id), "application/zip");
+    });
+    const KorvaTrackInfoPtr record = storedRecord(QStringLiteral("lost answer"));
+    // Its start and length, as a recorded sport has them.
+    const KorvaTrackDataPtr data = TrackDataManager::manager()->trackDataForTrack(record);
+    ASSERT_TRUE(data);
+    data->updateTrackInfoWithDataStatistics();
+    ASSERT_TRUE(TrackDataManager::manager()->saveTrackRecord(record));
+    ASSERT_GT(reread(record)->totalMileage(), 100);
+    SportUploadManager::sharedInstance().uploadSportData(record);
+    ASSERT_TRUE(waitUntil([&] { return m_recorder.failed.contains(QStringLiteral("lost answer")); }));
+    ASSERT_EQ(onServer.size(), 2);
+    const qint64 arrived = onServer.lastKey();
+
+    platform::Shared<SportUploadManager>::reset();
+    SportUploadManager::sharedInstance().setDelegate(&m_recorder);
+    SportUploadManager::sharedInstance().uploadSportData(reread(record));
+    ASSERT_TRUE(waitUntil([&] { return m_recorder.done.contains(QStringLiteral("lost answer")); }, 10000));
+    EXPECT_EQ(m_server.requestsTo(QStringLiteral("/uploadSportRecord")).size(), 1) << "not posted a second time";
+    EXPECT_EQ(onServer.size(), 2);
+    EXPECT_EQ(reread(record)->sportId(), arrived);
+    EXPECT_EQ(reread(record)->sportsBackUpMarkStatus(), 2);
+    EXPECT_EQ(m_server.requestsTo(QStringLiteral("/downloadSportRecord")).size(), 1) << "the newest is read first";
+}
+
+// An upload waiting for its owner's next login is still there after a restart.
+TEST_F(SportUploadTest, AnUploadWaitingForItsOwnerSurvivesARestart)
+{
+    m_server.route("POST", QStringLiteral("/uploadSportRecord"), [](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"sportId", 41}});
+    });
+    const KorvaTrackInfoPtr record = storedRecord(QStringLiteral("for seven"), 0);
+    SportUploadManager::sharedInstance().uploadSportData(record);
+    ASSERT_EQ(SportUploadManager::sharedInstance().currentTask(), record);
+    sport_test::logIn(8);
+    SportUploadManager::sharedInstance().waitForOperationQueue();
+    ASSERT_TRUE(waitUntil([&] { return SportUploadManager::sharedInstance().waitingCount() == 1; }));
+
+    platform::Shared<SportUploadManager>::reset();
+    SportUploadManager &again = SportUploadManager::sharedInstance();
+    again.setDelegate(&m_recorder);
+    EXPECT_EQ(again.waitingCount(), 1);
+    EXPECT_TRUE(again.taskWithLocalTrackId(record->storeID()));
+    sport_test::logIn(7);
+    again.resumeWaitingTasks();
+    ASSERT_TRUE(waitUntil([&] { return m_recorder.done.contains(QStringLiteral("for seven")); }));
+    EXPECT_EQ(reread(record)->sportId(), 41);
+    EXPECT_EQ(reread(record)->createrId(), 7);
+    EXPECT_EQ(again.waitingCount(), 0);
+    platform::Shared<SportUploadManager>::reset();
+    EXPECT_EQ(SportUploadManager::sharedInstance().waitingCount(), 0) << "nothing is left to wait";
 }
 
 class AssistRecorder : public QObject, public SportAssistObjectDelegate

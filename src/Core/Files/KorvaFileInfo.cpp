@@ -143,6 +143,38 @@ bool KorvaFileInfo::setWithFileIDAndMoveFileToManagedPath(qint64 fileId)
     return true;
 }
 
+QString KorvaFileInfo::setWithFileIDAndCopyFileToManagedPath(qint64 fileId)
+{
+    if (fileId == m_fileID)
+        return {};
+    m_fileID = fileId;
+    const QString current = filePath();
+    const QString managed = LocalFileManager::pathForFileId(fileId, m_fileType);
+    if (current.isEmpty() || m_storedPath.isEmpty() || managed.isEmpty())
+        return {};
+    if (QFileInfo(managed).absoluteFilePath() == QFileInfo(current).absoluteFilePath()) {
+        m_storedPath = managed;
+        return {};
+    }
+    // A file already at the managed path is never overwritten; ours then stays where it is.
+    if (QFileInfo::exists(managed))
+        return {};
+    QDir().mkpath(QFileInfo(managed).absolutePath());
+    bool copied = false;
+    if (m_fileType == LocalFileManager::Picture) {
+        QFile source(current);
+        copied = source.open(QIODevice::ReadOnly) && LocalFileManager::saveImageData(source.readAll(), fileId, 0);
+    } else {
+        copied = QFile::copy(current, managed);
+    }
+    if (!copied) {
+        qCWarning(lcFileRecords).noquote() << "cannot copy" << current << "to" << managed;
+        return {};
+    }
+    m_storedPath = managed;
+    return current;
+}
+
 QUrl KorvaFileInfo::localOrCloudVideoURL() const
 {
     if (m_fileType != LocalFileManager::Video)

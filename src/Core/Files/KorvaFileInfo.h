@@ -53,6 +53,15 @@ public:
     // stored path follows only a move that succeeded, so the record never points at a file
     // that is not there. True when the record now points at the managed path.
     bool setWithFileIDAndMoveFileToManagedPath(qint64 fileId);
+    // As the move, but the local file is copied: the caller removes the original once the
+    // record naming the copy is stored. The original's path when a copy was made, else empty.
+    QString setWithFileIDAndCopyFileToManagedPath(qint64 fileId);
+    // Back to a local file without server id, for a record whose new state was not stored.
+    void setLocalFilePath(const QString &path)
+    {
+        m_fileID = 0;
+        m_storedPath = path;
+    }
 
     // For videos: the local file, else the download address of the id; empty otherwise.
     QUrl localOrCloudVideoURL() const;

@@ -6,6 +6,7 @@
 #include "Core/Files/KorvaFileInfo.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
+#include "Core/Network/RetryRecords.h"
 #include "Feed/Model/DynamicInfo.h"
 #include "Feed/Network/DynamicHttpHelper.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
@@ -379,16 +380,96 @@ void QXDynamicIssueManager::issueDynamic(const QXDynamicIssueTaskPtr &task, bool
     FileUploadManager::shareFileUploadManager().addFileUploadTask(upload);
 }
 
+namespace {
+
+UnansweredPosts &unansweredCreates()
+{
+    static UnansweredPosts posts(QStringLiteral("dynamicCreatesAwaitingAnswerSince"));
+    return posts;
+}
+
+constexpr qint64 kLookupPageSize = 20;
+// The server's clock and ours differ a little.
+constexpr qint64 kClockSlackSeconds = 600;
+
+qint64 firstFileId(const DynamicInfo &post)
+{
+    return post.files.isEmpty() || !post.files.first() ? 0 : post.files.first()->fileID();
+}
+
+} // namespace
+
+bool QXDynamicIssueManager::isSamePost(const DynamicInfo &local, const DynamicInfo &server)
+{
+    if (server.dynamicId <= 0 || server.text != local.text || firstFileId(server) != firstFileId(local))
+        return false;
+    if (!local.issueTime.isValid())
+        return true;
+    return server.issueTime.isValid() && server.issueTime.toSecsSinceEpoch() == local.issueTime.toSecsSinceEpoch();
+}
+
 void QXDynamicIssueManager::sendPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg)
+{
+    if (unansweredCreates().firstSent(task->identifier()))
+        findArrivedPost(task, remindErrorMsg, 1);
+    else
+        createPost(task, remindErrorMsg);
+}
+
+void QXDynamicIssueManager::findArrivedPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, qint64 pageIndex)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    DynamicHttpHelper::dynamic_reqCustomerDynamiclist(
+        task->uid(), pageIndex, kLookupPageSize, 0,
+        [this, alive, task, remindErrorMsg](qint32 code, const QString &, qint64 page, const QList<DynamicInfoPtr> &posts) {
+            if (alive.expired())
+                return;
+            if (code != 0) {
+                // Creating it blind might make a second post; the next round looks again.
+                task->setIssueState(QXDynamicIssueTask::Failed);
+                save();
+                if (remindErrorMsg)
+                    issueShowMessage(issueFailedText());
+                NotificationCenter::defaultCenter().post(kDynamicIssueFailedNote, task->dynamicInfo().get());
+                scheduleRetry();
+                return;
+            }
+            const DynamicInfo &mine = *task->dynamicInfo();
+            const std::optional<QDateTime> first = unansweredCreates().firstSent(task->identifier());
+            const QDateTime since = (mine.issueTime.isValid() ? mine.issueTime : first.value_or(QDateTime()))
+                                        .addSecs(-kClockSlackSeconds);
+            bool older = false;
+            for (const DynamicInfoPtr &post : posts) {
+                if (!post)
+                    continue;
+                if (isSamePost(mine, *post)) {
+                    qCInfo(lcDynamicIssue) << "an unanswered create had arrived";
+                    unansweredCreates().answered(task->identifier());
+                    published(task, post->dynamicId);
+                    return;
+                }
+                older = older || (since.isValid() && post->issueTime.isValid() && post->issueTime < since);
+            }
+            if (posts.size() >= kLookupPageSize && !older) {
+                findArrivedPost(task, remindErrorMsg, page + 1);
+                return;
+            }
+            createPost(task, remindErrorMsg);
+        });
+}
+
+void QXDynamicIssueManager::createPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg)
 {
     const DynamicInfoPtr post = task->dynamicInfo();
     QVariantMap parameters = NSParameterHelper::basicParameterWithAuthInfo(true);
     NSParameterHelper::zuzSetObject(parameters, 3, QStringLiteral("p_terminalType"));
     NSParameterHelper::zuzSetObject(parameters, jsonString(post->getDictionary()), QStringLiteral("dynamic"));
-    // The server takes a second create with the same key as the first, so a retry after an
-    // answer that was lost never makes a second post.
+    // A server that knows the key may take a second create with it as the first; the lookup
+    // above does not count on it.
     NSParameterHelper::zuzSetObject(parameters, task->identifier(), QStringLiteral("issueKey"));
     std::weak_ptr<bool> alive = m_alive;
+    // Kept until an answer is read, so that a lost one is looked for before the next create.
+    unansweredCreates().sent(task->identifier());
     // Never cancelled: a create under way is never dropped for another.
     HttpClientEngine::shareClientEngine().sessionRequest(
         QByteArrayLiteral("POST"), QStringLiteral("dynamic/createDynamic"), parameters, false,
@@ -402,6 +483,8 @@ void QXDynamicIssueManager::handleReply(const QXDynamicIssueTaskPtr &task, bool 
                                         bool success)
 {
     const DynamicInfoPtr post = task->dynamicInfo();
+    if (success && reply.typeId() == QMetaType::QVariantMap)
+        unansweredCreates().answered(task->identifier());
     if (!success) {
         task->setIssueState(QXDynamicIssueTask::Failed);
         save();
@@ -418,14 +501,9 @@ void QXDynamicIssueManager::handleReply(const QXDynamicIssueTaskPtr &task, bool 
         message = issueFailedText();
     const qint64 dynamicId = reply.typeId() == QMetaType::QVariantMap ? longLongValueForKey(map, QStringLiteral("dynamicId")) : 0;
     if (dynamicId > 0) {
-        post->dynamicId = dynamicId;
-        task->setIssueState(QXDynamicIssueTask::Published);
-        removeDynamicTask(task);
-        m_failedRounds = 0;
         if (remindErrorMsg && code != 0)
             issueShowMessage(message);
-        NotificationCenter::defaultCenter().post(kDynamicIssueSuccessNote, post.get(),
-                                                 {{QStringLiteral("source"), post->source}});
+        published(task, dynamicId);
         return;
     }
     task->setIssueState(QXDynamicIssueTask::Failed);
@@ -440,6 +518,16 @@ void QXDynamicIssueManager::handleReply(const QXDynamicIssueTaskPtr &task, bool 
         scheduleRetry();
     }
     NotificationCenter::defaultCenter().post(kDynamicIssueFailedNote, post.get());
+}
+
+void QXDynamicIssueManager::published(const QXDynamicIssueTaskPtr &task, qint64 dynamicId)
+{
+    const DynamicInfoPtr post = task->dynamicInfo();
+    post->dynamicId = dynamicId;
+    task->setIssueState(QXDynamicIssueTask::Published);
+    removeDynamicTask(task);
+    m_failedRounds = 0;
+    NotificationCenter::defaultCenter().post(kDynamicIssueSuccessNote, post.get(), {{QStringLiteral("source"), post->source}});
 }
 
 void QXDynamicIssueManager::scheduleRetry()

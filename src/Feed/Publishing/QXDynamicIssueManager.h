@@ -84,8 +84,17 @@ public:
     bool hasRetryScheduled() const;
     double nextRetryDelay() const;
 
+    // Whether a post of the user's server list is the task's post: its text, time and first
+    // picture.
+    static bool isSamePost(const DynamicInfo &local, const DynamicInfo &server);
+
 private:
     void sendPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
+    void createPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
+    // A create whose answer was lost may have made the post: the user's own list is read,
+    // newest first, back to the post's time, before it is created again.
+    void findArrivedPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, qint64 pageIndex);
+    void published(const QXDynamicIssueTaskPtr &task, qint64 dynamicId);
     void handleReply(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, const QVariant &reply, bool success);
     void transportFailed();
     void scheduleRetry();

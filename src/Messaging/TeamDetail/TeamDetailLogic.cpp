@@ -16,6 +16,13 @@ qint64 teamDetailMyUid()
     return me ? me->uid : 0;
 }
 
+// Sent, but no answer came: the server may still take it; the retry list delivers it later.
+bool teamDetailUnanswered(qint32 code)
+{
+    return code == TeamReplyCode::kTransportFailure || code == TeamReplyCode::kNotConnected ||
+           code == TeamReplyCode::kTimedOut;
+}
+
 } // namespace
 
 std::shared_ptr<TeamDetailLogic> TeamDetailLogic::create(const KorvaIMTeamInfoPtr &team)
@@ -246,7 +253,7 @@ void TeamDetailLogic::personalSettingAnswered(qint32 code, const QString &messag
     setBusy(false);
     const bool shareChange = personalSetting().isShareLocation != m_isShareLocation;
     TeamBusinessHandler &handler = TeamBusinessHandler::sharedInstance();
-    if (code == TeamReplyCode::kDone) {
+    if (code == TeamReplyCode::kDone || code == TeamReplyCode::kSettingUploaded) {
         if (accepted)
             accepted(*this);
         if (shareChange)
@@ -260,11 +267,20 @@ void TeamDetailLogic::personalSettingAnswered(qint32 code, const QString &messag
         changed();
         return;
     }
-    if (shareChange) {
-        // Sharing never fails visibly: applied here, uploaded later by the handler.
+    if (shareChange && teamDetailUnanswered(code)) {
+        // No answer: applied here, uploaded later by the handler, and nothing is said.
         shareLocationSettingChangeHandle();
         handler.addShareStatusChangedTeamId(m_team->teamID);
         postTeamNote(kTeamInfoChangedNote);
+        changed();
+        return;
+    }
+    if (shareChange) {
+        // Refused: the confirmed state comes back, nothing waits for a retry, and it is said.
+        personalSetting().isShareLocation = m_isShareLocation;
+        if (const auto contacts = ContactMananger::manager())
+            contacts->saveTeamInfo(m_team);
+        showMessage(message.isEmpty() ? KRLocalizedString(QStringLiteral("网络异常")) : message);
         changed();
         return;
     }

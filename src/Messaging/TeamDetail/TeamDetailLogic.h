@@ -15,9 +15,9 @@
 // and picture and of the user's nickname, and leaving the team.
 //
 // Texts and the picture change only once the server accepted them; a refusal shows its text
-// and leaves the old value. A sharing change that fails is applied all the same and waits in
-// the business handler's retry list; a no-disturb change waits there until the server
-// confirms it. Replies that arrive after the screen went are still applied: the logic lives as
+// and leaves the old value. A sharing change that goes unanswered is applied all the same and
+// waits in the business handler's retry list; one the server refuses is taken back and its
+// text shown. A no-disturb change waits there until the server confirms it. Replies that arrive after the screen went are still applied: the logic lives as
 // long as one of its socket commands waits, so leaving the screen keeps a pending change.
 class TeamDetailLogic : public std::enable_shared_from_this<TeamDetailLogic>, private TeamAssistObjectDelegate
 {

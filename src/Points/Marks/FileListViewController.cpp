@@ -521,11 +521,19 @@ void FileListViewController::storeDoodledMark(quint64 index, const TrackPointDat
     const KorvaFileInfoPtr picture = KorvaFileInfo::initWithFileAtPath(newPath, 0);
     changed->setFileInfo(picture ? std::optional<QVariantMap>(picture->encode()) : std::nullopt);
     const KorvaTrackInfoPtr info = original->trackInfo() ? original->trackInfo() : m_trackData->trackInfo();
+    bool stored = false;
     if (info && info->isRecording()) {
-        TrackRecordingManager::sharedManager().updatePlaceMark(changed);
+        stored = TrackRecordingManager::sharedManager().updatePlaceMark(changed);
     } else if (const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager(); store && info) {
-        store->updatePlaceMark(changed, info);
-        store->saveTrackRecord(info);
+        stored = store->updatePlaceMark(changed, info);
+        if (stored)
+            store->saveTrackRecord(info);
+    }
+    if (!stored) {
+        // The mark keeps the photo it has; the doodled copy goes.
+        QFile::remove(newPath);
+        ViewControllerProgress::showMessageWithStatus(this, text("保存失败"), MessageStatus::Error);
+        return;
     }
     all[qsizetype(index)] = changed;
     m_trackData->setPlaceMarks(all);

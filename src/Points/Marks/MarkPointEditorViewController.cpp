@@ -374,7 +374,7 @@ void MarkPointEditorViewController::saveTrackPointData()
                                                                 : (m_trackData ? m_trackData->trackInfo() : nullptr);
     bool stored = true;
     if (info && info->isRecording()) {
-        TrackRecordingManager::sharedManager().updatePlaceMark(m_originalPoint);
+        stored = TrackRecordingManager::sharedManager().updatePlaceMark(m_originalPoint);
     } else if (const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager(); store && info) {
         stored = store->updatePlaceMark(m_originalPoint, info);
         if (stored)

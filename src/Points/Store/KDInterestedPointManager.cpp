@@ -313,19 +313,25 @@ ManagedObjectPtr KDInterestedPointManager::rowOfPoint(const InterestPointData &p
     return nullptr;
 }
 
-void KDInterestedPointManager::updateInterestPointData(const InterestPointDataPtr &point)
+bool KDInterestedPointManager::updateInterestPointData(const InterestPointDataPtr &point)
 {
     if (!point)
-        return;
+        return false;
     auto lock = lockStore();
     const ManagedObjectPtr row = rowOfPoint(*point);
     if (!row)
-        return;
+        return false;
     InterestedPoint(row).setFieldsFromPoint(*point);
     point->setDataBaseStoreUrl(row->objectID().uriRepresentation());
-    if (!save())
+    if (!save()) {
         qCWarning(lcPointStore) << "cannot save the interest point" << point->interestPointID();
+        // The change would otherwise stay pending and go out with the next save.
+        removeChaceForManagedObject(row);
+        initWithContext(managedObjectContextWithType(persistentStoreType()));
+        return false;
+    }
     cacheObject(point, row);
+    return true;
 }
 
 void KDInterestedPointManager::updateInterestPointLocationInfo(qint64 localId, const QString &locationInfo)

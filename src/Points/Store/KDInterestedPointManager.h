@@ -76,7 +76,8 @@ public:
     qint64 numCommonInterestPoint();
 
     // ---- changing
-    void updateInterestPointData(const InterestPointDataPtr &point);
+    // False when the point has no row or the store refused; nothing is then left pending.
+    bool updateInterestPointData(const InterestPointDataPtr &point);
     void updateInterestPointLocationInfo(qint64 localId, const QString &locationInfo);
 
     // ---- deleting

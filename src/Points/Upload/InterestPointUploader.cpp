@@ -1,14 +1,44 @@
 #include "Points/Upload/InterestPointUploader.h"
 
+#include "Core/Network/MutableDictionaryHttp.h"
+#include "Core/Network/RetryRecords.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <cmath>
+
 Q_LOGGING_CATEGORY(lcPointUpload, "pendari.points.upload")
+
+namespace {
+
+constexpr qint16 kLookupPageSize = 50;
+constexpr qint64 kAllTypes = -1;
+
+UnansweredPosts &unansweredPointPosts()
+{
+    static UnansweredPosts posts(QStringLiteral("pointPostsAwaitingAnswerSince"));
+    return posts;
+}
+
+QString postKey(const InterestPointData &point)
+{
+    return point.interestPointID() != 0 ? QString::number(point.interestPointID()) : QString();
+}
+
+// No reply was read: the server may have made the point.
+bool unanswered(const NetworkAssistResponse &response)
+{
+    const std::optional<KRError> error = response.error();
+    return error && (error->code() == KRError::kNetworkErrorCode || error->code() == -10001);
+}
+
+} // namespace
 
 InterestPointUploader &InterestPointUploader::sharedUploader()
 {
@@ -70,7 +100,7 @@ void InterestPointUploader::pointsCancelUpload()
     m_queue.clear();
     if (!m_current)
         return;
-    if (m_step == Step::Point || m_step == Step::Attachments) {
+    if (m_step == Step::Lookup || m_step == Step::Point || m_step == Step::Attachments) {
         // The server may already have taken the request: its reply carries the server id.
         m_stopping = true;
         return;
@@ -140,9 +170,20 @@ void InterestPointUploader::uploadFile(const KorvaFileInfoPtr &file, const QStri
             self->finishCurrent(false, std::nullopt);
             return;
         }
-        file->setWithFileIDAndMoveFileToManagedPath(fileId);
-        // The row follows at once: its old path no longer holds the file.
-        KDInterestedPointManager::sharedManager().updateInterestPointData(self->m_current);
+        // The copy at the managed path first, then the row naming it, and only then does the
+        // original go: a refused row keeps the point as it was, with its file where it was.
+        const QString original = file->storedPath();
+        const QString copied = file->setWithFileIDAndCopyFileToManagedPath(fileId);
+        if (!KDInterestedPointManager::sharedManager().updateInterestPointData(self->m_current)) {
+            if (!copied.isEmpty())
+                QFile::remove(file->storedPath());
+            file->setLocalFilePath(original);
+            self->m_fileEngine->cancelAllUploadOperation();
+            self->finishCurrent(false, std::nullopt);
+            return;
+        }
+        if (!copied.isEmpty())
+            QFile::remove(copied);
         self->m_pendingFiles.removeOne(file);
         if (self->m_pendingFiles.isEmpty()) {
             qCInfo(lcPointUpload) << "Files Uploaded.";
@@ -154,7 +195,72 @@ void InterestPointUploader::uploadFile(const KorvaFileInfoPtr &file, const QStri
 void InterestPointUploader::uploadCurrentPoint()
 {
     ensureClients();
+    const QString key = postKey(*m_current);
+    if (m_current->upLoadId() == 0 && !key.isEmpty() && unansweredPointPosts().firstSent(key)) {
+        // An earlier post may have made it: the user's list decides before anything is posted.
+        m_step = Step::Lookup;
+        m_lookupPage = 0;
+        requestLookupPage();
+        return;
+    }
+    postCurrentPoint();
+}
+
+void InterestPointUploader::requestLookupPage()
+{
+    PageInfo page;
+    page.currPageIndex = ++m_lookupPage;
+    page.pageSize = kLookupPageSize;
+    m_assist->searchMyInterestPoints(kAllTypes, QString(), page);
+}
+
+bool InterestPointUploader::isSamePoint(const InterestPointData &local, const InterestPointData &server)
+{
+    if (server.upLoadId() <= 0)
+        return false;
+    // The server keeps six decimals of a degree and whole seconds.
+    constexpr double kDegrees = 1.5e-6;
+    if (std::abs(server.latitude() - local.latitude()) > kDegrees || std::abs(server.longitude() - local.longitude()) > kDegrees)
+        return false;
+    const bool timed = local.recordTime().isValid();
+    return !timed || (server.recordTime().isValid() && server.recordTime().toSecsSinceEpoch() == local.recordTime().toSecsSinceEpoch());
+}
+
+void InterestPointUploader::searchMyInterestPoints(InterestPointAssistObject &, const std::optional<InterestPointList> &points,
+                                                   const NetworkAssistResponse &response)
+{
+    if (!m_current || m_step != Step::Lookup)
+        return;
+    if (!response.isSuccess() || !points) {
+        // Posting blind might make a second copy; the next run looks again.
+        finishCurrent(false, response.error());
+        return;
+    }
+    for (const InterestPointDataPtr &server : *points) {
+        if (server && isSamePoint(*m_current, *server)) {
+            qCInfo(lcPointUpload) << "an unanswered post of a point had arrived";
+            unansweredPointPosts().answered(postKey(*m_current));
+            pointCreated(server->upLoadId());
+            return;
+        }
+    }
+    if (points->size() >= kLookupPageSize) {
+        requestLookupPage();
+        return;
+    }
+    if (m_stopping) {
+        finishCurrent(false, KRError::networkError());
+        return;
+    }
+    postCurrentPoint();
+}
+
+void InterestPointUploader::postCurrentPoint()
+{
     m_step = Step::Point;
+    // Kept until a reply is read, so that a lost one is looked for before the next post.
+    if (m_current->upLoadId() == 0)
+        unansweredPointPosts().sent(postKey(*m_current));
     m_assist->uploadInterestPointData(m_current);
 }
 
@@ -163,10 +269,17 @@ void InterestPointUploader::uploadInterestPointDataReturnId(InterestPointAssistO
 {
     if (!m_current || m_step != Step::Point)
         return;
+    if (!unanswered(response))
+        unansweredPointPosts().answered(postKey(*m_current));
     if (!response.isSuccess()) {
         finishCurrent(false, response.error());
         return;
     }
+    pointCreated(serverId);
+}
+
+void InterestPointUploader::pointCreated(qint64 serverId)
+{
     m_current->setUpLoadId(serverId);
     // Kept at once, so that a later attempt updates this server point instead of adding one.
     KDInterestedPointManager::sharedManager().updateInterestPointData(m_current);
@@ -201,7 +314,11 @@ void InterestPointUploader::finishCurrent(bool uploaded, const std::optional<KRE
     ++m_generation;
     if (uploaded) {
         point->setIsSynced(true);
-        KDInterestedPointManager::sharedManager().updateInterestPointData(point);
+        uploaded = KDInterestedPointManager::sharedManager().updateInterestPointData(point);
+        if (!uploaded)
+            point->setIsSynced(false); // the store still holds it unsynced: the next run finishes it
+    }
+    if (uploaded) {
         reportUploaded(point);
     } else {
         reportFailed(point, error);

@@ -25,7 +25,9 @@ public:
 
 // Backs interest points up, one point at a time: its attachment files without a server id,
 // then the point ("upipoint"), then its attachment list ("addipointattch"); the point is then
-// marked synced in the store. Every queued point gets exactly one report, uploaded or failed,
+// marked synced in the store. A new point whose earlier post went unanswered is first looked
+// for in the user's own list ("myipoint") by its position and creation time, and taken from
+// there when the server has it. Every queued point gets exactly one report, uploaded or failed,
 // and a failed point stays unsynced for the next run. There is one uploader in the process;
 // its delegate is whoever set itself last.
 class InterestPointUploader : public QObject, public InterestPointAssistObjectDelegate
@@ -56,6 +58,11 @@ public:
     void uploadInterestPointDataReturnId(InterestPointAssistObject &, qint64 serverId,
                                          const NetworkAssistResponse &response) override;
     void addFileInfoWithPointIdFinished(InterestPointAssistObject &, const NetworkAssistResponse &response) override;
+    void searchMyInterestPoints(InterestPointAssistObject &, const std::optional<InterestPointList> &points,
+                                const NetworkAssistResponse &response) override;
+
+    // Whether a point of the user's server list is the local point: position and creation time.
+    static bool isSamePoint(const InterestPointData &local, const InterestPointData &server);
 
 private:
     void ensureClients();
@@ -63,13 +70,16 @@ private:
     void uploadFilesOfCurrent();
     void uploadFile(const KorvaFileInfoPtr &file, const QString &path);
     void uploadCurrentPoint();
+    void postCurrentPoint();
+    void requestLookupPage();
+    void pointCreated(qint64 serverId);
     void finishCurrent(bool uploaded, const std::optional<KRError> &error);
     void reportUploaded(const InterestPointDataPtr &point);
     void reportFailed(const InterestPointDataPtr &point, const std::optional<KRError> &error);
     InterestPointUploaderDelegate *delegateObject() const;
 
     // What the point under way waits for.
-    enum class Step { None, Files, Point, Attachments };
+    enum class Step { None, Files, Lookup, Point, Attachments };
 
     QPointer<QObject> m_delegate;
     Step m_step = Step::None;
@@ -80,4 +90,5 @@ private:
     std::unique_ptr<InterestPointAssistObject> m_assist;
     std::unique_ptr<HttpClientEngine> m_fileEngine;
     quint64 m_generation = 0; // replies of a stopped point carry an older one
+    qint16 m_lookupPage = 0;
 };

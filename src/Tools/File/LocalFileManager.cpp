@@ -335,9 +335,9 @@ QString LocalFileManager::saveFileData(const QByteArray &data, const QString &na
     return writeAtomically(path, data) ? path : QString();
 }
 
-void LocalFileManager::saveImageData(const QByteArray &data, qint64 fileId, qint32 spec)
+bool LocalFileManager::saveImageData(const QByteArray &data, qint64 fileId, qint32 spec)
 {
-    writeAtomically(pathForImage(fileId, spec), data);
+    return writeAtomically(pathForImage(fileId, spec), data);
 }
 
 QImage LocalFileManager::imageScaledForSpec(const QImage &image, qint32 spec)

@@ -62,7 +62,8 @@ public:
     static QString saveData(const QByteArray &data, qint64 fileId, qint32 type);
     static QString saveLocalGeneratedData(const QByteArray &data, qint32 type);
     static QString saveFileData(const QByteArray &data, const QString &name, qint32 type);
-    static void saveImageData(const QByteArray &data, qint64 fileId, qint32 spec);
+    // False when the file could not be written; a file already there is then left as it was.
+    static bool saveImageData(const QByteArray &data, qint64 fileId, qint32 spec);
     static void saveImage(const QImage &image, qint64 fileId, qint32 spec);
     static QImage imageOfID(qint64 fileId, qint32 spec);
     static QImage thumbnailImageOfID(qint64 fileId);

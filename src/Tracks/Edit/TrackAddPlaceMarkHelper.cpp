@@ -50,16 +50,31 @@ void TrackAddPlaceMarkHelper::createrChange(KorvaTrackInfo &info)
     TrackDerivation::stampCreater(info);
 }
 
-void TrackAddPlaceMarkHelper::addAndSave(const TrackPointDataList &marks)
+bool TrackAddPlaceMarkHelper::addAndSave(const TrackPointDataList &marks)
 {
     if (!m_trackData)
-        return;
-    m_trackData->addPlaceMarks(marks);
+        return false;
     const KorvaTrackInfoPtr &info = m_trackData->trackInfo();
+    const TrackPointDataList before = m_trackData->placeMarks();
+    const qint8 backUp = info->trackBackUpMarkStatus();
+    const qint64 createrId = info->createrId(), originId = info->originCreaterId();
+    const QString createrName = info->createrName(), originName = info->originCreaterName();
+    m_trackData->addPlaceMarks(marks);
     info->setTrackBackUpMarkStatus(0);
     createrChange(*info);
-    if (const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager())
-        store->saveTrackData(m_trackData);
+    const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
+    if (store && store->saveTrackData(m_trackData))
+        return true;
+    // Refused: the screen goes on showing the track as it is stored.
+    m_trackData->setPlaceMarks(before);
+    info->setTrackBackUpMarkStatus(backUp);
+    info->setCreaterId(createrId);
+    info->setCreaterName(createrName);
+    info->setOriginCreaterId(originId);
+    info->setOriginCreaterName(originName);
+    if (m_trackViewCTr)
+        ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, text("保存失败"), MessageStatus::Error);
+    return false;
 }
 
 void TrackAddPlaceMarkHelper::returnToTrackScreen()
@@ -101,7 +116,8 @@ void TrackAddPlaceMarkHelper::didSelectPhotos(const TrackPointDataList &marks, i
             ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, AddPhotosLogic::importMessage(0, skipped), MessageStatus::Warning);
         return;
     }
-    addAndSave(marks);
+    if (!addAndSave(marks))
+        return;
     if (m_trackViewCTr)
         ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, AddPhotosLogic::importMessage(marks.size(), skipped),
                                                       MessageStatus::Success);
@@ -133,7 +149,8 @@ void TrackAddPlaceMarkHelper::addMarkPointViewControllerDidGeneratedNewPoint(Spl
 {
     if (!mark)
         return;
-    addAndSave({mark});
+    if (!addAndSave({mark}))
+        return;
     if (m_actionBlock)
         m_actionBlock();
 }
@@ -224,8 +241,7 @@ void TrackAddPlaceMarkHelper::didSelectPoints(const std::optional<InterestPointL
     if (marks.isEmpty()) {
         if (m_trackViewCTr)
             ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, text("没有可添加的兴趣点"), MessageStatus::Plain);
-    } else {
-        addAndSave(marks);
+    } else if (addAndSave(marks)) {
         if (m_trackViewCTr)
             ViewControllerProgress::showMessageWithStatus(
                 m_trackViewCTr, text("成功添加%lu个兴趣点到轨迹").replace(QStringLiteral("%lu"), QString::number(added)), MessageStatus::Success);

@@ -55,7 +55,8 @@ public:
                                            std::function<void(const std::optional<InterestPointList> &points)> chosen);
 
 private:
-    void addAndSave(const TrackPointDataList &marks);
+    // False when the store refused: the marks are taken back and the failure shown.
+    bool addAndSave(const TrackPointDataList &marks);
     void returnToTrackScreen();
 
     QPointer<platform::ViewController> m_trackViewCTr;

@@ -1104,23 +1104,32 @@ void TrackRecordingManager::deletePlaceMark(const TrackPointDataPtr &mark)
     storePlaceMarks();
 }
 
-void TrackRecordingManager::updatePlaceMark(const TrackPointDataPtr &mark)
+bool TrackRecordingManager::updatePlaceMark(const TrackPointDataPtr &mark)
 {
     if (!mark || !loadPlaceMarks())
-        return;
-    if (m_placeMarks->contains(mark)) {
-        storePlaceMarks();
-    } else {
+        return false;
+    qsizetype index = m_placeMarks->indexOf(mark);
+    TrackPointDataPtr previous;
+    if (index < 0) {
         for (qsizetype i = 0; i < m_placeMarks->size(); ++i) {
             if (m_placeMarks->at(i)->createTime() == mark->createTime()) {
-                (*m_placeMarks)[i] = mark;
-                storePlaceMarks();
+                index = i;
                 break;
             }
         }
+        if (index < 0)
+            return false;
+        previous = m_placeMarks->at(index);
+        (*m_placeMarks)[index] = mark;
+    }
+    if (!storePlaceMarks()) {
+        if (previous)
+            (*m_placeMarks)[index] = previous;
+        return false;
     }
     if (m_delegate)
         m_delegate->didUpdatePoint(this, mark);
+    return true;
 }
 
 std::optional<TrackPointDataList> TrackRecordingManager::allPlaceMarks()

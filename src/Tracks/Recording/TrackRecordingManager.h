@@ -226,7 +226,9 @@ public:
     void addRecordedPlaceMark(const TrackPointDataPtr &mark);
     void addRecordedPlaceMarks(const TrackPointDataList &marks);
     void deletePlaceMark(const TrackPointDataPtr &mark);
-    void updatePlaceMark(const TrackPointDataPtr &mark);
+    // False when the mark is not one of the recording's or its file could not be written;
+    // the recorder then still holds the mark as it was.
+    bool updatePlaceMark(const TrackPointDataPtr &mark);
     std::optional<TrackPointDataList> allPlaceMarks();
 
     // ---- files
@@ -275,7 +277,7 @@ private:
     void rebuildLiveStatistics();
     void handleWriteFailure(const QString &reason);
     QFile *readHandler();
-    void storePlaceMarks();
+    bool storePlaceMarks();
     bool loadPlaceMarks();
     double calories(qint64 sportType, double speed, double minutes) const override;
     bool isStepActive(qint64 sportType) const;

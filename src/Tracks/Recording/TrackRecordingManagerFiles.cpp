@@ -299,11 +299,13 @@ bool TrackRecordingManager::loadPlaceMarks()
     return true;
 }
 
-void TrackRecordingManager::storePlaceMarks()
+bool TrackRecordingManager::storePlaceMarks()
 {
     QString error;
-    if (!trackfiles::writePlaceMarks(m_placeMarks.value_or(TrackPointDataList()), placeMarkFilePath(), &error))
-        handleWriteFailure(error);
+    if (trackfiles::writePlaceMarks(m_placeMarks.value_or(TrackPointDataList()), placeMarkFilePath(), &error))
+        return true;
+    handleWriteFailure(error);
+    return false;
 }
 
 void TrackRecordingManager::applyCreator(const KorvaTrackInfoPtr &info)

@@ -23,15 +23,25 @@
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Recording/TrackContinueRecordHelper.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
+#include "Tracks/Store/DBTrackInfo.h"
 #include "Tracks/Store/TrackDataManager.h"
+#include "AppShell/TabBar/HomeMainViewController.h"
+#include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Map/MainMap/TrackMainViewController.h"
 #include "Navigation/Guidance/TrackNavigationHelper.h"
 #include "Navigation/SearchViews/LocationSearchSowResultViewController.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QFile>
 #include <QLabel>
 #include <QTimeZone>
+
+#include <cstdio>
 
 using platform::Application;
 using platform::Clock;
@@ -334,4 +344,96 @@ TEST_F(RecorderStartupTest, OnceTheEditorExistsTheStopHandsItTheTrackInstead)
     finish(edited, false);
     EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Idle) << "reset whatever the editor reports";
     EXPECT_FALSE(shownMessages().contains(QStringLiteral("轨迹已按默认信息保存：2026-05-12")));
+}
+
+namespace {
+const char *const kKilledHomeVariable = "PENDARI_KILLED_RECORDING_HOME";
+constexpr int kPointsBeforeKill = 12;
+} // namespace
+
+// The half of the test below that runs in a process of its own: it records a track on the
+// main map, as a user does, says so, and waits to be killed.
+TEST_F(RecorderStartupTest, RecordingProcessOfTheKillTest)
+{
+    const QByteArray home = qgetenv(kKilledHomeVariable);
+    if (home.isEmpty())
+        GTEST_SKIP() << "started only by the kill test";
+    QString error;
+    ASSERT_TRUE(platform::Paths::setHome(QString::fromLocal8Bit(home), &error)) << error.toStdString();
+    logIn(2002, QStringLiteral("行者"), QString());
+    launch();
+    settle();
+    auto *map = dynamic_cast<TrackMainViewController *>(HomeMainViewController::mainMapViewController());
+    ASSERT_TRUE(map);
+    map->chooseTrackWithTypeId(8);
+    settle();
+    ASSERT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
+    for (int i = 0; i < kPointsBeforeKill; ++i) {
+        Clock::advance(10);
+        const platform::Location fix({kLatitude + i * 1.1 * kDegreesPer10m, kLongitude}, 100, 5, 5, 0, 1.1, Clock::now());
+        platform::NotificationCenter::defaultCenter().post(KRDidUpdateLocationNote, &KRLocationService::sharedService(),
+                                                           {{KRLocationKey, QVariant::fromValue(fix)}});
+        settle();
+    }
+    ASSERT_EQ(recorder().recordedPointsCount(), quint64(kPointsBeforeKill));
+    std::printf("recorded %d\n", kPointsBeforeKill);
+    std::fflush(stdout);
+    for (;;) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+// Killed while recording, started again, "结束并保存", saved in the editor: one row, one points
+// file, and every point recorded before the kill.
+TEST_F(RecorderStartupTest, ARecordingKilledAndSavedAtTheNextLaunchIsStoredOnce)
+{
+    if (!qgetenv(kKilledHomeVariable).isEmpty())
+        GTEST_SKIP();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess recording;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kKilledHomeVariable), home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    recording.setProcessEnvironment(environment);
+    recording.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=RecorderStartupTest.RecordingProcessOfTheKillTest")});
+    ASSERT_TRUE(recording.waitForStarted());
+    QByteArray said;
+    while (!said.contains("recorded") && recording.state() == QProcess::Running) {
+        recording.waitForReadyRead(200);
+        said += recording.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains("recorded")) << said.toStdString();
+    recording.kill(); // SIGKILL: nothing of the process runs any more
+    ASSERT_TRUE(recording.waitForFinished());
+
+    QString error;
+    ASSERT_TRUE(platform::Paths::setHome(home.path(), &error)) << error.toStdString();
+    logIn(2002, QStringLiteral("行者"), QString());
+    launch();
+    settle();
+    EXPECT_EQ(answerAlert(true), QStringLiteral("您记录的轨迹/运动尚未结束，是否继续记录？")) << "结束并保存";
+    EXPECT_EQ(answerAlert(true), QStringLiteral("确认停止本次记录?"));
+    TrackInfoEditorViewController *editor = shownEditor();
+    ASSERT_TRUE(editor);
+    editor->saveTheTrackInfo();
+    settle();
+    EXPECT_FALSE(QXAlertView::currentAlert() && QXAlertView::currentAlert()->isVisibleAlert())
+        << "the stop asked once: " << QXAlertView::currentAlert()->messageLabel()->text().toStdString();
+    EXPECT_FALSE(shownEditor()) << "one editor";
+
+    const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
+    const std::optional<platform::FetchRequest> every = store->fetchRequestWithEntityName(QString::fromLatin1(DBTrackInfo::kEntityName));
+    ASSERT_TRUE(every);
+    EXPECT_EQ(store->context()->countForFetchRequest(*every).value_or(-1), 1) << "one recording, one row";
+    const KorvaTrackInfoList tracks = stored();
+    ASSERT_EQ(tracks.size(), 1);
+    EXPECT_EQ(tracks.first()->pointNum(), quint64(kPointsBeforeKill)) << "every point recorded before the kill";
+    const QString folder = QFileInfo(TrackDataManager::pointsCachePathForTrackFileName(QStringLiteral("x"))).absolutePath();
+    const QString own = QFileInfo(TrackDataManager::pointsCachePathForTrackFileName(store->fileNameForTrackOfStoreID(tracks.first()->storeID()))).fileName();
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*") + own.mid(own.lastIndexOf(QLatin1Char('.')))}, QDir::Files);
+    EXPECT_EQ(files, QStringList{own}) << "one points file";
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Idle);
 }

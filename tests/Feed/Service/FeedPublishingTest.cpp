@@ -154,8 +154,6 @@ TEST_F(FeedPublishingTest, SixPhotosSurviveARestartAndArePostedOnceWhenTheNetwor
     EXPECT_TRUE(queue().allDynamicTask().isEmpty()) << "a published post leaves the archive";
 }
 
-// The answer to a create is lost: the retry sends the same key, so the server can take it as
-// the same post; a create is never cancelled by another one.
 // A waiting post's photos count as named for every store that deletes files, until it leaves.
 TEST_F(FeedPublishingTest, TheMediaOfAWaitingPostAreNamedForEveryFileDeletion)
 {
@@ -171,18 +169,31 @@ TEST_F(FeedPublishingTest, TheMediaOfAWaitingPostAreNamedForEveryFileDeletion)
     EXPECT_FALSE(FileReferenceRegistry::isReferenced(photo));
 }
 
-TEST_F(FeedPublishingTest, ACreateWhoseAnswerWasLostIsRetriedWithTheSameKey)
+// The server makes the post and the answer to its create is lost: the retry finds it in the
+// user's own list by its text, time and first picture, on whatever page, and creates nothing;
+// the server keeps one copy. A create is never cancelled by another one.
+TEST_F(FeedPublishingTest, ACreateWhoseAnswerWasLostIsFoundInTheUsersListNotCreatedAgain)
 {
-    // The first answer to the first post's create is cut off; the server runs on this thread,
-    // so the key is known before any request is read.
-    auto lostKey = std::make_shared<QString>();
-    http().route("*", QStringLiteral("/dynamic/createDynamic"), [lostKey](const HttpRequestRecord &request) {
-        HttpResponse reply = HttpResponse::json(QVariantMap{{QStringLiteral("dynamicId"), 77}});
-        if (!lostKey->isEmpty() && request.parameter(QStringLiteral("issueKey")) == *lostKey) {
+    auto onServer = std::make_shared<QVariantList>();
+    auto cutNext = std::make_shared<bool>(true);
+    auto nextId = std::make_shared<qint64>(77);
+    http().route("*", QStringLiteral("/dynamic/createDynamic"), [onServer, cutNext, nextId](const HttpRequestRecord &request) {
+        QVariantMap base = createdPost(request);
+        base.insert(QStringLiteral("dynamicId"), *nextId);
+        onServer->prepend(QVariantMap{{QStringLiteral("baseInfo"), base}});
+        HttpResponse reply = HttpResponse::json(QVariantMap{{QStringLiteral("dynamicId"), (*nextId)++}});
+        // The two creates go side by side: the first post's answer is the one lost.
+        if (*cutNext && base.value(QStringLiteral("text")).toString() == QStringLiteral("山顶的云海")) {
             reply.cutAfter = 3;
-            lostKey->clear();
+            *cutNext = false;
         }
         return reply;
+    });
+    http().route("*", QStringLiteral("/dynamic/reqCustomerDynamicInfoList"), [onServer](const HttpRequestRecord &request) {
+        const int page = request.parameter(QStringLiteral("currPageIndex")).value_or(QStringLiteral("1")).toInt();
+        const int size = request.parameter(QStringLiteral("pageSize")).value_or(QStringLiteral("20")).toInt();
+        return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0},
+                                              {QStringLiteral("dynamicInfos"), onServer->mid((page - 1) * size, size)}});
     });
     IssueOutcomes outcomes;
     outcomes.observe();
@@ -190,7 +201,6 @@ TEST_F(FeedPublishingTest, ACreateWhoseAnswerWasLostIsRetriedWithTheSameKey)
     auto second = postWithPictures(0);
     second->text = QStringLiteral("第二条");
     const QXDynamicIssueTaskPtr task = queue().issueNewDynamic(first);
-    *lostKey = task->identifier();
     queue().issueNewDynamic(second);
     EXPECT_EQ(queue().issueNewDynamic(first), task) << "the same post object gives its task";
     ASSERT_TRUE(waitUntil([&] { return outcomes.names.size() == 2; }));
@@ -198,16 +208,24 @@ TEST_F(FeedPublishingTest, ACreateWhoseAnswerWasLostIsRetriedWithTheSameKey)
     EXPECT_EQ(outcomes.names.count(kDynamicIssueSuccessNote), 1) << "the second was not cancelled by it";
     EXPECT_EQ(task->issueState(), QXDynamicIssueTask::Failed);
     EXPECT_EQ(m_messages, QStringList{QStringLiteral("动态发布失败")});
+    ASSERT_EQ(onServer->size(), 2);
 
+    // Twenty-five posts from another device since: the lost one is on the second page; the
+    // same text at another time is not it.
+    for (int i = 0; i < 25; ++i) {
+        QVariantMap base{{QStringLiteral("dynamicId"), 200 + i},
+                         {QStringLiteral("text"), first->text},
+                         {QStringLiteral("issueTime"), first->issueTime.addSecs(60 + i).toMSecsSinceEpoch()}};
+        onServer->prepend(QVariantMap{{QStringLiteral("baseInfo"), base}});
+    }
+    QXDynamicIssueManager::resetSharedInstance(); // and after a restart
     queue().resumeAllUnFinishIssueTasks();
     ASSERT_TRUE(waitUntil([&] { return outcomes.names.size() == 3; }));
-    const auto sent = creates();
-    ASSERT_EQ(sent.size(), 3);
-    int withKey = 0;
-    for (const HttpRequestRecord &request : sent)
-        withKey += request.parameter(QStringLiteral("issueKey")) == task->identifier() ? 1 : 0;
-    EXPECT_EQ(withKey, 2) << "the retry carries the first attempt's key";
-    EXPECT_EQ(first->dynamicId, 77);
+    EXPECT_EQ(outcomes.names.last(), kDynamicIssueSuccessNote);
+    EXPECT_EQ(creates().size(), 2) << "nothing created a second time";
+    EXPECT_EQ(onServer->size(), 27);
+    EXPECT_EQ(http().requestsTo(QStringLiteral("/dynamic/reqCustomerDynamicInfoList")).size(), 2);
+    EXPECT_TRUE(queue().allDynamicTask().isEmpty());
 }
 
 TEST_F(FeedPublishingTest, AUsersTaskIsNeverPublishedUnderAnotherLogin)

@@ -29,6 +29,10 @@ void FeedServiceTest::SetUp()
             --*left;
         return HttpResponse::text(QByteArray::number(qint64((*nextId)++)));
     });
+    // The user's own posts: none on the server unless a test puts some there.
+    m_http->route("*", QStringLiteral("/dynamic/reqCustomerDynamicInfoList"), [](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}, {QStringLiteral("dynamicInfos"), QVariantList{}}});
+    });
     auto &defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setObject(m_http->url(QStringLiteral("/")), kBaseUrlSetting);
     defaults.setObject(m_http->url(QStringLiteral("/f/")), kUploadBaseUrlSetting);

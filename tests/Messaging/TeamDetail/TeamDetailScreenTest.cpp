@@ -285,6 +285,30 @@ TEST_F(TeamDetailScreenTest, SharingIsRefusedOverFiveTeamsAndAFailedChangeWaitsF
     renderToPng(*window, QStringLiteral("Messaging/TeamDetail/TeamDetailViewController-sharePending"));
 }
 
+// A refusal is not a lost reply: nothing is applied, nothing waits for a retry, and it is said.
+TEST_F(TeamDetailScreenTest, ASharingChangeTheServerRefusesComesBackWithItsText)
+{
+    const qint64 team = annsTeam();
+    TeamDetailViewController *screen = openDetail(team);
+    ASSERT_NE(screen, nullptr);
+    TeamBusinessHandler &handler = TeamBusinessHandler::sharedInstance();
+    handler.setSharePosTeamIds({11});
+    const qint32 sharedBefore = screen->teamInfo()->shareLocationMemberNum;
+
+    teams().refuseNext(TeamAssistObject::kModifyPersonalSettingCommand, 60010, QStringLiteral("没有权限"));
+    flipSwitch(screen, kShareRow);
+    ASSERT_TRUE(settleUntil([&] { return !screen->logic()->isChanging(); }));
+    EXPECT_EQ(shownMessage(), QStringLiteral("没有权限"));
+    EXPECT_FALSE(screen->logic()->isShareLocation());
+    EXPECT_FALSE(screen->logic()->isSharePending());
+    EXPECT_FALSE(screen->teamInfo()->personalSetting->isShareLocation);
+    EXPECT_EQ(screen->teamInfo()->shareLocationMemberNum, sharedBefore);
+    EXPECT_EQ(handler.sharePosTeamIds(), QList<qint64>{11});
+    EXPECT_TRUE(handler.shareStatusChangedTeamIds().isEmpty());
+    EXPECT_FALSE(ContactMananger::manager()->teamInfoByteamId(team)->personalSetting->isShareLocation);
+    EXPECT_FALSE(qobject_cast<platform::Switch *>(cellOf(screen, kShareRow)->accessoryView())->isOn());
+}
+
 TEST_F(TeamDetailScreenTest, NoDisturbWaitsUntilTheServerConfirmsAndARefusalComesBack)
 {
     const qint64 team = annsTeam();

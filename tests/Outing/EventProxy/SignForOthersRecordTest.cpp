@@ -5,10 +5,12 @@
 #include "../../Core/Account/LoggedInTestFixture.h"
 
 #include "Core/Account/AccountManager.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tools/File/LocalFileManager.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "ViewControllers/Outing/EventProxy/SignForOthersRecordCoreData.h"
 #include "ViewControllers/Outing/EventProxy/SignForOthersUploader.h"
 #include "ViewControllers/Outing/EventProxy/SignInForOthersLogic.h"
@@ -248,6 +250,11 @@ protected:
             return answer;
         });
     }
+    void TearDown() override
+    {
+        platform::Clock::resume();
+        LoggedInTest::TearDown();
+    }
     HttpResponse answer = HttpResponse::json(QVariantMap{{"errCode", 0}});
     QList<QVariantMap> bodies;
     QStringList authHeaders;
@@ -287,6 +294,7 @@ TEST_F(SignForOthersUploadTest, OnlyTheCreatorsRecordsGoAndAnAcceptanceIsStoredA
 
 TEST_F(SignForOthersUploadTest, RefusalsAndFailuresLeaveTheRecordsUnsent)
 {
+    platform::Clock::setNow(QDateTime::fromSecsSinceEpoch(1'767'000'000, QTimeZone::utc()));
     auto store = SignForOthersRecordCoreData::manager();
     ASSERT_TRUE(store->insertItem(record(9, 1'767'000'000'000, "A1")));
     const std::pair<HttpResponse, SignForOthersUploader::Outcome> cases[] = {
@@ -309,6 +317,7 @@ TEST_F(SignForOthersUploadTest, RefusalsAndFailuresLeaveTheRecordsUnsent)
             EXPECT_FALSE(message.isEmpty());
         }
         EXPECT_EQ(SignForOthersRecordCoreData::manager()->allNoUploadItems().size(), 1);
+        platform::Clock::advance(3600); // past a refusal's pause
     }
     // Nobody logged in: nothing is sent at all.
     AccountManager::setHasLoggedIn(false);
@@ -318,4 +327,37 @@ TEST_F(SignForOthersUploadTest, RefusalsAndFailuresLeaveTheRecordsUnsent)
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(*outcome, SignForOthersUploader::Outcome::NotSent);
     EXPECT_TRUE(bodies.isEmpty());
+}
+
+// A batch the network did not deliver goes at every trigger; one the server refuses waits a
+// growing pause, is given up at the limit, and the count is there at the next launch.
+TEST_F(SignForOthersUploadTest, OnlyRefusalsHoldRecordsBackAndTheirCountIsKept)
+{
+    platform::Clock::setNow(QDateTime::fromSecsSinceEpoch(1'767'000'000, QTimeZone::utc()));
+    ASSERT_TRUE(SignForOthersRecordCoreData::manager()->insertItem(record(9, 1'767'000'000'000, "A1")));
+    auto send = [] {
+        std::optional<SignForOthersUploader::Outcome> outcome;
+        SignForOthersUploader::uploadPendingRecords([&](SignForOthersUploader::Outcome o, const QString &) { outcome = o; });
+        EXPECT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+        return outcome.value_or(SignForOthersUploader::Outcome::NotSent);
+    };
+    answer = HttpResponse::text("busy", "text/plain", 503);
+    for (int i = 0; i < 12; ++i)
+        send();
+    EXPECT_EQ(bodies.size(), 12) << "offline sign-ins are never given up";
+
+    answer = HttpResponse::json(QVariantMap{{"errCode", 12}, {"errMsg", QStringLiteral("编号不存在")}});
+    EXPECT_EQ(send(), SignForOthersUploader::Outcome::Refused);
+    EXPECT_EQ(send(), SignForOthersUploader::Outcome::NotSent) << "held back during its pause";
+    EXPECT_EQ(bodies.size(), 13);
+    for (int refusal = 2; refusal <= 8; ++refusal) {
+        platform::Clock::advance(3600);
+        EXPECT_EQ(send(), SignForOthersUploader::Outcome::Refused) << refusal;
+    }
+    EXPECT_EQ(bodies.size(), 20);
+    platform::UserDefaults::standardUserDefaults().synchronize();
+    platform::Clock::advance(7200);
+    EXPECT_EQ(send(), SignForOthersUploader::Outcome::NotSent) << "given up";
+    EXPECT_EQ(bodies.size(), 20);
+    EXPECT_EQ(SignForOthersRecordCoreData::manager()->allNoUploadItems().size(), 1) << "kept, unsent";
 }

@@ -6,6 +6,7 @@
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Tracks/Backup/DownloadTrackTaskInfo.h"
@@ -369,6 +370,49 @@ TEST_F(OutdoorServiceTest, ReSendsBackOffStopAtTheLimitAndAcceptAReplyWithoutRan
     platform::NotificationCenter::defaultCenter().post(kNeedCheckActivitySignInPointNotification);
     ASSERT_TRUE(waitForSignIns(KROutdoorSevice::kMaxSignInAttempts + 2));
     EXPECT_EQ(event->signPoints[0]->signRank, 110u);
+}
+
+// A sign-in that does not get through is sent at every trigger, however often; the server's
+// refusals are counted with the point and still hold it back after a restart.
+TEST_F(OutdoorServiceTest, OnlyRefusalsCountAndTheirCountOutlivesTheWatcher)
+{
+    logIn(77);
+    bool reachable = false;
+    m_server.route("GET", kSignIn, [&](const HttpRequestRecord &request) {
+        if (!reachable)
+            return HttpResponse::text("<html>gateway</html>", "text/html", 502);
+        const qint64 id = request.queryValue(QStringLiteral("signPointId")).value_or(QString()).toLongLong();
+        return HttpResponse::json(QVariantMap{{"errCode", 5}, {"errMsg", "later"}, {"id", id}});
+    });
+    const KROutdoorActivityInfoPtr event = storeEvent(eventDict(9, 3, {pointDict(11, 33.0), pointDict(12, 33.05)}));
+    watcher().startService();
+    moveTo(fixAt(event->signPoints[0]));
+    ASSERT_TRUE(waitForSignIns(1));
+    for (int trigger = 2; trigger <= KROutdoorSevice::kMaxSignInAttempts + 4; ++trigger) {
+        watcher().checkActivitySignInPoint();
+        ASSERT_TRUE(waitForSignIns(trigger)) << "offline tries never run out, trigger " << trigger;
+    }
+    EXPECT_EQ(watcher().failedSignInAttempts(9, 11), 0);
+
+    reachable = true;
+    qsizetype sent = m_server.requestsTo(kSignIn).size();
+    for (int refusal = 1; refusal <= KROutdoorSevice::kMaxSignInAttempts; ++refusal) {
+        watcher().checkActivitySignInPoint();
+        ASSERT_TRUE(waitForSignIns(int(++sent)));
+        EXPECT_EQ(watcher().failedSignInAttempts(9, 11), refusal);
+        platform::Clock::advance(KROutdoorSevice::kMaxRetryDelay);
+    }
+
+    // The next launch's watcher knows the point was given up.
+    KROutdoorSevice::stopService();
+    platform::Shared<KROutdoorSevice>::reset();
+    installFakes();
+    watcher().startService();
+    platform::Clock::advance(KROutdoorSevice::kMaxRetryDelay * 2);
+    watcher().checkActivitySignInPoint();
+    testing_support::waitUntil([] { return false; }, 300);
+    EXPECT_EQ(m_server.requestsTo(kSignIn).size(), sent);
+    EXPECT_EQ(watcher().failedSignInAttempts(9, 11), KROutdoorSevice::kMaxSignInAttempts);
 }
 
 TEST_F(OutdoorServiceTest, RemindersFollowTheStartTime)

@@ -1,5 +1,6 @@
 #include "BackupFixture.h"
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
@@ -206,6 +207,72 @@ TEST_F(CloudRoundTripTest, AnUnsettledPostIsPostedAgainOnlyWhenTheCloudListShows
     EXPECT_EQ(server().requestsTo(QStringLiteral("/uptrack")).size(), 2);
     EXPECT_EQ(cloud->tracks.size(), 1);
     EXPECT_EQ(store()->trackFromURIRepresentation(info->storeID())->trackId(), 56);
+}
+
+// The lost post's track is found by its start and length, whatever name the server shows, on
+// any page of the list newer than the first post; pages older than it are not read.
+TEST_F(CloudRoundTripTest, AnUnsettledPostIsFoundOnALaterPageUnderAnotherName)
+{
+    logIn(7);
+    const KorvaTrackInfoPtr info = storedTrack(QStringLiteral("a long name the server shortens"), 7)->trackInfo();
+    const std::shared_ptr<Cloud> cloud = serveCloud(info);
+    cloud->shapeReply = [](HttpResponse reply) {
+        reply.cutAfter = 3;
+        return reply;
+    };
+    TrackBackUpManager::sharedInstance().addTrackBackUpTaskForTrack(info);
+    ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateFailed));
+    ASSERT_EQ(cloud->tracks.size(), 1);
+    const qint64 postedAt = platform::Clock::now().toMSecsSinceEpoch();
+    QVariantMap arrived = cloud->tracks.first().toMap();
+    arrived.insert("name", QStringLiteral("a long name"));
+    arrived.insert("recordTime", postedAt);
+    // Thirty tracks sent from another device since, then the arrived one, then older ones.
+    QVariantList list;
+    for (int i = 0; i < 30; ++i)
+        list << QVariantMap{{"trackid", 900 + i}, {"name", "other"}, {"totalMileage", 5 + i}, {"recordTime", postedAt + 1000 * (30 - i)}};
+    list << arrived;
+    for (int i = 0; i < 40; ++i)
+        list << QVariantMap{{"trackid", 100 + i}, {"name", "old"}, {"totalMileage", 7}, {"recordTime", postedAt - 86400000LL * (i + 1)}};
+    cloud->tracks = list;
+    QList<int> pagesRead;
+    server().route("*", QStringLiteral("/reqmytracks"), [&](const HttpRequestRecord &r) {
+        const int page = r.parameter(QStringLiteral("currPageIndex")).value_or(QStringLiteral("1")).toInt();
+        const int size = r.parameter(QStringLiteral("pageSize")).value_or(QStringLiteral("24")).toInt();
+        pagesRead << page;
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"TrackSimpleInfo", cloud->tracks.mid((page - 1) * size, size)}});
+    });
+    cloud->shapeReply = {};
+
+    info->setTrackBackUpMarkStatus(TrackBackUpManager::kStateQueued);
+    store()->saveTrackRecord(info);
+    TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
+    ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp));
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/uptrack")).size(), 1) << "not posted a second time";
+    EXPECT_EQ(store()->trackFromURIRepresentation(info->storeID())->trackId(), arrived.value("trackid").toLongLong());
+    EXPECT_EQ(pagesRead, (QList<int>{1, 2}));
+
+    // A post lost before it arrived: the search stops at the first page older than the post.
+    const KorvaTrackInfoPtr lost = storedTrack(QStringLiteral("never arrived"), 7)->trackInfo();
+    lost->setStartTime(lost->startTime().addSecs(7200));
+    store()->saveTrackRecord(lost);
+    server().route("POST", QStringLiteral("/uptrack"), [](const HttpRequestRecord &) {
+        HttpResponse reply = HttpResponse::json(QVariantMap{{"errCode", 0}, {"trackId", 77}});
+        reply.cutAfter = 3;
+        return reply;
+    });
+    TrackBackUpManager::sharedInstance().addTrackBackUpTaskForTrack(lost);
+    ASSERT_TRUE(waitForState(lost, TrackBackUpManager::kStateFailed));
+    pagesRead.clear();
+    server().route("POST", QStringLiteral("/uptrack"), [](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"trackId", 78}});
+    });
+    lost->setTrackBackUpMarkStatus(TrackBackUpManager::kStateQueued);
+    store()->saveTrackRecord(lost);
+    TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
+    ASSERT_TRUE(waitForState(lost, TrackBackUpManager::kStateBackedUp));
+    EXPECT_EQ(pagesRead, (QList<int>{1, 2})) << "page 2 reaches back before the post";
+    EXPECT_EQ(store()->trackFromURIRepresentation(lost->storeID())->trackId(), 78);
 }
 
 TEST_F(CloudRoundTripTest, ABackupLeftRunningByAnEndedProcessRestartsOnceAndItsOldReplyIsIgnored)

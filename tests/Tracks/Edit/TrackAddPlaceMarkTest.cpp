@@ -7,11 +7,13 @@
 #include "Media/TrackPhotos/AddPhotosViewController.h"
 #include "Platform/Device/PhotoLibrary.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Store/Store.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/List/InterestPointChoiceViewController.h"
 #include "Tracks/Edit/TrackAddPlaceMarkHelper.h"
 #include "Tracks/Edit/TrackInfoEditorViewController.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
+#include "Tracks/Files/TrackArchiveFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,6 +165,53 @@ TEST_F(TrackAddPlaceMarkTest, ImportedPhotoMarksAreStoredAndTheSkippedPhotosSaid
     EXPECT_EQ(data->trackInfo()->trackBackUpMarkStatus(), 0);
     EXPECT_EQ(testing_support::lastShownMessage(m_root->view()), QStringLiteral("已添加1张照片，1张照片无法放到轨迹上"));
     EXPECT_EQ(m_actions, 1);
+}
+
+// A save the store refuses takes the marks back and says so, for each of the three ways in.
+TEST_F(TrackAddPlaceMarkTest, ARefusedSaveIsShownAndTheTrackStaysAsStored)
+{
+    logIn(40);
+    const KorvaTrackDataPtr data = storedTrack(QStringLiteral("存不进"));
+    data->trackInfo()->setCreaterId(9);
+    data->trackInfo()->setTrackBackUpMarkStatus(2);
+    ASSERT_TRUE(m_manager->saveTrackData(data));
+    TrackAddPlaceMarkHelper *helper = helperFor(data);
+    const QString table = m_manager->DBDataForTrack(data->trackInfo(), false)->entityName();
+    platform::StorePtr store = m_manager->persistentStoreCoordinator();
+    {
+        std::lock_guard lock(store->lock());
+        ASSERT_TRUE(store->exec(QStringLiteral("CREATE TRIGGER refuseUpdate BEFORE UPDATE ON \"%1\" BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table)));
+    }
+    auto newMark = [] {
+        auto mark = std::make_shared<TrackPointData>();
+        mark->setPointType(TrackPointData::kMarkPointType);
+        mark->setCoordinate(fixtures::kLat0, fixtures::kLon0);
+        return mark;
+    };
+    const InterestPointDataPtr point = InterestPointData::create();
+    point->setCoordinate(fixtures::kLat0, fixtures::kLon0);
+    const std::function<void()> ways[] = {
+        [&] { helper->addMarkPointViewControllerDidGeneratedNewPoint(nullptr, newMark()); },
+        [&] { helper->didSelectPhotos({newMark()}, 0); },
+        [&] { helper->didSelectPoints(InterestPointList{point}); },
+    };
+    for (const std::function<void()> &way : ways) {
+        qDeleteAll(m_root->view()->findChildren<ProgressHUD *>()); // each way says it itself
+        way();
+        EXPECT_EQ(testing_support::lastShownMessage(m_root->view()), QStringLiteral("保存失败"));
+        EXPECT_EQ(data->placeMarks().size(), 1);
+        EXPECT_EQ(data->trackInfo()->trackBackUpMarkStatus(), 2);
+        EXPECT_EQ(data->trackInfo()->createrId(), 9);
+        EXPECT_EQ(data->trackInfo()->originCreaterId(), 0);
+    }
+    EXPECT_EQ(m_actions, 0);
+    {
+        std::lock_guard lock(store->lock());
+        ASSERT_TRUE(store->exec(QStringLiteral("DROP TRIGGER refuseUpdate")));
+    }
+    const QString marksFile = TrackDataManager::placeMarksCachePathForTrackFileName(
+        m_manager->fileNameForTrackOfStoreID(data->trackInfo()->storeID()));
+    EXPECT_EQ(trackfiles::readPlaceMarks(marksFile).value_or(TrackPointDataList()).size(), 1) << "the marks file is as it was";
 }
 
 // A track's screens add marks through the helper, the information editor by its rows; both

@@ -2,6 +2,7 @@
 
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Shared.h"
+#include "Tracks/Files/TrackArchiveFiles.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QDir>
@@ -286,6 +287,37 @@ TEST_F(RecordingTest, MarksAreNumberedAndTheFirstMarkMakesAFirstPoint)
     EXPECT_EQ(recorder().allPlaceMarks()->size(), 3);
     const KorvaTrackDataPtr data = recorder().generateTrackData();
     EXPECT_EQ(data->trackInfo()->markPointCount(), 3u);
+}
+
+// The mark editors delete a replaced photo only on the recorder's word that the mark is stored.
+TEST_F(RecordingTest, AMarkUpdateSaysWhetherTheRecordingStoredIt)
+{
+    start();
+    auto mark = std::make_shared<TrackPointData>();
+    mark->setCoordinate(kLatitude, kLongitude);
+    mark->setName(QStringLiteral("旧"));
+    recorder().addRecordedPlaceMark(mark);
+    const QDateTime created = recorder().allPlaceMarks()->first()->createTime();
+
+    auto stranger = std::make_shared<TrackPointData>();
+    stranger->setCreateTime(created.addSecs(60));
+    EXPECT_FALSE(recorder().updatePlaceMark(stranger)) << "not one of the recording's marks";
+
+    // A folder where the marks file goes makes the write fail.
+    const QString marksFile = TrackRecordingManager::placeMarkFilePath();
+    ASSERT_TRUE(QFile::remove(marksFile));
+    ASSERT_TRUE(QDir().mkpath(marksFile));
+    TrackPointDataPtr renamed = mark->copy();
+    renamed->setCreateTime(created);
+    renamed->setName(QStringLiteral("新"));
+    EXPECT_FALSE(recorder().updatePlaceMark(renamed));
+    EXPECT_EQ(recorder().allPlaceMarks()->first()->name(), QStringLiteral("旧")) << "the recorder keeps what is stored";
+
+    ASSERT_TRUE(QDir(marksFile).removeRecursively());
+    EXPECT_TRUE(recorder().updatePlaceMark(renamed));
+    const TrackPointDataList stored = trackfiles::readPlaceMarks(marksFile).value_or(TrackPointDataList());
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first()->name(), QStringLiteral("新"));
 }
 
 // A full disk pauses the recording with a message instead of dropping fixes unseen.

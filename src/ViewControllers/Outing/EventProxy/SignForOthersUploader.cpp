@@ -3,6 +3,7 @@
 #include "Core/Account/AccountManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/MutableDictionaryHttp.h"
+#include "Core/Network/RetryRecords.h"
 #include "ViewControllers/Outing/EventProxy/SignForOthersRecordCoreData.h"
 
 #include <QJsonArray>
@@ -20,6 +21,13 @@ qint64 loggedInUid()
 {
     const auto user = AccountManager::currentLoginUserInfo();
     return user ? user->uid : 0;
+}
+
+// The server's refusals of each record in the watcher's re-sends, kept across launches.
+RefusedRetries &refusals()
+{
+    static RefusedRetries retries(QStringLiteral("signForOthersRefusals"), 8, 30, 3600);
+    return retries;
 }
 
 } // namespace
@@ -88,9 +96,18 @@ HttpOperationPtr uploadPendingRecords(Completion completion)
 {
     const qint64 uid = loggedInUid();
     const auto store = SignForOthersRecordCoreData::manager();
-    const QList<SignForOthersRecordModelPtr> pending = store->noUploadItemsOfCreator(uid);
+    QList<SignForOthersRecordModelPtr> pending = store->noUploadItemsOfCreator(uid);
+    // A refused record waits out its pause and is given up at the limit; records the network
+    // did not deliver go at every trigger.
+    pending.removeIf([](const SignForOthersRecordModelPtr &record) { return !record || !refusals().mayTry(record->recordId); });
     return batchSignIn(pending, [pending, completion = std::move(completion)](Outcome outcome, const QString &message) {
+        if (outcome == Outcome::Refused) {
+            for (const SignForOthersRecordModelPtr &record : pending)
+                refusals().refused(record->recordId);
+        }
         if (outcome == Outcome::Accepted) {
+            for (const SignForOthersRecordModelPtr &record : pending)
+                refusals().forget(record->recordId);
             // Marked by id: a record deleted while the request ran is not brought back.
             const auto store = SignForOthersRecordCoreData::manager();
             for (const SignForOthersRecordModelPtr &record : pending) {

@@ -27,7 +27,9 @@ HttpOperationPtr batchSignIn(const QList<SignForOthersRecordModelPtr> &records, 
 
 // The watcher's re-send: every unsent record of the current login, in one request; on
 // acceptance they are marked uploaded, stored and announced with
-// kSignForOtherRecordDidUpdateNotification. completion may be empty.
+// kSignForOtherRecordDidUpdateNotification. A record the server refused waits a growing
+// pause before it goes again and is given up after eight refusals; the count outlives the
+// process. completion may be empty.
 HttpOperationPtr uploadPendingRecords(Completion completion = {});
 
 } // namespace SignForOthersUploader

@@ -1,5 +1,6 @@
 #include "ViewControllers/Outing/EventWatch/KROutdoorSevice.h"
 
+#include "Core/Network/RetryRecords.h"
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Base/Helpers/SystemAuthorizationHelper.h"
 #include "Base/Network/InternetReachability.h"
@@ -680,35 +681,41 @@ QString KROutdoorSevice::retryKey(qint64 activityId, qint64 pointId)
     return QStringLiteral("%1/%2").arg(activityId).arg(pointId);
 }
 
+namespace {
+
+// The server's refusals of sign-ins, per event and point, with their back-off.
+RefusedRetries &signInRefusals()
+{
+    static RefusedRetries refusals(QStringLiteral("signInRefusals"), KROutdoorSevice::kMaxSignInAttempts,
+                                   KROutdoorSevice::kFirstRetryDelay, KROutdoorSevice::kMaxRetryDelay);
+    return refusals;
+}
+
+} // namespace
+
 int KROutdoorSevice::failedSignInAttempts(qint64 activityId, qint64 pointId) const
 {
-    return m_retries.value(retryKey(activityId, pointId)).attempts;
+    return signInRefusals().refusals(retryKey(activityId, pointId));
 }
 
 bool KROutdoorSevice::mayResend(const KROutdoorActivityInfoPtr &event, const KRActivitySingPointPtr &point) const
 {
-    const auto it = m_retries.constFind(retryKey(event->activityID, point->pointID));
-    if (it == m_retries.cend())
-        return true;
-    if (m_forceResend)
-        return true;
-    return it->attempts < kMaxSignInAttempts && platform::Clock::now() >= it->nextTry;
+    return m_forceResend || signInRefusals().mayTry(retryKey(event->activityID, point->pointID));
 }
 
 void KROutdoorSevice::noteSignInResult(const KROutdoorActivityInfoPtr &event, const KRActivitySingPointPtr &point,
-                                       int rank)
+                                       int rank, bool refused)
 {
     const QString key = retryKey(event->activityID, point->pointID);
     if (rank != 0 || isConfirmedUnranked(event, point)) {
-        m_retries.remove(key);
+        signInRefusals().forget(key);
         return;
     }
-    RetryState &state = m_retries[key];
-    ++state.attempts;
-    const double delay = std::min(kMaxRetryDelay, kFirstRetryDelay * std::pow(2.0, state.attempts - 1));
-    state.nextTry = platform::Clock::now().addMSecs(qint64(delay * 1000));
-    if (state.attempts == kMaxSignInAttempts)
-        qCWarning(lcOutdoorService) << "a sign-in stays unconfirmed after" << state.attempts << "tries; no more automatic re-sends";
+    // Not delivered: sent again at every trigger, or a sign-in made offline would be lost.
+    if (!refused)
+        return;
+    if (signInRefusals().refused(key) == kMaxSignInAttempts)
+        qCWarning(lcOutdoorService) << "a sign-in stays refused after" << kMaxSignInAttempts << "tries; no more automatic re-sends";
 }
 
 void KROutdoorSevice::signPointToSever(const KRActivitySingPointPtr &point, const KROutdoorActivityInfoPtr &event,
@@ -730,10 +737,12 @@ void KROutdoorSevice::signPointToSever(const KRActivitySingPointPtr &point, cons
     HttpClientEngine::shareClientEngine().sessionRequest(
         "GET", kSignInPath, parameters, false,
         [self, point, event, done](const QVariant &, const QVariant &response, bool success) {
+            bool refused = false;
             if (success) {
                 const QVariantMap reply = response.toMap();
                 const int code = intValueForKey(reply, QStringLiteral("errCode"));
                 if (code != 0) {
+                    refused = true;
                     qCInfo(lcOutdoorService) << "error msg:" << code;
                 } else if (reply.contains(QStringLiteral("ranking"))) {
                     point->signRank = quint32(std::max(0, intValueForKey(reply, QStringLiteral("ranking"))));
@@ -744,7 +753,7 @@ void KROutdoorSevice::signPointToSever(const KRActivitySingPointPtr &point, cons
                 }
             }
             if (self)
-                self->noteSignInResult(event, point, int(point->signRank));
+                self->noteSignInResult(event, point, int(point->signRank), refused);
             if (done)
                 done(int(point->signRank));
         });

@@ -144,21 +144,18 @@ public:
     static int indexOfPoint(const KRActivitySingPointPtr &point, const QList<KRActivitySingPointPtr> &points);
     static QString finishText(const KROutdoorActivityInfoPtr &event);
 
-    // Test access: how often a point was sent without a rank, and whether it was given up.
+    // Test access: how often the server refused a point's sign-in (kept across launches).
     int failedSignInAttempts(qint64 activityId, qint64 pointId) const;
 
 private:
     friend class platform::Shared<KROutdoorSevice>;
     KROutdoorSevice();
 
-    struct RetryState
-    {
-        int attempts = 0;
-        QDateTime nextTry;
-    };
     static QString retryKey(qint64 activityId, qint64 pointId);
     bool mayResend(const KROutdoorActivityInfoPtr &event, const KRActivitySingPointPtr &point) const;
-    void noteSignInResult(const KROutdoorActivityInfoPtr &event, const KRActivitySingPointPtr &point, int rank);
+    // refused: the server answered with an error; a sign-in that did not get through is not one.
+    void noteSignInResult(const KROutdoorActivityInfoPtr &event, const KRActivitySingPointPtr &point, int rank,
+                          bool refused);
     void observe();
     void presentSignedPointDetail(const KRActivitySingPointPtr &point, const KROutdoorActivityInfoPtr &event);
     void fetchTrack(const KROutdoorActivityInfoPtr &event);
@@ -184,6 +181,5 @@ private:
         platform::LocalNotification::Identifier identifier = 0;
     };
     QList<Reminder> m_reminders;
-    QHash<QString, RetryState> m_retries;
     bool m_observing = false;
 };

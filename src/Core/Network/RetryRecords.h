@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+// Posts of new records whose answer never came (a dropped connection, an ended process): the
+// server may have made the record. Each is kept across launches under its local key with the
+// time it was first sent, so that before it is posted again the user's list on the server can
+// be searched for it, back to that time.
+class UnansweredPosts
+{
+public:
+    explicit UnansweredPosts(QString defaultsKey) : m_key(std::move(defaultsKey)) {}
+
+    // Just before the post goes out; a key already held keeps its first time.
+    void sent(const QString &id)
+    {
+        if (id.isEmpty())
+            return;
+        QVariantMap all = stored();
+        if (all.contains(id))
+            return;
+        all.insert(id, platform::Clock::now().toMSecsSinceEpoch());
+        store(all);
+    }
+    // Once an answer was read, whatever it said.
+    void answered(const QString &id)
+    {
+        QVariantMap all = stored();
+        if (all.remove(id) > 0)
+            store(all);
+    }
+    // When the first unanswered post of the record went out; none when it has none.
+    std::optional<QDateTime> firstSent(const QString &id) const
+    {
+        const QVariant at = stored().value(id);
+        if (!at.isValid())
+            return std::nullopt;
+        return QDateTime::fromMSecsSinceEpoch(at.toLongLong(), Qt::UTC);
+    }
+
+private:
+    QVariantMap stored() const { return platform::UserDefaults::standardUserDefaults().dictionaryForKey(m_key); }
+    void store(const QVariantMap &all) const
+    {
+        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.setObject(all.isEmpty() ? QVariant() : QVariant(all), m_key);
+        // An ended process must not forget that a post may have arrived.
+        defaults.synchronize();
+    }
+
+    QString m_key;
+};
+
+// Refusals by the server of work sent again on its own (sign-ins, batches): counted per task
+// across launches, with a growing pause between tries and a limit. Only a refusal counts: work
+// the network did not deliver is sent at every chance, or what was made offline would be lost.
+class RefusedRetries
+{
+public:
+    RefusedRetries(QString defaultsKey, int maxTries, double firstDelay, double maxDelay)
+        : m_key(std::move(defaultsKey)), m_maxTries(maxTries), m_firstDelay(firstDelay), m_maxDelay(maxDelay)
+    {
+    }
+
+    int refusals(const QString &id) const { return entry(id).value(QStringLiteral("count")).toInt(); }
+    // Not given up and its pause is over.
+    bool mayTry(const QString &id) const
+    {
+        const QVariantMap e = entry(id);
+        if (e.isEmpty())
+            return true;
+        if (e.value(QStringLiteral("count")).toInt() >= m_maxTries)
+            return false;
+        return platform::Clock::now().toMSecsSinceEpoch() >= e.value(QStringLiteral("next")).toLongLong();
+    }
+    bool givenUp(const QString &id) const { return refusals(id) >= m_maxTries; }
+    // Returns the count after this refusal.
+    int refused(const QString &id)
+    {
+        QVariantMap all = stored();
+        QVariantMap e = all.value(id).toMap();
+        const int count = e.value(QStringLiteral("count")).toInt() + 1;
+        const double delay = std::min(m_maxDelay, m_firstDelay * std::pow(2.0, count - 1));
+        e.insert(QStringLiteral("count"), count);
+        e.insert(QStringLiteral("next"), platform::Clock::now().toMSecsSinceEpoch() + qint64(delay * 1000));
+        all.insert(id, e);
+        store(all);
+        return count;
+    }
+    void forget(const QString &id)
+    {
+        QVariantMap all = stored();
+        if (all.remove(id) > 0)
+            store(all);
+    }
+
+private:
+    QVariantMap entry(const QString &id) const { return stored().value(id).toMap(); }
+    QVariantMap stored() const { return platform::UserDefaults::standardUserDefaults().dictionaryForKey(m_key); }
+    void store(const QVariantMap &all) const
+    {
+        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.setObject(all.isEmpty() ? QVariant() : QVariant(all), m_key);
+        defaults.synchronize();
+    }
+
+    QString m_key;
+    int m_maxTries;
+    double m_firstDelay;
+    double m_maxDelay;
+};
