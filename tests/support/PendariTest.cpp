@@ -32,6 +32,10 @@ void PendariTest::TearDown()
     QCoreApplication::processEvents();
     platform::SharedRegistry::resetAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Screens deleted just now may hand work to the queues on their way out (a page cache
+    // written as it closes): the second reset waits for it while this test's home still
+    // exists, instead of leaving it to run into the process's exit.
+    platform::SharedRegistry::resetAll();
     qunsetenv("PENDARI_HOME");
     m_home.reset();
 }

@@ -2,6 +2,7 @@
 
 #include "support/TestUtilities.h"
 
+#include "Platform/Foundation/Shared.h"
 #include "Platform/UI/Fonts.h"
 #include "Platform/UI/PlainTextLabels.h"
 
@@ -17,5 +18,8 @@ int main(int argc, char **argv)
     platform::Fonts::install();
     QCoreApplication::setApplicationName(QStringLiteral("PendariTests"));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // Work still queued runs before the application object and Qt's statics go.
+    platform::SharedRegistry::resetAll();
+    return status;
 }
