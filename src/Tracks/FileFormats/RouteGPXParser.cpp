@@ -61,17 +61,16 @@ private:
     void gpx()
     {
         m_sawRoot = true;
-        bool firstTrack = true;
+        // Every trk: a logger writes one per stretch of a day.
         while (m_xml.nextStart()) {
             const QStringView name = m_xml.name();
             if (name == u"metadata")
                 metadata();
             else if (name == u"wpt")
                 waypoint();
-            else if (name == u"trk" && firstTrack) {
-                firstTrack = false;
+            else if (name == u"trk")
                 track();
-            } else if (name == u"rte")
+            else if (name == u"rte")
                 route();
             else
                 m_xml.skip();
