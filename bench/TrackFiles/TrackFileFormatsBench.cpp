@@ -193,7 +193,8 @@ bool runPeer(const QString &program, const QStringList &arguments)
 }
 
 // Our read and write of the file, then gpsbabel's round trip (gpsbabel -i FORMAT -f IN -o
-// FORMAT -F OUT) and xmllint's parse alone (xmllint --noout --stream IN), in each iteration,
+// FORMAT -F OUT) and xmllint's parse alone (xmllint --noout --stream --huge IN: without --huge
+// it refuses the speed list of a long gx:Track, a text of more than 10 MB), in each iteration,
 // so that load on the machine falls on all alike: milliseconds of each, the ratios, and the
 // peak memory of our round trip. A peer that is not installed is left out.
 void roundTripBesidePeers(benchmark::State &state, bool kml)
@@ -232,7 +233,8 @@ void roundTripBesidePeers(benchmark::State &state, bool kml)
         }
         if (!xmllint.isEmpty()) {
             clock.restart();
-            if (!runPeer(xmllint, {QStringLiteral("--noout"), QStringLiteral("--stream"), path(in)})) {
+            if (!runPeer(xmllint, {QStringLiteral("--noout"), QStringLiteral("--stream"), QStringLiteral("--huge"),
+                                   path(in)})) {
                 state.SkipWithError("xmllint failed");
                 return;
             }

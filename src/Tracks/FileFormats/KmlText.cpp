@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -230,6 +231,19 @@ std::optional<double> KmlText::toFiniteDouble(QStringView text)
     }
     const char *p = bytes;
     return takeNumber(p, bytes + n);
+}
+
+std::optional<double> KmlText::toFiniteDouble(std::string_view latin1)
+{
+    std::size_t i = 0;
+    while (i < latin1.size() && (latin1[i] == ' ' || (latin1[i] >= '\t' && latin1[i] <= '\r')))
+        ++i;
+    std::size_t n = i;
+    const std::size_t last = std::min(latin1.size(), i + 400);
+    while (n < last && uchar(latin1[n]) <= 0x7F)
+        ++n;
+    const char *p = latin1.data() + i;
+    return takeNumber(p, latin1.data() + n);
 }
 
 double KmlText::toDouble(QStringView text)

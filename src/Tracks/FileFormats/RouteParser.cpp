@@ -400,10 +400,11 @@ private:
         };
         while (m_xml.nextStart()) {
             if (isGx(QLatin1String("gx:coord"), u"coord")) {
-                if (!m_xml.countPoints() || !m_xml.textInto(m_value))
-                    return done();
                 TrackPointRecord r;
-                if (trackcoordinates::readGxCoord(m_value, r)) {
+                bool valid = false;
+                if (!m_xml.countPoints() || !m_xml.gxCoordText(r, valid))
+                    return done();
+                if (valid) {
                     trackcoordinates::appendRecord(track.records, used, r);
                 } else {
                     track.skipped.push_back(track.coordinates);
@@ -415,9 +416,9 @@ private:
                     m_xml.raiseError(QStringLiteral("more than %1 times").arg(trackfilelimits::kMaxPoints));
                     return done();
                 }
-                if (!m_xml.textInto(m_value))
+                std::optional<qint64> ms;
+                if (!m_xml.dateText(ms))
                     return done();
-                const std::optional<qint64> ms = KMLWhen::msecsFromText(m_value);
                 track.times.push_back(ms ? double(*ms) / 1000.0 : 0);
             } else if (m_xml.name() == u"ExtendedData") {
                 gxExtendedData(track);
@@ -475,7 +476,6 @@ private:
     }
 
     TrackXmlReader m_xml;
-    QString m_value; // reused for every gx:coord and when, so that points cost no allocation of their own
 };
 
 // ---- conversion into track data

@@ -665,6 +665,40 @@ bool TrackXmlScanner::reference(const char *&p, const char *end, QChar *&out)
     return true;
 }
 
+bool TrackXmlScanner::plainElementText(std::string_view &out)
+{
+    if (m_stopped || m_pendingEnd || m_open.empty())
+        return false;
+    const QByteArray &open = m_names[std::size_t(m_open.back().name)].bytes;
+    const qsizetype closing = 3 + open.size(); // "</" name ">"
+    fill(qsizetype(sizeof m_plain) + closing + 16);
+    const char *begin = at();
+    const char *bufferEnd = begin + available();
+    const char *end = begin + qMin<qsizetype>(available(), qsizetype(sizeof m_plain));
+    const char *p = begin;
+    for (; p < end; ++p) {
+        const uchar c = uchar(*p);
+        if (c == '<')
+            break;
+        if ((c < 0x20 && c != '\t' && c != '\n') || c >= 0x7F || c == '&' || c == '>')
+            return false;
+    }
+    if (p == end || bufferEnd - p < closing || p[1] != '/'
+        || std::memcmp(p + 2, open.constData(), std::size_t(open.size())) != 0)
+        return false;
+    const char *q = p + 2 + open.size();
+    while (q < bufferEnd && isSpace(*q))
+        ++q;
+    if (q >= bufferEnd || *q != '>')
+        return false;
+    const std::size_t length = std::size_t(p - begin);
+    std::memcpy(m_plain, begin, length);
+    out = std::string_view(m_plain, length);
+    m_pos = q + 1 - m_buffer.constData();
+    m_uncut = 0;
+    return closeElement() == QXmlStreamReader::EndElement;
+}
+
 // Text up to the next markup, or a piece of it as far as the buffer holds: line ends made
 // "\n", references resolved.
 QXmlStreamReader::TokenType TrackXmlScanner::characters()

@@ -37,6 +37,12 @@ public:
     // Of the current characters: a piece of an element's text.
     QStringView text() const { return QStringView(m_text.data(), m_textLength); }
 
+    // Right after a start element: its whole text when that is short and plain up to its end
+    // tag (printable ASCII, tabs and line feeds; no reference, no '>', no markup), with the end
+    // tag read as well, so that a value costs no token of its own. The bytes hold until the
+    // next call. False, with nothing read, for any other content.
+    bool plainElementText(std::string_view &out);
+
 private:
     struct Attribute
     {
@@ -109,6 +115,7 @@ private:
     const QString *m_namespaceUri;
     std::vector<QChar> m_text;
     qsizetype m_textLength = 0;
+    char m_plain[256];
     QByteArray m_attributeNames;
     std::vector<QChar> m_attributeValues;
     qsizetype m_attributeValuesLength = 0;
