@@ -61,7 +61,7 @@ public:
     void run(qint64 count, const Item &item);
 
 private:
-    static constexpr qint64 kRunBlockItems = 4096;
+    static constexpr qint64 kRunBlockItems = 2048;
 
     // A writer into memory in the state of another, for one block of a run.
     explicit TrackXmlWriter(const TrackXmlWriter &state, qsizetype reserve);
@@ -112,7 +112,6 @@ void TrackXmlWriter::run(qint64 count, const Item &item)
             item(*this, i);
         return;
     }
-    // The first item's bytes are the size of every other's, near enough.
     const qsizetype reserve = qsizetype(std::min<qint64>(kRunBlockItems, count - 1)) * 256;
     const TrackXmlWriter state(*this, 0);
     const auto format = [&state, count, reserve, &item](qint64 block) {
@@ -122,11 +121,11 @@ void TrackXmlWriter::run(qint64 count, const Item &item)
             item(out, i);
         return out;
     };
-    // At most two blocks a thread wait to be written: what the run holds stays small.
+    // One block a thread at most waits to be written: what the run holds stays small.
     std::deque<std::future<TrackXmlWriter>> pending;
     qint64 next = 0;
     while (next < blocks || !pending.empty()) {
-        while (next < blocks && qint64(pending.size()) < 2 * threads)
+        while (next < blocks && qint64(pending.size()) < threads)
             pending.push_back(std::async(std::launch::async, format, next++));
         append(pending.front().get());
         pending.pop_front();
