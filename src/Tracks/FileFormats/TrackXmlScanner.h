@@ -58,6 +58,7 @@ private:
         // The namespace the name resolved to, while the declarations are the same.
         const QString *uri = nullptr;
         quint64 uriVersion = 0;
+        int next = -1; // the name of the start tag that followed this one's last time
     };
     struct Binding
     {
@@ -105,6 +106,7 @@ private:
     qint64 m_uncut = 0;        // bytes of text since the last place the checked reader may cut
 
     std::vector<Name> m_names; // every element name met, so that elements cost no allocation
+    int m_lastName = -1;
     std::vector<Open> m_open;
     std::vector<Binding> m_bindings;
     quint64 m_bindingsVersion = 1; // changes with every declaration in force
