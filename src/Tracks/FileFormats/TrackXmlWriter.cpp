@@ -88,6 +88,7 @@ void TrackXmlWriter::putAfterFlush(std::string_view bytes)
     if (n > m_buffer.size()) {
         if (m_device->write(bytes.data(), n) != n)
             m_error = true;
+        m_flushed += n;
         return;
     }
     std::memcpy(m_data, bytes.data(), bytes.size());
@@ -98,6 +99,7 @@ void TrackXmlWriter::flush()
 {
     if (m_used > 0 && m_device->write(m_data, m_used) != m_used)
         m_error = true;
+    m_flushed += m_used;
     m_used = 0;
 }
 

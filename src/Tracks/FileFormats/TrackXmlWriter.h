@@ -61,7 +61,9 @@ public:
     void run(qint64 count, const Item &item);
 
 private:
-    static constexpr qint64 kRunBlockItems = 2048;
+    // A block of a run holds about this many bytes: long enough that starting its thread
+    // costs little beside it, short enough that the blocks waiting hold little.
+    static constexpr qint64 kRunBlockBytes = 256 * 1024;
 
     // A writer into memory in the state of another, for one block of a run.
     explicit TrackXmlWriter(const TrackXmlWriter &state, qsizetype reserve);
@@ -92,6 +94,7 @@ private:
     QByteArray m_buffer;
     char *m_data;
     qsizetype m_used = 0;
+    qint64 m_flushed = 0; // bytes handed to the device
     std::vector<std::string_view> m_open;
     bool m_inStart = false;
     bool m_wroteSomething = false;
@@ -104,20 +107,24 @@ void TrackXmlWriter::run(qint64 count, const Item &item)
 {
     if (count <= 0)
         return;
+    const qint64 before = m_flushed + m_used;
     item(*this, 0);
-    const qint64 blocks = (count - 1 + kRunBlockItems - 1) / kRunBlockItems;
+    // The first item's bytes are the size of every other's, near enough.
+    const qint64 itemBytes = std::max<qint64>(1, m_flushed + m_used - before);
+    const qint64 blockItems = std::clamp<qint64>(kRunBlockBytes / itemBytes, 256, 65536);
+    const qint64 blocks = (count - 1 + blockItems - 1) / blockItems;
     const int threads = int(std::min<qint64>(std::clamp(int(std::thread::hardware_concurrency()), 1, 8), blocks));
     if (threads < 2) {
         for (qint64 i = 1; i < count; ++i)
             item(*this, i);
         return;
     }
-    const qsizetype reserve = qsizetype(std::min<qint64>(kRunBlockItems, count - 1)) * 256;
+    const qsizetype reserve = qsizetype(std::min(blockItems, count - 1) * itemBytes * 5 / 4);
     const TrackXmlWriter state(*this, 0);
-    const auto format = [&state, count, reserve, &item](qint64 block) {
+    const auto format = [&state, count, blockItems, reserve, &item](qint64 block) {
         TrackXmlWriter out(state, reserve);
-        const qint64 end = std::min(count, 1 + (block + 1) * kRunBlockItems);
-        for (qint64 i = 1 + block * kRunBlockItems; i < end; ++i)
+        const qint64 end = std::min(count, 1 + (block + 1) * blockItems);
+        for (qint64 i = 1 + block * blockItems; i < end; ++i)
             item(out, i);
         return out;
     };
