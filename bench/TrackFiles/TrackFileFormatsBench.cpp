@@ -1,7 +1,8 @@
 // Reading and writing a 1,000,000-point track as GPX and KML, beside gpsbabel doing the same
-// round trip on the same file in the same iteration. Wall time throughout: the peer runs as a
-// child process, whose CPU time is not ours. Memory is the peak resident size our step adds to
-// what the process held before it, set beside the size of the point records it holds.
+// round trip on the same file and xmllint only parsing it, in the same iteration. Wall time
+// throughout: the peers run as child processes, whose CPU time is not ours. Memory is the peak
+// resident size our step adds to what the process held before it (its baseline, with every
+// layer linked), set beside the size of the point records it holds.
 
 #include "Platform/Foundation/Paths.h"
 #include "Tools/File/LocalFileManager.h"
@@ -34,25 +35,24 @@ QString path(const char *name)
     return QDir(g_folder).filePath(QString::fromLatin1(name));
 }
 
-const KorvaTrackDataPtr &millionPointTrack()
+// Made for the benchmarks that write it and dropped after them, so that it is no part of the
+// baseline of the others.
+KorvaTrackDataPtr millionPointTrack()
 {
-    static const KorvaTrackDataPtr track = [] {
-        QByteArray bytes(kPoints * TrackPointRecord::kSize, Qt::Uninitialized);
-        for (qint64 i = 0; i < kPoints; ++i) {
-            TrackPointRecord r;
-            r.latitude = 30 + double(i) * 1e-6;
-            r.longitude = 120 + double(i % 5000) * 1e-5;
-            r.altitude = 100 + double(i % 700) * 0.5;
-            r.speed = 1.25 + double(i % 13) * 0.25;
-            r.horizontalAccuracy = 5;
-            r.time = 1'700'000'000.0 + double(i);
-            r.toBytes(bytes.data() + i * TrackPointRecord::kSize);
-        }
-        KorvaTrackInfoPtr info = KorvaTrackInfo::create();
-        info->setTrackName(QStringLiteral("bench"));
-        return KorvaTrackData::create({TrackSegment(bytes)}, TrackPointDataList(), info);
-    }();
-    return track;
+    QByteArray bytes(kPoints * TrackPointRecord::kSize, Qt::Uninitialized);
+    for (qint64 i = 0; i < kPoints; ++i) {
+        TrackPointRecord r;
+        r.latitude = 30 + double(i) * 1e-6;
+        r.longitude = 120 + double(i % 5000) * 1e-5;
+        r.altitude = 100 + double(i % 700) * 0.5;
+        r.speed = 1.25 + double(i % 13) * 0.25;
+        r.horizontalAccuracy = 5;
+        r.time = 1'700'000'000.0 + double(i);
+        r.toBytes(bytes.data() + i * TrackPointRecord::kSize);
+    }
+    KorvaTrackInfoPtr info = KorvaTrackInfo::create();
+    info->setTrackName(QStringLiteral("bench"));
+    return KorvaTrackData::create({TrackSegment(bytes)}, TrackPointDataList(), info);
 }
 
 // One field of /proc/self/status, in KiB.
@@ -69,9 +69,21 @@ qint64 statusKiB(const char *field)
     return 0;
 }
 
+struct Peak
+{
+    double baselineMiB = 0; // resident before the step
+    double peakMiB = 0;     // the most the step added to it
+
+    void add(const Peak &other)
+    {
+        baselineMiB = std::max(baselineMiB, other.baselineMiB);
+        peakMiB = std::max(peakMiB, other.peakMiB);
+    }
+};
+
 // The peak resident size that step adds, in MiB: the peak mark is reset to the present size
 // first (Linux 4.0 and later), so earlier benchmarks do not count.
-double peakMiBOf(const std::function<void()> &step)
+Peak peakMiBOf(const std::function<void()> &step)
 {
     QFile reset(QStringLiteral("/proc/self/clear_refs"));
     if (reset.open(QIODevice::WriteOnly))
@@ -79,14 +91,15 @@ double peakMiBOf(const std::function<void()> &step)
     reset.close();
     const qint64 before = statusKiB("VmRSS");
     step();
-    return double(std::max<qint64>(0, statusKiB("VmHWM") - before)) / 1024;
+    return {double(before) / 1024, double(std::max<qint64>(0, statusKiB("VmHWM") - before)) / 1024};
 }
 
-void setMemoryCounters(benchmark::State &state, double peakMiB)
+void setMemoryCounters(benchmark::State &state, const Peak &peak)
 {
-    state.counters["peak_MiB"] = peakMiB;
+    state.counters["baseline_MiB"] = peak.baselineMiB;
+    state.counters["peak_MiB"] = peak.peakMiB;
     state.counters["points_MiB"] = kPointMiB;
-    state.counters["peak/points"] = peakMiB / kPointMiB;
+    state.counters["peak/points"] = peak.peakMiB / kPointMiB;
 }
 
 bool readBack(bool kml, const char *name)
@@ -116,13 +129,13 @@ void setRate(benchmark::State &state)
 
 void BM_WriteGpx(benchmark::State &state)
 {
-    millionPointTrack();
-    double peak = 0;
+    const KorvaTrackDataPtr track = millionPointTrack();
+    Peak peak;
     for (auto _ : state)
-        peak = std::max(peak, peakMiBOf([&] {
-                            if (!writeOut(false, millionPointTrack(), "bench.gpx"))
-                                state.SkipWithError("GPX write failed");
-                        }));
+        peak.add(peakMiBOf([&] {
+            if (!writeOut(false, track, "bench.gpx"))
+                state.SkipWithError("GPX write failed");
+        }));
     setRate(state);
     setMemoryCounters(state, peak);
 }
@@ -131,12 +144,12 @@ BENCHMARK(BM_WriteGpx)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTim
 void BM_ReadGpx(benchmark::State &state)
 {
     prepareInput(false);
-    double peak = 0;
+    Peak peak;
     for (auto _ : state)
-        peak = std::max(peak, peakMiBOf([&] {
-                            if (!readBack(false, "bench.gpx"))
-                                state.SkipWithError("GPX read failed");
-                        }));
+        peak.add(peakMiBOf([&] {
+            if (!readBack(false, "bench.gpx"))
+                state.SkipWithError("GPX read failed");
+        }));
     setRate(state);
     setMemoryCounters(state, peak);
 }
@@ -144,13 +157,13 @@ BENCHMARK(BM_ReadGpx)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime
 
 void BM_WriteKml(benchmark::State &state)
 {
-    millionPointTrack();
-    double peak = 0;
+    const KorvaTrackDataPtr track = millionPointTrack();
+    Peak peak;
     for (auto _ : state)
-        peak = std::max(peak, peakMiBOf([&] {
-                            if (!writeOut(true, millionPointTrack(), "bench.kml"))
-                                state.SkipWithError("KML write failed");
-                        }));
+        peak.add(peakMiBOf([&] {
+            if (!writeOut(true, track, "bench.kml"))
+                state.SkipWithError("KML write failed");
+        }));
     setRate(state);
     setMemoryCounters(state, peak);
 }
@@ -159,77 +172,99 @@ BENCHMARK(BM_WriteKml)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTim
 void BM_ReadKml(benchmark::State &state)
 {
     prepareInput(true);
-    double peak = 0;
+    Peak peak;
     for (auto _ : state)
-        peak = std::max(peak, peakMiBOf([&] {
-                            if (!readBack(true, "bench.kml"))
-                                state.SkipWithError("KML read failed");
-                        }));
+        peak.add(peakMiBOf([&] {
+            if (!readBack(true, "bench.kml"))
+                state.SkipWithError("KML read failed");
+        }));
     setRate(state);
     setMemoryCounters(state, peak);
 }
 BENCHMARK(BM_ReadKml)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// gpsbabel -i FORMAT -f IN -o FORMAT -F OUT on the file our writer made.
-bool runGpsbabel(const QString &gpsbabel, const QString &format, const QString &in, const QString &out)
+// A peer program on the file our writer made; false when it failed.
+bool runPeer(const QString &program, const QStringList &arguments)
 {
     QProcess process;
-    process.start(gpsbabel, {QStringLiteral("-i"), format, QStringLiteral("-f"), in, QStringLiteral("-o"), format,
-                             QStringLiteral("-F"), out});
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-// Our read and write of the file, then gpsbabel's, in each iteration, so that load on the
-// machine falls on both alike: milliseconds of each, gpsbabel's time over ours, and the peak
-// memory of our round trip.
-void roundTripBesideGpsbabel(benchmark::State &state, bool kml)
+// Our read and write of the file, then gpsbabel's round trip (gpsbabel -i FORMAT -f IN -o
+// FORMAT -F OUT) and xmllint's parse alone (xmllint --noout --stream --huge IN: without --huge
+// it refuses the speed list of a long gx:Track, a text of more than 10 MB), in each iteration,
+// so that load on the machine falls on all alike: milliseconds of each, the ratios, and the
+// peak memory of our round trip. A peer that is not installed is left out.
+void roundTripBesidePeers(benchmark::State &state, bool kml)
 {
     const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
-    if (gpsbabel.isEmpty()) {
-        state.SkipWithError("gpsbabel is not installed");
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (gpsbabel.isEmpty() && xmllint.isEmpty()) {
+        state.SkipWithError("neither gpsbabel nor xmllint is installed");
         return;
     }
     prepareInput(kml);
     const char *in = kml ? "bench.kml" : "bench.gpx";
     const QString format = kml ? QStringLiteral("kml") : QStringLiteral("gpx");
-    double ours = 0, theirs = 0, peak = 0;
+    double ours = 0, babel = 0, lint = 0;
+    Peak peak;
     int runs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        peak = std::max(peak, peakMiBOf([&] {
-                            const KorvaTrackDataPtr data = kml ? RouteParser::loadRouteFromFilePath(path(in))
-                                                               : RouteGPXParser::loadRouteFromFilePath(path(in));
-                            if (!data || data->trackSegments().value(0).pointCount() != quint64(kPoints)
-                                || !writeOut(kml, data, kml ? "ours-out.kml" : "ours-out.gpx"))
-                                state.SkipWithError("our round trip failed");
-                        }));
+        peak.add(peakMiBOf([&] {
+            const KorvaTrackDataPtr data = kml ? RouteParser::loadRouteFromFilePath(path(in))
+                                               : RouteGPXParser::loadRouteFromFilePath(path(in));
+            if (!data || data->trackSegments().value(0).pointCount() != quint64(kPoints)
+                || !writeOut(kml, data, kml ? "ours-out.kml" : "ours-out.gpx"))
+                state.SkipWithError("our round trip failed");
+        }));
         ours += double(clock.nsecsElapsed()) / 1e6;
-        clock.restart();
-        if (!runGpsbabel(gpsbabel, format, path(in), path(kml ? "babel-out.kml" : "babel-out.gpx"))) {
-            state.SkipWithError("gpsbabel failed");
-            return;
+        if (!gpsbabel.isEmpty()) {
+            clock.restart();
+            if (!runPeer(gpsbabel, {QStringLiteral("-i"), format, QStringLiteral("-f"), path(in), QStringLiteral("-o"),
+                                    format, QStringLiteral("-F"), path(kml ? "babel-out.kml" : "babel-out.gpx")})) {
+                state.SkipWithError("gpsbabel failed");
+                return;
+            }
+            babel += double(clock.nsecsElapsed()) / 1e6;
         }
-        theirs += double(clock.nsecsElapsed()) / 1e6;
+        if (!xmllint.isEmpty()) {
+            clock.restart();
+            if (!runPeer(xmllint, {QStringLiteral("--noout"), QStringLiteral("--stream"), QStringLiteral("--huge"),
+                                   path(in)})) {
+                state.SkipWithError("xmllint failed");
+                return;
+            }
+            lint += double(clock.nsecsElapsed()) / 1e6;
+        }
         ++runs;
     }
     state.counters["ours_ms"] = ours / runs;
-    state.counters["gpsbabel_ms"] = theirs / runs;
-    state.counters["gpsbabel/ours"] = theirs / ours;
+    if (!gpsbabel.isEmpty()) {
+        state.counters["gpsbabel_ms"] = babel / runs;
+        state.counters["gpsbabel/ours"] = babel / ours;
+    }
+    if (!xmllint.isEmpty()) {
+        state.counters["xmllint_ms"] = lint / runs;
+        state.counters["ours/xmllint"] = ours / lint; // at most 1: no slower than parsing alone
+    }
     setMemoryCounters(state, peak);
 }
 
-void BM_GpxRoundTripBesideGpsbabel(benchmark::State &state)
+void BM_GpxRoundTripBesidePeers(benchmark::State &state)
 {
-    roundTripBesideGpsbabel(state, false);
+    roundTripBesidePeers(state, false);
 }
-BENCHMARK(BM_GpxRoundTripBesideGpsbabel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_GpxRoundTripBesidePeers)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void BM_KmlRoundTripBesideGpsbabel(benchmark::State &state)
+void BM_KmlRoundTripBesidePeers(benchmark::State &state)
 {
-    roundTripBesideGpsbabel(state, true);
+    roundTripBesidePeers(state, true);
 }
-BENCHMARK(BM_KmlRoundTripBesideGpsbabel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_KmlRoundTripBesidePeers)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

@@ -46,7 +46,14 @@ struct ParseResult
 {
     KorvaTrackDataPtr data;
     QString error;
+    bool empty = false; // a KML or GPX document read well, without a point or a mark
 };
+
+// What the user is told when a file gives nothing to import.
+QString failureMessage(const ParseResult &parsed)
+{
+    return localizedText(parsed.empty ? "文件中没有轨迹" : "文件解析失败");
+}
 
 ParseResult parseDocument(const QString &path, int type)
 {
@@ -60,6 +67,7 @@ ParseResult parseDocument(const QString &path, int type)
     if (result.data && pointCount(result.data) == 0 && result.data->placeMarks().isEmpty()) {
         result.data.reset();
         result.error = QStringLiteral("the file holds no track and no point");
+        result.empty = true;
     }
     if (!result.data && result.error.isEmpty())
         result.error = QStringLiteral("no file");
@@ -233,7 +241,7 @@ void OpenUrlHelper::openKmzTrackFile(const QUrl &url)
             if (work)
                 work->discard();
             qCWarning(lcAppShell).noquote() << "cannot import" << QFileInfo(incoming).fileName() << parsed.error;
-            finish(task, localizedText("文件解析失败"), MessageStatus::Failed);
+            finish(task, failureMessage(parsed), MessageStatus::Failed);
             return;
         }
         task->finish();
@@ -258,7 +266,7 @@ void OpenUrlHelper::openTrackFileAtUrl(const QUrl &url, int trackFileType)
             work->discard();
         if (!parsed.data) {
             qCWarning(lcAppShell).noquote() << "cannot import" << QFileInfo(incoming).fileName() << parsed.error;
-            finish(task, localizedText("文件解析失败"), MessageStatus::Failed);
+            finish(task, failureMessage(parsed), MessageStatus::Failed);
             return;
         }
         task->finish();

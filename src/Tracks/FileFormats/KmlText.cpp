@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -206,6 +207,38 @@ std::optional<double> KmlText::takeNumber(const char *&p, const char *end)
     const bool fraction = q + 1 < end && *q == '.' && std::isdigit(uchar(q[1]));
     if (!digit && !fraction)
         return std::nullopt;
+    // The common form, digits and a fraction without exponent: with fewer than 2^53 as its
+    // digits and at most 22 after the point, one division of two exact doubles rounds it as
+    // from_chars does.
+    {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        constexpr quint64 kExact = quint64(1) << 53;
+        quint64 digits = 0;
+        int after = -1; // digits after the point, -1 before it
+        const char *r = q;
+        for (; r < end; ++r) {
+            const char c = *r;
+            if (c >= '0' && c <= '9') {
+                if (digits > (kExact - 10) / 10 || after >= 22)
+                    break;
+                digits = digits * 10 + quint64(c - '0');
+                if (after >= 0)
+                    ++after;
+            } else if (c == '.' && after < 0) {
+                after = 0;
+            } else {
+                break;
+            }
+        }
+        const bool stopped = r < end && ((*r >= '0' && *r <= '9') || *r == 'e' || *r == 'E' || *r == '.');
+        if (!stopped) {
+            const bool negative = *p == '-';
+            const double magnitude = double(digits) / kPowers[after > 0 ? after : 0];
+            p = r;
+            return negative ? -magnitude : magnitude;
+        }
+    }
     double value = 0;
     const auto result = std::from_chars(*p == '+' ? p + 1 : p, end, value);
     if (result.ec != std::errc() || !std::isfinite(value))
@@ -230,6 +263,19 @@ std::optional<double> KmlText::toFiniteDouble(QStringView text)
     }
     const char *p = bytes;
     return takeNumber(p, bytes + n);
+}
+
+std::optional<double> KmlText::toFiniteDouble(std::string_view latin1)
+{
+    std::size_t i = 0;
+    while (i < latin1.size() && (latin1[i] == ' ' || (latin1[i] >= '\t' && latin1[i] <= '\r')))
+        ++i;
+    std::size_t n = i;
+    const std::size_t last = std::min(latin1.size(), i + 400);
+    while (n < last && uchar(latin1[n]) <= 0x7F)
+        ++n;
+    const char *p = latin1.data() + i;
+    return takeNumber(p, latin1.data() + n);
 }
 
 double KmlText::toDouble(QStringView text)

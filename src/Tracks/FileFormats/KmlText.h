@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 // Text forms shared by the track file writers and readers: number formats, the name filter,
 // dates, and the lenient number parsing the readers apply to every value.
@@ -46,6 +47,8 @@ public:
     // The same rule, but none where the text holds no number or a number past the range of a
     // double: callers tell a missing value from 0.
     static std::optional<double> toFiniteDouble(QStringView text);
+    // The same of text in Latin-1.
+    static std::optional<double> toFiniteDouble(std::string_view latin1);
     // A decimal number (sign, digits, fraction, exponent) at p, which moves past it; none, with
     // p where it was, when none starts there. Never infinite, never NaN.
     static std::optional<double> takeNumber(const char *&p, const char *end);

@@ -230,19 +230,20 @@ private:
         m_xml.startElement("Point");
         m_xml.startElement("coordinates");
         m_xml.openText();
-        coordinateTuple(longitude, latitude, altitude, ',');
+        coordinateTuple(m_xml, longitude, latitude, altitude, ',');
         m_xml.endElement();
         m_xml.endElement();
     }
 
-    void coordinateTuple(double longitude, double latitude, double altitude, char separator)
+    static void coordinateTuple(TrackXmlWriter &out, double longitude, double latitude, double altitude,
+                                char separator)
     {
         const char text[1] = {separator};
-        m_xml.appendFixed(longitude);
-        m_xml.appendPlain(std::string_view(text, 1));
-        m_xml.appendFixed(latitude);
-        m_xml.appendPlain(std::string_view(text, 1));
-        m_xml.appendFixed(altitude);
+        out.appendFixed(longitude);
+        out.appendPlain(std::string_view(text, 1));
+        out.appendFixed(latitude);
+        out.appendPlain(std::string_view(text, 1));
+        out.appendFixed(altitude);
     }
 
     void endPlacemark(const QString &id, const QString &name, const QString &styleUrl,
@@ -393,27 +394,28 @@ private:
         if (points.count > 0) {
             m_xml.startElement("value");
             m_xml.openText();
-            for (qint32 i = 0; i < points.count; ++i) {
-                m_xml.appendFixed(points[i].speed);
-                m_xml.appendPlain(",0.0;");
-            }
+            m_xml.run(points.count, [&points](TrackXmlWriter &out, qint64 i) {
+                out.appendFixed(points[qint32(i)].speed);
+                out.appendPlain(",0.0;");
+            });
             m_xml.endElement();
         }
         m_xml.endElement();
         m_xml.endElement();
 
-        for (qint32 i = 0; i < points.count; ++i) {
-            m_xml.startElement("gx:coord");
-            m_xml.openText();
-            coordinateTuple(points[i].longitude, points[i].latitude, points[i].altitude, ' ');
-            m_xml.endElement();
-        }
-        for (qint32 i = 0; i < points.count; ++i) {
-            m_xml.startElement("when");
-            m_xml.openText();
-            m_xml.appendDateTime(qint64(std::floor(points[i].time)));
-            m_xml.endElement();
-        }
+        m_xml.run(points.count, [&points](TrackXmlWriter &out, qint64 i) {
+            const TrackPointRecord &r = points[qint32(i)];
+            out.startElement("gx:coord");
+            out.openText();
+            coordinateTuple(out, r.longitude, r.latitude, r.altitude, ' ');
+            out.endElement();
+        });
+        m_xml.run(points.count, [&points](TrackXmlWriter &out, qint64 i) {
+            out.startElement("when");
+            out.openText();
+            out.appendDateTime(qint64(std::floor(points[qint32(i)].time)));
+            out.endElement();
+        });
 
         m_xml.endElement(); // gx:Track
         m_xml.endElement();
@@ -426,10 +428,11 @@ private:
         m_xml.startElement("LineString");
         m_xml.startElement("coordinates");
         m_xml.openText();
-        for (qint32 i = 0; i < points.count; ++i) {
-            coordinateTuple(points[i].longitude, points[i].latitude, points[i].altitude, ',');
-            m_xml.appendPlain(" ");
-        }
+        m_xml.run(points.count, [&points](TrackXmlWriter &out, qint64 i) {
+            const TrackPointRecord &r = points[qint32(i)];
+            coordinateTuple(out, r.longitude, r.latitude, r.altitude, ',');
+            out.appendPlain(" ");
+        });
         m_xml.endElement();
         m_xml.endElement();
         m_xml.endElement();

@@ -61,17 +61,16 @@ private:
     void gpx()
     {
         m_sawRoot = true;
-        bool firstTrack = true;
+        // Every trk: a logger writes one per stretch of a day.
         while (m_xml.nextStart()) {
             const QStringView name = m_xml.name();
             if (name == u"metadata")
                 metadata();
             else if (name == u"wpt")
                 waypoint();
-            else if (name == u"trk" && firstTrack) {
-                firstTrack = false;
+            else if (name == u"trk")
                 track();
-            } else if (name == u"rte")
+            else if (name == u"rte")
                 route();
             else
                 m_xml.skip();
@@ -171,17 +170,17 @@ private:
         while (m_xml.nextStart()) {
             const QStringView name = m_xml.name();
             if (name == u"ele") {
-                if (m_xml.textInto(m_value))
-                    p.record.altitude = KmlText::toDouble(m_value);
+                if (m_xml.numberText(m_number))
+                    p.record.altitude = m_number.value_or(0);
             } else if (name == u"time") {
-                if (!m_xml.textInto(m_value))
+                std::optional<qint64> ms;
+                if (!m_xml.dateText(ms))
                     continue;
-                const std::optional<qint64> ms = KMLWhen::msecsFromText(m_value);
                 p.hasTime = ms.has_value();
                 p.record.time = ms ? double(*ms) / 1000.0 : 0;
             } else if (name == u"speed") {
-                if (m_xml.textInto(m_value))
-                    p.record.speed = KmlText::toDouble(m_value);
+                if (m_xml.numberText(m_number))
+                    p.record.speed = m_number.value_or(0);
             } else if (name == u"name") {
                 p.name = m_xml.text();
             } else if (name == u"extensions") {
@@ -199,8 +198,8 @@ private:
         while (depth > 0 && !m_xml.hasError()) {
             if (m_xml.nextStart()) {
                 if (m_xml.name() == u"speed") {
-                    if (m_xml.textInto(m_value))
-                        p.record.speed = KmlText::toDouble(m_value);
+                    if (m_xml.numberText(m_number))
+                        p.record.speed = m_number.value_or(0);
                 } else {
                     ++depth;
                 }
@@ -213,7 +212,7 @@ private:
     TrackXmlReader m_xml;
     bool m_sawRoot = false;
     GpxPoint m_point;
-    QString m_value; // reused for every value, so that points cost no allocation of their own
+    std::optional<double> m_number;
 };
 
 void setError(QString *error, const QString &text)
@@ -357,13 +356,13 @@ bool RouteGPXParser::writeGPX(const KorvaTrackDataPtr &data, QIODevice *device)
         if (points.count == 0)
             continue;
         xml.startElement("trkseg");
-        for (qint32 i = 0; i < points.count; ++i) {
-            const TrackPointRecord &r = points[i];
-            xml.startElement("trkpt");
-            writeLatLon(xml, r.latitude, r.longitude);
-            writePointBody(xml, r.altitude, r.time, r.hasTime() && r.time > 0, r.speed, nullptr);
-            xml.endElement();
-        }
+        xml.run(points.count, [&points](TrackXmlWriter &out, qint64 i) {
+            const TrackPointRecord &r = points[qint32(i)];
+            out.startElement("trkpt");
+            writeLatLon(out, r.latitude, r.longitude);
+            writePointBody(out, r.altitude, r.time, r.hasTime() && r.time > 0, r.speed, nullptr);
+            out.endElement();
+        });
         xml.endElement();
     }
     xml.endElement(); // trk

@@ -25,6 +25,8 @@ Q_LOGGING_CATEGORY(lcKmlReader, "pendari.tracks.kmlreader")
 namespace {
 
 const QString kGxNamespace = QStringLiteral("http://www.google.com/kml/ext/2.2");
+// KML 2.3 took Track and MultiTrack into the standard, with their children, unprefixed.
+const QString kKml23Namespace = QStringLiteral("http://www.opengis.net/kml/2.3");
 
 using DataList = QList<std::pair<QString, std::optional<QString>>>;
 
@@ -55,7 +57,7 @@ struct GxTrack
 
 struct Placemark
 {
-    enum Geometry { None, Point, LineString, MultiGeometry, Other };
+    enum Geometry { None, Point, LineString, MultiGeometry, MultiTrack, Other };
 
     QString id;
     QString name;
@@ -71,7 +73,14 @@ struct Placemark
     QByteArray line;               // records of a LineString
     QList<QByteArray> multiLines;  // records of each LineString of a MultiGeometry
     std::optional<GxTrack> track;
+    std::vector<GxTrack> multiTracks; // the tracks of a MultiTrack geometry, in order
 };
+
+// Whether the placemark gives timed segments: its own gx:Track or those of a MultiTrack.
+bool hasTracks(const Placemark &pm)
+{
+    return pm.track || !pm.multiTracks.empty();
+}
 
 struct Container
 {
@@ -93,7 +102,7 @@ bool usedAsPoint(const Placemark &pm)
 {
     const bool endPoint = pm.id == u"startPoint" || pm.id == u"endPoint";
     return pm.id == u"realPoint"
-           || (!pm.track && pm.geometry != Placemark::LineString && (endPoint || pm.geometry == Placemark::Point));
+           || (!hasTracks(pm) && pm.geometry != Placemark::LineString && (endPoint || pm.geometry == Placemark::Point));
 }
 
 class KmlReader
@@ -122,11 +131,13 @@ public:
     qint64 skippedPoints = 0;
 
 private:
-    // gx elements go by their literal prefixed name, or by the extension namespace.
+    // gx elements go by their literal prefixed name, by the extension namespace, or as their
+    // KML 2.3 twins.
     bool isGx(QLatin1String qualified, QStringView localName)
     {
         return m_xml.qualifiedName() == qualified
-               || (m_xml.name() == localName && m_xml.namespaceUri() == kGxNamespace);
+               || (m_xml.name() == localName
+                   && (m_xml.namespaceUri() == kGxNamespace || m_xml.namespaceUri() == kKml23Namespace));
     }
 
     QString text() { return m_xml.text(); }
@@ -207,7 +218,7 @@ private:
                 ++skippedPoints;
                 return;
             }
-        } else if (!pm.track && pm.geometry != Placemark::LineString && pm.geometry != Placemark::MultiGeometry) {
+        } else if (!hasTracks(pm) && pm.geometry != Placemark::LineString && pm.geometry != Placemark::MultiGeometry) {
             return;
         }
         list.push_back(std::move(pm));
@@ -312,6 +323,20 @@ private:
         }
     }
 
+    // Only tracks with a coordinate are kept.
+    void multiTrack(Placemark &out)
+    {
+        while (m_xml.nextStart()) {
+            if (isGx(QLatin1String("gx:Track"), u"Track")) {
+                GxTrack track = gxTrack();
+                if (!track.records.isEmpty())
+                    out.multiTracks.push_back(std::move(track));
+            } else {
+                m_xml.skip();
+            }
+        }
+    }
+
     void timeElement(QString &out, QStringView childName)
     {
         while (m_xml.nextStart()) {
@@ -375,10 +400,11 @@ private:
         };
         while (m_xml.nextStart()) {
             if (isGx(QLatin1String("gx:coord"), u"coord")) {
-                if (!m_xml.countPoints() || !m_xml.textInto(m_value))
-                    return done();
                 TrackPointRecord r;
-                if (trackcoordinates::readGxCoord(m_value, r)) {
+                bool valid = false;
+                if (!m_xml.countPoints() || !m_xml.gxCoordText(r, valid))
+                    return done();
+                if (valid) {
                     trackcoordinates::appendRecord(track.records, used, r);
                 } else {
                     track.skipped.push_back(track.coordinates);
@@ -390,9 +416,9 @@ private:
                     m_xml.raiseError(QStringLiteral("more than %1 times").arg(trackfilelimits::kMaxPoints));
                     return done();
                 }
-                if (!m_xml.textInto(m_value))
+                std::optional<qint64> ms;
+                if (!m_xml.dateText(ms))
                     return done();
-                const std::optional<qint64> ms = KMLWhen::msecsFromText(m_value);
                 track.times.push_back(ms ? double(*ms) / 1000.0 : 0);
             } else if (m_xml.name() == u"ExtendedData") {
                 gxExtendedData(track);
@@ -436,8 +462,10 @@ private:
             } else if (geometryFree && name == u"MultiGeometry") {
                 pm.geometry = Placemark::MultiGeometry;
                 multiGeometry(pm);
-            } else if (geometryFree && (name == u"Polygon" || name == u"LinearRing" || name == u"Model"
-                                        || isGx(QLatin1String("gx:MultiTrack"), u"MultiTrack"))) {
+            } else if (geometryFree && isGx(QLatin1String("gx:MultiTrack"), u"MultiTrack")) {
+                pm.geometry = Placemark::MultiTrack;
+                multiTrack(pm);
+            } else if (geometryFree && (name == u"Polygon" || name == u"LinearRing" || name == u"Model")) {
                 pm.geometry = Placemark::Other;
                 m_xml.skip();
             } else {
@@ -448,7 +476,6 @@ private:
     }
 
     TrackXmlReader m_xml;
-    QString m_value; // reused for every gx:coord and when, so that points cost no allocation of their own
 };
 
 // ---- conversion into track data
@@ -596,9 +623,16 @@ void collect(Placemark &pm, bool sport, KorvaTrackInfo &info, Collected &out)
     const bool endPoint = pm.id == u"startPoint" || pm.id == u"endPoint";
     if (pm.id == u"realPoint") {
         out.marks.append(markPoint(pm));
-    } else if (pm.track) {
-        if (std::optional<TrackSegment> segment = timedSegment(*pm.track, sport))
-            out.segments.append(*segment);
+    } else if (hasTracks(pm)) {
+        // Its own gx:Track first, then those of its MultiTrack, all as timed segments.
+        if (pm.track) {
+            if (std::optional<TrackSegment> segment = timedSegment(*pm.track, sport))
+                out.segments.append(*segment);
+        }
+        for (GxTrack &track : pm.multiTracks) {
+            if (std::optional<TrackSegment> segment = timedSegment(track, sport))
+                out.segments.append(*segment);
+        }
     } else if (pm.geometry == Placemark::LineString) {
         if (!pm.line.isEmpty())
             out.segments.append(TrackSegment(pm.line));

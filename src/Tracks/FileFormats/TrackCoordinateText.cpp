@@ -151,8 +151,14 @@ bool readGxCoord(QStringView text, TrackPointRecord &out)
             break;
         buffer[n++] = fieldByte(ch.unicode());
     }
-    const char *p = buffer;
-    const char *end = buffer + n;
+    return readGxCoord(std::string_view(buffer, std::size_t(n)), out);
+}
+
+bool readGxCoord(std::string_view latin1, TrackPointRecord &out)
+{
+    // The first 256 characters, as the text form reads them; a byte no number has stays one.
+    const char *p = latin1.data();
+    const char *end = p + std::min<std::size_t>(latin1.size(), 256);
     double values[3] = {0, 0, 0};
     int read = 0;
     for (; read < 3; ++read) {

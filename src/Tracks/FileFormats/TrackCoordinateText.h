@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QStringView>
 
+#include <string_view>
 #include <vector>
 
 // Readers of the long lists of a KML document, fed piece by piece as the text arrives, so the
@@ -82,5 +83,7 @@ inline bool isValidPosition(double latitude, double longitude)
 // A gx:coord, "lon lat [alt]" (commas taken as separators too). False when the longitude or
 // the latitude is missing or out of range; a missing altitude is 0.
 bool readGxCoord(QStringView text, TrackPointRecord &out);
+// The same of text in Latin-1.
+bool readGxCoord(std::string_view latin1, TrackPointRecord &out);
 
 } // namespace trackcoordinates

@@ -1,5 +1,9 @@
 #include "Tracks/FileFormats/TrackXmlReader.h"
 
+#include "Tracks/FileFormats/KMLWhen.h"
+#include "Tracks/FileFormats/KmlText.h"
+#include "Tracks/FileFormats/TrackCoordinateText.h"
+
 TrackXmlReader::TrackXmlReader(QIODevice *device, Form form)
     : m_source(device, trackfilelimits::kMaxPieceBytes, trackfilelimits::kTextPieceBytes), m_xml(&m_source)
 {
@@ -77,6 +81,52 @@ bool TrackXmlReader::textInto(QString &out, qint64 limit)
         out.append(piece);
         return true;
     });
+}
+
+// The fast form hands a plain value over as its bytes, its end tag read with it.
+bool TrackXmlReader::numberText(std::optional<double> &out)
+{
+    std::string_view bytes;
+    if (m_fast && m_fast->plainElementText(bytes)) {
+        --m_depth;
+        out = KmlText::toFiniteDouble(bytes);
+        return true;
+    }
+    if (!textInto(m_value))
+        return false;
+    out = KmlText::toFiniteDouble(m_value);
+    return true;
+}
+
+bool TrackXmlReader::dateText(std::optional<qint64> &msecs)
+{
+    std::string_view bytes;
+    if (m_fast && m_fast->plainElementText(bytes)) {
+        --m_depth;
+        char16_t text[256];
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            text[i] = char16_t(uchar(bytes[i]));
+        msecs = KMLWhen::msecsFromText(QStringView(text, qsizetype(bytes.size())));
+        return true;
+    }
+    if (!textInto(m_value))
+        return false;
+    msecs = KMLWhen::msecsFromText(m_value);
+    return true;
+}
+
+bool TrackXmlReader::gxCoordText(TrackPointRecord &out, bool &valid)
+{
+    std::string_view bytes;
+    if (m_fast && m_fast->plainElementText(bytes)) {
+        --m_depth;
+        valid = trackcoordinates::readGxCoord(bytes, out);
+        return true;
+    }
+    if (!textInto(m_value))
+        return false;
+    valid = trackcoordinates::readGxCoord(m_value, out);
+    return true;
 }
 
 QString TrackXmlReader::text(qint64 limit)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tracks/FileFormats/TrackFileLimits.h"
+#include "Tracks/Model/TrackPointRecord.h"
 #include "Tracks/FileFormats/TrackXmlScanner.h"
 #include "Tracks/FileFormats/TrackXmlSource.h"
 
@@ -8,6 +9,8 @@
 #include <QXmlStreamReader>
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 // The pull reader under the KML and GPX readers: QXmlStreamReader over a TrackXmlSource, with
 // the caps of TrackFileLimits checked token by token. Every token passes through next(), which
@@ -40,6 +43,13 @@ public:
     QString text(qint64 limit = trackfilelimits::kMaxElementChars);
     // The same into a buffer the caller keeps, so that per-point values cost no allocation.
     bool textInto(QString &out, qint64 limit = trackfilelimits::kMaxElementChars);
+    // The current element's text as a number (KmlText::toFiniteDouble) or a date
+    // (KMLWhen::msecsFromText), on the way out of the element. False on an error.
+    bool numberText(std::optional<double> &out);
+    bool dateText(std::optional<qint64> &msecs);
+    // The same for a gx:coord (trackcoordinates::readGxCoord): whether the text is a position.
+    bool gxCoordText(TrackPointRecord &out, bool &valid);
+
     // Hands the current element's text to piece as it arrives (long lists); piece returns
     // false to stop, after raising an error. False on an error.
     template <class Piece>
@@ -65,6 +75,7 @@ private:
     QXmlStreamReader m_xml;
     std::unique_ptr<TrackXmlScanner> m_fast;
     QXmlStreamAttributes m_attributes;
+    QString m_value; // the text of a value the fast form could not take as it stands
     int m_depth = 0;
     qint64 m_points = 0;
 };

@@ -4,6 +4,7 @@
 #include "Tracks/FileFormats/TrackFileLimits.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -16,6 +17,15 @@ constexpr qsizetype kLongestUncut = trackfilelimits::kMaxPieceBytes / 2;
 // Room for the longest reference, character or line end a text piece may end on.
 constexpr qsizetype kTextMargin = 16;
 constexpr std::size_t kMaxNames = 1024;
+
+// Bytes a plain text holds: printable ASCII but '&' and '>', tabs and line feeds.
+constexpr auto kPlainText = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7F; ++c)
+        plain[std::size_t(c)] = c != '&' && c != '>' && c != '<';
+    plain['\t'] = plain['\n'] = true;
+    return plain;
+}();
 
 bool isSpace(char c)
 {
@@ -367,11 +377,27 @@ qsizetype TrackXmlScanner::tagLength()
 
 int TrackXmlScanner::nameId(const char *p, qsizetype length, qsizetype colon)
 {
+    // The points of a list repeat one sequence of names: the name that followed the last one
+    // the time before is tried first.
+    const auto same = [&](int id) {
+        const QByteArray &bytes = m_names[std::size_t(id)].bytes;
+        return bytes.size() == length && std::memcmp(bytes.constData(), p, std::size_t(length)) == 0;
+    };
+    const auto found = [&](int id) {
+        if (m_lastName >= 0)
+            m_names[std::size_t(m_lastName)].next = id;
+        return m_lastName = id;
+    };
+    if (m_lastName >= 0) {
+        const int predicted = m_names[std::size_t(m_lastName)].next;
+        if (predicted >= 0 && same(predicted))
+            return m_lastName = predicted;
+    }
     for (std::size_t k = 0; k < m_names.size(); ++k) {
         const Name &name = m_names[k];
         if (name.bytes.size() == length && name.bytes.constData()[length - 1] == p[length - 1]
             && std::memcmp(name.bytes.constData(), p, std::size_t(length)) == 0)
-            return int(k);
+            return found(int(k));
     }
     if (m_names.size() >= kMaxNames)
         return -1;
@@ -380,7 +406,7 @@ int TrackXmlScanner::nameId(const char *p, qsizetype length, qsizetype colon)
     name.qualified = QString::fromLatin1(name.bytes);
     name.colon = colon;
     m_names.push_back(std::move(name));
-    return int(m_names.size() - 1);
+    return found(int(m_names.size() - 1));
 }
 
 bool TrackXmlScanner::resolve(const QByteArrayView &bytes, qsizetype colon, bool isElement, const QString *&uri) const
@@ -663,6 +689,39 @@ bool TrackXmlScanner::reference(const char *&p, const char *end, QChar *&out)
     appendChar(out, c);
     p = semicolon + 1;
     return true;
+}
+
+bool TrackXmlScanner::plainElementText(std::string_view &out)
+{
+    if (m_stopped || m_pendingEnd || m_open.empty())
+        return false;
+    const QByteArray &open = m_names[std::size_t(m_open.back().name)].bytes;
+    const qsizetype closing = 3 + open.size(); // "</" name ">"
+    fill(qsizetype(sizeof m_plain) + closing + 16);
+    const char *begin = at();
+    const char *bufferEnd = begin + available();
+    const char *end = begin + qMin<qsizetype>(available(), qsizetype(sizeof m_plain));
+    const char *p = static_cast<const char *>(std::memchr(begin, '<', std::size_t(end - begin)));
+    if (!p)
+        return false;
+    for (const char *q = begin; q < p; ++q) {
+        if (!kPlainText[uchar(*q)])
+            return false;
+    }
+    if (bufferEnd - p < closing || p[1] != '/'
+        || std::memcmp(p + 2, open.constData(), std::size_t(open.size())) != 0)
+        return false;
+    const char *q = p + 2 + open.size();
+    while (q < bufferEnd && isSpace(*q))
+        ++q;
+    if (q >= bufferEnd || *q != '>')
+        return false;
+    const std::size_t length = std::size_t(p - begin);
+    std::memcpy(m_plain, begin, length);
+    out = std::string_view(m_plain, length);
+    m_pos = q + 1 - m_buffer.constData();
+    m_uncut = 0;
+    return closeElement() == QXmlStreamReader::EndElement;
 }
 
 // Text up to the next markup, or a piece of it as far as the buffer holds: line ends made

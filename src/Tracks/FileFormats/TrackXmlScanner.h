@@ -37,6 +37,12 @@ public:
     // Of the current characters: a piece of an element's text.
     QStringView text() const { return QStringView(m_text.data(), m_textLength); }
 
+    // Right after a start element: its whole text when that is short and plain up to its end
+    // tag (printable ASCII, tabs and line feeds; no reference, no '>', no markup), with the end
+    // tag read as well, so that a value costs no token of its own. The bytes hold until the
+    // next call. False, with nothing read, for any other content.
+    bool plainElementText(std::string_view &out);
+
 private:
     struct Attribute
     {
@@ -52,6 +58,7 @@ private:
         // The namespace the name resolved to, while the declarations are the same.
         const QString *uri = nullptr;
         quint64 uriVersion = 0;
+        int next = -1; // the name of the start tag that followed this one's last time
     };
     struct Binding
     {
@@ -99,6 +106,7 @@ private:
     qint64 m_uncut = 0;        // bytes of text since the last place the checked reader may cut
 
     std::vector<Name> m_names; // every element name met, so that elements cost no allocation
+    int m_lastName = -1;
     std::vector<Open> m_open;
     std::vector<Binding> m_bindings;
     quint64 m_bindingsVersion = 1; // changes with every declaration in force
@@ -109,6 +117,7 @@ private:
     const QString *m_namespaceUri;
     std::vector<QChar> m_text;
     qsizetype m_textLength = 0;
+    char m_plain[256];
     QByteArray m_attributeNames;
     std::vector<QChar> m_attributeValues;
     qsizetype m_attributeValuesLength = 0;

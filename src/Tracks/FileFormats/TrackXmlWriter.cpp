@@ -41,8 +41,32 @@ TrackXmlWriter::TrackXmlWriter(QIODevice *device)
     m_open.reserve(16);
 }
 
+TrackXmlWriter::TrackXmlWriter(const TrackXmlWriter &state, qsizetype reserve)
+    : m_device(nullptr), m_buffer(qMax<qsizetype>(reserve, 1024), Qt::Uninitialized), m_data(m_buffer.data()),
+      m_open(state.m_open), m_inStart(state.m_inStart), m_wroteSomething(state.m_wroteSomething),
+      m_lastWasStart(state.m_lastWasStart)
+{
+}
+
+// A block's bytes after what this writer holds; its errors are this writer's.
+void TrackXmlWriter::append(const TrackXmlWriter &block)
+{
+    put(std::string_view(block.m_data, std::size_t(block.m_used)));
+    m_error = m_error || block.m_error;
+}
+
+void TrackXmlWriter::grow(qsizetype bytes)
+{
+    m_buffer.resize(qMax(2 * m_buffer.size(), m_used + bytes));
+    m_data = m_buffer.data();
+}
+
 char *TrackXmlWriter::roomAfterFlush(qsizetype bytes)
 {
+    if (!m_device) {
+        grow(bytes);
+        return m_data + m_used;
+    }
     flush();
     if (bytes > m_buffer.size()) {
         m_buffer.resize(bytes);
@@ -54,10 +78,17 @@ char *TrackXmlWriter::roomAfterFlush(qsizetype bytes)
 void TrackXmlWriter::putAfterFlush(std::string_view bytes)
 {
     const qsizetype n = qsizetype(bytes.size());
+    if (!m_device) {
+        grow(n);
+        std::memcpy(m_data + m_used, bytes.data(), bytes.size());
+        m_used += n;
+        return;
+    }
     flush();
     if (n > m_buffer.size()) {
         if (m_device->write(bytes.data(), n) != n)
             m_error = true;
+        m_flushed += n;
         return;
     }
     std::memcpy(m_data, bytes.data(), bytes.size());
@@ -68,6 +99,7 @@ void TrackXmlWriter::flush()
 {
     if (m_used > 0 && m_device->write(m_data, m_used) != m_used)
         m_error = true;
+    m_flushed += m_used;
     m_used = 0;
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
+#include <future>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // The writer under the KML and GPX writers: the bytes QXmlStreamWriter writes with
@@ -20,6 +25,7 @@ public:
     explicit TrackXmlWriter(QIODevice *device);
     TrackXmlWriter(const TrackXmlWriter &) = delete;
     TrackXmlWriter &operator=(const TrackXmlWriter &) = delete;
+    TrackXmlWriter(TrackXmlWriter &&) noexcept = default; // the bytes stay where they are
 
     void startDocument(); // version 1.0, UTF-8
     void startElement(std::string_view name);
@@ -47,7 +53,23 @@ public:
     void appendDateTime(qint64 secondsSince1970);
     void fixedTextElement(std::string_view name, double value);
 
+    // Items 0 to count-1 of a run, each written by item(writer, i) through the calls above and
+    // each leaving the writer as the one before left it (an element, or a piece of text). The
+    // first is written here; the others, in a long run, are formatted in blocks on threads of
+    // the run's own and written in order, so the bytes are the same as written one by one.
+    template <class Item>
+    void run(qint64 count, const Item &item);
+
 private:
+    // A block of a run holds about this many bytes: long enough that starting its thread
+    // costs little beside it, short enough that the blocks waiting hold little.
+    static constexpr qint64 kRunBlockBytes = 256 * 1024;
+
+    // A writer into memory in the state of another, for one block of a run.
+    explicit TrackXmlWriter(const TrackXmlWriter &state, qsizetype reserve);
+    void append(const TrackXmlWriter &block);
+    void grow(qsizetype bytes);
+
     bool finishStart(bool contents);
     void indent(std::size_t level);
     char *room(qsizetype bytes)
@@ -72,9 +94,48 @@ private:
     QByteArray m_buffer;
     char *m_data;
     qsizetype m_used = 0;
+    qint64 m_flushed = 0; // bytes handed to the device
     std::vector<std::string_view> m_open;
     bool m_inStart = false;
     bool m_wroteSomething = false;
     bool m_lastWasStart = false;
     bool m_error = false;
 };
+
+template <class Item>
+void TrackXmlWriter::run(qint64 count, const Item &item)
+{
+    if (count <= 0)
+        return;
+    const qint64 before = m_flushed + m_used;
+    item(*this, 0);
+    // The first item's bytes are the size of every other's, near enough.
+    const qint64 itemBytes = std::max<qint64>(1, m_flushed + m_used - before);
+    const qint64 blockItems = std::clamp<qint64>(kRunBlockBytes / itemBytes, 256, 65536);
+    const qint64 blocks = (count - 1 + blockItems - 1) / blockItems;
+    const int threads = int(std::min<qint64>(std::clamp(int(std::thread::hardware_concurrency()), 1, 8), blocks));
+    if (threads < 2) {
+        for (qint64 i = 1; i < count; ++i)
+            item(*this, i);
+        return;
+    }
+    const qsizetype reserve = qsizetype(std::min(blockItems, count - 1) * itemBytes * 5 / 4);
+    const TrackXmlWriter state(*this, 0);
+    const auto format = [&state, count, blockItems, reserve, &item](qint64 block) {
+        TrackXmlWriter out(state, reserve);
+        const qint64 end = std::min(count, 1 + (block + 1) * blockItems);
+        for (qint64 i = 1 + block * blockItems; i < end; ++i)
+            item(out, i);
+        return out;
+    };
+    // One block a thread at most waits to be written: what the run holds stays small.
+    std::deque<std::future<TrackXmlWriter>> pending;
+    qint64 next = 0;
+    while (next < blocks || !pending.empty()) {
+        while (next < blocks && qint64(pending.size()) < threads)
+            pending.push_back(std::async(std::launch::async, format, next++));
+        append(pending.front().get());
+        pending.pop_front();
+    }
+}
+

@@ -530,7 +530,8 @@ TEST_F(OpenUrlHelperTest, HostilePackagesAndBadFilesEndInTheParseMessage)
         {QStringLiteral("cut.kml"), {}, doc.left(doc.size() - 20), "a truncated document"},
         {QStringLiteral("latin.gpx"), {}, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><gpx><wpt lat=\"1\" lon=\"2\"><name>\xe9</name></wpt></gpx>",
          "bytes in the wrong encoding"},
-        {QStringLiteral("nothing.gpx"), {}, kGpxHead + "<trk><trkseg/></trk></gpx>", "a file with no track"},
+        {QStringLiteral("notes.gpx"), {}, "<?xml version=\"1.0\"?><notes><note>120,30</note></notes>",
+         "XML that is no GPX"},
     };
     const QString outside = QFileInfo(home()).absolutePath();
     ViewController *before = topScreen();
@@ -551,6 +552,38 @@ TEST_F(OpenUrlHelperTest, HostilePackagesAndBadFilesEndInTheParseMessage)
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/escaped.txt")));
     const QStringList attachments = filesBelow(picturesFolder());
     EXPECT_TRUE(attachments.isEmpty()) << qPrintable(attachments.join(u' '));
+}
+
+// A file read well but holding nothing says so; one whose only track is a multi-track is shown.
+TEST_F(OpenUrlHelperTest, AFileWithoutTracksOrPointsSaysSoAndAMultiTrackIsATrack)
+{
+    const QByteArray emptyKml = kKmlHead + "<name>n</name><Placemark><Polygon/></Placemark></Document></kml>";
+    const QList<std::pair<QString, const char *>> empty = {
+        {file(QStringLiteral("nothing.gpx"), kGpxHead + "<trk><trkseg/></trk><trk/></gpx>"), "GPX without points"},
+        {file(QStringLiteral("nothing.kml"), emptyKml), "KML without placemarks of use"},
+        {kmz(QStringLiteral("nothing.kmz"), emptyKml, {}), "a package whose document holds nothing"},
+    };
+    ViewController *before = topScreen();
+    for (const auto &[path, why] : empty) {
+        open(path);
+        EXPECT_EQ(sheet(), nullptr) << why;
+        EXPECT_EQ(topScreen(), before) << why;
+        EXPECT_EQ(messages.last(), QString::fromUtf8("文件中没有轨迹")) << why;
+        EXPECT_TRUE(filesBelow(gTemporaryDirectory()).isEmpty()) << why;
+    }
+
+    const QByteArray recorder =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\" "
+        "xmlns:gx=\"http://www.google.com/kml/ext/2.2\"><Document><Placemark><gx:MultiTrack>"
+        "<gx:Track><when>2016-05-01T08:30:00Z</when><when>2016-05-01T08:30:10Z</when>"
+        "<gx:coord>120 30 5</gx:coord><gx:coord>120.001 30.001 6</gx:coord></gx:Track>"
+        "<gx:Track><when>2016-05-01T09:00:00Z</when><gx:coord>120.01 30.01 7</gx:coord></gx:Track>"
+        "</gx:MultiTrack></Placemark></Document></kml>";
+    open(file(QStringLiteral("Recorded.kml"), recorder));
+    NewLocalTrackDetailViewController *shown = shownDetail();
+    ASSERT_NE(shown, nullptr) << "a recorder's multi-track is a track";
+    EXPECT_EQ(shownName(shown), QStringLiteral("Recorded"));
+    EXPECT_EQ(shown->trackData()->trackSegments().size(), 2);
 }
 
 } // namespace

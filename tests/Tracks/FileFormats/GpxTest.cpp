@@ -139,12 +139,17 @@ TEST_F(GpxTest, TracksRoutesAndWaypointsAsTheReaderTakesThem)
     const QByteArray sameRoute = "<rte><rtept lat=\"30\" lon=\"120\"><ele>5</ele><speed>2.5</speed>"
                                  "<time>2016-05-01T08:30:00Z</time></rtept><rtept lat=\"30.1\" lon=\"120.1\"/></rte>";
     const QByteArray otherRoute = "<rte><rtept lat=\"40\" lon=\"100\"/></rte>";
+    const QByteArray otherSeg = "<trkseg><trkpt lat=\"40\" lon=\"100\"/></trkseg>";
     struct Case { QByteArray body; int segments; const char *why; };
     const Case cases[] = {
-        {"<trk>" + seg + "</trk><trk>" + seg + seg + "</trk>", 1, "only the first trk is read"},
+        {"<trk>" + seg + "</trk><trk>" + seg + seg + "</trk>", 3, "every trk is read"},
         {"<trk>" + seg + "</trk>" + sameRoute, 1, "a route repeating the track is dropped"},
         {"<trk>" + seg + "</trk>" + otherRoute, 2, "a different route is added after the track"},
-        {"<trk><trkseg/></trk>", 0, "empty segments are dropped"},
+        {"<trk>" + seg + "</trk><trk>" + otherSeg + "</trk>" + sameRoute + otherRoute, 2,
+         "routes repeating the segments of two tracks are dropped"},
+        {"<trk>" + seg + "</trk><trk>" + otherSeg + "</trk>" + sameRoute, 3,
+         "a route repeating only the first track is added"},
+        {"<trk><trkseg/></trk><trk/>", 0, "empty segments are dropped"},
     };
     for (const Case &c : cases) {
         const KorvaTrackDataPtr data = readText(gpxOf(c.body));
@@ -167,6 +172,47 @@ TEST_F(GpxTest, TracksRoutesAndWaypointsAsTheReaderTakesThem)
     EXPECT_EQ(waypoints->placeMarks()[0]->name(), QStringLiteral("Camp"));
     EXPECT_EQ(waypoints->placeMarks()[0]->speed(), 4.5) << "a speed inside any extension";
     EXPECT_FALSE(waypoints->placeMarks()[0]->createTime().isValid());
+}
+
+// A logger's day: three trk elements, one of three trkseg with an empty one between.
+TEST_F(GpxTest, ALoggersDayKeepsEveryTrackInDocumentOrder)
+{
+    const KorvaTrackDataPtr data = RouteGPXParser::loadRouteFromFilePath(otherProgramsFile("logger-day.gpx"));
+    ASSERT_TRUE(data);
+    const TrackSegmentList &segments = data->trackSegments();
+    ASSERT_EQ(segments.size(), 4);
+    const quint64 counts[] = {3, 2, 2, 4};
+    const double firstLatitudes[] = {30.0, 30.01, 30.02, 30.03};
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_EQ(segments[s].pointCount(), counts[s]) << s;
+        EXPECT_DOUBLE_EQ(segments[s].pointAtIndex(0).latitude, firstLatitudes[s]) << s;
+    }
+    EXPECT_EQ(segments[3].pointAtIndex(3).time, kT0 + 5.5 * 3600 + 180);
+    EXPECT_EQ(segments[3].pointAtIndex(3).altitude, 33);
+    EXPECT_TRUE(data->trackInfo()->trackName().isEmpty()) << "neither the file's nor a track's name";
+    EXPECT_EQ(data->trackInfo()->trackPs(), QStringLiteral("Lake loop"));
+    ASSERT_EQ(data->placeMarks().size(), 1);
+    EXPECT_EQ(data->placeMarks()[0]->name(), QStringLiteral("Bridge"));
+}
+
+// A track long enough to be written in blocks gives the bytes of its points one by one.
+TEST_F(GpxTest, ALongTrackIsWrittenPointForPoint)
+{
+    const int count = 2 * 4096 + 3;
+    QList<TrackPointRecord> points;
+    for (int i = 0; i < count; ++i)
+        points.append(record(30 + i * 1e-6, 120 - i * 1e-6, i % 97, (i % 13) * 0.25, i % 5 ? kT0 + i : 0));
+    const auto pointsOf = [](const QByteArray &gpx) {
+        const qsizetype from = gpx.indexOf("<trkseg>") + 8;
+        return gpx.mid(from, gpx.indexOf("\n  </trkseg>") - from);
+    };
+    QByteArray expected;
+    for (const TrackPointRecord &r : points)
+        expected += pointsOf(gpxText(KorvaTrackData::create({segment({r})}, {}, KorvaTrackInfo::create())));
+    const QByteArray whole = gpxText(KorvaTrackData::create({segment(points)}, {}, KorvaTrackInfo::create()));
+    EXPECT_EQ(pointsOf(whole).size(), expected.size());
+    EXPECT_TRUE(pointsOf(whole) == expected);
+    EXPECT_TRUE(whole.endsWith("</trkseg>\n </trk>\n</gpx>\n"));
 }
 
 TEST_F(GpxTest, BadInputEndsInAnError)

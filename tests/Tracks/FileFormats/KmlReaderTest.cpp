@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <array>
+
 using namespace filefixtures;
 
 namespace {
@@ -152,14 +154,13 @@ TEST_F(KmlReaderTest, SpeedsComeFromTheListOfTheRecordKind)
 
 TEST_F(KmlReaderTest, PlainKmlOfOtherPrograms)
 {
-    // No name, a line, nested folders, a point without name, a multi-track that is skipped and
-    // a MultiGeometry that repeats the line.
+    // No name, a line, nested folders, a point without name, a polygon that is skipped and a
+    // MultiGeometry that repeats the line.
     const QByteArray body =
         "<Document>"
         "<Placemark><name>Top line</name><LineString><coordinates>120,30,1 120.1,30.1,2</coordinates></LineString></Placemark>"
         "<Folder><Folder><Placemark><Point><coordinates>121, 31, 9</coordinates></Point>"
         "<TimeStamp><when>2016-05-01T08:30:00Z</when></TimeStamp></Placemark></Folder></Folder>"
-        "<Placemark><gx:MultiTrack><gx:Track><gx:coord>1 2 3</gx:coord></gx:Track></gx:MultiTrack></Placemark>"
         "<Placemark><MultiGeometry><LineString><coordinates>120,30,1 120.1,30.1,2</coordinates></LineString>"
         "</MultiGeometry></Placemark>"
         "<Placemark><Polygon><outerBoundaryIs/></Polygon></Placemark>"
@@ -181,6 +182,97 @@ TEST_F(KmlReaderTest, PlainKmlOfOtherPrograms)
     QByteArray more = QByteArray(body).replace(
         "</MultiGeometry>", "<LineString><coordinates>122,32 122.1,32.1</coordinates></LineString></MultiGeometry>");
     EXPECT_EQ(read(kmlOf(more))->trackSegments().size(), 3);
+}
+
+void expectTimedPoints(const TrackSegment &segment, const QList<std::array<double, 4>> &points)
+{
+    ASSERT_EQ(segment.pointCount(), quint64(points.size()));
+    for (int i = 0; i < points.size(); ++i) {
+        const TrackPointRecord r = segment.pointAtIndex(quint64(i));
+        EXPECT_DOUBLE_EQ(r.longitude, points[i][0]) << i;
+        EXPECT_DOUBLE_EQ(r.latitude, points[i][1]) << i;
+        EXPECT_DOUBLE_EQ(r.altitude, points[i][2]) << i;
+        EXPECT_EQ(r.time, points[i][3]) << i;
+        EXPECT_EQ(r.speed, 0) << "no speed list of ours";
+    }
+}
+
+TEST_F(KmlReaderTest, ARecordersMultiTrackReadsAsTimedSegments)
+{
+    const KorvaTrackDataPtr data = RouteParser::loadRouteFromFilePath(otherProgramsFile("recorder-multitrack.kml"));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->trackInfo()->trackName(), QStringLiteral("Walk by the lake"));
+    ASSERT_EQ(data->trackSegments().size(), 2) << "one segment per gx:Track with a coordinate";
+    expectTimedPoints(data->trackSegments()[0],
+                      {{120.0, 30.0, 10, kT0}, {120.001, 30.001, 11, kT0 + 10}, {120.002, 30.002, 12, kT0 + 20}});
+    expectTimedPoints(data->trackSegments()[1], {{120.01, 30.01, 20, kT0 + 1800}, {120.011, 30.011, 21, kT0 + 1810}});
+    ASSERT_EQ(data->placeMarks().size(), 1);
+    EXPECT_EQ(data->placeMarks()[0]->name(), QStringLiteral("Tea house"));
+
+    // The tracks of a MultiTrack take part in the test for a repeated MultiGeometry like any
+    // gx:Track placemark; a placemark's own gx:Track comes before its MultiTrack's.
+    const QByteArray multi =
+        "<Document><Placemark><gx:MultiTrack>"
+        "<gx:Track><when>2016-05-01T08:30:00Z</when><gx:coord>120 30 1</gx:coord><gx:coord>120.1 30.1 2</gx:coord></gx:Track>"
+        "<gx:Track><gx:coord>121 31 1</gx:coord><gx:coord>121.1 31.1 2</gx:coord></gx:Track>"
+        "</gx:MultiTrack></Placemark>"
+        "<Placemark><MultiGeometry>"
+        "<LineString><coordinates>120,30 120.1,30.1</coordinates></LineString>"
+        "<LineString><coordinates>121,31 121.1,31.1</coordinates></LineString>"
+        "</MultiGeometry></Placemark></Document>";
+    const KorvaTrackDataPtr repeated = read(kmlOf(multi));
+    ASSERT_EQ(repeated->trackSegments().size(), 2) << "the MultiGeometry repeating the tracks is dropped";
+    EXPECT_EQ(repeated->trackSegments()[0].pointAtIndex(0).time, kT0) << "the timed ones are kept";
+    const QByteArray oneMore = QByteArray(multi).replace(
+        "</MultiGeometry>", "<LineString><coordinates>122,32 122.1,32.1</coordinates></LineString></MultiGeometry>");
+    EXPECT_EQ(read(kmlOf(oneMore))->trackSegments().size(), 5);
+    const QByteArray ownFirst = QByteArray(multi).replace(
+        "<Placemark><gx:MultiTrack>", "<Placemark><gx:Track><gx:coord>119 29 1</gx:coord></gx:Track><gx:MultiTrack>");
+    const KorvaTrackDataPtr both = read(kmlOf(ownFirst));
+    ASSERT_EQ(both->trackSegments().size(), 5) << "three tracks against two lines: nothing is dropped";
+    EXPECT_DOUBLE_EQ(both->trackSegments()[0].pointAtIndex(0).latitude, 29);
+    EXPECT_DOUBLE_EQ(both->trackSegments()[1].pointAtIndex(0).latitude, 30);
+}
+
+TEST_F(KmlReaderTest, Kml23TracksReadAsTheirGxTwins)
+{
+    const KorvaTrackDataPtr data = RouteParser::loadRouteFromFilePath(otherProgramsFile("track-kml23.kml"));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->trackInfo()->trackName(), QStringLiteral("Ridge"));
+    ASSERT_EQ(data->trackSegments().size(), 3) << "a Track, then the two Tracks of a MultiTrack";
+    expectTimedPoints(data->trackSegments()[0], {{120.0, 30.0, 100, kT0}, {120.001, 30.001, 150, kT0 + 60}});
+    expectTimedPoints(data->trackSegments()[1], {{120.01, 30.01, 200, kT0 + 1800},
+                                                 {120.011, 30.011, 190, kT0 + 1860},
+                                                 {120.012, 30.012, 180, kT0 + 1920}});
+    expectTimedPoints(data->trackSegments()[2], {{120.02, 30.02, 90, kT0 + 5400}});
+    EXPECT_TRUE(data->placeMarks().isEmpty());
+
+    // The unprefixed names count only in the KML 2.3 namespace.
+    const QByteArray plain22 = "<Document><Placemark><Track><coord>120 30 1</coord></Track></Placemark></Document>";
+    EXPECT_TRUE(read(kmlOf(plain22))->trackSegments().isEmpty());
+}
+
+// A track long enough to be written in blocks reads back point for point, timed and untimed.
+TEST_F(KmlReaderTest, ALongTrackWrittenInBlocksReadsBackPointForPoint)
+{
+    const int count = 3 * 4096 + 5;
+    QList<TrackPointRecord> timed, untimed;
+    for (int i = 0; i < count; ++i) {
+        timed.append(record(30 + i * 1e-6, 120 - i * 1e-6, i % 97, (i % 13) * 0.25, kT0 + i));
+        untimed.append(record(31 + i * 1e-6, 121, i % 89, 0, i == 0 ? 0 : kT0 + i));
+    }
+    const KorvaTrackDataPtr original = fixtureTrack();
+    const QByteArray kml = RouteCreateKml::kmlDocument(original->trackInfo(), {segment(timed), segment(untimed)}, {},
+                                                       withTimes());
+    const KorvaTrackDataPtr data = read(kml);
+    ASSERT_EQ(data->trackSegments().size(), 2);
+    expectSamePoints(data->trackSegments()[0], segment(timed));
+    const TrackSegment &line = data->trackSegments()[1];
+    ASSERT_EQ(line.pointCount(), quint64(count));
+    for (int i = 0; i < count; ++i) {
+        EXPECT_NEAR(line.pointAtIndex(quint64(i)).latitude, untimed[i].latitude, 1e-9) << i;
+        EXPECT_EQ(line.pointAtIndex(quint64(i)).altitude, untimed[i].altitude) << i;
+    }
 }
 
 TEST_F(KmlReaderTest, SummaryValuesFollowTheReadingRules)

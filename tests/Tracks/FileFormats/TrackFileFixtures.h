@@ -128,6 +128,12 @@ inline KorvaTrackDataPtr fixtureSportRecord()
                                   info);
 }
 
+// A file as another program writes it, kept beside the tests.
+inline QString otherProgramsFile(const char *name)
+{
+    return QStringLiteral(PENDARI_TRACK_FILE_OTHERS_DIR "/") + QString::fromLatin1(name);
+}
+
 // Compares with a stored document; PENDARI_UPDATE_GOLDEN=1 rewrites it instead.
 inline void expectGolden(const QByteArray &actual, const QString &name)
 {

@@ -421,6 +421,16 @@ TEST(TrackFileReading, TheFastFormReadsAsTheCheckedFormDoes)
         {gpxNs + "<wpt lat=\"1\" lon=\"2\"><extensions><a:x xmlns:a=\"urn:a\"><a:speed>4.5</a:speed></a:x></extensions>"
                  "</wpt></gpx>", false, true, "a namespace declared on the way"},
         {decl + kmlOpen + kmlTrack + kmlClose, true, true, "a gx prefix of its own, lines, marks"},
+        {gpxNs + "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><ele> 12.5 \n</ele ><time>\t2016-05-01T08:30:00Z\n</time>"
+                 "<speed></speed></trkpt><trkpt lat=\"1\" lon=\"2\"><ele>1<!-- c -->2</ele>"
+                 "<time>2016-05-01T08:30:0&#x30;Z</time><speed>" + QByteArray(300, '1') + "</speed></trkpt>"
+                 "<trkpt lat=\"1\" lon=\"2\"><ele>-3e2<x/></ele><time>2016-05-01T08:30:00+08:00</time></trkpt>"
+                 "</trkseg></trk></gpx>",
+         false, true, "values with white space, empty, split by a comment or a child, with a reference, long"},
+        {decl + kmlOpen + "<Placemark><g:Track><g:coord> 120 30 5 </g:coord><g:coord>120,30,5</g:coord>"
+                          "<g:coord>1&#50;0 30</g:coord><g:coord>\t121\n31</g:coord><when> 2016-05-01T08:30:00Z </when>"
+                          "<when>x</when><when></when></g:Track></Placemark>" + kmlClose,
+         true, true, "gx:coord and when texts plain and not"},
         {decl + gpxNs + "<metadata><desc><![CDATA[a<b>]]></desc></metadata>" + body, false, false, "CDATA"},
         {"<?xml version=\"1.0\"?><?style x?>" + gpxNs + body, false, false, "a processing instruction"},
         {QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + gpxNs + "<metadata><desc>caf\xE9</desc></metadata>"

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -49,6 +53,42 @@ TEST(TrackFileText, LenientNumbersAndBooleans)
                                  {"0", false}, {"no", false}, {"", false}, {"false", false}};
     for (const BoolCase &c : booleans)
         EXPECT_EQ(KmlText::toBool(QString::fromLatin1(c.text)), c.want) << c.text;
+}
+
+// Numbers read by the common form's short way come out as from_chars reads them, to the bit,
+// and end where it ends.
+TEST(TrackFileText, TakeNumberMatchesFromChars)
+{
+    std::mt19937_64 random(7);
+    const auto digits = [&](int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += char('0' + random() % 10);
+        return out;
+    };
+    for (int k = 0; k < 200000; ++k) {
+        std::string text = (random() % 4 == 0) ? "-" : (random() % 8 == 0) ? "+" : "";
+        text += digits(int(random() % 18));
+        if (random() % 3)
+            text += "." + digits(int(random() % 26));
+        if (random() % 10 == 0)
+            text += "e" + std::to_string(int(random() % 40) - 20);
+        text += (random() % 2) ? " 1" : ".5";
+        const char *p = text.data();
+        const char *end = text.data() + text.size();
+        const std::optional<double> got = KmlText::takeNumber(p, end);
+        const char *start = text.data() + (text[0] == '+' ? 1 : 0);
+        double want = 0;
+        const auto result = std::from_chars(start, end, want);
+        const bool number = result.ec == std::errc() && (std::isdigit(uchar(*start == '-' ? start[1] : start[0]))
+                                                          || (start[*start == '-'] == '.'
+                                                              && std::isdigit(uchar(start[1 + (*start == '-')]))));
+        ASSERT_EQ(got.has_value(), number) << text;
+        if (!got)
+            continue;
+        ASSERT_EQ(std::bit_cast<quint64>(*got), std::bit_cast<quint64>(want)) << text;
+        ASSERT_EQ(p, result.ptr) << text;
+    }
 }
 
 TEST(TrackFileText, FixedAndShortestForms)
