@@ -561,6 +561,11 @@ TEST_F(PostDetailTest, PostDetailAReplyNeedsTextBehindTheMention)
     pageSizes = {{1, 1}};
     auto *screen = push(DynamicDetailViewController::initWithDynamicInfo(post));
     ASSERT_TRUE(settled(screen, 1));
+    // The server has counted the page; its comments replace the shown one when it arrives.
+    ASSERT_TRUE(waitUntil([&] {
+        const KRCommentModelPtr first = screen->logic()->commentForRow(1);
+        return first && first->commentId == 101;
+    }));
 
     EXPECT_TRUE(screen->inputControl()->textView()->attributedPlaceHolder().contains(QStringLiteral("说点什么呢")));
     screen->didSelectRowAtIndexPath(screen->tableView(), {2, 1});

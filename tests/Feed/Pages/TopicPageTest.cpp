@@ -552,6 +552,8 @@ TEST_F(TopicPageTest, TheSubjectHeaderShowsWithAPictureAndATextAndOpensItsPageSa
     for (const PageCase &c : pages) {
         subject.insert(QStringLiteral("url"), c.url);
         ASSERT_TRUE(refreshed(topic));
+        // The answer with this url, not the one before it still on screen.
+        ASSERT_TRUE(waitUntil([&] { return topic->subject() && topic->subject()->url == c.url; })) << c.url.toStdString();
         topic->subjectHeaderClick();
         auto *page = qobject_cast<QWebViewController *>(navigation->topViewController());
         ASSERT_TRUE(page) << c.url.toStdString();
