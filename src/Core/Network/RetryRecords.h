@@ -11,14 +11,39 @@
 #include <cmath>
 #include <optional>
 
+// A map of records kept in the user defaults under one key and saved at once on each change: an
+// ended process must not forget what was sent.
+class StoredRecords
+{
+protected:
+    explicit StoredRecords(QString defaultsKey) : m_key(std::move(defaultsKey)) {}
+
+    QVariantMap stored() const { return platform::UserDefaults::standardUserDefaults().dictionaryForKey(m_key); }
+    void store(const QVariantMap &all) const
+    {
+        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.setObject(all.isEmpty() ? QVariant() : QVariant(all), m_key);
+        defaults.synchronize();
+    }
+    void forgetRecord(const QString &id)
+    {
+        QVariantMap all = stored();
+        if (all.remove(id) > 0)
+            store(all);
+    }
+
+private:
+    QString m_key;
+};
+
 // Posts of new records whose answer never came (a dropped connection, an ended process): the
 // server may have made the record. Each is kept across launches under its local key with the
 // time it was first sent, so that before it is posted again the user's list on the server can
 // be searched for it, back to that time.
-class UnansweredPosts
+class UnansweredPosts : private StoredRecords
 {
 public:
-    explicit UnansweredPosts(QString defaultsKey) : m_key(std::move(defaultsKey)) {}
+    explicit UnansweredPosts(QString defaultsKey) : StoredRecords(std::move(defaultsKey)) {}
 
     // Just before the post goes out; a key already held keeps its first time.
     void sent(const QString &id)
@@ -32,12 +57,7 @@ public:
         store(all);
     }
     // Once an answer was read, whatever it said.
-    void answered(const QString &id)
-    {
-        QVariantMap all = stored();
-        if (all.remove(id) > 0)
-            store(all);
-    }
+    void answered(const QString &id) { forgetRecord(id); }
     // When the first unanswered post of the record went out; none when it has none.
     std::optional<QDateTime> firstSent(const QString &id) const
     {
@@ -46,28 +66,16 @@ public:
             return std::nullopt;
         return QDateTime::fromMSecsSinceEpoch(at.toLongLong(), Qt::UTC);
     }
-
-private:
-    QVariantMap stored() const { return platform::UserDefaults::standardUserDefaults().dictionaryForKey(m_key); }
-    void store(const QVariantMap &all) const
-    {
-        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setObject(all.isEmpty() ? QVariant() : QVariant(all), m_key);
-        // An ended process must not forget that a post may have arrived.
-        defaults.synchronize();
-    }
-
-    QString m_key;
 };
 
 // Refusals by the server of work sent again on its own (sign-ins, batches): counted per task
 // across launches, with a growing pause between tries and a limit. Only a refusal counts: work
 // the network did not deliver is sent at every chance, or what was made offline would be lost.
-class RefusedRetries
+class RefusedRetries : private StoredRecords
 {
 public:
     RefusedRetries(QString defaultsKey, int maxTries, double firstDelay, double maxDelay)
-        : m_key(std::move(defaultsKey)), m_maxTries(maxTries), m_firstDelay(firstDelay), m_maxDelay(maxDelay)
+        : StoredRecords(std::move(defaultsKey)), m_maxTries(maxTries), m_firstDelay(firstDelay), m_maxDelay(maxDelay)
     {
     }
 
@@ -96,24 +104,11 @@ public:
         store(all);
         return count;
     }
-    void forget(const QString &id)
-    {
-        QVariantMap all = stored();
-        if (all.remove(id) > 0)
-            store(all);
-    }
+    void forget(const QString &id) { forgetRecord(id); }
 
 private:
     QVariantMap entry(const QString &id) const { return stored().value(id).toMap(); }
-    QVariantMap stored() const { return platform::UserDefaults::standardUserDefaults().dictionaryForKey(m_key); }
-    void store(const QVariantMap &all) const
-    {
-        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setObject(all.isEmpty() ? QVariant() : QVariant(all), m_key);
-        defaults.synchronize();
-    }
 
-    QString m_key;
     int m_maxTries;
     double m_firstDelay;
     double m_maxDelay;
