@@ -377,7 +377,10 @@ protected:
 
 // ---- the rules without widgets
 
-TEST(DiscoverActionsLogicTest, EachKindOpensItsScreen)
+// The page data caches what it shows: each test in a home of its own, never the user's.
+using DiscoverActionsLogicTest = PendariTest;
+
+TEST_F(DiscoverActionsLogicTest, EachKindOpensItsScreen)
 {
     using Kind = Logic::OpenTarget::Kind;
     struct Case
@@ -414,7 +417,7 @@ TEST(DiscoverActionsLogicTest, EachKindOpensItsScreen)
     }
 }
 
-TEST(DiscoverActionsLogicTest, CardButtonsAndPraiseCodes)
+TEST_F(DiscoverActionsLogicTest, CardButtonsAndPraiseCodes)
 {
     using Action = Logic::CardAction;
     struct ActionCase
@@ -457,7 +460,7 @@ TEST(DiscoverActionsLogicTest, CardButtonsAndPraiseCodes)
     }
 }
 
-TEST(DiscoverActionsLogicTest, TheOutingPraiseCarriesWholeSeconds)
+TEST_F(DiscoverActionsLogicTest, TheOutingPraiseCarriesWholeSeconds)
 {
     KorvaneIMPackageData body(Logic::outingPraiseBody(0x0102030405LL, 1766200000));
     EXPECT_EQ(body.length(), 8 + 8 + 1 + 2 + 8);
@@ -469,7 +472,7 @@ TEST(DiscoverActionsLogicTest, TheOutingPraiseCarriesWholeSeconds)
     EXPECT_TRUE(body.isEmpty());
 }
 
-TEST(DiscoverActionsLogicTest, OnlyTheMakersHttpsPagesGetTheIdentity)
+TEST_F(DiscoverActionsLogicTest, OnlyTheMakersHttpsPagesGetTheIdentity)
 {
     platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("https://www.pendari.app/"), kWebBaseUrlSetting);
     struct Case

@@ -153,7 +153,10 @@ void discoverPageDeliver(NewDiscoverData &data, DiscoverPageRecorder &recorder, 
 
 // ---- the data without a window
 
-TEST(DiscoverPageDataTest, RepeatsWithinThePagesAreDroppedOnlyForOutingsTracksAndPosts)
+// The page data caches what it shows: each test in a home of its own, never the user's.
+using DiscoverPageDataTest = PendariTest;
+
+TEST_F(DiscoverPageDataTest, RepeatsWithinThePagesAreDroppedOnlyForOutingsTracksAndPosts)
 {
     struct RepeatCase
     {
@@ -180,7 +183,7 @@ TEST(DiscoverPageDataTest, RepeatsWithinThePagesAreDroppedOnlyForOutingsTracksAn
     }
 }
 
-TEST(DiscoverPageDataTest, OnlyTheFiveKindsAreShownAndAZeroIdIsNeverARepeat)
+TEST_F(DiscoverPageDataTest, OnlyTheFiveKindsAreShownAndAZeroIdIsNeverARepeat)
 {
     DiscoverPageRecorder recorder;
     NewDiscoverData data(recorder.hooks());
@@ -201,7 +204,7 @@ TEST(DiscoverPageDataTest, OnlyTheFiveKindsAreShownAndAZeroIdIsNeverARepeat)
     EXPECT_TRUE(NewDiscoverData::isSameFoundInfo(*outing, *FoundInfo::initWithDict(discoverPageItem(FoundTypeOuting, 5))));
 }
 
-TEST(DiscoverPageDataTest, EmptyPagesEmptyTheListOrEndIt)
+TEST_F(DiscoverPageDataTest, EmptyPagesEmptyTheListOrEndIt)
 {
     struct EmptyCase
     {
@@ -229,7 +232,7 @@ TEST(DiscoverPageDataTest, EmptyPagesEmptyTheListOrEndIt)
     }
 }
 
-TEST(DiscoverPageDataTest, TheRefreshFallsDueAfter1800Ticks)
+TEST_F(DiscoverPageDataTest, TheRefreshFallsDueAfter1800Ticks)
 {
     struct TickCase
     {

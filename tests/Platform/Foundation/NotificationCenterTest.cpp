@@ -146,6 +146,8 @@ TEST_F(NotificationCenterTest, DeliveryFollowsTheOwnersThread)
     loop.start();
     QObject onLoop;
     onLoop.moveToThread(&loop);
+    // A thread counts as having a loop once it runs one: wait for it before posting.
+    QMetaObject::invokeMethod(&onLoop, [] {}, Qt::BlockingQueuedConnection);
     std::atomic<QThread *> loopDelivery{nullptr};
     center().addObserver(&onLoop, QStringLiteral("n"), nullptr, [&](const Notification &) { loopDelivery = QThread::currentThread(); });
 
