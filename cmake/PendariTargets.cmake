@@ -37,10 +37,15 @@ function(pendari_add_test_executable target)
     pendari_configure_target(${target})
     pendari_unity_build(${target})
     target_link_libraries(${target} PRIVATE pendari_test_support ${ARG_LIBRARIES})
-    gtest_discover_tests(${target}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    # The tests are listed when ctest reads its list, one ctest test per suite.
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+    file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(PENDARI_TEST_PROGRAM [==[$<TARGET_FILE:${target}>]==])
+set(PENDARI_TEST_TARGET [==[${target}]==])
+set(PENDARI_TEST_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/GTestSuitesAtTestTime.cmake]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # The folders of src/ a library's sources and its users may include, and nothing else: each

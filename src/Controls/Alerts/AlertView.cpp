@@ -170,6 +170,8 @@ double AlertView::cardHeight() const
     double h = m_titleTop;
     if (!m_title->text().isEmpty())
         h += std::ceil(TextSizing::boundingSize(m_title->text(), m_title->font(), {inner, 0}).height()) + m_titleBottom;
+    else
+        h = untitledContentTop();
     if (m_content)
         h += m_content->height();
     else if (!m_message->text().isEmpty())
@@ -178,6 +180,16 @@ double AlertView::cardHeight() const
     if (m_cancel->isVisibleTo(m_card) || m_other->isVisibleTo(m_card))
         h += kButtonHeight;
     return h;
+}
+
+// The background's top band is the title's place: on such a background an alert without a
+// title keeps the title's one-line row empty rather than writing its message on the band.
+double AlertView::untitledContentTop() const
+{
+    if (m_background.isNull() || m_capInsets.top() <= 0)
+        return m_titleTop;
+    const double row = std::ceil(TextSizing::boundingSize(QStringLiteral("M"), m_title->font(), {0, 0}).height());
+    return std::max<double>(m_titleTop + row + m_titleBottom, m_capInsets.top());
 }
 
 void AlertView::layoutCard()
@@ -192,6 +204,7 @@ void AlertView::layoutCard()
         y += th + m_titleBottom;
     } else {
         m_title->hide();
+        y = untitledContentTop();
     }
     if (m_content) {
         m_content->move((int(w) - m_content->width()) / 2, int(y));

@@ -78,6 +78,7 @@ protected:
     void layoutCard();
     double cardWidth() const;
     double cardHeight() const;
+    double untitledContentTop() const;
 
 private:
     void build(const QString &title, const QString &message, const QString &cancel, const QString &other);

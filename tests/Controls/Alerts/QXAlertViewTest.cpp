@@ -68,6 +68,25 @@ TEST_F(QXAlertViewTest, OneCurrentAlertAndTheSecondDims)
     EXPECT_EQ(QXAlertView::currentAlert(), nullptr);
 }
 
+// The background's green band is the title's place: an untitled alert's message is written
+// below it, on white, where a one-line title would have put it.
+TEST_F(QXAlertViewTest, AnUntitledAlertKeepsItsMessageOffTheTitleBand)
+{
+    const QString message = QStringLiteral("您记录的轨迹/运动尚未结束，是否继续记录？");
+    auto *titled = new QXAlertView(QStringLiteral("提示"), message, QStringLiteral("继续"), QStringLiteral("结束并保存"));
+    auto *untitled = new QXAlertView(QString(), message, QStringLiteral("继续"), QStringLiteral("结束并保存"));
+    titled->show();
+    untitled->show();
+    EXPECT_GE(untitled->messageLabel()->geometry().top(), 34) << "below the band";
+    EXPECT_EQ(untitled->messageLabel()->height(), titled->messageLabel()->height());
+    EXPECT_LE(untitled->messageLabel()->geometry().bottom(), untitled->cancelButton()->geometry().top())
+        << "the whole message above the buttons";
+    EXPECT_NEAR(untitled->customFrame().height(), titled->customFrame().height(), 8) << "about as tall as a titled one";
+    titled->dismiss();
+    testing_support::renderToPng(*window, QStringLiteral("controls_untitled_alert"));
+    untitled->dismiss();
+}
+
 TEST_F(QXAlertViewTest, MovesAboveTheKeyboard)
 {
     auto *alert = new QXAlertView(QStringLiteral("提示"), QStringLiteral("m"), QStringLiteral("取消"),

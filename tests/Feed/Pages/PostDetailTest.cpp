@@ -371,7 +371,8 @@ TEST_F(PostDetailTest, PostDetailCommentsComeInPagesOfTenAndAFailedPageIsAskedAg
     failingPages = {{2, 1}};
     auto *screen = push(DynamicDetailViewController::initWithDynamicInfo(detailPost(kDetailPost, 3, 20, false)));
     ASSERT_TRUE(settled(screen, 1));
-    ASSERT_EQ(screen->dynamicComments().size(), 10);
+    // The server counts the ask before its answer reaches the screen.
+    ASSERT_TRUE(waitUntil([&] { return screen->dynamicComments().size() == 10; }));
     ASSERT_TRUE(screen->loadMoreControl()) << "the first comments bring the footer";
     EXPECT_FALSE(screen->loadMoreControl()->isLoadedAll()) << "a full page leaves more to load";
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(2), 11);
