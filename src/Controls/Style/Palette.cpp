@@ -190,6 +190,7 @@ QColor color(PaletteRole role)
     case PaletteRole::NoticePanel: return QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.3f);
     case PaletteRole::ChatMention: return QColor(0, 0, 255);
     case PaletteRole::ChatNoticeAction: return QColor(62, 147, 255);
+    case PaletteRole::MemberShareTag: return QColor(255, 195, 121);
     case PaletteRole::DimmingChooser: return QColor::fromRgbF(0.3f, 0.3f, 0.3f, 0.6f);
     case PaletteRole::DimmingSoft: return QColor::fromRgbF(0, 0, 0, 0.3f);
     case PaletteRole::DimmingPopup: return QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.4f);
@@ -486,7 +487,7 @@ QList<PaletteRole> roles()
         PaletteRole::Clear, PaletteRole::Black, PaletteRole::Frost, PaletteRole::FrostPanel,
         PaletteRole::FrostStrong, PaletteRole::FrostStroke, PaletteRole::FrostHint, PaletteRole::FrostMedium,
         PaletteRole::FrostGlow, PaletteRole::FrostDim, PaletteRole::FrostFaint, PaletteRole::FrostTrace,
-        PaletteRole::NoticePanel, PaletteRole::ChatMention, PaletteRole::ChatNoticeAction, PaletteRole::DimmingChooser, PaletteRole::DimmingSoft,
+        PaletteRole::NoticePanel, PaletteRole::ChatMention, PaletteRole::ChatNoticeAction, PaletteRole::MemberShareTag, PaletteRole::DimmingChooser, PaletteRole::DimmingSoft,
         PaletteRole::DimmingPopup, PaletteRole::FrostGrey, PaletteRole::FrostLine,
         PaletteRole::FrostPlaceholder, PaletteRole::FrostPressed, PaletteRole::GuidePageIndicator,
         PaletteRole::ProgressGlow, PaletteRole::DimmingSport, PaletteRole::FrostSnapshot,

@@ -199,6 +199,7 @@ enum class PaletteRole {
     NoticePanel, // plate of a notice in a chat
     ChatMention, // @-mention in a chat text
     ChatNoticeAction, // action words of a chat notice
+    MemberShareTag, // text and rim of a team member's "已共享" tag
     DimmingChooser, // veil of the chooser
     DimmingSoft, // veil of pickers and search
     DimmingPopup, // veil under a popup

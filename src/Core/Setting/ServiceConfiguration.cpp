@@ -11,6 +11,7 @@
 #include <QJsonParseError>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
@@ -21,14 +22,16 @@ Q_LOGGING_CATEGORY(lcServices, "pendari.settings.services")
 
 namespace {
 
-enum class Kind { Url, Key, Host, Port };
+enum class Kind { Url, Key, Host, Port, Fingerprint };
 
 // The fields a service section may hold, and what each must be.
 const QHash<QString, Kind> &serviceFields()
 {
-    // "appId": the application's identifier registered with a service's key (the static map).
+    // "appId": the application's identifier registered with a service's key (the static map);
+    // "fingerprint": the signing certificate's fingerprint registered with that key.
     static const QHash<QString, Kind> fields{{QStringLiteral("baseUrl"), Kind::Url}, {QStringLiteral("key"), Kind::Key},
-                                             {QStringLiteral("appId"), Kind::Key}};
+                                             {QStringLiteral("appId"), Kind::Key},
+                                             {QStringLiteral("fingerprint"), Kind::Fingerprint}};
     return fields;
 }
 
@@ -45,7 +48,8 @@ const QHash<QString, Kind> &environmentFields()
 const QStringList kServices{QStringLiteral("geocoder"), QStringLiteral("placeSuggestion"), QStringLiteral("mapSearch"),
                             // the store page recommending the application ("appStore.baseUrl")
                             QStringLiteral("appStore"),
-                            // the static map picture of the location share ("staticMap.baseUrl", ".key", ".appId")
+                            // the static map pictures of the chat and the location share ("staticMap.baseUrl",
+                            // ".key", ".appId", ".fingerprint")
                             QStringLiteral("staticMap"),
                             // the help call "newHelpCall" of the SOS screen ("helpService.baseUrl")
                             QStringLiteral("helpService")};
@@ -63,6 +67,13 @@ bool isKey(const QString &text)
     if (text.isEmpty() || text.size() > ServiceConfiguration::kMaxKeyLength)
         return false;
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+}
+
+// Hexadecimal bytes separated by colons ("4D:0A:…").
+bool isFingerprint(const QString &text)
+{
+    static const QRegularExpression bytes(QStringLiteral("^[0-9A-Fa-f]{2}(:[0-9A-Fa-f]{2}){1,63}$"));
+    return bytes.match(text).hasMatch();
 }
 
 bool isHost(const QString &text)
@@ -85,6 +96,7 @@ std::optional<QString> checked(const QJsonValue &value, Kind kind)
     case Kind::Url: return isUrl(text) ? std::optional<QString>(text) : std::nullopt;
     case Kind::Key: return isKey(text) ? std::optional<QString>(text) : std::nullopt;
     case Kind::Host: return isHost(text) ? std::optional<QString>(text) : std::nullopt;
+    case Kind::Fingerprint: return isFingerprint(text) ? std::optional<QString>(text) : std::nullopt;
     case Kind::Port: break;
     }
     return std::nullopt;

@@ -12,7 +12,7 @@
 //   { "geocoder": { "baseUrl": "https://…/", "key": "…" },
 //     "placeSuggestion": { "key": "…" },
 //     "mapSearch": { "baseUrl": "https://…/", "key": "…" },
-//     "staticMap": { "baseUrl": "https://…/", "key": "…", "appId": "…" },
+//     "staticMap": { "baseUrl": "https://…/", "key": "…", "appId": "…", "fingerprint": "4D:0A:…" },
 //     "helpService": { "baseUrl": "https://…/" },
 //     "environments": { "production": { "baseUrl": "…", "uploadBaseUrl": "…",
 //                       "downloadBaseUrl": "…", "webBaseUrl": "…", "socketServer": "host",

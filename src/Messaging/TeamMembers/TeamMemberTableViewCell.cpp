@@ -7,8 +7,11 @@
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableView.h"
+#include "ViewControllers/Outing/Leader/LeaderNameStrings.h"
 
 #include <QLabel>
+
+#include <algorithm>
 
 namespace {
 constexpr double kMemberAvatarLeft = 10;
@@ -20,6 +23,16 @@ constexpr int kMemberBadgeWidth = 50;
 constexpr int kMemberBadgeHeight = 20;
 constexpr int kMemberRightMargin = 15;
 constexpr int kMemberSeparatorLeft = 60;
+constexpr double kMemberMarkSide = 14;
+
+// The level badge's bold oblique face.
+QFont memberLevelFont()
+{
+    QFont font = TextSizing::systemFontOfSize(11);
+    font.setBold(true);
+    font.setItalic(true);
+    return font;
+}
 
 QLabel *memberRowLabel(QWidget *parent, double pointSize, const QColor &colour)
 {
@@ -59,13 +72,17 @@ TeamMemberTableViewCell::TeamMemberTableViewCell(const QString &reuseIdentifier,
     m_userNameLabel = memberRowLabel(contentView(), 12, CellStyle::kGray);
     m_userNameLabel->setTextFormat(Qt::PlainText);
 
-    m_sharedBadge = memberRowLabel(contentView(), 11, Palette::color(PaletteRole::OnBrand));
+    m_sharedBadge = memberRowLabel(contentView(), 12, Palette::color(PaletteRole::MemberShareTag));
     m_sharedBadge->setText(KRLocalizedString(QStringLiteral("已共享")));
     m_sharedBadge->setAlignment(Qt::AlignCenter);
     m_sharedBadge->setAutoFillBackground(false);
-    m_sharedBadge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 4px; color: %2; }")
-                                     .arg(Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::OnBrand)));
+    m_sharedBadge->setStyleSheet(QStringLiteral("QLabel { background: transparent; border: 1px solid %1; border-radius: 4px; color: %1; }")
+                                     .arg(Palette::css(PaletteRole::MemberShareTag)));
     m_sharedBadge->hide();
+    m_certifiedMark = new QLabel(contentView());
+    m_certifiedMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_certifiedMark->setPixmap(QPixmap::fromImage(Icons::image(IconId::LeaderAuthenticated, int(kMemberMarkSide))));
+    m_certifiedMark->hide();
     setSeparator(true, Palette::color(PaletteRole::Separator), QMargins(kMemberSeparatorLeft, 0, 0, 0));
 }
 
@@ -75,12 +92,6 @@ void TeamMemberTableViewCell::setMemberInfo(const KorvaIMMemberInfoPtr &member)
     m_headBtn->setProfileInfo(member);
     m_headBtn->setGender(member ? member->gender() : 0);
     m_shownName = member ? member->displayName() : QString();
-    QString html = m_shownName.toHtmlEscaped();
-    if (member && member->level > 0)
-        html += QStringLiteral(" <span style=\"color:%1; font-size:11px; font-weight:bold; font-style:italic\">Lv%2</span>")
-                    .arg(Palette::css(PaletteRole::FeedLevelBadge))
-                    .arg(member->level);
-    m_nameLabel->setText(html);
     const QString userName = member ? member->userName : QString();
     m_userNameLabel->setText(userName.isEmpty() ? QString()
                                                 : KRLocalizedString(QStringLiteral("用户名:%@")).replace(QStringLiteral("%@"), userName));
@@ -102,4 +113,33 @@ void TeamMemberTableViewCell::layoutSubviews()
     m_userNameLabel->setGeometry(kMemberTextLeft, kMemberNameTop + kMemberLineHeight + 2, textWidth, kMemberLineHeight);
     m_userNameLabel->setVisible(twoLines);
     m_sharedBadge->setGeometry(badgeLeft, int(kRowHeight / 2 - kMemberBadgeHeight / 2), kMemberBadgeWidth, kMemberBadgeHeight);
+    layOutName(textWidth, nameTop);
+}
+
+void TeamMemberTableViewCell::layOutName(int width, int top)
+{
+    // Cut to the width the row has now, which the delete control narrows.
+    LeaderNameStyle style;
+    style.font = m_nameLabel->font();
+    style.normalColor = CellStyle::textColor(m_nameLabel);
+    style.level = m_memberInfo ? m_memberInfo->level : 0;
+    style.levelColor = Palette::color(PaletteRole::FeedLevelBadge);
+    style.levelFont = memberLevelFont();
+    style.limitWidth = std::max(1, width);
+    if (m_memberInfo && m_memberInfo->userSettingInfo && m_memberInfo->userSettingInfo->guideAuthentication)
+        style.status = m_memberInfo->userSettingInfo->guideAuthentication->value(QStringLiteral("status")).toInt();
+    const std::optional<LeaderNameLine> line = LeaderNameStrings::attributedString(m_shownName, style);
+    m_nameLabel->setText(line ? line->html() : QString());
+    m_nameLabel->setToolTip(m_shownName);
+    if (!line || !line->certifiedPicture) {
+        m_certifiedMark->hide();
+        return;
+    }
+    const int nameWidth = std::min(m_nameLabel->sizeHint().width(), width);
+    m_nameLabel->resize(nameWidth, m_nameLabel->height());
+    m_certifiedMark->setGeometry(QRectF(kMemberTextLeft + nameWidth + LeaderNameLine::kPictureOffsetX,
+                                        top + (kMemberLineHeight - kMemberMarkSide) / 2 - LeaderNameLine::kPictureOffsetY,
+                                        kMemberMarkSide, kMemberMarkSide)
+                                     .toRect());
+    m_certifiedMark->show();
 }

@@ -2,6 +2,7 @@
 
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/TeamMembers/TeamMemberTableViewCell.h"
 #include "Messaging/TeamMembers/TeamMemberViewController.h"
@@ -13,7 +14,9 @@
 #include "support/TestUtilities.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QTextDocument>
 
 using platform::IndexPath;
 using testing_support::renderToPng;
@@ -404,4 +407,90 @@ TEST(TeamMemberLogicTest, TheCreatorStandsInForAMissingLeaderRecord)
     ASSERT_EQ(logic.dataSourceArray().size(), 4);
     EXPECT_EQ(logic.dataSourceArray().first().role, TeamMemberLogic::Leader);
     EXPECT_EQ(logic.dataSourceArray().first().members.first()->displayName(), QStringLiteral("Ann"));
+}
+
+namespace {
+
+KorvaIMMemberInfoPtr memberRowMember(const QString &card, const QString &nick, qint32 level, int status, bool shares)
+{
+    auto member = std::make_shared<KorvaIMMemberInfo>();
+    member->uid = 5000;
+    member->memberCard = card;
+    member->nickName = nick;
+    member->userName = QStringLiteral("walker");
+    member->level = level;
+    member->sharePosition = shares;
+    if (status >= 0) {
+        member->userSettingInfo = std::make_shared<UserSettingInfo>();
+        member->userSettingInfo->guideAuthentication = QVariantMap{{QStringLiteral("status"), status}};
+    }
+    return member;
+}
+
+} // namespace
+
+// A member row draws the name as leader names are drawn: the card (else the nickname) in the
+// leader's orange with the certified mark after it for a certified leader, in grey without
+// one otherwise, the level badge behind it, all cut to fit beside the share tag; the tag has
+// the orange text and rim, not a filled plate.
+TEST_F(TeamMemberListTest, MemberRowsCarryTheCertificationMarkTheLevelAndTheTagsRim)
+{
+    const QColor leaderOrange = Palette::color(PaletteRole::LeaderName);
+    const struct
+    {
+        KorvaIMMemberInfoPtr member;
+        QString shownText;
+        bool mark;
+        bool orangeName;
+        const char *why;
+    } cases[] = {
+        {memberRowMember(QStringLiteral("领队阿山"), QStringLiteral("Shan"), 7, 3, true), QStringLiteral("领队阿山 Lv7 "), true,
+         true, "a certified leader with a card"},
+        {memberRowMember(QString(), QStringLiteral("Shan"), 0, 3, false), QStringLiteral("Shan"), true, true,
+         "the nickname without a card, no level"},
+        {memberRowMember(QString(), QStringLiteral("Lin"), 2, 2, false), QStringLiteral("Lin Lv2 "), false, false,
+         "under review is not certified"},
+        {memberRowMember(QString(), QStringLiteral("Bo"), 1, -1, false), QStringLiteral("Bo Lv1 "), false, false,
+         "no certification record"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        TeamMemberTableViewCell cell(TeamMemberTableViewCell::reuseIdentifier());
+        cell.resize(375, int(TeamMemberTableViewCell::kRowHeight));
+        cell.setMemberInfo(c.member);
+        cell.show();
+        QApplication::processEvents();
+        QTextDocument shown;
+        shown.setHtml(cell.nameLabel()->text());
+        EXPECT_EQ(shown.toPlainText(), c.shownText);
+        EXPECT_EQ(cell.nameLabel()->text().contains(leaderOrange.name()), c.orangeName);
+        EXPECT_EQ(cell.certifiedMark()->isVisible(), c.mark);
+        if (c.mark) {
+            EXPECT_GE(cell.certifiedMark()->x(), cell.nameLabel()->x() + cell.nameLabel()->width()) << "after the name";
+            EXPECT_LE(cell.certifiedMark()->geometry().right(), cell.sharedBadge()->x()) << "clear of the tag";
+        }
+        EXPECT_EQ(cell.sharedBadge()->isVisible(), c.member->sharePosition);
+    }
+
+    // A long card is cut with "..." so that name, level and mark stay clear of the tag.
+    TeamMemberTableViewCell longRow(TeamMemberTableViewCell::reuseIdentifier());
+    longRow.resize(375, int(TeamMemberTableViewCell::kRowHeight));
+    longRow.setMemberInfo(memberRowMember(QString(40, QChar(0x5C71)), QString(), 12, 3, true));
+    longRow.show();
+    QApplication::processEvents();
+    QTextDocument cut;
+    cut.setHtml(longRow.nameLabel()->text());
+    EXPECT_TRUE(cut.toPlainText().endsWith(QStringLiteral("... Lv12 "))) << cut.toPlainText().toStdString();
+    EXPECT_LE(longRow.certifiedMark()->geometry().right(), longRow.sharedBadge()->x());
+
+    // The tag's rim and text are orange; inside the rim the row's white shows through.
+    const QImage tag = longRow.sharedBadge()->grab().toImage();
+    ASSERT_FALSE(tag.isNull());
+    const QColor rim = Palette::color(PaletteRole::MemberShareTag);
+    const QColor edge = tag.pixelColor(tag.width() / 2, tag.height() - 1 - int(tag.devicePixelRatio()) / 2);
+    EXPECT_NEAR(edge.red(), rim.red(), 40);
+    EXPECT_NEAR(edge.green(), rim.green(), 40);
+    EXPECT_NEAR(edge.blue(), rim.blue(), 40);
+    const QColor inside = tag.pixelColor(2 * int(tag.devicePixelRatio()) + 1, tag.height() / 2);
+    EXPECT_NE(inside, Palette::color(PaletteRole::Brand)) << "no green plate";
 }

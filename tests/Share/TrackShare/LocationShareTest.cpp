@@ -52,7 +52,8 @@ protected:
     static QJsonObject service(const QString &base)
     {
         return {{QStringLiteral("baseUrl"), base}, {QStringLiteral("key"), QStringLiteral("map-key")},
-                {QStringLiteral("appId"), QStringLiteral("app;id")}};
+                {QStringLiteral("appId"), QStringLiteral("com.example.app")},
+                {QStringLiteral("fingerprint"), QStringLiteral("4D:0A:93:2E:C8:57:16:F3:6B:A2:E9:0C:71:D4:38:5B:C0:8E:24:9A")}};
     }
 };
 
@@ -92,7 +93,8 @@ TEST_F(LocationShareTest, EachPlatformGetsItsOwnTexts)
     EXPECT_EQ(early->shareImage, Icons::image(IconId::AppLogo, 60)) << "before the picture arrives: the application's icon";
 }
 
-// The picture request: BD-09, longitude first, with the configured application id and key,
+// The picture request: BD-09, longitude first, with the configured application id (without
+// the fingerprint) and key,
 // and only over https; nothing without a complete configuration.
 TEST_F(LocationShareTest, TheMapRequestComesFromTheConfiguration)
 {
@@ -111,7 +113,8 @@ TEST_F(LocationShareTest, TheMapRequestComesFromTheConfiguration)
                                  QStringLiteral("ak"), QStringLiteral("markers")}));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("width")), QStringLiteral("256"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("scale")), QStringLiteral("2"));
-    EXPECT_EQ(query.queryItemValue(QStringLiteral("mcode"), QUrl::FullyDecoded), QStringLiteral("app;id"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("mcode"), QUrl::FullyDecoded), QStringLiteral("com.example.app"))
+        << "the identifier alone: the fingerprint is the chat's";
     EXPECT_EQ(query.queryItemValue(QStringLiteral("markerStyles")), QStringLiteral("l,"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("ak")), QStringLiteral("map-key"));
     const platform::LocationCoordinate2D bd = KRLocationConverter::wgs84ToBd09(kPeak);

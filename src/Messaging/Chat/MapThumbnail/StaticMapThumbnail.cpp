@@ -25,7 +25,8 @@ std::optional<StaticMapEndpoint> StaticMapEndpoint::configured()
 {
     StaticMapEndpoint endpoint{ServiceConfiguration::value(QStringLiteral("staticMap.baseUrl")),
                                ServiceConfiguration::value(QStringLiteral("staticMap.key")),
-                               ServiceConfiguration::value(QStringLiteral("staticMap.appId"))};
+                               ServiceConfiguration::value(QStringLiteral("staticMap.appId")),
+                               ServiceConfiguration::value(QStringLiteral("staticMap.fingerprint"))};
     const QUrl base(endpoint.baseUrl, QUrl::StrictMode);
     const bool secure = base.isValid() && !base.host().isEmpty()
                         && (base.scheme() == QLatin1String("https")
@@ -37,6 +38,11 @@ std::optional<StaticMapEndpoint> StaticMapEndpoint::configured()
     if (!endpoint.baseUrl.endsWith(QLatin1Char('/')))
         endpoint.baseUrl.append(QLatin1Char('/'));
     return endpoint;
+}
+
+QString StaticMapEndpoint::chatMapCode() const
+{
+    return fingerprint.isEmpty() ? appId : fingerprint + QLatin1Char(';') + appId;
 }
 
 namespace {
@@ -71,7 +77,7 @@ QUrl StaticMapThumbnail::requestUrl(const platform::LocationCoordinate2D &wgs84)
     const QString centre = QString::asprintf("%f,%f", bd.longitude, bd.latitude);
     const QString query = QStringLiteral("ak=") + encoded(endpoint->key)
                           + QStringLiteral("&width=%1&height=%1&zoom=18&scale=1&mcode=").arg(kSide)
-                          + encoded(endpoint->appId) + QStringLiteral("&markerStyles=l,P,0xFF0000&center=") + centre
+                          + encoded(endpoint->chatMapCode()) + QStringLiteral("&markerStyles=l,P,0xFF0000&center=") + centre
                           + QStringLiteral("&markers=") + centre;
     return QUrl(endpoint->baseUrl + QStringLiteral("staticimage/v2?") + query, QUrl::StrictMode);
 }

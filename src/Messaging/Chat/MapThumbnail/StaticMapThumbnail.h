@@ -13,15 +13,20 @@ namespace platform {
 class ImageView;
 }
 
-// The static-map service of the configuration ("staticMap": baseUrl, key, appId). The key
-// travels in the query, so only a TLS address is used, or one on this machine (tests).
+// The static-map service of the configuration ("staticMap": baseUrl, key, appId and the
+// optional fingerprint). The key travels in the query, so only a TLS address is used, or one
+// on this machine (tests).
 struct StaticMapEndpoint
 {
     QString baseUrl; // ends with '/'
     QString key;
-    QString appId; // the registered fingerprint and application id, as the service's mcode
+    QString appId;       // the application identifier registered with the key
+    QString fingerprint; // the signing certificate's fingerprint registered with it; may be empty
     // Nothing (and a note in the log, without the values) when incomplete or not secure.
     static std::optional<StaticMapEndpoint> configured();
+    // The chat's "mcode": the fingerprint, ';' and the identifier; the identifier alone while
+    // no fingerprint is configured, as before the setting existed.
+    QString chatMapCode() const;
 };
 
 // The 300 × 300 map picture of one position with a red marker at its centre, as the chat's

@@ -12,6 +12,7 @@
 #include "Core/Account/UserAccountHttpHelper.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Messages/MessageHandler.h"
+#include "Messaging/Store/ContactMananger.h"
 #include "Messaging/Store/LocalMessageManager.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Users/KorvaIMFakeProfileInfo.h"
@@ -76,10 +77,17 @@ void RecentViewController::viewDidLoad()
     auto *footer = new QWidget;
     footer->resize(view()->width(), 2);
     table->setTableFooterView(footer);
-    table->registerClass(RecentChatCell::kReuseIdentifier, [] { return new RecentChatCell; });
+    QPointer<RecentViewController> self(this);
+    table->registerClass(RecentChatCell::kReuseIdentifier, [self] {
+        auto *cell = new RecentChatCell;
+        cell->addHeadTapAction([self](ProfileTableViewCell *tapped) {
+            if (self)
+                self->tappedOnUser(tapped);
+        });
+        return cell;
+    });
     insetBelowTranslucentNavigationBar();
 
-    QPointer<RecentViewController> self(this);
     for (const QString &name : {kDidDeleteAllMessagesOfChatterNote, kDidDeleteAllMessagesInDataBaseNote,
                                 kDidClearAllUnreadMessagesOfChatterNote, kDidDeleteMessageNote,
                                 kDidDeletePartMessagesOfChatterNote}) {
@@ -244,6 +252,28 @@ void RecentViewController::didSelectRowAtIndexPath(platform::TableView *tableVie
         chatter = profileFor(*m_rows[indexPath.row].message);
     if (chatter)
         AppRoutes::shared().openChat(navigationController(), chatter);
+}
+
+void RecentViewController::tappedOnUser(ProfileTableViewCell *cell)
+{
+    const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> profile = cell ? cell->profileInfo() : nullptr;
+    AppRoutes &routes = AppRoutes::shared();
+    if (const auto user = std::dynamic_pointer_cast<KorvaIMBaseUserInfo>(profile)) {
+        routes.openUserHome(this, user->uid);
+        return;
+    }
+    // Notice channels and the help calls have placeholder profiles: their avatars open nothing.
+    const auto team = std::dynamic_pointer_cast<KorvaIMTeamInfo>(profile);
+    if (!team || team->teamID == 0)
+        return;
+    const auto contacts = ContactMananger::manager();
+    if (contacts && contacts->isTeamOfIdHasBennJoined(team->teamID)) {
+        routes.openTeamDetail(this, team);
+        return;
+    }
+    AppRoutes::TeamProfileRequest request;
+    request.teamId = team->teamID;
+    routes.openTeamProfile(this, request);
 }
 
 void RecentViewController::openNoticeChannel(RecentChatsLogic::NoticeChannel channel, const QString &title)

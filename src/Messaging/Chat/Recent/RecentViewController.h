@@ -28,6 +28,8 @@ public:
     // Rebuilds the rows now, on the calling thread.
     void loadRecentMessages();
     RecentChatCell *visibleCellForChatter(qint64 chatter, quint8 type);
+    // The avatar of a row: a user's home, a team's detail when joined or else its profile.
+    void tappedOnUser(ProfileTableViewCell *cell);
 
     int numberOfRowsInSection(platform::TableView *tableView, int section) override;
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *tableView,

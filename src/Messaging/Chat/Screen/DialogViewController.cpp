@@ -43,6 +43,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QRandomGenerator>
 
 #include <utility>
@@ -207,6 +208,12 @@ void DialogViewController::setChatter(const std::shared_ptr<KorvaIMProfileBasicI
 {
     if (!chatter)
         return;
+    // A friend-list entry knows nothing of blocking: the full user record takes its place,
+    // also on a screen reused for it, so the blocked-contact notices can show.
+    if (const auto entry = std::dynamic_pointer_cast<KorvaIMFriendSimpleInfo>(chatter)) {
+        setChatter(fullUserRecordFor(*entry));
+        return;
+    }
     const bool changed = m_logic.setChatter(chatter);
     if (!m_isViewDisappeared)
         publishOpenConversation();
@@ -232,6 +239,7 @@ void DialogViewController::setChatter(const std::shared_ptr<KorvaIMProfileBasicI
         return;
     m_messagesNeedToReload.clear();
     m_hasOlderMessages = false;
+    updateLoadMoreHeader();
     if (m_table)
         m_table->reloadData();
     loadMessages();
@@ -239,6 +247,26 @@ void DialogViewController::setChatter(const std::shared_ptr<KorvaIMProfileBasicI
         m_table->reloadData();
         scrollToButtom();
     }
+}
+
+KorvaIMUserInfoPtr DialogViewController::fullUserRecordFor(const KorvaIMFriendSimpleInfo &entry)
+{
+    QPointer<DialogViewController> self(this);
+    const qint64 uid = entry.uid;
+    const KorvaIMUserInfoPtr user = KorvaIMUserInfo::userInfoWithID(uid, [self, uid](const KorvaIMUserInfoPtr &loaded) {
+        Dispatch::runOnMain([self, uid, loaded] {
+            // Only while the chat is still the one with that user.
+            if (self && loaded && !self->isTeamChat() && self->m_logic.chatterId() == uid)
+                self->setChatter(loaded);
+        });
+    });
+    // The placeholder keeps the entry's name and picture until the server answers.
+    if (user->isTempUser) {
+        user->KorvaIMBaseUserInfo::copyPropertiesFromSourceObject(entry);
+        if (entry.remark)
+            user->remark = *entry.remark;
+    }
+    return user;
 }
 
 void DialogViewController::updateRightBarButton()
@@ -297,6 +325,7 @@ void DialogViewController::viewDidLoad()
     observeTeamNotifications();
     setUpInput();
     setupHeaderMessageView();
+    updateLoadMoreHeader();
     m_table->reloadData();
 }
 
@@ -410,19 +439,44 @@ void DialogViewController::loadMessages()
 {
     const int before = m_logic.loadedMessageCount();
     const double offset = m_table ? m_table->contentOffset().y() : 0;
+    const double headerBefore = m_table && m_table->tableHeaderView() ? m_table->tableHeaderView()->height() : 0;
     bool older = false;
     const int count = m_logic.loadMessages(&older);
     m_hasOlderMessages = older;
+    updateLoadMoreHeader();
     if (count == 0 || !m_table)
         return;
     m_table->reloadData();
     if (before == 0)
         return;
-    // Keep the message that was at the top where it was: shift by the new rows' heights.
-    double added = 0;
+    // Keep the message that was at the top where it was: shift by the new rows' heights and
+    // by the header that went away over them.
+    double added = m_table->tableHeaderView() ? m_table->tableHeaderView()->height() - headerBefore : -headerBefore;
     for (int row = 0; row < count; ++row)
         added += heightForRowAtIndexPath(m_table, {0, row});
     m_table->setContentOffset(QPointF(m_table->contentOffset().x(), offset + added), false);
+}
+
+void DialogViewController::updateLoadMoreHeader()
+{
+    if (!m_table)
+        return;
+    if (!m_hasOlderMessages) {
+        if (m_table->tableHeaderView())
+            m_table->setTableHeaderView(nullptr);
+        return;
+    }
+    if (m_table->tableHeaderView())
+        return;
+    auto *header = new QWidget;
+    header->resize(m_table->width(), kLoadMoreHeaderHeight);
+    auto *indicator = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, header);
+    // Centred whatever width the table gives its header.
+    auto *layout = new QHBoxLayout(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(indicator, 0, Qt::AlignCenter);
+    indicator->startAnimating();
+    m_table->setTableHeaderView(header);
 }
 
 void DialogViewController::trigLoadMoreMessages()
@@ -506,6 +560,8 @@ void DialogViewController::messageDeleteHandle(const platform::Notification &not
     }
     m_logic.removeAllLoadedMessages();
     m_logic.clearAllRowHeightRecord();
+    m_hasOlderMessages = false;
+    updateLoadMoreHeader();
     if (m_table)
         m_table->reloadData();
 }

@@ -17,8 +17,10 @@
 
 #include <memory>
 
+class KorvaIMFriendSimpleInfo;
 class KorvaIMProfileBasicInfoProtocol;
 class KorvaIMTeamInfo;
+class KorvaIMUserInfo;
 class KorvaTrackData;
 class TeamAssistObject;
 class TeamChatLeaderCommands;
@@ -45,6 +47,7 @@ public:
     static constexpr double kLoadTriggerOffset = -2;
     static constexpr int kLoadMoreDelayMs = 1000;
     static constexpr int kScrollToLastDelayMs = 300;
+    static constexpr int kLoadMoreHeaderHeight = 40;
     static constexpr quint32 kShortestVoiceMs = 1000;
     static constexpr qint32 kSendExperienceType = 2005;
     static constexpr int kSendExperienceDailyCap = 50;
@@ -186,6 +189,11 @@ private:
     void setUpInput();
     void layOutTable();
     void updateRightBarButton();
+    // The stored or server's record of a friend-list entry; it becomes the partner when the
+    // server's answer comes.
+    std::shared_ptr<KorvaIMUserInfo> fullUserRecordFor(const KorvaIMFriendSimpleInfo &entry);
+    // The pull-down header over the rows, shown while older messages are left.
+    void updateLoadMoreHeader();
     void chatterDetail();
     void messageDeleteHandle(const platform::Notification &note);
     // Tells the dispatcher which conversation is on screen, for the workers storing arrivals.

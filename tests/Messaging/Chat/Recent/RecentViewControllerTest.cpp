@@ -7,7 +7,10 @@
 #include "Controls/Badges/BadgeView.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Messaging/Chat/Recent/RecentViewController.h"
+#include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
+#include "Messaging/Store/ContactMananger.h"
 #include "Messaging/Store/LocalMessageManager.h"
+#include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -22,6 +25,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 #include <tuple>
 
@@ -247,6 +251,58 @@ TEST_F(ChatRecentScreenTest, ARowOpensItsChat)
     EXPECT_EQ(opened, QList<qint64>{kBo});
     AppRoutes::shared().openChat.install({});
     installChatRoutes(AppRoutes::shared());
+}
+
+// A tap on a row's avatar opens the person's home, a joined team's detail or another team's
+// profile by its id, and not the chat; the avatar of a notice channel opens nothing.
+TEST_F(ChatRecentScreenTest, ARowsAvatarOpensThePersonOrTheTeam)
+{
+    constexpr qint64 kJoinedTeam = 77;
+    constexpr qint64 kOtherTeam = 78;
+    for (const auto &[id, joined] : {std::pair{kJoinedTeam, true}, std::pair{kOtherTeam, false}}) {
+        auto team = std::make_shared<KorvaIMTeamInfo>();
+        team->teamID = id;
+        team->teamName = QStringLiteral("team %1").arg(id);
+        ASSERT_TRUE(ContactMananger::manager()->saveTeamInfo(team, joined));
+    }
+    const auto store = LocalMessageManager::manager();
+    store->saveMessage(text(kAnn, QStringLiteral("hi"), local(2026, 12, 1, 8)));
+    store->saveMessage(teamText(kJoinedTeam, kBo, QStringLiteral("go"), local(2026, 12, 1, 7)));
+    store->saveMessage(teamText(kOtherTeam, kBo, QStringLiteral("wait"), local(2026, 12, 1, 6)));
+    store->saveMessage(notice(RecentChatsLogic::kTutorialChannel, local(2026, 12, 1, 5)));
+
+    AppRoutes &routes = AppRoutes::shared();
+    QStringList opened;
+    routes.openUserHome.install([&](platform::ViewController *, qint64 uid) { opened << QStringLiteral("home %1").arg(uid); });
+    routes.openTeamDetail.install([&](platform::ViewController *, const KorvaIMTeamInfoPtr &team) {
+        opened << QStringLiteral("detail %1").arg(team ? team->teamID : 0);
+    });
+    routes.openTeamProfile.install([&](platform::ViewController *, const AppRoutes::TeamProfileRequest &request) {
+        opened << QStringLiteral("profile %1").arg(request.teamId);
+    });
+    routes.openChat.install([&](platform::NavigationController *, const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &)
+                                -> platform::ViewController * {
+        opened << QStringLiteral("chat");
+        return nullptr;
+    });
+    RecentViewController *screen = open();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->recentChats().size(), 4);
+    for (int row = 0; row < 4; ++row) {
+        RecentChatCell *shown = cell(screen, row);
+        ASSERT_TRUE(shown) << row;
+        QWidget *head = shown->headButton();
+        QTest::mouseClick(head, Qt::LeftButton, {}, head->rect().center());
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("home 2002"), QStringLiteral("detail 77"), QStringLiteral("profile 78")}));
+    EXPECT_EQ(navigation->topViewController(), screen);
+
+    routes.openUserHome.install({});
+    routes.openTeamDetail.install({});
+    routes.openTeamProfile.install({});
+    routes.openChat.install({});
+    installChatRoutes(routes);
 }
 
 // Received help calls heard by radio: one row heads the list, named "紧急呼救信息" whatever the

@@ -24,6 +24,7 @@ using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
 
 const platform::LocationCoordinate2D kSummit{30.5440, 114.3020};
+const QString kFingerprint = QStringLiteral("4D:0A:93:2E:C8:57:16:F3:6B:A2:E9:0C:71:D4:38:5B:C0:8E:24:9A");
 
 class ChatMapThumbnailTest : public ChatRecentTest
 {
@@ -53,13 +54,15 @@ protected:
     }
 
     static void configure(const QString &base, const QString &key = QStringLiteral("Zp4Rt9WxMv2KqLs7NhBd3YcF"),
-                          const QString &appId = QStringLiteral("4D:0A:93;com.example.app"))
+                          const QString &appId = QStringLiteral("com.example.app"), const QString &fingerprint = kFingerprint)
     {
         QJsonObject section{{QStringLiteral("baseUrl"), base}};
         if (!key.isEmpty())
             section.insert(QStringLiteral("key"), key);
         if (!appId.isEmpty())
             section.insert(QStringLiteral("appId"), appId);
+        if (!fingerprint.isEmpty())
+            section.insert(QStringLiteral("fingerprint"), fingerprint);
         QFile file(ServiceConfiguration::filePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QJsonDocument(QJsonObject{{QStringLiteral("staticMap"), section}}).toJson());
@@ -88,9 +91,19 @@ TEST_F(ChatMapThumbnailTest, TheRequestComesFromTheConfigurationOverTlsOrLoopbac
     const platform::LocationCoordinate2D bd = KRLocationConverter::wgs84ToBd09(kSummit);
     const QString centre = QString::asprintf("%f,%f", bd.longitude, bd.latitude);
     const QStringList values = {QStringLiteral("Zp4Rt9WxMv2KqLs7NhBd3YcF"), "300", "300", "18", "1",
-                                QStringLiteral("4D:0A:93;com.example.app"), "l,P,0xFF0000", centre, centre};
+                                kFingerprint + QStringLiteral(";com.example.app"), "l,P,0xFF0000", centre, centre};
     for (int i = 0; i < keys.size(); ++i)
         EXPECT_EQ(query.queryItemValue(keys[i], QUrl::FullyDecoded), values[i]) << keys[i].toStdString();
+
+    // The fingerprint is optional; without one, or with one that is no fingerprint (refused by
+    // the configuration), the identifier goes alone, as it did before the setting.
+    for (const QString &fingerprint : {QString(), QStringLiteral("4D:0A:93;drop"), QStringLiteral("4D0A93")}) {
+        configure(QStringLiteral("https://maps.example.org/api"), QStringLiteral("Zp4Rt9WxMv2KqLs7NhBd3YcF"),
+                  QStringLiteral("com.example.app"), fingerprint);
+        EXPECT_EQ(QUrlQuery(StaticMapThumbnail::requestUrl(kSummit)).queryItemValue(QStringLiteral("mcode"), QUrl::FullyDecoded),
+                  QStringLiteral("com.example.app"))
+            << fingerprint.toStdString();
+    }
 
     const struct
     {

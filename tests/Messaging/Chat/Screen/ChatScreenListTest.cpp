@@ -113,6 +113,60 @@ TEST_F(ChatScreenPaging, TimeStampsFollowTheGapToTheRowAbove)
     EXPECT_EQ(shown, (QList<bool>{true, false, true, true, false, true}));
 }
 
+// The open chat's pull-down header: over the rows while older messages are left after the
+// page shown, gone once the last page came; each page keeps the message that was at the top
+// where it was, the header that goes with the last page included.
+TEST_F(ChatScreenPaging, ThePullDownHeaderShowsWhileOlderMessagesRemain)
+{
+    platform::Clock::setNow(m_base.addDays(1));
+    const struct
+    {
+        int stored;
+        QList<bool> headerAfterEachPage;
+    } cases[] = {
+        {30, {true, true, false}},
+        {13, {true, false}},
+        {12, {false}},
+        {0, {false}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        // The one chat screen keeps a partner's rows until another partner is set.
+        if (DialogViewController *previous = DialogViewController::current()) {
+            auto other = std::make_shared<KorvaIMUserInfo>();
+            other->uid = kPeer + 1;
+            previous->setChatter(other);
+        }
+        LocalMessageManager::manager()->deleteAllMessagesWithChatter(kPeer, 0);
+        // A minute apart, so every row shows its time and the heights are all alike.
+        for (int i = 1; i <= c.stored; ++i)
+            storeText(kPeer, QStringLiteral("m%1").arg(i), m_base.addSecs(i * 60));
+        DialogViewController *chat = openPeerChat();
+        ASSERT_NE(chat, nullptr);
+        platform::TableView *table = chat->tableView();
+        ASSERT_NE(table, nullptr);
+        for (int page = 0; page < c.headerAfterEachPage.size(); ++page) {
+            if (page > 0) {
+                const double topOnScreen = table->rectForRowAtIndexPath({0, 0}).y() - table->contentOffset().y();
+                const int before = chat->logic().loadedMessageCount();
+                chat->trigLoadMoreMessages();
+                platform::Clock::advance(1.0);
+                settle();
+                const int added = chat->logic().loadedMessageCount() - before;
+                ASSERT_GT(added, 0) << "page " << page;
+                EXPECT_NEAR(table->rectForRowAtIndexPath({0, added}).y() - table->contentOffset().y(), topOnScreen, 1)
+                    << "page " << page << ": the former top row stays put";
+            }
+            EXPECT_EQ(chat->hasOlderMessages(), c.headerAfterEachPage.at(page)) << "page " << page;
+            EXPECT_EQ(table->tableHeaderView() != nullptr, c.headerAfterEachPage.at(page)) << "page " << page;
+        }
+        EXPECT_EQ(rowTexts(chat), numbered(1, c.stored));
+        m_firstTab->popToRootViewController(false);
+        settle();
+    }
+    platform::Clock::resume();
+}
+
 using ChatScreenPartner = ChatScreenTest;
 
 // A user record makes a person chat and anything else a team chat; a partner counts as the

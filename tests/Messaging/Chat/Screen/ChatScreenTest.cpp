@@ -5,6 +5,7 @@
 #include "Messaging/Messages/MessageSubBodies.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
+#include "Messaging/Users/KorvaIMMemberInfo.h"
 #include "Messaging/Store/LocalMessageManager.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/BarItems.h"
@@ -211,6 +212,78 @@ TEST_F(ChatScreenTest, TheBarButtonOpensThePersonOrTheTeam)
     EXPECT_EQ(teams.size(), 1) << "a dismissed team opens nothing";
     EXPECT_EQ(alertText(), QStringLiteral("队伍不存在"));
     EXPECT_EQ(homes.size(), 1);
+}
+
+// A chat opened with a friend-list entry (the share-to-friend list hands those over) talks to
+// the user's full record, a placeholder with the entry's name until the server's record
+// arrives; a user whose messages are blocked then gets the notice after a sent text. The
+// reused screen does the same for the next entry.
+TEST_F(ChatScreenTest, AFriendListEntryGivesWayToTheFullUserRecord)
+{
+    constexpr qint64 kBo = 3003;
+    http().route("*", QStringLiteral("/queryUserInfo"), [](const testing_support::HttpRequestRecord &request) {
+        const qint64 uid = request.parameter(QStringLiteral("userId")).value_or(QString()).toLongLong();
+        return testing_support::HttpResponse::json(QVariantMap{
+            {QStringLiteral("errCode"), 0},
+            {QStringLiteral("userInfo"),
+             QVariantMap{{QStringLiteral("userId"), uid},
+                         {QStringLiteral("nickName"), uid == kPeer ? QStringLiteral("Ann") : QStringLiteral("Bo B.")},
+                         {QStringLiteral("beMaskMsg"), uid == kPeer ? 1 : 0}}}});
+    });
+    ASSERT_TRUE(connectSession());
+    const auto entryFor = [](qint64 uid, const QString &remark) {
+        auto entry = std::make_shared<KorvaIMFriendSimpleInfo>();
+        entry->uid = uid;
+        entry->remark = remark;
+        return entry;
+    };
+    const auto fullRecord = [](DialogViewController *chat) {
+        return std::dynamic_pointer_cast<KorvaIMUserInfo>(chat->chatter());
+    };
+    const auto noticeTypes = [](DialogViewController *chat) {
+        QList<int> types;
+        for (int row = 0; row < chat->logic().loadedMessageCount(); ++row)
+            if (const KorvaIMMessagePtr message = chat->logic().loadedMessageAtIndex(row);
+                message->messageHeader().messageType >= 260)
+                types << message->messageHeader().messageType;
+        return types;
+    };
+
+    auto *chat = qobject_cast<DialogViewController *>(
+        AppRoutes::shared().openChat(m_firstTab, entryFor(kPeer, QStringLiteral("Ann of the club"))));
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(fullRecord(chat)) << "the entry never stays the partner";
+    EXPECT_EQ(chat->receiverType(), KorvaIMMessage::UserReceiver);
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return fullRecord(chat)->beMaskMsg != 0;
+    }));
+    EXPECT_EQ(chat->chatter()->ID(), kPeer);
+    EXPECT_EQ(chat->title(), QStringLiteral("Ann")) << "the server's record";
+    chat->sendText(QStringLiteral("are you there"));
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return noticeTypes(chat) == QList<int>{260};
+    })) << "the blocked-contact notice follows the sent text";
+
+    // Before the server answers: the placeholder, named as the entry.
+    EXPECT_EQ(AppRoutes::shared().openChat(m_firstTab, entryFor(kBo, QStringLiteral("Bo of the club"))), chat);
+    ASSERT_TRUE(fullRecord(chat));
+    EXPECT_TRUE(fullRecord(chat)->isTempUser);
+    EXPECT_EQ(chat->title(), QStringLiteral("Bo of the club"));
+    EXPECT_EQ(chat->chatter()->ID(), kBo);
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return !fullRecord(chat)->isTempUser;
+    }));
+    EXPECT_EQ(chat->title(), QStringLiteral("Bo B.")) << "the server's record";
+    chat->sendText(QStringLiteral("hello Bo"));
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return chat->logic().loadedMessageCount() == 1;
+    }));
+    settle();
+    EXPECT_TRUE(noticeTypes(chat).isEmpty()) << "Bo's messages are not blocked";
 }
 
 // What the input bar hands over becomes messages to the partner, in order: an empty text
