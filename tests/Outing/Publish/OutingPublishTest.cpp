@@ -444,7 +444,7 @@ TEST_F(OutingPublishTest, editShowsItsCoverTrackTagsAndMarksAndTheTrackRowChoose
     platform::TableViewCell *basic = form->tableView()->cellForRowAtIndexPath({0, 0});
     ASSERT_NE(basic, nullptr);
     EXPECT_EQ(basic->textLabel()->text(), QStringLiteral(" *基本信息"));
-    EXPECT_EQ(basic->imageView()->image(), Icons::image(IconId::RadioOn, 18));
+    EXPECT_EQ(basic->imageView()->image(), Icons::image(IconId::RadioOn, 18, Icons::defaultRole(IconId::RadioOn), 1));
     EXPECT_EQ(Icons::idForName(QStringLiteral("icon_My_activity_Selected")), IconId::RadioOn);
     EXPECT_EQ(Icons::idForName(QStringLiteral("My_Activity_Camera_btn")), IconId::OutingCoverCamera);
 

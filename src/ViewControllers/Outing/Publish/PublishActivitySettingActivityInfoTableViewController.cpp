@@ -63,6 +63,13 @@ const QString kGuideCountKey = QStringLiteral("ActivityModelSelectGuide");
 
 QString formText(const char *source) { return KRLocalizedString(QString::fromUtf8(source)); }
 
+// The mark of a row: "icon_My_activity_Selected" when its part is complete, else the empty one.
+QImage rowMark(bool complete)
+{
+    const IconId id = complete ? IconId::RadioOn : IconId::RadioOff;
+    return Icons::image(id, 18, Icons::defaultRole(id), 1);
+}
+
 } // namespace
 
 PublishActivitySettingActivityInfoTableViewController::PublishActivitySettingActivityInfoTableViewController(QObject *parent)
@@ -240,7 +247,7 @@ platform::TableViewCell *PublishActivitySettingActivityInfoTableViewController::
     cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     const Logic::Row row = m_rows.value(index);
     // The mark before the title tells a complete part from one still to write.
-    cell->imageView()->setImage(Icons::image(row.hasWriteFinished ? IconId::RadioOn : IconId::RadioOff, 18));
+    cell->imageView()->setImage(rowMark(row.hasWriteFinished));
     cell->textLabel()->setText(row.cellTitle);
     cell->detailTextLabel()->setText(row.cellSubTitle);
     if (index == Logic::TrackRow)
@@ -489,7 +496,9 @@ void PublishActivitySettingActivityInfoTableViewController::setActivityTrackTagS
         strip->addSubviewInContent(button, QRectF(x, (30 - button->height()) / 2.0, button->width(), button->height()));
         x += button->width() + 2;
     }
-    constexpr int kStripLeft = 130;
+    // At 130, or after the title where the mark and the title need more room.
+    const int titleRight = 15 + cell->imageView()->image().width() + 15 + cell->textLabel()->sizeHint().width() + 4;
+    const int kStripLeft = std::max(130, titleRight);
     // A cell not laid out yet has the row's size less the disclosure mark.
     const int contentWidth = content->width() > 0 ? content->width() : tableView()->width() - 30;
     const int contentHeight = content->height() > 0 ? content->height() : 50;
@@ -508,13 +517,15 @@ QPushButton *PublishActivitySettingActivityInfoTableViewController::getButtonWit
     font.setPixelSize(12);
     button->setFont(font);
     const QColor green = Palette::color(PaletteRole::Brand);
-    const int width = std::min(QFontMetrics(font).horizontalAdvance(track.trackName) + 10, 66);
+    const QFontMetrics metrics(font);
+    const int natural = metrics.horizontalAdvance(track.trackName) + 10;
+    const int width = std::min(natural, 66);
     button->setFixedSize(width, 25);
-    // The name is cut at its tail within the room left of the delete mark.
-    button->setText(QFontMetrics(font).elidedText(track.trackName, Qt::ElideRight, width - 9 - 2));
+    // A long name is cut at its tail within the room left of the delete mark.
+    button->setText(natural <= 66 ? track.trackName : metrics.elidedText(track.trackName, Qt::ElideRight, width - 9));
     button->setToolTip(track.trackName);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 10px;"
-                                         " padding: 0 9px 0 0; background: transparent; }")
+                                         " padding: 0 9px 0 1px; background: transparent; }")
                               .arg(green.name()));
     auto *mark = new QLabel(button);
     mark->setPixmap(QPixmap::fromImage(Icons::image(IconId::OutingTrackTagDelete, 5)));
