@@ -6,6 +6,8 @@
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Routes/RouteSupport.h"
+#include "Tracks/List/AllTrackChoiceViewController.h"
+#include "Tracks/Model/KorvaTrackInfo.h"
 #include "ViewControllers/Outing/Publish/PublishActivitySettingActivityInfoTableViewController.h"
 
 namespace {
@@ -36,8 +38,27 @@ void installOutingPublishRoutes(AppRoutes &routes)
         }
         auto *form = new PublishActivitySettingActivityInfoTableViewController;
         form->setActivitySettingStyle(PublishActivitySettingActivityInfoTableViewController::CreateStyle);
-        form->setNotGoActivityList(from == nullptr);
         routes::pushWithoutTabBar(from, form);
+    });
+    // The link has checked the login and the phone; it presents the form in a stack of its own.
+    routes.makeLinkOutingPublishing.install([]() -> platform::ViewController * {
+        auto *form = new PublishActivitySettingActivityInfoTableViewController;
+        form->setActivitySettingStyle(PublishActivitySettingActivityInfoTableViewController::CreateStyle);
+        form->setNotGoActivityList(true);
+        return form;
+    });
+    routes.chooseOutingTracks.install([](platform::ViewController *from, const QList<qint64> &selectedTrackIds,
+                                         std::function<void(const QList<KorvaTrackInfoPtr> &)> chosen) {
+        auto *choice = new AllTrackChoiceViewController;
+        choice->setTrackMustUpdate(true);
+        choice->setVCTitle(KRLocalizedString(QStringLiteral("选择活动轨迹")));
+        choice->setDefaultSelectedTrackIds(selectedTrackIds);
+        choice->setSelectedTrackCompleteBlock(
+            [chosen = std::move(chosen)](AllTrackChoiceViewController *, const QList<KorvaTrackInfoPtr> &tracks) {
+                if (chosen)
+                    chosen(tracks);
+            });
+        routes::present(from, choice);
     });
     routes.openOutingEdit.install([](platform::ViewController *from, const KRActivityInfoPtr &outing) {
         if (!outing)

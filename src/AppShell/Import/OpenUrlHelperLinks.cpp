@@ -234,7 +234,8 @@ void OpenUrlHelper::openOutingPublishing()
     const auto user = AccountManager::loggedInUserInfo();
     const QString phone = user ? user->phone : QString();
     if (!phone.isEmpty() && user->phoneVerification == 2) {
-        AppRoutes::shared().openOutingPublishing(nullptr);
+        // In a stack of its own: after publishing, the share screen's "跳过" closes it all.
+        showViewController(AppRoutes::shared().makeLinkOutingPublishing());
         return;
     }
     UIAlertViewUtility::showYesOrNoWithMsg(localizedText("发布活动需要绑定手机号，是否绑定"), [phone](int index) {

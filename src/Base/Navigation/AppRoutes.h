@@ -478,6 +478,9 @@ public:
     // its own (the outing comments that need such an account offer it).
     Route<void(platform::ViewController *from)> presentPartnerBinding{this, "the partner community binding"};
     Route<void(platform::ViewController *from)> openOutingPublishing{this, "the outing publishing form", true};
+    // The create form as a link opens it: the router presents it in a stack of its own, and
+    // after publishing the form and its share screen only close.
+    Route<platform::ViewController *()> makeLinkOutingPublishing{this, "the outing publishing form of a link"};
     Route<void(platform::ViewController *from, qint64 postId)> openFeedPost{this, "a feed post"};
     Route<void(platform::ViewController *from, qint64 topicId)> openFeedTopic{this, "a feed topic"};
 
@@ -804,6 +807,16 @@ public:
     Route<void(platform::ViewController *from, const KorvaTrackInfoPtr &current,
                std::function<void(const KorvaTrackInfoPtr &track)> chosen)>
         choosePostTrack{this, "the track choice of a post"};
+    // Local or cloud tracks for an outing, any number, presented over `from`; local tracks must
+    // be backed up first. The cloud tracks of `selectedTrackIds` start chosen; `chosen` with the
+    // whole new choice.
+    Route<void(platform::ViewController *from, const QList<qint64> &selectedTrackIds,
+               std::function<void(const QList<KorvaTrackInfoPtr> &tracks)> chosen)>
+        chooseOutingTracks{this, "the track choice of an outing"};
+    // One local or cloud track a team leader publishes ("轨迹选择"), presented over `from`; a
+    // local track must be backed up first.
+    Route<void(platform::ViewController *from, std::function<void(const QList<KorvaTrackInfoPtr> &tracks)> chosen)>
+        chooseTeamCommandTrack{this, "the track choice of a team command"};
     // The chat's emoticon panel (pages of emoticons, a delete key and a send button) as a child
     // of `parent`, `width` wide and 216 high, standing in for the keyboard: `selected` with the
     // emoticon's text ("[微笑]"), `deleted` for its delete key, `send` for its send button.
@@ -1098,8 +1111,11 @@ public:
     Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing)> openOutingMembers{this, "an outing's members"};
     // An outing's cost bill, pushed without the tab bar.
     Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing)> openOutingCostBill{this, "an outing's cost bill"};
-    // The insurance offer after an outing was published; `finished` when the user leaves it (applied or not).
-    Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing, std::function<void()> finished)>
+    // The leader's insurance of an outing, presented: `succeeded` with the outing's new insurance
+    // state (1 under review, 2 insured) just before an accepted application closes it,
+    // `finished` once it has closed (applied or not).
+    Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing,
+               std::function<void(int insuranceState)> succeeded, std::function<void()> finished)>
         openLeaderInsurance{this, "the leader's insurance"};
     // The start city of an outing (a province, then its city), pushed on `from`'s stack;
     // `picked` with the two area ids and names.

@@ -114,9 +114,9 @@ void SettingIssuingTrackViewController::setSelectedTimeData(const std::optional<
 void SettingIssuingTrackViewController::chooseTrack()
 {
     QPointer<SettingIssuingTrackViewController> self(this);
-    AppRoutes::shared().chooseTrack(this, [self](const KorvaTrackInfoPtr &track) {
-        if (self && track)
-            self->allTrackChoiceViewController({track});
+    AppRoutes::shared().chooseTeamCommandTrack(this, [self](const QList<KorvaTrackInfoPtr> &tracks) {
+        if (self)
+            self->allTrackChoiceViewController(tracks);
     });
 }
 

@@ -37,7 +37,9 @@ public:
     void setVCTitle(const QString &title) { m_VCTitle = title; }
     qint64 selectionLimitCount() const { return m_selectionLimitCount; }
     void setSelectionLimitCount(qint64 limit) { m_selectionLimitCount = limit; }
+    const QList<qint64> &defaultSelectedTrackIds() const { return m_defaultSelectedTrackIds; }
     void setDefaultSelectedTrackIds(const QList<qint64> &ids) { m_defaultSelectedTrackIds = ids; }
+    bool trackMustUpdate() const { return m_trackMustUpdate; }
     void setTrackMustUpdate(bool must) { m_trackMustUpdate = must; }
     void setOriginTracks(const QList<KorvaTrackInfoPtr> &tracks) { m_originTracks = tracks; }
     const QList<KorvaTrackInfoPtr> &allSelectedArray() const { return m_allSelectedArray; }

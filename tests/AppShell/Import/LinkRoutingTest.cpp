@@ -466,6 +466,11 @@ TEST_F(LinkRoutingTest, PublishingAnOutingNeedsALoginAndAVerifiedPhone)
     const QString link = QStringLiteral("Trevanos.openDetail://type=13");
     int publishing = 0;
     AppRoutes::shared().openOutingPublishing.install([&](ViewController *) { ++publishing; });
+    QPointer<ViewController> linkForm;
+    AppRoutes::shared().makeLinkOutingPublishing.install([&]() -> ViewController * {
+        linkForm = new ViewController;
+        return linkForm;
+    });
 
     ASSERT_TRUE(router.handleOpenUrlText(link));
     ASSERT_NE(alert(), nullptr);
@@ -508,9 +513,15 @@ TEST_F(LinkRoutingTest, PublishingAnOutingNeedsALoginAndAVerifiedPhone)
     user->phoneVerification = 2;
     AccountManager::saveLoggedUserInfo(user);
     ASSERT_TRUE(router.handleOpenUrlText(link));
-    EXPECT_EQ(publishing, 1) << "a verified phone goes straight to the form";
     EXPECT_EQ(alert(), nullptr);
+    ASSERT_TRUE(linkForm) << "a verified phone goes straight to the form";
+    // In a stack of its own, so that publishing ends by closing it, not on a tab's stack.
+    auto *own = dynamic_cast<platform::NavigationController *>(presented());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->viewControllers(), QList<ViewController *>{linkForm.data()});
+    EXPECT_EQ(publishing, 0);
     AppRoutes::shared().openOutingPublishing.install({});
+    AppRoutes::shared().makeLinkOutingPublishing.install({});
 }
 
 TEST_F(LinkRoutingTest, KeepingTheStoredOutingTrackOpensItsOwnDetail)

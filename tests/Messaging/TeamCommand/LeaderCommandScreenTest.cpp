@@ -15,6 +15,8 @@
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Tracks/CloudViews/CloudTrackChoiceView.h"
+#include "Tracks/List/AllTrackChoiceViewController.h"
 
 #include "support/TestUtilities.h"
 
@@ -370,6 +372,33 @@ TEST_F(LeaderCommandScreenTest, TrackIssuingNamesWhatIsMissing)
     issuing->confirmBtnClick();
     EXPECT_EQ(shownMessage(), QStringLiteral("请设置生效时长"));
     EXPECT_FALSE(confirmed);
+
+    // The track row opens the local-or-cloud chooser for one uploaded track, and its answer
+    // becomes the chosen track.
+    http().routeJson("GET", QStringLiteral("/trackList"),
+                     QVariantMap{{"errCode", 0},
+                                 {"TrackSimpleInfo", QVariantList{QVariantMap{{"trackid", 3}, {"name", QStringLiteral("三号线")},
+                                                                              {"userid", kMe}, {"type", 1}}}}});
+    issuing->didSelectRowAtIndexPath(issuing->tableView(), {0, 0});
+    QApplication::processEvents();
+    auto *stack = qobject_cast<platform::NavigationController *>(navigation->presentedViewController());
+    ASSERT_NE(stack, nullptr) << "the chooser is presented in a stack of its own";
+    auto *choice = qobject_cast<AllTrackChoiceViewController *>(stack->topViewController());
+    ASSERT_NE(choice, nullptr) << "not the local-only chooser";
+    EXPECT_EQ(choice->VCTitle(), QStringLiteral("轨迹选择"));
+    EXPECT_EQ(choice->selectionLimitCount(), 1);
+    EXPECT_TRUE(choice->trackMustUpdate());
+    choice->switchViewControllers();
+    CloudTrackChoiceView *cloud = choice->cloudView();
+    ASSERT_NE(cloud, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return cloud->allCloudTracks().size() == 1; }));
+    cloud->tapRowAtIndex(0);
+    choice->rightBarButtonItemClick();
+    QApplication::processEvents();
+    ASSERT_NE(issuing->selectedTrackInfo(), nullptr);
+    EXPECT_EQ(issuing->selectedTrackInfo()->trackId(), 3);
+    EXPECT_EQ(issuing->selectTrackCellData()->detailText, QStringLiteral("三号线"));
+    EXPECT_EQ(navigation->presentedViewController(), nullptr) << "the chooser closes itself";
 }
 
 TEST_F(LeaderCommandScreenTest, ValidityPresetsAndCustomHours)

@@ -366,11 +366,11 @@ TEST_F(LeaderInsuranceScreensTest, ClosingFromTheRootReportsNothingAndTheRouteHe
 {
     installOutingInsuranceRoutes(AppRoutes::shared());
     int finished = 0;
-    AppRoutes::shared().openLeaderInsurance(navigation, outing, [&finished] { ++finished; });
+    AppRoutes::shared().openLeaderInsurance(
+        navigation, outing, [this](int state) { reported.append(state); }, [&finished] { ++finished; });
     QApplication::processEvents();
     container = qobject_cast<QXOutingInsuranceViewController *>(navigation->presentedViewController());
     ASSERT_NE(container, nullptr);
-    container->setSuccessActionBlock([this](int state) { reported.append(state); });
     platform::BarButtonItem *back = switchScreen()->navigationItem()->leftBarButtonItem();
     ASSERT_NE(back, nullptr);
     back->trigger();

@@ -10,6 +10,8 @@
 #include "Routes/RouteGroups.h"
 #include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
 #include "ViewControllers/Outing/Business/KRActivityDataBaseManager.h"
+#include "ViewControllers/Outing/InsuranceViews/QXOutingApplyInsuranceSuccessViewController.h"
+#include "ViewControllers/Outing/InsuranceViews/QXOutingInsuranceViewController.h"
 #include "ViewControllers/Outing/Members/PublishedActivityList.h"
 #include "support/TestUtilities.h"
 
@@ -206,4 +208,40 @@ TEST_F(PublishedListScreenTest, AnEmptyListOffersPublishing)
     EXPECT_EQ(screen->shownCount(), 0);
     EXPECT_FALSE(screen->emptyView()->isHidden());
     renderToPng(*navigation->view(), "Outing/PublishedActivityListViewController-empty");
+}
+
+TEST_F(PublishedListScreenTest, AnAcceptedInsuranceApplicationIsKeptOnTheRowsOuting)
+{
+    total = 2;
+    server().routeJson("*", QStringLiteral("/outing/checkOutingCanInsurance"), QVariantMap{{"errCode", 0}});
+    installOutingInsuranceRoutes(AppRoutes::shared());
+    PublishedActivityListViewController *screen = open();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->shownCount() == 2; }));
+    QApplication::processEvents();
+    auto *recruiting = dynamic_cast<PublishedActivityListCell *>(screen->tableView()->cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(recruiting);
+    const KRActivityBaseInfoPtr outing = recruiting->activityinfo();
+    ASSERT_EQ(outing->activityID, 1);
+    QPushButton *apply = nullptr;
+    for (QPushButton *button : recruiting->buttons())
+        if (button->text() == QStringLiteral("申请保险"))
+            apply = button;
+    ASSERT_NE(apply, nullptr);
+    apply->click();
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<QXOutingInsuranceViewController *>(navigation->presentedViewController()); }));
+    auto *container = qobject_cast<QXOutingInsuranceViewController *>(navigation->presentedViewController());
+    ASSERT_TRUE(container->successActionBlock()) << "the list's route installs the success block";
+
+    // The review was waived: the outing is insured, on its row and in the store.
+    auto *success = new QXOutingApplyInsuranceSuccessViewController;
+    success->setIsNoExemption(true);
+    container->pushViewController(success, false);
+    success->dismiss();
+    EXPECT_EQ(outing->insuranceStatue, KRActivityInsuranceGranted);
+    const KRActivityBaseInfoPtr kept = KRActivityDataBaseManager::manager()->baseActivityInfoWithActivityID(1);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->insuranceStatue, KRActivityInsuranceGranted);
+    ASSERT_TRUE(waitUntil([&] { return pagesAsked.size() >= 2; })) << "and the list asks the server again";
+    AppRoutes::shared().openLeaderInsurance.install({});
 }

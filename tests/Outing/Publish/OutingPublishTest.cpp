@@ -2,6 +2,23 @@
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include "Base/Navigation/AppRoutes.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Screens/NavigationBarConfit.h"
+#include "Core/Network/NSParameterHelper.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewCell.h"
+#include "Routes/RouteGroups.h"
+#include "Tracks/CloudViews/CloudTrackChoiceView.h"
+#include "Tracks/List/AllTrackChoiceViewController.h"
+#include "ViewControllers/Outing/Business/KRActivityDataBaseManager.h"
+#include "ViewControllers/Outing/InsuranceViews/QXOutingApplyInsuranceSuccessViewController.h"
+#include "ViewControllers/Outing/InsuranceViews/QXOutingInsuranceViewController.h"
+#include "ViewControllers/Outing/MyOutings/MyActivityListViewController.h"
+#include "ViewControllers/Outing/Share/ActivityShareViewController.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"
@@ -13,6 +30,7 @@
 #include "ViewControllers/Outing/Records/KRActivityInfo.h"
 #include "ViewControllers/Outing/RichText/AttributedStringHtml.h"
 #include "support/TestUtilities.h"
+#include "../../Controls/Overlays/ShownMessages.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -21,6 +39,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -82,6 +101,34 @@ QTextDocumentFragment descriptionWithPicture()
     return QTextDocumentFragment(&document);
 }
 
+KRActivityTrackInfoPtr outingTrack(qint64 id, const QString &name)
+{
+    auto track = std::make_shared<KRActivityTrackInfo>();
+    track->trackID = id;
+    track->trackName = name;
+    return track;
+}
+
+QList<qint64> trackIdsOf(const KRActivityInfo &outing)
+{
+    QList<qint64> ids;
+    for (const auto &track : outing.trackInfos)
+        ids.append(track->trackID);
+    return ids;
+}
+
+// A published outing with every row filled in.
+KRActivityInfoPtr publishedOuting(qint64 id)
+{
+    KRActivityInfoPtr outing = templateOuting();
+    outing->activityID = id;
+    outing->startTime = tripDay(5, 5);
+    outing->endTime = tripDay(5, 7);
+    outing->myRole = 5;
+    outing->detailsDescription = QStringLiteral("<p>三天两夜的穿越，新手勿报，装备要求见群公告，谢谢大家配合。</p>");
+    return outing;
+}
+
 QVariantMap outingOf(const HttpRequestRecord &request)
 {
     const std::optional<QString> text = request.bodyValue(QStringLiteral("outing"));
@@ -110,6 +157,7 @@ protected:
     void TearDown() override
     {
         closeScreenStack();
+        platform::Clock::resume();
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
     }
@@ -138,6 +186,27 @@ protected:
     }
 
     QList<HttpRequestRecord> requestsTo(const QString &path) { return server().requestsTo(path); }
+
+    // The edit form of an outing as handed over, without reloading it.
+    Form *openEdit(const KRActivityInfoPtr &outing)
+    {
+        auto *form = new Form;
+        form->setActivitySettingStyle(Form::EditStyle);
+        form->setCopyedActivityInfo(outing);
+        form->setSocketSender([this](const QByteArray &payload, quint16 command, auto) { sent.append({command, payload}); });
+        navigation->pushViewController(form, false);
+        QApplication::processEvents();
+        return form;
+    }
+
+    platform::ViewController *topPresented() const
+    {
+        platform::ViewController *top = window->rootViewController();
+        while (top && top->presentedViewController())
+            top = top->presentedViewController();
+        return top;
+    }
+    platform::AlertController *topAlert() const { return dynamic_cast<platform::AlertController *>(topPresented()); }
 
     QList<QPair<quint16, QByteArray>> sent;
 };
@@ -344,4 +413,195 @@ TEST_F(OutingPublishTest, coverUploadSetsTheCoverOrRestoresTheAreaWithoutMarking
     EXPECT_EQ(form->copyedActivityInfo()->coverPicID(), 7002);
     EXPECT_FALSE(form->hasEdited());
     QFile::remove(file);
+}
+
+TEST_F(OutingPublishTest, editShowsItsCoverTrackTagsAndMarksAndTheTrackRowChoosesLocalOrCloudTracks)
+{
+    QImage stored(80, 40, QImage::Format_RGB32);
+    stored.fill(Qt::darkRed);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(stored.save(&buffer, "PNG"));
+    server().route("GET", QStringLiteral("/f/dn1"), [&](const HttpRequestRecord &) { return testing_support::HttpResponse::text(png, "image/png"); });
+    server().routeJson("GET", QStringLiteral("/trackList"),
+                       QVariantMap{{"errCode", 0},
+                                   {"TrackSimpleInfo", QVariantList{QVariantMap{{"trackid", 12}, {"name", QStringLiteral("西线")}, {"userid", kMe}, {"type", 1}},
+                                                                    QVariantMap{{"trackid", 13}, {"name", QStringLiteral("南线")}, {"userid", kMe}, {"type", 1}}}}});
+    installOutingPublishRoutes(AppRoutes::shared());
+
+    KRActivityInfoPtr outing = publishedOuting(90040);
+    outing->setCoverPicUrl(NSParameterHelper::urlForFileID(7003, 0));
+    outing->trackInfos = {outingTrack(11, QStringLiteral("东线穿越鳌太全程")), outingTrack(12, QStringLiteral("西线"))};
+    Form *form = openEdit(outing);
+
+    // The stored cover takes the camera's place.
+    ASSERT_TRUE(waitUntil([&] { return !form->headerImageView()->pixmap().isNull(); }, 5000)) << "the cover is loaded";
+    EXPECT_FALSE(requestsTo(QStringLiteral("/f/dn1")).isEmpty());
+    EXPECT_TRUE(form->cameraButton()->isHidden());
+
+    // Row marks are the registry's pictures, not glyphs in the title.
+    platform::TableViewCell *basic = form->tableView()->cellForRowAtIndexPath({0, 0});
+    ASSERT_NE(basic, nullptr);
+    EXPECT_EQ(basic->textLabel()->text(), QStringLiteral(" *基本信息"));
+    EXPECT_EQ(basic->imageView()->image(), Icons::image(IconId::RadioOn, 18, Icons::defaultRole(IconId::RadioOn), 1));
+    EXPECT_EQ(Icons::idForName(QStringLiteral("icon_My_activity_Selected")), IconId::RadioOn);
+    EXPECT_EQ(Icons::idForName(QStringLiteral("My_Activity_Camera_btn")), IconId::OutingCoverCamera);
+
+    // One tag per track, at most 66 wide; a tag's delete mark takes its track away.
+    QList<QPushButton *> tags = form->trackTagButtons();
+    ASSERT_EQ(tags.size(), 2);
+    EXPECT_EQ(tags.at(0)->property("tag").toLongLong(), 11);
+    EXPECT_EQ(tags.at(1)->property("tag").toLongLong(), 12);
+    EXPECT_LE(tags.at(0)->width(), 66);
+    renderToPng(*navigation->view(), "Outing/PublishActivityFormEditCover");
+    tags.at(0)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(trackIdsOf(*form->copyedActivityInfo()), (QList<qint64>{12}));
+    EXPECT_EQ(form->trackTagButtons().size(), 1);
+    EXPECT_TRUE(form->rows().at(Logic::TrackRow).hasWriteFinished);
+
+    // The chooser starts from the outing's tracks, takes any number and wants them uploaded.
+    form->tapRow(Logic::TrackRow);
+    QApplication::processEvents();
+    auto *stack = qobject_cast<platform::NavigationController *>(topPresented());
+    ASSERT_NE(stack, nullptr);
+    auto *choice = qobject_cast<AllTrackChoiceViewController *>(stack->topViewController());
+    ASSERT_NE(choice, nullptr) << "the local-or-cloud chooser";
+    EXPECT_EQ(choice->VCTitle(), QStringLiteral("选择活动轨迹"));
+    EXPECT_EQ(choice->selectionLimitCount(), 0);
+    EXPECT_TRUE(choice->trackMustUpdate());
+    EXPECT_EQ(choice->defaultSelectedTrackIds(), (QList<qint64>{12}));
+    choice->switchViewControllers();
+    CloudTrackChoiceView *cloud = choice->cloudView();
+    ASSERT_NE(cloud, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return cloud->allCloudTracks().size() == 2; }, 5000));
+    ASSERT_EQ(cloud->cloudSelectedArray().size(), 1) << "the outing's track starts chosen";
+    cloud->tapRowAtIndex(1);
+    choice->rightBarButtonItemClick();
+    QApplication::processEvents();
+    EXPECT_EQ(trackIdsOf(*form->copyedActivityInfo()), (QList<qint64>{12, 13})) << "the choice replaces the tracks";
+    EXPECT_EQ(form->copyedActivityInfo()->trackInfos.at(1)->trackName, QStringLiteral("南线"));
+    EXPECT_EQ(navigation->presentedViewController(), nullptr) << "the chooser closes itself";
+    AppRoutes::shared().chooseOutingTracks.install({});
+}
+
+TEST_F(OutingPublishTest, anUpdateReturnsToMyPublishedOutingsWhoseBackSkipsTheForm)
+{
+    server().routeJson("POST", QStringLiteral("/outing/updateOuting"), QVariantMap{{"errCode", 0}});
+    platform::Clock::setNow(QDateTime(QDate(2026, 4, 20), QTime(8, 0), QTimeZone::utc()));
+    AppRoutes::shared().makeMyEventsPage.install([]() -> platform::ViewController * { return new platform::ViewController; });
+    int round = 0;
+    for (bool listBelow : {false, true}) {
+        SCOPED_TRACE(listBelow ? "my outings below the form" : "no my outings on the stack");
+        ++round;
+        navigation->popToRootViewController(false);
+        QApplication::processEvents();
+        QPointer<MyActivityListViewController> below;
+        if (listBelow) {
+            below = new MyActivityListViewController;
+            navigation->pushViewController(below, false);
+            QApplication::processEvents();
+        }
+        QPointer<Form> form = openEdit(publishedOuting(90060));
+        form->baseInfoViewControllerIsFinished(nullptr, true, QStringLiteral("您参加的活动(五一穿越鳌太)名称改为了(五一鳌太)"));
+        ASSERT_TRUE(form->hasEdited());
+        form->tapPublishButton();
+        ASSERT_TRUE(waitUntil([&] { return sent.size() == round; }, 5000)) << "the update went out with its notice";
+        EXPECT_FALSE(form->hasEdited()) << "nothing is left to ask about";
+        platform::Clock::advance(1.0);
+        QApplication::processEvents();
+
+        auto *mine = qobject_cast<MyActivityListViewController *>(navigation->topViewController());
+        ASSERT_NE(mine, nullptr) << "my outings, not a list of its own";
+        EXPECT_EQ(mine->seletedIndex(), MyActivityListViewController::kPublishedPage);
+        if (listBelow) {
+            EXPECT_EQ(mine, below.data());
+            EXPECT_FALSE(navigation->viewControllers().contains(form.data())) << "popped back past the form";
+        } else {
+            ASSERT_TRUE(form);
+            EXPECT_EQ(navigation->viewControllers().value(1), form.data());
+            EXPECT_TRUE(mine->navigationControllerShouldPopBack() == false);
+            QApplication::processEvents();
+            EXPECT_EQ(navigation->topViewController(), root) << "back skips the form";
+        }
+        EXPECT_EQ(topAlert(), nullptr) << "no question about publishing again";
+        EXPECT_EQ(requestsTo(QStringLiteral("/outing/updateOuting")).size(), round);
+        EXPECT_EQ(sent.size(), round);
+    }
+    AppRoutes::shared().makeMyEventsPage.install({});
+}
+
+TEST_F(OutingPublishTest, anAcceptedInsuranceOfferPutsTheOutingUnderReviewAndAnnouncesItAgain)
+{
+    installOutingInsuranceRoutes(AppRoutes::shared());
+    server().routeJson("POST", QStringLiteral("/outing/createOuting"),
+                       QVariantMap{{"errCode", 0}, {"outingId", 90050}, {"insuranceMode", false}});
+    int announced = 0;
+    const platform::ObserverToken observer = platform::NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("CreatNewKRActivityInfoMessage"), nullptr, [&](const platform::Notification &) { ++announced; });
+    Form *form = openForm(Form::CreateStyle);
+    KRActivityInfoPtr filled = publishedOuting(0);
+    form->importActivity(filled);
+    form->copyedActivityInfo()->startTime = tripDay(5, 5);
+    form->copyedActivityInfo()->endTime = tripDay(5, 7);
+    form->copyedActivityInfo()->detailsDescription = filled->detailsDescription;
+    form->tapPublishButton();
+    ASSERT_TRUE(waitUntil([&] { return form->hasPubilshed(); }, 5000));
+    ASSERT_NE(topAlert(), nullptr);
+    EXPECT_EQ(topAlert()->title(), QStringLiteral("免费保险大放送"));
+    topAlert()->actionButtons().at(1)->click();
+    QApplication::processEvents();
+    auto *container = qobject_cast<QXOutingInsuranceViewController *>(topPresented());
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(announced, 1);
+
+    auto *success = new QXOutingApplyInsuranceSuccessViewController;
+    container->pushViewController(success, false);
+    QApplication::processEvents();
+    success->dismiss();
+    QApplication::processEvents();
+    EXPECT_EQ(form->copyedActivityInfo()->insuranceStatue, KRActivityInsuranceReviewing);
+    const KRActivityBaseInfoPtr kept = KRActivityDataBaseManager::manager()->baseActivityInfoWithActivityID(90050);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->insuranceStatue, KRActivityInsuranceReviewing) << "stored as under review";
+    EXPECT_EQ(announced, 2) << "the published list hears of it again";
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<ActivityShareViewController *>(navigation->topViewController()); }, 5000))
+        << "the share screen follows";
+
+    // The member limit is locked from now on.
+    form->tapRow(Logic::MemberLimitRow);
+    EXPECT_EQ(testing_support::lastShownMessage(form->view()), QStringLiteral("您申请了免费保险，暂时无法修改人数哦~"));
+    platform::NotificationCenter::defaultCenter().removeObserver(observer);
+    AppRoutes::shared().openLeaderInsurance.install({});
+}
+
+TEST_F(OutingPublishTest, theLinksFormIsPresentedAloneAndSkippingTheShareScreenClosesIt)
+{
+    installOutingPublishRoutes(AppRoutes::shared());
+    server().routeJson("POST", QStringLiteral("/outing/createOuting"),
+                       QVariantMap{{"errCode", 0}, {"outingId", 90070}, {"insuranceMode", true}});
+    platform::Clock::setNow(QDateTime(QDate(2026, 4, 20), QTime(8, 0), QTimeZone::utc()));
+    auto *form = qobject_cast<Form *>(AppRoutes::shared().makeLinkOutingPublishing());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->notGoActivityList());
+    EXPECT_EQ(form->activitySettingStyle(), int(Form::CreateStyle));
+    navigation->presentViewController(NavigationBarConfit::initWithRootViewController(form, true), false);
+    QApplication::processEvents();
+    KRActivityInfoPtr filled = publishedOuting(0);
+    form->importActivity(filled);
+    form->copyedActivityInfo()->startTime = tripDay(5, 5);
+    form->copyedActivityInfo()->endTime = tripDay(5, 7);
+    form->copyedActivityInfo()->detailsDescription = filled->detailsDescription;
+    form->tapPublishButton();
+    ASSERT_TRUE(waitUntil([&] { return form->hasPubilshed(); }, 5000));
+    platform::Clock::advance(1.0);
+    QApplication::processEvents();
+    auto *share = qobject_cast<ActivityShareViewController *>(form->navigationController()->topViewController());
+    ASSERT_NE(share, nullptr);
+    share->overleapBtnClick();
+    QApplication::processEvents();
+    EXPECT_EQ(navigation->presentedViewController(), nullptr) << "the form and its share screen close together";
+    AppRoutes::shared().makeLinkOutingPublishing.install({});
+    AppRoutes::shared().chooseOutingTracks.install({});
 }

@@ -452,10 +452,22 @@ void PublishedActivityListViewController::applyForInsurance(const KRActivityBase
                                                          : message);
             return;
         }
-        AppRoutes::shared().openLeaderInsurance(self, fullOrIdOnly(outing), [self] {
-            // The insurance screen saved the outing's new state; the list reads the store.
-            if (self)
-                self->updateData();
-        });
+        AppRoutes::shared().openLeaderInsurance(
+            self, fullOrIdOnly(outing),
+            [self, outing](int insuranceState) {
+                if (self)
+                    self->applyInsuranceSuccessWith(outing, insuranceState);
+            },
+            {});
     });
+}
+
+void PublishedActivityListViewController::applyInsuranceSuccessWith(const KRActivityBaseInfoPtr &outing, int insuranceState)
+{
+    // The insurance screens only report the new state: the list keeps it.
+    outing->insuranceStatue = insuranceState;
+    KRActivityDataBaseManager::manager()->saveActivityInfoToDatabase(outing);
+    if (isViewLoaded())
+        tableView()->reloadData();
+    updateData();
 }

@@ -33,6 +33,8 @@ public:
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
     void refreshControlDidTriggerRefresh(VBRefreshControl *control) override;
     void publishedActivityListCellTapButton(PublishedActivityListCell *cell, QPushButton *button) override;
+    // An accepted insurance application of a row's outing: its new state is stored and shown.
+    void applyInsuranceSuccessWith(const KRActivityBaseInfoPtr &outing, int insuranceState);
 
 protected:
     void viewDidLoad() override;

@@ -3,6 +3,8 @@
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
+#include "Controls/Views/KRImageLoader.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Core/Account/AccountManager.h"
@@ -20,22 +22,31 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarItems.h"
+#include "Platform/UI/ActivityIndicatorView.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
 #include "ViewControllers/Outing/Business/KRActivityDataBaseManager.h"
 #include "ViewControllers/Outing/SideService/OutingsHttpHelper.h"
 #include "ViewControllers/Outing/DetailViews/KRActivityInfoLayout.h"
+#include "ViewControllers/Outing/MyOutings/MyActivityListViewController.h"
 #include "ViewControllers/Outing/PublishTexts/QXHtmlContentEditViewController.h"
 #include "ViewControllers/Outing/RichText/AttributedStringHtml.h"
 #include "ViewControllers/Outing/Share/ActivityShareLogic.h"
 #include "ViewControllers/Outing/Share/ActivityShareViewController.h"
+#include "Tracks/Model/KorvaTrackInfo.h"
+
+#include <algorithm>
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkRequest>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -51,6 +62,13 @@ const QString kActivitySelectedKey = QStringLiteral("activitySelected");
 const QString kGuideCountKey = QStringLiteral("ActivityModelSelectGuide");
 
 QString formText(const char *source) { return KRLocalizedString(QString::fromUtf8(source)); }
+
+// The mark of a row: "icon_My_activity_Selected" when its part is complete, else the empty one.
+QImage rowMark(bool complete)
+{
+    const IconId id = complete ? IconId::RadioOn : IconId::RadioOff;
+    return Icons::image(id, 18, Icons::defaultRole(id), 1);
+}
 
 } // namespace
 
@@ -229,16 +247,11 @@ platform::TableViewCell *PublishActivitySettingActivityInfoTableViewController::
     cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     const Logic::Row row = m_rows.value(index);
     // The mark before the title tells a complete part from one still to write.
-    cell->textLabel()->setText((row.hasWriteFinished ? QStringLiteral("✔") : QStringLiteral("○")) + row.cellTitle);
-    QString value = row.cellSubTitle;
-    if (index == Logic::TrackRow && m_copyedActivityInfo) {
-        QStringList names;
-        for (const auto &track : m_copyedActivityInfo->trackInfos)
-            if (track)
-                names.append(track->trackName);
-        value = names.join(QStringLiteral(" · "));
-    }
-    cell->detailTextLabel()->setText(value);
+    cell->imageView()->setImage(rowMark(row.hasWriteFinished));
+    cell->textLabel()->setText(row.cellTitle);
+    cell->detailTextLabel()->setText(row.cellSubTitle);
+    if (index == Logic::TrackRow)
+        setActivityTrackTagScrollViewInCell(cell);
     return cell;
 }
 
@@ -335,12 +348,17 @@ void PublishActivitySettingActivityInfoTableViewController::tapRow(int row)
         presentViewController(alert, true);
         return;
     }
-    case Logic::TrackRow:
-        AppRoutes::shared().chooseTrack(this, [self](const KorvaTrackInfoPtr &track) {
-            if (self && track)
-                self->addTrack(KRActivityTrackInfo::initWithTrackInfo(*track));
+    case Logic::TrackRow: {
+        QList<qint64> ids;
+        for (const auto &track : outing->trackInfos)
+            if (track)
+                ids.append(track->trackID);
+        AppRoutes::shared().chooseOutingTracks(this, ids, [self](const QList<KorvaTrackInfoPtr> &tracks) {
+            if (self)
+                self->allTrackChoiceViewController(tracks);
         });
         return;
+    }
     case Logic::DescriptionRow: {
         auto handle = [self](const QTextDocumentFragment &content, bool edited) {
             if (self && edited)
@@ -416,26 +434,112 @@ void PublishActivitySettingActivityInfoTableViewController::applyMemberLimit(con
     reloadCellAtIndex(Logic::MemberLimitRow);
 }
 
-void PublishActivitySettingActivityInfoTableViewController::addTrack(const KRActivityTrackInfoPtr &track)
-{
-    const KRActivityInfoPtr outing = copyedActivityInfo();
-    if (!outing || !track)
-        return;
-    for (const auto &existing : outing->trackInfos)
-        if (existing && existing->trackID == track->trackID)
-            return;
-    outing->trackInfos.append(track);
-    m_rows[Logic::TrackRow].hasWriteFinished = true;
-    reloadCellAtIndex(Logic::TrackRow);
-}
-
-void PublishActivitySettingActivityInfoTableViewController::removeTrack(qint64 trackId)
+void PublishActivitySettingActivityInfoTableViewController::allTrackChoiceViewController(
+    const QList<KorvaTrackInfoPtr> &selectedTrackArray)
 {
     const KRActivityInfoPtr outing = copyedActivityInfo();
     if (!outing)
         return;
-    outing->trackInfos.removeIf([trackId](const KRActivityTrackInfoPtr &t) { return t && t->trackID == trackId; });
+    QList<KRActivityTrackInfoPtr> tracks;
+    for (const KorvaTrackInfoPtr &track : selectedTrackArray) {
+        // Members load an outing's tracks from the cloud: one without a server id could not reach them.
+        if (track && track->trackId() != 0)
+            tracks.append(KRActivityTrackInfo::initWithTrackInfo(*track));
+    }
+    outing->trackInfos = tracks;
+    m_rows[Logic::TrackRow].hasWriteFinished = true;
     reloadCellAtIndex(Logic::TrackRow);
+}
+
+void PublishActivitySettingActivityInfoTableViewController::tapRemoveTrackButton(qint64 trackId)
+{
+    const KRActivityInfoPtr outing = copyedActivityInfo();
+    if (!outing)
+        return;
+    QList<KRActivityTrackInfoPtr> tracks = outing->trackInfos;
+    tracks.removeIf([trackId](const KRActivityTrackInfoPtr &t) { return t && t->trackID == trackId; });
+    outing->trackInfos = tracks;
+    reloadCellAtIndex(Logic::TrackRow);
+}
+
+QList<QPushButton *> PublishActivitySettingActivityInfoTableViewController::trackTagButtons() const
+{
+    QList<QPushButton *> buttons;
+    if (!m_activityTrackTagScrollView)
+        return buttons;
+    for (QPushButton *button : m_activityTrackTagScrollView->findChildren<QPushButton *>())
+        buttons.append(button);
+    std::sort(buttons.begin(), buttons.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+    return buttons;
+}
+
+void PublishActivitySettingActivityInfoTableViewController::setActivityTrackTagScrollViewInCell(platform::TableViewCell *cell)
+{
+    QWidget *content = cell->contentView();
+    // A reused cell carries the strip of the tracks it showed before.
+    for (platform::ScrollView *old : content->findChildren<platform::ScrollView *>(QString(), Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->deleteLater();
+    }
+    const KRActivityInfoPtr outing = m_copyedActivityInfo;
+    if (!outing || outing->trackInfos.isEmpty())
+        return;
+    auto *strip = new platform::ScrollView(content);
+    strip->setShowsHorizontalScrollIndicator(false);
+    strip->setShowsVerticalScrollIndicator(false);
+    strip->setAlwaysBounceVertical(false);
+    qreal x = 2;
+    for (const KRActivityTrackInfoPtr &track : outing->trackInfos) {
+        if (!track)
+            continue;
+        QPushButton *button = getButtonWithTrackInfo(*track, strip);
+        strip->addSubviewInContent(button, QRectF(x, (30 - button->height()) / 2.0, button->width(), button->height()));
+        x += button->width() + 2;
+    }
+    // At 130, or after the title where the mark and the title need more room.
+    const int titleRight = 15 + cell->imageView()->image().width() + 15 + cell->textLabel()->sizeHint().width() + 4;
+    const int kStripLeft = std::max(130, titleRight);
+    // A cell not laid out yet has the row's size less the disclosure mark.
+    const int contentWidth = content->width() > 0 ? content->width() : tableView()->width() - 30;
+    const int contentHeight = content->height() > 0 ? content->height() : 50;
+    const int width = int(std::min<qreal>(x, std::max(0, contentWidth - kStripLeft)));
+    strip->setContentSize(QSizeF(x, 30));
+    strip->setGeometry(kStripLeft, (contentHeight - 30) / 2, width, 30);
+    strip->show();
+    m_activityTrackTagScrollView = strip;
+}
+
+QPushButton *PublishActivitySettingActivityInfoTableViewController::getButtonWithTrackInfo(const KRActivityTrackInfo &track,
+                                                                                            QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    QFont font = button->font();
+    font.setPixelSize(12);
+    button->setFont(font);
+    const QColor green = Palette::color(PaletteRole::Brand);
+    const QFontMetrics metrics(font);
+    const int natural = metrics.horizontalAdvance(track.trackName) + 10;
+    const int width = std::min(natural, 66);
+    button->setFixedSize(width, 25);
+    // A long name is cut at its tail within the room left of the delete mark.
+    button->setText(natural <= 66 ? track.trackName : metrics.elidedText(track.trackName, Qt::ElideRight, width - 9));
+    button->setToolTip(track.trackName);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 10px;"
+                                         " padding: 0 9px 0 1px; background: transparent; }")
+                              .arg(green.name()));
+    auto *mark = new QLabel(button);
+    mark->setPixmap(QPixmap::fromImage(Icons::image(IconId::OutingTrackTagDelete, 5)));
+    mark->setGeometry(width - 9, 10, 5, 5);
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    button->setProperty("tag", track.trackID);
+    const qint64 trackId = track.trackID;
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    // The reload this starts takes the strip away later (deleteLater), not under the tap.
+    connect(button, &QPushButton::clicked, this, [self, trackId] {
+        if (self)
+            self->tapRemoveTrackButton(trackId);
+    });
+    return button;
 }
 
 void PublishActivitySettingActivityInfoTableViewController::baseInfoViewControllerIsFinished(
@@ -483,9 +587,9 @@ void PublishActivitySettingActivityInfoTableViewController::setupTableHeaderView
     m_headerImageView->installEventFilter(this);
     m_cameraButton = new QPushButton(header);
     m_cameraButton->setFixedSize(60, 60);
-    m_cameraButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::PointSight, 28, QColor(Qt::white)))));
-    m_cameraButton->setIconSize(QSize(28, 28));
-    m_cameraButton->setStyleSheet(QStringLiteral("border-radius: 30px; background: rgba(0,0,0,40); font-size: 24px;"));
+    m_cameraButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::OutingCoverCamera, 30))));
+    m_cameraButton->setIconSize(QSize(30, 30));
+    m_cameraButton->setStyleSheet(QStringLiteral("border: none; border-radius: 30px; background: white;"));
     m_cameraLabel = new QLabel(formText("上传活动封面"), header);
     m_cameraLabel->setStyleSheet(QStringLiteral("color: rgb(163, 163, 160); font-size: 14px;"));
     m_cameraLabel->setAlignment(Qt::AlignCenter);
@@ -493,8 +597,53 @@ void PublishActivitySettingActivityInfoTableViewController::setupTableHeaderView
     layout->addWidget(m_cameraButton, 0, Qt::AlignHCenter);
     layout->addWidget(m_cameraLabel);
     connect(m_cameraButton, &QPushButton::clicked, this, [this] { tapTheCameraButton(); });
+    m_coverSpinner = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, header);
+    m_coverSpinner->hide();
     tableView()->setTableHeaderView(header);
     resetTableHeaderViewShowImage(!m_coverImage.isNull(), m_coverImage);
+    loadCoverPicture();
+}
+
+void PublishActivitySettingActivityInfoTableViewController::loadCoverPicture()
+{
+    const KRActivityInfoPtr outing = m_copyedActivityInfo;
+    if (!outing || outing->coverPicUrl().isEmpty() || !m_headerImageView)
+        return;
+    const QString address = outing->urlOfCoverPicWithSpecification(0);
+    KRImageLoader &loader = KRImageLoader::sharedLoader();
+    loader.cancel(m_headerImageView);
+    const QImage cached = loader.cachedImage(address);
+    if (!cached.isNull()) {
+        resetTableHeaderViewShowImage(true, cached);
+        return;
+    }
+    // The cover of an outing being edited: shown once it has arrived.
+    const QImage before = m_coverImage;
+    resetTableHeaderViewShowImage(true, before);
+    if (m_coverSpinner) {
+        m_coverSpinner->move((tableView()->width() - m_coverSpinner->width()) / 2, (200 - m_coverSpinner->height()) / 2);
+        m_coverSpinner->show();
+        m_coverSpinner->startAnimating();
+    }
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    auto stopSpinner = [self] {
+        if (self && self->m_coverSpinner) {
+            self->m_coverSpinner->stopAnimating();
+            self->m_coverSpinner->hide();
+        }
+    };
+    loader.loadImage(
+        m_headerImageView, QNetworkRequest(QUrl::fromEncoded(address.toUtf8(), QUrl::TolerantMode)),
+        [self, stopSpinner](const QImage &image) {
+            stopSpinner();
+            if (self)
+                self->resetTableHeaderViewShowImage(true, image);
+        },
+        [self, stopSpinner, before] {
+            stopSpinner();
+            if (self)
+                self->resetTableHeaderViewShowImage(!before.isNull(), before);
+        });
 }
 
 bool PublishActivitySettingActivityInfoTableViewController::eventFilter(QObject *watched, QEvent *event)
@@ -544,6 +693,12 @@ void PublishActivitySettingActivityInfoTableViewController::setupTableFooterView
         m_isSharedButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(104, 104, 102); font-size: 14px; border: none;"
                                                        " text-align: left; padding-left: 10px; }"));
         m_isSharedButton->setFixedSize(130, 25);
+        // The same marks as the rows: on when selected, off when not.
+        QIcon marks;
+        marks.addPixmap(QPixmap::fromImage(Icons::image(IconId::RadioOff, 16)), QIcon::Normal, QIcon::Off);
+        marks.addPixmap(QPixmap::fromImage(Icons::image(IconId::RadioOn, 16)), QIcon::Normal, QIcon::On);
+        m_isSharedButton->setIcon(marks);
+        m_isSharedButton->setIconSize(QSize(16, 16));
         connect(m_isSharedButton, &QPushButton::clicked, this, [this] { tapIsSharedButton(); });
         layout->addWidget(m_isSharedButton, 0, Qt::AlignLeft);
     }
@@ -589,10 +744,17 @@ void PublishActivitySettingActivityInfoTableViewController::coverPicked(const QS
         ViewProgress::showMessage(view(), formText("上传图片失败"));
         return;
     }
+    // The picked picture replaces whatever the area was loading.
+    if (m_headerImageView)
+        KRImageLoader::sharedLoader().cancel(m_headerImageView);
+    if (m_coverSpinner) {
+        m_coverSpinner->stopAnimating();
+        m_coverSpinner->hide();
+    }
     resetTableHeaderViewShowImage(true, picture);
     ViewProgress::startLoading(view());
     QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
-    auto done = [self, before](qint64 fileId) {
+    auto done = [self, before, picture](qint64 fileId) {
         if (!self)
             return;
         ViewProgress::stopLoading(self->view());
@@ -601,7 +763,10 @@ void PublishActivitySettingActivityInfoTableViewController::coverPicked(const QS
             ViewProgress::showMessage(self->view(), formText("上传图片失败"));
             return;
         }
-        self->copyedActivityInfo()->setCoverPicUrl(NSParameterHelper::urlForFileID(fileId, 0));
+        const KRActivityInfoPtr outing = self->copyedActivityInfo();
+        outing->setCoverPicUrl(NSParameterHelper::urlForFileID(fileId, 0));
+        // A rebuilt cover area shows the uploaded picture without fetching it back.
+        KRImageLoader::sharedLoader().storeInCache(outing->urlOfCoverPicWithSpecification(0), picture);
         self->makeSureCanPublish();
     };
     if (m_coverUploader)
@@ -680,6 +845,9 @@ void PublishActivitySettingActivityInfoTableViewController::publishActivityResul
     } else {
         ViewProgress::showMessage(view(), formText("修改成功"));
         sendChangedSuccessSocektMsg();
+        // What was edited has gone out: leaving asks nothing and sends nothing again.
+        m_hasEdited = false;
+        m_changedBaseInfoMsg.reset();
     }
     // Stays disabled after a success: the form is on its way out.
     if (m_publishButton)
@@ -690,16 +858,39 @@ void PublishActivitySettingActivityInfoTableViewController::publishActivityResul
         afterCreate(result.insuranceMode);
         return;
     }
-    // Held strongly: the form leaves even when it was closed meanwhile.
     QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
     Helper::actionAfterTime(1.0, [self] {
         if (!self)
             return;
-        if (self->m_notGoActivityList || !AppRoutes::shared().openMyPublishedOutings.isInstalled())
+        if (self->m_notGoActivityList)
             self->closeForm();
         else
-            AppRoutes::shared().openMyPublishedOutings(self);
+            self->popToMyActivityListVC();
     });
+}
+
+void PublishActivitySettingActivityInfoTableViewController::popToMyActivityListVC()
+{
+    platform::NavigationController *navigation = navigationController();
+    if (!navigation) {
+        closeForm();
+        return;
+    }
+    for (platform::ViewController *screen : navigation->viewControllers()) {
+        auto *myOutings = qobject_cast<MyActivityListViewController *>(screen);
+        if (!myOutings)
+            continue;
+        myOutings->setSeletedIndex(MyActivityListViewController::kPublishedPage);
+        if (SegmentedTabControl *control = myOutings->segmentControl())
+            myOutings->segmentedControlChangedValue(control);
+        navigation->popToViewController(myOutings, true);
+        return;
+    }
+    // Its back button skips this form.
+    auto *myOutings = new MyActivityListViewController;
+    myOutings->setSeletedIndex(MyActivityListViewController::kPublishedPage);
+    myOutings->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(myOutings, true);
 }
 
 void PublishActivitySettingActivityInfoTableViewController::afterCreate(bool insuranceMode)
@@ -725,18 +916,27 @@ void PublishActivitySettingActivityInfoTableViewController::afterCreate(bool ins
                                           return;
                                       }
                                       const KRActivityInfoPtr outing = self->copyedActivityInfo();
-                                      AppRoutes::shared().openLeaderInsurance(self, outing, [self] {
-                                          if (!self)
-                                              return;
-                                          const KRActivityInfoPtr current = self->copyedActivityInfo();
-                                          // An application sent from the offer locks the member limit.
-                                          if (current->insuranceStatue != KRActivityInsuranceNone) {
-                                              KRActivityDataBaseManager::manager()->saveActivityInfoToDatabase(current);
-                                              self->postCreatOrEditeActivityNotification();
-                                          }
-                                          self->showSharedVC();
-                                      });
+                                      AppRoutes::shared().openLeaderInsurance(
+                                          self, outing,
+                                          [self](int insuranceState) {
+                                              if (self)
+                                                  self->applyInsuranceSuccessWith(insuranceState);
+                                          },
+                                          [self] {
+                                              if (self)
+                                                  self->showSharedVC();
+                                          });
                                   });
+}
+
+void PublishActivitySettingActivityInfoTableViewController::applyInsuranceSuccessWith(int)
+{
+    // Whatever the insurance screens report, the outing waits for the platform's review; its
+    // member limit and dates stay as they are from now on.
+    const KRActivityInfoPtr outing = copyedActivityInfo();
+    outing->insuranceStatue = KRActivityInsuranceReviewing;
+    KRActivityDataBaseManager::manager()->saveActivityInfoToDatabase(outing);
+    postCreatOrEditeActivityNotification();
 }
 
 void PublishActivitySettingActivityInfoTableViewController::showSharedVC()

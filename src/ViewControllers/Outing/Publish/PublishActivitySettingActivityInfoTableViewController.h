@@ -14,8 +14,15 @@
 #include <memory>
 #include <optional>
 
+class KorvaTrackInfo;
 class QLabel;
 class QPushButton;
+using KorvaTrackInfoPtr = std::shared_ptr<KorvaTrackInfo>;
+
+namespace platform {
+class ActivityIndicatorView;
+class TableViewCell;
+}
 
 // "发布活动" / "编辑活动": the form a leader writes a new outing on, or changes a published one.
 // Six rows over a working copy of the outing, a cover above and the publish button below.
@@ -69,8 +76,14 @@ public:
     void chooseFee(int buttonIndex);
     void applyFeeAmount(const QString &typed);
     void applyMemberLimit(const QString &typed);
-    void addTrack(const KRActivityTrackInfoPtr &track);
-    void removeTrack(qint64 trackId);
+    // The track chooser's answer: the outing's tracks become the chosen ones.
+    void allTrackChoiceViewController(const QList<KorvaTrackInfoPtr> &selectedTrackArray);
+    // The delete mark of a track tag: every track of that id leaves the outing.
+    void tapRemoveTrackButton(qint64 trackId);
+    // The track tags of the tracks row, left to right; their tag is the track's id.
+    QList<QPushButton *> trackTagButtons() const;
+    QLabel *headerImageView() const { return m_headerImageView; }
+    QPushButton *cameraButton() const { return m_cameraButton; }
 
     bool makeSureCanPublish();
     bool makeSureActivityNotEmpty() const { return PublishActivityLogic::makeSureActivityNotEmpty(m_rows); }
@@ -124,6 +137,11 @@ private:
     void showSharedVC();
     void sharedToDynamic();
     void sendChangedSuccessSocektMsg();
+    void popToMyActivityListVC();
+    void applyInsuranceSuccessWith(int insuranceState);
+    void setActivityTrackTagScrollViewInCell(platform::TableViewCell *cell);
+    QPushButton *getButtonWithTrackInfo(const KRActivityTrackInfo &track, QWidget *parent);
+    void loadCoverPicture();
     void showErroCode(qint32 code, const QString &message);
     void postCreatOrEditeActivityNotification();
     void closeForm();
@@ -149,6 +167,8 @@ private:
     QPointer<QPushButton> m_cameraButton;
     QPointer<QLabel> m_cameraLabel;
     QPointer<QLabel> m_headerImageView;
+    QPointer<platform::ActivityIndicatorView> m_coverSpinner;
+    QPointer<QWidget> m_activityTrackTagScrollView;
     QImage m_coverImage;
     CoverPicker m_coverPicker;
     CoverUploader m_coverUploader;
