@@ -6,6 +6,7 @@
 #include "ViewControllers/Outing/PublishEditors/ActivityTypSelectedView.h"
 #include "ViewControllers/Outing/PublishEditors/OutingEditorsLogic.h"
 #include "ViewControllers/Outing/PublishTexts/ActivityModelSelectViewController.h"
+#include "ViewControllers/Outing/PublishTexts/SelectActivityView.h"
 
 #include <QPointer>
 #include <QTextDocumentFragment>
@@ -22,7 +23,8 @@ class QPushButton;
 class PublishActivitySettingActivityInfoTableViewController : public UIBaseTableViewController,
                                                               public ActivityBaseInfoViewControllerDelegate,
                                                               public ActivityTypSelectedViewDelegate,
-                                                              public ActivityModelSelectViewControllerDelegate
+                                                              public ActivityModelSelectViewControllerDelegate,
+                                                              public SelectActivityViewDelegate
 {
     Q_OBJECT
 public:
@@ -81,7 +83,15 @@ public:
     void tapIsSharedButton();
     void dismissVC();
     void tapRightButton();
-    void showGuideView();
+    // True when the guide was shown.
+    bool showGuideView();
+    // With a saved draft, a new form offers it (and the published outings) in the compact choice.
+    void showSelectActivityView();
+    // The choice while it lies over the form.
+    SelectActivityView *selectActivityView() const
+    {
+        return m_selectActivityView && m_selectActivityView->parentWidget() ? m_selectActivityView.data() : nullptr;
+    }
     void importActivity(const KRActivityInfoPtr &outing);
     bool archiveDraft();
 
@@ -92,6 +102,9 @@ public:
     void activityModelSelectViewControllerSelectedActivity(ActivityModelSelectViewController *screen,
                                                            const KRActivityBaseInfoPtr &outing) override;
     void trackDetaildidEndEditContent(const QTextDocumentFragment &content);
+    void viewDidTapCancelButton(SelectActivityView *view, QPushButton *button) override;
+    void viewDidTapImportButton(SelectActivityView *view, QPushButton *button,
+                                const KRActivityBaseInfoPtr &selectedActivity) override;
 
     bool navigationControllerShouldPopBack() override;
 
@@ -149,6 +162,7 @@ private:
     QPointer<QPushButton> m_cameraButton;
     QPointer<QLabel> m_cameraLabel;
     QPointer<QLabel> m_headerImageView;
+    QPointer<SelectActivityView> m_selectActivityView;
     QImage m_coverImage;
     CoverPicker m_coverPicker;
     CoverUploader m_coverUploader;
