@@ -87,12 +87,40 @@ private:
     QPointer<SelectActivityView> m_overlay;
 };
 
+// A section's title: white, its label from x 45, half the list wide.
+class SelectActivitySectionHeader : public QWidget
+{
+public:
+    explicit SelectActivitySectionHeader(const QString &title)
+    {
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("background: white;"));
+        m_label = new QLabel(title, this);
+        m_label->setFont(TextSizing::systemFontOfSize(13));
+        m_label->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(Palette::css(PaletteRole::SecondaryTextGrey)));
+    }
+    QLabel *label() const { return m_label; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        m_label->setGeometry(45, 5, std::max(0, width() / 2), 25);
+    }
+
+private:
+    QLabel *m_label = nullptr;
+};
+
 } // namespace
 
 SelectActivityView::SelectActivityView(ActivityModelSelectViewController::PublishedSource source, QWidget *parent)
     : QWidget(parent)
     , m_source(std::move(source))
 {
+    // The overlay draws its own grounds; the looks of the screen it lies on stay out of it.
+    setObjectName(QStringLiteral("selectActivityView"));
+    setStyleSheet(QStringLiteral("background: transparent;"));
     auto *ground = new SelectActivityGround(this, this);
     m_backgroundView = ground;
 
@@ -274,16 +302,9 @@ platform::TableViewCell *SelectActivityView::cellForRowAtIndexPath(platform::Tab
     return cell;
 }
 
-QWidget *SelectActivityView::viewForHeaderInSection(platform::TableView *tableView, int section)
+QWidget *SelectActivityView::viewForHeaderInSection(platform::TableView *, int section)
 {
-    auto *header = new QWidget;
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("background: white;"));
-    auto *label = new QLabel(titleForSection(section), header);
-    label->setFont(TextSizing::systemFontOfSize(13));
-    label->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(Palette::css(PaletteRole::SecondaryTextGrey)));
-    label->setGeometry(45, 5, std::max(0, tableView->width() / 2), 25);
-    return header;
+    return new SelectActivitySectionHeader(titleForSection(section));
 }
 
 void SelectActivityView::didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath)
