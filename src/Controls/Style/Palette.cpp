@@ -420,6 +420,7 @@ QColor color(PaletteRole role)
     case PaletteRole::OutingPlaceholderIcon: return QColor(115, 115, 115);
     case PaletteRole::OutingEditorMark: return QColor(173, 157, 135);
     case PaletteRole::OutingEditorText: return QColor(20, 20, 20);
+    case PaletteRole::DimmingForm: return QColor(0, 0, 0, 153);
     }
     return {};
 }
@@ -559,7 +560,7 @@ QList<PaletteRole> roles()
         PaletteRole::TeamMemberTrail, PaletteRole::TeamMemberToggle, PaletteRole::TeamMemberToggleOn,
         PaletteRole::ChatGround, PaletteRole::ConsultingGround, PaletteRole::ConsultingButton,
         PaletteRole::OutingLeaderGold, PaletteRole::OutingSignUpPending, PaletteRole::SignInRecordFlash, PaletteRole::OutingStateOrange, PaletteRole::OutingTypeUnchosen,
-        PaletteRole::OutingPlaceholderIcon, PaletteRole::OutingEditorMark, PaletteRole::OutingEditorText
+        PaletteRole::OutingPlaceholderIcon, PaletteRole::OutingEditorMark, PaletteRole::OutingEditorText, PaletteRole::DimmingForm
     };
 }
 

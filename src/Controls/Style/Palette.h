@@ -450,6 +450,7 @@ enum class PaletteRole {
     OutingPlaceholderIcon, // a template without a picture
     OutingEditorMark, // the description editor's header mark
     OutingEditorText, // the description editor's text
+    DimmingForm, // veil behind a form laid over a screen (the outing template choice)
 };
 
 namespace Palette {

@@ -28,6 +28,7 @@
 #include "ViewControllers/Outing/EventSignIn/ActivitySignListCell.h"
 #include "ViewControllers/Outing/EventSignIn/ActivitySignTableView.h"
 #include "ViewControllers/Outing/EventSignIn/SignNodeCell.h"
+#include "ViewControllers/Outing/EventSignIn/SignPointShareViewController.h"
 #include "ViewControllers/Outing/EventSignIn/SignPointDetailView.h"
 #include "ViewControllers/Outing/EventWatch/KROutdoorSevice.h"
 #include "ViewControllers/Outing/Events/KROutdoorActivityInfo.h"
@@ -376,6 +377,19 @@ TEST_F(SignPointCardTest, ShownOverADimmedBackdropAndClosedByATap)
     QApplication::processEvents();
     EXPECT_TRUE(host->findChildren<SignPointDetailView *>().isEmpty());
     EXPECT_TRUE(host->findChildren<QXPopupBackdrop *>().isEmpty());
+}
+
+// The share screen of a sign point has nothing of its own: an empty view that a memory
+// warning leaves as it is.
+TEST(SignPointShareViewControllerTest, AnEmptyScreenThatKeepsItsViewOnAMemoryWarning)
+{
+    SignPointShareViewController screen;
+    QWidget *view = screen.view();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->findChildren<QWidget *>().isEmpty());
+    screen.didReceiveMemoryWarning();
+    EXPECT_TRUE(screen.isViewLoaded());
+    EXPECT_EQ(screen.view(), view);
 }
 
 TEST(ActivitySignListCellTest, SignedAndUnsignedRows)

@@ -7,6 +7,7 @@
 
 #include "../../Controls/Overlays/ShownMessages.h"
 
+#include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
 #include "Routes/RouteGroups.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <set>
 
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
@@ -98,6 +100,31 @@ TEST(MemberManageLogicTest, RemovingAConfirmedMemberKeepsTheApplicants)
     EXPECT_EQ(next->value("AllNum").toInt(), 3);
     EXPECT_FALSE(MemberManageLogic::snapshotWithoutConfirmedMember(snapshot, 3)) << "an applicant is not removed here";
     EXPECT_FALSE(MemberManageLogic::snapshotWithoutConfirmedMember(snapshot, -1));
+}
+
+// Own insurance and granted free insurance are two different pictures, named as the data names
+// them, in both the member rows and the sign-up list that shares the badge.
+TEST(MemberCellsTest, EachInsuranceStateShowsItsOwnPicture)
+{
+    struct Case { qint64 state; const char *image; };
+    const Case cases[] = {{1, "activity_baoxian_self"}, {3, "activity_baoxian_success"}, {4, "activity_baoxian_fail"}};
+    std::set<int> seen;
+    MMConfirmTableViewCell row;
+    row.resize(375, 80);
+    for (const Case &c : cases) {
+        bool known = false;
+        const IconId named = Icons::idForName(QString::fromLatin1(c.image), &known);
+        ASSERT_TRUE(known) << c.image;
+        const MemberManageLogic::InsuranceBadge badge = MemberManageLogic::insuranceBadge(c.state);
+        EXPECT_TRUE(badge.shown) << c.state;
+        EXPECT_EQ(badge.icon, named) << c.state;
+        seen.insert(int(badge.icon));
+        row.refreshCellWith(memberEntry(7, QStringLiteral("小周"), 2, c.state), false);
+        EXPECT_EQ(row.insuranceBadge()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                  Icons::image(named, 40).convertToFormat(QImage::Format_ARGB32))
+            << c.state;
+    }
+    EXPECT_EQ(seen.size(), 3) << "no two states share a picture";
 }
 
 TEST(MemberCellsTest, ReusedRowsReadTheRoleInsideMemberInfoAndDropTheOldBadge)

@@ -5,11 +5,14 @@
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
+#include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TableView.h"
 #include "ViewControllers/Outing/MyOutings/ActivityListCell.h"
+#include "ViewControllers/Outing/MyOutings/ActivitySelectedCell.h"
 #include "ViewControllers/Outing/MyOutings/ApplyForJoinActivityMessageLisCell.h"
 #include "ViewControllers/Outing/MyOutings/QXCustomerActivityTableViewCell.h"
 #include "ViewControllers/Outing/Records/KRActivityInfo.h"
@@ -188,6 +191,31 @@ TEST(ApplyForJoinRowTest, RowsLookRight)
     page.show();
     QApplication::processEvents();
     renderToPng(page, "Outing/MyOutings/ApplyForJoinActivityMessageLisCell");
+}
+
+// The choice row: the owner marks it, and a row given another outing starts unmarked with that
+// outing's name and, without a cover, the placeholder.
+TEST(ActivitySelectedRowTest, ANewOutingStartsUnmarked)
+{
+    ActivitySelectedCell row;
+    row.resize(315, 60);
+    auto first = outing(5, 0);
+    first->activityName = QStringLiteral("雾灵山穿越");
+    first->setCoverPicUrl(QStringLiteral("http://127.0.0.1:1/f/8001"));
+    row.setActivityInfo(first);
+    EXPECT_FALSE(row.hasSelected());
+    EXPECT_EQ(row.activityImageView()->imageUrl(), first->urlOfCoverPicWithSpecification(ActivitySelectedCell::kCoverSpecification));
+    row.setHasSelected(true);
+    EXPECT_EQ(row.SelectedStatueImageView()->image(), Icons::imageForName(QStringLiteral("icon_My_activity_Selected"), 20));
+
+    auto second = outing(5, 1);
+    second->activityName = QStringLiteral("白河攀岩");
+    row.setActivityInfo(second);
+    EXPECT_FALSE(row.hasSelected());
+    EXPECT_EQ(row.SelectedStatueImageView()->image(), Icons::imageForName(QStringLiteral("icon_My_activity_No_Selected"), 20));
+    EXPECT_EQ(row.activityTitleLabel()->text(), QStringLiteral("白河攀岩"));
+    EXPECT_TRUE(row.activityImageView()->imageUrl().isEmpty()) << "no cover: the placeholder";
+    EXPECT_EQ(row.activityImageView()->image(), Icons::imageForName(QStringLiteral("bg_activity_cover_icorn.jpg"), 40));
 }
 
 TEST(CustomerActivityRowTest, RouteDatesAndStateButton)

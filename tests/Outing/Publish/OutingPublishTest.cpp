@@ -27,6 +27,7 @@
 #include "ViewControllers/Outing/Publish/PublishActivitySettingActivityInfoTableViewController.h"
 #include "ViewControllers/Outing/PublishEditors/OutingEditorsLogic.h"
 #include "ViewControllers/Outing/PublishTexts/ActivityModelSelectViewController.h"
+#include "ViewControllers/Outing/PublishTexts/SelectActivityView.h"
 #include "ViewControllers/Outing/Records/KRActivityInfo.h"
 #include "ViewControllers/Outing/RichText/AttributedStringHtml.h"
 #include "support/TestUtilities.h"
@@ -41,6 +42,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -127,6 +129,18 @@ KRActivityInfoPtr publishedOuting(qint64 id)
     outing->myRole = 5;
     outing->detailsDescription = QStringLiteral("<p>三天两夜的穿越，新手勿报，装备要求见群公告，谢谢大家配合。</p>");
     return outing;
+}
+
+// The first picture of a description, as it would be uploaded; null when it has none.
+QImage firstPicture(const QTextDocumentFragment &fragment)
+{
+    QTextDocument document;
+    QTextCursor(&document).insertFragment(fragment);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                return AttributedStringHtml::attachmentImage(&document, it.fragment().charFormat().toImageFormat());
+    return {};
 }
 
 QVariantMap outingOf(const HttpRequestRecord &request)
@@ -319,10 +333,11 @@ TEST_F(OutingPublishTest, draftIsTheSignedInUsersOwn)
     form->setTrackDeatilcontent(QTextDocumentFragment::fromPlainText(QStringLiteral("集合后统一乘车")));
     EXPECT_TRUE(form->makeSureActivityNotEmpty());
     ASSERT_TRUE(form->archiveDraft());
-    const KRActivityInfoPtr mine = ActivityModelSelectViewController::readDraft();
+    QTextDocumentFragment savedDescription;
+    const KRActivityInfoPtr mine = ActivityModelSelectViewController::readDraft(&savedDescription);
     ASSERT_TRUE(mine);
     EXPECT_EQ(mine->activityName, QStringLiteral("五一穿越鳌太"));
-    EXPECT_TRUE(mine->detailsDescription.contains(QStringLiteral("集合后统一乘车")));
+    EXPECT_TRUE(savedDescription.toPlainText().contains(QStringLiteral("集合后统一乘车")));
 
     // Another user on this machine sees no draft of the first.
     account_testing::markLoggedIn(43, QStringLiteral("0c0d"));
@@ -338,6 +353,54 @@ TEST_F(OutingPublishTest, draftIsTheSignedInUsersOwn)
     EXPECT_TRUE(again->isDraft());
     EXPECT_TRUE(again->trackDeatilcontent().toPlainText().contains(QStringLiteral("集合后统一乘车")));
     EXPECT_TRUE(again->copyedActivityInfo()->detailsDescription.isEmpty());
+}
+
+// Leaving a new form as a draft keeps the description with its pictures (not uploaded yet); a
+// new form then offers the draft in its compact choice, and the template screen offers it too.
+TEST_F(OutingPublishTest, draftKeepsItsDescriptionWithItsPictures)
+{
+    Form *form = openForm(Form::CreateStyle);
+    ASSERT_TRUE(waitUntil([&] { return !ViewProgress::isLoading(form->view()); }, 5000));
+    EXPECT_FALSE(form->selectActivityView()) << "without a draft nothing is offered";
+    completeFromTemplate(form);
+    ASSERT_FALSE(firstPicture(form->trackDeatilcontent()).isNull());
+    ASSERT_TRUE(form->archiveDraft());
+
+    // A new form: the choice lies over it with the draft marked; "导入" takes the draft.
+    Form *again = openForm(Form::CreateStyle);
+    ASSERT_TRUE(waitUntil([&] { return again->selectActivityView() != nullptr; }, 5000));
+    SelectActivityView *choice = again->selectActivityView();
+    EXPECT_TRUE(choice->isVisible());
+    EXPECT_TRUE(choice->hasDraft());
+    ASSERT_TRUE(choice->selectedActivity());
+    EXPECT_EQ(choice->selectedActivity()->activityName, QStringLiteral("五一穿越鳌太"));
+    renderToPng(*navigation->view(), "Outing/SelectActivityView-onNewForm");
+    choice->importButton()->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(again->selectActivityView());
+    EXPECT_TRUE(again->isDraft());
+    EXPECT_EQ(again->copyedActivityInfo()->activityName, QStringLiteral("五一穿越鳌太"));
+    EXPECT_TRUE(again->copyedActivityInfo()->detailsDescription.isEmpty()) << "the rich text stands in for it";
+    EXPECT_TRUE(again->trackDeatilcontent().toPlainText().contains(QStringLiteral("塘口")));
+    EXPECT_EQ(firstPicture(again->trackDeatilcontent()).size(), QSize(40, 30)) << "the picture came back";
+
+    // "取消" leaves the new form empty; the template screen offers the same draft.
+    Form *third = openForm(Form::CreateStyle);
+    ASSERT_TRUE(waitUntil([&] { return third->selectActivityView() != nullptr; }, 5000));
+    third->selectActivityView()->cancelButton()->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(third->selectActivityView());
+    EXPECT_FALSE(third->isDraft());
+    EXPECT_FALSE(third->makeSureActivityNotEmpty());
+    third->tapRightButton();
+    auto *chooser = qobject_cast<ActivityModelSelectViewController *>(navigation->topViewController());
+    ASSERT_TRUE(chooser);
+    ASSERT_EQ(chooser->sectionTitles().value(1), QStringLiteral("已保存的活动信息"));
+    chooser->selectRow(1, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(navigation->topViewController(), third);
+    EXPECT_TRUE(third->isDraft());
+    EXPECT_EQ(firstPicture(third->trackDeatilcontent()).size(), QSize(40, 30));
 }
 
 TEST(OutingPublishLogicTest, rowsTypesFeesAndLimits)

@@ -7,6 +7,7 @@
 
 #include "../../Controls/Overlays/ShownMessages.h"
 
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/UI/NavigationController.h"
@@ -80,6 +81,10 @@ TEST(ActivitySignupListCellTest, ReusedRowsResetEveryField)
         EXPECT_EQ(badgeOf(&cell), QString::fromUtf8(c.badge)) << c.role;
         EXPECT_EQ(cell.shownInsuranceImage(), QString::fromLatin1(c.image)) << c.insurance;
         EXPECT_EQ(cell.insuranceMark()->isHidden(), QByteArray(c.image).isEmpty()) << c.insurance;
+        if (*c.image)
+            EXPECT_EQ(cell.insuranceMark()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                      Icons::image(Icons::idForName(QString::fromLatin1(c.image)), 40).convertToFormat(QImage::Format_ARGB32))
+                << "the mark is the picture of that name: " << c.image;
     }
 }
 

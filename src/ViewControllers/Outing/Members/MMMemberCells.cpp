@@ -86,10 +86,7 @@ void showBadge(QLabel *badge, qint64 insuranceState)
         badge->hide();
         return;
     }
-    const PaletteRole tint = insuranceState == 3 ? PaletteRole::Brand
-                             : insuranceState == 4 ? PaletteRole::Danger
-                                                   : PaletteRole::SecondaryText;
-    badge->setPixmap(QPixmap::fromImage(Icons::image(shown.icon, 40, tint)));
+    badge->setPixmap(QPixmap::fromImage(Icons::image(shown.icon, 40)));
     badge->show();
 }
 

@@ -103,9 +103,9 @@ qint64 MemberManageLogic::userIdOfEntry(const QVariantMap &entry)
 MemberManageLogic::InsuranceBadge MemberManageLogic::insuranceBadge(qint64 insuranceState)
 {
     switch (insuranceState) {
-    case 1: return {IconId::DiscoverInsurance, true};
-    case 3: return {IconId::DiscoverInsurance, true};
-    case 4: return {IconId::Failed, true};
+    case 1: return {IconId::OutingInsuranceOwn, true};
+    case 3: return {IconId::OutingInsuranceGranted, true};
+    case 4: return {IconId::OutingInsuranceFailed, true};
     default: return {};
     }
 }

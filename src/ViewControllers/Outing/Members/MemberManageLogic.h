@@ -49,8 +49,9 @@ public:
         IconId icon = IconId::Missing;
         bool shown = false;
     };
-    // States without a picture (0, 2 and unknown ones) show no badge, so a reused row never
-    // keeps the badge of the member it showed before.
+    // 1 own insurance, 3 the free insurance granted, 4 failed: each its own picture, drawn in
+    // the icon's own tint. States without a picture (0, 2 and unknown ones) show no badge, so a
+    // reused row never keeps the badge of the member it showed before.
     static InsuranceBadge insuranceBadge(qint64 insuranceState);
 
     // The snapshot less the confirmed member at index; none when the index is not a confirmed one.

@@ -182,7 +182,8 @@ void PublishActivitySettingActivityInfoTableViewController::viewDidLoad()
             }
             if (templates)
                 templates->setEnabled(true);
-            self->showGuideView();
+            if (!self->showGuideView())
+                self->showSelectActivityView();
         });
     }
     // The fee sheet depends on the leader certification, which the user record does not carry.
@@ -1036,14 +1037,14 @@ void PublishActivitySettingActivityInfoTableViewController::showErroCode(qint32 
 
 // ---- templates, draft, leaving
 
-void PublishActivitySettingActivityInfoTableViewController::showGuideView()
+bool PublishActivitySettingActivityInfoTableViewController::showGuideView()
 {
     if (m_activitySettingStyle != CreateStyle)
-        return;
+        return false;
     auto &defaults = platform::UserDefaults::standardUserDefaults();
     const qint64 shown = defaults.integerForKey(kGuideCountKey);
     if (shown > 1)
-        return;
+        return false;
     defaults.setInteger(shown + 1, kGuideCountKey);
     QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
     UIAlertViewUtility::showAlert(formText("提醒"), formText("您可以使用模板快速发活动，是否现在去使用？"), formText("稍后"), formText("确定"),
@@ -1051,6 +1052,36 @@ void PublishActivitySettingActivityInfoTableViewController::showGuideView()
                                       if (self && index == 1)
                                           self->tapRightButton();
                                   });
+    return true;
+}
+
+void PublishActivitySettingActivityInfoTableViewController::showSelectActivityView()
+{
+    // Only a form that starts empty offers the draft; what was entered is never replaced unasked.
+    if (m_activitySettingStyle != CreateStyle || selectActivityView() || m_isDraft || makeSureActivityNotEmpty()
+        || !isViewLoaded() || !ActivityModelSelectViewController::readDraft())
+        return;
+    auto *overlay = new SelectActivityView;
+    overlay->setSelectDelegate(this);
+    overlay->showInview(view());
+    m_selectActivityView = overlay;
+}
+
+void PublishActivitySettingActivityInfoTableViewController::viewDidTapCancelButton(SelectActivityView *view, QPushButton *)
+{
+    view->dissmisView();
+}
+
+void PublishActivitySettingActivityInfoTableViewController::viewDidTapImportButton(SelectActivityView *view, QPushButton *,
+                                                                                   const KRActivityBaseInfoPtr &selectedActivity)
+{
+    if (!selectedActivity) {
+        ViewProgress::showMessage(this->view(), formText("请先选择一个模板"));
+        return;
+    }
+    view->dissmisView();
+    // The same as a choice in the template screen: a published outing is reloaded first.
+    activityModelSelectViewControllerSelectedActivity(nullptr, selectedActivity);
 }
 
 void PublishActivitySettingActivityInfoTableViewController::tapRightButton()
@@ -1098,14 +1129,12 @@ void PublishActivitySettingActivityInfoTableViewController::importActivity(const
     KRActivityInfoPtr outing = Logic::importedActivity(*item);
     if (item->activityID == 0) {
         m_isDraft = true;
-        // A draft keeps the edited rich text (pictures still local); the template is plain HTML.
-        const QString description = item->detailsDescription;
-        if (!description.isEmpty() && description != m_modelHtmlString) {
-            m_trackDeatilcontent = QTextDocumentFragment::fromHtml(description);
+        // A draft brings back the rich text it was saved with, pictures not yet uploaded
+        // included; the template and a draft without one keep their HTML description.
+        const QTextDocumentFragment rich = ActivityModelSelectViewController::richDescriptionOf(item);
+        m_trackDeatilcontent = rich;
+        if (!rich.isEmpty())
             outing->detailsDescription.clear();
-        } else {
-            m_trackDeatilcontent = QTextDocumentFragment();
-        }
     }
     setCopyedActivityInfo(outing);
 }
@@ -1115,10 +1144,8 @@ bool PublishActivitySettingActivityInfoTableViewController::archiveDraft()
     const KRActivityInfoPtr outing = copyedActivityInfo();
     if (!outing)
         return false;
-    KRActivityInfo draft = *outing;
-    if (!m_trackDeatilcontent.isEmpty())
-        draft.detailsDescription = m_trackDeatilcontent.toHtml();
-    return ActivityModelSelectViewController::writeDraft(draft);
+    // The rich description goes in whole, with its pictures: they are not uploaded yet.
+    return ActivityModelSelectViewController::writeDraft(*outing, m_trackDeatilcontent);
 }
 
 void PublishActivitySettingActivityInfoTableViewController::closeForm()

@@ -6,6 +6,7 @@
 #include "ViewControllers/Outing/PublishEditors/ActivityTypSelectedView.h"
 #include "ViewControllers/Outing/PublishEditors/OutingEditorsLogic.h"
 #include "ViewControllers/Outing/PublishTexts/ActivityModelSelectViewController.h"
+#include "ViewControllers/Outing/PublishTexts/SelectActivityView.h"
 
 #include <QPointer>
 #include <QTextDocumentFragment>
@@ -29,7 +30,8 @@ class TableViewCell;
 class PublishActivitySettingActivityInfoTableViewController : public UIBaseTableViewController,
                                                               public ActivityBaseInfoViewControllerDelegate,
                                                               public ActivityTypSelectedViewDelegate,
-                                                              public ActivityModelSelectViewControllerDelegate
+                                                              public ActivityModelSelectViewControllerDelegate,
+                                                              public SelectActivityViewDelegate
 {
     Q_OBJECT
 public:
@@ -94,7 +96,15 @@ public:
     void tapIsSharedButton();
     void dismissVC();
     void tapRightButton();
-    void showGuideView();
+    // True when the guide was shown.
+    bool showGuideView();
+    // With a saved draft, a new form offers it (and the published outings) in the compact choice.
+    void showSelectActivityView();
+    // The choice while it lies over the form.
+    SelectActivityView *selectActivityView() const
+    {
+        return m_selectActivityView && m_selectActivityView->parentWidget() ? m_selectActivityView.data() : nullptr;
+    }
     void importActivity(const KRActivityInfoPtr &outing);
     bool archiveDraft();
 
@@ -105,6 +115,9 @@ public:
     void activityModelSelectViewControllerSelectedActivity(ActivityModelSelectViewController *screen,
                                                            const KRActivityBaseInfoPtr &outing) override;
     void trackDetaildidEndEditContent(const QTextDocumentFragment &content);
+    void viewDidTapCancelButton(SelectActivityView *view, QPushButton *button) override;
+    void viewDidTapImportButton(SelectActivityView *view, QPushButton *button,
+                                const KRActivityBaseInfoPtr &selectedActivity) override;
 
     bool navigationControllerShouldPopBack() override;
 
@@ -169,6 +182,7 @@ private:
     QPointer<QLabel> m_headerImageView;
     QPointer<platform::ActivityIndicatorView> m_coverSpinner;
     QPointer<QWidget> m_activityTrackTagScrollView;
+    QPointer<SelectActivityView> m_selectActivityView;
     QImage m_coverImage;
     CoverPicker m_coverPicker;
     CoverUploader m_coverUploader;

@@ -101,8 +101,14 @@ ActivityModelSelectViewController::PublishedSource ActivityModelSelectViewContro
 {
     PublishedSource source;
     source.count = [] { return KRActivityDataBaseManager::manager()->countOfCreatedActivity(); };
-    source.page = [](qint32 start, qint32 length) {
-        return KRActivityDataBaseManager::manager()->getCreatedActivitysInRange({start, length}, true);
+    source.page = [](qint32 start, qint32 length) -> std::optional<QList<KRActivityBaseInfoPtr>> {
+        const auto store = KRActivityDataBaseManager::manager();
+        auto page = store->getCreatedActivitysInRange({start, length}, true);
+        // The store gives nothing for a range past the end: that is an empty page, the end of
+        // the list, not a page that failed.
+        if (!page && start >= store->countOfCreatedActivity())
+            return QList<KRActivityBaseInfoPtr>();
+        return page;
     };
     return source;
 }
@@ -148,11 +154,20 @@ KRActivityInfoPtr ActivityModelSelectViewController::readDraft(QTextDocumentFrag
     if (!root || root->typeId() != QMetaType::QVariantMap)
         return nullptr;
     const QVariantMap archive = root->toMap();
-    KRActivityInfoPtr outing = KRActivityInfo::initWithCoder(archive);
+    auto draft = std::make_shared<KRActivityDraftInfo>();
+    draft->decodeWithCoder(archive);
     const QVariant lines = archive.value(kDraftOutingLines);
-    if (lines.typeId() == QMetaType::QVariantMap && richDescription)
-        *richDescription = richTextFromArchive(lines.toMap());
-    return outing;
+    if (lines.typeId() == QMetaType::QVariantMap)
+        draft->richDescription = richTextFromArchive(lines.toMap());
+    if (richDescription)
+        *richDescription = draft->richDescription;
+    return draft;
+}
+
+QTextDocumentFragment ActivityModelSelectViewController::richDescriptionOf(const KRActivityBaseInfoPtr &outing)
+{
+    const auto *draft = dynamic_cast<const KRActivityDraftInfo *>(outing.get());
+    return draft ? draft->richDescription : QTextDocumentFragment();
 }
 
 bool ActivityModelSelectViewController::writeDraft(const KRActivityInfo &outing, const QTextDocumentFragment &richDescription)
@@ -163,15 +178,9 @@ bool ActivityModelSelectViewController::writeDraft(const KRActivityInfo &outing,
     QVariantMap archive = outing.encodeWithCoder();
     if (!richDescription.isEmpty())
         archive.insert(kDraftOutingLines, archivedRichText(richDescription));
-    // Written beside the old draft first, so a failed write leaves it as it was.
-    const QString partial = path + QStringLiteral(".part");
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!platform::KeyedArchiver::archiveRootObject(archive, partial)) {
-        QFile::remove(partial);
-        return false;
-    }
-    QFile::remove(path);
-    return QFile::rename(partial, path);
+    // The archive replaces the old draft only once it is wholly written, so a failed write
+    // leaves the old one as it was.
+    return platform::KeyedArchiver::archiveRootObject(archive, path);
 }
 
 void ActivityModelSelectViewController::removeDraft()

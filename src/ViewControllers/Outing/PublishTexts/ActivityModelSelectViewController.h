@@ -17,6 +17,14 @@ class QVBoxLayout;
 class QPushButton;
 class ActivityModelSelectViewController;
 
+// The saved draft as read back: the outing, and the description the form was editing when it
+// was saved, with its pictures; empty when the draft keeps its description as HTML.
+class KRActivityDraftInfo : public KRActivityInfo
+{
+public:
+    QTextDocumentFragment richDescription;
+};
+
 class ActivityModelSelectViewControllerDelegate
 {
 public:
@@ -57,10 +65,11 @@ public:
     static QString cachedModelText();
     // "<user folder>/creatActivityDraft.draft" of the logged-in user; empty when nobody is logged in.
     static QString draftPath();
-    // The draft of the current user, or null when there is none or it cannot be read.
-    // With richDescription, the rich description the form was editing when it was saved (empty
-    // when the draft holds the HTML description only).
+    // The draft of the current user (a KRActivityDraftInfo), or null when there is none or it
+    // cannot be read. With richDescription, its rich description too.
     static KRActivityInfoPtr readDraft(QTextDocumentFragment *richDescription = nullptr);
+    // The rich description an outing brings when it is a draft read back; empty otherwise.
+    static QTextDocumentFragment richDescriptionOf(const KRActivityBaseInfoPtr &outing);
     // Replaces the current user's draft, with the rich description when one is being edited;
     // false (old draft kept) when it cannot be written.
     static bool writeDraft(const KRActivityInfo &outing, const QTextDocumentFragment &richDescription = {});

@@ -131,8 +131,7 @@ void ActivitySignupListCell::refreshActivitySignListWithMemberDict(const QVarian
         m_insuranceMark->clear();
         m_insuranceMark->hide();
     } else {
-        const PaletteRole tint = state == 3 ? PaletteRole::Brand : state == 4 ? PaletteRole::Danger : PaletteRole::SecondaryText;
-        m_insuranceMark->setPixmap(QPixmap::fromImage(Icons::image(mark.icon, 40, tint)));
+        m_insuranceMark->setPixmap(QPixmap::fromImage(Icons::image(mark.icon, 40)));
         m_insuranceMark->show();
     }
     layoutViews();
