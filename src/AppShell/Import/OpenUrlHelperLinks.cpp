@@ -97,6 +97,17 @@ bool isKmlDocument(const QByteArray &data)
     return !xml.hasError() && depth == 0;
 }
 
+// An outing link's source: shared links name it "sourceType", the pop-up ads' links "source";
+// either is read as an integer cut to its low byte, and a link with neither is this system's.
+qint8 outingLinkSource(const QVariantMap &parameters)
+{
+    for (const QString &key : {QStringLiteral("sourceType"), QStringLiteral("source")}) {
+        if (parameters.contains(key))
+            return qint8(QRCodeDecodeHelper::leadingInteger(parameters.value(key).toString()));
+    }
+    return 0;
+}
+
 } // namespace
 
 bool OpenUrlHelper::handleOpenUrl(const QUrl &url, const QString &sourceApplication)
@@ -182,15 +193,9 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
             navigation->backToMainMapView();
         return;
     }
-    case 8: {
-        // Pop-up ads name the outing's source; other links are this system's outings.
-        const QString source = link.parameters.value(QStringLiteral("source")).toString();
-        if (source.isEmpty())
-            routes.openOuting(nullptr, link.id);
-        else
-            routes.openOutingOfSource(nullptr, link.id, qint8(source.toInt()));
+    case 8:
+        routes.openOuting(nullptr, link.id, outingLinkSource(link.parameters));
         return;
-    }
     case 9: routes.openFeedPost(nullptr, link.id); return;
     case 11:
         if (AccountManager::hasLoggedIn())

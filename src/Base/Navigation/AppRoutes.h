@@ -466,8 +466,9 @@ public:
     // A team by its id, from a link, a code or a post: a joined team opens its detail, any other
     // its profile. Ids that name no server team (0, negative, the temporary team) open nothing.
     Route<void(platform::ViewController *from, qint64 teamId)> openTeam{this, "a team"};
-    // The outing detail by id, of this system's outings (source 0), pushed without the tab bar.
-    Route<void(platform::ViewController *from, qint64 outingId)> openOuting{this, "an outing"};
+    // The outing detail by id and source (0 this system's outings, 1 the partner community's:
+    // the same id names different outings), pushed without the tab bar.
+    Route<void(platform::ViewController *from, qint64 outingId, qint8 source)> openOuting{this, "an outing"};
     // An outing's comments ("活动评论", comment type 2), pushed without the tab bar.
     Route<void(platform::ViewController *from, qint64 outingId, qint64 source)> openOutingComments{
         this, "an outing's comments"};
@@ -482,6 +483,10 @@ public:
     // after publishing the form and its share screen only close.
     Route<platform::ViewController *()> makeLinkOutingPublishing{this, "the outing publishing form of a link"};
     Route<void(platform::ViewController *from, qint64 postId)> openFeedPost{this, "a feed post"};
+    // The screen of what a post is attached to (a track, an outing of its source, a team, an
+    // album, an interest point), as every list of posts opens it; nothing for a plain post.
+    Route<void(platform::ViewController *from, const std::shared_ptr<class DynamicInfo> &post)> openPostAttachment{
+        this, "a post's attachment"};
     Route<void(platform::ViewController *from, qint64 topicId)> openFeedTopic{this, "a feed topic"};
 
     // ---- media: voice (recording popup, voice playback popup)
@@ -1077,10 +1082,6 @@ public:
     // -- end leader management and live page
     // ---- end teams
     // ---- outings: browsing
-    // An outing of a given source (0 this system's, 1 the partner community's), from links that
-    // name it, such as the pop-up ads'; openOuting is source 0.
-    Route<void(platform::ViewController *from, qint64 outingId, qint8 source)> openOutingOfSource{
-        this, "an outing of a source"};
     // The outing search ("搜索活动"), with the keyword already searched when it is not empty,
     // pushed without the tab bar.
     Route<void(platform::ViewController *from, const QString &keyword)> openOutingSearch{this, "the outing search"};

@@ -2,6 +2,7 @@
 
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Style/Palette.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/Animation.h"
@@ -137,6 +138,7 @@ void ProgressHUD::showInRect(const QRectF &rect, bool animated)
         m_spinner->startAnimating();
     }
     m_shown = true;
+    m_shownAt = platform::Clock::currentTime();
     layoutBox();
     setGraphicsEffect(nullptr);
     QWidget::show();
@@ -159,6 +161,11 @@ void ProgressHUD::hide(bool animated)
     m_hidePerform = 0;
     if (!m_shown)
         return;
+    const double remaining = m_shownAt + m_minShowTime - platform::Clock::currentTime();
+    if (remaining > 1e-6) {
+        hideAfterDelay(animated, remaining);
+        return;
+    }
     m_shown = false;
     if (animated && platform::Animation::isEnabled()) {
         auto *effect = new QGraphicsOpacityEffect(this);

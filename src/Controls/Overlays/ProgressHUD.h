@@ -48,8 +48,13 @@ public:
 
     void showInRect(const QRectF &rect, bool animated);
     void show(bool animated);
+    // Hides at once, or once the overlay has shown for its minimum time, whichever is later.
     void hide(bool animated);
     void hideAfterDelay(bool animated, double seconds);
+    // The shortest time it stays once shown, in seconds (0: none), so a quick answer does not
+    // make it flash.
+    double minShowTime() const { return m_minShowTime; }
+    void setMinShowTime(double seconds) { m_minShowTime = seconds; }
     bool isShown() const { return m_shown; }
     QRectF boxRect() const { return m_box; }
 
@@ -74,6 +79,8 @@ private:
     bool m_blocksHost = true;
     bool m_removeOnHide = false;
     bool m_shown = false;
+    double m_minShowTime = 0;
+    double m_shownAt = 0;
     quint64 m_hidePerform = 0;
     std::function<void()> m_tapAction;
     platform::TapGestureRecognizer *m_tap = nullptr;

@@ -6,7 +6,7 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Images/PictureGridView.h"
-#include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ProgressButton.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
@@ -306,8 +306,7 @@ void DynamicDetailViewController::dynamicChanged()
     m_dynamicCellModel = post ? DynamicDetailCellModel::initWithDynamic(post) : nullptr;
     if (post && !m_userInfo)
         loadUserInfoByid(m_logic->createrUid());
-    if (isViewLoaded())
-        LoadingViewHUD::hideInView(view(), true);
+    hidePostLoading();
     reloadSubViews();
 }
 
@@ -546,11 +545,28 @@ void DynamicDetailViewController::scrollToCommentSection()
 
 void DynamicDetailViewController::refreshControlDidTriggerRefresh(VBRefreshControl *)
 {
-    if (!dynamic() && m_logic->requestId() > 0 && isViewLoaded() && !LoadingViewHUD::hudInView(view()))
-        LoadingViewHUD::showInView(view());
+    if (!dynamic() && m_logic->requestId() > 0 && isViewLoaded() && !m_postLoadingHud) {
+        // Held at least a second, so a quick answer does not make it flash.
+        auto *hud = new ProgressHUD(view());
+        hud->setRemoveFromSuperViewOnHide(true);
+        hud->setMinShowTime(kDetailPostLoadingMinShowTime);
+        hud->show(true);
+        m_postLoadingHud = hud;
+    }
     m_logic->refresh();
     if (m_logic->requestId() <= 0 && refreshControl())
         refreshControl()->refreshControlDidFinishedLoading(tableView());
+}
+
+ProgressHUD *DynamicDetailViewController::postLoadingHud() const
+{
+    return m_postLoadingHud;
+}
+
+void DynamicDetailViewController::hidePostLoading()
+{
+    if (m_postLoadingHud)
+        m_postLoadingHud->hide(true);
 }
 
 void DynamicDetailViewController::korvaneLoadMoreControlDidTriggerLoadMore(KorvaneLoadMoreControl *)
@@ -562,7 +578,7 @@ void DynamicDetailViewController::dynamicLoadFailed(const QString &message, bool
 {
     if (!isViewLoaded())
         return;
-    LoadingViewHUD::hideInView(view(), true);
+    hidePostLoading();
     ViewControllerProgress::showMessage(this, message);
     if (!closeScreen)
         return;

@@ -13,6 +13,7 @@
 class DynamicDetailInfoCell;
 class InternetReachability;
 class KRButton;
+class ProgressHUD;
 
 // "动态详情": one feed post in full (its head, the users who praised it, its comments page by
 // page) with the comment bar at the bottom; praise, comments and replies, the "more" menu
@@ -33,6 +34,8 @@ public:
     static constexpr int kCloseDelayMs = 2000;
     static constexpr int kDeletedCloseDelayMs = 1000;
     static constexpr int kFriendMessageDelayMs = 500;
+    // The post's loading overlay, shown while no post is, stays at least this long (seconds).
+    static constexpr double kDetailPostLoadingMinShowTime = 1.0;
 
     // By a post id (links, messages): the stored post shows at once when there is one.
     static DynamicDetailViewController *initWithDynamicId(qint64 dynamicId);
@@ -52,6 +55,8 @@ public:
     InputControl *inputControl() const { return m_inputControl; }
     DynamicDetailInfoCell *cell() const;
     KRButton *scrollTopButton() const;
+    // The overlay of the post's loading while none is shown; gone once hidden.
+    ProgressHUD *postLoadingHud() const;
     const KRCommentModelPtr &selectCommentInfo() const { return m_selectCommentInfo; }
 
     // The input bar's praise button.
@@ -128,6 +133,7 @@ private:
     void dynamicChanged();
     platform::TableViewCell *countsCell(platform::TableView *tableView);
     void reloadSubViews();
+    void hidePostLoading();
     void reloadZanStatus();
     void loadUserInfoByid(qint64 uid);
     void showFileBrowser(const QList<KorvaFileInfoPtr> &files, int index);
@@ -152,6 +158,7 @@ private:
     QPointer<InputControl> m_inputControl;
     QPointer<DynamicDetailInfoCell> m_cell;
     QPointer<KRButton> m_toolButtonTop;
+    QPointer<ProgressHUD> m_postLoadingHud;
     QPointer<FloatingMenuView> m_menu;
     // Puts a sent comment back into the bar when the server refuses it.
     std::function<void()> m_pendingRestore;

@@ -134,7 +134,7 @@ void NewDiscoverActions::didSelectRowAtIndexPath(const platform::IndexPath &inde
     const Logic::OpenTarget target = Logic::openTarget(*item);
     switch (target.kind) {
     case Logic::OpenTarget::Outing:
-        openOuting(target.id);
+        openOuting(target.id, qint8(target.source));
         break;
     case Logic::OpenTarget::CloudTrack:
         AppRoutes::shared().openCloudTrack(screen(), target.id);
@@ -150,14 +150,14 @@ void NewDiscoverActions::didSelectRowAtIndexPath(const platform::IndexPath &inde
     }
 }
 
-void NewDiscoverActions::openOuting(qint64 activityId)
+void NewDiscoverActions::openOuting(qint64 activityId, qint8 source)
 {
     // One outing detail at a time from this page: a second tap while it exists opens nothing.
     if (m_activityDetailVC || !m_screen)
         return;
     platform::NavigationController *navigation = m_screen->navigationController();
     platform::ViewController *before = navigation ? navigation->topViewController() : nullptr;
-    AppRoutes::shared().openOuting(m_screen, activityId);
+    AppRoutes::shared().openOuting(m_screen, activityId, source);
     platform::ViewController *after = navigation ? navigation->topViewController() : nullptr;
     if (after && after != before && after != m_screen.data())
         m_activityDetailVC = after;

@@ -142,7 +142,7 @@ private:
     QWidget *messageView() const;
     void showMessage(const QString &text) const;
     void push(platform::ViewController *next, bool hideTabBar, bool animated = true);
-    void openOuting(qint64 activityId);
+    void openOuting(qint64 activityId, qint8 source);
     void openWebPage(const QString &address, bool hideTabBar);
     void openPictures(const QList<KorvaFileInfoPtr> &files, qint64 index, const QList<QWidget *> &thumbs,
                       bool storedPathAsAddress);

@@ -156,8 +156,8 @@ bool NewDiscoverActionsLogic::linkCarriesUserAuth(const QString &address)
 
 qint64 NewDiscoverActionsLogic::praisedOutingId(const platform::Notification &note)
 {
-    const qint64 id = discoverActionsNumber(note.userInfo.value(QStringLiteral("activityId")));
-    return id != 0 ? id : discoverActionsNumber(note.userInfo.value(QStringLiteral("activityID")));
+    // The note's object is the same id, for comparing only: the user info carries it.
+    return discoverActionsNumber(note.userInfo.value(QStringLiteral("activityID")));
 }
 
 qint64 NewDiscoverActionsLogic::praisedTrackId(const platform::Notification &note)

@@ -69,8 +69,8 @@ public:
 
     // ---- broadcasts into the list; each changes the first matching item only.
 
-    // The id a praise broadcast names ("activityId" / "activityID" for an outing, "trackId"
-    // for a track); 0 when it names none.
+    // The id a praise broadcast names ("activityID" for an outing, "trackId" for a track);
+    // 0 when it names none.
     static qint64 praisedOutingId(const platform::Notification &note);
     static qint64 praisedTrackId(const platform::Notification &note);
     // One more praise and praised; the changed item or null.

@@ -37,7 +37,7 @@ void DynamicOpeners::showAttachmentDetailWithDynamicInfo(platform::ViewControlle
         return;
     case DynamicTypeOuting:
         if (const auto outing = dynamicOpenersPayload<KRActivityBaseInfo>(*post))
-            routes.openOuting(from, outing->activityID);
+            routes.openOuting(from, outing->activityID, outing->source);
         return;
     case DynamicTypeTeam:
         // The team's route picks the member's or the visitor's screen.

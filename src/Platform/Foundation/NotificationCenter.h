@@ -22,6 +22,14 @@ struct Notification
     QVariantMap userInfo; // everything an observer reads, as owned values
 };
 
+// A number, such as the id of the record a note is about, as the note's object: observers of
+// that one record pass the same and are called for it alone. Like every object it is for
+// comparing only; the number an observer reads travels in the user info too. 0 is no object.
+inline const void *numberObject(qint64 number)
+{
+    return reinterpret_cast<const void *>(static_cast<quintptr>(number));
+}
+
 using NotificationBlock = std::function<void(const Notification &)>;
 using ObserverToken = quint64;
 

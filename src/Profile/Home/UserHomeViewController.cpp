@@ -46,23 +46,6 @@ QSize userHomeScreenSize()
     return platform::kDefaultWindowSize;
 }
 
-// The screen of a post's attachment, by the post's type.
-void userHomeOpenAttachment(platform::ViewController *from, const DynamicInfo &post)
-{
-    AppRoutes &routes = AppRoutes::shared();
-    if (post.targetId <= 0)
-        return;
-    switch (post.type) {
-    case DynamicTypeTrack:
-    case DynamicTypeSport: routes.openCloudTrack(from, post.targetId); return;
-    case DynamicTypeOuting: routes.openOuting(from, post.targetId); return;
-    case DynamicTypeTeam: routes.openTeam(from, post.targetId); return;
-    case DynamicTypeAlbum: routes.openTrackAlbum(from, post.targetId); return;
-    case DynamicTypeInterestPoint: routes.openCloudPoint(from, post.targetId); return;
-    default: return;
-    }
-}
-
 } // namespace
 
 UserHomeViewController::UserHomeViewController(QObject *parent)
@@ -495,8 +478,9 @@ QWidget *UserHomeViewController::viewForFooterInSection(TableView *, int)
 
 void UserHomeViewController::cellDidSelectExtWithDynamicInfo(DynamicCell *, const DynamicInfoPtr &post)
 {
+    // The attached object, as every list of posts opens it: an outing with its source.
     if (post)
-        userHomeOpenAttachment(this, *post);
+        AppRoutes::shared().openPostAttachment(this, post);
 }
 
 void UserHomeViewController::cellDidSelectWithDynamicInfo(DynamicCell *, const DynamicInfoPtr &post)

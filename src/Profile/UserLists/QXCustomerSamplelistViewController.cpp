@@ -221,7 +221,7 @@ void QXCustomerSamplelistViewController::didSelectRowAtIndexPath(TableView *tabl
             });
     } else if (const auto *outing = std::get_if<KRActivityBaseInfoPtr>(&entry)) {
         if (*outing)
-            routes.openOuting(this, (*outing)->activityID);
+            routes.openOuting(this, (*outing)->activityID, (*outing)->source);
     }
 }
 

@@ -313,12 +313,23 @@ TEST_F(LinkRoutingTest, EachKindOfLinkOpensWhatItsRouteSays)
 
 TEST_F(LinkRoutingTest, AnOutingLinkOpensItsDetailOfTheSourceItNames)
 {
-    // The pop-up ads add the outing's source; other links are this system's outings.
+    // Shared links name the source "sourceType", the pop-up ads "source"; neither is source 0.
     OpenUrlHelper &router = OpenUrlHelper::sharedHelper();
     platform::NavigationController *stack = m_delegate->homeTabBarViewController()->selectedMainNavigationController();
-    const std::pair<const char *, int> cases[] = {{"Trevanos.openDetail://type=8&id=77", 0},
-                                                  {"Trevanos.openDetail://type=8&id=78&source=1", 1}};
-    for (const auto &[link, source] : cases) {
+    const struct
+    {
+        const char *link;
+        qint64 id;
+        int source;
+    } cases[] = {
+        {"Trevanos.openDetail://type=8&id=77", 77, 0},
+        {"Trevanos.openDetail://type=8&id=78&sourceType=1", 78, 1},
+        {"Trevanos.openDetail://type=8&id=79&source=1", 79, 1},
+        {"Trevanos.openDetail://type=8&id=80&sourceType=1&source=0", 80, 1},
+        {"Trevanos.openDetail://type=8&id=81&sourceType=257", 81, 1},
+        {"Trevanos.openDetail://type=8&id=82&sourceType=x", 82, 0},
+    };
+    for (const auto &[link, id, source] : cases) {
         SCOPED_TRACE(link);
         closePresented();
         EXPECT_TRUE(router.handleOpenUrlText(QString::fromLatin1(link)));
@@ -327,7 +338,7 @@ TEST_F(LinkRoutingTest, AnOutingLinkOpensItsDetailOfTheSourceItNames)
             detail = dynamic_cast<QXOutingActiveDetailViewController *>(stack->topViewController());
             return detail != nullptr;
         }));
-        EXPECT_EQ(detail->logic().outingId(), source == 0 ? 77 : 78);
+        EXPECT_EQ(detail->logic().outingId(), id);
         EXPECT_EQ(int(detail->logic().outingSource()), source);
         stack->popViewController(false);
     }

@@ -78,6 +78,36 @@ TEST_F(ViewProgressTest, LoadingOverlayIsOneObjectAndASecondStartOnlyChangesTheT
     ViewProgress::stopLoading(view); // harmless when not loading
 }
 
+// A hide asked before the minimum show time waits for it; showing again starts the time anew
+// and drops the waiting hide.
+TEST_F(ViewProgressTest, AMinimumShowTimeHoldsAnEarlyHide)
+{
+    QWidget *view = new QWidget(window.get());
+    view->setGeometry(window->rect());
+    view->show();
+    auto *hud = new ProgressHUD(view);
+    hud->setMinShowTime(1.0);
+    hud->show(false);
+    platform::Clock::advance(0.4);
+    hud->hide(false);
+    EXPECT_TRUE(hud->isShown()) << "0.4 s shown";
+    platform::Clock::advance(0.5);
+    EXPECT_TRUE(hud->isShown()) << "0.9 s shown";
+    hud->show(false);
+    platform::Clock::advance(0.2);
+    EXPECT_TRUE(hud->isShown()) << "shown again: the earlier hide is dropped";
+    hud->hide(false);
+    platform::Clock::advance(0.7);
+    EXPECT_TRUE(hud->isShown()) << "0.9 s since it was shown again";
+    platform::Clock::advance(0.2);
+    EXPECT_FALSE(hud->isShown());
+
+    hud->setMinShowTime(0);
+    hud->show(false);
+    hud->hide(false);
+    EXPECT_FALSE(hud->isShown()) << "without a minimum it hides at once";
+}
+
 TEST_F(ViewProgressTest, MessagesHideThemselvesAndBlockOnlyLists)
 {
     QWidget *plain = new QWidget(window.get());

@@ -39,6 +39,7 @@
 #include "Tracks/Model/KorvaTrackData.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 #include "Tracks/Store/TrackDataManager.h"
+#include "ViewControllers/Outing/Detail/QXOutingDetailLogic.h"
 #include "ViewControllers/Outing/Records/KRActivityBaseInfo.h"
 #include "support/LoopbackSocketServer.h"
 #include "support/TestUtilities.h"
@@ -264,8 +265,9 @@ protected:
         });
 
         AppRoutes &routes = AppRoutes::shared();
-        routes.openOuting.install([this](platform::ViewController *, qint64 id) {
-            opened_.append(QStringLiteral("outing %1").arg(id));
+        // The detail as the route pushes it, standing in for the screen.
+        routes.openOuting.install([this](platform::ViewController *, qint64 id, qint8 source) {
+            opened_.append(QStringLiteral("outing %1/%2").arg(id).arg(source));
             navigation->pushViewController(new platform::ViewController, false);
         });
         routes.openCloudTrack.install(
@@ -497,18 +499,19 @@ TEST_F(DiscoverActionsTest, SelectingAnItemOpensItsScreenAndOneOutingAtATime)
 {
     auto unknown = discoverTrack(99);
     unknown->type = 4;
-    page->show({discoverOuting(7), discoverTrack(8), discoverMall(QStringLiteral("https://www.pendari.app/shop/1")),
+    page->show({discoverOuting(7, 1), discoverTrack(8), discoverMall(QStringLiteral("https://www.pendari.app/shop/1")),
                 discoverArticle(1, 1, 42), discoverArticle(2, 2, 42, QStringLiteral("https://evil.example/a")), unknown});
 
     page->actions->didSelectRowAtIndexPath({0, 0});
     page->actions->didSelectRowAtIndexPath({0, 0});
-    EXPECT_EQ(opened_, QStringList{QStringLiteral("outing 7")}) << "a second tap while the outing is open opens nothing";
+    EXPECT_EQ(opened_, QStringList{QStringLiteral("outing 7/1")})
+        << "the partner's outing 7, and a second tap while it is open opens nothing";
     page->actions->didSelectRowAtIndexPath({0, 3});
     EXPECT_EQ(opened_.size(), 1) << "the article's outing waits for the open one too";
     navigation->popToViewController(page, false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     page->actions->didSelectRowAtIndexPath({0, 3});
-    EXPECT_EQ(opened_.last(), QStringLiteral("outing 42")) << "closed: another outing opens";
+    EXPECT_EQ(opened_.last(), QStringLiteral("outing 42/1")) << "closed: the article's outing of source 1 opens";
     navigation->popToViewController(page, false);
     QApplication::processEvents();
 
@@ -909,7 +912,8 @@ TEST_F(DiscoverActionsTest, PraiseBroadcastsChangeOnlyTheFirstMatchingItem)
     const FoundInfoPtr track = discoverTrack(802);
     page->show({outing, sameOuting, track});
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.post(QStringLiteral("PraiseActivityNotification"), nullptr, {{QStringLiteral("activityId"), 801}});
+    // The outing detail's own broadcast of an accepted praise.
+    QXOutingDetailLogic(801, 0).applyPraiseAccepted();
     center.post(QStringLiteral("PraiseTrackNotification"), nullptr, {{QStringLiteral("trackId"), qint64(802)}});
     center.post(QStringLiteral("PraiseTrackNotification"), nullptr, {{QStringLiteral("trackId"), QStringLiteral("802")}});
     EXPECT_EQ(outing->payload<FoundActivityInfo>()->praiseNum, 1);

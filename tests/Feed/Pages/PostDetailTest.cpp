@@ -13,6 +13,7 @@
 #include "Controls/Lists/VBRefreshControl.h"
 #include "Controls/Menus/FloatingMenuView.h"
 #include "Controls/Overlays/ProgressButton.h"
+#include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
@@ -309,6 +310,33 @@ TEST_F(PostDetailTest, PostDetailOpenByAnIdNotStoredShowsNothingUntilThePostArri
     EXPECT_EQ(likers, QList<qint64>{kDetailPost});
     QApplication::processEvents();
     renderToPng(*navigation->view(), "FeedPages/DynamicDetailViewController-noComments");
+}
+
+// While no post is shown its loading overlay stays at least a second, however fast the post
+// comes; a post shown at once needs none.
+TEST_F(PostDetailTest, PostDetailTheLoadingOverlayStaysASecondWhenNothingIsShown)
+{
+    pageSizes = {{1, 0}};
+    platform::Clock::setNow(QDateTime::currentDateTimeUtc());
+    auto *screen = push(DynamicDetailViewController::initWithDynamicId(kDetailPost));
+    QPointer<ProgressHUD> hud = screen->postLoadingHud();
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(hud->isShown());
+    ASSERT_TRUE(settled(screen, 1));
+    ASSERT_TRUE(screen->dynamic());
+    EXPECT_TRUE(hud && hud->isShown()) << "the post came at once, the overlay stays";
+    platform::Clock::advance(0.9);
+    QApplication::processEvents();
+    EXPECT_TRUE(hud && hud->isShown()) << "not before a second";
+    platform::Clock::advance(0.2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!hud || !hud->isShown()) << "gone after a second";
+    navigation->popToRootViewController(false);
+    QApplication::processEvents();
+
+    ASSERT_TRUE(DynamicDataManager::manager()->saveDynamicInfo(detailPost(kDetailPost, 3, 0, false)));
+    screen = push(DynamicDetailViewController::initWithDynamicId(kDetailPost));
+    EXPECT_EQ(screen->postLoadingHud(), nullptr) << "a stored post shows at once, without the overlay";
 }
 
 TEST_F(PostDetailTest, PostDetailOpenEachEntryShowsWhatItKnowsAtOnce)

@@ -127,7 +127,9 @@ TEST(MyPostsListTest, AnAttachmentOpensTheScreenOfItsType)
     QStringList opened;
     AppRoutes &routes = AppRoutes::shared();
     routes.openCloudTrack.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("track %1").arg(id)); });
-    routes.openOuting.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("outing %1").arg(id)); });
+    routes.openOuting.install([&](platform::ViewController *, qint64 id, qint8 source) {
+        opened.append(QStringLiteral("outing %1/%2").arg(id).arg(source));
+    });
     routes.openTeam.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("team %1").arg(id)); });
     routes.openTrackAlbum.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("album %1").arg(id)); });
     routes.openCloudPoint.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("point %1").arg(id)); });
@@ -137,6 +139,7 @@ TEST(MyPostsListTest, AnAttachmentOpensTheScreenOfItsType)
     track->setTrackId(31);
     auto outing = std::make_shared<KRActivityBaseInfo>();
     outing->activityID = 32;
+    outing->source = 1;
     auto team = std::make_shared<KorvaIMTeamInfo>();
     team->teamID = 33;
     auto album = std::make_shared<TrackAlbumData>();
@@ -153,7 +156,7 @@ TEST(MyPostsListTest, AnAttachmentOpensTheScreenOfItsType)
         {DynamicTypeNormal, {}, {}},
         {DynamicTypeTrack, track, QStringLiteral("track 31")},
         {DynamicTypeSport, track, {}},
-        {DynamicTypeOuting, outing, QStringLiteral("outing 32")},
+        {DynamicTypeOuting, outing, QStringLiteral("outing 32/1")},
         {DynamicTypeTeam, team, QStringLiteral("team 33")},
         {DynamicTypeAlbum, album, QStringLiteral("album 34")},
         {DynamicTypeInterestPoint, point, QStringLiteral("point 35")},
@@ -172,9 +175,10 @@ TEST(MyPostsListTest, AnAttachmentOpensTheScreenOfItsType)
     opened.clear();
     DynamicOpeners::showDynamicDetailViewController(nullptr, myPostsPost(12, {}));
     EXPECT_TRUE(opened.isEmpty()) << "no stack to push onto";
-    for (auto *route : {&routes.openCloudTrack, &routes.openOuting, &routes.openTeam, &routes.openTrackAlbum,
-                        &routes.openCloudPoint, &routes.openFeedPost})
+    for (auto *route : {&routes.openCloudTrack, &routes.openTeam, &routes.openTrackAlbum, &routes.openCloudPoint,
+                        &routes.openFeedPost})
         route->install({});
+    routes.openOuting.install({});
 }
 
 // ---- the screen over the loopback server

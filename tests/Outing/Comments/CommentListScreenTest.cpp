@@ -437,7 +437,7 @@ TEST_F(CommentListTest, OutingDetailsReturnsToTheDetailBelowOrOpensIt)
     KRCommentViewController *screen = pushOuting(1);
     ASSERT_TRUE(settled(screen, 1));
     screen->enterActivity();
-    EXPECT_EQ(outingsOpened, QList<qint64>{kOuting});
+    EXPECT_EQ(outingsOpened, (QList<std::pair<qint64, int>>{{kOuting, 1}})) << "the partner outing of the comments";
     navigation->popViewController(false);
     QApplication::processEvents();
 

@@ -104,7 +104,8 @@ void CommentsTest::SetUp()
         [this](platform::ViewController *, const AppRoutes::ReportTarget &target) { reports.append(target); });
     routes.openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
     routes.openPartnerUserHome.install([this](platform::ViewController *, const QString &id) { partnerHomes.append(id); });
-    routes.openOuting.install([this](platform::ViewController *, qint64 id) { outingsOpened.append(id); });
+    routes.openOuting.install(
+        [this](platform::ViewController *, qint64 id, qint8 source) { outingsOpened.append({id, source}); });
     routes.presentPartnerBinding.install([this](platform::ViewController *) { ++partnerBindings; });
     LoginManager::setYesOrNoPresenter([this](const QString &, const QString &message, std::function<void(int)> done) {
         loginAsked.append(message);

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <utility>
 #include <QMap>
 #include <QStringList>
 #include <QVariantMap>
@@ -60,7 +61,7 @@ protected:
     QList<AppRoutes::ReportTarget> reports;
     QList<qint64> homes;
     QStringList partnerHomes;
-    QList<qint64> outingsOpened;
+    QList<std::pair<qint64, int>> outingsOpened; // id, source
     int partnerBindings = 0;
     QStringList loginAsked;
 

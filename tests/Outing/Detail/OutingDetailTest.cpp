@@ -18,12 +18,14 @@
 #include "ViewControllers/Outing/Business/KRActivityDataBaseManager.h"
 #include "ViewControllers/Outing/Detail/QXOutingActiveDetailViewController.h"
 #include "ViewControllers/Outing/Detail/QXOutingDetailLogic.h"
+#include "ViewControllers/Outing/Share/ActivityShareViewController.h"
 #include "ViewControllers/Outing/SignUp/QXOutingApplyToJoinActivityViewController.h"
 #include "Core/Account/AccountManager.h"
 #include "Shop/Model/QXProductInfo.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPushButton>
 #include <QtEndian>
 
@@ -206,8 +208,9 @@ protected:
         routes.openCloudTrack.install([this](platform::ViewController *, qint64 id) { tracksOpened.append(id); });
         m_roleObserver = platform::NotificationCenter::defaultCenter().addObserver(
             kActivityMyroleDidChangedNote, nullptr, [this](const platform::Notification &) { ++roleChanges; });
+        // An observer of this one outing: the note carries the outing as its object.
         m_praiseObserver = platform::NotificationCenter::defaultCenter().addObserver(
-            kPraiseActivityNote, nullptr, [this](const platform::Notification &note) {
+            kPraiseActivityNote, platform::numberObject(kOuting), [this](const platform::Notification &note) {
                 praisesPosted.append(note.userInfo.value(QStringLiteral("activityID")).toLongLong());
             });
     }
@@ -476,6 +479,32 @@ TEST_F(OutingDetailTest, APraiseIsACommentOfType1AndCountsOnlyWhenAccepted)
     EXPECT_EQ(praisesPosted, QList<qint64>{kOuting});
 }
 
+TEST_F(OutingDetailTest, OneShareScreenAtATimeAndAnotherOnceItIsGone)
+{
+    installOutingShareRoutes(AppRoutes::shared());
+    QXOutingActiveDetailViewController *screen = open();
+    ASSERT_TRUE(loaded(screen));
+    const auto shareScreens = [&] {
+        int count = 0;
+        for (platform::ViewController *shown : navigation->viewControllers())
+            count += dynamic_cast<ActivityShareViewController *>(shown) != nullptr;
+        return count;
+    };
+
+    screen->shareButtonDidPressed();
+    screen->shareButtonDidPressed();
+    QApplication::processEvents();
+    EXPECT_EQ(shareScreens(), 1) << "a second tap while the share screen is up opens nothing";
+
+    navigation->popToViewController(screen, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    screen->shareButtonDidPressed();
+    QApplication::processEvents();
+    EXPECT_EQ(shareScreens(), 1) << "once it is gone the button works again";
+    EXPECT_NE(dynamic_cast<ActivityShareViewController *>(navigation->topViewController()), nullptr);
+    AppRoutes::shared().openOutingShare.install({});
+}
+
 TEST_F(OutingDetailTest, AConsultationFromTheSignUpRowOpensTheConsultationRoute)
 {
     QXOutingActiveDetailViewController *screen = open();
@@ -497,17 +526,19 @@ TEST_F(OutingDetailTest, AConsultationFromTheSignUpRowOpensTheConsultationRoute)
     EXPECT_EQ(consulted.size(), 1);
 }
 
-TEST_F(OutingDetailTest, TheOutingRouteOpensTheDetail)
+TEST_F(OutingDetailTest, TheOutingRouteOpensTheDetailOfItsSource)
 {
     AppRoutes &routes = AppRoutes::shared();
     routes.openOuting.install({});
     installOutingRoutes(routes);
-    routes.openOuting(navigation->topViewController(), kOuting);
+    detail.insert("sourceType", 1);
+    routes.openOuting(navigation->topViewController(), kOuting, 1);
     QApplication::processEvents();
     auto *screen = dynamic_cast<QXOutingActiveDetailViewController *>(navigation->topViewController());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->logic().outingId(), kOuting);
     EXPECT_TRUE(loaded(screen));
+    EXPECT_EQ(detailRequests.first().queryValue("source"), QStringLiteral("1")) << "the partner's outing of that id";
 }
 
 TEST_F(OutingDetailTest, ThePublisherEditsAndManagesMembersStaffOnlyManages)

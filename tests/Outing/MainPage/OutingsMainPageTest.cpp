@@ -16,6 +16,7 @@
 #include "support/TestUtilities.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QDir>
 #include <QFileInfo>
 
@@ -221,6 +222,32 @@ TEST_F(OutingsMainPageTest, TheCityHeaderDocksOnePointPastItsThresholdAndSearchO
     ASSERT_TRUE(waitUntil([&] { return search->activityList().size() == 6; }));
     EXPECT_EQ(listQueries().last().value("address"), QStringLiteral("杭州"));
     EXPECT_TRUE(search->hidesBottomBarWhenPushed());
+}
+
+// The city button names the city before its arrow; hot and city outings open with their
+// source, a partner community's outing not being this system's of the same id.
+TEST_F(OutingsMainPageTest, TheCityComesBeforeItsArrowAndOutingsOpenWithTheirSource)
+{
+    platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("杭州"),
+                                                             DiscoverActivityViewController::kLocationNameKey);
+    pages[1] = {1, 2};
+    partnerOutings = {2, 901};
+    ActivityMainViewController *screen = push();
+    ASSERT_TRUE(waitUntil([&] { return screen->activityList().size() == 2 && screen->hotActivityList().size() == 2; }));
+
+    LeftTextRightImageButton *city = screen->cityBtn();
+    ASSERT_NE(city, nullptr);
+    city->layoutIfNeeded();
+    EXPECT_EQ(city->currentTitle(), QStringLiteral("杭州"));
+    EXPECT_LE(city->titleLabel()->geometry().right(), city->imageView()->geometry().left());
+    EXPECT_EQ(city->width(), 85) << "80 points asked, 5 more for the gap";
+
+    screen->didTapActivity(nullptr, screen->hotActivityList().at(1));
+    navigation->popToViewController(screen, false);
+    QApplication::processEvents();
+    const int citySection = screen->tableView()->numberOfSections() - 1;
+    screen->didSelectRowAtIndexPath(screen->tableView(), {citySection, 1});
+    EXPECT_EQ(outingsOpened, (QList<std::pair<qint64, int>>{{901, 1}, {2, 1}}));
 }
 
 } // namespace

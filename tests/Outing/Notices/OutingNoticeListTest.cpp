@@ -21,6 +21,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Routes/RouteGroups.h"
 #include "ViewControllers/Outing/Detail/QXOutingActiveDetailViewController.h"
+#include "ViewControllers/Outing/EventDetail/ActivityListViewController.h"
 #include "ViewControllers/Outing/Members/MemberManageViewController.h"
 #include "ViewControllers/Outing/Notices/ActivityMessageViewController.h"
 #include "ViewControllers/Outing/Notices/ActivityRecommendMessageViewController.h"
@@ -70,7 +71,9 @@ protected:
         AppRoutes &routes = AppRoutes::shared();
         installOutingNoticeRoutes(routes);
         installChatNoticeRoutes(routes);
-        routes.openOuting.install([this](platform::ViewController *, qint64 id) { opened << QStringLiteral("outing %1").arg(id); });
+        routes.openOuting.install([this](platform::ViewController *, qint64 id, qint8 source) {
+            opened << QStringLiteral("outing %1/%2").arg(id).arg(source);
+        });
         routes.openOutingComments.install([this](platform::ViewController *, qint64 id, qint64 source) {
             opened << QStringLiteral("comments %1/%2").arg(id).arg(source);
         });
@@ -94,6 +97,8 @@ protected:
         routes.openUserHome.install({});
         routes.openOutingNotices.install({});
         routes.openOutingRecommendations.install({});
+        routes.openEventActivityList.install({});
+        routes.makeMyEventsPage.install({});
         routes.openNoticeDetail.install({});
         platform::Clock::resume();
         platform::Animation::setEnabled(true);
@@ -243,7 +248,7 @@ TEST_F(OutingNoticeListTest, EachNoticeTypeOpensItsScreen)
             if (c.outingButton) {
                 EXPECT_EQ(page->checkDetailButton()->text(), QStringLiteral("查看活动详情"));
                 page->checkDetailButton()->click();
-                EXPECT_EQ(opened, QStringList{QStringLiteral("outing 7701")}) << c.what;
+                EXPECT_EQ(opened, QStringList{QStringLiteral("outing 7701/0")}) << c.what;
             }
             navigation->popToViewController(screen, false);
             QApplication::processEvents();
@@ -275,13 +280,15 @@ TEST_F(OutingNoticeListTest, EachNoticeTypeOpensItsScreen)
     EXPECT_EQ(page->remarkLabel()->text(), QStringLiteral("理由：投诉较多"));
     navigation->popToViewController(screen, false);
 
-    // The event list is not built yet: the route says so.
+    // A change of an event's staff opens the user's event list, not an outing.
+    installOutingEventRoutes(AppRoutes::shared());
+    opened.clear();
     screen->openNotice(KorvaIMMessage::initToBeAgenct(true, 12, QStringLiteral("城市定向")));
     QApplication::processEvents();
-    EXPECT_EQ(navigation->topViewController(), screen);
-    auto *alert = dynamic_cast<platform::AlertController *>(navigation->presentedViewController());
-    ASSERT_TRUE(alert) << "the event list answers that it is not open yet";
-    EXPECT_EQ(alert->message(), AppRoutes::notAvailableMessage());
+    EXPECT_NE(dynamic_cast<ActivityListViewController *>(navigation->topViewController()), nullptr)
+        << "the event list is pushed";
+    EXPECT_EQ(navigation->presentedViewController(), nullptr) << "no route answers that it is missing";
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 // A closing by someone else, a granted insurance and any other notice open the outing's

@@ -2,6 +2,7 @@
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Cells/EditToolBarCell.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/BarItems.h"
@@ -15,6 +16,8 @@
 #include "support/TestUtilities.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -177,6 +180,33 @@ TEST_F(DescriptionEditorTest, InsertsPicturesReducedAndAsWideAsTheTextArea)
     first.setPosition(2, QTextCursor::KeepAnchor);
     EXPECT_FALSE(AttributedStringHtml::imageOfFirstAttachment(first.selection()).isNull());
     renderToPng(*window, QStringLiteral("outing_description_editor"));
+}
+
+// The tool bar is a row of two 50-point tool cells; a tap on one runs its tool and leaves no
+// item selected.
+TEST_F(DescriptionEditorTest, TheToolBarCellsRunTheTemplatesAndThePhotos)
+{
+    QXHtmlContentEditViewController *screen = openEditor({});
+    platform::CollectionView *tools = screen->toolBar();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_EQ(tools->numberOfItemsInSection(0), 2);
+    QList<EditToolBarCell *> cells;
+    for (int item = 0; item < 2; ++item) {
+        cells << qobject_cast<EditToolBarCell *>(tools->cellForItemAtIndexPath({0, item}));
+        ASSERT_NE(cells.last(), nullptr) << item;
+        EXPECT_EQ(cells.last()->size(), QSize(50, 50)) << item;
+        EXPECT_FALSE(cells.last()->itemButton()->icon().isNull()) << item;
+    }
+    EXPECT_EQ(cells[1]->geometry().left(), cells[0]->geometry().right() + 1) << "no spacing";
+
+    QTest::mouseClick(cells[1], Qt::LeftButton, {}, cells[1]->rect().center());
+    EXPECT_EQ(pickerLimits, QList<int>{10}) << "the photos";
+    QTest::mouseClick(cells[0], Qt::LeftButton, {}, cells[0]->rect().center());
+    QApplication::processEvents();
+    auto *templates = dynamic_cast<QXOutingTextModelListViewController *>(navigation->topViewController());
+    ASSERT_NE(templates, nullptr) << "the templates";
+    EXPECT_EQ(templates->title(), QStringLiteral("文字模版"));
+    EXPECT_TRUE(tools->indexPathsForSelectedItems().isEmpty());
 }
 
 TEST_F(DescriptionEditorTest, SaveCountsPicturesWhileTheFormDoesNot)

@@ -336,7 +336,7 @@ TEST_F(RatingScreenTest, WithoutRatingDataNoFormIsBuilt)
     EXPECT_EQ(screen->formView(), nullptr);
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 1) << "the outing row stays";
     screen->didSelectRowAtIndexPath(screen->tableView(), {0, 0});
-    EXPECT_EQ(outingsOpened, QList<qint64>{kOuting});
+    EXPECT_EQ(outingsOpened, (QList<std::pair<qint64, int>>{{kOuting, 0}}));
     auto partner = std::make_shared<KRActivityMemberBriefInfo>();
     partner->memberSource = 1;
     partner->uidString = QStringLiteral("qb-9");

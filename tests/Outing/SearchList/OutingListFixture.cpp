@@ -19,6 +19,7 @@ using testing_support::HttpResponse;
 QVariantMap OutingListTest::outing(qint64 id, const QString &name)
 {
     return {{"outingId", id},
+            {"sourceType", partnerOutings.contains(id) ? 1 : 0},
             {"outingName", name},
             {"startTime", qint64(1'767'000'000'000) + id * 86'400'000},
             {"endTime", qint64(1'767'000'000'000) + id * 86'400'000 + 2 * 86'400'000},
@@ -64,6 +65,7 @@ void OutingListTest::setUserPosition(double latitude, double longitude)
 void OutingListTest::SetUp()
 {
     LoggedInTest::SetUp();
+    partnerOutings.clear();
     platform::Animation::setEnabled(false);
     platform::UserDefaults::standardUserDefaults().removeObjectForKey(DiscoverActivityViewController::kLocationNameKey);
     setUserPosition(0, 0);
@@ -87,8 +89,8 @@ void OutingListTest::SetUp()
             {"result", QVariantMap{{"addressComponent", QVariantMap{{"province", "浙江省"}, {"city", "杭州市"}}}}}});
     });
     AppRoutes &routes = AppRoutes::shared();
-    routes.openOuting.install([this](platform::ViewController *from, qint64 id) {
-        outingsOpened.append(id);
+    routes.openOuting.install([this](platform::ViewController *from, qint64 id, qint8 source) {
+        outingsOpened.append({id, source});
         if (from && from->navigationController())
             from->navigationController()->pushViewController(new platform::ViewController, false);
     });

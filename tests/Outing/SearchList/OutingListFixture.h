@@ -4,6 +4,7 @@
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include <QList>
+#include <utility>
 #include <QMap>
 #include <QSet>
 #include <QStringList>
@@ -26,7 +27,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // An outing summary as the server sends it.
+    // An outing summary as the server sends it; of the partner community (source 1) when its
+    // id is in partnerOutings.
     static QVariantMap outing(qint64 id, const QString &name);
     // A reply of count outings with ids from firstId on.
     static QVariantMap page(qint64 firstId, int count);
@@ -41,6 +43,7 @@ protected:
     QMap<int, int> failingPages;
     bool holdList = false;
     bool geocoderFails = false;
-    QList<qint64> outingsOpened;
+    QList<std::pair<qint64, int>> outingsOpened; // id, source
+    static inline QSet<qint64> partnerOutings;
     QList<qint64> homes;
 };

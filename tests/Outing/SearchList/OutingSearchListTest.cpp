@@ -148,6 +148,7 @@ TEST_F(OutingSearchListTest, EachFilterIsSentOnlyOnceSetAndExpiredKeepsTheRangeB
 TEST_F(OutingSearchListTest, AKeywordSearchesEveryCityAndTheRouteOpensIt)
 {
     pages[1] = {7, 2};
+    partnerOutings = {8};
     AppRoutes::shared().openOutingSearch(root, QStringLiteral("莫干山"));
     QApplication::processEvents();
     auto *screen = dynamic_cast<DiscoverActivityViewController *>(navigation->topViewController());
@@ -160,10 +161,10 @@ TEST_F(OutingSearchListTest, AKeywordSearchesEveryCityAndTheRouteOpensIt)
     EXPECT_EQ(screen->locationButton(), nullptr);
     EXPECT_EQ(screen->searchBar()->text(), QStringLiteral("莫干山"));
 
-    // Rows open the detail once, however often tapped.
+    // Rows open the detail once, however often tapped, with the outing's source.
     screen->didSelectRowAtIndexPath(screen->tableView(), {0, 1});
     screen->didSelectRowAtIndexPath(screen->tableView(), {0, 0});
-    EXPECT_EQ(outingsOpened, (QList<qint64>{8}));
+    EXPECT_EQ(outingsOpened, (QList<std::pair<qint64, int>>{{8, 1}}));
 }
 
 TEST_F(OutingSearchListTest, AFailedReverseGeocodeSearchesTheDefaultCity)

@@ -37,6 +37,22 @@ TEST_F(NotificationCenterTest, DeliversByNameAndPosterFilter)
     EXPECT_EQ(seen, (QStringList{"filtered:a", "any:a", "all:kNote", "any:b", "all:kNote", "all:kOther"}));
 }
 
+// A note about record 7 reaches the observers of 7 and of any record, not those of 8.
+TEST_F(NotificationCenterTest, ANumberAsTheObjectFiltersByThatNumber)
+{
+    QStringList seen;
+    center().addObserver(QStringLiteral("kNote"), platform::numberObject(7), [&](const Notification &) { seen << "7"; });
+    center().addObserver(QStringLiteral("kNote"), platform::numberObject(8), [&](const Notification &) { seen << "8"; });
+    center().addObserver(QStringLiteral("kNote"), nullptr, [&](const Notification &n) {
+        seen << "any:" + n.userInfo.value("id").toString();
+    });
+
+    center().post(QStringLiteral("kNote"), platform::numberObject(7), {{"id", 7}});
+
+    EXPECT_EQ(seen, (QStringList{"7", "any:7"}));
+    EXPECT_EQ(platform::numberObject(0), nullptr);
+}
+
 TEST_F(NotificationCenterTest, ObserverRemovedDuringPostIsNotCalled)
 {
     int calls = 0;

@@ -7,6 +7,7 @@
 #include "Controls/Navigation/CustomNavigationBar.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Core/Account/AccountManager.h"
+#include "Feed/Model/DynamicInfo.h"
 #include "Feed/Store/DynamicDataManager.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
@@ -411,6 +412,35 @@ TEST_F(UserHomeTest, OpeningAUserAlreadyOnTheStackGoesBackToTheirHome)
     EXPECT_EQ(byObject->userId(), kStranger);
     EXPECT_EQ(byObject->userInfo()->nickName, QString::fromUtf8("风之谷"));
     EXPECT_EQ(navigation->topViewController(), byObject);
+}
+
+// A post's attachment opens as every list of posts opens it: an outing of the partner
+// community with its source, a sport record not at all.
+TEST_F(UserHomeTest, AnAttachmentOpensLikeEveryListsAndAnOutingWithItsSource)
+{
+    QStringList opened;
+    AppRoutes &routes = AppRoutes::shared();
+    installFeedMyPostsRoutes(routes);
+    routes.openOuting.install([&](platform::ViewController *, qint64 id, qint8 source) {
+        opened << QStringLiteral("outing %1/%2").arg(id).arg(source);
+    });
+    routes.openCloudTrack.install([&](platform::ViewController *, qint64 id) { opened << QStringLiteral("track %1").arg(id); });
+    UserHomeViewController *home = openHome(kFriend);
+    ASSERT_TRUE(home);
+
+    const auto post = [](int type, qint64 target, const QString &data) {
+        return DynamicInfo::initWithDictionary(
+            {{QStringLiteral("baseInfo"),
+              QVariantMap{{QStringLiteral("dynamicId"), 900 + type}, {QStringLiteral("type"), type},
+                          {QStringLiteral("targetId"), target}}},
+             {QStringLiteral("extInfo"), QVariantMap{{QStringLiteral("data"), data}}}});
+    };
+    home->cellDidSelectExtWithDynamicInfo(nullptr, post(3, 55, QStringLiteral(R"({"outingId":55,"sourceType":1})")));
+    home->cellDidSelectExtWithDynamicInfo(nullptr, post(2, 56, QStringLiteral(R"({"trackid":56})")));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("outing 55/1")});
+    routes.openOuting.install({});
+    routes.openCloudTrack.install({});
+    routes.openPostAttachment.install({});
 }
 
 TEST_F(UserHomeTest, AFailedPageIsAskedAgainAndTheRowsStay)

@@ -317,3 +317,26 @@ TEST_F(UserListsTest, FailuresSaySoAndKeepThePageReached)
     ASSERT_TRUE(waitUntil([&] { return !emptyText(albums).isEmpty(); }));
     EXPECT_EQ(emptyText(albums), QStringLiteral("加载失败"));
 }
+
+// A joined outing opens with its source: the partner community's outing 1 is not this
+// system's outing 1.
+TEST_F(UserListsTest, AnOutingOpensTheDetailOfItsSource)
+{
+    QList<std::pair<qint64, int>> opened;
+    AppRoutes::shared().openOuting.install(
+        [&](platform::ViewController *, qint64 id, qint8 source) { opened.append({id, source}); });
+    answerPages(
+        QStringLiteral("/outing/customerOutingBerifInfoList"), {{1, 2}},
+        [](qint64 id) {
+            return QVariantMap{{"outingId", id}, {"outingName", QStringLiteral("活动%1").arg(id)}, {"sourceType", id % 2}};
+        },
+        QStringLiteral("outingInfos"));
+    auto *screen = new QXCustomerSamplelistViewController(kUserListsOwner, QXCustomerSamplelistLogic::JoinedOutings);
+    navigation->pushViewController(screen, false);
+    ASSERT_TRUE(waitUntil([&] { return rows(screen) == 2; }));
+
+    screen->didSelectRowAtIndexPath(screen->tableView(), {0, 0});
+    screen->didSelectRowAtIndexPath(screen->tableView(), {0, 1});
+    EXPECT_EQ(opened, (QList<std::pair<qint64, int>>{{1, 1}, {2, 0}}));
+    AppRoutes::shared().openOuting.install({});
+}

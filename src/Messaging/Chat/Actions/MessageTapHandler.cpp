@@ -139,7 +139,7 @@ void MessageTapHandler::didTappedMessageBubble(MessageCell *cell, const KorvaIMM
         return;
     case kTapOutingShareMessage:
         if (const auto share = std::dynamic_pointer_cast<MessageSubActivityShare>(message->body()))
-            AppRoutes::shared().openOuting(from(), share->activityID);
+            AppRoutes::shared().openOuting(from(), share->activityID, share->source);
         return;
     case kTapLeaderCommandMessage:
         m_host->didTapLeaderCommandMessage(message);

@@ -61,7 +61,8 @@ void NoticeChannelListViewController::openActivityDetailOnce(qint64 activityId)
     if (m_activityDetailVC || activityId <= 0 || !navigation)
         return;
     platform::ViewController *before = navigation->topViewController();
-    AppRoutes::shared().openOuting(this, activityId);
+    // Notices are about this system's outings.
+    AppRoutes::shared().openOuting(this, activityId, 0);
     // The route pushes at once; the screen it pushed is the one to wait for.
     platform::ViewController *pushed = navigation->topViewController();
     if (pushed && pushed != before && pushed != this)

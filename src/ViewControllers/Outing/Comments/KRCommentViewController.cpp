@@ -431,5 +431,5 @@ void KRCommentViewController::enterActivity()
             }
         }
     }
-    AppRoutes::shared().openOuting(this, m_logic->activityID());
+    AppRoutes::shared().openOuting(this, m_logic->activityID(), m_logic->activitySource());
 }

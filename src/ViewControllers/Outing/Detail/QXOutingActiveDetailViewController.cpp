@@ -24,6 +24,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationController.h"
 #include "ViewControllers/Outing/Business/KRActivityMemberInfo.h"
 #include "ViewControllers/Outing/DetailViews/KRActivityInfoLayout.h"
 #include "ViewControllers/Outing/DetailViews/QXOutingActiveDetailHeaderView.h"
@@ -772,9 +773,15 @@ void QXOutingActiveDetailViewController::commandButtonDidPressed()
 void QXOutingActiveDetailViewController::shareButtonDidPressed()
 {
     const KRActivityInfoPtr &info = activityInfo();
-    if (!info || info->activityID == 0 || info->activityName.isEmpty())
+    // One share screen from here at a time: a second tap while it is up opens nothing.
+    if (!info || info->activityID == 0 || info->activityName.isEmpty() || m_activityShareVC)
         return;
+    platform::NavigationController *navigation = navigationController();
+    platform::ViewController *before = navigation ? navigation->topViewController() : nullptr;
     AppRoutes::shared().openOutingShare(this, info, false);
+    platform::ViewController *after = navigation ? navigation->topViewController() : nullptr;
+    if (after && after != before && after != this)
+        m_activityShareVC = after;
 }
 
 void QXOutingActiveDetailViewController::reportButtonDidPressed()

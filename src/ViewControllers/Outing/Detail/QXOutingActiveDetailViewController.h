@@ -147,5 +147,6 @@ private:
     QPointer<QPushButton> m_shareButton;
     QPointer<QPushButton> m_reportButton;
     QPointer<FloatingMenuView> m_reportMenu;
+    QPointer<platform::ViewController> m_activityShareVC;
     QList<quint64> m_observers;
 };

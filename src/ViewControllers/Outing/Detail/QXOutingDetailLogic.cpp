@@ -265,7 +265,8 @@ void QXOutingDetailLogic::applyPraiseAccepted()
         m_activityInfo->priseNum += 1;
         m_activityInfo->everPrised = true;
     }
-    NotificationCenter::defaultCenter().post(kPraiseActivityNote, nullptr, {{QStringLiteral("activityID"), id}});
+    NotificationCenter::defaultCenter().post(kPraiseActivityNote, platform::numberObject(id),
+                                             {{kPraiseActivityIdKey, id}});
 }
 
 // ---- rows

@@ -3,7 +3,7 @@
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Base/Navigation/AppRoutes.h"
 #include "Base/Navigation/InAppLinks.h"
-#include "Controls/Buttons/KRButton.h"
+#include "Controls/Buttons/LeftTextRightImageButton.h"
 #include "Controls/Gradients/LinearGradientView.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Views/KRImageView.h"
@@ -250,7 +250,8 @@ void ActivityMainViewController::setupMainTable()
     shade->setAttribute(Qt::WA_TransparentForMouseEvents);
     shade->setGeometry(0, 0, w, h / 2);
 
-    auto *city = new KRButton(header);
+    // Its title (the city) before the arrow.
+    auto *city = new LeftTextRightImageButton(header);
     city->setObjectName(QStringLiteral("activityCityButton"));
     city->setFrame(QRectF(0, 20, 80, 35));
     city->setTitle(locationName(), KRButton::Normal);

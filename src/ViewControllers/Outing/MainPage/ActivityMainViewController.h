@@ -7,7 +7,7 @@
 #include "ViewControllers/Outing/SearchList/DiscoverActivityViewController.h"
 
 #include <QList>
-#include "Controls/Buttons/KRButton.h"
+#include "Controls/Buttons/LeftTextRightImageButton.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -52,7 +52,7 @@ public:
     const QList<KRActivityBaseInfoPtr> &hotActivityList() const { return m_hotActivityList; }
     qint64 timeCount() const { return m_timeCount; }
     ActivityBannerView *cycleScrollView() const { return m_cycleScrollView; }
-    KRButton *cityBtn() const { return m_cityBtn; }
+    LeftTextRightImageButton *cityBtn() const { return m_cityBtn; }
     QPushButton *addBtn() const { return m_addBtn; }
     QWidget *statusBarView() const { return m_statusBarView; }
     QWidget *cityActivityDuckView();
@@ -130,7 +130,7 @@ private:
     QPointer<QWidget> m_tableHeader;
     QList<BannerInfo> m_bannerList;
     QList<KRActivityBaseInfoPtr> m_hotActivityList;
-    QPointer<KRButton> m_cityBtn;
+    QPointer<LeftTextRightImageButton> m_cityBtn;
     QPointer<QWidget> m_cityActivityDuckView;
     QPointer<QPushButton> m_addBtn;
     QPointer<ActivityGuideAuthenticationView> m_authView;

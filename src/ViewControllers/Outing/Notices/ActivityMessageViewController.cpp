@@ -163,7 +163,7 @@ void ActivityMessageViewController::openNoticeDetail(const KorvaIMMessagePtr &me
     if (withOutingButton) {
         buttonTitle = text("查看活动详情");
         const qint64 outingId = outing ? outing->activityID : 0;
-        action = [outingId](platform::ViewController *page) { AppRoutes::shared().openOuting(page, outingId); };
+        action = [outingId](platform::ViewController *page) { AppRoutes::shared().openOuting(page, outingId, 0); };
     }
     AppRoutes::shared().openNoticeDetail(this, message, title, shown, buttonTitle, action);
 }

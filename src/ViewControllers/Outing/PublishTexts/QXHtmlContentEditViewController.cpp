@@ -2,6 +2,7 @@
 
 #include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Cells/EditToolBarCell.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/RichText/TextViewHtml.h"
@@ -16,7 +17,6 @@
 #include "ViewControllers/Outing/RichText/AttributedStringHtml.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
@@ -29,12 +29,17 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <iterator>
+
 namespace {
 constexpr int kHtmlToolBarHeight = 50;
 constexpr int kHtmlInsetTop = 10;
 constexpr int kHtmlInsetBottom = 10;
 constexpr int kHtmlInsetRight = 10;
 constexpr int kHtmlInsetLeft = 0;
+const QString kHtmlToolCellId = QStringLiteral("editBarCell");
+// The tools in their order: the statement templates, the photos.
+constexpr IconId kHtmlTools[] = {IconId::Edit, IconId::ImportPhotos};
 
 QTextCharFormat htmlCharFormat(const QFont &font, const QColor &color)
 {
@@ -197,32 +202,19 @@ void QXHtmlContentEditViewController::loadView()
                   QUrl(ServerEnvironment::webBaseUrl()).toString(QUrl::RemoveQuery | QUrl::RemoveFragment));
     m_hint = hint;
 
-    auto *toolBar = new QWidget(root);
+    platform::CollectionViewFlowLayout tools;
+    tools.scrollDirection = platform::CollectionViewFlowLayout::ScrollDirection::Horizontal;
+    tools.itemSize = QSizeF(kHtmlToolBarHeight, kHtmlToolBarHeight);
+    tools.minimumLineSpacing = 0;
+    tools.minimumInteritemSpacing = 0;
+    auto *toolBar = new platform::CollectionView(tools, root);
     toolBar->setObjectName(QStringLiteral("toolBar"));
     toolBar->setStyleSheet(QStringLiteral("#toolBar { background: rgb(245, 245, 245); }"));
-    auto *tools = new QHBoxLayout(toolBar);
-    tools->setContentsMargins(0, 0, 0, 0);
-    tools->setSpacing(0);
-    QPointer<QXHtmlContentEditViewController> self(this);
-    const auto addTool = [&](IconId icon, std::function<void()> action) {
-        auto *button = new QPushButton(toolBar);
-        button->setFlat(true);
-        button->setFixedSize(kHtmlToolBarHeight, kHtmlToolBarHeight);
-        button->setIcon(QIcon(QPixmap::fromImage(Icons::image(icon, 26, Palette::color(PaletteRole::IconInkSoft)))));
-        button->setIconSize(QSize(26, 26));
-        QObject::connect(button, &QPushButton::clicked, toolBar, std::move(action));
-        tools->addWidget(button);
-    };
-    addTool(IconId::Edit, [self] {
-        if (self)
-            self->modelButtonDidPressed();
-    });
-    addTool(IconId::ImportPhotos, [self] {
-        if (self)
-            self->photoButtonDidPressed();
-    });
-    tools->addStretch(1);
+    toolBar->registerClass(kHtmlToolCellId, [] { return new EditToolBarCell(kHtmlToolCellId); });
+    toolBar->setDataSource(this);
+    toolBar->setCollectionDelegate(this);
     m_toolBar = toolBar;
+    QPointer<QXHtmlContentEditViewController> self(this);
 
     QObject::connect(text, &QTextEdit::textChanged, root, [self] {
         if (self)
@@ -282,6 +274,36 @@ void QXHtmlContentEditViewController::layoutContent()
     m_textView->setGeometry(10, textTop, width - 20, textHeight);
     m_textPlaceHolder->setGeometry(4, kHtmlInsetTop - 4, width - 40, 24);
     m_hint->setGeometry(10, textTop + textHeight - 1, width - 20, 30);
+}
+
+int QXHtmlContentEditViewController::numberOfItemsInSection(platform::CollectionView *, int)
+{
+    return int(std::size(kHtmlTools));
+}
+
+platform::CollectionViewCell *QXHtmlContentEditViewController::cellForItemAtIndexPath(platform::CollectionView *collectionView,
+                                                                                     const platform::IndexPath &indexPath)
+{
+    auto *cell = static_cast<EditToolBarCell *>(
+        collectionView->dequeueReusableCellWithReuseIdentifier(kHtmlToolCellId, indexPath));
+    if (QPushButton *button = cell->itemButton()) {
+        const IconId icon = kHtmlTools[qBound(0, indexPath.row, int(std::size(kHtmlTools)) - 1)];
+        button->setIcon(QIcon(QPixmap::fromImage(Icons::image(icon, 26, Palette::color(PaletteRole::IconInkSoft)))));
+        button->setIconSize(QSize(26, 26));
+        // The picture only shows the tool: the tap selects the item.
+        button->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    return cell;
+}
+
+void QXHtmlContentEditViewController::didSelectItemAtIndexPath(platform::CollectionView *collectionView,
+                                                               const platform::IndexPath &indexPath)
+{
+    collectionView->deselectItemAtIndexPath(indexPath, true);
+    if (indexPath.row == 0)
+        modelButtonDidPressed();
+    else if (indexPath.row == 1)
+        photoButtonDidPressed();
 }
 
 void QXHtmlContentEditViewController::refreshTextViewPlaceHolder()

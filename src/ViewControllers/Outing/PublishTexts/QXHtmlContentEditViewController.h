@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls/Screens/KorvaViewController.h"
+#include "Platform/UI/CollectionView.h"
 
 #include <QColor>
 #include <QFont>
@@ -19,7 +20,9 @@ class QWidget;
 // "活动说明": the outing description as rich text with pictures, helped by statement templates.
 // The text goes back through editedHandle: (text, true) as the new description, (the unchanged
 // text, false) when the user chose not to keep the changes.
-class QXHtmlContentEditViewController : public KorvaViewController
+class QXHtmlContentEditViewController : public KorvaViewController,
+                                        public platform::CollectionViewDataSource,
+                                        public platform::CollectionViewDelegate
 {
     Q_OBJECT
 public:
@@ -53,7 +56,8 @@ public:
     QTextEdit *textView() const { return m_textView; }
     QLabel *textPlaceHolder() const { return m_textPlaceHolder; }
     bool isSaveEnabled();
-    QWidget *toolBar() const { return m_toolBar; }
+    // The tools in one row: item 0 the templates, item 1 the photos.
+    platform::CollectionView *toolBar() const { return m_toolBar; }
     // The text view's text as it stands.
     QTextDocumentFragment currentText() const;
 
@@ -68,6 +72,12 @@ public:
     void textViewDidChange();
     void refreshTextViewPlaceHolder();
     void hideKeyBoard();
+
+    // The tool bar's items; selecting one deselects it and runs its tool.
+    int numberOfItemsInSection(platform::CollectionView *collectionView, int section) override;
+    platform::CollectionViewCell *cellForItemAtIndexPath(platform::CollectionView *collectionView,
+                                                         const platform::IndexPath &indexPath) override;
+    void didSelectItemAtIndexPath(platform::CollectionView *collectionView, const platform::IndexPath &indexPath) override;
     // 200 on screens at most 320 wide, else 360.
     double shorterSideLimit() const;
 
@@ -90,5 +100,5 @@ private:
     QPointer<QLabel> m_textPlaceHolder;
     QPointer<QLabel> m_header;
     QPointer<QLabel> m_hint;
-    QPointer<QWidget> m_toolBar;
+    QPointer<platform::CollectionView> m_toolBar;
 };

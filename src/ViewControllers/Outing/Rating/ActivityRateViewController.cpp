@@ -425,7 +425,7 @@ void ActivityRateViewController::didSelectRowAtIndexPath(platform::TableView *ta
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (m_activity && m_activity->activityID != 0)
-        AppRoutes::shared().openOuting(this, m_activity->activityID);
+        AppRoutes::shared().openOuting(this, m_activity->activityID, m_activity->source);
 }
 
 void ActivityRateViewController::userHeadClick(DiscoverActivityTableCell *, const KRActivityMemberBriefInfoPtr &user)

@@ -628,7 +628,7 @@ void DiscoverActivityViewController::openActivity(const KRActivityBaseInfoPtr &a
     platform::NavigationController *navigation = navigationController();
     if (navigation && navigation->topViewController() != this && navigation->topViewController() != parentViewController())
         return;
-    AppRoutes::shared().openOuting(this, activity->activityID);
+    AppRoutes::shared().openOuting(this, activity->activityID, activity->source);
 }
 
 void DiscoverActivityViewController::willDisplayCell(platform::TableView *, platform::TableViewCell *,

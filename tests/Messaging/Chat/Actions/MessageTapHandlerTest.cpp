@@ -141,7 +141,9 @@ protected:
         record(routes().openLocalTrackDetail, [this](platform::ViewController *, const KorvaTrackDataPtr &) {
             opened << QStringLiteral("stored track");
         });
-        record(routes().openOuting, [this](platform::ViewController *, qint64 id) { opened << QStringLiteral("outing %1").arg(id); });
+        record(routes().openOuting, [this](platform::ViewController *, qint64 id, qint8 source) {
+            opened << QStringLiteral("outing %1/%2").arg(id).arg(source);
+        });
         handler = std::make_unique<MessageTapHandler>(&host, fakes.services());
     }
 
@@ -270,15 +272,16 @@ TEST_F(ChatActionsTest, ABubbleTapOpensWhatTheMessageCarries)
          [&] { return fileMessage(8, MessageSubFile::kVoice); },
          {},
          {}},
-        {"an outing share goes to the outing's route",
+        {"an outing share goes to the outing's route with its source",
          [&] {
              KorvaIMMessagePtr m = message(kPeer, QString(), 5);
              auto share = std::make_shared<MessageSubActivityShare>();
              share->activityID = 42;
+             share->source = 1;
              m->setBody(share);
              return m;
          },
-         {"outing 42"},
+         {"outing 42/1"},
          {}},
         {"a text does nothing", [&] { return message(kPeer, QStringLiteral("hi")); }, {}, {}},
     };

@@ -130,8 +130,8 @@ protected:
         routes.openOutingComments.install([this](platform::ViewController *, qint64 id, qint64 source) {
             opened << QStringLiteral("comments %1 %2").arg(id).arg(source);
         });
-        routes.openOuting.install([this](platform::ViewController *from, qint64 id) {
-            opened << QStringLiteral("outing %1").arg(id);
+        routes.openOuting.install([this](platform::ViewController *from, qint64 id, qint8 source) {
+            opened << QStringLiteral("outing %1/%2").arg(id).arg(source);
             from->navigationController()->pushViewController(new PushedDetail, false);
         });
         routes.presentPartnerBinding.install([this](platform::ViewController *) { opened << QStringLiteral("partner binding"); });
@@ -274,7 +274,7 @@ TEST_F(FeedNoticesTest, RowsOpenTheirItems)
         QString opens;
     } items[] = {
         {6, QStringLiteral("track 501")}, {5, QStringLiteral("album 601")}, {4, QStringLiteral("track 502")},
-        {3, QStringLiteral("post 9001")}, {1, QStringLiteral("outing 700")},
+        {3, QStringLiteral("post 9001")}, {1, QStringLiteral("outing 700/0")},
     };
     for (const auto &c : items) {
         SCOPED_TRACE(c.section);
@@ -304,7 +304,7 @@ TEST_F(FeedNoticesTest, RowsOpenTheirItems)
     screen->didSelectRowAtIndexPath(screen->tableView(), {1, 0});
     screen->didSelectRowAtIndexPath(screen->tableView(), {1, 0});
     QApplication::processEvents();
-    EXPECT_EQ(opened, QStringList{QStringLiteral("outing 700")});
+    EXPECT_EQ(opened, QStringList{QStringLiteral("outing 700/0")});
     navigation->popToViewController(screen, false);
     QApplication::processEvents();
 

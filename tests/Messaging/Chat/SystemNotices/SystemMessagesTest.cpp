@@ -73,8 +73,8 @@ protected:
         AppRoutes &routes = AppRoutes::shared();
         installChatSystemNoticeRoutes(routes);
         routes.openEventActivityList.install([this](platform::ViewController *) { opened << QStringLiteral("events"); });
-        routes.openOuting.install([this](platform::ViewController *from, qint64 id) {
-            opened << QStringLiteral("outing %1").arg(id);
+        routes.openOuting.install([this](platform::ViewController *from, qint64 id, qint8 source) {
+            opened << QStringLiteral("outing %1/%2").arg(id).arg(source);
             from->navigationController()->pushViewController(new PushedDetail, false);
         });
         routes.openLeaderCertification.install([this](platform::ViewController *) { opened << QStringLiteral("certification"); });
@@ -191,7 +191,7 @@ TEST_F(SystemMessagesTest, ATapOpensWhatTheNoticeIsAbout)
         QString opens;
     } cases[] = {
         {7, QStringLiteral("events")},
-        {6, QStringLiteral("outing 8801")},
+        {6, QStringLiteral("outing 8801/0")},
         {5, QStringLiteral("detail 领队认证通知 442 0")},
         {4, QStringLiteral("resume 1001")},
         {3, QStringLiteral("link pendari://outing?id=7")},
@@ -218,7 +218,7 @@ TEST_F(SystemMessagesTest, ATapOpensWhatTheNoticeIsAbout)
     screen->didSelectRowAtIndexPath(screen->tableView(), {0, 6});
     screen->didSelectRowAtIndexPath(screen->tableView(), {0, 6});
     QApplication::processEvents();
-    EXPECT_EQ(opened, QStringList{QStringLiteral("outing 8801")});
+    EXPECT_EQ(opened, QStringList{QStringLiteral("outing 8801/0")});
     navigation->popToViewController(screen, false);
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
