@@ -407,9 +407,9 @@ TEST_F(SendSOSScreenTest, TheCardIsJudgedFromTheUsersRecordAsTheServersProfileFi
     EXPECT_FALSE(screen->hasRescueMessage());
     ASSERT_TRUE(waitUntil([&] {
         QApplication::processEvents();
-        return !server().requestsTo(QStringLiteral("/queryUserInfo")).isEmpty();
-    })) << "a record that never held the card asks the server";
-    pump();
+        return AccountManager::loggedInUserInfo()->hasEmergencyCard();
+    })) << "a record that never held the card takes the server's";
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/queryUserInfo")).size(), 1);
     EXPECT_FALSE(screen->hasRescueMessage()) << "a profile without the card leaves it incomplete";
     navigation->popToRootViewController(false);
     pump();
