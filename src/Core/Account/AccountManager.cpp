@@ -96,8 +96,10 @@ bool writeUserArchive(const KorvaIMPositionUserInfo &user)
         qCWarning(lcAccount) << "cannot store the user: no documents folder";
         return false;
     }
+    // Phone, real name, birthday, blood type and emergency contacts: the user's own to read.
     QString error;
-    const bool ok = platform::KeyedArchiver::archiveRootObject(user.encodeWithCoder(), path, &error);
+    const bool ok = platform::KeyedArchiver::archiveRootObject(user.encodeWithCoder(), path,
+                                                               QFileDevice::ReadOwner | QFileDevice::WriteOwner, &error);
     if (!ok)
         qCWarning(lcAccount).noquote() << "cannot store the user:" << error;
     return ok;
@@ -200,7 +202,7 @@ KorvaIMPositionUserInfoPtr AccountManager::currentLoginUserInfo()
     return hasLoggedIn() ? loggedInUserInfo() : nullptr;
 }
 
-void AccountManager::saveLoggedUserInfo(const KorvaIMPositionUserInfoPtr &user)
+bool AccountManager::saveLoggedUserInfo(const KorvaIMPositionUserInfoPtr &user)
 {
     SessionState &s = secrets();
     QMutexLocker saving(&s.saveMutex);
@@ -221,14 +223,15 @@ void AccountManager::saveLoggedUserInfo(const KorvaIMPositionUserInfoPtr &user)
     if (anotherUser)
         saveAccountPassword(std::nullopt); // another user's password is not this one's
     if (keeps) {
-        writeUserArchive(*user);
+        const bool written = writeUserArchive(*user);
         storeOpenApiToken(*user);
         // Chats and lists look the user up in the contacts store like anyone else.
         if (auto contacts = ContactMananger::manager())
             contacts->saveUserInfo(KorvaIMUserInfo::fromPositionUserInfo(*user));
-        return;
+        return written;
     }
     setHasLoggedIn(false);
+    return true;
 }
 
 bool AccountManager::isMyUserId(qint64 userId)

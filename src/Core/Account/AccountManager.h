@@ -27,7 +27,9 @@ public:
     static KorvaIMPositionUserInfoPtr loggedInUserInfo();
     // The stored user while logged in, else none.
     static KorvaIMPositionUserInfoPtr currentLoginUserInfo();
-    static void saveLoggedUserInfo(const KorvaIMPositionUserInfoPtr &user);
+    // Keeps the user for the session and stores it; false when the file could not be written
+    // (the session holds the user all the same).
+    static bool saveLoggedUserInfo(const KorvaIMPositionUserInfoPtr &user);
     static bool isMyUserId(qint64 userId);
 
     static void saveAuthCode(const std::optional<QString> &authCode);

@@ -2,6 +2,8 @@
 
 #include "Base/Extensions/VariantMapUtility.h"
 
+#include <QTimeZone>
+
 namespace {
 
 // Text fields: the dictionary key and the archive key are the same.
@@ -43,11 +45,24 @@ const QString kUnionId = QStringLiteral("unionIdForUser");
 const QString kOpenApiToken = QStringLiteral("openApiToken");
 const QString kHeight = QStringLiteral("height");
 const QString kWeight = QStringLiteral("weight");
+const QString kRealName = QStringLiteral("realName");
+const QString kBirthday = QStringLiteral("birthday");
+const QString kBloodType = QStringLiteral("bloodType");
+const QString kEmergencyContactsNew = QStringLiteral("emergencyContactsNew");
+const QString kUserSettingInfo = QStringLiteral("userSettingInfo");
+const QString kAuthentication = QStringLiteral("authentication");
+const QString kStatus = QStringLiteral("status");
+
+QDateTime birthdayFromMilliseconds(qint64 milliseconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(milliseconds, QTimeZone::utc());
+}
 
 QStringList knownArchiveKeys()
 {
     QStringList keys{kUserId, kGender, kPicId, kArchiveLevel, kAccountType, kPhoneVerification,
-                     kHasPassword, kNeedVerify, kSearchByPhone, kDynamicShowOnlyFriends, kUnionId, kOpenApiToken, kHeight, kWeight};
+                     kHasPassword, kNeedVerify, kSearchByPhone, kDynamicShowOnlyFriends, kUnionId, kOpenApiToken, kHeight, kWeight,
+                     kRealName, kBirthday, kBloodType, kEmergencyContactsNew, kUserSettingInfo};
     for (const TextField &text : kTextFields)
         keys.append(QLatin1String(text.key));
     return keys;
@@ -82,6 +97,37 @@ void KorvaIMPositionUserInfo::getPropertiesFromDictionary(const QVariantMap &dic
     openApiToken = stringForKey(dictionary, kOpenApiToken);
     const QVariant union_ = dictionary.value(kUnionId);
     unionID = union_.typeId() == QMetaType::QString ? union_.toString() : QString();
+
+    const bool carriesCard = dictionary.contains(kRealName) || dictionary.contains(kBirthday) || dictionary.contains(kBloodType)
+                             || dictionary.contains(kEmergencyContactsNew);
+    if (carriesCard) {
+        realName = stringForKey(dictionary, kRealName);
+        bloodType = stringForKey(dictionary, kBloodType);
+        emergencyContactsNew = stringForKey(dictionary, kEmergencyContactsNew);
+        birthday = birthdayFromMilliseconds(longLongValueForKey(dictionary, kBirthday));
+    }
+    const QVariant settings = dictionary.value(kUserSettingInfo);
+    if (settings.typeId() == QMetaType::QVariantMap) {
+        const QVariant authentication = settings.toMap().value(kAuthentication);
+        if (authentication.typeId() == QMetaType::QVariantMap) {
+            const QVariantMap source = authentication.toMap();
+            guideAuthentication = QVariantMap{{kStatus, intValueForKey(source, kStatus)},
+                                              {QStringLiteral("score"), floatValueForKey(source, QStringLiteral("score"))},
+                                              {QStringLiteral("level"), intValueForKey(source, QStringLiteral("level"))}};
+        }
+    }
+}
+
+qint32 KorvaIMPositionUserInfo::guideAuthenticationStatus() const
+{
+    return guideAuthentication ? guideAuthentication->value(kStatus).toInt() : 0;
+}
+
+void KorvaIMPositionUserInfo::setGuideAuthenticationStatus(qint32 status)
+{
+    if (!guideAuthentication)
+        guideAuthentication = QVariantMap();
+    guideAuthentication->insert(kStatus, status);
 }
 
 void KorvaIMPositionUserInfo::copyPropertiesFromSourceObject(const KorvaIMPositionUserInfo &source)
@@ -123,6 +169,14 @@ QVariantMap KorvaIMPositionUserInfo::encodeWithCoder() const
     }
     if (!unionID.isEmpty())
         archive.insert(kUnionId, unionID);
+    if (birthday) {
+        archive.insert(kRealName, realName);
+        archive.insert(kBirthday, birthday->toMSecsSinceEpoch());
+        archive.insert(kBloodType, bloodType);
+        archive.insert(kEmergencyContactsNew, emergencyContactsNew);
+    }
+    if (guideAuthentication)
+        archive.insert(kUserSettingInfo, QVariantMap{{kAuthentication, *guideAuthentication}});
     return archive;
 }
 
@@ -147,6 +201,15 @@ KorvaIMPositionUserInfoPtr KorvaIMPositionUserInfo::initWithCoder(const QVariant
             user.get()->*text.field = value.toString();
     }
     user->unionID = archive.value(kUnionId).toString();
+    if (archive.contains(kBirthday)) {
+        user->realName = archive.value(kRealName).toString();
+        user->birthday = birthdayFromMilliseconds(archive.value(kBirthday).toLongLong());
+        user->bloodType = archive.value(kBloodType).toString();
+        user->emergencyContactsNew = archive.value(kEmergencyContactsNew).toString();
+    }
+    const QVariant authentication = archive.value(kUserSettingInfo).toMap().value(kAuthentication);
+    if (authentication.typeId() == QMetaType::QVariantMap)
+        user->guideAuthentication = authentication.toMap();
     user->m_otherArchiveValues = archive;
     for (const QString &key : knownArchiveKeys())
         user->m_otherArchiveValues.remove(key);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 class KorvaIMPositionUserInfo;
 using KorvaIMPositionUserInfoPtr = std::shared_ptr<KorvaIMPositionUserInfo>;
@@ -59,6 +61,23 @@ public:
     // height or a heavy weight is never wrapped, and the weight keeps its fraction.
     qint32 height = 0; // centimetres
     double weight = 0; // kilograms
+
+    // The emergency information card: real name, birthday, blood type and the contacts' list
+    // form (the phone is the account's own). A dictionary carries them only as a whole profile
+    // does; one without any of them leaves them as they are. The birthday is none until such a
+    // profile or a saved card gave one (a profile missing it gives time 0).
+    QString realName;
+    std::optional<QDateTime> birthday;
+    QString bloodType;
+    QString emergencyContactsNew;
+    bool hasEmergencyCard() const { return birthday.has_value(); }
+
+    // The leader certification state ("status", "score", "level"), the server's
+    // "userSettingInfo"."authentication"; none until it was heard.
+    std::optional<QVariantMap> guideAuthentication;
+    // Its status, 0 when none is known.
+    qint32 guideAuthenticationStatus() const;
+    void setGuideAuthenticationStatus(qint32 status);
 
     qint32 genderValue() const { return gender == 0 ? 1 : gender; }
     QString displayName() const;

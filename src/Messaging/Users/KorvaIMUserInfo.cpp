@@ -175,6 +175,11 @@ KorvaIMUserInfoPtr KorvaIMUserInfo::fromPositionUserInfo(const KorvaIMPositionUs
     user->weight = account.weight;
     if (!account.unionID.isEmpty())
         user->unionID = account.unionID;
+    if (account.guideAuthentication) {
+        user->userSettingInfo = std::make_shared<UserSettingInfo>();
+        user->userSettingInfo->guideAuthentication = account.guideAuthentication;
+    }
+    // The emergency card stays on the account alone: this record goes into the shared store.
     return user;
 }
 

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <optional>
+
 namespace platform {
 
 namespace {
@@ -42,12 +44,18 @@ std::optional<QVariant> KeyedArchiver::unarchive(const QByteArray &data, QString
     return value.taggedValue().toVariant();
 }
 
-bool KeyedArchiver::archiveRootObject(const QVariant &root, const QString &path, QString *error)
+namespace {
+
+bool writeArchive(const QVariant &root, const QString &path, std::optional<QFileDevice::Permissions> permissions,
+                  QString *error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    const QByteArray data = archivedData(root);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    const QByteArray data = KeyedArchiver::archivedData(root);
+    // The new file takes the old one's permissions on opening; narrower ones go on before the
+    // first byte.
+    const bool opened = file.open(QIODevice::WriteOnly) && (!permissions || file.setPermissions(*permissions));
+    if (!opened || file.write(data) != data.size() || !file.commit()) {
         const QString why = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         qCWarning(lcFoundation).noquote() << why;
         if (error)
@@ -55,6 +63,19 @@ bool KeyedArchiver::archiveRootObject(const QVariant &root, const QString &path,
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool KeyedArchiver::archiveRootObject(const QVariant &root, const QString &path, QString *error)
+{
+    return writeArchive(root, path, std::nullopt, error);
+}
+
+bool KeyedArchiver::archiveRootObject(const QVariant &root, const QString &path, QFileDevice::Permissions permissions,
+                                      QString *error)
+{
+    return writeArchive(root, path, permissions, error);
 }
 
 std::optional<QVariant> KeyedArchiver::unarchiveObjectWithFile(const QString &path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QVariant>
 
@@ -17,6 +18,10 @@ public:
     static std::optional<QVariant> unarchive(const QByteArray &data, QString *error = nullptr);
 
     static bool archiveRootObject(const QVariant &root, const QString &path, QString *error = nullptr);
+    // The same, the file ending with exactly these permissions whatever the old file had; the
+    // bytes are never in a file with wider ones.
+    static bool archiveRootObject(const QVariant &root, const QString &path, QFileDevice::Permissions permissions,
+                                  QString *error = nullptr);
     static std::optional<QVariant> unarchiveObjectWithFile(const QString &path);
 };
 

@@ -59,12 +59,6 @@ QString ProfileEditorLogic::sportTargetText()
     return sportTargetText(kcal.toString(), mileage.toString(), steps);
 }
 
-bool ProfileEditorLogic::emergencyCardIsSet(const KorvaIMUserInfo &user)
-{
-    return !user.emergencyContactsNew.isEmpty() && !user.realName.isEmpty() && !user.phone.isEmpty()
-           && user.birthday.isValid() && !user.bloodType.isEmpty();
-}
-
 QString ProfileEditorLogic::certificationText(int status)
 {
     if (status == 3)

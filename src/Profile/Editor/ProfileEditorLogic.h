@@ -23,7 +23,6 @@ public:
     static QString sportTargetText();
     static QString sportTargetText(const QString &kcal, const QString &mileage, const QString &steps);
     static QString stepTargetForCalories(double kcal);
-    static bool emergencyCardIsSet(const KorvaIMUserInfo &user);
     static QString certificationText(int status);
     // Only a user who may still apply sees the row highlighted with its arrow.
     static bool certificationRowOpens(int status) { return status != 2 && status != 3; }

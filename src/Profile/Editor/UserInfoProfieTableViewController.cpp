@@ -24,7 +24,9 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Safety/Emergency/EmergencyCardStore.h"
 #include "Profile/Body/BodyData.h"
+#include "Profile/Body/MeasureHeightViewController.h"
 #include "Profile/Editor/NicknameCell.h"
 #include "Profile/Editor/NicknameSttingViewController.h"
 #include "Tools/File/LocalFileManager.h"
@@ -32,6 +34,8 @@
 
 #include <QFile>
 #include <QLabel>
+
+#include <cmath>
 
 namespace {
 
@@ -142,6 +146,10 @@ int UserInfoProfieTableViewController::certificationStatus() const
 {
     if (m_certificationStatusOverride)
         return *m_certificationStatusOverride;
+    // The state kept on the logged-in user, as the me page stored it last.
+    if (const auto account = AccountManager::loggedInUserInfo();
+        account && m_userInfo && account->uid == m_userInfo->uid && account->guideAuthentication)
+        return account->guideAuthenticationStatus();
     if (m_userInfo && m_userInfo->userSettingInfo && m_userInfo->userSettingInfo->guideAuthentication)
         return m_userInfo->userSettingInfo->guideAuthentication->value(QStringLiteral("status")).toInt();
     return 0;
@@ -188,7 +196,8 @@ void UserInfoProfieTableViewController::setUpSectionArray()
     m_exerciseTargetCellObject =
         makeRow(profileText("每日运动目标"), 1, m_sportTargetText.value_or(ProfileEditorLogic::sportTargetText()), true);
 
-    const bool cardSet = m_emergencyCardSaved || ProfileEditorLogic::emergencyCardIsSet(user);
+    // The SOS screen judges the card from the same record.
+    const bool cardSet = EmergencyCardStore::loggedInProfile().isComplete();
     m_resetSOSMessageObject = makeRow(profileText("设定急救信息卡"), 1, cardSet ? profileText("已设置") : profileText("未设置"), true);
 
     const int status = certificationStatus();
@@ -221,9 +230,8 @@ void UserInfoProfieTableViewController::setUpSectionArray()
             self->openSignatureEditor({0, 6});
     };
     m_heightCellObject->actionBlock = [self] {
-        if (self && self->m_userInfo)
-            AppRoutes::shared().openBodyDataSetup(self, self->m_userInfo->gender(), self->m_userInfo->height,
-                                                  self->m_userInfo->weight);
+        if (self)
+            self->openBodyHeight();
     };
     m_exerciseTargetCellObject->actionBlock = [self] {
         if (self && self->m_links.openSportTarget)
@@ -235,7 +243,6 @@ void UserInfoProfieTableViewController::setUpSectionArray()
         AppRoutes::shared().openEmergencyCard(self, [self] {
             if (!self)
                 return;
-            self->m_emergencyCardSaved = true;
             if (self->m_resetSOSMessageObject) {
                 self->m_resetSOSMessageObject->content = profileText("已设置");
                 self->reloadCellByCellOBJ(self->m_resetSOSMessageObject);
@@ -447,6 +454,18 @@ void UserInfoProfieTableViewController::openSignatureEditor(const platform::Inde
     editor->setIndexPath(indexPath);
     editor->setDelegate(this);
     pushScreen(editor);
+}
+
+void UserInfoProfieTableViewController::openBodyHeight()
+{
+    if (!m_userInfo)
+        return;
+    // The steps edit this dictionary and come back here; the stored values stay 0 until saved.
+    auto *height = new MeasureHeightViewController;
+    height->setTitle(profileText("身高"));
+    height->setUserInfo(body_data::make(m_userInfo->gender(), m_userInfo->height, int(std::lround(m_userInfo->weight))));
+    height->setOriginVC(this);
+    pushScreen(height);
 }
 
 void UserInfoProfieTableViewController::openGenderSheet()

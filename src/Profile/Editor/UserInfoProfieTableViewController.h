@@ -117,6 +117,7 @@ private:
     void openNicknameEditor(const platform::IndexPath &indexPath);
     void openSignatureEditor(const platform::IndexPath &indexPath);
     void openGenderSheet();
+    void openBodyHeight();
     void openAreaChooser();
     void pickAvatar();
     void pushScreen(platform::ViewController *screen);
@@ -144,7 +145,6 @@ private:
     std::optional<QString> m_sportTargetText;
     std::optional<int> m_certificationStatusOverride;
     qint64 m_certificationDays = 0;
-    bool m_emergencyCardSaved = false;
     bool m_serverRecordLoaded = false;
     int m_pendingChanges = 0;
     int m_loadingChanges = 0;

@@ -86,6 +86,34 @@ quint64 MePageLogic::teamCountFromNote(const QVariantMap &userInfo)
     return count > 0 ? quint64(count) : 0;
 }
 
+// ---- certification
+
+qint32 MePageLogic::storedAuthenticationStatus()
+{
+    const KorvaIMPositionUserInfoPtr user = AccountManager::currentLoginUserInfo();
+    return user ? user->guideAuthenticationStatus() : 0;
+}
+
+bool MePageLogic::storeAuthentication(qint64 uid, const QVariantMap &authentication)
+{
+    const KorvaIMPositionUserInfoPtr user = AccountManager::currentLoginUserInfo();
+    if (!user || user->uid != uid)
+        return false;
+    auto changed = std::make_shared<KorvaIMPositionUserInfo>(*user);
+    changed->guideAuthentication = authentication;
+    return AccountManager::saveLoggedUserInfo(changed);
+}
+
+bool MePageLogic::storeAuthenticationStatus(qint32 status)
+{
+    const KorvaIMPositionUserInfoPtr user = AccountManager::currentLoginUserInfo();
+    if (!user)
+        return false;
+    auto changed = std::make_shared<KorvaIMPositionUserInfo>(*user);
+    changed->setGuideAuthenticationStatus(status);
+    return AccountManager::saveLoggedUserInfo(changed);
+}
+
 qint64 MePageLogic::celebratedLevel(qint64 uid)
 {
     const QString path = levelArchivePath();

@@ -27,6 +27,15 @@ public:
     // "getMyTeamCount" carries the count as its user info "count" (or as a number object).
     static quint64 teamCountFromNote(const QVariantMap &userInfo);
 
+    // ---- certification
+    // The logged-in user's leader certification status as kept on the user; 0 when none is.
+    static qint32 storedAuthenticationStatus();
+    // Keeps the state the server gave (status, score, level) on the logged-in user `uid` and
+    // stores the user; false when another user is logged in or the user could not be stored.
+    static bool storeAuthentication(qint64 uid, const QVariantMap &authentication);
+    // Only the status changes (submitted, certified, refused), on the logged-in user.
+    static bool storeAuthenticationStatus(qint32 status);
+
     // ---- level check
     // The last level celebrated per user, in the "userLevel" archive of the documents; 0 when
     // the file or the user's entry is missing.

@@ -152,6 +152,8 @@ void MeViewController::loadView()
     m_meInfoView = new QXMeInfoView(view());
     m_meInfoView->setDelegate(this);
     m_meInfoView->setMyFriendCount(MePageLogic::localFriendCount());
+    // The mark shows from the state kept on the user until the server's answer.
+    m_meInfoView->setGuideAuthenticationStatus(MePageLogic::storedAuthenticationStatus());
     const QPointer<MeViewController> self(this);
     m_meInfoView->setLevelClickBlock([self] {
         if (!self)
@@ -549,6 +551,11 @@ void MeViewController::infoViewCountMenuViewClickAtIndex(QXMeInfoView *, int ind
     default:
         break;
     }
+}
+
+void MeViewController::infoViewGuideAuthentionButtonClick(QXMeInfoView *)
+{
+    AppRoutes::shared().openLeaderCertification(this);
 }
 
 void MeViewController::menuViewDidSelectedAtIndex(QXMeMenuView *, int entry, const QString &title)

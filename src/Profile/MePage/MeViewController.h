@@ -93,7 +93,9 @@ public:
 
     // The leader certification: asked of the server, and set by the certification's answers.
     void getAuthtionStatus();
+    // A new status: kept on the user, posted and shown in the header.
     void updateAuthenticationStatus(qint32 status);
+    void showAuthenticationStatus(qint32 status);
 
     // The level and medal checks of each showing.
     void requestLevel();
@@ -128,6 +130,7 @@ public:
     void infoViewUserButtonClick(QXMeInfoView *infoView) override;
     void infoViewQrCodeButtonClick(QXMeInfoView *infoView) override;
     void infoViewCountMenuViewClickAtIndex(QXMeInfoView *infoView, int index) override;
+    void infoViewGuideAuthentionButtonClick(QXMeInfoView *infoView) override;
     void menuViewDidSelectedAtIndex(QXMeMenuView *menuView, int entry, const QString &title) override;
 
 protected:

@@ -186,6 +186,8 @@ void MeViewController::loginFinishedHandle()
 {
     updateAlbumeNum();
     setupActivityCount();
+    if (m_meInfoView)
+        m_meInfoView->setGuideAuthenticationStatus(MePageLogic::storedAuthenticationStatus());
     refreshUserElements();
     getAuthtionStatus();
     if (m_meInfoView)
@@ -254,14 +256,23 @@ void MeViewController::getAuthtionStatus()
         if (!self || code != 0 || !authentication || currentUid() != uid)
             return;
         const qint32 status = authentication->status;
-        Dispatch::runOnMain([self, status] {
+        const QVariantMap state = authentication->getDictionary();
+        Dispatch::runOnMain([self, uid, status, state] {
+            // The state is the user's: kept on the user, whether or not the page is still there.
+            MePageLogic::storeAuthentication(uid, state);
             if (self)
-                self->updateAuthenticationStatus(status);
+                self->showAuthenticationStatus(status);
         });
     });
 }
 
 void MeViewController::updateAuthenticationStatus(qint32 status)
+{
+    MePageLogic::storeAuthenticationStatus(status);
+    showAuthenticationStatus(status);
+}
+
+void MeViewController::showAuthenticationStatus(qint32 status)
 {
     platform::NotificationCenter::defaultCenter().post(kDidUpdateAuthenticationStatusNote, nullptr,
                                                        {{QStringLiteral("status"), status}});

@@ -19,6 +19,13 @@ QRectF MeHeaderLogic::levelArea(const QSizeF &nameSize, qint64 level, bool certi
     return QRectF(x, 0, width, nameSize.height());
 }
 
+QRectF MeHeaderLogic::certificationMarkArea(const QSizeF &nameSize, bool certified)
+{
+    if (!certified)
+        return QRectF();
+    return QRectF(std::max(0.0, nameSize.width() - 12), 0, std::min(12.0, nameSize.width()), nameSize.height());
+}
+
 MeHeaderLogic::ScrollState MeHeaderLogic::scrollState(double contentOffsetY, double topInset, double headerHeight)
 {
     const double offset = contentOffsetY + topInset;

@@ -13,6 +13,9 @@ public:
     // The strip at the right end of the name line that opens the level: 26 points wide under
     // level 10, 33 from there on, 12 points further left when the certification mark follows.
     static QRectF levelArea(const QSizeF &nameSize, qint64 level, bool certified);
+    // The certification mark: the 12 points at the right end that the level strip leaves it;
+    // empty without the mark.
+    static QRectF certificationMarkArea(const QSizeF &nameSize, bool certified);
 
     // Where the header stands while the table under it scrolls: the content fades out and at
     // most the part above the counters slides up; pulling past the top leaves it in place.

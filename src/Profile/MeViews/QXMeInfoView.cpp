@@ -202,8 +202,19 @@ QRectF QXMeInfoView::levelArea() const
     return MeHeaderLogic::levelArea(m_nameLabel->size(), user ? user->level : 0, showsCertification());
 }
 
+QRectF QXMeInfoView::certificationMarkArea() const
+{
+    return MeHeaderLogic::certificationMarkArea(m_nameLabel->size(), showsCertification());
+}
+
 void QXMeInfoView::nameTappedAt(const QPointF &point)
 {
+    const QRectF mark = certificationMarkArea();
+    if (AccountManager::hasLoggedIn() && !mark.isEmpty() && point.x() >= mark.left() && point.x() <= mark.right()) {
+        if (m_delegate)
+            m_delegate->infoViewGuideAuthentionButtonClick(this);
+        return;
+    }
     const QRectF area = levelArea();
     // The strip spans the label's height; only its x decides.
     if (AccountManager::hasLoggedIn() && point.x() >= area.left() && point.x() <= area.right()) {

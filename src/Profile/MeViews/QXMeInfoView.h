@@ -25,6 +25,8 @@ public:
     virtual void infoViewQrCodeButtonClick(QXMeInfoView *infoView) {}
     // 0 friends, 1 teams, 2 messages.
     virtual void infoViewCountMenuViewClickAtIndex(QXMeInfoView *infoView, int index) {}
+    // The certification mark after the name.
+    virtual void infoViewGuideAuthentionButtonClick(QXMeInfoView *infoView) {}
 };
 
 // The green header of the me tab: the logged-in user's avatar, name with level and
@@ -64,9 +66,12 @@ public:
     QLabel *nameLabel() const { return m_nameLabel; }
     QLabel *signatureLabel() const { return m_signatureLabel; }
     QAbstractButton *qrCodeButton() const { return m_qrButton; }
-    // A tap on the name line at x (its own coordinates): the level or the user.
+    // A tap on the name line at x (its own coordinates): the certification mark, the level or
+    // the user.
     void nameTappedAt(const QPointF &point);
     QRectF levelArea() const;
+    // Where the certification mark sits on the name line; empty while it is not shown.
+    QRectF certificationMarkArea() const;
     bool showsCertification() const;
 
 protected:

@@ -79,7 +79,9 @@ void TemporaryTeamViewController::getAprsPosData()
         if (!position)
             continue;
         TeamMateDataModel mate;
-        mate.nickName = member->nickName;
+        // The radio name is the member's card of this team; the user record is never written
+        // from the radio, so its nickname is only the fall-back.
+        mate.nickName = member->memberCard.isEmpty() ? member->nickName : member->memberCard;
         mate.pointsNum = position->historyData.size() / kPointRecordBytes;
         mate.lastDate = position->timeStamp;
         mate.location = position->location();

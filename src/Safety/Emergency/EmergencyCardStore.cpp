@@ -1,20 +1,16 @@
 #include "Safety/Emergency/EmergencyCardStore.h"
 
 #include "Core/Account/AccountManager.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Tools/File/LocalFileManager.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTimeZone>
-#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QTimeZone>
 #include <QVariantMap>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -25,48 +21,59 @@ const QString kCardBirthday = QStringLiteral("birthday");
 const QString kCardBloodType = QStringLiteral("bloodType");
 const QString kCardContacts = QStringLiteral("emergencyContactsNew");
 
-qint64 emergencyCardUid()
+KorvaIMPositionUserInfoPtr emergencyCardAccount()
 {
-    const auto user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
-    return user ? user->uid : 0;
+    return AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
 }
 
-QVariantMap storedCardArchive(qint64 uid)
+void applyCard(const EmergencyCardProfile &profile, KorvaIMPositionUserInfo &account)
 {
-    const std::optional<QVariant> root = platform::KeyedArchiver::unarchiveObjectWithFile(EmergencyCardStore::filePathForUser(uid));
-    return root ? root->toMap() : QVariantMap();
+    account.realName = profile.realName;
+    account.phone = profile.phone;
+    // The record holds a card only with a birthday; time 0 is the card's "not filled in".
+    account.birthday = profile.birthday && profile.birthday->isValid() ? *profile.birthday
+                                                                       : QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc());
+    account.bloodType = profile.bloodType;
+    account.emergencyContactsNew = profile.emergencyContactsNew;
 }
 
-bool writeCardArchive(qint64 uid, const EmergencyCardProfile &profile)
+// Stores the record changed by `change`; a record that cannot be written is put back as it
+// was, so the session never holds what the disk does not.
+bool storeAccountChange(const KorvaIMPositionUserInfoPtr &account, const std::function<void(KorvaIMPositionUserInfo &)> &change)
 {
-    const QString path = EmergencyCardStore::filePathForUser(uid);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QVariantMap archive{{kCardRealName, profile.realName},
-                        {kCardBloodType, profile.bloodType},
-                        {kCardContacts, profile.emergencyContactsNew}};
-    if (profile.birthday && profile.birthday->isValid())
-        archive.insert(kCardBirthday, profile.birthday->toMSecsSinceEpoch());
-    // Name, birthday, blood type and contacts: readable by this user only, from the first byte
-    // on, then moved over the old card in one step.
-    const QString temporary = path + QStringLiteral(".tmp");
-    QFile::remove(temporary);
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        qCWarning(lcEmergencyCard) << "the emergency card could not be stored:" << file.errorString();
-        return false;
+    // The session's record is changed in place by a save: keep a copy of it as it was.
+    const auto before = std::make_shared<KorvaIMPositionUserInfo>(*account);
+    auto changed = std::make_shared<KorvaIMPositionUserInfo>(*account);
+    change(*changed);
+    if (AccountManager::saveLoggedUserInfo(changed))
+        return true;
+    qCWarning(lcEmergencyCard) << "the emergency card could not be stored";
+    AccountManager::saveLoggedUserInfo(before);
+    return false;
+}
+
+// An earlier version's card file: its fields fill a record that holds no card yet, and the file
+// goes once the record holding them is stored.
+void foldStoredCardFile(const KorvaIMPositionUserInfoPtr &account)
+{
+    const QString path = EmergencyCardStore::filePathForUser(account->uid);
+    if (!QFile::exists(path))
+        return;
+    if (!account->hasEmergencyCard()) {
+        const QVariantMap archive = platform::KeyedArchiver::unarchiveObjectWithFile(path).value_or(QVariant()).toMap();
+        if (!archive.isEmpty()) {
+            EmergencyCardProfile profile;
+            profile.realName = archive.value(kCardRealName).toString();
+            profile.phone = account->phone;
+            if (archive.contains(kCardBirthday))
+                profile.birthday = QDateTime::fromMSecsSinceEpoch(archive.value(kCardBirthday).toLongLong(), QTimeZone::utc());
+            profile.bloodType = archive.value(kCardBloodType).toString();
+            profile.emergencyContactsNew = archive.value(kCardContacts).toString();
+            if (!storeAccountChange(account, [&profile](KorvaIMPositionUserInfo &user) { applyCard(profile, user); }))
+                return;
+        }
     }
-    const QByteArray bytes = platform::KeyedArchiver::archivedData(archive);
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    std::error_code renamed;
-    if (written)
-        std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(path).toStdString(), renamed);
-    if (!written || renamed) {
-        qCWarning(lcEmergencyCard) << "the emergency card could not be stored";
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
+    QFile::remove(path);
 }
 
 } // namespace
@@ -89,6 +96,17 @@ EmergencyCardProfile EmergencyCardProfile::fromUserInfo(const KorvaIMUserInfo &u
     return profile;
 }
 
+EmergencyCardProfile EmergencyCardProfile::fromAccount(const KorvaIMPositionUserInfo &account)
+{
+    EmergencyCardProfile profile;
+    profile.realName = account.realName;
+    profile.phone = account.phone;
+    profile.birthday = account.birthday;
+    profile.bloodType = account.bloodType;
+    profile.emergencyContactsNew = account.emergencyContactsNew;
+    return profile;
+}
+
 QString EmergencyCardStore::filePathForUser(qint64 uid)
 {
     return LocalFileManager::documentDirectory() + QStringLiteral("/user%1/emergencyCard").arg(uid);
@@ -96,38 +114,30 @@ QString EmergencyCardStore::filePathForUser(qint64 uid)
 
 EmergencyCardProfile EmergencyCardStore::loggedInProfile()
 {
-    EmergencyCardProfile profile;
-    const qint64 uid = emergencyCardUid();
-    if (uid == 0)
-        return profile;
-    const QVariantMap archive = storedCardArchive(uid);
-    profile.realName = archive.value(kCardRealName).toString();
-    profile.bloodType = archive.value(kCardBloodType).toString();
-    profile.emergencyContactsNew = archive.value(kCardContacts).toString();
-    if (archive.contains(kCardBirthday))
-        profile.birthday = QDateTime::fromMSecsSinceEpoch(archive.value(kCardBirthday).toLongLong(), QTimeZone::utc());
-    if (const auto user = AccountManager::loggedInUserInfo())
-        profile.phone = user->phone;
-    return profile;
+    KorvaIMPositionUserInfoPtr account = emergencyCardAccount();
+    if (!account)
+        return {};
+    foldStoredCardFile(account);
+    account = AccountManager::loggedInUserInfo();
+    return account ? EmergencyCardProfile::fromAccount(*account) : EmergencyCardProfile();
 }
 
 bool EmergencyCardStore::hasStoredProfile()
 {
-    const qint64 uid = emergencyCardUid();
-    return uid != 0 && QFileInfo::exists(filePathForUser(uid));
+    const KorvaIMPositionUserInfoPtr account = emergencyCardAccount();
+    if (!account)
+        return false;
+    foldStoredCardFile(account);
+    const KorvaIMPositionUserInfoPtr now = AccountManager::loggedInUserInfo();
+    return now && now->hasEmergencyCard();
 }
 
 bool EmergencyCardStore::saveLoggedInProfile(const EmergencyCardProfile &profile)
 {
-    const qint64 uid = emergencyCardUid();
-    if (uid == 0 || !writeCardArchive(uid, profile))
+    const KorvaIMPositionUserInfoPtr account = emergencyCardAccount();
+    if (!account)
         return false;
-    if (const auto stored = AccountManager::loggedInUserInfo(); stored && stored->phone != profile.phone) {
-        auto changed = std::make_shared<KorvaIMPositionUserInfo>(*stored);
-        changed->phone = profile.phone;
-        AccountManager::saveLoggedUserInfo(changed);
-    }
-    return true;
+    return storeAccountChange(account, [&profile](KorvaIMPositionUserInfo &user) { applyCard(profile, user); });
 }
 
 bool EmergencyCardStore::saveEmergencyContacts(const QString &list)
@@ -139,22 +149,26 @@ bool EmergencyCardStore::saveEmergencyContacts(const QString &list)
 
 void EmergencyCardStore::refreshFromServer(std::function<void(bool loaded)> done)
 {
-    const qint64 uid = emergencyCardUid();
-    if (uid == 0) {
+    const KorvaIMPositionUserInfoPtr account = emergencyCardAccount();
+    if (!account) {
         if (done)
             platform::Dispatch::asyncOnMain([done] { done(false); });
         return;
     }
+    const qint64 uid = account->uid;
     KorvaIMUserInfo::loadUserInfoById(uid, [uid, done](qint32 code, const QString &, const std::optional<QVariantMap> &user) {
-        bool loaded = false;
-        if (code == 0 && user && emergencyCardUid() == uid) {
-            const KorvaIMUserInfoPtr full = KorvaIMUserInfo::initWithDictionary(*user);
-            EmergencyCardProfile profile = EmergencyCardProfile::fromUserInfo(*full);
-            if (const auto account = AccountManager::loggedInUserInfo(); profile.phone.isEmpty() && account)
-                profile.phone = account->phone;
-            loaded = writeCardArchive(uid, profile);
-        }
-        if (done)
-            platform::Dispatch::runOnMain([done, loaded] { done(loaded); });
+        platform::Dispatch::runOnMain([uid, done, code, user] {
+            bool loaded = false;
+            const KorvaIMPositionUserInfoPtr now = emergencyCardAccount();
+            if (code == 0 && user && now && now->uid == uid) {
+                const KorvaIMUserInfoPtr full = KorvaIMUserInfo::initWithDictionary(*user);
+                EmergencyCardProfile profile = EmergencyCardProfile::fromUserInfo(*full);
+                if (profile.phone.isEmpty())
+                    profile.phone = now->phone;
+                loaded = saveLoggedInProfile(profile);
+            }
+            if (done)
+                done(loaded);
+        });
     });
 }

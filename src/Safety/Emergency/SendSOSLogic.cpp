@@ -24,11 +24,27 @@ QStringList SendSOSLogic::recipients(const QString &emergencyContactsNew)
     return phones;
 }
 
-QString SendSOSLogic::smsBody(const QString &realName, const QString &coordinateText, const QString &webBaseUrl,
-                              double latitude, double longitude)
+std::optional<platform::LocationCoordinate2D> SendSOSLogic::helpPosition(const std::optional<platform::Location> &fix)
 {
+    if (!fix)
+        return std::nullopt;
+    const platform::LocationCoordinate2D coordinate = fix->coordinate();
+    // 0,0 is what an empty location reads as, never where a walker in need is.
+    if (!coordinate.isValid() || (coordinate.latitude == 0 && coordinate.longitude == 0))
+        return std::nullopt;
+    return coordinate;
+}
+
+QString SendSOSLogic::smsBody(const QString &realName, const QString &coordinateText, const QString &webBaseUrl,
+                              const std::optional<platform::LocationCoordinate2D> &position)
+{
+    if (!position) {
+        const QString name = realName.isEmpty() ? QStringLiteral("我") : QStringLiteral("我是%1，").arg(realName);
+        return QStringLiteral("【维克萨途岚宝】%1遇到紧急情况，请赶快前来救援，暂时无法获取我的位置").arg(name);
+    }
     const QString link = QStringLiteral("%1share/share_station.htm?lng=%2&lat=%3")
-                             .arg(webBaseUrl, QString::asprintf("%f", longitude), QString::asprintf("%f", latitude));
+                             .arg(webBaseUrl, QString::asprintf("%f", position->longitude),
+                                  QString::asprintf("%f", position->latitude));
     const QString name = realName.isEmpty() ? QStringLiteral("我在") : QStringLiteral("我是%1，在").arg(realName);
     return QStringLiteral("【维克萨途岚宝】%1 (%2)遇到紧急情况，请赶快前来救援，地址链接为:%3").arg(name, coordinateText, link);
 }

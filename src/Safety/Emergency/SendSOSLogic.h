@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Platform/Device/Location.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // Posted to start help packets over the hand microphone; object a QVariantMap {"helpID":
 // qint64, "needFoward": bool}. The traffic manager repeats them until the cancel is posted.
@@ -26,9 +30,11 @@ public:
 
     // The second field of every entry with more than one field whose second field is not empty.
     static QStringList recipients(const QString &emergencyContactsNew);
-    // The SOS text of the SMS.
+    // The position a help may name: a valid fix that is not the empty 0,0; none without one.
+    static std::optional<platform::LocationCoordinate2D> helpPosition(const std::optional<platform::Location> &fix);
+    // The SOS text of the SMS; without a position it says so and has no link.
     static QString smsBody(const QString &realName, const QString &coordinateText, const QString &webBaseUrl,
-                           double latitude, double longitude);
+                           const std::optional<platform::LocationCoordinate2D> &position);
     // "呼救成功！ %02d分%02d秒后可重新呼救".
     static QString coolDownText(qint32 count);
 

@@ -44,11 +44,14 @@ void SosAssistObject::setHelpServiceBaseUrl(const QString &url)
                                                              QString::fromLatin1(kHelpServiceBaseUrlKey));
 }
 
-void SosAssistObject::helpCallWithCoordinate(double latitude, double longitude, qint64 userId, qint64 number)
+void SosAssistObject::helpCallWithCoordinate(const std::optional<platform::LocationCoordinate2D> &position, qint64 userId,
+                                             qint64 number)
 {
     QVariantMap parameters = NSParameterHelper::basicParameterWithAuthInfo(true);
-    parameters.insert(QStringLiteral("latitude"), latitude);
-    parameters.insert(QStringLiteral("longitude"), longitude);
+    if (position) {
+        parameters.insert(QStringLiteral("latitude"), position->latitude);
+        parameters.insert(QStringLiteral("longitude"), position->longitude);
+    }
     parameters.insert(QStringLiteral("userId"), userId);
     parameters.insert(QStringLiteral("number"), number);
     // The reply keeps the object alive, so a screen that closed meanwhile changes nothing.

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Core/Network/NetworkAssistObject.h"
+#include "Platform/Device/Location.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class SosAssistObject;
 
@@ -35,8 +37,9 @@ public:
     static QString helpServiceBaseUrl();
     static void setHelpServiceBaseUrl(const QString &url);
 
-    // Latitude and longitude in WGS-84. The object stays alive until the reply has been told.
-    void helpCallWithCoordinate(double latitude, double longitude, qint64 userId, qint64 number);
+    // The position in WGS-84; without one the call goes with no latitude and longitude at all,
+    // never with 0,0. The object stays alive until the reply has been told.
+    void helpCallWithCoordinate(const std::optional<platform::LocationCoordinate2D> &position, qint64 userId, qint64 number);
 
     // The reply read as the delegate hears it.
     static NetworkAssistResponse helpCallWithCoordinateReturn(const QVariant &reply, bool success);

@@ -24,6 +24,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -41,6 +42,15 @@ const char *const kSosClassroom = "进入户外课堂";
 const char *const kSosFillCard = "填写救援信息卡";
 const char *const kSosCancelHelp = "取消呼救";
 const char *const kSosNoMicAlert = "您还没有连接驰岚手麦，无法使用该功能";
+const char *const kSosLocating = "正在获取您的位置…";
+const char *const kSosWithoutPosition = "暂时无法获取您的位置，呼救信息中不含位置";
+
+// The help's position: the last fix, when it names a real place.
+std::optional<platform::LocationCoordinate2D> currentHelpPosition()
+{
+    KRUserLocation *user = KRLocationService::sharedService().userLocation();
+    return SendSOSLogic::helpPosition(user ? user->location() : std::nullopt);
+}
 
 QLabel *sosLabel(QWidget *parent, double fontSize, int lines)
 {
@@ -90,6 +100,18 @@ void SendSOSViewController::viewDidLoad()
     readHasMic();
     readHasRescueMessage();
     readHasNet();
+    // A record that never held the card asks the server's profile once; a complete card
+    // found there counts at once.
+    if (m_userInfo && !EmergencyCardStore::hasStoredProfile()) {
+        QPointer<SendSOSViewController> self(this);
+        EmergencyCardStore::refreshFromServer([self](bool loaded) {
+            if (!self || !loaded || self->m_hasRescueMessage)
+                return;
+            self->readHasRescueMessage();
+            if (self->m_hasRescueMessage)
+                self->setCommenButtonByRescueMessage();
+        });
+    }
     platform::NotificationCenter::defaultCenter().addObserver(
         this, KRDidUpdateLocationNote, nullptr,
         [this](const platform::Notification &note) { locationChanged(note.userInfo); });
@@ -141,8 +163,10 @@ void SendSOSViewController::viewDidLoad()
     m_rightButton->hide();
     m_sendPhoneMessageButton->hide();
 
-    if (KRUserLocation *user = KRLocationService::sharedService().userLocation(); user && user->location())
-        showCoordinate(user->location()->coordinate().latitude, user->location()->coordinate().longitude);
+    if (const auto here = currentHelpPosition())
+        showCoordinate(here->latitude, here->longitude);
+    else
+        m_coordinatesLabel->setText(text(kSosLocating));
     setCommenButtonByRescueMessage();
     if (RecordTimeWithSendSOSByNet::sharedInstance().isCountingDown())
         countDownChanged(RecordTimeWithSendSOSByNet::sharedInstance().countDownTime());
@@ -334,12 +358,12 @@ void SendSOSViewController::sendSOSWithNet()
     const qint64 uid = m_userInfo ? m_userInfo->uid : 0;
     if (m_netMessageNum == 0)
         m_netMessageNum = SosHelpNumber::newHelpNumber(uid);
-    double latitude = 0, longitude = 0;
-    if (KRUserLocation *user = KRLocationService::sharedService().userLocation(); user && user->location()) {
-        latitude = user->location()->coordinate().latitude;
-        longitude = user->location()->coordinate().longitude;
-    }
-    SosAssistObject::create(this)->helpCallWithCoordinate(latitude, longitude, uid, m_netMessageNum);
+    // Help goes out at once without a fix: who calls and the help number reach the service,
+    // a made-up position never does.
+    const std::optional<platform::LocationCoordinate2D> position = currentHelpPosition();
+    if (!position)
+        toast(text(kSosWithoutPosition));
+    SosAssistObject::create(this)->helpCallWithCoordinate(position, uid, m_netMessageNum);
 }
 
 void SendSOSViewController::helpCallResponse(SosAssistObject *, const NetworkAssistResponse &response)
@@ -464,14 +488,10 @@ void SendSOSViewController::sendSOSWithPhoneMessage()
         toast(text("设备没有短信功能"));
         return;
     }
-    double latitude = 0, longitude = 0;
-    if (KRUserLocation *user = KRLocationService::sharedService().userLocation(); user && user->location()) {
-        latitude = user->location()->coordinate().latitude;
-        longitude = user->location()->coordinate().longitude;
-    }
+    const std::optional<platform::LocationCoordinate2D> position = currentHelpPosition();
     const QStringList recipients = SendSOSLogic::recipients(m_card.emergencyContactsNew);
-    const QString body = SendSOSLogic::smsBody(m_card.realName, m_coordinatesLabel->text(), ServerEnvironment::webBaseUrl(),
-                                               latitude, longitude);
+    const QString body =
+        SendSOSLogic::smsBody(m_card.realName, m_coordinatesLabel->text(), ServerEnvironment::webBaseUrl(), position);
     QPointer<SendSOSViewController> self(this);
     platform::MessageComposer::compose(recipients, body, this, [self](platform::MessageComposer::Result result) {
         if (!self)
@@ -522,8 +542,8 @@ void SendSOSViewController::locationChanged(const QVariantMap &userInfo)
     const QVariant value = userInfo.value(KRLocationKey);
     if (!value.canConvert<platform::Location>())
         return;
-    const platform::LocationCoordinate2D here = value.value<platform::Location>().coordinate();
-    showCoordinate(here.latitude, here.longitude);
+    if (const auto here = SendSOSLogic::helpPosition(value.value<platform::Location>()))
+        showCoordinate(here->latitude, here->longitude);
 }
 
 void SendSOSViewController::showCoordinate(double latitude, double longitude)

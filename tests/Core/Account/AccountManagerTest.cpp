@@ -160,6 +160,46 @@ TEST_F(AccountManagerTest, BodyDataOfTheReplySurvivesARestartAtFullWidth)
     }
 }
 
+// The emergency card and the certification state of the server's profile stay with the user,
+// in a file no other local user may read; a reply without them leaves them as they were.
+TEST_F(AccountManagerTest, TheCardAndTheCertificationOfTheProfileStayWithTheUserAlone)
+{
+    logIn(42, QStringLiteral("00ff"), QStringLiteral("pw"));
+    const QString path = documentFile(kLoggedUserInfoFileName);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOther | QFileDevice::ReadGroup));
+    const QVariantMap reply{
+        {QStringLiteral("userId"), 42},
+        {QStringLiteral("realName"), QStringLiteral("王五")},
+        {QStringLiteral("phone"), QStringLiteral("13900000000")},
+        {QStringLiteral("bloodType"), QStringLiteral("O型")},
+        {QStringLiteral("emergencyContactsNew"), QStringLiteral("甲,13800000001,1")},
+        {QStringLiteral("userSettingInfo"),
+         QVariantMap{{QStringLiteral("authentication"), QVariantMap{{QStringLiteral("status"), 3}, {QStringLiteral("level"), 2}}}}},
+    };
+    ASSERT_TRUE(AccountManager::saveLoggedUserInfo(KorvaIMPositionUserInfo::initWithDictionary(reply)));
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther;
+    EXPECT_FALSE(QFile::permissions(path) & others) << "the record holds the card: its user's to read alone";
+
+    restartProcessKeepingSecrets();
+    auto stored = AccountManager::currentLoginUserInfo();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->realName, QStringLiteral("王五"));
+    EXPECT_EQ(stored->bloodType, QStringLiteral("O型"));
+    EXPECT_EQ(stored->emergencyContactsNew, QStringLiteral("甲,13800000001,1"));
+    ASSERT_TRUE(stored->birthday.has_value()) << "a profile without a birthday has the one at time 0";
+    EXPECT_EQ(stored->birthday->toMSecsSinceEpoch(), 0);
+    EXPECT_EQ(stored->guideAuthenticationStatus(), 3);
+
+    auto refreshed = std::make_shared<KorvaIMPositionUserInfo>(*stored);
+    refreshed->getPropertiesFromDictionary({{QStringLiteral("userId"), 42}, {QStringLiteral("nickName"), QStringLiteral("岚")}});
+    EXPECT_EQ(refreshed->emergencyContactsNew, QStringLiteral("甲,13800000001,1")) << "a reply without the card keeps it";
+    EXPECT_EQ(refreshed->guideAuthenticationStatus(), 3);
+    refreshed->getPropertiesFromDictionary({{QStringLiteral("userId"), 42}, {QStringLiteral("realName"), QString()}});
+    EXPECT_TRUE(refreshed->realName.isEmpty()) << "a profile that empties the card empties it";
+    EXPECT_TRUE(refreshed->emergencyContactsNew.isEmpty());
+}
+
 TEST_F(AccountManagerTest, NewCodeIsDecodedOnTheNextRead)
 {
     AccountManager::saveAuthCode(QStringLiteral("0102"));

@@ -66,3 +66,23 @@ TEST_F(KeyedArchiverTest, DamagedArchivesReadAsAbsent)
     }
     EXPECT_FALSE(KeyedArchiver::unarchiveObjectWithFile(file("missing.archive")).has_value());
 }
+
+TEST_F(KeyedArchiverTest, APrivateArchiveIsTheOwnersAloneAlsoOverAWiderOldFile)
+{
+    const QString path = file("private.archive");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    ASSERT_TRUE(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                   | QFileDevice::ReadOther));
+
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(KeyedArchiver::archiveRootObject(QVariantMap{{"name", QStringLiteral("王五")}}, path, owner));
+    EXPECT_EQ(QFile(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), owner);
+    EXPECT_EQ(KeyedArchiver::unarchiveObjectWithFile(path)->toMap().value("name").toString(), QStringLiteral("王五"));
+
+    const QString fresh = file("fresh-private.archive");
+    ASSERT_TRUE(KeyedArchiver::archiveRootObject(QVariantMap{{"k", 1}}, fresh, owner));
+    EXPECT_EQ(QFile(fresh).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), owner);
+}

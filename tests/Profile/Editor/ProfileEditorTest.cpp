@@ -120,18 +120,22 @@ TEST_F(ProfileEditorLogicTest, AcceptedChangesLandInBothRecordsAndTheNicknameFil
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
+#include "Profile/Body/MeasureHeightViewController.h"
 #include "Profile/Editor/NicknameCell.h"
 #include "Profile/Editor/NicknameSttingViewController.h"
 #include "Profile/Editor/SettingPropertyViewController.h"
 #include "Profile/Editor/UserInfoProfieTableViewController.h"
 #include "Routes/RouteGroups.h"
+#include "Safety/Emergency/EmergencyCardStore.h"
 #include "Tools/File/LocalFileManager.h"
 #include "ViewControllers/Outing/Leader/GuideRecords.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QLabel>
+#include <QTimeZone>
 
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
@@ -166,8 +170,6 @@ protected:
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
         installProfileEditorRoutes(AppRoutes::shared());
-        AppRoutes::shared().openBodyDataSetup.install(
-            [this](platform::ViewController *, int sex, int height, double weight) { bodyOpened.append({sex, height, int(weight)}); });
 
         auto account = std::make_shared<KorvaIMPositionUserInfo>(*AccountManager::loggedInUserInfo());
         account->userName = QStringLiteral("walker");
@@ -202,7 +204,6 @@ protected:
     void TearDown() override
     {
         closeScreenStack();
-        AppRoutes::shared().openBodyDataSetup.install({});
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
     }
@@ -236,7 +237,6 @@ protected:
     bool holdReplies = false;
     int profileChanges = 0;
     QObject observerOwner;
-    QList<QList<int>> bodyOpened;
 };
 
 TEST_F(ProfileEditorTest, RowsShowTheRecordAndOpenTheirScreens)
@@ -255,9 +255,17 @@ TEST_F(ProfileEditorTest, RowsShowTheRecordAndOpenTheirScreens)
     EXPECT_TRUE(editor->userNameCellObject()->showDisclosure);
     EXPECT_TRUE(sentValues().isEmpty()) << "opening sends nothing while the nickname is set";
 
+    // "身体数据" goes straight to the height step with the user's own data, and comes back here.
     editor->didSelectRowAtIndexPath(editor->tableView(), {1, 0});
-    ASSERT_EQ(bodyOpened.size(), 1);
-    EXPECT_EQ(bodyOpened.first(), (QList<int>{1, 0, 0}));
+    auto *height = qobject_cast<MeasureHeightViewController *>(navigation->topViewController());
+    ASSERT_TRUE(height) << "the height screen, not the sex step";
+    EXPECT_EQ(height->title(), QString::fromUtf8("身高"));
+    EXPECT_EQ(height->gender(), 1u);
+    EXPECT_EQ(height->height(), 170u) << "a male user without a height starts at 170";
+    EXPECT_EQ(height->originVC(), editor);
+    navigation->popViewController(false);
+    QApplication::processEvents();
+    EXPECT_EQ(AccountManager::loggedInUserInfo()->height, 0) << "opening stores nothing";
 
     // The body screens stored the new values; the editor follows without sending them again.
     platform::NotificationCenter::defaultCenter().post(
@@ -525,6 +533,10 @@ TEST_F(ProfileEditorTest, NoticesOfOtherScreensUpdateTheirRows)
         [&](platform::ViewController *, std::function<void()> saved) { cardSaved = std::move(saved); });
     editor->didSelectRowAtIndexPath(editor->tableView(), {2, 0});
     ASSERT_TRUE(cardSaved);
+    // The card screen stores the card on the user before it tells its opener.
+    ASSERT_TRUE(EmergencyCardStore::saveLoggedInProfile(
+        {QStringLiteral("王五"), QStringLiteral("13900000000"), QDateTime::fromSecsSinceEpoch(631123392, QTimeZone::utc()),
+         QStringLiteral("A型"), QStringLiteral("甲,13800000001,1")}));
     cardSaved();
     EXPECT_EQ(rowValue(editor->resetSOSMessageObject()), QString::fromUtf8("已设置"));
     editor->setUpSectionArray();
@@ -617,3 +629,23 @@ TEST_F(ProfileEditorTest, NicknameCellShowsTheBadgeOnlyForACertifiedLeader)
     }
 }
 
+
+// The card row and the SOS screen read the card from the same place: the user's record, which
+// the account's profile fills without the card screen ever having been opened here.
+TEST_F(ProfileEditorTest, TheCardRowJudgesTheCardFromTheUsersRecord)
+{
+    serverUser.insert(QStringLiteral("realName"), QString::fromUtf8("王五"));
+    serverUser.insert(QStringLiteral("phone"), QStringLiteral("13900000000"));
+    serverUser.insert(QStringLiteral("birthday"), qint64(631123392000));
+    serverUser.insert(QStringLiteral("bloodType"), QString::fromUtf8("A型"));
+    serverUser.insert(QStringLiteral("emergencyContactsNew"), QString::fromUtf8("甲,13800000001,1"));
+    UserInfoProfieTableViewController *editor = openEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(rowValue(editor->resetSOSMessageObject()), QString::fromUtf8("已设置"));
+    EXPECT_TRUE(EmergencyCardStore::loggedInProfile().isComplete()) << "the SOS screen's source says the same";
+    EXPECT_FALSE(QFile::exists(EmergencyCardStore::filePathForUser(kMe)));
+
+    ASSERT_TRUE(EmergencyCardStore::saveEmergencyContacts(QString()));
+    editor->setUpSectionArray();
+    EXPECT_EQ(rowValue(editor->resetSOSMessageObject()), QString::fromUtf8("未设置")) << "a card without contacts is not set";
+}

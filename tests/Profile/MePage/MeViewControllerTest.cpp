@@ -26,6 +26,7 @@
 #include "Platform/Device/SocialShare.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/NavigationController.h"
@@ -38,9 +39,11 @@
 #include "Profile/MePage/MeViewController.h"
 #include "Safety/Aprs/VelmoraTeamDataManager.h"
 #include "Share/Wrapper/UMShareModel.h"
+#include "Tools/File/LocalFileManager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 
 using platform::Clock;
@@ -401,4 +404,44 @@ TEST_F(MePageTest, TheResumeReminderIsInjectedOncePerUser)
     ASSERT_TRUE(testing_support::waitUntil([&] { return reminders() >= 1; }));
     EXPECT_EQ(reminders(), 1) << "later replies keep the flag at 1 and inject nothing";
     EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey(MePageLogic::resumeRemindKey(42)));
+}
+
+// The certification state lives on the user: the server's answer and the certification's own
+// notices are kept there and outlive the page; the mark after the name opens the form.
+TEST_F(MePageTest, TheCertificationIsKeptOnTheUserAndItsMarkOpensTheForm)
+{
+    logIn();
+    m_server.route("GET", QStringLiteral("/authenticationStatus"), [](const testing_support::HttpRequestRecord &) {
+        return testing_support::HttpResponse::json(
+            QVariantMap{{QStringLiteral("errCode"), 0},
+                        {QStringLiteral("guideAuthentication"),
+                         QVariantMap{{QStringLiteral("status"), 3}, {QStringLiteral("score"), 4.5}, {QStringLiteral("level"), 2}}}});
+    });
+    int forms = 0;
+    AppRoutes::shared().openLeaderCertification.install([&forms](platform::ViewController *) { ++forms; });
+    showTabs();
+    selectMeTab();
+    ASSERT_TRUE(testing_support::waitUntil([] {
+        QApplication::processEvents();
+        const auto user = AccountManager::loggedInUserInfo();
+        return user && user->guideAuthenticationStatus() == 3;
+    }));
+    const auto stored = platform::KeyedArchiver::unarchiveObjectWithFile(
+        QDir(LocalFileManager::documentDirectory()).filePath(kLoggedUserInfoFileName));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(KorvaIMPositionUserInfo::initWithCoder(stored->toMap())->guideAuthenticationStatus(), 3) << "stored with the user";
+
+    QXMeInfoView *header = m_page->meInfoView();
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->showsCertification());
+    const QRectF mark = header->certificationMarkArea();
+    ASSERT_FALSE(mark.isEmpty());
+    header->nameTappedAt(mark.center());
+    EXPECT_EQ(forms, 1) << "the mark opens the certification form";
+    EXPECT_LE(header->levelArea().right(), mark.left()) << "the level strip stays left of the mark";
+
+    NotificationCenter::defaultCenter().post(kGuideAuthenticationSubmitdNote);
+    EXPECT_EQ(AccountManager::loggedInUserInfo()->guideAuthenticationStatus(), 2);
+    EXPECT_FALSE(header->showsCertification());
+    AppRoutes::shared().openLeaderCertification.install({});
 }

@@ -9,11 +9,13 @@
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Messaging/Users/KorvaIMMemberInfo.h"
+#include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Switch.h"
 #include "Platform/UI/TableView.h"
 #include "Safety/DeviceViews/TemporaryTeamViewController.h"
 #include "Safety/DeviceViews/VelmoraTeamViewController.h"
+#include "Safety/Traffic/TeamAprsPositionHandler.h"
 #include "support/TestUtilities.h"
 
 #include <QLabel>
@@ -69,21 +71,31 @@ protected:
         DeviceViewsTest::TearDown();
     }
 
-    // A member of the temporary team, with a position record of `points` points unless negative.
-    static void storeMember(qint64 uid, const QString &nickName, int points)
+    // A position heard by radio from `uid`.
+    static KorvaIMUserPosInfo radioPosition(qint64 uid, const QString &nickName)
     {
-        auto member = std::make_shared<KorvaIMMemberInfo>();
-        member->uid = uid;
-        member->nickName = nickName;
-        ContactMananger::manager()->saveMember(member, TemporaryTeamId, 0);
-        if (points < 0)
-            return;
         KorvaIMUserPosInfo position = KorvaIMUserPosInfo::initWithPositonInfo(
             KorvaIMPosInfo::initWithLocation(platform::Location({30.5 + uid * 0.01, 120.2}, 1200, 0, 0, 0, 0, kLastFix)), uid);
         position.nickName = nickName;
-        position.historyData = QByteArray(points * 48, char(0));
         position.setTimeStamp(kLastFix);
-        ASSERT_TRUE(ContactMananger::manager()->saveUserPosInfo(position));
+        return position;
+    }
+    // A member of the temporary team as the radio leaves it: its name on the member's card of
+    // the team, no user record; with a position record of `points` points unless negative.
+    static void storeMember(qint64 uid, const QString &radioName, int points)
+    {
+        auto member = std::make_shared<KorvaIMMemberInfo>();
+        member->uid = uid;
+        member->memberCard = radioName;
+        member->sharePosition = true;
+        const std::shared_ptr<ContactMananger> contacts = ContactMananger::manager();
+        ASSERT_TRUE(contacts->addMemberInfoToDataBase(member, TemporaryTeamId, 0));
+        ASSERT_TRUE(contacts->save());
+        if (points < 0)
+            return;
+        KorvaIMUserPosInfo position = radioPosition(uid, radioName);
+        position.historyData = QByteArray(points * 48, char(0));
+        ASSERT_TRUE(contacts->saveUserPosInfo(position));
     }
     TemporaryTeamViewController *openTeam()
     {
@@ -218,4 +230,32 @@ TEST_F(TemporaryTeamScreenTest, TheSwitchesStoreTheSettingsAndAskBeforeLoadingUn
     EXPECT_FALSE(load->switchView()->isOn());
     EXPECT_TRUE(top<VelmoraTeamViewController>());
     EXPECT_EQ(TeamBusinessHandler::sharedInstance().loadingTeamId(), 0);
+}
+
+TEST_F(TemporaryTeamScreenTest, MembersHeardByRadioShowTheirRadioNamesAndNoUserRecordChanges)
+{
+    // 21 is a known user with a nickname of his own; 22 is known only by radio.
+    auto known = std::make_shared<KorvaIMUserInfo>();
+    known->uid = 21;
+    known->nickName = QStringLiteral("王五");
+    ASSERT_TRUE(ContactMananger::manager()->saveUserInfo(known));
+    SettingManager::defaultManager().setAllowTemporaryTeam(true);
+    TeamAprsPositionHandler &handler = TeamAprsPositionHandler::sharedInstance();
+    handler.receiveOnePosAprsData(radioPosition(21, QStringLiteral("山鹰")), {TemporaryTeamId});
+    handler.receiveOnePosAprsData(radioPosition(22, QStringLiteral("溪客")), {TemporaryTeamId});
+
+    TemporaryTeamViewController *team = openTeam();
+    ASSERT_TRUE(team);
+    QStringList names;
+    for (const TeamMateDataModel &mate : team->aprsArray())
+        names << mate.nickName;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("山鹰"), QStringLiteral("溪客")}));
+    ASSERT_TRUE(cell(team, 2, 0));
+    EXPECT_TRUE(names.contains(cell(team, 2, 0)->textLabel()->text()));
+
+    const auto stored = ContactMananger::manager()->userInfoByUserId(21);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->nickName, QStringLiteral("王五")) << "a sender on the radio never renames a user";
+    EXPECT_FALSE(ContactMananger::manager()->userInfoByUserId(22)) << "no user record is made from the radio";
 }

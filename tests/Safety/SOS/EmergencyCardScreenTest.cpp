@@ -6,6 +6,8 @@
 #include "Core/Account/AccountManager.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Editors/EditableLineEdit.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
@@ -17,9 +19,11 @@
 #include "Safety/SOSViews/SOSEmergencyCarViewController.h"
 #include "Safety/SOSViews/SosAuthCodeViewController.h"
 #include "Safety/SOSViews/SosButton.h"
+#include "Tools/File/LocalFileManager.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -159,10 +163,11 @@ TEST_F(EmergencyCardScreenTest, TheCardShowsTheProfileAndSavesEveryFieldOnce)
     EXPECT_EQ(stored.bloodType, QStringLiteral("A型"));
 }
 
-// The card holds the user's name, birthday, blood type and contacts' numbers.
-TEST_F(EmergencyCardScreenTest, TheCardFileIsReadableByItsUserAlone)
+// The card holds the user's name, birthday, blood type and contacts' numbers: it is kept on the
+// user's record, whose file only that user may read.
+TEST_F(EmergencyCardScreenTest, TheCardIsKeptOnTheUserReadableByThatUserAlone)
 {
-    const QString path = EmergencyCardStore::filePathForUser(AccountManager::loggedInUserInfo()->uid);
+    const QString path = QDir(LocalFileManager::documentDirectory()).filePath(kLoggedUserInfoFileName);
     const auto othersMayTouch = [&path] {
         constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
                                                     | QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther;
@@ -171,13 +176,35 @@ TEST_F(EmergencyCardScreenTest, TheCardFileIsReadableByItsUserAlone)
     ASSERT_TRUE(EmergencyCardStore::saveLoggedInProfile(cardWithTwoContacts()));
     EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadOwner);
     EXPECT_FALSE(othersMayTouch()) << "a new card";
+    const auto archived = platform::KeyedArchiver::unarchiveObjectWithFile(path);
+    ASSERT_TRUE(archived);
+    EXPECT_EQ(KorvaIMPositionUserInfo::initWithCoder(archived->toMap())->bloodType, cardWithTwoContacts().bloodType);
 
-    // A card left readable by an older version is replaced by an owner-only one.
+    // A record left readable by an older version is replaced by an owner-only one.
     ASSERT_TRUE(QFile::setPermissions(path, QFileInfo(path).permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup));
     ASSERT_TRUE(EmergencyCardStore::saveEmergencyContacts(QStringLiteral("甲,13800000001,1")));
     EXPECT_FALSE(othersMayTouch()) << "a card written again";
     EXPECT_EQ(EmergencyCardStore::loggedInProfile().emergencyContactsNew, QStringLiteral("甲,13800000001,1"));
-    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".tmp")));
+    EXPECT_FALSE(QFileInfo::exists(EmergencyCardStore::filePathForUser(kMe))) << "no second copy beside the record";
+}
+
+// An earlier version kept the card in a file of its own: the record takes it over, the file goes.
+TEST_F(EmergencyCardScreenTest, ACardFileOfAnEarlierVersionMovesIntoTheRecord)
+{
+    const QString old = EmergencyCardStore::filePathForUser(kMe);
+    ASSERT_TRUE(platform::KeyedArchiver::archiveRootObject(
+        QVariantMap{{QStringLiteral("realName"), QStringLiteral("王五")},
+                    {QStringLiteral("birthday"), qint64(645451200000)},
+                    {QStringLiteral("bloodType"), QStringLiteral("B型")},
+                    {QStringLiteral("emergencyContactsNew"), QStringLiteral("甲,13800000001,1")}},
+        old));
+    ASSERT_FALSE(AccountManager::loggedInUserInfo()->hasEmergencyCard());
+    const EmergencyCardProfile card = EmergencyCardStore::loggedInProfile();
+    EXPECT_EQ(card.realName, QStringLiteral("王五"));
+    EXPECT_EQ(card.bloodType, QStringLiteral("B型"));
+    EXPECT_EQ(card.emergencyContactsNew, QStringLiteral("甲,13800000001,1"));
+    EXPECT_EQ(AccountManager::loggedInUserInfo()->bloodType, QStringLiteral("B型"));
+    EXPECT_FALSE(QFile::exists(old));
 }
 
 TEST_F(EmergencyCardScreenTest, ADeletedContactIsKeptAtOnceAndTheAddRowComesBack)

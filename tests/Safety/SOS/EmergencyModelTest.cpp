@@ -177,10 +177,19 @@ TEST(SendSOSTexts, RecipientsBodyAndCountdown)
     EXPECT_EQ(SendSOSLogic::recipients(QStringLiteral("甲,13800000001,1;乙,,0;丙;丁,13800000004,0")),
               (QStringList{QStringLiteral("13800000001"), QStringLiteral("13800000004")}))
         << "an empty phone and an entry without a comma give no recipient; unverified ones do";
-    const QString body = SendSOSLogic::smsBody(QString(), QStringLiteral("C"), QStringLiteral("https://w/"), 30.5, 120.25);
+    const platform::LocationCoordinate2D here{30.5, 120.25};
+    const QString body = SendSOSLogic::smsBody(QString(), QStringLiteral("C"), QStringLiteral("https://w/"), here);
     EXPECT_EQ(body, QStringLiteral("【维克萨途岚宝】我在 (C)遇到紧急情况，请赶快前来救援，地址链接为:"
                                    "https://w/share/share_station.htm?lng=120.250000&lat=30.500000"));
-    EXPECT_TRUE(SendSOSLogic::smsBody(QStringLiteral("王五"), {}, {}, 0, 0).contains(QStringLiteral("我是王五，在")));
+    EXPECT_TRUE(SendSOSLogic::smsBody(QStringLiteral("王五"), {}, {}, here).contains(QStringLiteral("我是王五，在")));
+    const QString unplaced = SendSOSLogic::smsBody(QString(), {}, QStringLiteral("https://w/"), std::nullopt);
+    EXPECT_EQ(unplaced, QStringLiteral("【维克萨途岚宝】我遇到紧急情况，请赶快前来救援，暂时无法获取我的位置"));
+
+    // Only a real place is a help's position.
+    EXPECT_FALSE(SendSOSLogic::helpPosition(std::nullopt));
+    EXPECT_FALSE(SendSOSLogic::helpPosition(platform::Location(0, 0))) << "the empty 0,0";
+    EXPECT_FALSE(SendSOSLogic::helpPosition(platform::Location(91, 10))) << "out of range";
+    EXPECT_TRUE(SendSOSLogic::helpPosition(platform::Location(0, 10.5))) << "on the equator";
     EXPECT_EQ(SendSOSLogic::coolDownText(600), QStringLiteral("呼救成功！ 10分00秒后可重新呼救"));
     EXPECT_EQ(SendSOSLogic::coolDownText(1), QStringLiteral("呼救成功！ 00分01秒后可重新呼救"));
 }

@@ -5,6 +5,7 @@
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
+#include "Core/Account/AccountBusinessHandler.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationService.h"
@@ -30,6 +31,7 @@
 #include "support/TestUtilities.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QTimeZone>
 
@@ -389,4 +391,95 @@ TEST_F(SendSOSScreenTest, TheDesktopSendsTheSmsOnlyThroughAnInstalledProgramAndC
     EXPECT_TRUE(opened.first().path().contains(QStringLiteral("13800000001")));
     EXPECT_NE(testing_support::lastShownMessage(screen->view()), QStringLiteral("发送成功"));
     platform::Application::sharedApplication().setExternalURLOpener({});
+}
+
+// Whether the card is complete is the user's record's to say: the server's profile fills it,
+// also when the card screen was never opened on this device.
+TEST_F(SendSOSScreenTest, TheCardIsJudgedFromTheUsersRecordAsTheServersProfileFillsIt)
+{
+    const auto profile = std::make_shared<QVariantMap>(
+        QVariantMap{{QStringLiteral("userId"), kMe}, {QStringLiteral("userName"), QStringLiteral("walker")}});
+    server().route("*", QStringLiteral("/queryUserInfo"), [profile](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}, {QStringLiteral("userInfo"), *profile}});
+    });
+    SendSOSViewController *screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->hasRescueMessage());
+    ASSERT_TRUE(waitUntil([&] {
+        QApplication::processEvents();
+        return AccountManager::loggedInUserInfo()->hasEmergencyCard();
+    })) << "a record that never held the card takes the server's";
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/queryUserInfo")).size(), 1);
+    EXPECT_FALSE(screen->hasRescueMessage()) << "a profile without the card leaves it incomplete";
+    navigation->popToRootViewController(false);
+    pump();
+
+    profile->insert(QStringLiteral("realName"), QStringLiteral("王五"));
+    profile->insert(QStringLiteral("phone"), QStringLiteral("13900000000"));
+    profile->insert(QStringLiteral("birthday"), qint64(631123392000));
+    profile->insert(QStringLiteral("bloodType"), QStringLiteral("A型"));
+    profile->insert(QStringLiteral("emergencyContactsNew"), QStringLiteral("甲,13800000001,1"));
+    // What start-up does for the logged-in user.
+    AccountBusinessHandler::refreshAccountUserInfo();
+    ASSERT_TRUE(waitUntil([] {
+        QApplication::processEvents();
+        return !AccountManager::loggedInUserInfo()->emergencyContactsNew.isEmpty();
+    }));
+    server().clearRequests();
+    screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->hasRescueMessage());
+    EXPECT_EQ(screen->commenButton()->currentTitle(), QStringLiteral("进入户外课堂"));
+    EXPECT_FALSE(QFile::exists(EmergencyCardStore::filePathForUser(kMe))) << "no card file was needed";
+    pump();
+    EXPECT_TRUE(server().requestsTo(QStringLiteral("/queryUserInfo")).isEmpty()) << "a record with the card asks nothing";
+}
+
+// Help without a fix goes out at once without a position: the call carries no latitude and
+// longitude and the SMS says the position is not known; 0,0 is never sent as a place.
+TEST_F(SendSOSScreenTest, WithoutAFixHelpGoesOutWithoutAPositionAndNeverAsZeroZero)
+{
+    ASSERT_TRUE(EmergencyCardStore::saveLoggedInProfile(sosCompleteCard()));
+    struct FixCase
+    {
+        std::optional<platform::Location> fix;
+        bool named;
+        const char *why;
+    };
+    const FixCase cases[] = {
+        {std::nullopt, false, "no fix yet"},
+        {platform::Location(0, 0), false, "the empty 0,0"},
+        {platform::Location(30.5, 120.25), true, "a real fix"},
+    };
+    for (const FixCase &c : cases) {
+        SCOPED_TRACE(c.why);
+        KRLocationService::sharedService().userLocation()->setLocation(c.fix);
+        RecordTimeWithSendSOSByNet::sharedInstance().stopCountDownNextSendSOSByNetTime();
+        server().clearRequests();
+        composer->bodies.clear();
+        SendSOSViewController *screen = open();
+        ASSERT_TRUE(screen);
+        screen->sosButton()->click();
+        ASSERT_TRUE(waitForHelpCalls(1));
+        const HttpRequestRecord call = server().requestsTo(QStringLiteral("/help/newHelpCall")).first();
+        ASSERT_EQ(composer->bodies.size(), 1);
+        const QString body = composer->bodies.first();
+        if (c.named) {
+            EXPECT_DOUBLE_EQ(call.queryValue(QStringLiteral("latitude")).value_or(QString()).toDouble(), 30.5);
+            EXPECT_DOUBLE_EQ(call.queryValue(QStringLiteral("longitude")).value_or(QString()).toDouble(), 120.25);
+            EXPECT_TRUE(body.contains(QStringLiteral("lng=120.250000&lat=30.500000")));
+        } else {
+            EXPECT_FALSE(call.queryValue(QStringLiteral("latitude")).has_value());
+            EXPECT_FALSE(call.queryValue(QStringLiteral("longitude")).has_value());
+            EXPECT_EQ(call.queryValue(QStringLiteral("number")), QString::number(screen->netMessageNum()));
+            EXPECT_EQ(body, QStringLiteral("【维克萨途岚宝】我是王五，遇到紧急情况，请赶快前来救援，暂时无法获取我的位置"));
+            EXPECT_EQ(screen->coordinatesLabel()->text(), QStringLiteral("正在获取您的位置…"));
+        }
+        ASSERT_TRUE(waitUntil([] {
+            QApplication::processEvents();
+            return RecordTimeWithSendSOSByNet::sharedInstance().isCountingDown();
+        }));
+        navigation->popToRootViewController(false);
+        pump();
+    }
 }
