@@ -10,6 +10,7 @@
 #include "Media/Overlays/QXCanvasOverlayView.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Map/MainMap/TrackAndSportChoiceView.h"
+#include "Map/MainMap/TrackRecordPannelViewController.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
 #include "Map/Screens/QXMapView.h"
 #include "Platform/Device/CameraCapture.h"
@@ -320,10 +321,23 @@ TEST_F(MarkPointAddingTest, VoiceAndVideoMarksTakeAnyNameAndARefusedNameDropsIts
     EXPECT_EQ(MarkAttachment::fromFileInfo(marks.last()->fileInfo())->fileType, 2);
 }
 
-TEST_F(MarkPointAddingTest, TheLongPressAlertOffersThreeKinds)
+TEST_F(MarkPointAddingTest, ThePanelsPhotoButtonOpensTheMenuAndItsLongPressTheAlert)
 {
     startRecording();
-    screen->showAddMarkPointAlertView();
+    screen->trackRecordDetailOpen();
+    drain();
+    TrackRecordPannelViewController *panel = screen->dataRecordPannelVc();
+    ASSERT_TRUE(panel && panel->isViewLoaded());
+    panel->photoBtn()->click();
+    drain();
+    EXPECT_TRUE(cameraUses.isEmpty()) << "a tap offers the four kinds; it does not go straight to the camera";
+    auto *menu = qobject_cast<QXAddMarkPointMenuView *>(screen->markMenu());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(QXAddMarkPointMenuView::menuViewInView(platform::Window::keyWindow()), menu);
+    QXAddMarkPointMenuView::hideMenuInView(platform::Window::keyWindow());
+    drain();
+
+    panel->PhotoButtonLongPressHandler();
     auto *alert = qobject_cast<NewMarkPointAlert *>(screen->markMenu());
     ASSERT_TRUE(alert);
     EXPECT_TRUE(alert->dismissWhenTouchedBackground());

@@ -1,83 +1,84 @@
 #include "Controls/RichText/EmoticonImages.h"
 
-#include "Controls/Style/Palette.h"
+#include "Controls/RichText/EmoticonTextRun.h"
 
 #include <QFile>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QPainter>
-#include <QPainterPath>
+#include <QRawFont>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTextLayout>
+
+#include <cmath>
 
 namespace {
 
-constexpr int kSize = 48;
+Q_LOGGING_CATEGORY(lcEmoticons, "pendari.emoticons")
 
-void drawEyes(QPainter &p, int style)
+// Drawn once this large and scaled down into each run.
+constexpr int kPixelSize = 64;
+
+// The smallest rectangle holding the picture's ink.
+QRect inkBounds(const QImage &image)
 {
-    const QPointF left(17, 19), right(31, 19);
-    p.setPen(QPen(Palette::color(PaletteRole::IconBrown), 2.6, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Palette::color(PaletteRole::IconBrown));
-    switch (style) {
-    case 0: // dots
-        p.drawEllipse(left, 2.6, 3.2);
-        p.drawEllipse(right, 2.6, 3.2);
-        break;
-    case 1: // happy arcs
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(left.x() - 4, left.y() - 2, 8, 6), 0, 180 * 16);
-        p.drawArc(QRectF(right.x() - 4, right.y() - 2, 8, 6), 0, 180 * 16);
-        break;
-    case 2: // closed
-        p.drawLine(left - QPointF(4, 0), left + QPointF(4, 0));
-        p.drawLine(right - QPointF(4, 0), right + QPointF(4, 0));
-        break;
-    default: // wide open
-        p.setBrush(Qt::white);
-        p.setPen(QPen(Palette::color(PaletteRole::IconBrown), 1.6));
-        p.drawEllipse(left, 4.5, 5);
-        p.drawEllipse(right, 4.5, 5);
-        p.setBrush(Palette::color(PaletteRole::IconBrown));
-        p.drawEllipse(left + QPointF(0, 1), 2, 2);
-        p.drawEllipse(right + QPointF(0, 1), 2, 2);
-        break;
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
     }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-void drawMouth(QPainter &p, int style)
+// The one glyph of emoji in the font Qt picks for it (the font's own family first, then its
+// fallbacks), drawn into a square that its ink fills.
+QImage drawEmoji(char32_t emoji, const QFont &font)
 {
-    const QColor ink = Palette::color(PaletteRole::IconBrown);
-    p.setPen(QPen(ink, 2.6, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    switch (style) {
-    case 0: // smile
-        p.drawArc(QRectF(14, 22, 20, 14), 200 * 16, 140 * 16);
-        break;
-    case 1: // frown
-        p.drawArc(QRectF(15, 31, 18, 10), 20 * 16, 140 * 16);
-        break;
-    case 2: // surprised
-        p.setBrush(ink);
-        p.drawEllipse(QPointF(24, 34), 3.5, 4.5);
-        break;
-    case 3: // flat
-        p.drawLine(QPointF(17, 34), QPointF(31, 34));
-        break;
-    case 4: { // grin with teeth
-        QPainterPath grin(QPointF(14, 29));
-        grin.cubicTo(QPointF(16, 41), QPointF(32, 41), QPointF(34, 29));
-        grin.closeSubpath();
-        p.setBrush(Qt::white);
-        p.setPen(QPen(ink, 2));
-        p.drawPath(grin);
-        p.drawLine(QPointF(14.5, 31), QPointF(33.5, 31));
-        break;
+    QTextLayout layout(QString::fromUcs4(&emoji, 1), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.isEmpty() || runs.first().glyphIndexes().isEmpty())
+        return {};
+    const QRawFont raw = runs.first().rawFont();
+    if (!raw.supportsCharacter(emoji))
+        return {};
+    const quint32 glyph = runs.first().glyphIndexes().first();
+    const QRectF bounds = raw.boundingRect(glyph);
+    if (bounds.isEmpty())
+        return {};
+    QImage canvas(int(std::ceil(bounds.width())) + 2, int(std::ceil(bounds.height())) + 2, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes({glyph});
+        run.setPositions({QPointF(1 - bounds.x(), 1 - bounds.y())});
+        painter.drawGlyphRun(QPointF(0, 0), run);
     }
-    default: // tongue out
-        p.drawLine(QPointF(16, 31), QPointF(32, 31));
-        p.setPen(Qt::NoPen);
-        p.setBrush(Palette::color(PaletteRole::IconRose));
-        p.drawRoundedRect(QRectF(20, 31, 8, 8), 4, 4);
-        break;
-    }
+    const QRect ink = inkBounds(canvas);
+    if (ink.isEmpty())
+        return {};
+    const int side = std::max(ink.width(), ink.height());
+    QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.drawImage(QPoint((side - ink.width()) / 2, (side - ink.height()) / 2), canvas, ink);
+    return square;
 }
 
 } // namespace
@@ -92,21 +93,34 @@ QImage EmoticonImages::imageNamed(const QString &fileName)
     }
     static const QRegularExpression smiley(QStringLiteral("^smiley_(\\d{1,4})\\.png$"));
     const auto match = smiley.match(fileName);
-    return match.hasMatch() ? drawnFace(match.captured(1).toInt()) : QImage();
+    return match.hasMatch() ? emojiPicture(match.captured(1).toInt()) : QImage();
 }
 
-QImage EmoticonImages::drawnFace(int index)
+QImage EmoticonImages::emojiPicture(int index, const QString &family)
 {
-    QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    // Yellow to orange faces, every fourth one tinted further round the wheel.
-    const int hue = (40 + (index % 5) * 8 + (index / 24) * 97) % 360;
-    p.setPen(QPen(QColor::fromHsv(hue, 200, 170), 1.5));
-    p.setBrush(QColor::fromHsv(hue, 170, 255));
-    p.drawEllipse(QRectF(2, 2, kSize - 4, kSize - 4));
-    drawEyes(p, index % 4);
-    drawMouth(p, (index / 4) % 6);
-    return image;
+    const QList<EmoticonTextRun::BuiltInEmoticon> &table = EmoticonTextRun::builtInEmoticons();
+    if (index < 0 || index >= table.size())
+        return {};
+
+    static QMutex mutex;
+    static QHash<QString, QImage> drawn;
+    static QSet<QString> reportedMissing;
+    const QString key = family + u'/' + QString::number(index);
+    QMutexLocker lock(&mutex);
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
+        return *found;
+
+    QFont font;
+    if (QFontDatabase::hasFamily(family)) {
+        font.setFamilies({family});
+    } else if (!reportedMissing.contains(family)) {
+        reportedMissing.insert(family);
+        qCWarning(lcEmoticons).noquote() << "the emoji font" << family
+                                         << "is not installed (Debian package fonts-noto-color-emoji); emoticons are drawn "
+                                            "from the desktop's fonts, or left out where none has them";
+    }
+    font.setPixelSize(kPixelSize);
+    const QImage picture = drawEmoji(table.at(index).emoji, font);
+    drawn.insert(key, picture);
+    return picture;
 }

@@ -10,13 +10,12 @@
 
 namespace {
 
-// The tokens the chat and feed screens write, in picture order.
 QStringList builtInTable()
 {
-    return {QStringLiteral("[微笑]"), QStringLiteral("[撇嘴]"), QStringLiteral("[色]"),   QStringLiteral("[发呆]"), QStringLiteral("[得意]"), QStringLiteral("[流泪]"),
-            QStringLiteral("[害羞]"), QStringLiteral("[闭嘴]"), QStringLiteral("[睡]"),   QStringLiteral("[大哭]"), QStringLiteral("[尴尬]"), QStringLiteral("[发怒]"),
-            QStringLiteral("[调皮]"), QStringLiteral("[呲牙]"), QStringLiteral("[惊讶]"), QStringLiteral("[难过]"), QStringLiteral("[酷]"),   QStringLiteral("[冷汗]"),
-            QStringLiteral("[抓狂]"), QStringLiteral("[吐]"),   QStringLiteral("[偷笑]"), QStringLiteral("[可爱]"), QStringLiteral("[白眼]"), QStringLiteral("[傲慢]")};
+    QStringList tokens;
+    for (const EmoticonTextRun::BuiltInEmoticon &emoticon : EmoticonTextRun::builtInEmoticons())
+        tokens.append(emoticon.token);
+    return tokens;
 }
 
 QStringList loadTable()
@@ -67,6 +66,25 @@ QString scan(const QString &text, OnToken onToken)
 
 } // namespace
 
+const QList<EmoticonTextRun::BuiltInEmoticon> &EmoticonTextRun::builtInEmoticons()
+{
+    static const QList<BuiltInEmoticon> emoticons = {
+        {QStringLiteral("[微笑]"), U'\U0001F642'}, {QStringLiteral("[撇嘴]"), U'\U0001F641'},
+        {QStringLiteral("[色]"), U'\U0001F60D'},   {QStringLiteral("[发呆]"), U'\U0001F610'},
+        {QStringLiteral("[得意]"), U'\U0001F60F'}, {QStringLiteral("[流泪]"), U'\U0001F622'},
+        {QStringLiteral("[害羞]"), U'\U0001F60A'}, {QStringLiteral("[闭嘴]"), U'\U0001F910'},
+        {QStringLiteral("[睡]"), U'\U0001F634'},   {QStringLiteral("[大哭]"), U'\U0001F62D'},
+        {QStringLiteral("[尴尬]"), U'\U0001F62C'}, {QStringLiteral("[发怒]"), U'\U0001F621'},
+        {QStringLiteral("[调皮]"), U'\U0001F61C'}, {QStringLiteral("[呲牙]"), U'\U0001F601'},
+        {QStringLiteral("[惊讶]"), U'\U0001F62E'}, {QStringLiteral("[难过]"), U'\U0001F61E'},
+        {QStringLiteral("[酷]"), U'\U0001F60E'},   {QStringLiteral("[冷汗]"), U'\U0001F613'},
+        {QStringLiteral("[抓狂]"), U'\U0001F62B'}, {QStringLiteral("[吐]"), U'\U0001F92E'},
+        {QStringLiteral("[偷笑]"), U'\U0001F92D'}, {QStringLiteral("[可爱]"), U'\U0001F970'},
+        {QStringLiteral("[白眼]"), U'\U0001F644'}, {QStringLiteral("[傲慢]"), U'\U0001F624'},
+    };
+    return emoticons;
+}
+
 const QStringList &EmoticonTextRun::emojiStringArray()
 {
     static const QStringList table = loadTable();
@@ -93,8 +111,12 @@ bool EmoticonTextRun::drawInRect(QPainter &painter, const QRectF &rect) const
     const qsizetype index = emojiStringArray().indexOf(originalText);
     if (index >= 0) {
         const QImage picture = EmoticonImages::imageNamed(QStringLiteral("smiley_%1.png").arg(index));
-        if (!picture.isNull())
+        if (!picture.isNull()) {
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(rect, picture);
+            painter.restore();
+        }
     }
     return true;
 }

@@ -21,6 +21,14 @@ struct EmoticonTextRun
 
     // The emoticon table: the tokens in picture order (token i shows "smiley_<i>.png").
     static const QStringList &emojiStringArray();
+    // The tokens the chat and feed screens write, in picture order, each with the colour emoji
+    // that is its picture; the table unless the application carries its own.
+    struct BuiltInEmoticon
+    {
+        QString token;
+        char32_t emoji;
+    };
+    static const QList<BuiltInEmoticon> &builtInEmoticons();
 
     // The display text of text: each known token replaced by one space, with one run per token
     // added to runs when given.

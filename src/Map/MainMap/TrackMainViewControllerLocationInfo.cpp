@@ -202,12 +202,16 @@ void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, c
     case LocationInfoPanel::Contours:
         if (!settings.shouldDisplayContours())
             showMessage(KRLocalizedString(QStringLiteral("加载等高线开关未打开，请到“设置图层”界面打开加载等高线开关")));
+        else if (const std::optional<QString> state = contourStateMessageWithGpsCoordinate(gps))
+            showMessage(*state);
         else
             checkToShouDongDownloadContourWithCoordinate(gps);
         break;
     case LocationInfoPanel::RoadNetwork:
         if (!settings.shouldDisplayRoadNetwork())
             showMessage(KRLocalizedString(QStringLiteral("加载路网开关未打开，请到“设置图层”界面打开加载等高线开关")));
+        else if (const std::optional<QString> state = roadNetworkStateMessageWithGpsCoordinate(gps))
+            showMessage(*state);
         else
             checkToShouDongDownloadRoadNetworkWithCoordinate(gps);
         break;

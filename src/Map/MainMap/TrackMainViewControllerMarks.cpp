@@ -34,6 +34,7 @@ namespace {
 
 constexpr quint64 kTemporaryPointType = 11;
 constexpr double kTemporaryPointSeconds = 3.0;
+constexpr qint64 kRecordingMarkCreaterId = 999999;
 
 QWidget *menuHost(QWidget *fallback)
 {
@@ -85,8 +86,8 @@ void TrackMainViewController::showAddMarkPointAlertView()
     });
 }
 
-// A photo mark is taken with the camera in photo mode; the camera keeps the album copy itself,
-// as the user set it.
+// A photo mark (the menu's first entry) is taken with the camera in photo mode; the camera
+// keeps the album copy itself, as the user set it.
 void TrackMainViewController::addPhotosToTheTrackFromPanel()
 {
     // Without a camera there is no access to ask for: the camera closes itself as it cannot
@@ -296,10 +297,9 @@ TrackPointDataPtr TrackMainViewController::addMarkPointWithText(const QString &n
     mark->setCoordinate(at->coordinate().latitude, at->coordinate().longitude);
     mark->setAltitude(at->altitude());
     mark->setCreateTime(platform::Clock::now());
-    // The creator is the real user (0 while logged out); the flag marks it as a recording's.
-    const TrackRecordingLinks &recorderLinks = TrackRecordingManager::links();
-    const std::optional<RecordingUser> user = recorderLinks.loggedInUser ? recorderLinks.loggedInUser() : std::nullopt;
-    mark->setTrackCreaterId(user ? user->uid : 0);
+    // Marks dropped while recording carry the fixed creator id, not the user's; the flag too
+    // marks them as a recording's.
+    mark->setTrackCreaterId(kRecordingMarkCreaterId);
     mark->setIsRecordingMark(true);
     mark->setPointType(TrackPointData::kMarkPointType);
     mark->setFileInfo(fileInfo);

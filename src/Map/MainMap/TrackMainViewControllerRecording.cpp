@@ -64,7 +64,7 @@ void TrackMainViewController::setupTrackRecordingModule()
             refreshRecordingTrackOverlay();
     });
     center.addObserver(this, kStopTrackRecordingNotification, nullptr, [this](const platform::Notification &) { endRecordTheTrack(); });
-    center.addObserver(this, kNavPhotoBtnClickNote, nullptr, [this](const platform::Notification &) { addPhotosToTheTrackFromPanel(); });
+    center.addObserver(this, kNavPhotoBtnClickNote, nullptr, [this](const platform::Notification &) { addPhotosToTheTrack(); });
     center.addObserver(this, kNavPhotoBtnLongPressNote, nullptr, [this](const platform::Notification &) { showAddMarkPointAlertView(); });
     for (const QString &name : MainMapRecordingLogic::widgetActionNames())
         center.addObserver(this, name, nullptr, [this](const platform::Notification &note) { handleTodayExtentionNotification(note.name); });

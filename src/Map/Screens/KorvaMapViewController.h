@@ -112,6 +112,10 @@ public:
     // --- Terrain data offers (coordinates in WGS-84) --------------------------------------
     void checkToShouDongDownloadContourWithCoordinate(const platform::LocationCoordinate2D &coordinate);
     void checkToShouDongDownloadRoadNetworkWithCoordinate(const platform::LocationCoordinate2D &coordinate);
+    // What the location panels say of the tile or block covering a coordinate, from the offline
+    // stores alone ("…正在下载", "…已经下载"); none when it is neither and may be downloaded.
+    static std::optional<QString> contourStateMessageWithGpsCoordinate(const platform::LocationCoordinate2D &coordinate);
+    static std::optional<QString> roadNetworkStateMessageWithGpsCoordinate(const platform::LocationCoordinate2D &coordinate);
     void checkConfigurationToDownloadContour();
     void checkConfigurationToDownloadWithCoordinate(const platform::LocationCoordinate2D &coordinate);
     // Queue one tile or block on a background queue, unless it is stored or queued by then.

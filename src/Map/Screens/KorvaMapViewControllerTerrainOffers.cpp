@@ -261,6 +261,42 @@ void KorvaMapViewController::showDownloadRemind(int remindType, qint64 contourId
 
 // ---- manual downloads -----------------------------------------------------------------------
 
+std::optional<QString> KorvaMapViewController::contourStateMessageWithGpsCoordinate(const platform::LocationCoordinate2D &coordinate)
+{
+    const std::optional<ContourConfig> contour = ContourConfigDataManager::manager()->contourConfigWithGpsCoordinate(coordinate);
+    if (!contour || contour->fid == 0)
+        return std::nullopt;
+    if (TifFileDownloadManager::sharedInstance().allTaskTifIDArray().contains(contour->fid))
+        return KRLocalizedString(QStringLiteral("当前区域等高线正在下载"));
+    if (ContourRegionFileInfoDataManager::manager()->regionFileInfoWithTifID(contour->fid)
+        || ContourDownProviderDataManager::manager()->existTifIDInDownloadListWithTifID(contour->fid))
+        return KRLocalizedString(QStringLiteral("当前区域等高线已经下载"));
+    return std::nullopt;
+}
+
+std::optional<QString> KorvaMapViewController::roadNetworkStateMessageWithGpsCoordinate(const platform::LocationCoordinate2D &coordinate)
+{
+    const std::optional<RoadNetworkConfig> road = RoadNetworkConfigDataManager::manager()->roadConfigWithGpsCoordinate(coordinate);
+    if (!road || road->fid == 0)
+        return std::nullopt;
+    const qint64 id = road->fid;
+    const auto store = RoadDownloadProviderDataManager::manager();
+    // The single block loading now, or one asked for a moment ago and still waiting its turn.
+    bool downloading = false;
+    if (const RoadDownloadProviderPtr loading = store->cacheDownloadingProvider(); loading && loading->blockIDArray.contains(id))
+        downloading = true;
+    for (const RoadDownloadProviderPtr &queued : RoadNetworkDownloadManger::sharedInstance().downloadQueque()) {
+        if (queued->cacheData && (queued->cacheFileID == id || queued->blockIDArray.contains(id)))
+            downloading = true;
+    }
+    if (downloading)
+        return KRLocalizedString(QStringLiteral("当前区域路网正在下载"));
+    const RoadDownloadProviderPtr area = store->downloadingProvider();
+    if (store->cacheDataExistWithFileID(id) || store->downLoadDataExistFileID(id) || (area && area->blockIDArray.contains(id)))
+        return KRLocalizedString(QStringLiteral("当前区域路网已经下载"));
+    return std::nullopt;
+}
+
 void KorvaMapViewController::checkToShouDongDownloadContourWithCoordinate(const platform::LocationCoordinate2D &coordinate)
 {
     if (!internetReachable()) {

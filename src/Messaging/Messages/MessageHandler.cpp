@@ -15,6 +15,7 @@
 #include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Messaging/Users/MessagingAccount.h"
 #include "Platform/Device/LocalNotification.h"
+#include "Platform/Device/SystemSound.h"
 #include "Platform/Device/Vibration.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -25,7 +26,6 @@
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/FileFormats/RouteParser.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -576,7 +576,7 @@ void MessageHandler::alertForMessage(const KorvaIMMessagePtr &message, bool mark
     });
 }
 
-void MessageHandler::playWithFilename(const QString &, const QString &)
+void MessageHandler::playWithFilename(const QString &name, const QString &type)
 {
     const double now = platform::Clock::currentTime();
     {
@@ -585,7 +585,23 @@ void MessageHandler::playWithFilename(const QString &, const QString &)
             return;
         m_soundAllowedAt = now + kSoundInterval;
     }
-    Dispatch::runOnMain([] { QApplication::beep(); });
+    // The sound and its player live on the main thread, made on the first alert.
+    Dispatch::runOnMain([held = std::weak_ptr<AlertSound>(m_alertSound), name, type] {
+        const std::shared_ptr<AlertSound> alert = held.lock();
+        if (!alert)
+            return;
+        const QString resource = name + u'.' + type;
+        if (!alert->sound || alert->resource != resource) {
+            QString error;
+            alert->sound = platform::SystemSound::createWithResource(name, type, &error);
+            alert->resource = resource;
+            if (!alert->sound) {
+                qCWarning(lcMessages).noquote() << "获取的声音出现错误" << error;
+                return;
+            }
+        }
+        alert->sound->play();
+    });
 }
 
 void MessageHandler::deliverAprsHelpAsMessage(const std::shared_ptr<AprsData> &help)

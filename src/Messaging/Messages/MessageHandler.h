@@ -3,6 +3,8 @@
 #include "Messaging/Messages/KorvaIMMessage.h"
 #include "Messaging/Messages/MessageAwakeNotes.h"
 
+#include "Platform/Device/SystemSound.h"
+
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -160,6 +162,13 @@ private:
     QList<std::weak_ptr<MessageHandleDelegate>> m_observers;
     qint64 m_transferCounter = 0;
     double m_soundAllowedAt = 0;
+    // The new-message sound, made on the main thread at the first alert.
+    struct AlertSound
+    {
+        QString resource;
+        std::unique_ptr<platform::SystemSound> sound;
+    };
+    std::shared_ptr<AlertSound> m_alertSound = std::make_shared<AlertSound>();
     QList<quint64> m_observerTokens;
     mutable std::mutex m_openMutex; // its own lock: the main thread never waits on m_mutex
     const void *m_openPublisher = nullptr;

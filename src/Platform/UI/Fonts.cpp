@@ -25,6 +25,16 @@ QStringList substitutedFamilies()
             QStringLiteral("system-ui")};
 }
 
+QString emojiFamily()
+{
+    return QStringLiteral("Noto Color Emoji");
+}
+
+bool hasEmojiFamily()
+{
+    return QFontDatabase::hasFamily(emojiFamily());
+}
+
 bool install()
 {
     QStringList families;
@@ -36,6 +46,11 @@ bool install()
     }
     if (families.isEmpty())
         return false;
+    const bool textFamilies = families.size() == applicationFamilies().size();
+    if (hasEmojiFamily())
+        families << emojiFamily();
+    else
+        qCWarning(lcFonts) << "font family" << emojiFamily() << "(fonts-noto-color-emoji) is not installed; emoji and emoticons take the desktop's fonts";
     for (const QString &name : substitutedFamilies()) {
         QFont::removeSubstitutions(name);
         QFont::insertSubstitutions(name, families);
@@ -43,7 +58,7 @@ bool install()
     QFont font = QApplication::font();
     font.setFamilies(families);
     QApplication::setFont(font);
-    return families.size() == applicationFamilies().size();
+    return textFamilies;
 }
 
 } // namespace platform::Fonts

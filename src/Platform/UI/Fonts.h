@@ -20,9 +20,15 @@ QStringList applicationFamilies();
 // families rather than to whatever the desktop aliases them to.
 QStringList substitutedFamilies();
 
-// Makes the application's families the default font and the substitutes of the names above.
-// Call once, after the application object exists; answers false when a family is missing,
-// leaving Qt's own choice for it.
+// The colour emoji family ("Noto Color Emoji", Debian's fonts-noto-color-emoji): the pictures
+// of the emoticons, and the last fallback of every text for the emoji its families lack.
+QString emojiFamily();
+bool hasEmojiFamily();
+
+// Makes the application's families the default font and the substitutes of the names above,
+// with the emoji family after them. Call once, after the application object exists; answers
+// false when a text family is missing, leaving Qt's own choice for it. A missing emoji family
+// is logged; emoji then take whatever font the desktop has for them.
 bool install();
 
 } // namespace Fonts

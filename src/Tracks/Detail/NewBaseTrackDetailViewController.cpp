@@ -730,12 +730,16 @@ void NewBaseTrackDetailViewController::locationInfoViewDidClickButtonWithType(in
     case LocationInfoPanel::Contours:
         if (!settings.shouldDisplayContours())
             ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("加载等高线开关未打开，请到“设置图层”界面打开加载等高线开关")));
+        else if (const std::optional<QString> state = contourStateMessageWithGpsCoordinate(gps))
+            ViewProgress::showMessage(view(), *state);
         else
             checkToShouDongDownloadContourWithCoordinate(gps);
         break;
     case LocationInfoPanel::RoadNetwork:
         if (!settings.shouldDisplayRoadNetwork())
             ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("加载路网开关未打开，请到“设置图层”界面打开加载路网开关")));
+        else if (const std::optional<QString> state = roadNetworkStateMessageWithGpsCoordinate(gps))
+            ViewProgress::showMessage(view(), *state);
         else
             checkToShouDongDownloadRoadNetworkWithCoordinate(gps);
         break;

@@ -176,7 +176,7 @@ TEST_F(MainMapTest, ReplayedRecordingThroughTheButtonsFromStartToSave)
     EXPECT_FALSE(platform::UserDefaults::standardUserDefaults().boolForKey(kIsOnlyTrackRecordDefault));
     testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackMainViewController-saved"));
 
-    // The saved track carries the mark with its real creator and the recording flag.
+    // The saved track carries the mark with the recording marks' fixed creator and flag.
     const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
     ASSERT_TRUE(store);
     ASSERT_TRUE(savedTrack);
@@ -185,7 +185,7 @@ TEST_F(MainMapTest, ReplayedRecordingThroughTheButtonsFromStartToSave)
     ASSERT_EQ(data->placeMarks().size(), 1);
     const TrackPointDataPtr mark = data->placeMarks().first();
     EXPECT_EQ(mark->name(), QStringLiteral("Viewpoint"));
-    EXPECT_EQ(mark->trackCreaterId(), 42);
+    EXPECT_EQ(mark->trackCreaterId(), 999999) << "not the logged-in user's 42";
     EXPECT_TRUE(mark->isRecordingMark());
     EXPECT_EQ(mark->pointType(), TrackPointData::kMarkPointType);
 }
@@ -210,10 +210,10 @@ TEST_F(MainMapTest, DecliningTheStopKeepsRecordingAndMarksAreRefusedWhileIdle)
     EXPECT_EQ(editorsShown, 0);
     EXPECT_FALSE(screen->recordingLinePieces().isEmpty());
 
-    // Logged out, a mark's creator is 0.
+    // Logged out too, a mark's creator is the fixed one.
     const TrackPointDataPtr mark = screen->addMarkPointWithText(QStringLiteral("x"), std::nullopt, std::nullopt, false);
     ASSERT_TRUE(mark);
-    EXPECT_EQ(mark->trackCreaterId(), 0);
+    EXPECT_EQ(mark->trackCreaterId(), 999999);
     EXPECT_TRUE(mark->isRecordingMark());
 }
 

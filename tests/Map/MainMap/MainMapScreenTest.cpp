@@ -11,7 +11,12 @@
 #include "Platform/Map/MapGeometry.h"
 #include "Platform/Device/Location.h"
 #include "Map/MainMap/MainMapNotes.h"
+#include "Map/Terrain/ContourRegionFileInfoDataManager.h"
 #include "Map/Terrain/ContourTaskRemindView.h"
+#include "Map/Terrain/QXXMLParser.h"
+#include "Map/Terrain/RoadDownloadProviderDataManager.h"
+#include "Map/Terrain/TifFileDownloadManager.h"
+#include "Base/Network/InternetReachability.h"
 #include "Map/MainMap/ViewAlpha.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Navigation/PlaceSearch/KRPoiInfo.h"
@@ -269,6 +274,70 @@ TEST_F(MainMapTest, LongPressMarksThePointAndBlankTapsUnwindIt)
     platform::Clock::advance(0.2);
     ASSERT_TRUE(screen->locationInfoView());
     EXPECT_EQ(screen->locationInfoView()->height(), 160);
+}
+
+// The panel's contour and road buttons read the offline stores first: what is stored or
+// loading is said even without a network; only what is neither is offered for download.
+TEST_F(MainMapTest, ThePanelsLayerButtonsSayWhatIsStoredBeforeOfferingADownload)
+{
+    // Tile and block 301 cover the origin.
+    for (int type : {0, 1}) {
+        QXXMLParser parser(R"(<c><row Fid="301" TSize="3000" XMin="116" XMax="116.1" YMin="40" YMax="40.1" version="1"/></c>)");
+        parser.setType(type);
+        ASSERT_TRUE(parser.startParser());
+    }
+    SettingManager::defaultManager().setShouldDisplayContours(true);
+    SettingManager::defaultManager().setShouldDisplayRoadNetwork(true);
+    openMainMap();
+    const platform::LocationCoordinate2D here = map_screen_testing::originPlus(0);
+    const auto answer = [&](int button) {
+        screen->locationInfoViewDidClickButtonWithType(button, here);
+        drain();
+        return testing_support::lastShownMessage(screen->view());
+    };
+    const auto network = [](bool on) {
+        InternetReachability::setStatusOverride([on] { return on ? InternetReachability::ReachableViaWiFi : InternetReachability::NotReachable; });
+    };
+    const QString offline = QStringLiteral("网络连接错误，请检查网络设置");
+
+    network(false);
+    EXPECT_EQ(answer(LocationInfoView::Contours), offline) << "nothing stored: the download offer needs the network";
+    EXPECT_EQ(answer(LocationInfoView::RoadNetwork), offline);
+
+    // Loading: the tile's download is held at the server, the block is the single one loading.
+    network(true);
+    m_intercept = [](qint64, int attempt) {
+        const auto missing = testing_support::HttpResponse::text("", "text/plain", 404);
+        return std::optional(attempt == 1 ? missing.held() : missing);
+    };
+    TifFileDownloadManager::sharedInstance().addDownloadTask(301);
+    auto block = std::make_shared<RoadDownloadProvider>();
+    block->cacheData = true;
+    block->cacheFileID = 301;
+    block->blockIDArray = {301};
+    block->totalNum = 1;
+    block->status = 1;
+    ASSERT_TRUE(RoadDownloadProviderDataManager::manager()->saveRoadDownloadProvider(block));
+    drain();
+    ASSERT_TRUE(TifFileDownloadManager::sharedInstance().allTaskTifIDArray().contains(301));
+    network(false);
+    EXPECT_EQ(answer(LocationInfoView::Contours), QStringLiteral("当前区域等高线正在下载"));
+    EXPECT_EQ(answer(LocationInfoView::RoadNetwork), QStringLiteral("当前区域路网正在下载"));
+    network(true);
+    server().releaseHeld();
+    ASSERT_TRUE(testing_support::waitUntil([] { return TifFileDownloadManager::sharedInstance().allTaskTifIDArray().isEmpty(); }, 10000));
+
+    // Stored: the converted tile and the finished block.
+    network(false);
+    ContourRegionFileInfo region;
+    region.tifID = 301;
+    region.updateDate = platform::Clock::now();
+    ASSERT_TRUE(ContourRegionFileInfoDataManager::manager()->saveContourRegionFileInfo(region));
+    block->status = RoadDownloadProviderDataManager::kFinished;
+    ASSERT_TRUE(RoadDownloadProviderDataManager::manager()->updataRoadDownloadProvider(block));
+    EXPECT_EQ(answer(LocationInfoView::Contours), QStringLiteral("当前区域等高线已经下载"));
+    EXPECT_EQ(answer(LocationInfoView::RoadNetwork), QStringLiteral("当前区域路网已经下载"));
+    network(true);
 }
 
 TEST_F(MainMapTest, TheMarkedPointOpensItsPageAndItsInterestPointEditor)

@@ -7,6 +7,9 @@
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Users/KorvaIMMemberInfo.h"
 #include "Messaging/Users/FriendBusinessHandler.h"
+#include "Platform/Device/AudioPlayer.h"
+#include "Platform/Device/SystemSound.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tools/File/LocalFileManager.h"
@@ -17,6 +20,7 @@
 #include "support/TestUtilities.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -530,4 +534,39 @@ TEST_F(MessagingTest, AChatFileThatCannotBeWrittenLeavesTheMessageNotDone)
     EXPECT_TRUE(voice->file()->localFilePath().isEmpty());
     EXPECT_TRUE(log.contains(QStringLiteral("download failed: cannot write the file"))) << log.lines().join(u'\n').toStdString();
     EXPECT_EQ(MessageHandler::sharedInstance().runningDownloadCount(), 0);
+}
+
+// The new-message alert is the application's own chime, at most once in 2 s. It plays on an
+// output of its own; the recording output stands in for a sound card.
+TEST_F(MessagingTest, NewMessagesChimeTheirOwnSoundAtMostOnceInTwoSeconds)
+{
+    auto played = std::make_shared<platform::RecordingAudioOutput::Log>();
+    platform::AudioPlayer::setOutputFactory([played] { return std::make_unique<platform::RecordingAudioOutput>(played); });
+    const std::shared_ptr<void> restore(nullptr, [](void *) {
+        MessageHandler::sharedInstance().setMessageAwakeType(0);
+        platform::AudioPlayer::setOutputFactory(nullptr);
+        platform::Clock::resume();
+    });
+    ASSERT_TRUE(connectSession());
+    platform::Clock::setNow(platform::Clock::now());
+    MessageHandler::sharedInstance().setMessageAwakeType(1);
+    qint64 time = kServerTimeMs;
+    const auto receive = [&](const QString &text) {
+        const auto before = observer()->received().size();
+        peerSends(incoming(kMe, 0, kPeer, 0, ++time, textBody(text)));
+        return waitUntil([&] { return observer()->received().size() == before + 1; });
+    };
+    ASSERT_TRUE(receive(QStringLiteral("one")));
+    platform::Clock::advance(1.5);
+    ASSERT_TRUE(receive(QStringLiteral("two")));
+    platform::Clock::advance(0.5);
+    ASSERT_TRUE(receive(QStringLiteral("three")));
+    QCoreApplication::processEvents();
+
+    const auto chime = platform::SystemSound::createWithResource(QStringLiteral("newMessage"), QStringLiteral("mp3"));
+    ASSERT_TRUE(chime) << "the resource the alert names is shipped";
+    EXPECT_GT(chime->samples().size(), chime->format().sampleRate / 4 * chime->format().bytesPerFrame()) << "a sound, not a click";
+    ASSERT_EQ(played->played.size(), 2) << "the second message came 1.5 s after the first";
+    for (const QByteArray &samples : played->played)
+        EXPECT_EQ(samples, chime->samples());
 }

@@ -2,6 +2,9 @@
 #include "support/TestUtilities.h"
 
 #include "Platform/Device/AudioPlayer.h"
+#include "Platform/Device/SystemSound.h"
+
+#include <QtEndian>
 
 #include <QElapsedTimer>
 
@@ -103,4 +106,80 @@ TEST(AudioPlayerDeviceTest, WithoutAnOutputDevicePlaybackFailsAtOnce)
     EXPECT_LT(clock.elapsed(), 1000);
     testing_support::waitUntil([&finished] { return finished; }, 100);
     EXPECT_FALSE(finished) << "a sound that never started reported an end";
+}
+
+namespace {
+
+// A RIFF wave of the samples, with the given bits per sample.
+QByteArray waveOf(const QByteArray &samples, int rate, int channels, int bits = 16)
+{
+    QByteArray wave;
+    const auto u32 = [&wave](quint32 v) { char b[4]; qToLittleEndian(v, b); wave.append(b, 4); };
+    const auto u16 = [&wave](quint16 v) { char b[2]; qToLittleEndian(v, b); wave.append(b, 2); };
+    wave.append("RIFF");
+    u32(quint32(36 + samples.size()));
+    wave.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(quint16(channels));
+    u32(quint32(rate));
+    u32(quint32(rate * channels * bits / 8));
+    u16(quint16(channels * bits / 8));
+    u16(quint16(bits));
+    wave.append("data");
+    u32(quint32(samples.size()));
+    return wave + samples;
+}
+
+} // namespace
+
+TEST_F(AudioPlayerTest, ASystemSoundPlaysItsWaveAgainOnEachAlertOnItsOwnOutput)
+{
+    const QByteArray tone = toneSamples(660, 120);
+    QString error;
+    const auto sound = platform::SystemSound::createWithWave(waveOf(tone, 8000, 1), &error);
+    ASSERT_TRUE(sound) << error.toStdString();
+    EXPECT_EQ(sound->samples(), tone);
+    EXPECT_EQ(sound->format().sampleRate, 8000);
+
+    AudioPlayer voice;
+    ASSERT_TRUE(voice.playPcm(toneSamples(440, 200), {8000, 1}));
+    const int stopsBefore = log->stops;
+    ASSERT_TRUE(sound->play());
+    ASSERT_TRUE(sound->play()) << "a second alert starts the sound again";
+    ASSERT_EQ(log->played.size(), 3);
+    EXPECT_EQ(log->played.at(1), tone);
+    EXPECT_EQ(log->played.at(2), tone);
+    EXPECT_TRUE(voice.isPlaying()) << "an alert does not cut a voice message off";
+    EXPECT_EQ(log->stops, stopsBefore + 1) << "only the sound's own first play was stopped";
+}
+
+TEST_F(AudioPlayerTest, ASystemSoundIsRefusedWithoutItsResourceOrPcm)
+{
+    const struct { QByteArray bytes; const char *why; } refused[] = {
+        {QByteArray("ID3\x03 not a wave at all"), "mp3-looking bytes"},
+        {waveOf(QByteArray(64, '\x80'), 8000, 1, 8), "8-bit samples"},
+        {waveOf(QByteArray(), 8000, 1), "a header without samples"},
+    };
+    for (const auto &c : refused) {
+        QString error;
+        EXPECT_FALSE(platform::SystemSound::createWithWave(c.bytes, &error)) << c.why;
+        EXPECT_FALSE(error.isEmpty()) << c.why;
+    }
+    QString error;
+    EXPECT_FALSE(platform::SystemSound::createWithResource(QStringLiteral("noSuchSound"), QStringLiteral("mp3"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("noSuchSound.mp3"))) << error.toStdString();
+}
+
+// The machine's own output: without a sound card the sound is simply not heard.
+TEST_F(AudioPlayerTest, ASystemSoundWithoutAnAudioDeviceFailsQuietly)
+{
+    AudioPlayer::setOutputFactory(nullptr);
+    const auto sound = platform::SystemSound::createWithWave(waveOf(toneSamples(660, 50), 8000, 1));
+    ASSERT_TRUE(sound);
+    const bool heard = sound->play();
+    if (!AudioPlayer::hasOutputDevice()) {
+        EXPECT_FALSE(heard);
+        EXPECT_FALSE(sound->player().errorString().isEmpty());
+    }
 }

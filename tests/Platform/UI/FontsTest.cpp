@@ -34,6 +34,7 @@ using FontsTest = UiTest;
 TEST_F(FontsTest, EveryTextIsDrawnInTheApplicationsFamilies)
 {
     ASSERT_TRUE(Fonts::install()) << "fonts-dejavu-core and fonts-noto-cjk are dependencies";
+    ASSERT_TRUE(Fonts::hasEmojiFamily()) << "so is fonts-noto-color-emoji";
     const QString latin = QStringLiteral("dejavu sans");
     const QString chinese = QStringLiteral("noto sans cjk sc");
 
@@ -50,6 +51,8 @@ TEST_F(FontsTest, EveryTextIsDrawnInTheApplicationsFamilies)
         {QStringLiteral("00:42:17"), {latin}},
         {QStringLiteral("海拔"), {chinese}},
         {QStringLiteral("海拔 1234 m"), {chinese, latin}},
+        // DejaVu draws the older emoticons itself (😀); the newer ones come from the emoji font.
+        {QStringLiteral("登顶🧭"), {chinese, QStringLiteral("noto color emoji")}},
     };
     for (const Case &c : fonts) {
         for (const Text &t : texts) {

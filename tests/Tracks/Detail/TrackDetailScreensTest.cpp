@@ -12,6 +12,11 @@
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/MainMap/TrackMainViewController.h"
+#include "Map/Terrain/ContourRegionFileInfoDataManager.h"
+#include "Map/Terrain/QXXMLParser.h"
+#include "Map/Terrain/RoadDownloadProviderDataManager.h"
+#include "Base/Network/InternetReachability.h"
+#include "Platform/Foundation/Clock.h"
 #include "Navigation/PlaceViews/LocationInfoView.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -518,6 +523,43 @@ TEST_F(TrackDetailScreensTest, ALongPressDropsAPointWithItsPanelAndABlankTapClos
     EXPECT_FALSE(page->locationPanel());
     EXPECT_FALSE(page->hasShowAnypoint());
     EXPECT_FALSE(page->subView()->isHidden());
+}
+
+// The detail's panel reads the offline stores before it offers a download, as the main map's.
+TEST_F(TrackDetailScreensTest, ThePanelsLayerButtonsSayWhatIsStoredBeforeOfferingADownload)
+{
+    for (int type : {0, 1}) {
+        QXXMLParser parser(R"(<c><row Fid="401" TSize="3000" XMin="120" XMax="120.1" YMin="30" YMax="30.1" version="1"/></c>)");
+        parser.setType(type);
+        ASSERT_TRUE(parser.startParser());
+    }
+    SettingManager::defaultManager().setShouldDisplayContours(true);
+    SettingManager::defaultManager().setShouldDisplayRoadNetwork(true);
+    InternetReachability::setStatusOverride([] { return InternetReachability::NotReachable; });
+    LocalTrackDetailTransitionViewController *detail = openDetail(storedTrack(QStringLiteral("layers")));
+    NewLocalTrackDetailViewController *page = detail->trackDetailVC();
+    ASSERT_TRUE(page && page->mapView());
+    const platform::LocationCoordinate2D point{30.0005, 120.0005};
+    const auto answer = [&](int button) {
+        page->locationInfoViewDidClickButtonWithType(button, point, QString());
+        settle(0.1);
+        return testing_support::lastShownMessage(page->view());
+    };
+    EXPECT_EQ(answer(LocationInfoPanel::Contours), QStringLiteral("网络连接错误，请检查网络设置"));
+
+    ContourRegionFileInfo region;
+    region.tifID = 401;
+    region.updateDate = platform::Clock::now();
+    ASSERT_TRUE(ContourRegionFileInfoDataManager::manager()->saveContourRegionFileInfo(region));
+    // A block of an area download counts as there while the area is loading.
+    auto area = std::make_shared<RoadDownloadProvider>();
+    area->blockIDArray = {400, 401};
+    area->totalNum = 2;
+    area->status = 1;
+    ASSERT_TRUE(RoadDownloadProviderDataManager::manager()->saveRoadDownloadProvider(area));
+    EXPECT_EQ(answer(LocationInfoPanel::Contours), QStringLiteral("当前区域等高线已经下载"));
+    EXPECT_EQ(answer(LocationInfoPanel::RoadNetwork), QStringLiteral("当前区域路网已经下载"));
+    InternetReachability::setStatusOverride({});
 }
 
 TEST_F(TrackDetailScreensTest, ThePanelSearchesTheTracksAroundItsPoint)
