@@ -98,8 +98,9 @@ void LocalNotification::fire(const QString &body, const QString &sound)
     if (showOnDesktop(body, sound))
         return;
     static std::once_flag told;
-    std::call_once(told, [] { qCInfo(lcLocalNotification) << "no desktop notification service; notices go to the log"; });
-    qCDebug(lcLocalNotification).noquote() << "notice:" << body; // may be personal text
+    std::call_once(told, [] { qCInfo(lcLocalNotification) << "no desktop notification service; notices are not shown"; });
+    // The text is the user's own (a message, a name): the log only says a notice was given.
+    qCDebug(lcLocalNotification) << "a notice of" << body.size() << "characters was not shown";
 }
 
 void LocalNotification::setPresenter(Presenter presenter)

@@ -2,7 +2,10 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Application.h"
+#include "support/CategoryLog.h"
 #include "support/PendariTest.h"
+
+#include <QLoggingCategory>
 
 using platform::Application;
 using platform::Clock;
@@ -85,4 +88,19 @@ TEST_F(LocalNotificationTest, WithoutADateOrWithAPastOneItShowsAtOnceAndCancelle
     LocalNotification::cancelAll();
     Clock::advance(30);
     EXPECT_EQ(shown.size(), 3);
+}
+
+// Where no desktop shows notices, the log says a notice was given, never what it said.
+TEST_F(LocalNotificationTest, ANoticeNobodyShowsLeavesItsTextOutOfTheLog)
+{
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        GTEST_SKIP() << "a desktop session may show the notice";
+    LocalNotification::setPresenter({});
+    QLoggingCategory::setFilterRules(QStringLiteral("pendari.platform.notification.debug=true"));
+    testing_support::CategoryLog log("pendari.platform.notification");
+    const QString text = QStringLiteral("阿宁：明天七点北门见");
+    LocalNotification::fire(text, QString());
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_FALSE(log.lines().isEmpty()) << "the log still says a notice was given";
+    EXPECT_FALSE(log.contains(QStringLiteral("北门")));
 }
