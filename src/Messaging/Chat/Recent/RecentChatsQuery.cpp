@@ -5,6 +5,7 @@
 #include "Platform/Store/StoreStatement.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <limits>
@@ -79,10 +80,16 @@ std::optional<QList<RecentChat>> RecentChatsQuery::load()
 
     QHash<Conversation, qint64> unread;
     QList<Newest> newest;
+    QList<platform::ManagedObjectPtr> records;
+    const platform::StoreContextPtr context = m_messages.context();
     {
         // Only the reads hold the store (the chat screens wait on it); the messages are made
-        // after it is let go.
+        // after it is let go. The reads share one read transaction: a statement on its own
+        // would take and drop the file's locks each time.
         std::lock_guard storeLock(store->lock());
+        if (!store->exec(QStringLiteral("SAVEPOINT recent_chats_read")))
+            return std::nullopt;
+        const auto release = qScopeGuard([&store] { store->exec(QStringLiteral("RELEASE recent_chats_read")); });
         QString error;
         platform::StoreStatement rows(store->cachedStatement(QString::fromLatin1(kUnreadSql), &error));
         if (!rows.isValid())
@@ -101,24 +108,24 @@ std::optional<QList<RecentChat>> RecentChatsQuery::load()
             if (!lastBelow(*store, found->conversation, found))
                 return std::nullopt;
         }
+        // Newest first; a row without a time after every dated one, as the store sorts it.
+        std::sort(newest.begin(), newest.end(), [](const Newest &a, const Newest &b) {
+            if (a.time != b.time)
+                return a.time.value_or(-std::numeric_limits<double>::infinity())
+                       > b.time.value_or(-std::numeric_limits<double>::infinity());
+            return a.key > b.key;
+        });
+        const QString entity = QString::fromLatin1(LocalMessageManager::kEntityName);
+        records.reserve(newest.size());
+        for (const Newest &row : std::as_const(newest))
+            records.append(context->existingObjectWithID(platform::ObjectId(store->uuid(), entity, row.key, false)));
     }
-    // Newest first; a row without a time after every dated one, as the store sorts it.
-    std::sort(newest.begin(), newest.end(), [](const Newest &a, const Newest &b) {
-        if (a.time != b.time)
-            return a.time.value_or(-std::numeric_limits<double>::infinity())
-                   > b.time.value_or(-std::numeric_limits<double>::infinity());
-        return a.key > b.key;
-    });
 
-    const platform::StoreContextPtr context = m_messages.context();
-    const QString entity = QString::fromLatin1(LocalMessageManager::kEntityName);
     QList<RecentChat> out;
     out.reserve(newest.size());
-    for (const Newest &row : std::as_const(newest)) {
-        const platform::ManagedObjectPtr record =
-            context->existingObjectWithID(platform::ObjectId(store->uuid(), entity, row.key, false));
-        if (KorvaIMMessagePtr message = m_messages.messageForDbMessage(record))
-            out.append({message, unread.value(row.conversation)});
+    for (qsizetype i = 0; i < newest.size(); ++i) {
+        if (KorvaIMMessagePtr message = m_messages.messageForDbMessage(records[i]))
+            out.append({message, unread.value(newest[i].conversation)});
     }
     return out;
 }
