@@ -2,9 +2,11 @@
 
 #include "Messaging/Store/ContactRecords.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSet>
 
+#include <algorithm>
 #include <mutex>
 
 Q_LOGGING_CATEGORY(lcContacts, "pendari.messaging.contacts")
@@ -572,6 +574,53 @@ ManagedObjectPtr ContactMananger::addUserPosInfoToDatabase(const KorvaIMUserPosI
 bool ContactMananger::saveUserPosInfo(const KorvaIMUserPosInfo &position)
 {
     return addUserPosInfoToDatabase(position) && save();
+}
+
+bool ContactMananger::saveUserPosInfos(const QList<KorvaIMUserPosInfo> &positions)
+{
+    if (positions.isEmpty())
+        return true;
+    if (!context())
+        return false;
+    auto lock = lockStore();
+    // Each read with changes pending replays them, so every row is found before any changes.
+    constexpr qsizetype kIdsPerRead = 500;
+    QHash<qint64, ManagedObjectPtr> byUser;
+    QList<qint64> ids;
+    for (const KorvaIMUserPosInfo &position : positions) {
+        if (!byUser.contains(position.userID)) {
+            byUser.insert(position.userID, nullptr);
+            ids.append(position.userID);
+        }
+    }
+    QList<ManagedObjectPtr> extra;
+    for (qsizetype from = 0; from < ids.size(); from += kIdsPerRead) {
+        QVariantList chunk;
+        for (qsizetype i = from; i < std::min(ids.size(), from + kIdsPerRead); ++i)
+            chunk.append(ids[i]);
+        const auto found = rows(kUserPosEntity, Predicate::in(QStringLiteral("userID"), chunk));
+        if (!found)
+            return false;
+        // As onlyRow keeps it: the first stored row of a member, the others go.
+        for (const ManagedObjectPtr &row : *found) {
+            ManagedObjectPtr &kept = byUser[row->value(QStringLiteral("userID")).toLongLong()];
+            if (kept)
+                extra.append(row);
+            else
+                kept = row;
+        }
+    }
+    for (const ManagedObjectPtr &row : std::as_const(extra))
+        context()->deleteObject(row);
+    for (const KorvaIMUserPosInfo &position : positions) {
+        ManagedObjectPtr &row = byUser[position.userID];
+        if (!row)
+            row = context()->insertNewObject(kUserPos);
+        if (!row)
+            return false;
+        ContactRecords::setUserPosInfo(row, position);
+    }
+    return save();
 }
 
 std::optional<KorvaIMUserPosInfo> ContactMananger::userPosInfoWithUserId(qint64 uid)

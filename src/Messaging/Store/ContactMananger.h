@@ -79,6 +79,9 @@ public:
     // ---- positions
     platform::ManagedObjectPtr addUserPosInfoToDatabase(const KorvaIMUserPosInfo &position);
     bool saveUserPosInfo(const KorvaIMUserPosInfo &position);
+    // Several members' positions in one transaction, their rows found in one read: a team
+    // map takes a thousand a tick. Of two positions of one member the later in the list wins.
+    bool saveUserPosInfos(const QList<KorvaIMUserPosInfo> &positions);
     std::optional<KorvaIMUserPosInfo> userPosInfoWithUserId(qint64 uid);
 
     // ---- building blocks

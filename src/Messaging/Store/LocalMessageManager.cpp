@@ -47,7 +47,17 @@ void LocalMessageManager::declareEntity()
                          column("time", T::Date, true), column("receiverType", T::Integer, true), column("status", T::Integer),
                          column("direction", T::Integer), column("goingStatus", T::Integer, true),
                          column("latitude", T::Double), column("longitude", T::Double), column("chatterID", T::Integer, true),
-                         column("fileType", T::Integer), column("fileID", T::Integer), column("attachInfo", T::Binary)}});
+                         column("fileType", T::Integer), column("fileID", T::Integer), column("attachInfo", T::Binary)},
+                        // A conversation's rows in time order, then in the order they were stored:
+                        // its newest row and its pages are seeks. The unread counts of every
+                        // conversation come from the second alone.
+                        {{QStringLiteral("DBMessage_conversation_index"),
+                          {QStringLiteral("receiverType"), QStringLiteral("chatterID"), QStringLiteral("time")}},
+                         {QStringLiteral("DBMessage_unread_index"),
+                          {QStringLiteral("status"), QStringLiteral("receiverType"), QStringLiteral("chatterID"),
+                           QStringLiteral("direction")}}},
+                        // Made by the recent chats' first read in earlier versions.
+                        {QStringLiteral("DBMessage_recent_index")}});
     });
 }
 
@@ -397,7 +407,11 @@ qint64 LocalMessageManager::allUnreadMessageCountOfType(quint8 type) { return co
 bool LocalMessageManager::clearUnreadCountForChatter(qint64 chatter, quint8 type)
 {
     auto lock = lockStore();
-    const auto rows = resultsWithPredicate(eq("status", 0) && conversation(chatter, type), {0, kToTheEnd}, false);
+    // The unread index counts them without reading a row; a chat opened with nothing unread
+    // (the common case) reads no row at all.
+    const Predicate unreadOfChatter = eq("status", 0) && conversation(chatter, type);
+    const auto rows = count(unreadOfChatter) > 0 ? resultsWithPredicate(unreadOfChatter, {0, kToTheEnd}, false)
+                                                 : QList<ManagedObjectPtr>{};
     for (const ManagedObjectPtr &row : rows) {
         if (const auto cached = cachedObjectForManagedObject<KorvaIMMessage>(row))
             cached->addStatusBits(KorvaIMMessage::kReadBit);

@@ -378,10 +378,9 @@ void TeamMainMapModule::flushPositions()
     const std::shared_ptr<ContactMananger> contacts = ContactMananger::manager();
     if (!contacts)
         return;
-    for (const KorvaIMUserPosInfo &position : pending) {
-        contacts->saveUserPosInfo(position);
-        ++m_positionWrites;
-    }
+    // One transaction for the tick's positions instead of one each.
+    if (contacts->saveUserPosInfos(pending.values()))
+        m_positionWrites += int(pending.size());
 }
 
 void TeamMainMapModule::handleUserPos(const KorvaIMUserPosInfo &received, Source source)
@@ -400,9 +399,10 @@ void TeamMainMapModule::handleUserPos(const KorvaIMUserPosInfo &received, Source
         const bool hasShown = q && hasPositionTime(*q);
         if (hasShown && p.timeStamp <= q->timeStamp)
             return;
-        QByteArray history = q ? q->historyData : QByteArray();
-        history = history.left(history.size() - history.size() % TrackPointRecord::kSize)
-                  + memberPointRecord(p.coordinate.latitude, p.coordinate.longitude, secondsOfTime(p.timeStamp));
+        // Grown in place: the shown position gives its history up, it is replaced below.
+        QByteArray history = q ? std::exchange(q->historyData, QByteArray()) : QByteArray();
+        history.truncate(history.size() - history.size() % TrackPointRecord::kSize);
+        history += memberPointRecord(p.coordinate.latitude, p.coordinate.longitude, secondsOfTime(p.timeStamp));
         if (history.size() >= TeamAprsPositionHandler::kMaxHistoryBytes)
             history.remove(0, TeamAprsPositionHandler::kHistoryDropBytes);
         p.historyData = history;
@@ -790,6 +790,8 @@ void TeamMainMapModule::hideMemberTail()
     if (m_memberTailLine && m_mapView)
         m_mapView->removeOverlay(m_memberTailLine);
     m_memberTailLine.reset();
+    m_memberTailRecords.clear();
+    m_memberTailPoints.clear();
     m_memberTailUserId = 0;
 }
 
@@ -825,14 +827,21 @@ void TeamMainMapModule::showTail(const QByteArray &records)
 {
     std::shared_ptr<TrackPolyline> line;
     const qsizetype count = records.size() / TrackPointRecord::kSize;
+    const qsizetype kept = m_memberTailRecords.size() / TrackPointRecord::kSize;
+    // The usual fix appends one record to what is shown: the points made before stay.
+    const bool extends = kept > 0 && count >= kept && qsizetype(m_memberTailPoints.size()) == kept
+                         && records.startsWith(m_memberTailRecords);
+    if (!extends)
+        m_memberTailPoints.clear();
+    m_memberTailPoints.reserve(size_t(count));
+    for (qsizetype i = extends ? kept : 0; i < count; ++i) {
+        const TrackPointRecord record = TrackPointRecord::fromBytes(records.constData() + i * TrackPointRecord::kSize);
+        m_memberTailPoints.push_back(
+            platform::MapPointForCoordinate(getMapLocationWithCoordinate({record.latitude, record.longitude})));
+    }
+    m_memberTailRecords = records.left(count * TrackPointRecord::kSize);
     if (count >= 2) {
-        std::vector<LocationCoordinate2D> coordinates;
-        coordinates.reserve(size_t(count));
-        for (qsizetype i = 0; i < count; ++i) {
-            const TrackPointRecord record = TrackPointRecord::fromBytes(records.constData() + i * TrackPointRecord::kSize);
-            coordinates.push_back(getMapLocationWithCoordinate({record.latitude, record.longitude}));
-        }
-        line = std::make_shared<TrackPolyline>(KRPolyline::mapPointsForCoordinates(coordinates));
+        line = std::make_shared<TrackPolyline>(m_memberTailPoints);
         line->setLineColor(Palette::color(PaletteRole::TeamMemberTrail));
         if (m_mapView)
             m_mapView->addOverlay(line);

@@ -6,7 +6,9 @@
 #include "Messaging/TeamNetwork/TeamAssistObject.h"
 #include "Messaging/TeamPositions/MemberPopupView.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Map/MapGeometry.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TeamLoadItem;
 class TrackPolyline;
@@ -161,6 +164,10 @@ private:
     int m_teamTimeCount = 0;
     qint64 m_memberTailUserId = 0;
     std::shared_ptr<TrackPolyline> m_memberTailLine;
+    // The records the shown trail was made from and their map points: a fix adds a record at
+    // the end, and only its point is converted.
+    QByteArray m_memberTailRecords;
+    std::vector<platform::MapPoint> m_memberTailPoints;
     QHash<qint64, KorvaIMUserPosInfo> m_pendingPositions; // written on the next tick
     int m_positionWrites = 0;
     quint8 m_timeTextTicks = 0;

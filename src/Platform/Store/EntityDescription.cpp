@@ -74,6 +74,18 @@ bool EntityDescription::isValid(QString *error) const
             return fail(QStringLiteral("attribute \"%1\" declared twice in %2").arg(a.name, name));
         seen.insert(a.name.toLower());
     }
+    for (const IndexDescription &index : indexes) {
+        if (!isIdentifier(index.name) || index.attributes.isEmpty())
+            return fail(QStringLiteral("bad index \"%1\" in %2").arg(index.name, name));
+        for (const QString &key : index.attributes) {
+            if (!seen.contains(key.toLower()))
+                return fail(QStringLiteral("index \"%1\" of %2 names unknown attribute \"%3\"").arg(index.name, name, key));
+        }
+    }
+    for (const QString &retired : retiredIndexes) {
+        if (!isIdentifier(retired))
+            return fail(QStringLiteral("bad retired index \"%1\" in %2").arg(retired, name));
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace platform {
@@ -28,11 +29,24 @@ struct AttributeDescription
 // stay null until written.
 AttributeDescription column(const char *name, AttributeType type, bool indexed = false);
 
+// An index over several attributes, in their order, made with its entity. Names are
+// identifiers, never input.
+struct IndexDescription
+{
+    QString name;
+    QStringList attributes;
+
+    bool operator==(const IndexDescription &other) const = default;
+};
+
 // An entity as its owning subsystem declares it in code. Names are identifiers, never input.
 struct EntityDescription
 {
     QString name;
     QList<AttributeDescription> attributes;
+    QList<IndexDescription> indexes = {};
+    // Indexes an earlier version made that the entity no longer wants; dropped when found.
+    QStringList retiredIndexes = {};
 
     const AttributeDescription *attribute(const QString &attributeName) const;
     bool isValid(QString *error = nullptr) const;

@@ -253,6 +253,7 @@ bool Store::declareEntity(const EntityDescription &entity, QString *error)
             same = it->attributes[i].name == entity.attributes[i].name && it->attributes[i].type == entity.attributes[i].type
                    && it->attributes[i].indexed == entity.attributes[i].indexed
                    && it->attributes[i].defaultValue == entity.attributes[i].defaultValue;
+        same = same && it->indexes == entity.indexes && it->retiredIndexes == entity.retiredIndexes;
         if (same)
             return true;
     }
@@ -319,6 +320,20 @@ bool Store::migrate(const EntityDescription &entity, QString *error)
             continue;
         const QString index = quoteIdentifier(entity.name + QLatin1Char('_') + a.name + QLatin1String("_index"));
         if (!exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(index, table, quoteIdentifier(a.name)), error))
+            return rollback();
+    }
+    for (const IndexDescription &index : entity.indexes) {
+        QStringList keys;
+        for (const QString &key : index.attributes)
+            keys << quoteIdentifier(key);
+        if (!exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                      .arg(quoteIdentifier(index.name), table, keys.join(QStringLiteral(", "))),
+                  error))
+            return rollback();
+    }
+    // The new indexes are in place before the old ones go.
+    for (const QString &retired : entity.retiredIndexes) {
+        if (!exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoteIdentifier(retired)), error))
             return rollback();
     }
     return exec(QStringLiteral("COMMIT"), error) || rollback();

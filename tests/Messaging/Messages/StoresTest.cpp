@@ -8,6 +8,8 @@
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Teams/TeamLeaderCommandData.h"
 #include "Messaging/Users/KorvaIMMemberInfo.h"
+#include "Platform/Store/Store.h"
+#include "Platform/Store/StoreStatement.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QFile>
@@ -140,6 +142,72 @@ TEST_F(StoresTest, PositionSpeedKeepsFraction)
     const auto stored = contacts->userPosInfoWithUserId(kPeer);
     ASSERT_TRUE(stored);
     EXPECT_FLOAT_EQ(stored->speed, 3.9f);
+}
+
+// A tick's positions of many members go in one write: new members get a row, a member's
+// old row is updated, a second row of his (left by an older version) goes, and of two
+// positions of one member in the batch the later wins.
+TEST_F(StoresTest, ManyPositionsAreSavedTogether)
+{
+    auto contacts = ContactMananger::manager();
+    KorvaIMUserPosInfo old;
+    old.userID = kPeer;
+    old.coordinate = {1, 1};
+    ASSERT_TRUE(contacts->saveUserPosInfo(old));
+    {
+        // The second row of one member an older version could leave.
+        auto lock = contacts->lockStore();
+        const auto twin = contacts->context()->insertNewObject(QString::fromLatin1(ContactMananger::kUserPosEntity));
+        ASSERT_TRUE(twin);
+        twin->setValue(QStringLiteral("userID"), kPeer);
+        ASSERT_TRUE(contacts->context()->save());
+    }
+    QList<KorvaIMUserPosInfo> batch;
+    for (qint64 uid : {kPeer, qint64(3003), qint64(3004), qint64(3003)}) {
+        KorvaIMUserPosInfo position;
+        position.userID = uid;
+        position.coordinate = {30.0 + batch.size(), 120.0};
+        batch.append(position);
+    }
+    ASSERT_TRUE(contacts->saveUserPosInfos(batch));
+
+    auto fresh = ContactMananger::manager();
+    EXPECT_DOUBLE_EQ(fresh->userPosInfoWithUserId(kPeer).value_or(KorvaIMUserPosInfo{}).coordinate.latitude, 30.0);
+    EXPECT_DOUBLE_EQ(fresh->userPosInfoWithUserId(3003).value_or(KorvaIMUserPosInfo{}).coordinate.latitude, 33.0)
+        << "the later of two positions in the batch";
+    EXPECT_DOUBLE_EQ(fresh->userPosInfoWithUserId(3004).value_or(KorvaIMUserPosInfo{}).coordinate.latitude, 32.0);
+    const auto rows = fresh->context()->executeFetchRequest(
+        platform::FetchRequest(QString::fromLatin1(ContactMananger::kUserPosEntity)));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->size(), 3) << "one row per member";
+}
+
+// A long chat opens on its newest page and the list counts its unread rows through the
+// message entity's own indexes: the page is walked in order, not read whole and sorted, and
+// the counts read no row.
+TEST_F(StoresTest, PagesAndUnreadCountsOfAConversationAreAnsweredByIndexes)
+{
+    auto store = LocalMessageManager::manager();
+    store->saveMessage(textFromPeer(QStringLiteral("a"), 1700000000));
+    const auto plan = [&](const QString &sql) {
+        auto lock = store->lockStore();
+        QString text;
+        const platform::StorePtr file = store->persistentStoreCoordinator();
+        sqlite3_stmt *statement = file->cachedStatement(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, &text);
+        if (!statement)
+            return text;
+        platform::StoreStatement rows(statement);
+        while (rows.step() == SQLITE_ROW)
+            text += rows.columnAsIs(3).toString() + QLatin1Char(';');
+        return text;
+    };
+    const QString page = plan(QStringLiteral("SELECT pk, attachInfo FROM \"DBMessage\" WHERE (\"receiverType\" = ?) AND"
+                                             " (\"chatterID\" = ?) ORDER BY \"time\" ASC, pk ASC LIMIT 12 OFFSET 9988"));
+    EXPECT_TRUE(page.contains(QStringLiteral("DBMessage_conversation_index")) && !page.contains(QStringLiteral("TEMP B-TREE")))
+        << page.toStdString();
+    const QString unread = plan(QStringLiteral("SELECT COUNT(*) FROM \"DBMessage\" WHERE (\"status\" = ? AND \"direction\" = ?)"
+                                               " AND (\"receiverType\" = ? AND \"chatterID\" = ?)"));
+    EXPECT_TRUE(unread.contains(QStringLiteral("COVERING INDEX DBMessage_unread_index"))) << unread.toStdString();
 }
 
 // A leader command item published again replaces the stored equal item.

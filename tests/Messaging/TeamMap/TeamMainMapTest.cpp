@@ -292,6 +292,53 @@ TEST_F(TeamMainMapTest, TwoSharingMembersSeenByAThirdFollowedLockedAndTrailed)
     EXPECT_FALSE(map()->overlays().contains(annLine));
 }
 
+// The trailed member's line grows by the points of new fixes and is the line his whole
+// history makes; when the history drops its oldest records the line is made again from it.
+TEST_F(TeamMainMapTest, ATrailedMembersLineGrowsWithHisFixesAndFollowsHisHistory)
+{
+    openMainMap();
+    const qint64 team = storedTeam(89, {{kPeer, QStringLiteral("Ann")}});
+    module->loadingTeam(team);
+    using Source = TeamMainMapModule::Source;
+    int second = 0;
+    auto fix = [&] {
+        ++second;
+        platform::Clock::advance(1);
+        module->handleUserPos(mapPosition(kPeer, 30.0 + second * 0.001, 120.0, platform::Clock::now()), Source::Socket);
+    };
+    for (int i = 0; i < 3; ++i)
+        fix();
+    module->showMemberTrail(kPeer, false);
+    ASSERT_TRUE(module->memberTailLine());
+    EXPECT_EQ(module->memberTailLine()->pointCount(), 3);
+    const auto wholeHistoryLine = [&] {
+        std::vector<platform::MapPoint> points;
+        for (const TrackPointRecord &record : trailRecords(module->annotationForUser(kPeer)->userPosInfo->historyData))
+            points.push_back(platform::MapPointForCoordinate(
+                module->getMapLocationWithCoordinate({record.latitude, record.longitude})));
+        return points;
+    };
+    for (int i = 0; i < 2; ++i) {
+        const std::shared_ptr<TrackPolyline> before = module->memberTailLine();
+        fix();
+        ASSERT_TRUE(module->memberTailLine());
+        EXPECT_EQ(module->memberTailLine()->points(), wholeHistoryLine()) << "after fix " << second;
+        EXPECT_TRUE(map()->overlays().contains(module->memberTailLine()));
+        EXPECT_FALSE(map()->overlays().contains(before)) << "the line before the fix has gone";
+    }
+
+    // 500 records, then the 501st drops the oldest 50: the line is made from what is left.
+    const TeamMemberAnnotationPtr ann = module->annotationForUser(kPeer);
+    while (trailRecords(ann->userPosInfo->historyData).size() < 500)
+        fix();
+    EXPECT_EQ(module->memberTailLine()->pointCount(), 500);
+    fix();
+    EXPECT_EQ(module->memberTailLine()->pointCount(), 451);
+    EXPECT_EQ(module->memberTailLine()->points(), wholeHistoryLine());
+    fix();
+    EXPECT_EQ(module->memberTailLine()->points(), wholeHistoryLine());
+}
+
 TEST_F(TeamMainMapTest, PositionsAreJudgedStoredOnceATickAndCountedByMembers)
 {
     openMainMap();

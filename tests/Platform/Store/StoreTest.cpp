@@ -211,6 +211,42 @@ TEST_F(StoreTest, OpeningMigratesInPlaceAndOldRowsReadTheNewDefaults)
     EXPECT_TRUE(context->save());
 }
 
+// Whether the file has an index of that name: making one again without IF NOT EXISTS fails.
+static bool hasIndex(Store &store, const QString &name)
+{
+    std::lock_guard lock(store.lock());
+    QString error;
+    if (store.exec(QStringLiteral("CREATE INDEX %1 ON \"Note\" (title)").arg(quoteIdentifier(name)), &error)) {
+        store.exec(QStringLiteral("DROP INDEX %1").arg(quoteIdentifier(name)));
+        return false;
+    }
+    return error.contains(QStringLiteral("already exists"));
+}
+
+// Indexes over several attributes come with the entity, on a new file and on an old one; an
+// index an earlier version made and the entity retired goes, and a bad declaration is refused.
+TEST_F(StoreTest, CompoundIndexesAreMadeWithTheEntityAndRetiredOnesDropped)
+{
+    {
+        StorePtr old = open({noteEntity()});
+        std::lock_guard lock(old->lock());
+        ASSERT_TRUE(old->exec(QStringLiteral("CREATE INDEX \"Note_old_index\" ON \"Note\" (count, title)")));
+    }
+    EntityDescription indexed = noteEntity();
+    indexed.indexes = {{QStringLiteral("Note_count_when_index"), {QStringLiteral("count"), QStringLiteral("when")}}};
+    indexed.retiredIndexes = {QStringLiteral("Note_old_index")};
+    StorePtr store = open({indexed});
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(hasIndex(*store, QStringLiteral("Note_count_when_index")));
+    EXPECT_FALSE(hasIndex(*store, QStringLiteral("Note_old_index")));
+
+    EntityDescription unknown = noteEntity();
+    unknown.indexes = {{QStringLiteral("Note_bad_index"), {QStringLiteral("nothing")}}};
+    QString error;
+    EXPECT_FALSE(store->declareEntity(unknown, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("nothing"))) << error.toStdString();
+}
+
 TEST_F(StoreTest, MistypedStoredValuesReadAsTheAttributeDefault)
 {
     StorePtr store = open({EntityDescription{QStringLiteral("Loose"), {{QStringLiteral("v"), AttributeType::String, {}, false}}}});

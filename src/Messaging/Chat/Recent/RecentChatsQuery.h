@@ -16,10 +16,11 @@ struct RecentChat
     qint64 unread = 0;
 };
 
-// The conversations of the message store, newest first, read with one grouped pass over the
-// (receiverType, chatterID, time, status) index instead of a fetch per conversation: the
-// list rebuilds on every change and a store holds hundreds of them. Of equal times the row
-// stored last wins, as in the chat screen's paging.
+// The conversations of the message store, newest first, read with one seek per conversation
+// down the store's conversation index and one pass over its unread index, instead of a fetch
+// per conversation: the list rebuilds on every change and a store holds hundreds of them. Of
+// equal times the row stored last wins, as in the chat screen's paging. The store is held
+// only while its rows are read.
 class RecentChatsQuery
 {
 public:
@@ -29,6 +30,5 @@ public:
     std::optional<QList<RecentChat>> load();
 
 private:
-    bool ensureIndex();
     LocalMessageManager &m_messages;
 };

@@ -123,14 +123,18 @@ TEST_F(ChatRecentTest, TheGroupedQueryFindsTheNewestMessageAndUnreadCountOfEachC
                                                                           reference->at(i)->messageHeader().receiverType));
     }
 
-    // The read runs over the conversation index: making it again, without "IF NOT EXISTS",
-    // is refused.
+    // The read needs no index of its own: the entity's are there with the store, and the one
+    // earlier versions made at the first read is gone.
     auto lock = store->lockStore();
-    QString error;
-    EXPECT_FALSE(store->persistentStoreCoordinator()->exec(
-        QStringLiteral("CREATE INDEX \"DBMessage_recent_index\" ON \"DBMessage\" (receiverType, chatterID, time, status)"),
-        &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("already exists"))) << error.toStdString();
+    for (const char *name : {"DBMessage_conversation_index", "DBMessage_unread_index", "DBMessage_recent_index"}) {
+        QString error;
+        const bool made = store->persistentStoreCoordinator()->exec(
+            QStringLiteral("CREATE INDEX \"%1\" ON \"DBMessage\" (time)").arg(QLatin1String(name)), &error);
+        EXPECT_EQ(made, QByteArray(name) == "DBMessage_recent_index") << name << " " << error.toStdString();
+        if (made)
+            store->persistentStoreCoordinator()->exec(QStringLiteral("DROP INDEX \"%1\"").arg(QLatin1String(name)));
+    }
+    lock.unlock();
 
     const auto systemOpens = [](bool opens) {
         return [opens](RecentChatsLogic::NoticeChannel channel) {
