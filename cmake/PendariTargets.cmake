@@ -74,9 +74,63 @@ function(pendari_unity_build target)
     endif()
 endfunction()
 
-# Sources of a unity-built target that are compiled on their own, since a file-local name of
-# theirs clashes with one of a neighbour's in the same batch.
+# Sources of a unity-built target whose file-local names clash with a neighbour's in the
+# ordinary batches. They are kept out of those batches and, once every folder has added its
+# sources, packed into batches of their own by pendari_unity_pack_apart, where no two files
+# define the same name.
 function(pendari_unity_exclude target)
     set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
         PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    set(paths)
+    foreach(source IN LISTS ARGN)
+        get_filename_component(path ${source} ABSOLUTE)
+        list(APPEND paths ${path})
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY PENDARI_APART_TARGETS ${target})
+    set_property(GLOBAL APPEND PROPERTY PENDARI_APART_${target} ${paths})
+endfunction()
+
+# Packs each target's kept-apart sources (cmake/UnityPack.py reads their file-local names):
+# the batch files join the target, and the sources they include are no longer compiled alone.
+# A source with a macro or a moc file of its own stays alone. The packing is made when CMake
+# configures: a name added later to a packed source that meets a neighbour's shows as a
+# redefinition in its batch until the next configure.
+function(pendari_unity_pack_apart)
+    if(NOT PENDARI_UNITY_BUILD)
+        return()
+    endif()
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    get_property(targets GLOBAL PROPERTY PENDARI_APART_TARGETS)
+    list(REMOVE_DUPLICATES targets)
+    foreach(target IN LISTS targets)
+        if(NOT TARGET ${target})
+            continue()
+        endif()
+        get_property(sources GLOBAL PROPERTY PENDARI_APART_${target})
+        list(REMOVE_DUPLICATES sources)
+        list(FILTER sources INCLUDE REGEX "\\.cpp$")
+        execute_process(
+            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/UnityPack.py
+                ${CMAKE_BINARY_DIR}/UnityApart/${target} 12 ${sources}
+            RESULT_VARIABLE failed)
+        if(failed)
+            message(FATAL_ERROR "cannot pack the kept-apart sources of ${target}")
+        endif()
+        include(${CMAKE_BINARY_DIR}/UnityApart/${target}/batches.cmake)
+        set(batches ${PENDARI_APART_BATCHES})
+        set(alone ${PENDARI_APART_ALONE})
+        set(grouped ${sources})
+        if(alone)
+            list(REMOVE_ITEM grouped ${alone})
+        endif()
+        if(grouped)
+            set_source_files_properties(${grouped} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+        endif()
+        if(NOT batches)
+            continue()
+        endif()
+        target_sources(${target} PRIVATE ${batches})
+        set_source_files_properties(${batches} TARGET_DIRECTORY ${target}
+            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON GENERATED ON)
+    endforeach()
 endfunction()

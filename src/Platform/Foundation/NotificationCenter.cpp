@@ -48,7 +48,17 @@ ObserverToken NotificationCenter::add(QObject *owner, const QString &name, const
     entry->ownerKey = owner;
     entry->hasOwner = owner != nullptr;
     entry->owner = owner;
+    entry->ownerAlive = owner != nullptr;
     entry->block = std::move(block);
+    if (owner) {
+        // Direct: runs on whichever thread destroys the owner, before its QObject part goes.
+        entry->ownerWatch = QObject::connect(owner, &QObject::destroyed, [weak = std::weak_ptr<Entry>(entry)] {
+            if (EntryPtr e = weak.lock()) {
+                std::lock_guard ownerLock(e->ownerMutex);
+                e->ownerAlive = false;
+            }
+        });
+    }
     {
         std::lock_guard lock(m_mutex);
         entry->token = m_nextToken++;
@@ -64,6 +74,7 @@ void NotificationCenter::removeObserver(ObserverToken token)
     if (it == m_entries.end())
         return;
     (*it)->removed = true;
+    QObject::disconnect((*it)->ownerWatch);
     m_entries.erase(it);
 }
 
@@ -75,8 +86,10 @@ void NotificationCenter::removeObserver(const QObject *owner, const QString &nam
     std::erase_if(m_entries, [&](const EntryPtr &e) {
         const bool match = e->hasOwner && e->ownerKey == owner && (name.isEmpty() || e->name == name)
                            && (!object || e->object == object);
-        if (match)
+        if (match) {
             e->removed = true;
+            QObject::disconnect(e->ownerWatch);
+        }
         return match;
     });
 }
@@ -91,8 +104,8 @@ void NotificationCenter::post(const Notification &notification)
     std::vector<EntryPtr> targets;
     {
         std::lock_guard lock(m_mutex);
-        // Observers whose owner is gone are dropped here rather than through a signal, so
-        // that owners living on other threads need no connection.
+        // Observers whose owner is gone are dropped here, by the poster, rather than in the
+        // owner's destruction, which may run on another thread.
         std::erase_if(m_entries, [](const EntryPtr &e) {
             const bool gone = e->hasOwner && e->owner.isNull();
             if (gone)
@@ -108,22 +121,32 @@ void NotificationCenter::post(const Notification &notification)
     for (const EntryPtr &e : targets) {
         if (e->removed)
             continue;
-        QObject *owner = e->owner.data();
-        if (e->hasOwner && !owner)
-            continue;
-        QThread *home = owner ? owner->thread() : nullptr;
-        if (!owner || home == here || !servesQueuedCalls(home)) {
+        if (!e->hasOwner) {
             e->block(notification);
             continue;
         }
-        // The copy shares the texts and values; the owner as context drops the call with it.
-        QMetaObject::invokeMethod(
-            owner,
-            [e, note = notification] {
-                if (!e->removed && !(e->hasOwner && e->owner.isNull()))
-                    e->block(note);
-            },
-            Qt::QueuedConnection);
+        bool gone = false;
+        bool queued = false;
+        {
+            // Held while the owner is looked at: its thread cannot finish destroying it meanwhile.
+            std::lock_guard ownerLock(e->ownerMutex);
+            QObject *owner = e->ownerAlive ? e->owner.data() : nullptr;
+            if (!owner) {
+                gone = true;
+            } else if (QThread *home = owner->thread(); home != here && servesQueuedCalls(home)) {
+                // The copy shares the texts and values; the owner as context drops the call with it.
+                QMetaObject::invokeMethod(
+                    owner,
+                    [e, note = notification] {
+                        if (!e->removed && !(e->hasOwner && e->owner.isNull()))
+                            e->block(note);
+                    },
+                    Qt::QueuedConnection);
+                queued = true;
+            }
+        }
+        if (!gone && !queued)
+            e->block(notification);
     }
 }
 

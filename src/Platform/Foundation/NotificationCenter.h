@@ -71,6 +71,11 @@ private:
         const QObject *ownerKey;
         bool hasOwner;
         QPointer<QObject> owner;
+        // Cleared under ownerMutex as the owner's destruction begins, so that a post on another
+        // thread looks at the owner only while it is whole.
+        std::mutex ownerMutex;
+        bool ownerAlive = false;
+        QMetaObject::Connection ownerWatch;
         NotificationBlock block;
         std::atomic<bool> removed{false};
     };

@@ -5,7 +5,9 @@
 #include "support/TestUtilities.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QSet>
 #include <QThread>
 #include <QThreadPool>
 
@@ -183,4 +185,49 @@ TEST_F(NotificationCenterTest, DeliveryFollowsTheOwnersThread)
     loop.quit();
     loop.wait();
     onPool.reset();
+}
+
+// Workers keep posting while the main thread makes and destroys observing owners: a delivery
+// reaches only owners still alive, on the main thread, and never touches one being destroyed.
+TEST_F(NotificationCenterTest, WorkerPostsWhileOwnersComeAndGo)
+{
+    std::atomic<bool> go{false};
+    std::atomic<bool> stop{false};
+    std::atomic<int> posted{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w)
+        workers.emplace_back([&] {
+            while (!go)
+                std::this_thread::yield();
+            while (!stop) {
+                center().post(QStringLiteral("churn"));
+                ++posted;
+            }
+        });
+    QSet<QObject *> alive;
+    int delivered = 0, wrong = 0;
+    // At least 400 owners, and on until deliveries have been seen, however a loaded machine
+    // schedules the workers.
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 400 || (delivered < 100 && clock.elapsed() < 10000); ++i) {
+        auto *owner = new QObject;
+        alive.insert(owner);
+        center().addObserver(owner, QStringLiteral("churn"), nullptr, [&, owner](const Notification &) {
+            ++delivered;
+            if (!alive.contains(owner) || QThread::currentThread() != qApp->thread())
+                ++wrong;
+        });
+        go = true;
+        QCoreApplication::processEvents();
+        alive.remove(owner);
+        delete owner;
+    }
+    stop = true;
+    for (std::thread &worker : workers)
+        worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_GT(posted.load(), 0);
+    EXPECT_GT(delivered, 0) << posted.load() << " posted";
+    EXPECT_EQ(wrong, 0);
 }

@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Packs the sources that CMake's unity batches leave out into batches of their own.
+
+A source is left out of the ordinary batches because one of its file-local names (a constant,
+helper or type of an anonymous namespace, a static, a class of the file) is also defined by a
+neighbour. Here each such source joins the first batch that defines none of its names, so the
+batches compile as one unit each and no two of their files meet the same name.
+
+  UnityPack.py OUT_DIR SIZE FILE...
+
+Writes OUT_DIR/batch_N.cxx (only when its text changes) and OUT_DIR/batches.cmake, which sets
+PENDARI_APART_BATCHES to the batch files and PENDARI_APART_ALONE to the sources left on their
+own (a macro of their own would reach the files after them, and a generated moc file is
+included by its source alone; so would a pragma).
+"""
+import os
+import re
+import sys
+
+KEYWORDS = {
+    "alignas", "alignof", "asm", "auto", "bool", "break", "case", "catch", "char", "class", "const",
+    "consteval", "constexpr", "constinit", "const_cast", "continue", "decltype", "default", "delete",
+    "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float",
+    "for", "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept",
+    "nullptr", "operator", "private", "protected", "public", "register", "reinterpret_cast",
+    "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast",
+    "struct", "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef",
+    "typeid", "typename", "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t",
+    "while", "override", "final", "qint64", "qint32", "quint64", "quint32", "qreal",
+}
+# Test macros declare names unique by construction (suite and test together).
+TEST_MACROS = {"TEST", "TEST_F", "TEST_P", "TYPED_TEST", "TYPED_TEST_SUITE", "INSTANTIATE_TEST_SUITE_P",
+               "TYPED_TEST_P", "REGISTER_TYPED_TEST_SUITE_P", "INSTANTIATE_TYPED_TEST_SUITE_P"}
+
+TOKEN = re.compile(r'[A-Za-z_]\w*|::|->|[{}()\[\];=<>,:]|\S')
+
+
+def strip(text):
+    """The code without comments, string and character literals or preprocessor lines."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            i = n if j < 0 else j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            i = n if j < 0 else j + 2
+        elif c == 'R' and text.startswith('R"', i):
+            m = re.match(r'R"([^(]*)\(', text[i:])
+            end = text.find(")" + (m.group(1) if m else "") + '"', i)
+            i = n if end < 0 else end + len(m.group(1) if m else "") + 2
+            out.append('""')
+        elif c in "\"'":
+            j = i + 1
+            while j < n and text[j] != c:
+                j += 2 if text[j] == "\\" else 1
+            i = j + 1
+            out.append('""')
+        elif c == "#" and (not out or "".join(out[-1:]).endswith("\n") or text[:i].rstrip(" \t").endswith("\n") or i == 0):
+            # A preprocessor line, with its continuations.
+            j = i
+            while True:
+                k = text.find("\n", j)
+                if k < 0:
+                    j = n
+                    break
+                if text[k - 1] == "\\":
+                    j = k + 1
+                    continue
+                j = k
+                break
+            i = j
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def declared_names(code):
+    """Names a file defines at namespace scope, where a neighbour in one unit would meet them."""
+    names = set()
+    word = re.compile(r'[A-Za-z_]\w*$')
+
+    def name_like(token):
+        # m_ names are members, met in constructors' initialiser lists.
+        return token and word.match(token) and token not in KEYWORDS and token not in TEST_MACROS \
+            and not token.startswith("m_")
+
+    scopes = ["ns"]  # "ns" for a namespace body, "other" for classes, functions, initialisers
+    pending_ns = False
+    paren = 0
+    in_init = False  # after "=" at namespace scope, until its ";"
+    class_head = False  # between a class's name and its body (the base list)
+    mem_init = False  # a constructor's initialiser list, between its ":" and its body
+    prev = prev2 = None
+    for t in TOKEN.findall(code):
+        at_ns = scopes[-1] == "ns" and paren == 0
+        if at_ns and t == ":" and prev == ")":
+            mem_init = True
+        elif mem_init and at_ns and t == "{" and prev in (")", "}"):
+            mem_init = False
+        if at_ns and not in_init and not mem_init:
+            if t in ("(", "=", "[", ";") or (t == "{" and not class_head):
+                if name_like(prev) and prev2 not in ("::", "namespace"):
+                    names.add(prev)
+            if prev in ("class", "struct", "enum", "union") and name_like(t):
+                names.add(t)
+                class_head = True
+        if t == "namespace":
+            pending_ns = True
+        elif t == "{":
+            scopes.append("ns" if pending_ns and paren == 0 else "other")
+            pending_ns = False
+            class_head = False
+        elif t == "}":
+            if len(scopes) > 1:
+                scopes.pop()
+        elif t == "(":
+            paren += 1
+        elif t == ")":
+            paren = max(0, paren - 1)
+        elif t == "=" and at_ns:
+            in_init = True
+            pending_ns = False
+        elif t == ";" and at_ns:
+            in_init = False
+            pending_ns = False
+            class_head = False
+        prev2, prev = prev, t
+    return names
+
+
+def main():
+    out_dir, size = sys.argv[1], int(sys.argv[2])
+    files = sys.argv[3:]
+    batches = []  # [files, names they declare, names they use]
+    alone = []
+    for path in files:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        # Macros and pragmas of a file's own would reach the files after it.
+        if re.search(r'^\s*#\s*(define|undef|pragma(?!\s+once))\b', text, re.M) \
+                or re.search(r'#\s*include\s*"[^"]*\.moc"', text):
+            alone.append(path)
+            continue
+        code = strip(text)
+        names = declared_names(code)
+        # A name a neighbour declares may also meet one this file only uses: a name that a
+        # using-directive or a header brings in unqualified.
+        used = set(re.findall(r'[A-Za-z_]\w*', code))
+        for batch in batches:
+            if len(batch[0]) < size and not (batch[1] & used) and not (batch[2] & names):
+                batch[0].append(path)
+                batch[1] |= names
+                batch[2] |= used
+                break
+        else:
+            batches.append([[path], set(names), used])
+    os.makedirs(out_dir, exist_ok=True)
+    written = []
+    for index, (paths, _, _) in enumerate(batches):
+        target = os.path.join(out_dir, f"batch_{index}.cxx")
+        text = "/* generated: sources kept apart from the ordinary unity batches */\n" + "".join(
+            f'#include "{p}"\n' for p in paths)
+        try:
+            with open(target, encoding="utf-8") as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            with open(target, "w", encoding="utf-8") as f:
+                f.write(text)
+        written.append(target)
+    # Batches of an earlier configuration that are no longer made.
+    for stale in os.listdir(out_dir):
+        full = os.path.join(out_dir, stale)
+        if stale.startswith("batch_") and stale.endswith(".cxx") and full not in written:
+            os.remove(full)
+    def quoted(paths):
+        return " ".join('"' + p.replace("\\", "/") + '"' for p in paths)
+    with open(os.path.join(out_dir, "batches.cmake"), "w", encoding="utf-8") as f:
+        f.write(f"set(PENDARI_APART_BATCHES {quoted(written)})\nset(PENDARI_APART_ALONE {quoted(alone)})\n")
+
+
+if __name__ == "__main__":
+    main()
