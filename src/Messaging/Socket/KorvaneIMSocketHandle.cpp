@@ -46,6 +46,11 @@ KorvaneIMSocketHandle::KorvaneIMSocketHandle()
 
 KorvaneIMSocketHandle::~KorvaneIMSocketHandle()
 {
+    stopForReset();
+}
+
+void KorvaneIMSocketHandle::stopForReset()
+{
     if (m_socket) {
         m_socket->setDelegate(nullptr);
         m_socket.reset(); // joins the connection's thread

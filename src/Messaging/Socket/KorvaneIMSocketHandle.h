@@ -71,6 +71,9 @@ public:
 
     KorvaneIMSocketHandle();
     ~KorvaneIMSocketHandle() override;
+    // Closes the connection and waits for the packets being handled: their answers call into
+    // the services that sent them, which a reset of the shared instances destroys.
+    void stopForReset();
 
     static KorvaneIMSocketHandle &defaultHandler();
 

@@ -11,8 +11,11 @@ namespace platform {
 class SharedRegistry
 {
 public:
-    static void add(std::function<void()> destroy);
-    // Destroys every shared instance, newest first; tests call this between cases.
+    // stop, when given, runs before any instance of the reset is destroyed.
+    static void add(std::function<void()> destroy, std::function<void()> stop = {});
+    // Destroys every shared instance, newest first; tests call this between cases. Instances
+    // whose own threads call into other instances stop those threads first (T::stopForReset),
+    // so that no call lands in an instance already destroyed, whatever the order of creation.
     static void resetAll();
 };
 
@@ -31,7 +34,14 @@ public:
             return *existing;
         T *created = new T();
         pointer().store(created, std::memory_order_release);
-        SharedRegistry::add(&Shared<T>::reset);
+        if constexpr (requires(T &t) { t.stopForReset(); }) {
+            SharedRegistry::add(&Shared<T>::reset, [] {
+                if (T *current = pointer().load(std::memory_order_acquire))
+                    current->stopForReset();
+            });
+        } else {
+            SharedRegistry::add(&Shared<T>::reset);
+        }
         return *created;
     }
 
