@@ -298,6 +298,8 @@ TEST_F(CertificationFormTest, ARefusedSubmissionKeepsTheFormAndAUsedNicknameIsNo
 {
     usedNickname = QStringLiteral("山野行者");
     LeaderCertifyViewController *form = openForm();
+    // The résumé comes with its own answer; without it the form asks for it first.
+    ASSERT_TRUE(waitUntil([&] { return form->resumeModelAt(3)->state() == QStringLiteral("2019 年穿越鳌太线"); }));
     ASSERT_TRUE(waitUntil([&] { return !form->nicknameModel()->subTitle2.isEmpty(); }));
     EXPECT_EQ(form->nicknameModel()->subTitle2, QStringLiteral("该昵称已被其他人认证"));
     EXPECT_EQ(form->nicknameModel()->subTitle, QStringLiteral("山野行者")) << "the row keeps what it showed";
