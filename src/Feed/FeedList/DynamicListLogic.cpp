@@ -275,9 +275,9 @@ void DynamicListLogic::pageRepliedLater(qint32 code, const QString &message, qin
     });
 }
 
-bool DynamicListLogic::dropWaiting(const std::function<bool(const DynamicInfoPtr &post)> &names)
+void DynamicListLogic::dropWaiting(const std::function<bool(const DynamicInfoPtr &post)> &names)
 {
-    return m_pending.drop(names);
+    m_pending.drop(names);
 }
 
 bool DynamicListLogic::postQueued(const DynamicInfoPtr &post)

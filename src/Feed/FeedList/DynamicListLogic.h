@@ -99,8 +99,8 @@ public:
     // queue's posts as they stand then; done gets the outcome on the main thread.
     void pageRepliedLater(qint32 code, const QString &message, qint64 page, const QList<DynamicInfoPtr> &posts,
                           QObject *context, std::function<void(const PageOutcome &)> done);
-    // A deletion: the waiting posts it names never show. True when one was waiting.
-    bool dropWaiting(const std::function<bool(const DynamicInfoPtr &post)> &names);
+    // A deletion: the waiting posts it names never show.
+    void dropWaiting(const std::function<bool(const DynamicInfoPtr &post)> &names);
     // Whether changes wait for their rows.
     bool isLayingOut() const { return m_pending.isWaiting(); }
 

@@ -363,9 +363,9 @@ void DynamicListViewController::updateEmptyView()
 
 // ---- notifications
 
-bool DynamicListViewController::dropWaitingPost(const DynamicPostActions::DeletedNote &note)
+void DynamicListViewController::dropWaitingPost(const DynamicPostActions::DeletedNote &note)
 {
-    return m_logic.dropWaiting([&note](const DynamicInfoPtr &post) { return DynamicPostActions::matches(post, note); });
+    m_logic.dropWaiting([&note](const DynamicInfoPtr &post) { return DynamicPostActions::matches(post, note); });
 }
 
 bool DynamicListViewController::removeRow(qsizetype index)

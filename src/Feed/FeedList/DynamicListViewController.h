@@ -85,7 +85,7 @@ private:
     const QList<DynamicListFramePtr> &rowsItems() const override { return m_logic.items(); }
     void reloadRows() override;
     bool removeRow(qsizetype index) override;
-    bool dropWaitingPost(const DynamicPostActions::DeletedNote &note) override;
+    void dropWaitingPost(const DynamicPostActions::DeletedNote &note) override;
     void updateEmptyView();
     void placeFloatingButtons();
     void fadeComposeButton(bool in);

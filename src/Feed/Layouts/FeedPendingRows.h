@@ -83,10 +83,9 @@ public:
     }
 
     // Takes the posts `names` picks out of the waiting changes, so they never show; a change
-    // still being laid out is laid out again without them. True when a waiting post was named.
-    bool drop(const Names &names)
+    // still being laid out is laid out again without them.
+    void drop(const Names &names)
     {
-        bool dropped = false;
         for (Change &change : m_changes) {
             if (!change.loaded) {
                 // Its posts are not read yet: they are sorted out when they are.
@@ -97,14 +96,12 @@ public:
             change.posts.removeIf(names);
             if (change.posts.size() == before)
                 continue;
-            dropped = true;
             if (change.rows) {
                 change.rows->removeIf([&names](const RowPtr &row) { return names(row->dynamicInfo()); });
             } else {
                 layOut(change);
             }
         }
-        return dropped;
     }
 
     // Forgets every waiting change; their layouts still running are stale.

@@ -30,9 +30,8 @@ public:
     virtual void reloadRows() = 0;
     // Takes the row out, with whatever the screen keeps of it (its cache); false for no such row.
     virtual bool removeRow(qsizetype index) = 0;
-    // A deletion, also of posts whose rows are still being laid out; true when such a post
-    // waited. By default there are none.
-    virtual bool dropWaitingPost(const DynamicPostActions::DeletedNote &) { return false; }
+    // A deletion, for the posts whose rows are still being laid out (by default there are none).
+    virtual void dropWaitingPost(const DynamicPostActions::DeletedNote &) {}
     // The topic a post's topic link opens, null for none: by default the post's own tag.
     virtual TagInfoPtr topicForLink(const DynamicInfoPtr &post) const;
 };

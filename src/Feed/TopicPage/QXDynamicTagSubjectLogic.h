@@ -53,8 +53,8 @@ public:
     // outcome on the main thread, nothing runs once context is gone.
     void pageRepliedLater(qint32 code, const QString &message, qint64 page, const QList<DynamicInfoPtr> &posts,
                           QObject *context, std::function<void(const PageOutcome &)> done);
-    // A deletion: the waiting posts it names never show. True when one was waiting.
-    bool dropWaiting(const std::function<bool(const DynamicInfoPtr &post)> &names) { return m_pending.drop(names); }
+    // A deletion: the waiting posts it names never show.
+    void dropWaiting(const std::function<bool(const DynamicInfoPtr &post)> &names) { m_pending.drop(names); }
 
     // The row holding the post (identity, else its id), -1 for none.
     qsizetype indexOfPost(const DynamicInfoPtr &post) const;

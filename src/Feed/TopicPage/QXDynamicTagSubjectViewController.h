@@ -103,9 +103,9 @@ private:
     const QList<DynamicListFramePtr> &rowsItems() const override { return m_logic.items(); }
     void reloadRows() override;
     bool removeRow(qsizetype index) override { return m_logic.removeRowAt(index); }
-    bool dropWaitingPost(const DynamicPostActions::DeletedNote &note) override
+    void dropWaitingPost(const DynamicPostActions::DeletedNote &note) override
     {
-        return m_logic.dropWaiting([&note](const DynamicInfoPtr &post) { return DynamicPostActions::matches(post, note); });
+        m_logic.dropWaiting([&note](const DynamicInfoPtr &post) { return DynamicPostActions::matches(post, note); });
     }
     // A link to this very topic opens no second screen.
     TagInfoPtr topicForLink(const DynamicInfoPtr &post) const override { return m_logic.tagForTopicLink(post); }
