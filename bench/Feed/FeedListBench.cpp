@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPixmap>
 
 #include <ctime>
@@ -92,6 +93,10 @@ void BM_FeedListScrollFrameOverAThousandCachedPosts(benchmark::State &state)
     auto *list = new DynamicListViewController;
     list->setDynamicListType(1);
     window.setRootViewController(new platform::NavigationController(list));
+    // A cache this long is read and laid out off the main thread: its rows come a little later.
+    const QDeadlineTimer seeded(60'000);
+    while (list->items().size() != kFeedListBenchPosts && !seeded.hasExpired())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
     if (list->items().size() != kFeedListBenchPosts) {
         state.SkipWithError("the cache did not seed the list");

@@ -223,23 +223,20 @@ DynamicListLogic::PageOutcome DynamicListLogic::pageLaidOut(qint32 code, const Q
 
 void DynamicListLogic::seedLater(const QList<DynamicInfoPtr> &queued, QObject *context, std::function<void()> done)
 {
+    // The file is found on the main thread, for the user logged in now.
+    const QString path = ArchiverHelper::cachePathForKey(cacheKey(m_listType), true);
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists() || file.size() <= kSeedAtOnceBytes) {
+        seed(queued, loadCache());
+        if (done)
+            done();
+        return;
+    }
     m_pending.clear();
     m_items.clear();
     for (const DynamicInfoPtr &post : queued) {
         if (post)
             m_items.append(frameFor(post));
-    }
-    // The file is found on the main thread, for the user logged in now.
-    const QString path = ArchiverHelper::cachePathForKey(cacheKey(m_listType), true);
-    const QFileInfo file(path);
-    if (path.isEmpty() || !file.exists() || file.size() <= kSeedAtOnceBytes) {
-        QList<DynamicListFramePtr> rows;
-        for (const DynamicInfoPtr &post : loadCache())
-            rows.append(frameFor(post));
-        appendCachedRows(rows);
-        if (done)
-            done();
-        return;
     }
     m_pending.addLoading(
         [path] { return postsFromArchive(platform::KeyedArchiver::unarchiveObjectWithFile(path).value_or(QVariant())); },
@@ -263,7 +260,7 @@ void DynamicListLogic::pageRepliedLater(qint32 code, const QString &message, qin
         }
     }
     const qsizetype count = posts.size();
-    m_pending.add(shown, context, [this, code, message, page, count, done = std::move(done)](const QList<DynamicListFramePtr> &rows) {
+    auto apply = [this, code, message, page, count, done = std::move(done)](const QList<DynamicListFramePtr> &rows) {
         // The queue's posts as they stand when the rows change, laid out here: the queue
         // changes them on this thread.
         const QList<DynamicInfoPtr> queued =
@@ -272,7 +269,8 @@ void DynamicListLogic::pageRepliedLater(qint32 code, const QString &message, qin
         changeApplied();
         if (done)
             done(outcome);
-    });
+    };
+    m_pending.add(shown, context, std::move(apply));
 }
 
 void DynamicListLogic::dropWaiting(const std::function<bool(const DynamicInfoPtr &post)> &names)
