@@ -365,7 +365,7 @@ void DynamicListViewController::updateEmptyView()
 
 void DynamicListViewController::dropWaitingPost(const DynamicPostActions::DeletedNote &note)
 {
-    m_logic.dropWaiting([&note](const DynamicInfoPtr &post) { return DynamicPostActions::matches(post, note); });
+    m_logic.dropWaiting([note](const DynamicInfoPtr &post) { return DynamicPostActions::matches(post, note); });
 }
 
 bool DynamicListViewController::removeRow(qsizetype index)

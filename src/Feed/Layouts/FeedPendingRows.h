@@ -83,7 +83,8 @@ public:
     }
 
     // Takes the posts `names` picks out of the waiting changes, so they never show; a change
-    // still being laid out is laid out again without them.
+    // still being laid out is laid out again without them. For posts not read yet names is kept
+    // until they are, so it holds what it compares by value.
     void drop(const Names &names)
     {
         for (Change &change : m_changes) {

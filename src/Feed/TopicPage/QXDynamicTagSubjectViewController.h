@@ -105,7 +105,7 @@ private:
     bool removeRow(qsizetype index) override { return m_logic.removeRowAt(index); }
     void dropWaitingPost(const DynamicPostActions::DeletedNote &note) override
     {
-        m_logic.dropWaiting([&note](const DynamicInfoPtr &post) { return DynamicPostActions::matches(post, note); });
+        m_logic.dropWaiting([note](const DynamicInfoPtr &post) { return DynamicPostActions::matches(post, note); });
     }
     // A link to this very topic opens no second screen.
     TagInfoPtr topicForLink(const DynamicInfoPtr &post) const override { return m_logic.tagForTopicLink(post); }
