@@ -97,13 +97,7 @@ void QXDynamicTagSubjectLogic::pageRepliedLater(qint32 code, const QString &mess
                                                 const QList<DynamicInfoPtr> &posts, QObject *context,
                                                 std::function<void(const PageOutcome &)> done)
 {
-    QList<DynamicInfoPtr> shown;
-    if (code == 0) {
-        for (const DynamicInfoPtr &post : posts) {
-            if (post)
-                shown.append(post);
-        }
-    }
+    const QList<DynamicInfoPtr> shown = postsToLayOut(code, posts);
     const qsizetype replied = posts.size();
     m_pending.add(shown, context,
                   [this, code, message, page, replied, done = std::move(done)](const QList<DynamicListFramePtr> &rows) {
