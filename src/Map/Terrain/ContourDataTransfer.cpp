@@ -18,8 +18,10 @@
 #include <bit>
 #include <numbers>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcContour, "pendari.terrain.gdal")
@@ -128,48 +130,143 @@ OGRLayerH createContourLayer(GDALDatasetH dataSource)
     return layer;
 }
 
-// Keeps the lines GDALContourGenerate emits in memory: the points kept depend on the extent of
-// all the lines, so each line is converted and written to the shapefile once, after the last.
-class ContourCollector final : public OGRLayer
+// The lines the contour generator hands over, kept until the last: the points kept depend on
+// the extent of all the lines, so each line is converted and written to the shapefile once,
+// after the last. The points of every line share one pair of buffers, in the tile's degrees.
+struct ContourLines
 {
-public:
     struct Line
     {
         int altitude = 0;
-        std::unique_ptr<OGRLineString> points;
+        size_t first = 0;
+        int count = 0;
+        OGREnvelope envelope; // of its points; all zero for a line without any, as OGR has it
     };
 
-    explicit ContourCollector(OGRFeatureDefn *shapefileDefinition)
-        : m_definition(shapefileDefinition->Clone())
-    {
-        m_definition->Reference();
-    }
-    ~ContourCollector() override { m_definition->Release(); }
-
-    OGRFeatureDefn *GetLayerDefn() override { return m_definition; }
-    void ResetReading() override {}
-    OGRFeature *GetNextFeature() override { return nullptr; }
-    int TestCapability(const char *capability) override { return EQUAL(capability, OLCSequentialWrite); }
-
+    double geoTransform[6] = {0, 1, 0, 0, 0, 1};
     std::vector<Line> lines;
+    std::vector<double> xs, ys;
+    OGREnvelope extent;
+    bool anyPoint = false;
+};
 
-protected:
-    OGRErr ICreateFeature(OGRFeature *feature) override
+// The altitude as the shapefile's integer field holds a level.
+int altitudeOfLevel(double level)
+{
+    constexpr int lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+    if (!(level >= lowest))
+        return lowest;
+    return level > highest ? highest : int(level);
+}
+
+// The generator's writer: one finished line in pixel coordinates, placed by the tile's
+// geotransform as GDAL places the lines it writes to a layer.
+CPLErr collectContourLine(double level, int count, double *pixelX, double *pixelY, void *data)
+{
+    auto &held = *static_cast<ContourLines *>(data);
+    try {
+        const double *t = held.geoTransform;
+        ContourLines::Line line;
+        line.altitude = altitudeOfLevel(level);
+        line.first = held.xs.size();
+        line.count = std::max(count, 0);
+        held.xs.resize(line.first + size_t(line.count));
+        held.ys.resize(line.first + size_t(line.count));
+        double *xs = held.xs.data() + line.first, *ys = held.ys.data() + line.first;
+        for (int i = 0; i < line.count; ++i) {
+            xs[i] = t[0] + t[1] * pixelX[i] + t[2] * pixelY[i];
+            ys[i] = t[3] + t[4] * pixelX[i] + t[5] * pixelY[i];
+        }
+        OGREnvelope &own = line.envelope;
+        own.MinX = own.MaxX = own.MinY = own.MaxY = 0;
+        if (line.count > 0) {
+            own.MinX = own.MaxX = xs[0];
+            own.MinY = own.MaxY = ys[0];
+            for (int i = 1; i < line.count; ++i) {
+                if (own.MaxX < xs[i])
+                    own.MaxX = xs[i];
+                if (own.MaxY < ys[i])
+                    own.MaxY = ys[i];
+                if (own.MinX > xs[i])
+                    own.MinX = xs[i];
+                if (own.MinY > ys[i])
+                    own.MinY = ys[i];
+            }
+            held.extent.Merge(own);
+            held.anyPoint = true;
+        }
+        held.lines.push_back(line);
+    } catch (const std::bad_alloc &) {
+        return CE_Failure;
+    }
+    return CE_None;
+}
+
+// Contours of the tile's first band at every kContourInterval metres, nodata pixels left out:
+// the rows are fed to GDAL's generator, which hands each line to collectContourLine.
+bool generateContourLines(GDALDatasetH tif, ContourLines &held, Conversion &conversion)
+{
+    GDALRasterBandH band = GDALGetRasterBand(tif, 1);
+    if (!band)
+        return false;
+    const int width = GDALGetRasterBandXSize(band), height = GDALGetRasterBandYSize(band);
+    if (width <= 0 || height <= 0)
+        return false;
+    // A tile without one gets the identity, as GDAL's own contour writer places such lines.
+    GDALGetGeoTransform(tif, held.geoTransform);
+    std::unique_ptr<void, void (*)(GDALContourGeneratorH)> generator(
+        GDAL_CG_Create(width, height, TRUE, ContourDataTransfer::kNoDataValue, ContourDataTransfer::kContourInterval,
+                       ContourDataTransfer::kContourInterval, collectContourLine, &held),
+        GDAL_CG_Destroy);
+    if (!generator)
+        return false;
+    try {
+        // A batch of rows a read: one read of many rows costs far less than as many reads.
+        constexpr int kBatchRows = 64;
+        std::vector<double> rows(size_t(width) * size_t(std::min(kBatchRows, height)));
+        for (int top = 0; top < height; top += kBatchRows) {
+            const int count = std::min(kBatchRows, height - top);
+            if (GDALRasterIO(band, GF_Read, 0, top, width, count, rows.data(), width, count, GDT_Float64, 0, 0)
+                != CE_None)
+                return false;
+            for (int r = 0; r < count; ++r)
+                if (GDAL_CG_FeedLine(generator.get(), rows.data() + size_t(r) * size_t(width)) != CE_None)
+                    return false;
+            if (conversion.progress)
+                conversion.progress(float(conversion.scale * (top + count) / height));
+        }
+        // The generator hands over the lines still open as it goes.
+        generator.reset();
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
+}
+
+// WGS-84 positions as map points, y worked out once for each latitude met lately: the contour
+// points on one row of a tile share its latitude, and y is the costly half of the projection.
+class Wgs84MapPoints
+{
+public:
+    void convert(double &x, double &y)
     {
-        Line line;
-        // The altitude as the shapefile's integer field holds it.
-        line.altitude = feature->GetFieldAsInteger(0);
-        OGRGeometry *geometry = feature->StealGeometry();
-        if (geometry && wkbFlatten(geometry->getGeometryType()) == wkbLineString)
-            line.points.reset(geometry->toLineString());
-        else
-            delete geometry;
-        lines.push_back(std::move(line));
-        return OGRERR_NONE;
+        const quint64 key = std::bit_cast<quint64>(y);
+        Entry &entry = m_entries[size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kBits))];
+        if (entry.latitude != key)
+            entry = {key, platform::MapPointYForLatitude(y)};
+        x = platform::MapPointXForLongitude(x);
+        y = entry.y;
     }
 
 private:
-    OGRFeatureDefn *m_definition;
+    static constexpr int kBits = 13;
+    // Every entry starts out as the true one for latitude 0.
+    struct Entry
+    {
+        quint64 latitude = 0;
+        double y = platform::MapPointYForLatitude(0);
+    };
+    std::vector<Entry> m_entries = std::vector<Entry>(size_t(1) << kBits);
 };
 
 // Whether the written file's header bounds also take in the tile's own degrees. This path once
@@ -188,31 +285,19 @@ bool generateContourFeatures(GDALDatasetH tif, OGRLayerH layer, PointConversionF
     if (!tif || !layer)
         return false;
     auto *output = OGRLayer::FromHandle(layer);
-    ContourCollector collector(output->GetLayerDefn());
+    ContourLines held;
     conversion.scale = 0.85;
-    const CPLErr generated = GDALContourGenerate(GDALGetRasterBand(tif, 1), ContourDataTransfer::kContourInterval,
-                                                 ContourDataTransfer::kContourInterval, 0, nullptr, TRUE,
-                                                 ContourDataTransfer::kNoDataValue, OGRLayer::ToHandle(&collector), -1,
-                                                 0, conversion.progress ? contourProgressCallback : nullptr,
-                                                 &conversion);
+    const bool generated = generateContourLines(tif, held, conversion);
     conversion.scale = 1.0;
-    if (generated != CE_None) {
+    if (!generated) {
         reportFailure(conversion, "Failed to generate contour for shapefile.");
         return false;
     }
-    OGREnvelope extent;
-    bool anyPoint = false;
-    for (const ContourCollector::Line &line : collector.lines) {
-        if (!line.points || line.points->getNumPoints() == 0)
-            continue;
-        OGREnvelope own;
-        line.points->getEnvelope(&own);
-        extent.Merge(own);
-        anyPoint = true;
-    }
+    const OGREnvelope extent = held.extent;
+    const bool anyPoint = held.anyPoint;
     if (anyPoint)
         envelope = {extent.MinX, extent.MaxX, extent.MinY, extent.MaxY, false};
-    else if (!collector.lines.empty())
+    else if (!held.lines.empty())
         return false;
     // A flat tile has no contour lines, which is no failure: it gets an empty shapefile.
     if (conversion.progress)
@@ -222,31 +307,32 @@ bool generateContourFeatures(GDALDatasetH tif, OGRLayerH layer, PointConversionF
     bool written = true;
     bool earlierLinesWhole = true;
     std::vector<double> xs, ys;
-    for (ContourCollector::Line &line : collector.lines) {
+    std::optional<Wgs84MapPoints> wgs84;
+    if (convert == convertWgs84PointToMapPoint)
+        wgs84.emplace();
+    for (const ContourLines::Line &line : held.lines) {
         OGRFeature feature(definition);
         auto converted = std::make_unique<OGRLineString>();
-        OGREnvelope own{};
-        int kept = 0;
-        if (line.points) {
-            line.points->getEnvelope(&own);
-            const int n = line.points->getNumPoints();
-            xs.clear();
-            ys.clear();
-            for (int i = 0; i < n; ++i) {
-                double x = line.points->getX(i), y = line.points->getY(i);
-                // Points on the edges of the extent are dropped.
-                if (!(x > extent.MinX && x < extent.MaxX && y > extent.MinY && y < extent.MaxY))
-                    continue;
-                if (convert)
-                    convert(&x, &y, x, y);
-                xs.push_back(x);
-                ys.push_back(y);
-            }
-            kept = int(xs.size());
-            if (&line != &collector.lines.back())
-                earlierLinesWhole = earlierLinesWhole && kept == n;
-            converted->setPoints(kept, xs.data(), ys.data());
+        const OGREnvelope &own = line.envelope;
+        const double *lineX = held.xs.data() + line.first, *lineY = held.ys.data() + line.first;
+        xs.clear();
+        ys.clear();
+        for (int i = 0; i < line.count; ++i) {
+            double x = lineX[i], y = lineY[i];
+            // Points on the edges of the extent are dropped.
+            if (!(x > extent.MinX && x < extent.MaxX && y > extent.MinY && y < extent.MaxY))
+                continue;
+            if (wgs84)
+                wgs84->convert(x, y);
+            else if (convert)
+                convert(&x, &y, x, y);
+            xs.push_back(x);
+            ys.push_back(y);
         }
+        const int kept = int(xs.size());
+        if (&line != &held.lines.back())
+            earlierLinesWhole = earlierLinesWhole && kept == line.count;
+        converted->setPoints(kept, xs.data(), ys.data());
         feature.SetGeometryDirectly(converted.release());
         feature.SetField(altitudeField, line.altitude);
         feature.SetField(levelField, ContourDataTransfer::levelForAltitude(line.altitude));
@@ -257,7 +343,6 @@ bool generateContourFeatures(GDALDatasetH tif, OGRLayerH layer, PointConversionF
             reportFailure(conversion, "OGR_L_CreateFeature Call failed");
             written = false;
         }
-        line.points.reset();
     }
     header = {anyPoint && earlierLinesWhole, extent};
     if (output->SyncToDisk() != OGRERR_NONE) {
