@@ -3,12 +3,15 @@
 #include "Map/Location/KRGeoFunctions.h"
 #include "Map/Location/KRLocationConverter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <gdal.h>
 #include <gdal_alg.h>
+#include <cpl_string.h>
+#include <cpl_vsi.h>
 #include <ogr_api.h>
 #include <ogrsf_frmts.h>
 #include <ogr_srs_api.h>
@@ -170,13 +173,11 @@ CPLErr collectContourLine(double level, int count, double *pixelX, double *pixel
         line.altitude = altitudeOfLevel(level);
         line.first = held.xs.size();
         line.count = std::max(count, 0);
-        held.xs.resize(line.first + size_t(line.count));
-        held.ys.resize(line.first + size_t(line.count));
-        double *xs = held.xs.data() + line.first, *ys = held.ys.data() + line.first;
         for (int i = 0; i < line.count; ++i) {
-            xs[i] = t[0] + t[1] * pixelX[i] + t[2] * pixelY[i];
-            ys[i] = t[3] + t[4] * pixelX[i] + t[5] * pixelY[i];
+            held.xs.push_back(t[0] + t[1] * pixelX[i] + t[2] * pixelY[i]);
+            held.ys.push_back(t[3] + t[4] * pixelX[i] + t[5] * pixelY[i]);
         }
+        const double *xs = held.xs.data() + line.first, *ys = held.ys.data() + line.first;
         OGREnvelope &own = line.envelope;
         own.MinX = own.MaxX = own.MinY = own.MaxY = 0;
         if (line.count > 0) {
@@ -214,6 +215,11 @@ bool generateContourLines(GDALDatasetH tif, ContourLines &held, Conversion &conv
         return false;
     // A tile without one gets the identity, as GDAL's own contour writer places such lines.
     GDALGetGeoTransform(tif, held.geoTransform);
+    // Room for the points of a hilly tile, so that the buffers seldom move as they fill; pages
+    // never written are never touched.
+    const size_t expected = std::min(size_t(width) * size_t(height) / 2, size_t(1) << 24);
+    held.xs.reserve(expected);
+    held.ys.reserve(expected);
     std::unique_ptr<void, void (*)(GDALContourGeneratorH)> generator(
         GDAL_CG_Create(width, height, TRUE, ContourDataTransfer::kNoDataValue, ContourDataTransfer::kContourInterval,
                        ContourDataTransfer::kContourInterval, collectContourLine, &held),
@@ -382,6 +388,54 @@ void widenHeaderBounds(const QString &shapefilePath, const OGREnvelope &degrees)
             file.write(reinterpret_cast<const char *>(bounds), sizeof bounds);
     }
 }
+// A new shapefile made in memory and written out whole once closed: the driver writes a record
+// at a time, each with a seek and a write of its own. Only a new .shp file in a folder that can
+// be written is staged; any other path goes to the driver as it is, which has its own ways.
+class StagedShapefile
+{
+public:
+    explicit StagedShapefile(const QString &target) : m_target(target)
+    {
+        const QFileInfo file(target);
+        const QFileInfo folder(file.absolutePath());
+        if (!target.endsWith(QStringLiteral(".shp")) || file.exists() || !folder.isDir() || !folder.isWritable())
+            return;
+        static std::atomic<quint64> counter{0};
+        m_folder = QByteArray("/vsimem/pendari-contours-") + QByteArray::number(++counter);
+        m_staged = m_folder + '/' + QFile::encodeName(file.fileName());
+    }
+    ~StagedShapefile()
+    {
+        if (!m_folder.isEmpty())
+            VSIRmdirRecursive(m_folder.constData());
+    }
+
+    QByteArray driverPath() const { return m_folder.isEmpty() ? QFile::encodeName(m_target) : m_staged; }
+
+    // After the driver closed the dataset: every file it made, beside the target.
+    bool writeOut() const
+    {
+        if (m_folder.isEmpty())
+            return true;
+        const QDir folder = QFileInfo(m_target).absoluteDir();
+        char **names = VSIReadDir(m_folder.constData());
+        bool written = true;
+        for (char **name = names; name && *name; ++name) {
+            vsi_l_offset length = 0;
+            const QByteArray staged = m_folder + '/' + *name;
+            const GByte *bytes = VSIGetMemFileBuffer(staged.constData(), &length, FALSE);
+            QFile file(folder.filePath(QFile::decodeName(*name)));
+            written = bytes && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                && file.write(reinterpret_cast<const char *>(bytes), qint64(length)) == qint64(length) && written;
+        }
+        CSLDestroy(names);
+        return written;
+    }
+
+private:
+    QString m_target;
+    QByteArray m_folder, m_staged;
+};
 } // namespace
 
 void convertWgs84PointToMapPoint(double *outX, double *outY, double x, double y)
@@ -501,7 +555,8 @@ ShapeEnvelope ContourDataTransfer::transTifAtPath(const QString &tifPath, const 
             GDALClose(tif);
         return result;
     }
-    GDALDatasetH output = GDALCreate(driver, QFile::encodeName(shapefilePath).constData(), 0, 0, 0, GDT_Unknown, nullptr);
+    const StagedShapefile staged(shapefilePath);
+    GDALDatasetH output = GDALCreate(driver, staged.driverPath().constData(), 0, 0, 0, GDT_Unknown, nullptr);
     if (!output) {
         qCWarning(lcContour) << "Creation of output file failed.";
         if (conversion.error)
@@ -524,6 +579,10 @@ ShapeEnvelope ContourDataTransfer::transTifAtPath(const QString &tifPath, const 
     if (tif)
         GDALClose(tif);
     GDALClose(output);
+    if (!staged.writeOut()) {
+        reportFailure(conversion, "Writing the shapefile failed");
+        result.generated = false;
+    }
     if (header.widen)
         widenHeaderBounds(shapefilePath, header.degrees);
     return result;
