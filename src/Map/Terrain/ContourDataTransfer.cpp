@@ -266,13 +266,14 @@ public:
 
 private:
     static constexpr int kBits = 13;
-    // Every entry starts out as the true one for latitude 0.
     struct Entry
     {
-        quint64 latitude = 0;
-        double y = platform::MapPointYForLatitude(0);
+        quint64 latitude;
+        double y;
     };
-    std::vector<Entry> m_entries = std::vector<Entry>(size_t(1) << kBits);
+    // Every entry starts out as the true one for latitude 0.
+    std::vector<Entry> m_entries =
+        std::vector<Entry>(size_t(1) << kBits, Entry{std::bit_cast<quint64>(0.0), platform::MapPointYForLatitude(0)});
 };
 
 // Whether the written file's header bounds also take in the tile's own degrees. This path once
