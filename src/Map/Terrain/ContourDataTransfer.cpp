@@ -21,6 +21,8 @@
 #include <bit>
 #include <numbers>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -276,6 +278,145 @@ private:
         std::vector<Entry>(size_t(1) << kBits, Entry{std::bit_cast<quint64>(0.0), platform::MapPointYForLatitude(0)});
 };
 
+// The records of a new contour layer, laid out as the shapefile driver lays them out: its
+// shapes, their index and their attributes (the four fields of createContourLayer). Writing
+// them straight to the files saves the driver's copies and calls for every point. The driver
+// still makes the files' headers; writeInto joins headers and records.
+class ContourRecords
+{
+public:
+    // False when a value is too wide for its field, which the driver would not write as is.
+    bool add(const std::vector<double> &xs, const std::vector<double> &ys, int altitude, int level, int points,
+             GIntBig diagonal)
+    {
+        char fields[64];
+        const int length = std::snprintf(fields, sizeof fields, " %9d%9d%9d%18lld", altitude, level, points,
+                                         static_cast<long long>(diagonal));
+        if (length != 1 + kRecordWidth)
+            return false;
+        const int n = int(xs.size());
+        const qint32 contentWords = n == 0 ? 2 : 24 + 8 * n;
+        appendBig(m_index, qint32((kHeaderBytes + m_shapes.size()) / 2));
+        appendBig(m_index, contentWords);
+        appendBig(m_shapes, qint32(m_count + 1));
+        appendBig(m_shapes, contentWords);
+        if (m_count == 0) {
+            // The file's bounds start at the first shape's first point, or at 0 for an empty one.
+            m_bounds[0] = m_bounds[2] = n ? xs[0] : 0;
+            m_bounds[1] = m_bounds[3] = n ? ys[0] : 0;
+        }
+        if (n == 0) {
+            appendLittle(m_shapes, qint32(0)); // a null shape
+        } else {
+            // The driver's own minimum and maximum: which of two equal zeros is kept shows.
+            const auto lower = [](double kept, double value) { return kept < value ? kept : value; };
+            const auto upper = [](double kept, double value) { return kept > value ? kept : value; };
+            double box[4] = {xs[0], ys[0], xs[0], ys[0]};
+            for (int i = 0; i < n; ++i) {
+                box[0] = lower(box[0], xs[size_t(i)]);
+                box[1] = lower(box[1], ys[size_t(i)]);
+                box[2] = upper(box[2], xs[size_t(i)]);
+                box[3] = upper(box[3], ys[size_t(i)]);
+            }
+            for (int i = 0; i < n; ++i) {
+                m_bounds[0] = lower(m_bounds[0], xs[size_t(i)]);
+                m_bounds[1] = lower(m_bounds[1], ys[size_t(i)]);
+                m_bounds[2] = upper(m_bounds[2], xs[size_t(i)]);
+                m_bounds[3] = upper(m_bounds[3], ys[size_t(i)]);
+            }
+            appendLittle(m_shapes, qint32(3)); // a line of one part
+            for (double edge : box)
+                appendLittle(m_shapes, edge);
+            appendLittle(m_shapes, qint32(1));
+            appendLittle(m_shapes, qint32(n));
+            appendLittle(m_shapes, qint32(0));
+            const size_t at = m_shapes.size();
+            m_shapes.resize(at + size_t(n) * 16);
+            char *point = m_shapes.data() + at;
+            for (int i = 0; i < n; ++i, point += 16) {
+                std::memcpy(point, &xs[size_t(i)], 8);
+                std::memcpy(point + 8, &ys[size_t(i)], 8);
+            }
+        }
+        m_attributes.insert(m_attributes.end(), fields, fields + length);
+        ++m_count;
+        return true;
+    }
+
+    // Whether a file the driver made for an empty layer is laid out as these records expect.
+    static bool fitsLayout(const QByteArray &name, const QByteArray &file)
+    {
+        if (name.endsWith(".shp") || name.endsWith(".shx"))
+            return file.size() == kHeaderBytes;
+        if (name.endsWith(".dbf")) {
+            if (file.size() < 12)
+                return false;
+            const quint16 headerBytes = quint16(uchar(file[8]) | uchar(file[9]) << 8);
+            const quint16 recordBytes = quint16(uchar(file[10]) | uchar(file[11]) << 8);
+            return file.size() == headerBytes + 1 && file.back() == '\x1a' && recordBytes == 1 + kRecordWidth;
+        }
+        return true;
+    }
+
+    // That file with these records in it; false when it is not laid out as expected.
+    bool writeInto(const QByteArray &name, QByteArray &file) const
+    {
+        if (m_count == 0)
+            return true;
+        if (!fitsLayout(name, file))
+            return false;
+        if (name.endsWith(".shp") || name.endsWith(".shx")) {
+            const bool shapes = name.endsWith(".shp");
+            const std::vector<char> &records = shapes ? m_shapes : m_index;
+            file.append(records.data(), qsizetype(records.size()));
+            // Both headers give the length of their own file and the bounds of the shapes.
+            setBig(file, 24, qint32(file.size() / 2));
+            for (int i = 0; i < 4; ++i)
+                setLittle(file, 36 + 8 * i, m_bounds[i]);
+            return true;
+        }
+        if (name.endsWith(".dbf")) {
+            file.chop(1);
+            file.append(m_attributes.data(), qsizetype(m_attributes.size()));
+            file.append('\x1a');
+            setLittle(file, 4, quint32(m_count));
+            return true;
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kHeaderBytes = 100;
+    static constexpr int kRecordWidth = 9 + 9 + 9 + 18;
+
+    template <typename T> static void appendLittle(std::vector<char> &to, T value)
+    {
+        char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        to.insert(to.end(), bytes, bytes + sizeof(T));
+    }
+    static void appendBig(std::vector<char> &to, qint32 value)
+    {
+        const quint32 v = quint32(value);
+        const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        to.insert(to.end(), bytes, bytes + 4);
+    }
+    template <typename T> static void setLittle(QByteArray &file, qsizetype at, T value)
+    {
+        std::memcpy(file.data() + at, &value, sizeof(T));
+    }
+    static void setBig(QByteArray &file, qsizetype at, qint32 value)
+    {
+        const quint32 v = quint32(value);
+        const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        std::memcpy(file.data() + at, bytes, 4);
+    }
+
+    std::vector<char> m_shapes, m_index, m_attributes;
+    double m_bounds[4] = {0, 0, 0, 0}; // min x, min y, max x, max y
+    quint32 m_count = 0;
+};
+
 // Whether the written file's header bounds also take in the tile's own degrees. This path once
 // wrote the lines in degrees and rewrote each in place; the driver then packed the file anew,
 // with fresh bounds, only when a line before the last had shrunk, and otherwise kept the bounds
@@ -287,7 +428,8 @@ struct HeaderBounds
 };
 
 bool generateContourFeatures(GDALDatasetH tif, OGRLayerH layer, PointConversionFunction convert,
-                             Conversion &conversion, ShapeEnvelope &envelope, HeaderBounds &header)
+                             Conversion &conversion, ShapeEnvelope &envelope, HeaderBounds &header,
+                             ContourRecords *records)
 {
     if (!tif || !layer)
         return false;
@@ -317,39 +459,55 @@ bool generateContourFeatures(GDALDatasetH tif, OGRLayerH layer, PointConversionF
     std::optional<Wgs84MapPoints> wgs84;
     if (convert == convertWgs84PointToMapPoint)
         wgs84.emplace();
-    for (const ContourLines::Line &line : held.lines) {
-        OGRFeature feature(definition);
-        auto converted = std::make_unique<OGRLineString>();
-        const OGREnvelope &own = line.envelope;
-        const double *lineX = held.xs.data() + line.first, *lineY = held.ys.data() + line.first;
-        xs.clear();
-        ys.clear();
-        for (int i = 0; i < line.count; ++i) {
-            double x = lineX[i], y = lineY[i];
-            // Points on the edges of the extent are dropped.
-            if (!(x > extent.MinX && x < extent.MaxX && y > extent.MinY && y < extent.MaxY))
+    // Written straight into the records where the caller keeps them, else through the driver.
+    auto writeLines = [&](ContourRecords *direct) {
+        for (const ContourLines::Line &line : held.lines) {
+            const OGREnvelope &own = line.envelope;
+            const double *lineX = held.xs.data() + line.first, *lineY = held.ys.data() + line.first;
+            xs.clear();
+            ys.clear();
+            for (int i = 0; i < line.count; ++i) {
+                double x = lineX[i], y = lineY[i];
+                // Points on the edges of the extent are dropped.
+                if (!(x > extent.MinX && x < extent.MaxX && y > extent.MinY && y < extent.MaxY))
+                    continue;
+                if (wgs84)
+                    wgs84->convert(x, y);
+                else if (convert)
+                    convert(&x, &y, x, y);
+                xs.push_back(x);
+                ys.push_back(y);
+            }
+            const int kept = int(xs.size());
+            if (&line != &held.lines.back())
+                earlierLinesWhole = earlierLinesWhole && kept == line.count;
+            const int level = ContourDataTransfer::levelForAltitude(line.altitude);
+            const double diagonal = ContourDataTransfer::sphericalDistance(own.MaxY, own.MinX, own.MinY, own.MaxX);
+            if (direct) {
+                if (!direct->add(xs, ys, line.altitude, level, kept, GIntBig(diagonal)))
+                    return false;
                 continue;
-            if (wgs84)
-                wgs84->convert(x, y);
-            else if (convert)
-                convert(&x, &y, x, y);
-            xs.push_back(x);
-            ys.push_back(y);
+            }
+            OGRFeature feature(definition);
+            auto converted = std::make_unique<OGRLineString>();
+            converted->setPoints(kept, xs.data(), ys.data());
+            feature.SetGeometryDirectly(converted.release());
+            feature.SetField(altitudeField, line.altitude);
+            feature.SetField(levelField, level);
+            feature.SetField(pointsField, kept);
+            feature.SetField(diagonalField, GIntBig(diagonal));
+            if (output->CreateFeature(&feature) != OGRERR_NONE) {
+                reportFailure(conversion, "OGR_L_CreateFeature Call failed");
+                written = false;
+            }
         }
-        const int kept = int(xs.size());
-        if (&line != &held.lines.back())
-            earlierLinesWhole = earlierLinesWhole && kept == line.count;
-        converted->setPoints(kept, xs.data(), ys.data());
-        feature.SetGeometryDirectly(converted.release());
-        feature.SetField(altitudeField, line.altitude);
-        feature.SetField(levelField, ContourDataTransfer::levelForAltitude(line.altitude));
-        feature.SetField(pointsField, kept);
-        const double diagonal = ContourDataTransfer::sphericalDistance(own.MaxY, own.MinX, own.MinY, own.MaxX);
-        feature.SetField(diagonalField, GIntBig(diagonal));
-        if (output->CreateFeature(&feature) != OGRERR_NONE) {
-            reportFailure(conversion, "OGR_L_CreateFeature Call failed");
-            written = false;
-        }
+        return true;
+    };
+    if (!records || !writeLines(records)) {
+        if (records)
+            *records = ContourRecords();
+        earlierLinesWhole = true;
+        writeLines(nullptr);
     }
     header = {anyPoint && earlierLinesWhole, extent};
     if (output->SyncToDisk() != OGRERR_NONE) {
@@ -389,6 +547,37 @@ void widenHeaderBounds(const QString &shapefilePath, const OGREnvelope &degrees)
             file.write(reinterpret_cast<const char *>(bounds), sizeof bounds);
     }
 }
+// Whether the driver lays out the files of an empty contour layer, once closed, as
+// ContourRecords expects to join its records to them; found out once, on a layer in memory.
+bool driverLayoutFitsRecords()
+{
+    static const bool fits = [] {
+        GDALDriverH driver = GDALGetDriverByName("ESRI Shapefile");
+        if (!driver)
+            return false;
+        const QByteArray folder = QByteArray("/vsimem/pendari-contours-layout");
+        GDALDatasetH dataset = GDALCreate(driver, (folder + "/layout.shp").constData(), 0, 0, 0, GDT_Unknown, nullptr);
+        if (!dataset)
+            return false;
+        const bool layer = createContourLayer(dataset) != nullptr;
+        GDALClose(dataset);
+        char **names = VSIReadDir(folder.constData());
+        int files = 0;
+        bool expected = layer;
+        for (char **name = names; name && *name; ++name, ++files) {
+            vsi_l_offset length = 0;
+            const GByte *bytes = VSIGetMemFileBuffer((folder + '/' + *name).constData(), &length, FALSE);
+            expected = expected && bytes
+                && ContourRecords::fitsLayout(QByteArray(*name),
+                                              QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(length)));
+        }
+        CSLDestroy(names);
+        VSIRmdirRecursive(folder.constData());
+        return expected && files == 3;
+    }();
+    return fits;
+}
+
 // A new shapefile made in memory and written out whole once closed: the driver writes a record
 // at a time, each with a seek and a write of its own. Only a new .shp file in a folder that can
 // be written is staged; any other path goes to the driver as it is, which has its own ways.
@@ -412,9 +601,17 @@ public:
     }
 
     QByteArray driverPath() const { return m_folder.isEmpty() ? QFile::encodeName(m_target) : m_staged; }
+    // Where the lines go: none unless the files are staged, the driver lays out an empty layer
+    // as the records expect, and the host is little-endian like the files.
+    ContourRecords *records()
+    {
+        if (m_folder.isEmpty() || std::endian::native != std::endian::little || !driverLayoutFitsRecords())
+            return nullptr;
+        return &m_records;
+    }
 
     // After the driver closed the dataset: every file it made, beside the target.
-    bool writeOut() const
+    bool writeOut()
     {
         if (m_folder.isEmpty())
             return true;
@@ -422,20 +619,32 @@ public:
         char **names = VSIReadDir(m_folder.constData());
         bool written = true;
         for (char **name = names; name && *name; ++name) {
-            vsi_l_offset length = 0;
-            const QByteArray staged = m_folder + '/' + *name;
-            const GByte *bytes = VSIGetMemFileBuffer(staged.constData(), &length, FALSE);
+            QByteArray contents = stagedFile(*name);
+            if (!m_records.writeInto(QByteArray(*name), contents)) {
+                qCWarning(lcContour) << "the driver laid out" << *name << "otherwise than expected";
+                written = false;
+                continue;
+            }
             QFile file(folder.filePath(QFile::decodeName(*name)));
-            written = bytes && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                && file.write(reinterpret_cast<const char *>(bytes), qint64(length)) == qint64(length) && written;
+            written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                && file.write(contents) == contents.size() && written;
         }
         CSLDestroy(names);
         return written;
     }
 
 private:
+    QByteArray stagedFile(const char *name) const
+    {
+        vsi_l_offset length = 0;
+        const QByteArray path = m_folder + '/' + name;
+        const GByte *bytes = VSIGetMemFileBuffer(path.constData(), &length, FALSE);
+        return bytes ? QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(length)) : QByteArray();
+    }
+
     QString m_target;
     QByteArray m_folder, m_staged;
+    ContourRecords m_records;
 };
 } // namespace
 
@@ -556,7 +765,7 @@ ShapeEnvelope ContourDataTransfer::transTifAtPath(const QString &tifPath, const 
             GDALClose(tif);
         return result;
     }
-    const StagedShapefile staged(shapefilePath);
+    StagedShapefile staged(shapefilePath);
     GDALDatasetH output = GDALCreate(driver, staged.driverPath().constData(), 0, 0, 0, GDT_Unknown, nullptr);
     if (!output) {
         qCWarning(lcContour) << "Creation of output file failed.";
@@ -573,7 +782,7 @@ ShapeEnvelope ContourDataTransfer::transTifAtPath(const QString &tifPath, const 
             conversion.error(QStringLiteral("addShapefileLayer failed"));
     } else {
         // The envelope of the contours in the tile's own degrees, before conversion.
-        result.generated = generateContourFeatures(tif, layer, convert, conversion, result, header);
+        result.generated = generateContourFeatures(tif, layer, convert, conversion, result, header, staged.records());
         if (conversion.progress)
             conversion.progress(1.0f);
     }

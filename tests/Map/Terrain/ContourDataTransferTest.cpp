@@ -310,3 +310,55 @@ TEST_F(ContourDataTransferTest, LinesAreGdalsOwnAndMapPointsMatchAPlainConversio
         EXPECT_TRUE(a == b) << suffix << " differs";
     }
 }
+
+// A new shapefile is written whole by this code and one over an existing file by the driver:
+// the bytes are the same, down to lines left with one point or none (null shapes, and the
+// driver's bounds that then take in 0) and the extent's edge points dropped.
+TEST_F(ContourDataTransferTest, NewFilesHoldTheDriversOwnBytesDownToNullShapes)
+{
+    struct Case
+    {
+        const char *why;
+        int side;
+        std::function<double(int, int)> height;
+    };
+    const Case cases[] = {
+        {"a corner pixel above a level: one short line, all on the edges", 4,
+         [](int x, int y) { return x == 0 && y == 0 ? 30.0 : 10.0; }},
+        {"a lone peak: one ring", 5, [](int x, int y) { return x == 2 && y == 2 ? 70.0 : 10.0; }},
+        {"two bumps on the top edge and a pit", 12,
+         [](int x, int y) {
+             if (y == 0 && (x == 3 || x == 8))
+                 return 50.0;
+             return x == 6 && y == 7 ? -15.0 : 10.0;
+         }},
+        {"hills with a hole of nodata", 60,
+         [](int x, int y) {
+             if (x > 20 && x < 30 && y > 10 && y < 25)
+                 return -32768.0;
+             return 500 + 150 * std::sin(x / 7.0) * std::cos(y / 5.0);
+         }},
+    };
+    bool sawNull = false;
+    for (const Case &c : cases) {
+        const QString tif = writeTif(makeGeoTiff(home(), c.side, c.side, 116.0, 40.2, 1.0 / 1200, c.height));
+        const QString fresh = QDir(home()).filePath(QStringLiteral("fresh.shp"));
+        const QString again = QDir(home()).filePath(QStringLiteral("again.shp"));
+        for (const QString &base : {fresh, again})
+            for (const char *suffix : {".shp", ".shx", ".dbf"})
+                QFile::remove(base.chopped(4) + QLatin1String(suffix));
+        ContourDataTransfer::transTifAtPath(tif, fresh, convertWgs84PointToMapPoint);
+        QFile::copy(fresh, again);
+        ASSERT_TRUE(QFile::exists(again)) << c.why;
+        ContourDataTransfer::transTifAtPath(tif, again, convertWgs84PointToMapPoint);
+        for (const char *suffix : {".shp", ".shx", ".dbf"}) {
+            const QByteArray mine = fileBytes(fresh.chopped(4) + QLatin1String(suffix));
+            const QByteArray driver = fileBytes(again.chopped(4) + QLatin1String(suffix));
+            ASSERT_FALSE(mine.isEmpty()) << c.why << suffix;
+            EXPECT_TRUE(mine == driver) << c.why << ": " << suffix << " differs";
+        }
+        for (const Feature &f : readContours(fresh))
+            sawNull = sawNull || f.points == 0;
+    }
+    EXPECT_TRUE(sawNull) << "some case writes a line with no point left";
+}
