@@ -281,7 +281,7 @@ private:
 // The records of a new contour layer, laid out as the shapefile driver lays them out: its
 // shapes, their index and their attributes (the four fields of createContourLayer). Writing
 // them straight to the files saves the driver's copies and calls for every point. The driver
-// still makes the files' headers; writeInto joins headers and records.
+// still makes the files' headers; write joins headers and records.
 class ContourRecords
 {
 public:
@@ -358,31 +358,30 @@ public:
         return true;
     }
 
-    // That file with these records in it; false when it is not laid out as expected.
-    bool writeInto(const QByteArray &name, QByteArray &file) const
+    // Whether a staged file can take these records.
+    bool fits(const QByteArray &name, const QByteArray &file) const { return m_count == 0 || fitsLayout(name, file); }
+
+    // Writes that file to out with these records in it, header and records each in one go.
+    bool write(const QByteArray &name, QByteArray file, QIODevice &out) const
     {
-        if (m_count == 0)
-            return true;
-        if (!fitsLayout(name, file))
-            return false;
+        const auto put = [&out](const char *data, size_t size) { return out.write(data, qint64(size)) == qint64(size); };
+        if (m_count == 0 || !fitsLayout(name, file))
+            return put(file.constData(), size_t(file.size()));
         if (name.endsWith(".shp") || name.endsWith(".shx")) {
-            const bool shapes = name.endsWith(".shp");
-            const std::vector<char> &records = shapes ? m_shapes : m_index;
-            file.append(records.data(), qsizetype(records.size()));
+            const std::vector<char> &records = name.endsWith(".shp") ? m_shapes : m_index;
             // Both headers give the length of their own file and the bounds of the shapes.
-            setBig(file, 24, qint32(file.size() / 2));
+            setBig(file, 24, qint32((size_t(file.size()) + records.size()) / 2));
             for (int i = 0; i < 4; ++i)
                 setLittle(file, 36 + 8 * i, m_bounds[i]);
-            return true;
+            return put(file.constData(), size_t(file.size())) && put(records.data(), records.size());
         }
         if (name.endsWith(".dbf")) {
-            file.chop(1);
-            file.append(m_attributes.data(), qsizetype(m_attributes.size()));
-            file.append('\x1a');
             setLittle(file, 4, quint32(m_count));
-            return true;
+            // The records go before the end-of-file mark.
+            return put(file.constData(), size_t(file.size()) - 1) && put(m_attributes.data(), m_attributes.size())
+                && put("\x1a", 1);
         }
-        return true;
+        return put(file.constData(), size_t(file.size()));
     }
 
 private:
@@ -619,15 +618,15 @@ public:
         char **names = VSIReadDir(m_folder.constData());
         bool written = true;
         for (char **name = names; name && *name; ++name) {
-            QByteArray contents = stagedFile(*name);
-            if (!m_records.writeInto(QByteArray(*name), contents)) {
+            const QByteArray contents = stagedFile(*name);
+            if (!m_records.fits(QByteArray(*name), contents)) {
                 qCWarning(lcContour) << "the driver laid out" << *name << "otherwise than expected";
                 written = false;
                 continue;
             }
             QFile file(folder.filePath(QFile::decodeName(*name)));
             written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                && file.write(contents) == contents.size() && written;
+                && m_records.write(QByteArray(*name), contents, file) && written;
         }
         CSLDestroy(names);
         return written;
