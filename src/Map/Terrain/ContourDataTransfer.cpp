@@ -286,15 +286,13 @@ class ContourRecords
 {
 public:
     // False when a value is too wide for its field, which the driver would not write as is.
-    bool add(const std::vector<double> &xs, const std::vector<double> &ys, int altitude, int level, int points,
-             GIntBig diagonal)
+    bool add(const double *xs, const double *ys, int n, int altitude, int level, GIntBig diagonal)
     {
         char fields[64];
-        const int length = std::snprintf(fields, sizeof fields, " %9d%9d%9d%18lld", altitude, level, points,
+        const int length = std::snprintf(fields, sizeof fields, " %9d%9d%9d%18lld", altitude, level, n,
                                          static_cast<long long>(diagonal));
         if (length != 1 + kRecordWidth)
             return false;
-        const int n = int(xs.size());
         const qint32 contentWords = n == 0 ? 2 : 24 + 8 * n;
         appendBig(m_index, qint32((kHeaderBytes + m_shapes.size()) / 2));
         appendBig(m_index, contentWords);
@@ -312,18 +310,19 @@ public:
             const auto lower = [](double kept, double value) { return kept < value ? kept : value; };
             const auto upper = [](double kept, double value) { return kept > value ? kept : value; };
             double box[4] = {xs[0], ys[0], xs[0], ys[0]};
+            double bounds[4] = {m_bounds[0], m_bounds[1], m_bounds[2], m_bounds[3]};
             for (int i = 0; i < n; ++i) {
-                box[0] = lower(box[0], xs[size_t(i)]);
-                box[1] = lower(box[1], ys[size_t(i)]);
-                box[2] = upper(box[2], xs[size_t(i)]);
-                box[3] = upper(box[3], ys[size_t(i)]);
+                const double x = xs[i], y = ys[i];
+                box[0] = lower(box[0], x);
+                box[1] = lower(box[1], y);
+                box[2] = upper(box[2], x);
+                box[3] = upper(box[3], y);
+                bounds[0] = lower(bounds[0], x);
+                bounds[1] = lower(bounds[1], y);
+                bounds[2] = upper(bounds[2], x);
+                bounds[3] = upper(bounds[3], y);
             }
-            for (int i = 0; i < n; ++i) {
-                m_bounds[0] = lower(m_bounds[0], xs[size_t(i)]);
-                m_bounds[1] = lower(m_bounds[1], ys[size_t(i)]);
-                m_bounds[2] = upper(m_bounds[2], xs[size_t(i)]);
-                m_bounds[3] = upper(m_bounds[3], ys[size_t(i)]);
-            }
+            std::copy(std::begin(bounds), std::end(bounds), m_bounds);
             appendLittle(m_shapes, qint32(3)); // a line of one part
             for (double edge : box)
                 appendLittle(m_shapes, edge);
@@ -334,8 +333,8 @@ public:
             m_shapes.resize(at + size_t(n) * 16);
             char *point = m_shapes.data() + at;
             for (int i = 0; i < n; ++i, point += 16) {
-                std::memcpy(point, &xs[size_t(i)], 8);
-                std::memcpy(point + 8, &ys[size_t(i)], 8);
+                std::memcpy(point, xs + i, 8);
+                std::memcpy(point + 8, ys + i, 8);
             }
         }
         m_attributes.insert(m_attributes.end(), fields, fields + length);
@@ -463,8 +462,11 @@ bool generateContourFeatures(GDALDatasetH tif, OGRLayerH layer, PointConversionF
         for (const ContourLines::Line &line : held.lines) {
             const OGREnvelope &own = line.envelope;
             const double *lineX = held.xs.data() + line.first, *lineY = held.ys.data() + line.first;
-            xs.clear();
-            ys.clear();
+            if (xs.size() < size_t(line.count)) {
+                xs.resize(size_t(line.count));
+                ys.resize(size_t(line.count));
+            }
+            int kept = 0;
             for (int i = 0; i < line.count; ++i) {
                 double x = lineX[i], y = lineY[i];
                 // Points on the edges of the extent are dropped.
@@ -474,16 +476,16 @@ bool generateContourFeatures(GDALDatasetH tif, OGRLayerH layer, PointConversionF
                     wgs84->convert(x, y);
                 else if (convert)
                     convert(&x, &y, x, y);
-                xs.push_back(x);
-                ys.push_back(y);
+                xs[size_t(kept)] = x;
+                ys[size_t(kept)] = y;
+                ++kept;
             }
-            const int kept = int(xs.size());
             if (&line != &held.lines.back())
                 earlierLinesWhole = earlierLinesWhole && kept == line.count;
             const int level = ContourDataTransfer::levelForAltitude(line.altitude);
             const double diagonal = ContourDataTransfer::sphericalDistance(own.MaxY, own.MinX, own.MinY, own.MaxX);
             if (direct) {
-                if (!direct->add(xs, ys, line.altitude, level, kept, GIntBig(diagonal)))
+                if (!direct->add(xs.data(), ys.data(), kept, line.altitude, level, GIntBig(diagonal)))
                     return false;
                 continue;
             }
