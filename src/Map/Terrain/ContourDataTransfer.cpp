@@ -175,26 +175,29 @@ CPLErr collectContourLine(double level, int count, double *pixelX, double *pixel
         line.altitude = altitudeOfLevel(level);
         line.first = held.xs.size();
         line.count = std::max(count, 0);
-        for (int i = 0; i < line.count; ++i) {
-            held.xs.push_back(t[0] + t[1] * pixelX[i] + t[2] * pixelY[i]);
-            held.ys.push_back(t[3] + t[4] * pixelX[i] + t[5] * pixelY[i]);
-        }
-        const double *xs = held.xs.data() + line.first, *ys = held.ys.data() + line.first;
         OGREnvelope &own = line.envelope;
         own.MinX = own.MaxX = own.MinY = own.MaxY = 0;
-        if (line.count > 0) {
-            own.MinX = own.MaxX = xs[0];
-            own.MinY = own.MaxY = ys[0];
-            for (int i = 1; i < line.count; ++i) {
-                if (own.MaxX < xs[i])
-                    own.MaxX = xs[i];
-                if (own.MaxY < ys[i])
-                    own.MaxY = ys[i];
-                if (own.MinX > xs[i])
-                    own.MinX = xs[i];
-                if (own.MinY > ys[i])
-                    own.MinY = ys[i];
+        for (int i = 0; i < line.count; ++i) {
+            const double x = t[0] + t[1] * pixelX[i] + t[2] * pixelY[i];
+            const double y = t[3] + t[4] * pixelX[i] + t[5] * pixelY[i];
+            held.xs.push_back(x);
+            held.ys.push_back(y);
+            // As OGR finds a line's envelope: from the first point on.
+            if (i == 0) {
+                own.MinX = own.MaxX = x;
+                own.MinY = own.MaxY = y;
+                continue;
             }
+            if (own.MaxX < x)
+                own.MaxX = x;
+            if (own.MaxY < y)
+                own.MaxY = y;
+            if (own.MinX > x)
+                own.MinX = x;
+            if (own.MinY > y)
+                own.MinY = y;
+        }
+        if (line.count > 0) {
             held.extent.Merge(own);
             held.anyPoint = true;
         }
