@@ -30,11 +30,18 @@ MapRect MapRectMake(double x, double y, double width, double height)
 
 MapPoint MapPointForCoordinate(const LocationCoordinate2D &coordinate)
 {
-    const double latitude = std::clamp(coordinate.latitude, -kMapMaxLatitude, kMapMaxLatitude);
-    const double phi = latitude * kPi / 180.0;
-    const double x = (coordinate.longitude + 180.0) / 360.0 * kMapWorldEdge;
-    const double y = (1.0 - std::log(std::tan(phi) + 1.0 / std::cos(phi)) / kPi) / 2.0 * kMapWorldEdge;
-    return {x, y};
+    return {MapPointXForLongitude(coordinate.longitude), MapPointYForLatitude(coordinate.latitude)};
+}
+
+double MapPointXForLongitude(double longitude)
+{
+    return (longitude + 180.0) / 360.0 * kMapWorldEdge;
+}
+
+double MapPointYForLatitude(double latitude)
+{
+    const double phi = std::clamp(latitude, -kMapMaxLatitude, kMapMaxLatitude) * kPi / 180.0;
+    return (1.0 - std::log(std::tan(phi) + 1.0 / std::cos(phi)) / kPi) / 2.0 * kMapWorldEdge;
 }
 
 LocationCoordinate2D CoordinateForMapPoint(const MapPoint &point)

@@ -62,6 +62,9 @@ inline constexpr double kMapMaxLatitude = 85.0511287798066;
 MapRect MapRectMake(double x, double y, double width, double height);
 // Latitudes beyond the Mercator limit are clamped to it.
 MapPoint MapPointForCoordinate(const LocationCoordinate2D &coordinate);
+// Its two halves: x depends on the longitude alone and y on the latitude alone.
+double MapPointXForLongitude(double longitude);
+double MapPointYForLatitude(double latitude);
 LocationCoordinate2D CoordinateForMapPoint(const MapPoint &point);
 double MetersPerMapPointAtLatitude(double latitude);
 double MapPointsPerMeterAtLatitude(double latitude);

@@ -6,6 +6,7 @@
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 using namespace platform;
@@ -400,6 +402,66 @@ TEST_F(PolylineRenderers, ColouredTilesWithArrowsDrawnFromSeveralThreadsMatchOne
     const auto alone = makeRenderer();
     for (size_t i = 0; i < tiles.size(); ++i)
         EXPECT_EQ(together[i], drawTile(*alone, tiles[i], 1)) << "tile " << i;
+}
+
+// A long coloured track in tiles at three zooms, blended and stepped: one far out where it
+// is thinned, one where short segments take their middle colour and longer ones blend, one up
+// close. The tiles are compared byte for byte with the picture kept beside this file, so a
+// faster drawing must still put down every pixel as before.
+TEST_F(PolylineRenderers, ColouredTrackTilesMatchTheirKeptPicture)
+{
+    const int n = 12000;
+    const double centre = kBase + 16384;
+    std::vector<MapPoint> points;
+    std::vector<KRArrowPolylineRender::Color> colors;
+    for (int i = 0; i < n; ++i) {
+        const double t = 2 * M_PI * i / n;
+        points.push_back({centre + 15000 * std::sin(3 * t) + 40 * std::sin(i * 0.31),
+                          centre + 15000 * std::sin(2 * t + 0.4) + 40 * std::cos(i * 0.17)});
+        // Quick and slow changes, jumps every 1500 points and a see-through stretch.
+        colors.push_back({float(0.5 + 0.5 * std::sin(i * 0.02)), float(0.5 + 0.5 * std::sin(i * 0.0031 + 1)),
+                          (i / 1500) % 2 ? 0.9f : 0.1f, i > 7000 && i < 8000 ? 0.6f : 1.f});
+    }
+    colors.resize(n - 400); // the last stretch in the stroke colour
+    KRArrowPolyline line(points);
+
+    struct View { double zoomScale; MapPoint origin; };
+    // Where the see-through stretch ends, and a stretch of quick changes.
+    const MapPoint middle = points[7950], close = points[3000];
+    const View views[] = {
+        {1.0 / 128, {kBase, kBase}},
+        {1.0 / 16, {std::floor(middle.x) - 2048, std::floor(middle.y) - 2048}},
+        {1, {std::floor(close.x) - 128, std::floor(close.y) - 128}},
+    };
+    const int side = 512;
+    QImage atlas(side * 3, side * 2, QImage::Format_ARGB32_Premultiplied);
+    for (int smooth = 0; smooth < 2; ++smooth) {
+        KRArrowPolylineRender renderer(&line, colors.data(), qsizetype(colors.size()));
+        renderer.setStrokeColor(QColor(200, 30, 160));
+        renderer.setLineWidth(4);
+        renderer.setContentScaleFactor(2);
+        renderer.setSmoothColorJoin(smooth == 1);
+        for (int v = 0; v < 3; ++v) {
+            const double extent = 256 / views[v].zoomScale;
+            const QImage tile =
+                drawTile(renderer, MapRectMake(views[v].origin.x, views[v].origin.y, extent, extent), views[v].zoomScale);
+            ASSERT_EQ(tile.size(), QSize(side, side));
+            for (int y = 0; y < side; ++y)
+                std::memcpy(atlas.scanLine(smooth * side + y) + v * side * 4, tile.constScanLine(y), size_t(side) * 4);
+        }
+    }
+    // The premultiplied bytes as they are: a PNG of straight alpha would round the faint
+    // pixels of the edges.
+    const QImage raw = QImage(atlas.constBits(), atlas.width(), atlas.height(), atlas.bytesPerLine(),
+                              QImage::Format_ARGB32)
+                           .copy();
+    const QString kept = QStringLiteral(PENDARI_OVERLAY_FIXTURES "/coloured_track_tiles.png");
+    const QImage want(kept);
+    const bool same = !want.isNull() && want.convertToFormat(QImage::Format_ARGB32) == raw;
+    if (!same)
+        raw.save(QDir(testing_support::testOutputFolder()).filePath(QStringLiteral("coloured_track_tiles.png")));
+    ASSERT_FALSE(want.isNull()) << "no picture at " << kept.toStdString();
+    EXPECT_TRUE(same) << "the tiles differ from the kept picture; this run's is in the test output folder";
 }
 
 // Two maps at different zooms share a track's renderer. A tile of one map is drawn whole while

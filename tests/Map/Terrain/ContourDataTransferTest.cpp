@@ -7,8 +7,12 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include <gdal.h>
+#include <gdal_alg.h>
 #include <ogr_api.h>
 
 namespace {
@@ -213,4 +217,148 @@ TEST_F(ContourDataTransferTest, LinesAreThinnedAndCutIntoRunsInsideTheRectangle)
     EXPECT_EQ(calls, 1);
     for (OGRGeometryH g : {line, wander, empty})
         OGR_G_DestroyGeometry(g);
+}
+
+// Hills with a hole of nodata and a flat shelf: the lines written, in the tile's degrees, are
+// GDAL's own contour lines point for point (less those on the edges of their extent), and the
+// map-point files are the same bytes as a plain point-by-point conversion gives.
+TEST_F(ContourDataTransferTest, LinesAreGdalsOwnAndMapPointsMatchAPlainConversion)
+{
+    const QString tif = writeTif(makeGeoTiff(home(), 150, 130, 116.0, 40.2, 1.0 / 1200, [](int x, int y) {
+        if (x > 40 && x < 70 && y > 30 && y < 60)
+            return -32768.0;
+        if (x > 120)
+            return 660.0;
+        return 600 + 180 * std::sin(x / 17.0) * std::cos(y / 13.0) + 40 * std::sin((x + y) / 7.0);
+    }));
+
+    ContourDataTransfer::ensureGdalRegistered();
+    GDALDatasetH source = GDALOpen(QFile::encodeName(tif).constData(), GA_ReadOnly);
+    ASSERT_TRUE(source);
+    GDALDatasetH memory = GDALCreate(GDALGetDriverByName("Memory"), "", 0, 0, 0, GDT_Unknown, nullptr);
+    OGRLayerH gdalLines = GDALDatasetCreateLayer(memory, "lines", nullptr, wkbLineString, nullptr);
+    OGRFieldDefnH altitudeField = OGR_Fld_Create("Altitude", OFTInteger);
+    OGR_L_CreateField(gdalLines, altitudeField, TRUE);
+    OGR_Fld_Destroy(altitudeField);
+    ASSERT_EQ(GDALContourGenerate(GDALGetRasterBand(source, 1), 20, 20, 0, nullptr, TRUE, -32768, gdalLines, -1, 0,
+                                  nullptr, nullptr),
+              CE_None);
+    struct Line
+    {
+        int altitude = 0;
+        std::vector<std::pair<double, double>> points;
+    };
+    auto linesOf = [](OGRLayerH layer) {
+        std::vector<Line> lines;
+        OGR_L_ResetReading(layer);
+        while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) {
+            Line line{OGR_F_GetFieldAsInteger(f, 0), {}};
+            if (OGRGeometryH g = OGR_F_GetGeometryRef(f))
+                for (int i = 0; i < OGR_G_GetPointCount(g); ++i)
+                    line.points.emplace_back(OGR_G_GetX(g, i), OGR_G_GetY(g, i));
+            lines.push_back(std::move(line));
+            OGR_F_Destroy(f);
+        }
+        return lines;
+    };
+    std::vector<Line> want = linesOf(gdalLines);
+    GDALClose(memory);
+    GDALClose(source);
+    ASSERT_GT(want.size(), 20u);
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    for (const Line &line : want)
+        for (const auto &[x, y] : line.points) {
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    size_t dropped = 0;
+    for (Line &line : want) {
+        const size_t before = line.points.size();
+        std::erase_if(line.points, [&](const auto &p) {
+            return !(p.first > minX && p.first < maxX && p.second > minY && p.second < maxY);
+        });
+        dropped += before - line.points.size();
+    }
+    EXPECT_GT(dropped, 0u) << "some points lie on the extent's edges";
+
+    const QString degrees = QDir(home()).filePath(QStringLiteral("degrees.shp"));
+    ASSERT_TRUE(ContourDataTransfer::transTifAtPath(tif, degrees, nullptr).generated);
+    GDALDatasetH written = GDALOpenEx(QFile::encodeName(degrees).constData(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(written);
+    const std::vector<Line> got = linesOf(GDALDatasetGetLayer(written, 0));
+    GDALClose(written);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].altitude, want[i].altitude) << "line " << i;
+        EXPECT_EQ(got[i].points, want[i].points) << "line " << i;
+    }
+
+    // Any other function pointer takes the general path, one call a point.
+    const PointConversionFunction plain = [](double *outX, double *outY, double x, double y) {
+        const platform::MapPoint point = platform::MapPointForCoordinate({y, x});
+        *outX = point.x;
+        *outY = point.y;
+    };
+    const QString fast = QDir(home()).filePath(QStringLiteral("fast.shp"));
+    const QString slow = QDir(home()).filePath(QStringLiteral("slow.shp"));
+    ASSERT_TRUE(ContourDataTransfer::transTifAtPath(tif, fast, convertWgs84PointToMapPoint).generated);
+    ASSERT_TRUE(ContourDataTransfer::transTifAtPath(tif, slow, plain).generated);
+    for (const char *suffix : {".shp", ".shx", ".dbf"}) {
+        const QByteArray a = fileBytes(fast.chopped(4) + QLatin1String(suffix));
+        const QByteArray b = fileBytes(slow.chopped(4) + QLatin1String(suffix));
+        ASSERT_FALSE(a.isEmpty()) << suffix;
+        EXPECT_TRUE(a == b) << suffix << " differs";
+    }
+}
+
+// A new shapefile is written whole by this code and one over an existing file by the driver:
+// the bytes are the same, down to lines left with one point or none (null shapes, and the
+// driver's bounds that then take in 0) and the extent's edge points dropped.
+TEST_F(ContourDataTransferTest, NewFilesHoldTheDriversOwnBytesDownToNullShapes)
+{
+    struct Case
+    {
+        const char *why;
+        int side;
+        std::function<double(int, int)> height;
+    };
+    const Case cases[] = {
+        {"a corner pixel above a level: one short line, all on the edges", 4,
+         [](int x, int y) { return x == 0 && y == 0 ? 30.0 : 10.0; }},
+        {"a lone peak: one ring", 5, [](int x, int y) { return x == 2 && y == 2 ? 70.0 : 10.0; }},
+        {"two bumps on the top edge and a pit", 12,
+         [](int x, int y) {
+             if (y == 0 && (x == 3 || x == 8))
+                 return 50.0;
+             return x == 6 && y == 7 ? -15.0 : 10.0;
+         }},
+        {"hills with a hole of nodata", 60,
+         [](int x, int y) {
+             if (x > 20 && x < 30 && y > 10 && y < 25)
+                 return -32768.0;
+             return 500 + 150 * std::sin(x / 7.0) * std::cos(y / 5.0);
+         }},
+    };
+    bool sawNull = false;
+    for (const Case &c : cases) {
+        const QString tif = writeTif(makeGeoTiff(home(), c.side, c.side, 116.0, 40.2, 1.0 / 1200, c.height));
+        const QString fresh = QDir(home()).filePath(QStringLiteral("fresh.shp"));
+        const QString again = QDir(home()).filePath(QStringLiteral("again.shp"));
+        for (const QString &base : {fresh, again})
+            for (const char *suffix : {".shp", ".shx", ".dbf"})
+                QFile::remove(base.chopped(4) + QLatin1String(suffix));
+        ContourDataTransfer::transTifAtPath(tif, fresh, convertWgs84PointToMapPoint);
+        QFile::copy(fresh, again);
+        ASSERT_TRUE(QFile::exists(again)) << c.why;
+        ContourDataTransfer::transTifAtPath(tif, again, convertWgs84PointToMapPoint);
+        for (const char *suffix : {".shp", ".shx", ".dbf"}) {
+            const QByteArray mine = fileBytes(fresh.chopped(4) + QLatin1String(suffix));
+            const QByteArray driver = fileBytes(again.chopped(4) + QLatin1String(suffix));
+            ASSERT_FALSE(mine.isEmpty()) << c.why << suffix;
+            EXPECT_TRUE(mine == driver) << c.why << ": " << suffix << " differs";
+        }
+        for (const Feature &f : readContours(fresh))
+            sawNull = sawNull || f.points == 0;
+    }
+    EXPECT_TRUE(sawNull) << "some case writes a line with no point left";
 }
