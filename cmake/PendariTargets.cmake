@@ -92,7 +92,7 @@ endfunction()
 
 # Packs each target's kept-apart sources (cmake/UnityPack.py reads their file-local names):
 # the batch files join the target, and the sources they include are no longer compiled alone.
-# A source with a macro or a moc file of its own stays alone. The packing is made when CMake
+# A source with a macro, a pragma, a moc file or compile settings of its own stays alone. The packing is made when CMake
 # configures: a name added later to a packed source that meets a neighbour's shows as a
 # redefinition in its batch until the next configure.
 function(pendari_unity_pack_apart)
@@ -109,6 +109,23 @@ function(pendari_unity_pack_apart)
         get_property(sources GLOBAL PROPERTY PENDARI_APART_${target})
         list(REMOVE_DUPLICATES sources)
         list(FILTER sources INCLUDE REGEX "\\.cpp$")
+        # A source with compile settings of its own keeps them only when compiled alone.
+        set(own)
+        foreach(source IN LISTS sources)
+            foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+                get_source_file_property(value ${source} TARGET_DIRECTORY ${target} ${property})
+                if(value)
+                    list(APPEND own ${source})
+                    break()
+                endif()
+            endforeach()
+        endforeach()
+        if(own)
+            list(REMOVE_ITEM sources ${own})
+        endif()
+        if(NOT sources)
+            continue()
+        endif()
         execute_process(
             COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/UnityPack.py
                 ${CMAKE_BINARY_DIR}/UnityApart/${target} 12 ${sources}
