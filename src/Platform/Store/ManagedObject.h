@@ -3,12 +3,12 @@
 #include "Platform/Store/EntityDescription.h"
 #include "Platform/Store/ObjectId.h"
 
-#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -27,11 +27,11 @@ public:
     QVariant value(const QString &key) const;
     // Converted to the attribute's type; an unknown key is refused (false).
     bool setValue(const QString &key, const QVariant &value);
-    QVariantMap values() const { return m_values; }
+    QVariantMap values() const;
 
     bool isInserted() const { return m_inserted; }
     bool isDeleted() const { return m_deleted; }
-    bool isUpdated() const { return !m_changed.isEmpty(); }
+    bool isUpdated() const { return m_changedCount > 0; }
 
     // A model object built from this record, held weakly (the owner keeps it alive).
     std::shared_ptr<void> modelObject() const { return m_modelObject.lock(); }
@@ -42,11 +42,17 @@ public:
 private:
     friend class StoreContext;
 
+    bool isChanged(qsizetype attribute) const { return m_changed[size_t(attribute)]; }
+    void clearChanges();
+
     EntityDescription m_entity;
     ObjectId m_id;
     std::weak_ptr<StoreContext> m_context;
-    QVariantMap m_values;
-    QSet<QString> m_changed;
+    // One value and one changed flag per attribute, in the entity's order: a record is read
+    // and written by position, without a lookup per attribute.
+    QList<QVariant> m_values;
+    std::vector<bool> m_changed;
+    qsizetype m_changedCount = 0;
     bool m_inserted = false;
     bool m_deleted = false;
     std::weak_ptr<void> m_modelObject;

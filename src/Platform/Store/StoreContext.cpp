@@ -83,8 +83,6 @@ ManagedObjectPtr StoreContext::insertNewObject(const QString &entityName)
     const qint64 key = m_nextTemporaryKey++;
     auto object = std::make_shared<ManagedObject>(*entity, ObjectId(m_store->uuid(), entity->name, key, true),
                                                   weak_from_this());
-    for (const AttributeDescription &a : entity->attributes)
-        object->m_values.insert(a.name, a.defaultValue);
     object->m_inserted = true;
     m_inserted.append(object);
     m_insertedByTemp.insert(key, object);
@@ -116,7 +114,7 @@ bool StoreContext::hasChanges() const
     if (!m_inserted.isEmpty() || !m_deleted.isEmpty())
         return true;
     for (const ManagedObjectPtr &object : m_updated) {
-        if (!object->m_changed.isEmpty())
+        if (object->isUpdated())
             return true;
     }
     return false;
@@ -147,8 +145,8 @@ bool StoreContext::applyPendingChanges(bool temporaryKeys, QList<qint64> *newKey
         int index = 1;
         if (temporaryKeys)
             s.bind(index++, kPendingKeyBase + object->m_id.key(), AttributeType::Integer);
-        for (const AttributeDescription &a : entity.attributes)
-            s.bind(index++, object->m_values.value(a.name), a.type);
+        for (qsizetype i = 0; i < entity.attributes.size(); ++i)
+            s.bind(index++, object->m_values[i], entity.attributes[i].type);
         if (s.step() != SQLITE_DONE) {
             setError(error, m_store->lastError());
             return false;
@@ -156,26 +154,37 @@ bool StoreContext::applyPendingChanges(bool temporaryKeys, QList<qint64> *newKey
         if (newKeys)
             newKeys->append(m_store->lastInsertRowId());
     }
+    // A batch of records of one entity usually changes the same attributes: their text is
+    // made once.
+    QString sql;
+    QStringList sqlColumns, changedNames;
+    QList<qsizetype> changed;
     for (const ManagedObjectPtr &object : std::as_const(m_updated)) {
-        if (object->m_deleted || object->m_changed.isEmpty())
+        if (object->m_deleted || !object->isUpdated())
             continue;
         const EntityDescription &entity = object->m_entity;
-        QStringList sets;
-        QList<const AttributeDescription *> changed;
-        for (const AttributeDescription &a : entity.attributes) {
-            if (object->m_changed.contains(a.name)) {
-                sets << quoteIdentifier(a.name) + QLatin1String(" = ?");
-                changed << &a;
+        changed.clear();
+        changedNames.clear();
+        changedNames << entity.name;
+        for (qsizetype i = 0; i < entity.attributes.size(); ++i) {
+            if (object->isChanged(i)) {
+                changed << i;
+                changedNames << entity.attributes[i].name;
             }
         }
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE pk = ?")
-                                .arg(quoteIdentifier(entity.name), sets.join(QStringLiteral(", ")));
+        if (sql.isEmpty() || changedNames != sqlColumns) {
+            QStringList sets;
+            for (qsizetype i : std::as_const(changed))
+                sets << quoteIdentifier(entity.attributes[i].name) + QLatin1String(" = ?");
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE pk = ?").arg(quoteIdentifier(entity.name), sets.join(QStringLiteral(", ")));
+            sqlColumns = changedNames;
+        }
         StoreStatement s(m_store->cachedStatement(sql, error));
         if (!s.isValid())
             return false;
         int index = 1;
-        for (const AttributeDescription *a : changed)
-            s.bind(index++, object->m_values.value(a->name), a->type);
+        for (qsizetype i : std::as_const(changed))
+            s.bind(index++, object->m_values[i], entity.attributes[i].type);
         s.bind(index, object->m_id.key(), AttributeType::Integer);
         if (s.step() != SQLITE_DONE) {
             setError(error, m_store->lastError());
@@ -222,11 +231,11 @@ bool StoreContext::save(QString *error)
         const ManagedObjectPtr &object = m_inserted[i];
         object->m_id = ObjectId(m_store->uuid(), object->entityName(), newKeys.value(i), false);
         object->m_inserted = false;
-        object->m_changed.clear();
+        object->clearChanges();
         m_registry[object->entityName()].insert(object->m_id.key(), object);
     }
     for (const ManagedObjectPtr &object : std::as_const(m_updated))
-        object->m_changed.clear();
+        object->clearChanges();
     for (const ManagedObjectPtr &object : std::as_const(m_deleted))
         m_registry[object->entityName()].remove(object->m_id.key());
     m_inserted.clear();
@@ -291,10 +300,13 @@ ManagedObjectPtr StoreContext::objectForRow(const EntityDescription &entity, con
         }
     }
     // Values changed here and not yet saved win over the stored ones.
-    for (int i = 0; i < entity.attributes.size(); ++i) {
+    const EntityDescription &known = object->m_entity;
+    for (qsizetype i = 0; i < entity.attributes.size(); ++i) {
         const AttributeDescription &a = entity.attributes[i];
-        if (!object->m_changed.contains(a.name))
-            object->m_values.insert(a.name, row.column(i + 1, a));
+        // Records of one store share the entity's attribute order; any other is looked up.
+        const qsizetype at = i < known.attributes.size() && known.attributes[i].name == a.name ? i : known.indexOfAttribute(a.name);
+        if (at >= 0 && !object->isChanged(at))
+            object->m_values[at] = row.column(int(i + 1), a);
     }
     return object;
 }
