@@ -33,20 +33,34 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF card(0.5, 0.5, width() - 1.0, height() - 8.5);
-        QPainterPath path;
-        path.addRoundedRect(card, 5, 5);
-        const double cx = width() / 2.0;
-        QPainterPath pointer;
-        pointer.moveTo(cx - 5, card.bottom() - 1);
-        pointer.lineTo(cx, height() - 1.0);
-        pointer.lineTo(cx + 5, card.bottom() - 1);
-        pointer.closeSubpath();
-        path = path.united(pointer);
         p.setPen(QPen(Palette::color(PaletteRole::Separator), 0.5));
         p.setBrush(Qt::white);
-        p.drawPath(path);
+        p.drawPath(outline());
     }
+
+private:
+    // The card and its pointer as one outline; the union is worked out once per size, not at
+    // every frame.
+    const QPainterPath &outline()
+    {
+        if (m_outline.isEmpty() || m_outlineSize != size()) {
+            const QRectF card(0.5, 0.5, width() - 1.0, height() - 8.5);
+            QPainterPath path;
+            path.addRoundedRect(card, 5, 5);
+            const double cx = width() / 2.0;
+            QPainterPath pointer;
+            pointer.moveTo(cx - 5, card.bottom() - 1);
+            pointer.lineTo(cx, height() - 1.0);
+            pointer.lineTo(cx + 5, card.bottom() - 1);
+            pointer.closeSubpath();
+            m_outline = path.united(pointer);
+            m_outlineSize = size();
+        }
+        return m_outline;
+    }
+
+    QPainterPath m_outline;
+    QSize m_outlineSize;
 };
 
 } // namespace
