@@ -604,6 +604,8 @@ bool ContactMananger::saveUserPosInfos(const QList<KorvaIMUserPosInfo> &position
         request->setPredicate(Predicate::in(QStringLiteral("userID"), chunk));
         // In the userID index's order (a member's rows by pk there): no sort of whole rows.
         request->setSortDescriptors({{QStringLiteral("userID"), true}});
+        // Every other value is written over: only the member is read.
+        request->setPropertiesToFetch({QStringLiteral("userID")});
         QString error;
         const auto found = context()->executeFetchRequest(*request, &error);
         if (!found) {

@@ -14,6 +14,7 @@ ManagedObject::ManagedObject(const EntityDescription &entity, ObjectId id, std::
     for (qsizetype i = 0; i < entity.attributes.size(); ++i)
         m_values[i] = entity.attributes[i].defaultValue;
     m_changed.assign(size_t(entity.attributes.size()), false);
+    m_unread.assign(size_t(entity.attributes.size()), false);
 }
 
 QVariant ManagedObject::value(const QString &key) const
@@ -23,11 +24,15 @@ QVariant ManagedObject::value(const QString &key) const
         qCWarning(lcStore).noquote() << m_entity.name << "has no attribute" << key;
         return {};
     }
+    if (isUnread(i))
+        readUnreadValues();
     return m_values[i];
 }
 
 QVariantMap ManagedObject::values() const
 {
+    if (isFault())
+        readUnreadValues();
     QVariantMap map;
     for (qsizetype i = 0; i < m_entity.attributes.size(); ++i)
         map.insert(m_entity.attributes[i].name, m_values[i]);
@@ -42,6 +47,7 @@ bool ManagedObject::setValue(const QString &key, const QVariant &value)
         return false;
     }
     m_values[i] = coerceAttributeValue(m_entity.attributes[i], value);
+    setRead(i, true);
     // A new record is written whole; only stored ones track which attributes changed.
     if (m_deleted || m_inserted)
         return true;
@@ -55,6 +61,23 @@ bool ManagedObject::setValue(const QString &key, const QVariant &value)
             context->markUpdated(this);
     }
     return true;
+}
+
+void ManagedObject::setRead(qsizetype attribute, bool read) const
+{
+    if (m_unread[size_t(attribute)] == !read)
+        return;
+    m_unread[size_t(attribute)] = !read;
+    m_unreadCount += read ? -1 : 1;
+}
+
+void ManagedObject::readUnreadValues() const
+{
+    if (auto context = m_context.lock())
+        context->readUnreadValues(*this);
+    // Whatever could not be read (the record is gone) reads as its default from now on.
+    std::fill(m_unread.begin(), m_unread.end(), false);
+    m_unreadCount = 0;
 }
 
 void ManagedObject::clearChanges()

@@ -23,7 +23,8 @@ public:
     QString entityName() const { return m_entity.name; }
     const EntityDescription &entity() const { return m_entity; }
 
-    // The attribute's value; its default when the record has none or an unusable one.
+    // The attribute's value; its default when the record has none or an unusable one. The
+    // first read of an attribute a partial fetch left out reads the record's others.
     QVariant value(const QString &key) const;
     // Converted to the attribute's type; an unknown key is refused (false).
     bool setValue(const QString &key, const QVariant &value);
@@ -32,6 +33,8 @@ public:
     bool isInserted() const { return m_inserted; }
     bool isDeleted() const { return m_deleted; }
     bool isUpdated() const { return m_changedCount > 0; }
+    // Some attributes are not read yet: the fetch named only others.
+    bool isFault() const { return m_unreadCount > 0; }
 
     // A model object built from this record, held weakly (the owner keeps it alive).
     std::shared_ptr<void> modelObject() const { return m_modelObject.lock(); }
@@ -44,15 +47,21 @@ private:
 
     bool isChanged(qsizetype attribute) const { return m_changed[size_t(attribute)]; }
     void clearChanges();
+    bool isUnread(qsizetype attribute) const { return m_unread[size_t(attribute)]; }
+    void setRead(qsizetype attribute, bool read) const;
+    void readUnreadValues() const;
 
     EntityDescription m_entity;
     ObjectId m_id;
     std::weak_ptr<StoreContext> m_context;
     // One value and one changed flag per attribute, in the entity's order: a record is read
     // and written by position, without a lookup per attribute.
-    QList<QVariant> m_values;
+    // Unread values are read when first asked for, from const accessors too.
+    mutable QList<QVariant> m_values;
     std::vector<bool> m_changed;
     qsizetype m_changedCount = 0;
+    mutable std::vector<bool> m_unread;
+    mutable qsizetype m_unreadCount = 0;
     bool m_inserted = false;
     bool m_deleted = false;
     std::weak_ptr<void> m_modelObject;
