@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPushButton>
 
 #include <algorithm>
@@ -111,7 +112,11 @@ TeamMemberAnnotationView::TeamMemberAnnotationView(const platform::AnnotationPtr
     m_bubble->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_titleLabel = new QLabel(m_bubble);
     m_titleLabel->setFont(TextSizing::systemFontOfSize(12));
-    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::Text)));
+    // The colour through the palette, not a style sheet: a styled label costs many times as
+    // much at every frame, and hundreds of markers are drawn in one.
+    QPalette titlePalette = m_titleLabel->palette();
+    titlePalette.setColor(QPalette::WindowText, Palette::color(PaletteRole::Text));
+    m_titleLabel->setPalette(titlePalette);
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_subTitleLabel = new QPushButton(m_bubble);
     m_subTitleLabel->setFlat(true);
