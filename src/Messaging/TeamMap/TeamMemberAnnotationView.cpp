@@ -5,6 +5,8 @@
 #include "Controls/Style/Palette.h"
 
 #include <QAbstractButton>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,7 +25,8 @@ constexpr int kMemberBubbleTop = 2, kMemberBubbleLeft = 5, kMemberBubbleBottom =
 constexpr int kMemberSubtitleHeight = 12;
 constexpr int kMemberCalloutWidth = 100, kMemberCalloutHeight = 84;
 
-// The name bubble: a white card with a pointer at its bottom centre.
+// The name bubble: a white card with a pointer at its bottom centre. Bubbles of one size look
+// alike, and hundreds are on the map at once: each look is drawn once and copied at every frame.
 class MemberNameBubble : public QWidget
 {
 public:
@@ -33,35 +36,51 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Palette::color(PaletteRole::Separator), 0.5));
-        p.setBrush(Qt::white);
-        p.drawPath(outline());
+        p.drawImage(QPointF(0, 0), look(size(), devicePixelRatioF(), Palette::color(PaletteRole::Separator)));
     }
 
 private:
-    // The card and its pointer as one outline; the union is worked out once per size, not at
-    // every frame.
-    const QPainterPath &outline()
+    static QImage look(const QSize &size, qreal dpr, const QColor &edge)
     {
-        if (m_outline.isEmpty() || m_outlineSize != size()) {
-            const QRectF card(0.5, 0.5, width() - 1.0, height() - 8.5);
-            QPainterPath path;
-            path.addRoundedRect(card, 5, 5);
-            const double cx = width() / 2.0;
-            QPainterPath pointer;
-            pointer.moveTo(cx - 5, card.bottom() - 1);
-            pointer.lineTo(cx, height() - 1.0);
-            pointer.lineTo(cx + 5, card.bottom() - 1);
-            pointer.closeSubpath();
-            m_outline = path.united(pointer);
-            m_outlineSize = size();
+        // Main thread only; one look per size of name, ratio and edge colour.
+        static QHash<std::pair<quint64, QRgb>, QImage> looks;
+        const std::pair<quint64, QRgb> key{quint64(quint16(size.width())) | quint64(quint16(size.height())) << 16
+                                               | quint64(qRound(dpr * 1000)) << 32,
+                                           edge.rgba()};
+        if (const auto it = looks.constFind(key); it != looks.constEnd())
+            return *it;
+        QImage image(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(edge, 0.5));
+            p.setBrush(Qt::white);
+            p.drawPath(outline(size));
         }
-        return m_outline;
+        if (looks.size() >= kMaxLooks)
+            looks.clear();
+        looks.insert(key, image);
+        return image;
     }
 
-    QPainterPath m_outline;
-    QSize m_outlineSize;
+    static QPainterPath outline(const QSize &size)
+    {
+        const QRectF card(0.5, 0.5, size.width() - 1.0, size.height() - 8.5);
+        QPainterPath path;
+        path.addRoundedRect(card, 5, 5);
+        const double cx = size.width() / 2.0;
+        QPainterPath pointer;
+        pointer.moveTo(cx - 5, card.bottom() - 1);
+        pointer.lineTo(cx, size.height() - 1.0);
+        pointer.lineTo(cx + 5, card.bottom() - 1);
+        pointer.closeSubpath();
+        return path.united(pointer);
+    }
+
+    static constexpr qsizetype kMaxLooks = 256;
 };
 
 } // namespace
