@@ -598,9 +598,20 @@ bool ContactMananger::saveUserPosInfos(const QList<KorvaIMUserPosInfo> &position
         QVariantList chunk;
         for (qsizetype i = from; i < std::min(ids.size(), from + kIdsPerRead); ++i)
             chunk.append(ids[i]);
-        const auto found = rows(kUserPosEntity, Predicate::in(QStringLiteral("userID"), chunk));
-        if (!found)
+        auto request = fetchRequestWithEntityName(kUserPos);
+        if (!request)
             return false;
+        request->setPredicate(Predicate::in(QStringLiteral("userID"), chunk));
+        // In the userID index's order (a member's rows by pk there): no sort of whole rows.
+        request->setSortDescriptors({{QStringLiteral("userID"), true}});
+        // Every other value is written over: only the member is read.
+        request->setPropertiesToFetch({QStringLiteral("userID")});
+        QString error;
+        const auto found = context()->executeFetchRequest(*request, &error);
+        if (!found) {
+            qCWarning(lcContacts).noquote() << error;
+            return false;
+        }
         // As onlyRow keeps it: the first stored row of a member, the others go.
         for (const ManagedObjectPtr &row : *found) {
             ManagedObjectPtr &kept = byUser[row->value(QStringLiteral("userID")).toLongLong()];

@@ -368,7 +368,9 @@ KorvaIMMemberInfoPtr memberInfo(const ManagedObjectPtr &row)
 
 void setUserPosInfo(const ManagedObjectPtr &row, const KorvaIMUserPosInfo &position)
 {
-    row->setValue(QStringLiteral("userID"), position.userID);
+    // The member's own row keeps its indexed key out of the write.
+    if (row->isInserted() || row->value(QStringLiteral("userID")).toLongLong() != position.userID)
+        row->setValue(QStringLiteral("userID"), position.userID);
     row->setValue(QStringLiteral("locatingType"), qint16(position.locatingType));
     row->setValue(QStringLiteral("latitude"), position.coordinate.latitude);
     row->setValue(QStringLiteral("longitude"), position.coordinate.longitude);

@@ -254,7 +254,7 @@ void TeamMainMapModule::loadingTeam(qint64 teamId)
         for (const KorvaIMMemberInfoPtr &member : members) {
             if (!member || member->uid == me)
                 continue;
-            m_teamMemberArr.append(makeAnnotation(member, contacts->userPosInfoWithUserId(member->uid)));
+            appendMember(makeAnnotation(member, contacts->userPosInfoWithUserId(member->uid)));
         }
     }
     addMemberAnnotations(m_teamMemberArr);
@@ -275,6 +275,7 @@ void TeamMainMapModule::removeMembers()
     }
     m_onMap.clear();
     m_teamMemberArr.clear();
+    m_memberByUid.clear();
     m_lockMemberCoordinate = {};
 }
 
@@ -354,12 +355,16 @@ void TeamMainMapModule::refresh(const TeamMemberAnnotationPtr &annotation)
         takeOff(annotation);
 }
 
+void TeamMainMapModule::appendMember(const TeamMemberAnnotationPtr &annotation)
+{
+    m_teamMemberArr.append(annotation);
+    if (annotation->memberInfo && !m_memberByUid.contains(annotation->memberInfo->uid))
+        m_memberByUid.insert(annotation->memberInfo->uid, annotation);
+}
+
 TeamMemberAnnotationPtr TeamMainMapModule::annotationForUser(qint64 uid) const
 {
-    for (const TeamMemberAnnotationPtr &annotation : m_teamMemberArr)
-        if (annotation->memberInfo && annotation->memberInfo->uid == uid)
-            return annotation;
-    return nullptr;
+    return m_memberByUid.value(uid);
 }
 
 // ---- positions
@@ -390,7 +395,6 @@ void TeamMainMapModule::handleUserPos(const KorvaIMUserPosInfo &received, Source
     KorvaIMUserPosInfo p = received;
     const bool live = source != Source::Server;
     const bool temporary = m_loadingTeamId == TemporaryTeamId;
-    const std::shared_ptr<ContactMananger> contacts = ContactMananger::manager();
     const TeamMemberAnnotationPtr m = annotationForUser(p.userID);
     if (m) {
         if (!hasPositionTime(p))
@@ -416,7 +420,7 @@ void TeamMainMapModule::handleUserPos(const KorvaIMUserPosInfo &received, Source
             if (!p.nickName.isEmpty() && mayRename) {
                 m->memberInfo->memberCard = p.nickName;
                 m->memberInfo->shareLocationUpdateTime = p.timeStamp;
-                if (contacts)
+                if (const std::shared_ptr<ContactMananger> contacts = ContactMananger::manager())
                     contacts->saveMember(m->memberInfo, m_loadingTeamId, 0);
             }
         }
@@ -441,6 +445,7 @@ void TeamMainMapModule::handleUserPos(const KorvaIMUserPosInfo &received, Source
         return;
     }
     // A member not on the map yet.
+    const std::shared_ptr<ContactMananger> contacts = ContactMananger::manager();
     KorvaIMMemberInfoPtr member = contacts ? contacts->memberInfoOfID(p.userID, m_loadingTeamId, 0) : nullptr;
     bool created = false;
     if (!member) {
@@ -460,7 +465,7 @@ void TeamMainMapModule::handleUserPos(const KorvaIMUserPosInfo &received, Source
     member->sharePosition = true;
     member->shareLocationUpdateTime = p.timeStamp;
     const TeamMemberAnnotationPtr annotation = makeAnnotation(member, p);
-    m_teamMemberArr.append(annotation);
+    appendMember(annotation);
     addMemberAnnotations({annotation});
     keepForStore(p);
     // The radio changes no stored record of a real team's member.
@@ -643,7 +648,7 @@ void TeamMainMapModule::personalSettingChanged(const TeamPersonalSetting &s)
     KorvaIMUserPosInfo empty;
     empty.userID = s.userId;
     const TeamMemberAnnotationPtr annotation = makeAnnotation(member, empty);
-    m_teamMemberArr.append(annotation);
+    appendMember(annotation);
     addMemberAnnotations({annotation}); // off the map until it has a position
 }
 

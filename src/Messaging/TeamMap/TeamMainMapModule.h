@@ -136,6 +136,7 @@ private:
     void personalSettingChanged(const TeamPersonalSetting &setting);
     void membersQuit(const QList<qint64> &uids);
     void takeOff(const TeamMemberAnnotationPtr &annotation);
+    void appendMember(const TeamMemberAnnotationPtr &annotation);
     // Shows, refreshes in place or takes off one marker by the display test.
     void refresh(const TeamMemberAnnotationPtr &annotation);
     void refreshView(const TeamMemberAnnotationPtr &annotation);
@@ -158,6 +159,8 @@ private:
     bool m_isShowMemberLocationTime = false;
     int m_displayMemberTimeRange = kDefaultTimeRangeHours;
     QList<TeamMemberAnnotationPtr> m_teamMemberArr;
+    // The first marker of each member in m_teamMemberArr: a position finds its marker at once.
+    QHash<qint64, TeamMemberAnnotationPtr> m_memberByUid;
     QSet<const TeamMemberAnnotation *> m_onMap;
     QPointer<MemberPopupView> m_memberPopupView;
     platform::LocationCoordinate2D m_lockMemberCoordinate;

@@ -5,10 +5,13 @@
 #include "Controls/Style/Palette.h"
 
 #include <QAbstractButton>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPushButton>
 
 #include <algorithm>
@@ -22,7 +25,8 @@ constexpr int kMemberBubbleTop = 2, kMemberBubbleLeft = 5, kMemberBubbleBottom =
 constexpr int kMemberSubtitleHeight = 12;
 constexpr int kMemberCalloutWidth = 100, kMemberCalloutHeight = 84;
 
-// The name bubble: a white card with a pointer at its bottom centre.
+// The name bubble: a white card with a pointer at its bottom centre. Bubbles of one size look
+// alike, and hundreds are on the map at once: each look is drawn once and copied at every frame.
 class MemberNameBubble : public QWidget
 {
 public:
@@ -32,21 +36,51 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF card(0.5, 0.5, width() - 1.0, height() - 8.5);
+        p.drawImage(QPointF(0, 0), look(size(), devicePixelRatioF(), Palette::color(PaletteRole::Separator)));
+    }
+
+private:
+    static QImage look(const QSize &size, qreal dpr, const QColor &edge)
+    {
+        // Main thread only; one look per size of name, ratio and edge colour.
+        static QHash<std::pair<quint64, QRgb>, QImage> looks;
+        const std::pair<quint64, QRgb> key{quint64(quint16(size.width())) | quint64(quint16(size.height())) << 16
+                                               | quint64(qRound(dpr * 1000)) << 32,
+                                           edge.rgba()};
+        if (const auto it = looks.constFind(key); it != looks.constEnd())
+            return *it;
+        QImage image(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(edge, 0.5));
+            p.setBrush(Qt::white);
+            p.drawPath(outline(size));
+        }
+        if (looks.size() >= kMaxLooks)
+            looks.clear();
+        looks.insert(key, image);
+        return image;
+    }
+
+    static QPainterPath outline(const QSize &size)
+    {
+        const QRectF card(0.5, 0.5, size.width() - 1.0, size.height() - 8.5);
         QPainterPath path;
         path.addRoundedRect(card, 5, 5);
-        const double cx = width() / 2.0;
+        const double cx = size.width() / 2.0;
         QPainterPath pointer;
         pointer.moveTo(cx - 5, card.bottom() - 1);
-        pointer.lineTo(cx, height() - 1.0);
+        pointer.lineTo(cx, size.height() - 1.0);
         pointer.lineTo(cx + 5, card.bottom() - 1);
         pointer.closeSubpath();
-        path = path.united(pointer);
-        p.setPen(QPen(Palette::color(PaletteRole::Separator), 0.5));
-        p.setBrush(Qt::white);
-        p.drawPath(path);
+        return path.united(pointer);
     }
+
+    static constexpr qsizetype kMaxLooks = 256;
 };
 
 } // namespace
@@ -97,7 +131,11 @@ TeamMemberAnnotationView::TeamMemberAnnotationView(const platform::AnnotationPtr
     m_bubble->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_titleLabel = new QLabel(m_bubble);
     m_titleLabel->setFont(TextSizing::systemFontOfSize(12));
-    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::Text)));
+    // The colour through the palette, not a style sheet: a styled label costs many times as
+    // much at every frame, and hundreds of markers are drawn in one.
+    QPalette titlePalette = m_titleLabel->palette();
+    titlePalette.setColor(QPalette::WindowText, Palette::color(PaletteRole::Text));
+    m_titleLabel->setPalette(titlePalette);
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_subTitleLabel = new QPushButton(m_bubble);
     m_subTitleLabel->setFlat(true);

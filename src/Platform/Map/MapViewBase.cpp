@@ -711,14 +711,17 @@ void MapViewBase::recycle(AnnotationView *view)
         queue.append(view);
 }
 
+MapRect MapViewBase::placementMapRect() const
+{
+    const double margin = kPlacementMargin;
+    return m_camera.mapRectForRect(QRectF(QPointF(0, 0), m_camera.viewSize).adjusted(-margin, -margin, margin, margin));
+}
+
 void MapViewBase::placeAnnotations()
 {
     if (m_index.size() == 0 && m_views.isEmpty())
         return;
-    const double margin = kPlacementMargin;
-    const MapRect around = m_camera.mapRectForRect(QRectF(QPointF(0, 0), m_camera.viewSize)
-                                                       .adjusted(-margin, -margin, margin, margin));
-    const std::vector<AnnotationPtr> inView = m_index.annotationsInMapRect(around);
+    const std::vector<AnnotationPtr> inView = m_index.annotationsInMapRect(placementMapRect());
     QSet<const Annotation *> wanted;
     wanted.reserve(qsizetype(inView.size()));
     for (const AnnotationPtr &annotation : inView)
@@ -759,8 +762,11 @@ void MapViewBase::positionView(AnnotationView *view)
         return;
     const QPointF centre = m_camera.pointForMapPoint(m_index.mapPointOf(annotation)) + view->centerOffset();
     const QRect placed = view->placementRect();
-    view->move(QPoint(int(std::lround(centre.x() - placed.x() - placed.width() / 2.0)),
-                      int(std::lround(centre.y() - placed.y() - placed.height() / 2.0))));
+    const QPoint at(int(std::lround(centre.x() - placed.x() - placed.width() / 2.0)),
+                    int(std::lround(centre.y() - placed.y() - placed.height() / 2.0)));
+    // A move to where the view stands would still make the map work out again what covers it.
+    if (view->pos() != at)
+        view->move(at);
     if (m_callout->annotationView() == view)
         positionCallout();
 }
@@ -777,8 +783,8 @@ void MapViewBase::annotationMoved(const Annotation *annotation)
     m_index.update(annotation);
     if (AnnotationView *view = m_views.value(annotation))
         positionView(view);
-    else
-        placeAnnotations();
+    else if (placementMapRect().contains(m_index.mapPointOf(annotation)))
+        placeAnnotations(); // it came into sight; one moving out of sight changes nothing shown
 }
 
 void MapViewBase::positionCallout()

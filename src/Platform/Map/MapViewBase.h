@@ -240,6 +240,8 @@ private:
 
     // Annotations.
     void placeAnnotations();
+    // Where annotations get views: the visible rect and a margin around it.
+    MapRect placementMapRect() const;
     void positionView(AnnotationView *view);
     AnnotationView *makeView(const AnnotationPtr &annotation);
     void recycle(AnnotationView *view);

@@ -50,11 +50,17 @@ bool isNumeric(const QVariant &value)
 
 const AttributeDescription *EntityDescription::attribute(const QString &attributeName) const
 {
-    for (const AttributeDescription &a : attributes) {
-        if (a.name == attributeName)
-            return &a;
+    const qsizetype i = indexOfAttribute(attributeName);
+    return i < 0 ? nullptr : &attributes[i];
+}
+
+qsizetype EntityDescription::indexOfAttribute(const QString &attributeName) const
+{
+    for (qsizetype i = 0; i < attributes.size(); ++i) {
+        if (attributes[i].name == attributeName)
+            return i;
     }
-    return nullptr;
+    return -1;
 }
 
 bool EntityDescription::isValid(QString *error) const

@@ -49,6 +49,8 @@ struct EntityDescription
     QStringList retiredIndexes = {};
 
     const AttributeDescription *attribute(const QString &attributeName) const;
+    // The attribute's position in attributes; -1 for an unknown name.
+    qsizetype indexOfAttribute(const QString &attributeName) const;
     bool isValid(QString *error = nullptr) const;
 };
 

@@ -52,6 +52,8 @@ public:
 
     ResultType resultType() const { return m_resultType; }
     void setResultType(ResultType type) { m_resultType = type; }
+    // Dictionaries: the values and aggregates of each result. Records: the attributes read
+    // with them (all when none are named); a record reads the others when first asked for one.
     QList<Property> propertiesToFetch() const { return m_properties; }
     void setPropertiesToFetch(const QList<Property> &properties) { m_properties = properties; }
     QStringList propertiesToGroupBy() const { return m_groupBy; }

@@ -3,12 +3,12 @@
 #include "Platform/Store/EntityDescription.h"
 #include "Platform/Store/ObjectId.h"
 
-#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -23,15 +23,18 @@ public:
     QString entityName() const { return m_entity.name; }
     const EntityDescription &entity() const { return m_entity; }
 
-    // The attribute's value; its default when the record has none or an unusable one.
+    // The attribute's value; its default when the record has none or an unusable one. The
+    // first read of an attribute a partial fetch left out reads the record's others.
     QVariant value(const QString &key) const;
     // Converted to the attribute's type; an unknown key is refused (false).
     bool setValue(const QString &key, const QVariant &value);
-    QVariantMap values() const { return m_values; }
+    QVariantMap values() const;
 
     bool isInserted() const { return m_inserted; }
     bool isDeleted() const { return m_deleted; }
-    bool isUpdated() const { return !m_changed.isEmpty(); }
+    bool isUpdated() const { return m_changedCount > 0; }
+    // Some attributes are not read yet: the fetch named only others.
+    bool isFault() const { return m_unreadCount > 0; }
 
     // A model object built from this record, held weakly (the owner keeps it alive).
     std::shared_ptr<void> modelObject() const { return m_modelObject.lock(); }
@@ -42,11 +45,23 @@ public:
 private:
     friend class StoreContext;
 
+    bool isChanged(qsizetype attribute) const { return m_changed[size_t(attribute)]; }
+    void clearChanges();
+    bool isUnread(qsizetype attribute) const { return m_unread[size_t(attribute)]; }
+    void setRead(qsizetype attribute, bool read) const;
+    void readUnreadValues() const;
+
     EntityDescription m_entity;
     ObjectId m_id;
     std::weak_ptr<StoreContext> m_context;
-    QVariantMap m_values;
-    QSet<QString> m_changed;
+    // One value and one changed flag per attribute, in the entity's order: a record is read
+    // and written by position, without a lookup per attribute.
+    // Unread values are read when first asked for, from const accessors too.
+    mutable QList<QVariant> m_values;
+    std::vector<bool> m_changed;
+    qsizetype m_changedCount = 0;
+    mutable std::vector<bool> m_unread;
+    mutable qsizetype m_unreadCount = 0;
     bool m_inserted = false;
     bool m_deleted = false;
     std::weak_ptr<void> m_modelObject;

@@ -10,12 +10,22 @@ namespace {
 // after the stored rows in insertion order, as they will once saved.
 constexpr qint64 kPendingKeyBase = qint64(1) << 62;
 
-QString selectColumns(const EntityDescription &entity)
+QList<qsizetype> allColumns(const EntityDescription &entity)
 {
-    QStringList columns{QStringLiteral("pk")};
-    for (const AttributeDescription &a : entity.attributes)
-        columns << quoteIdentifier(a.name);
-    return columns.join(QStringLiteral(", "));
+    QList<qsizetype> columns;
+    columns.reserve(entity.attributes.size());
+    for (qsizetype i = 0; i < entity.attributes.size(); ++i)
+        columns << i;
+    return columns;
+}
+
+// The key, then the attributes at these positions.
+QString selectColumns(const EntityDescription &entity, const QList<qsizetype> &columns)
+{
+    QStringList names{QStringLiteral("pk")};
+    for (qsizetype i : columns)
+        names << quoteIdentifier(entity.attributes[i].name);
+    return names.join(QStringLiteral(", "));
 }
 
 void setError(QString *error, const QString &text)
@@ -83,8 +93,6 @@ ManagedObjectPtr StoreContext::insertNewObject(const QString &entityName)
     const qint64 key = m_nextTemporaryKey++;
     auto object = std::make_shared<ManagedObject>(*entity, ObjectId(m_store->uuid(), entity->name, key, true),
                                                   weak_from_this());
-    for (const AttributeDescription &a : entity->attributes)
-        object->m_values.insert(a.name, a.defaultValue);
     object->m_inserted = true;
     m_inserted.append(object);
     m_insertedByTemp.insert(key, object);
@@ -116,7 +124,7 @@ bool StoreContext::hasChanges() const
     if (!m_inserted.isEmpty() || !m_deleted.isEmpty())
         return true;
     for (const ManagedObjectPtr &object : m_updated) {
-        if (!object->m_changed.isEmpty())
+        if (object->isUpdated())
             return true;
     }
     return false;
@@ -147,8 +155,8 @@ bool StoreContext::applyPendingChanges(bool temporaryKeys, QList<qint64> *newKey
         int index = 1;
         if (temporaryKeys)
             s.bind(index++, kPendingKeyBase + object->m_id.key(), AttributeType::Integer);
-        for (const AttributeDescription &a : entity.attributes)
-            s.bind(index++, object->m_values.value(a.name), a.type);
+        for (qsizetype i = 0; i < entity.attributes.size(); ++i)
+            s.bind(index++, object->m_values[i], entity.attributes[i].type);
         if (s.step() != SQLITE_DONE) {
             setError(error, m_store->lastError());
             return false;
@@ -156,26 +164,37 @@ bool StoreContext::applyPendingChanges(bool temporaryKeys, QList<qint64> *newKey
         if (newKeys)
             newKeys->append(m_store->lastInsertRowId());
     }
+    // A batch of records of one entity usually changes the same attributes: their text is
+    // made once.
+    QString sql;
+    QStringList sqlColumns, changedNames;
+    QList<qsizetype> changed;
     for (const ManagedObjectPtr &object : std::as_const(m_updated)) {
-        if (object->m_deleted || object->m_changed.isEmpty())
+        if (object->m_deleted || !object->isUpdated())
             continue;
         const EntityDescription &entity = object->m_entity;
-        QStringList sets;
-        QList<const AttributeDescription *> changed;
-        for (const AttributeDescription &a : entity.attributes) {
-            if (object->m_changed.contains(a.name)) {
-                sets << quoteIdentifier(a.name) + QLatin1String(" = ?");
-                changed << &a;
+        changed.clear();
+        changedNames.clear();
+        changedNames << entity.name;
+        for (qsizetype i = 0; i < entity.attributes.size(); ++i) {
+            if (object->isChanged(i)) {
+                changed << i;
+                changedNames << entity.attributes[i].name;
             }
         }
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE pk = ?")
-                                .arg(quoteIdentifier(entity.name), sets.join(QStringLiteral(", ")));
+        if (sql.isEmpty() || changedNames != sqlColumns) {
+            QStringList sets;
+            for (qsizetype i : std::as_const(changed))
+                sets << quoteIdentifier(entity.attributes[i].name) + QLatin1String(" = ?");
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE pk = ?").arg(quoteIdentifier(entity.name), sets.join(QStringLiteral(", ")));
+            sqlColumns = changedNames;
+        }
         StoreStatement s(m_store->cachedStatement(sql, error));
         if (!s.isValid())
             return false;
         int index = 1;
-        for (const AttributeDescription *a : changed)
-            s.bind(index++, object->m_values.value(a->name), a->type);
+        for (qsizetype i : std::as_const(changed))
+            s.bind(index++, object->m_values[i], entity.attributes[i].type);
         s.bind(index, object->m_id.key(), AttributeType::Integer);
         if (s.step() != SQLITE_DONE) {
             setError(error, m_store->lastError());
@@ -222,11 +241,11 @@ bool StoreContext::save(QString *error)
         const ManagedObjectPtr &object = m_inserted[i];
         object->m_id = ObjectId(m_store->uuid(), object->entityName(), newKeys.value(i), false);
         object->m_inserted = false;
-        object->m_changed.clear();
+        object->clearChanges();
         m_registry[object->entityName()].insert(object->m_id.key(), object);
     }
     for (const ManagedObjectPtr &object : std::as_const(m_updated))
-        object->m_changed.clear();
+        object->clearChanges();
     for (const ManagedObjectPtr &object : std::as_const(m_deleted))
         m_registry[object->entityName()].remove(object->m_id.key());
     m_inserted.clear();
@@ -274,7 +293,8 @@ bool StoreContext::runQuery(const QString &sql, const QList<Predicate::Binding> 
     return ok;
 }
 
-ManagedObjectPtr StoreContext::objectForRow(const EntityDescription &entity, const StoreStatement &row, bool replaying)
+ManagedObjectPtr StoreContext::objectForRow(const EntityDescription &entity, const StoreStatement &row, bool replaying,
+                                            const QList<qsizetype> &columns)
 {
     const qint64 key = row.columnInt64(0);
     if (key >= kPendingKeyBase)
@@ -284,6 +304,10 @@ ManagedObjectPtr StoreContext::objectForRow(const EntityDescription &entity, con
     if (!object) {
         object = std::make_shared<ManagedObject>(entity, ObjectId(m_store->uuid(), entity.name, key, false),
                                                  weak_from_this());
+        if (columns.size() < entity.attributes.size()) {
+            for (qsizetype i = 0; i < entity.attributes.size(); ++i)
+                object->setRead(i, false);
+        }
         byKey.insert(key, object);
         if (++m_registrations % 1024 == 0) {
             for (auto &map : m_registry)
@@ -291,12 +315,40 @@ ManagedObjectPtr StoreContext::objectForRow(const EntityDescription &entity, con
         }
     }
     // Values changed here and not yet saved win over the stored ones.
-    for (int i = 0; i < entity.attributes.size(); ++i) {
+    const EntityDescription &known = object->m_entity;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        const qsizetype i = columns[c];
         const AttributeDescription &a = entity.attributes[i];
-        if (!object->m_changed.contains(a.name))
-            object->m_values.insert(a.name, row.column(i + 1, a));
+        // Records of one store share the entity's attribute order; any other is looked up.
+        const qsizetype at = i < known.attributes.size() && known.attributes[i].name == a.name ? i : known.indexOfAttribute(a.name);
+        if (at >= 0 && !object->isChanged(at)) {
+            object->m_values[at] = row.column(int(c + 1), a);
+            object->setRead(at, true);
+        }
     }
     return object;
+}
+
+void StoreContext::readUnreadValues(const ManagedObject &object)
+{
+    if (!m_store || object.m_inserted)
+        return;
+    const EntityDescription &entity = object.m_entity;
+    QList<qsizetype> unread;
+    for (qsizetype i = 0; i < entity.attributes.size(); ++i) {
+        if (object.isUnread(i))
+            unread << i;
+    }
+    if (unread.isEmpty())
+        return;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE pk = ?").arg(selectColumns(entity, unread), quoteIdentifier(entity.name));
+    QString error;
+    const bool ok = runQuery(sql, {{object.m_id.key(), AttributeType::Integer}}, false, [&](const StoreStatement &row) {
+        for (qsizetype c = 0; c < unread.size(); ++c)
+            object.m_values[unread[c]] = row.column(int(c + 1), entity.attributes[unread[c]]);
+    }, &error);
+    if (!ok)
+        qCWarning(lcStore).noquote() << error;
 }
 
 std::optional<QList<ManagedObjectPtr>> StoreContext::executeFetchRequest(const FetchRequest &request, QString *error)
@@ -311,18 +363,33 @@ std::optional<QList<ManagedObjectPtr>> StoreContext::executeFetchRequest(const F
     QStringList terms;
     if (!orderBy(*entity, request.sortDescriptors(), false, {}, terms, error))
         return std::nullopt;
+    // Named attributes only: the records read the others when they are first asked for.
+    QList<qsizetype> columns;
+    for (const FetchRequest::Property &property : request.propertiesToFetch()) {
+        const QString *name = std::get_if<QString>(&property);
+        const qsizetype i = name ? entity->indexOfAttribute(*name) : -1;
+        if (i < 0) {
+            setError(error, QStringLiteral("records of %1 cannot be fetched with \"%2\"")
+                                .arg(entity->name, name ? *name : std::get<ExpressionDescription>(property).name));
+            return std::nullopt;
+        }
+        if (!columns.contains(i))
+            columns << i;
+    }
+    if (columns.isEmpty())
+        columns = allColumns(*entity);
     // Store order breaks ties and orders unsorted fetches. Ties follow the direction of the
     // last key, so a descending fetch walks the key's index backwards instead of sorting.
     const auto sorts = request.sortDescriptors();
     terms << (sorts.isEmpty() || sorts.last().ascending ? QStringLiteral("pk ASC") : QStringLiteral("pk DESC"));
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ? OFFSET ?")
-                            .arg(selectColumns(*entity), quoteIdentifier(entity->name), where, terms.join(QStringLiteral(", ")));
+                            .arg(selectColumns(*entity, columns), quoteIdentifier(entity->name), where, terms.join(QStringLiteral(", ")));
     bindings.append({request.fetchLimit() > 0 ? request.fetchLimit() : -1, AttributeType::Integer});
     bindings.append({request.fetchOffset(), AttributeType::Integer});
     const bool replay = hasChanges();
     QList<ManagedObjectPtr> results;
     const bool ok = runQuery(sql, bindings, true, [&](const StoreStatement &row) {
-        if (ManagedObjectPtr object = objectForRow(*entity, row, replay))
+        if (ManagedObjectPtr object = objectForRow(*entity, row, replay, columns))
             results.append(object);
     }, error);
     if (!ok)
@@ -440,10 +507,11 @@ ManagedObjectPtr StoreContext::existingObjectWithID(const ObjectId &id, QString 
     const auto entity = entityFor(id.entityName(), error);
     if (!entity)
         return nullptr;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE pk = ?").arg(selectColumns(*entity), quoteIdentifier(entity->name));
+    const QList<qsizetype> columns = allColumns(*entity);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE pk = ?").arg(selectColumns(*entity, columns), quoteIdentifier(entity->name));
     ManagedObjectPtr found;
     runQuery(sql, {{id.key(), AttributeType::Integer}}, false,
-             [&](const StoreStatement &row) { found = objectForRow(*entity, row, false); }, error);
+             [&](const StoreStatement &row) { found = objectForRow(*entity, row, false, columns); }, error);
     return found;
 }
 

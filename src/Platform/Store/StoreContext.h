@@ -55,7 +55,11 @@ private:
     template <class RowFn>
     bool runQuery(const QString &sql, const QList<Predicate::Binding> &bindings, bool replay, RowFn &&onRow,
                   QString *error);
-    ManagedObjectPtr objectForRow(const EntityDescription &entity, const class StoreStatement &row, bool replaying);
+    // The row holds the key, then the attributes at `columns`.
+    ManagedObjectPtr objectForRow(const EntityDescription &entity, const class StoreStatement &row, bool replaying,
+                                  const QList<qsizetype> &columns);
+    // Reads what a partial fetch left out of the record.
+    void readUnreadValues(const ManagedObject &object);
     std::optional<EntityDescription> entityFor(const QString &name, QString *error) const;
 
     StorePtr m_store;

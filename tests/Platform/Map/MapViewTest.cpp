@@ -619,3 +619,43 @@ TEST_F(MapViewTest, APanKeepsTheClustersButAMovedOrAddedMemberIsClusteredAtTheNe
     EXPECT_EQ(clustering.clusters().size(), 2u);
     EXPECT_EQ(clustering.annotations().size(), 2u);
 }
+
+// Moving points: a view follows its point in place, a point coming into sight gets one where
+// it stands, and a point wandering out of sight makes no view and moves none of the others.
+TEST_F(MapViewTest, MovingPointsMoveTheirViewsInPlaceAndGetOneWhenTheyComeIntoSight)
+{
+    std::vector<const Annotation *> made;
+    delegate.makeView = [&](MapViewBase *, const AnnotationPtr &annotation) -> AnnotationView * {
+        made.push_back(annotation.get());
+        return new AnnotationView(annotation, QString());
+    };
+    prepareMap(*map, {0.0, 0.0}, 12);
+    auto near = std::make_shared<PointAnnotation>(LocationCoordinate2D{0.001, 0.001});
+    auto far = std::make_shared<PointAnnotation>(LocationCoordinate2D{10.0, 10.0});
+    map->addAnnotations({near, far});
+    ASSERT_EQ(made, (std::vector<const Annotation *>{near.get()}));
+    AnnotationView *nearView = map->viewForAnnotation(near.get());
+    ASSERT_NE(nearView, nullptr);
+    const auto centreOf = [](const AnnotationView *view) { return QRectF(view->geometry()).center(); };
+
+    near->setCoordinate({-0.002, 0.003});
+    EXPECT_EQ(map->viewForAnnotation(near.get()), nearView);
+    const QPointF at = map->convertCoordinateToPoint(near->coordinate());
+    EXPECT_NEAR(centreOf(nearView).x(), at.x(), 1.0);
+    EXPECT_NEAR(centreOf(nearView).y(), at.y(), 1.0);
+
+    for (int i = 0; i < 20; ++i)
+        far->setCoordinate({10.0 + 0.01 * i, 10.0});
+    EXPECT_EQ(made.size(), 1u);
+    EXPECT_EQ(map->viewForAnnotation(far.get()), nullptr);
+    EXPECT_NEAR(centreOf(nearView).x(), at.x(), 1.0) << "untouched by moves out of sight";
+
+    far->setCoordinate({0.0, -0.002});
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[1], far.get());
+    const AnnotationView *farView = map->viewForAnnotation(far.get());
+    ASSERT_NE(farView, nullptr);
+    const QPointF farAt = map->convertCoordinateToPoint(far->coordinate());
+    EXPECT_NEAR(centreOf(farView).x(), farAt.x(), 1.0);
+    EXPECT_NEAR(centreOf(farView).y(), farAt.y(), 1.0);
+}

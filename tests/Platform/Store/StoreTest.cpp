@@ -189,6 +189,65 @@ TEST_F(StoreTest, FetchesSeeTheContextsPendingChangesAndOnlyItsOwn)
     EXPECT_FALSE(context->existingObjectWithID(notes[0]->objectID()));
 }
 
+TEST_F(StoreTest, RecordsFetchedWithSomeAttributesReadTheOthersWhenAskedAndSaveOnlyWhatChanged)
+{
+    StorePtr store = open();
+    StoreContextPtr writer = StoreContext::create(store);
+    for (int i = 1; i <= 3; ++i) {
+        ManagedObjectPtr note = addNote(writer, QStringLiteral("n%1").arg(i), i);
+        note->setValue(QStringLiteral("blob"), QByteArray(64, char('a' + i)));
+        note->setValue(QStringLiteral("ratio"), i / 4.0);
+    }
+    ASSERT_TRUE(writer->save());
+
+    StoreContextPtr context = StoreContext::create(store);
+    FetchRequest some(QStringLiteral("Note"));
+    some.setPropertiesToFetch({QStringLiteral("count")});
+    some.setSortDescriptors({{QStringLiteral("count"), true}});
+    const QList<ManagedObjectPtr> notes = *context->executeFetchRequest(some);
+    ASSERT_EQ(notes.size(), 3);
+    EXPECT_TRUE(notes[0]->isFault());
+    EXPECT_EQ(notes[0]->value(QStringLiteral("count")).toLongLong(), 1);
+    EXPECT_TRUE(notes[0]->isFault()); // the named attribute was read with the fetch
+
+    // Written over without being read: the save writes the new value, the others stay stored.
+    notes[1]->setValue(QStringLiteral("blob"), QByteArray("new"));
+    EXPECT_TRUE(notes[1]->isFault());
+    // Changed elsewhere after the fetch: the first read of a left-out attribute sees it.
+    ManagedObjectPtr third = writer->existingObjectWithID(notes[2]->objectID());
+    ASSERT_TRUE(third);
+    third->setValue(QStringLiteral("title"), QStringLiteral("renamed"));
+    ASSERT_TRUE(writer->save());
+    EXPECT_EQ(notes[2]->value(QStringLiteral("title")).toString(), QStringLiteral("renamed"));
+    EXPECT_FALSE(notes[2]->isFault());
+    ASSERT_TRUE(context->save());
+
+    StoreContextPtr reader = StoreContext::create(store);
+    FetchRequest all(QStringLiteral("Note"));
+    all.setSortDescriptors({{QStringLiteral("count"), true}});
+    const QList<ManagedObjectPtr> stored = *reader->executeFetchRequest(all);
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored[1]->value(QStringLiteral("blob")).toByteArray(), QByteArray("new"));
+    EXPECT_EQ(stored[1]->value(QStringLiteral("title")).toString(), QStringLiteral("n2"));
+    EXPECT_DOUBLE_EQ(stored[1]->value(QStringLiteral("ratio")).toDouble(), 0.5);
+    EXPECT_EQ(stored[0]->values().value(QStringLiteral("blob")).toByteArray(), QByteArray(64, 'b'));
+
+    // A record deleted before its left-out values were read reads the defaults.
+    StoreContextPtr late = StoreContext::create(store);
+    const QList<ManagedObjectPtr> again = *late->executeFetchRequest(some);
+    reader->deleteObject(stored[0]);
+    ASSERT_TRUE(reader->save());
+    EXPECT_EQ(again[0]->value(QStringLiteral("count")).toLongLong(), 1);
+    EXPECT_DOUBLE_EQ(again[0]->value(QStringLiteral("ratio")).toDouble(), 0.5);
+    EXPECT_TRUE(again[0]->value(QStringLiteral("blob")).toByteArray().isEmpty());
+
+    FetchRequest unknown(QStringLiteral("Note"));
+    unknown.setPropertiesToFetch({QStringLiteral("colour")});
+    QString error;
+    EXPECT_FALSE(context->executeFetchRequest(unknown, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("colour"))) << error.toStdString();
+}
+
 TEST_F(StoreTest, OpeningMigratesInPlaceAndOldRowsReadTheNewDefaults)
 {
     {
