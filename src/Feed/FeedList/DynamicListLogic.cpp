@@ -19,17 +19,6 @@ QString dynamicListLogicText(const char *key)
     return KRLocalizedString(QString::fromUtf8(key));
 }
 
-// The ids of the posts rows show, for leaving out a second row of one post.
-QSet<qint64> postIdsOf(const QList<DynamicListFramePtr> &rows)
-{
-    QSet<qint64> ids;
-    for (const DynamicListFramePtr &row : rows) {
-        if (row && row->dynamicInfo())
-            ids.insert(row->dynamicInfo()->dynamicId);
-    }
-    return ids;
-}
-
 } // namespace
 
 DynamicListLogic::DynamicListLogic(qint64 listType)
@@ -93,7 +82,11 @@ void DynamicListLogic::seed(const QList<DynamicInfoPtr> &queued, const QList<Dyn
 
 void DynamicListLogic::appendCachedRows(const QList<DynamicListFramePtr> &rows)
 {
-    QSet<qint64> held = postIdsOf(m_items);
+    QSet<qint64> held;
+    for (const DynamicListFramePtr &row : std::as_const(m_items)) {
+        if (row && row->dynamicInfo())
+            held.insert(row->dynamicInfo()->dynamicId);
+    }
     for (const DynamicListFramePtr &row : rows) {
         const DynamicInfoPtr &post = row ? row->dynamicInfo() : nullptr;
         // A cache written by an older build may still hold an unpublished copy: the queue's
@@ -210,7 +203,11 @@ DynamicListLogic::PageOutcome DynamicListLogic::pageLaidOut(qint32 code, const Q
             }
         }
     }
-    QSet<qint64> held = postIdsOf(m_items);
+    QSet<qint64> held;
+    for (const DynamicListFramePtr &row : std::as_const(m_items)) {
+        if (row && row->dynamicInfo())
+            held.insert(row->dynamicInfo()->dynamicId);
+    }
     for (const DynamicListFramePtr &row : rows) {
         const DynamicInfoPtr &post = row ? row->dynamicInfo() : nullptr;
         // Posts that moved down a page while the user read are not shown twice.
@@ -255,7 +252,13 @@ void DynamicListLogic::pageRepliedLater(qint32 code, const QString &message, qin
                                         const QList<DynamicInfoPtr> &posts, QObject *context,
                                         std::function<void(const PageOutcome &)> done)
 {
-    const QList<DynamicInfoPtr> shown = postsToLayOut(code, posts);
+    QList<DynamicInfoPtr> shown;
+    if (code == 0) {
+        for (const DynamicInfoPtr &post : posts) {
+            if (post)
+                shown.append(post);
+        }
+    }
     const qsizetype count = posts.size();
     auto apply = [this, code, message, page, count, done = std::move(done)](const QList<DynamicListFramePtr> &rows) {
         // The queue's posts as they stand when the rows change, laid out here: the queue

@@ -21,19 +21,6 @@
 // no change is lost and none applies twice, and the posts handed to the queue are read by
 // nobody else until their completion has run.
 //
-// The posts of a page answer that get rows: none of a failed answer, and no empty entry.
-inline QList<DynamicInfoPtr> postsToLayOut(qint32 code, const QList<DynamicInfoPtr> &posts)
-{
-    QList<DynamicInfoPtr> shown;
-    if (code != 0)
-        return shown;
-    for (const DynamicInfoPtr &post : posts) {
-        if (post)
-            shown.append(post);
-    }
-    return shown;
-}
-
 // Row is DynamicListFrame or DynamicLayout: anything with dynamicInfo().
 template <class Row>
 class FeedPendingRows

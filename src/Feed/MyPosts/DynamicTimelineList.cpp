@@ -151,7 +151,13 @@ void DynamicTimelineList::sortLaidOutItems()
 void DynamicTimelineList::pageRepliedLater(qint32 code, qint64 pageIndex, const QList<DynamicInfoPtr> &posts,
                                            bool withQueue, QObject *context, std::function<void(const PageOutcome &)> done)
 {
-    const QList<DynamicInfoPtr> shown = postsToLayOut(code, posts);
+    QList<DynamicInfoPtr> shown;
+    if (code == 0) {
+        for (const DynamicInfoPtr &post : posts) {
+            if (post)
+                shown.append(post);
+        }
+    }
     const qsizetype replied = posts.size();
     m_pending.add(shown, context,
                   [this, code, pageIndex, replied, withQueue, done = std::move(done)](const QList<DynamicLayoutPtr> &layouts) {

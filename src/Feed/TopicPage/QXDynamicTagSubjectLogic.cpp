@@ -97,7 +97,13 @@ void QXDynamicTagSubjectLogic::pageRepliedLater(qint32 code, const QString &mess
                                                 const QList<DynamicInfoPtr> &posts, QObject *context,
                                                 std::function<void(const PageOutcome &)> done)
 {
-    const QList<DynamicInfoPtr> shown = postsToLayOut(code, posts);
+    QList<DynamicInfoPtr> shown;
+    if (code == 0) {
+        for (const DynamicInfoPtr &post : posts) {
+            if (post)
+                shown.append(post);
+        }
+    }
     const qsizetype replied = posts.size();
     m_pending.add(shown, context,
                   [this, code, message, page, replied, done = std::move(done)](const QList<DynamicListFramePtr> &rows) {
