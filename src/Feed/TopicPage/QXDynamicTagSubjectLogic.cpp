@@ -1,10 +1,7 @@
 #include "Feed/TopicPage/QXDynamicTagSubjectLogic.h"
 
-#include "Feed/Layouts/FeedLayoutQueue.h"
 #include "Feed/ListActions/DynamicPostActions.h"
 #include "Platform/Foundation/Localization.h"
-
-#include <QSet>
 
 #include <algorithm>
 
@@ -24,14 +21,6 @@ DynamicListFramePtr tagSubjectFrameFor(const DynamicInfoPtr &post)
 
 } // namespace
 
-QXDynamicTagSubjectLogic::QXDynamicTagSubjectLogic(qint64 tagId)
-    : m_tagId(tagId)
-    , m_pending([](const QList<DynamicInfoPtr> &posts, QObject *context, FeedPendingRows<DynamicListFrame>::Done done) {
-        FeedLayoutQueue::dynamicListFrames(posts, context, std::move(done));
-    })
-{
-}
-
 qint64 QXDynamicTagSubjectLogic::refreshPage()
 {
     m_failedPage = 0;
@@ -47,24 +36,16 @@ qint64 QXDynamicTagSubjectLogic::loadMorePage()
     return m_pageIndex;
 }
 
+bool QXDynamicTagSubjectLogic::hasPostWithId(qint64 dynamicId) const
+{
+    return std::any_of(m_items.cbegin(), m_items.cend(), [dynamicId](const DynamicListFramePtr &row) {
+        return row && row->dynamicInfo() && row->dynamicInfo()->dynamicId == dynamicId;
+    });
+}
+
 QXDynamicTagSubjectLogic::PageOutcome QXDynamicTagSubjectLogic::pageReplied(qint32 code, const QString &message,
                                                                             qint64 page,
                                                                             const QList<DynamicInfoPtr> &posts)
-{
-    QList<DynamicListFramePtr> rows;
-    if (code == 0) {
-        for (const DynamicInfoPtr &post : posts) {
-            if (post)
-                rows.append(tagSubjectFrameFor(post));
-        }
-    }
-    return pageLaidOut(code, message, page, rows, posts.size());
-}
-
-QXDynamicTagSubjectLogic::PageOutcome QXDynamicTagSubjectLogic::pageLaidOut(qint32 code, const QString &message,
-                                                                            qint64 page,
-                                                                            const QList<DynamicListFramePtr> &rows,
-                                                                            qsizetype replied)
 {
     PageOutcome outcome;
     if (code != 0) {
@@ -75,42 +56,15 @@ QXDynamicTagSubjectLogic::PageOutcome QXDynamicTagSubjectLogic::pageLaidOut(qint
     }
     if (page <= 1)
         m_items.clear();
-    QSet<qint64> held;
-    for (const DynamicListFramePtr &row : std::as_const(m_items)) {
-        if (row && row->dynamicInfo())
-            held.insert(row->dynamicInfo()->dynamicId);
-    }
-    for (const DynamicListFramePtr &row : rows) {
-        const DynamicInfoPtr &post = row ? row->dynamicInfo() : nullptr;
+    for (const DynamicInfoPtr &post : posts) {
         // Posts that moved down a page while the user read are not shown twice.
-        if (!post || held.contains(post->dynamicId))
+        if (!post || hasPostWithId(post->dynamicId))
             continue;
-        held.insert(post->dynamicId);
-        m_items.append(row);
+        m_items.append(tagSubjectFrameFor(post));
     }
     outcome.changed = true;
-    outcome.loadedAll = replied < kPageSize;
+    outcome.loadedAll = posts.size() < kPageSize;
     return outcome;
-}
-
-void QXDynamicTagSubjectLogic::pageRepliedLater(qint32 code, const QString &message, qint64 page,
-                                                const QList<DynamicInfoPtr> &posts, QObject *context,
-                                                std::function<void(const PageOutcome &)> done)
-{
-    QList<DynamicInfoPtr> shown;
-    if (code == 0) {
-        for (const DynamicInfoPtr &post : posts) {
-            if (post)
-                shown.append(post);
-        }
-    }
-    const qsizetype replied = posts.size();
-    m_pending.add(shown, context,
-                  [this, code, message, page, replied, done = std::move(done)](const QList<DynamicListFramePtr> &rows) {
-                      const PageOutcome outcome = pageLaidOut(code, message, page, rows, replied);
-                      if (done)
-                          done(outcome);
-                  });
 }
 
 qsizetype QXDynamicTagSubjectLogic::indexOfPost(const DynamicInfoPtr &post) const
