@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTransform>
 #include <QPainter>
 
 #include <algorithm>
@@ -33,8 +34,51 @@ protected:
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        // Maps draw hundreds of marks a frame, each picture scaled alike: it is scaled once and
+        // copied, which gives the very pixels scaling it here would. Through a scaled painter
+        // it is scaled here.
+        const qreal dpr = p.device()->devicePixelRatio();
+        const QTransform t = p.deviceTransform();
+        if (t.type() <= QTransform::TxScale && t.m11() == dpr && t.m22() == dpr && t.dx() == std::floor(t.dx())
+            && t.dy() == std::floor(t.dy())) {
+            p.drawImage(QPointF(0, 0), fitted(image, size(), dpr));
+            return;
+        }
         p.drawImage(rect(), image);
     }
+
+private:
+    static QImage fitted(const QImage &image, const QSize &size, qreal dpr)
+    {
+        // Main thread only; the pictures of a few kinds of mark at one or two sizes.
+        struct Key
+        {
+            qint64 image;
+            QSize size;
+            qreal dpr;
+            bool operator==(const Key &) const = default;
+        };
+        static QList<std::pair<Key, QImage>> made;
+        const Key key{image.cacheKey(), size, dpr};
+        for (const auto &[known, picture] : std::as_const(made))
+            if (known == key)
+                return picture;
+        QImage picture(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
+                       QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRect(QPoint(0, 0), size), image);
+        }
+        if (made.size() >= kMaxPictures)
+            made.removeFirst();
+        made.append({key, picture});
+        return picture;
+    }
+
+    static constexpr qsizetype kMaxPictures = 32;
 };
 
 // The bubble: a dark rounded card with a pointer at its bottom, the image drawn aspect-fit and
