@@ -4,6 +4,7 @@
 #include "Controls/Style/Palette.h"
 #include "Map/ToolItems/MapItemButton.h"
 
+#include <QCache>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -50,19 +51,14 @@ protected:
 private:
     static QImage fitted(const QImage &image, const QSize &size, qreal dpr)
     {
-        // Main thread only; the pictures of a few kinds of mark at one or two sizes.
-        struct Key
-        {
-            qint64 image;
-            QSize size;
-            qreal dpr;
-            bool operator==(const Key &) const = default;
-        };
-        static QList<std::pair<Key, QImage>> made;
-        const Key key{image.cacheKey(), size, dpr};
-        for (const auto &[known, picture] : std::as_const(made))
-            if (known == key)
-                return picture;
+        // Main thread only. Bounded by bytes, the least recently drawn going first: a map of
+        // many kinds of mark keeps those on screen.
+        static QCache<std::pair<qint64, quint64>, QImage> made(kMadeBytes);
+        const std::pair<qint64, quint64> key{image.cacheKey(), quint64(quint16(size.width()))
+                                                                   | quint64(quint16(size.height())) << 16
+                                                                   | quint64(qRound(dpr * 1000)) << 32};
+        if (const QImage *known = made.object(key))
+            return *known;
         QImage picture(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
                        QImage::Format_ARGB32_Premultiplied);
         picture.setDevicePixelRatio(dpr);
@@ -72,13 +68,11 @@ private:
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.drawImage(QRect(QPoint(0, 0), size), image);
         }
-        if (made.size() >= kMaxPictures)
-            made.removeFirst();
-        made.append({key, picture});
+        made.insert(key, new QImage(picture), qsizetype(picture.sizeInBytes()));
         return picture;
     }
 
-    static constexpr qsizetype kMaxPictures = 32;
+    static constexpr qsizetype kMadeBytes = 8 * 1024 * 1024;
 };
 
 // The bubble: a dark rounded card with a pointer at its bottom, the image drawn aspect-fit and
