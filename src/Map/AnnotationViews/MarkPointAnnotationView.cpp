@@ -4,9 +4,11 @@
 #include "Controls/Style/Palette.h"
 #include "Map/ToolItems/MapItemButton.h"
 
+#include <QCache>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTransform>
 #include <QPainter>
 
 #include <algorithm>
@@ -33,8 +35,44 @@ protected:
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        // Maps draw hundreds of marks a frame, each picture scaled alike: it is scaled once and
+        // copied, which gives the very pixels scaling it here would. Through a scaled painter
+        // it is scaled here.
+        const qreal dpr = p.device()->devicePixelRatio();
+        const QTransform t = p.deviceTransform();
+        if (t.type() <= QTransform::TxScale && t.m11() == dpr && t.m22() == dpr && t.dx() == std::floor(t.dx())
+            && t.dy() == std::floor(t.dy())) {
+            p.drawImage(QPointF(0, 0), fitted(image, size(), dpr));
+            return;
+        }
         p.drawImage(rect(), image);
     }
+
+private:
+    static QImage fitted(const QImage &image, const QSize &size, qreal dpr)
+    {
+        // Main thread only. Bounded by bytes, the least recently drawn going first: a map of
+        // many kinds of mark keeps those on screen.
+        static QCache<std::pair<qint64, quint64>, QImage> made(kMadeBytes);
+        const std::pair<qint64, quint64> key{image.cacheKey(), quint64(quint16(size.width()))
+                                                                   | quint64(quint16(size.height())) << 16
+                                                                   | quint64(qRound(dpr * 1000)) << 32};
+        if (const QImage *known = made.object(key))
+            return *known;
+        QImage picture(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
+                       QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRect(QPoint(0, 0), size), image);
+        }
+        made.insert(key, new QImage(picture), qsizetype(picture.sizeInBytes()));
+        return picture;
+    }
+
+    static constexpr qsizetype kMadeBytes = 8 * 1024 * 1024;
 };
 
 // The bubble: a dark rounded card with a pointer at its bottom, the image drawn aspect-fit and

@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QPushButton>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +26,10 @@ constexpr int kMemberBubbleTop = 2, kMemberBubbleLeft = 5, kMemberBubbleBottom =
 constexpr int kMemberSubtitleHeight = 12;
 constexpr int kMemberCalloutWidth = 100, kMemberCalloutHeight = 84;
 
-// The name bubble: a white card with a pointer at its bottom centre. Bubbles of one size look
-// alike, and hundreds are on the map at once: each look is drawn once and copied at every frame.
+// The name bubble: a white card with a pointer at its bottom centre. Hundreds are on the map
+// at once and bubbles of one size look alike: the outline and the filled card are made once per
+// size, the card copied and the edge stroked at every frame. Copying the card gives the very
+// pixels filling it would; drawn through a scaled painter, the card is filled again.
 class MemberNameBubble : public QWidget
 {
 public:
@@ -36,34 +39,54 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.drawImage(QPointF(0, 0), look(size(), devicePixelRatioF(), Palette::color(PaletteRole::Separator)));
+        const qreal dpr = p.device()->devicePixelRatio();
+        const Look &look = lookOf(size(), dpr);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QTransform t = p.deviceTransform();
+        if (t.type() <= QTransform::TxScale && t.m11() == dpr && t.m22() == dpr && t.dx() == std::floor(t.dx())
+            && t.dy() == std::floor(t.dy())) {
+            p.drawImage(QPointF(0, 0), look.card);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawPath(look.outline);
+        }
+        p.setPen(QPen(Palette::color(PaletteRole::Separator), 0.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(look.outline);
     }
 
 private:
-    static QImage look(const QSize &size, qreal dpr, const QColor &edge)
+    struct Look
     {
-        // Main thread only; one look per size of name, ratio and edge colour.
-        static QHash<std::pair<quint64, QRgb>, QImage> looks;
-        const std::pair<quint64, QRgb> key{quint64(quint16(size.width())) | quint64(quint16(size.height())) << 16
-                                               | quint64(qRound(dpr * 1000)) << 32,
-                                           edge.rgba()};
+        QPainterPath outline;
+        QImage card;
+    };
+
+    static const Look &lookOf(const QSize &size, qreal dpr)
+    {
+        // Main thread only; a few sizes of name at one or two ratios.
+        static QHash<quint64, Look> looks;
+        const quint64 key = quint64(quint16(size.width())) | quint64(quint16(size.height())) << 16
+                            | quint64(qRound(dpr * 1000)) << 32;
         if (const auto it = looks.constFind(key); it != looks.constEnd())
             return *it;
-        QImage image(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
-                     QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(dpr);
-        image.fill(Qt::transparent);
-        {
-            QPainter p(&image);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(edge, 0.5));
-            p.setBrush(Qt::white);
-            p.drawPath(outline(size));
-        }
         if (looks.size() >= kMaxLooks)
             looks.clear();
-        looks.insert(key, image);
-        return image;
+        Look look;
+        look.outline = outline(size);
+        look.card = QImage(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
+                           QImage::Format_ARGB32_Premultiplied);
+        look.card.setDevicePixelRatio(dpr);
+        look.card.fill(Qt::transparent);
+        {
+            QPainter p(&look.card);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawPath(look.outline);
+        }
+        return *looks.insert(key, look);
     }
 
     static QPainterPath outline(const QSize &size)

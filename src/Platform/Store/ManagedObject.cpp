@@ -3,18 +3,15 @@
 #include "Platform/Store/Store.h"
 #include "Platform/Store/StoreContext.h"
 
-#include <algorithm>
-
 namespace platform {
 
 ManagedObject::ManagedObject(const EntityDescription &entity, ObjectId id, std::weak_ptr<StoreContext> context)
     : m_entity(entity), m_id(std::move(id)), m_context(std::move(context))
 {
-    m_values.resize(entity.attributes.size());
-    for (qsizetype i = 0; i < entity.attributes.size(); ++i)
-        m_values[i] = entity.attributes[i].defaultValue;
-    m_changed.assign(size_t(entity.attributes.size()), false);
-    m_unread.assign(size_t(entity.attributes.size()), false);
+    m_values.reserve(entity.attributes.size());
+    for (const AttributeDescription &a : entity.attributes)
+        m_values.append(a.defaultValue);
+    m_flags.assign(size_t(entity.attributes.size()), 0);
 }
 
 QVariant ManagedObject::value(const QString &key) const
@@ -35,7 +32,7 @@ QVariantMap ManagedObject::values() const
         readUnreadValues();
     QVariantMap map;
     for (qsizetype i = 0; i < m_entity.attributes.size(); ++i)
-        map.insert(m_entity.attributes[i].name, m_values[i]);
+        map.insert(m_entity.attributes.at(i).name, m_values.at(i));
     return map;
 }
 
@@ -46,14 +43,15 @@ bool ManagedObject::setValue(const QString &key, const QVariant &value)
         qCWarning(lcStore).noquote() << "cannot set" << key << "on" << m_entity.name << ": no such attribute";
         return false;
     }
-    m_values[i] = coerceAttributeValue(m_entity.attributes[i], value);
+    // at(): the attributes stay shared with the store's description.
+    m_values[i] = coerceAttributeValue(m_entity.attributes.at(i), value);
     setRead(i, true);
     // A new record is written whole; only stored ones track which attributes changed.
     if (m_deleted || m_inserted)
         return true;
     const bool wasClean = m_changedCount == 0;
-    if (!m_changed[size_t(i)]) {
-        m_changed[size_t(i)] = true;
+    if (!isChanged(i)) {
+        m_flags[size_t(i)] |= Changed;
         ++m_changedCount;
     }
     if (wasClean) {
@@ -65,9 +63,9 @@ bool ManagedObject::setValue(const QString &key, const QVariant &value)
 
 void ManagedObject::setRead(qsizetype attribute, bool read) const
 {
-    if (m_unread[size_t(attribute)] == !read)
+    if (isUnread(attribute) == !read)
         return;
-    m_unread[size_t(attribute)] = !read;
+    m_flags[size_t(attribute)] ^= Unread;
     m_unreadCount += read ? -1 : 1;
 }
 
@@ -76,13 +74,15 @@ void ManagedObject::readUnreadValues() const
     if (auto context = m_context.lock())
         context->readUnreadValues(*this);
     // Whatever could not be read (the record is gone) reads as its default from now on.
-    std::fill(m_unread.begin(), m_unread.end(), false);
+    for (quint8 &flags : m_flags)
+        flags &= quint8(~Unread);
     m_unreadCount = 0;
 }
 
 void ManagedObject::clearChanges()
 {
-    std::fill(m_changed.begin(), m_changed.end(), false);
+    for (quint8 &flags : m_flags)
+        flags &= quint8(~Changed);
     m_changedCount = 0;
 }
 

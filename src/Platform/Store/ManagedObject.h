@@ -45,22 +45,22 @@ public:
 private:
     friend class StoreContext;
 
-    bool isChanged(qsizetype attribute) const { return m_changed[size_t(attribute)]; }
+    enum Flag : quint8 { Changed = 1, Unread = 2 };
+    bool isChanged(qsizetype attribute) const { return m_flags[size_t(attribute)] & Changed; }
     void clearChanges();
-    bool isUnread(qsizetype attribute) const { return m_unread[size_t(attribute)]; }
+    bool isUnread(qsizetype attribute) const { return m_flags[size_t(attribute)] & Unread; }
     void setRead(qsizetype attribute, bool read) const;
     void readUnreadValues() const;
 
     EntityDescription m_entity;
     ObjectId m_id;
     std::weak_ptr<StoreContext> m_context;
-    // One value and one changed flag per attribute, in the entity's order: a record is read
-    // and written by position, without a lookup per attribute.
-    // Unread values are read when first asked for, from const accessors too.
+    // One value and its flags per attribute, in the entity's order: a record is read and
+    // written by position, without a lookup per attribute. Unread values are read when first
+    // asked for, from const accessors too.
     mutable QList<QVariant> m_values;
-    std::vector<bool> m_changed;
+    mutable std::vector<quint8> m_flags;
     qsizetype m_changedCount = 0;
-    mutable std::vector<bool> m_unread;
     mutable qsizetype m_unreadCount = 0;
     bool m_inserted = false;
     bool m_deleted = false;
