@@ -65,9 +65,10 @@ endfunction()
 # Compiles a library's or test program's sources in batches, one translation unit each, which
 # parses every header once a batch instead of once a file (PENDARI_UNITY_BUILD). Files whose
 # file-local names clash with a neighbour's are named with pendari_unity_exclude where they live.
+set(PENDARI_UNITY_BATCH_SIZE 12)
 function(pendari_unity_build target)
     if(PENDARI_UNITY_BUILD)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PENDARI_UNITY_BATCH_SIZE})
         # A class of one file that holds a type of that file's anonymous namespace is sound
         # on its own; in a batch it is no longer in the main file, and gcc would warn.
         target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
@@ -128,26 +129,24 @@ function(pendari_unity_pack_apart)
         endif()
         execute_process(
             COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/UnityPack.py
-                ${CMAKE_BINARY_DIR}/UnityApart/${target} 12 ${sources}
+                ${CMAKE_BINARY_DIR}/UnityApart/${target} ${PENDARI_UNITY_BATCH_SIZE} ${sources}
             RESULT_VARIABLE failed)
         if(failed)
             message(FATAL_ERROR "cannot pack the kept-apart sources of ${target}")
         endif()
         include(${CMAKE_BINARY_DIR}/UnityApart/${target}/batches.cmake)
-        set(batches ${PENDARI_APART_BATCHES})
-        set(alone ${PENDARI_APART_ALONE})
         set(grouped ${sources})
-        if(alone)
-            list(REMOVE_ITEM grouped ${alone})
+        if(PENDARI_APART_ALONE)
+            list(REMOVE_ITEM grouped ${PENDARI_APART_ALONE})
         endif()
         if(grouped)
             set_source_files_properties(${grouped} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
         endif()
-        if(NOT batches)
+        if(NOT PENDARI_APART_BATCHES)
             continue()
         endif()
-        target_sources(${target} PRIVATE ${batches})
-        set_source_files_properties(${batches} TARGET_DIRECTORY ${target}
+        target_sources(${target} PRIVATE ${PENDARI_APART_BATCHES})
+        set_source_files_properties(${PENDARI_APART_BATCHES} TARGET_DIRECTORY ${target}
             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON GENERATED ON)
     endforeach()
 endfunction()

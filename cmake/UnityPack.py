@@ -58,7 +58,7 @@ def strip(text):
                 j += 2 if text[j] == "\\" else 1
             i = j + 1
             out.append('""')
-        elif c == "#" and (not out or "".join(out[-1:]).endswith("\n") or text[:i].rstrip(" \t").endswith("\n") or i == 0):
+        elif c == "#" and not text[text.rfind("\n", 0, i) + 1:i].strip():
             # A preprocessor line, with its continuations.
             j = i
             while True:
