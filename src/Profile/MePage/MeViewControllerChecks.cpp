@@ -9,6 +9,7 @@
 #include "Controls/Popups/QXPopupView.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/AccountManager.h"
+#include "Core/Account/UserAccountHttpHelper.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Feed/Model/DynamicInfo.h"
