@@ -124,6 +124,7 @@ protected:
             }
             return HttpResponse::json(QVariantMap{{"errCode", 0}, {"insuranceMode", 0}, {"outingBriefInfos", infos}});
         });
+        OutingsRoutes::install();
         OutingsRoutes::shared().openOutingMembers.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "members" << QString::number(o->activityID); });
         OutingsRoutes::shared().openOutingEdit.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "edit" << QString::number(o->activityID); });
         OutingsRoutes::shared().openOutingCostBill.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "bill" << QString::number(o->activityID); });
@@ -140,7 +141,6 @@ protected:
 
     PublishedActivityListViewController *open()
     {
-        OutingsRoutes::install();
         OutingsRoutes::shared().openMyPublishedOutings(navigation->topViewController());
         QApplication::processEvents();
         auto *screen = dynamic_cast<PublishedActivityListViewController *>(navigation->topViewController());
@@ -212,7 +212,6 @@ TEST_F(PublishedListScreenTest, AnAcceptedInsuranceApplicationIsKeptOnTheRowsOut
 {
     total = 2;
     server().routeJson("*", QStringLiteral("/outing/checkOutingCanInsurance"), QVariantMap{{"errCode", 0}});
-    OutingsRoutes::install();
     PublishedActivityListViewController *screen = open();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(waitUntil([&] { return screen->shownCount() == 2; }));

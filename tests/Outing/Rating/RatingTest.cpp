@@ -156,6 +156,9 @@ protected:
                                                   {"appraiseBaseInfo", QVariantMap{{"score", 4.4}, {"appraiseNum", 7}}}});
         });
         OutingsRoutes::install();
+        // The outing row is recorded, as the comment fixture records it.
+        OutingsRoutes::shared().openOuting.install(
+            [this](platform::ViewController *, qint64 id, qint8 source) { outingsOpened.append({id, source}); });
     }
 
     ActivityRateViewController *open()

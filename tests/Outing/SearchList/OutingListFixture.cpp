@@ -89,14 +89,15 @@ void OutingListTest::SetUp()
             {"status", 0},
             {"result", QVariantMap{{"addressComponent", QVariantMap{{"province", "浙江省"}, {"city", "杭州市"}}}}}});
     });
+    // The real screens first, then the ones recorded instead.
+    NavigationRoutes::install();
+    OutingsRoutes::install();
     OutingsRoutes::shared().openOuting.install([this](platform::ViewController *from, qint64 id, qint8 source) {
         outingsOpened.append({id, source});
         if (from && from->navigationController())
             from->navigationController()->pushViewController(new platform::ViewController, false);
     });
     ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
-    NavigationRoutes::install();
-    OutingsRoutes::install();
     showScreenStack();
 }
 
