@@ -42,7 +42,7 @@ private:
 
 } // namespace
 
-// The user home, team, outing and feed screens are not here yet; their routes stay pending.
+// The login, the password reset and the phone binding.
 static void installAccountRoutes(AccountRoutes &routes)
 {
     routes.openLogin.install([] { LoginViewController::popOutLogInViewController(); });
@@ -77,8 +77,7 @@ static void installAccountRoutes(AccountRoutes &routes)
     });
 }
 
-// The comment lists of outings and cloud tracks, and the partner binding their comments may
-// ask for.
+// The partner community binding that the comment lists ask for.
 static void installPartnerBindingRoutes(AccountRoutes &routes)
 {
     routes.presentPartnerBinding.install([](platform::ViewController *from) {
@@ -110,7 +109,7 @@ private:
 
 } // namespace
 
-// The screens of other subsystems the sign-up form opens.
+// The phone check of the outing sign-up form.
 static void installSignUpPhoneCheckRoutes(AccountRoutes &routes)
 {
     routes.presentOutingPhoneCheck.install([](platform::ViewController *from, const QString &phone, int codeType,
@@ -142,6 +141,7 @@ private:
 
 } // namespace
 
+// The account binding of the me page.
 static void installAccountBindingRoutes(AccountRoutes &routes)
 {
     routes.openAccountBinding.install([](platform::ViewController *from, std::function<void()> changed) {

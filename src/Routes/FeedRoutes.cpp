@@ -105,6 +105,7 @@ static void installFeedTopicRoutes(FeedRoutes &routes)
     });
 }
 
+// The compose media grid, also the feedback form's pictures.
 static void installComposeImageGridRoutes(FeedRoutes &routes)
 {
     routes.makeComposeImageGrid.install([](const FeedRoutes::ComposeImageGridRequest &request) {

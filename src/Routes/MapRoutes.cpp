@@ -41,11 +41,13 @@ static void installMapRoutes(MapRoutes &routes)
     routes.makeRecordingSettings.install([]() -> platform::ViewController * { return new RecordingSettingViewController; });
 }
 
+// The map type switch among a map's tools.
 static void installMapTypeSwitchRoutes(MapRoutes &routes)
 {
     routes.makeMapTypeSwitchItem.install([]() -> QWidget * { return new MapTypeSwitchItem; });
 }
 
+// The offline maps of the me page.
 static void installOfflineMapRoutes(MapRoutes &routes)
 {
     routes.openOfflineMaps.install([](platform::ViewController *from) {
@@ -57,6 +59,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcSportRoutes, "pendari.routes.sport")
 }
 
+// The main map's recording panel.
 static void installRecordingPanelRoutes(MapRoutes &routes)
 {
     // The recording panel belongs to the main map; the sport page is the one that opens it

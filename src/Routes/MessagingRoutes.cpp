@@ -87,6 +87,7 @@ static void installChatSystemNoticeRoutes(MessagingRoutes &routes)
     });
 }
 
+// The chat's emoticon panel, also in the compose screen.
 static void installEmoticonPanelRoutes(MessagingRoutes &routes)
 {
     routes.makeEmoticonPanel.install([](QWidget *parent, int width, std::function<void(const QString &)> selected,
@@ -102,7 +103,7 @@ static void installEmoticonPanelRoutes(MessagingRoutes &routes)
     });
 }
 
-// Sharing an outing (from its detail and after publishing) and consulting an outing's team.
+// An outing sent to a friend's chat, and the consultation of an outing's team.
 static void installOutingChatRoutes(MessagingRoutes &routes)
 {
     routes.openOutingShareToFriend.install([](platform::ViewController *from, const KRActivityInfoPtr &outing) {

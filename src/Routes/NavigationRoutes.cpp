@@ -57,6 +57,7 @@ private:
 
 } // namespace
 
+// The places around the user for a post.
 static void installPostPlaceRoutes(NavigationRoutes &routes)
 {
     routes.choosePostPlace.install([](platform::ViewController *from, const QString &originName,
@@ -332,6 +333,7 @@ private:
 
 } // namespace
 
+// The city choosers and the destination search of the outing screens.
 static void installOutingPlaceRoutes(NavigationRoutes &routes)
 {
     routes.presentOutingCityPicker.install(

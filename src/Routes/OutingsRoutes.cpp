@@ -38,7 +38,7 @@
 
 #include <QPointer>
 
-// The verification requests and the screens their rows open in other subsystems.
+// An outing's applicants, from the verification requests.
 static void installOutingApplicantRoutes(OutingsRoutes &routes)
 {
     routes.openOutingApplicants.install([](platform::ViewController *from, qint64 outingId) {

@@ -42,6 +42,7 @@ void placeOnMap(CoordinatePickerViewController *picker, const platform::Location
 
 } // namespace
 
+// A new interest point picked on the main map's spot.
 static void installNewPointPickerRoutes(PointsRoutes &routes)
 {
     routes.openNewPointPicker.install([](platform::ViewController *from, const platform::LocationCoordinate2D &centre,
@@ -114,12 +115,14 @@ void openPhotoMarkNamingScreen(platform::ViewController *from, platform::ViewCon
 
 } // namespace
 
+// The mark kind alert and the naming of a photo mark.
 static void installMarkNamingRoutes(PointsRoutes &routes)
 {
     routes.showMarkKindAlert.install(showNewMarkKindAlert);
     routes.openPhotoMarkNaming.install(openPhotoMarkNamingScreen);
 }
 
+// The marked location's panel under a map.
 static void installLocationBottomPanelRoutes(PointsRoutes &routes)
 {
     routes.makeLocationBottomPanel.install([](platform::ViewController *host) -> LocationBottomPanel * {
@@ -246,6 +249,7 @@ void setTitleIfGiven(platform::ViewController *screen, const QString &title)
 
 } // namespace
 
+// The user's interest points, from the me page.
 static void installMyInterestPointRoutes(PointsRoutes &routes)
 {
     routes.openMyInterestPoints.install([](platform::ViewController *from, const QString &title) {

@@ -28,7 +28,7 @@
 #include <QPointer>
 #include <cmath>
 
-// The verification requests and the screens their rows open in other subsystems.
+// A user's home page without its actions, for the verification requests.
 static void installUserHomeWithoutActionsRoutes(ProfileRoutes &routes)
 {
     routes.openUserHomeWithoutActions.install([](platform::ViewController *from, qint64 uid) {

@@ -46,7 +46,7 @@ private:
 
 } // namespace
 
-// The screens of other subsystems the sign-up form opens.
+// The emergency contact editor of the outing sign-up form.
 static void installEmergencyContactRoutes(SafetyRoutes &routes)
 {
     routes.pushOutingEmergencyContactEditor.install(

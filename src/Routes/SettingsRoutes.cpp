@@ -17,6 +17,7 @@ void setTitleIfGiven(platform::ViewController *screen, const QString &title)
 
 } // namespace
 
+// The settings, from the me page.
 static void installSettingsListRoutes(SettingsRoutes &routes)
 {
     routes.openSettings.install([](platform::ViewController *from, const QString &title) {

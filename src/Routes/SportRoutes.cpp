@@ -19,6 +19,7 @@ void setTitleIfGiven(platform::ViewController *screen, const QString &title)
 
 } // namespace
 
+// The sport history, from the me page.
 static void installSportHistoryRoutes(SportRoutes &routes)
 {
     routes.openSportHistory.install([](platform::ViewController *from, const QString &title) {

@@ -32,7 +32,7 @@
 #include <QPointer>
 #include <memory>
 
-// Sharing an outing (from its detail and after publishing) and consulting an outing's team.
+// An outing sent to one of the user's teams.
 static void installOutingTeamShareRoutes(TeamsRoutes &routes)
 {
     routes.openOutingShareToTeam.install([](platform::ViewController *from, const KRActivityInfoPtr &outing) {
@@ -256,12 +256,10 @@ static void installTeamPositionsRoutes(TeamsRoutes &routes)
     });
 }
 
-// The team screens: my teams, the team search, team links, a team's detail and profile, its
-// members and invitations. Each screen's owner adds its lines here.
 namespace {
 
 // A joined team's detail and the profile of a team the user has not joined.
-static void installTeamDetailRoutes(TeamsRoutes &routes)
+void installTeamDetailRoutes(TeamsRoutes &routes)
 {
     auto openDetail = [](platform::ViewController *from, const KorvaIMTeamInfoPtr &team, bool created) {
         if (!team)

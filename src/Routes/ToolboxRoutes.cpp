@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+// The QR scanner that only reads a text, for the event sign-in.
 static void installQRCodeTextRoutes(ToolboxRoutes &routes)
 {
     routes.scanQRCodeText.install([](platform::ViewController *from, std::function<void(const QString &)> scanned) {

@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 
+// The track choice of a post.
 static void installPostTrackChoiceRoutes(TracksRoutes &routes)
 {
     routes.choosePostTrack.install([](platform::ViewController *from, const KorvaTrackInfoPtr &current,
@@ -45,6 +46,7 @@ static void installPostTrackChoiceRoutes(TracksRoutes &routes)
     });
 }
 
+// The nearby and nearest tracks of a place a map shows.
 static void installNearbyTrackRoutes(TracksRoutes &routes)
 {
     // The nearest tracks list of the nearby tracks screens, for a place a map shows.
@@ -83,6 +85,7 @@ private:
 
 } // namespace
 
+// The track search results and the album search of the search screen.
 static void installTrackSearchRoutes(TracksRoutes &routes)
 {
     routes.openTrackKeywordSearch.install([](platform::ViewController *from, const QString &keyword, const NSAreaModelPtr &area,
@@ -103,7 +106,7 @@ static void installTrackSearchRoutes(TracksRoutes &routes)
     });
 }
 
-// The outing publish form: a new outing (a verified phone first) and the change of a published one.
+// The track choice of an outing.
 static void installOutingTrackChoiceRoutes(TracksRoutes &routes)
 {
     routes.chooseOutingTracks.install([](platform::ViewController *from, const QList<qint64> &selectedTrackIds,
@@ -131,6 +134,7 @@ void setTitleIfGiven(platform::ViewController *screen, const QString &title)
 
 } // namespace
 
+// My tracks, from the me page.
 static void installMyTrackListRoutes(TracksRoutes &routes)
 {
     routes.openMyTrackList.install([](platform::ViewController *from, const QString &title) {
@@ -142,6 +146,7 @@ static void installMyTrackListRoutes(TracksRoutes &routes)
     });
 }
 
+// The track choice of a team leader's command.
 static void installTeamCommandTrackChoiceRoutes(TracksRoutes &routes)
 {
     routes.chooseTeamCommandTrack.install(
