@@ -179,6 +179,9 @@ INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
 
 
 def layer_of(rel):
+    # A subsystem's routes header is how the other subsystems open its screens.
+    if re.fullmatch(r"Routes/\w+Routes\.h", rel):
+        return SUBSYSTEM_LAYER
     for prefix, level in LAYERS:
         if rel == prefix or rel.startswith(prefix + "/"):
             return level

@@ -1,18 +1,21 @@
-#include "Routes/RouteGroups.h"
+#include "Routes/AccountRoutes.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Screens/RouteSupport.h"
 #include "Core/Account/LoginManager.h"
 #include "Core/Account/Views/BindPhoneViewController.h"
+#include "Core/Account/Views/BindThirdPartiesViewController.h"
 #include "Core/Account/Views/LoginViewController.h"
+#include "Core/Account/Views/QuelboBindWebViewController.h"
 #include "Core/Account/Views/ResetPasswordViewController.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Shared.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteSupport.h"
 
 #include <QObject>
 #include <QPointer>
-
+#include <functional>
 #include <memory>
 
 namespace {
@@ -39,8 +42,8 @@ private:
 
 } // namespace
 
-// The user home, team, outing and feed screens are not here yet; their routes stay pending.
-void installAccountRoutes(AppRoutes &routes)
+// The login, the password reset and the phone binding.
+static void installAccountRoutes(AccountRoutes &routes)
 {
     routes.openLogin.install([] { LoginViewController::popOutLogInViewController(); });
     routes.openLoginForResult.install([](std::function<void()> loggedIn) {
@@ -72,4 +75,93 @@ void installAccountRoutes(AppRoutes &routes)
         new PhoneBindingRelay(binding, std::move(done));
         routes::present(from, binding);
     });
+}
+
+// The partner community binding that the comment lists ask for.
+static void installPartnerBindingRoutes(AccountRoutes &routes)
+{
+    routes.presentPartnerBinding.install([](platform::ViewController *from) {
+        routes::present(from, new QuelboBindWebViewController);
+    });
+}
+
+namespace {
+
+// Hands the code check's report, with the checked number, to whoever opened it.
+class PhoneCheckRelay : public QObject, public BindPhoneViewControllerDelegate
+{
+public:
+    PhoneCheckRelay(BindPhoneViewController *screen, std::function<void(bool, const QString &)> done)
+        : QObject(screen), m_done(std::move(done))
+    {
+        screen->setDelegate(this);
+    }
+
+    void bindPhoneViewController(BindPhoneViewController *, bool finished, const QString &phoneNumber) override
+    {
+        if (m_done)
+            m_done(finished, phoneNumber);
+    }
+
+private:
+    std::function<void(bool, const QString &)> m_done;
+};
+
+} // namespace
+
+// The phone check of the outing sign-up form.
+static void installSignUpPhoneCheckRoutes(AccountRoutes &routes)
+{
+    routes.presentOutingPhoneCheck.install([](platform::ViewController *from, const QString &phone, int codeType,
+                                              std::function<void(bool, const QString &)> done) {
+        auto *screen = new BindPhoneViewController;
+        screen->authCodeType = quint32(codeType);
+        screen->toVerifyPhoneNum = phone;
+        new PhoneCheckRelay(screen, std::move(done));
+        routes::present(from, screen);
+    });
+}
+
+namespace {
+
+// Hands the binding list's changes to the route's caller; lives as long as the list.
+class AccountBindingListener : public QObject, public BindThirdPartiesViewControllerDelegate
+{
+public:
+    AccountBindingListener(std::function<void()> changed, QObject *parent) : QObject(parent), m_changed(std::move(changed)) {}
+    void thirdPartiesViewController(BindThirdPartiesViewController *, bool, quint32) override
+    {
+        if (m_changed)
+            m_changed();
+    }
+
+private:
+    std::function<void()> m_changed;
+};
+
+} // namespace
+
+// The account binding of the me page.
+static void installAccountBindingRoutes(AccountRoutes &routes)
+{
+    routes.openAccountBinding.install([](platform::ViewController *from, std::function<void()> changed) {
+        auto *binding = new BindThirdPartiesViewController;
+        binding->setTitle(KRLocalizedString(QStringLiteral("账号绑定")));
+        binding->setDelegate(new AccountBindingListener(std::move(changed), binding));
+        routes::pushWithoutTabBar(from, binding);
+    });
+}
+
+AccountRoutes &AccountRoutes::shared()
+{
+    return platform::Shared<AccountRoutes>::instance();
+}
+
+void AccountRoutes::install()
+{
+    AccountRoutes &routes = shared();
+    installAccountRoutes(routes);
+    installPartnerBindingRoutes(routes);
+    installSignUpPhoneCheckRoutes(routes);
+    installAccountBindingRoutes(routes);
 }

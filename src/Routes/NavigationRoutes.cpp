@@ -1,30 +1,149 @@
-#include "Routes/RouteGroups.h"
+#include "Routes/NavigationRoutes.h"
 
-#include "Base/Navigation/AppRoutes.h"
-#include "Controls/Menus/CommonPopView.h"
-#include "Map/LayerPanels/SetMapLayerView.h"
-#include "Map/ToolItems/MapTypeSwitchItem.h"
+#include "Controls/Screens/RouteSupport.h"
+#include "Map/MainMap/TrackMainViewController.h"
 #include "Navigation/GlobalSearch/SearchViewController.h"
 #include "Navigation/Guidance/LineNavigationTableViewController.h"
 #include "Navigation/Guidance/SetDestinationViewController.h"
 #include "Navigation/Guidance/TrackNavigationHelper.h"
 #include "Navigation/Guidance/VoiceBroadcastViewController.h"
-#include "Navigation/PlaceSearch/KRPoiInfo.h"
+#include "Navigation/PlaceViews/AreaPickerAssistObject.h"
 #include "Navigation/PlaceViews/CoordinatePickerViewController.h"
 #include "Navigation/PlaceViews/LocationInfoView.h"
 #include "Navigation/PlaceViews/LocationInfoViewController.h"
+#include "Navigation/PlaceViews/LocationPickerViewController.h"
+#include "Navigation/RoutePlanning/PaintPlanTrackViewController.h"
 #include "Navigation/SearchViews/LocationSearchSowResultViewController.h"
+#include "Navigation/SearchViews/LocationSearchViewController.h"
 #include "Navigation/SearchViews/MarkLocationViewController.h"
 #include "Platform/Foundation/Localization.h"
-#include "Points/Location/LocationBottomView.h"
-#include "Routes/RouteSupport.h"
-#include "Tracks/CloudViews/AlbumListViews.h"
+#include "Platform/Foundation/Shared.h"
+#include "Platform/Map/MapGeometry.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ViewController.h"
 #include "Tracks/Discover/TrackSearchResultViewController.h"
 
 #include <QObject>
-
+#include <QPointer>
 #include <memory>
 #include <optional>
+
+namespace {
+
+// Hands the picker's choice on; lives as long as the picker.
+class FeedComposePlaceRelay : public QObject, public LocationPickerViewControllerDelegate
+{
+public:
+    using Chosen = std::function<void(const QString &name, const platform::LocationCoordinate2D &coordinate)>;
+
+    FeedComposePlaceRelay(LocationPickerViewController *picker, Chosen chosen) : QObject(picker), m_chosen(std::move(chosen))
+    {
+        picker->setDelegate(this);
+    }
+
+    void viewControllerDidSelectedWithPoi(LocationPickerViewController *, const KRPoiInfoPtr &poi) override
+    {
+        if (!m_chosen)
+            return;
+        if (poi && !poi->name().isEmpty())
+            m_chosen(poi->name(), poi->pt());
+        else
+            m_chosen(QString(), platform::kLocationCoordinate2DInvalid);
+    }
+
+private:
+    Chosen m_chosen;
+};
+
+} // namespace
+
+// The places around the user for a post.
+static void installPostPlaceRoutes(NavigationRoutes &routes)
+{
+    routes.choosePostPlace.install([](platform::ViewController *from, const QString &originName,
+                                      std::function<void(const QString &, const platform::LocationCoordinate2D &)> chosen) {
+        auto *picker = new LocationPickerViewController;
+        picker->setStyle(platform::TableView::Style::Grouped);
+        picker->setOriginLocationString(originName);
+        new FeedComposePlaceRelay(picker, std::move(chosen));
+        routes::push(from, picker);
+    });
+}
+
+namespace {
+
+using platform::keytext::text;
+
+// The main map forgets its destination when the user clears it on the destination screen.
+class MainMapDestinationDelegate : public SetDestinationViewControllerDelegate
+{
+public:
+    bool answersShouldClearDestination() const override { return true; }
+    void shouldClearDestination(SetDestinationViewController *) override
+    {
+        if (TrackMainViewController *main = TrackMainViewController::shardTrackMainViewController())
+            main->clearTargetPoint();
+    }
+};
+
+MainMapDestinationDelegate &mainMapDestinationDelegate()
+{
+    static MainMapDestinationDelegate delegate;
+    return delegate;
+}
+
+// A picker opening on the main map's centre (WGS-84) and its visible area.
+void placeOnMap(CoordinatePickerViewController *picker, const platform::LocationCoordinate2D &centre,
+                const platform::MapRect &visible)
+{
+    picker->setCoordiante(centre);
+    picker->setParentMapRect(visible);
+}
+
+// The location search as the main map opens it: its own history, and a pick pushes the
+// results map onto the same stack.
+LocationSearchViewController *makeMainMapLocationSearch()
+{
+    auto *search = new LocationSearchViewController;
+    search->setLocalSaveName(QStringLiteral("TrackMainViewController"));
+    QPointer<LocationSearchViewController> guard(search);
+    search->setSearchBlock([guard](const QList<PlaceInfo> &places, const QString &title) {
+        platform::NavigationController *navigation = guard ? guard->navigationController() : nullptr;
+        if (!navigation || places.isEmpty())
+            return;
+        auto *results = new LocationSearchSowResultViewController;
+        results->setTitle(title);
+        results->setPlaceInfos(places);
+        navigation->pushViewController(results, true);
+    });
+    return search;
+}
+
+} // namespace
+
+static void installMainMapNavigationTools(NavigationRoutes &routes)
+{
+    // The toolbox's tools that open the navigation and point screens on the map's spot.
+    routes.openSetDestination.install([](platform::ViewController *from, const platform::LocationCoordinate2D &centre,
+                                          const platform::MapRect &visible) {
+        auto *screen = new SetDestinationViewController;
+        screen->setDestinationDelegate(&mainMapDestinationDelegate());
+        placeOnMap(screen, centre, visible);
+        routes::pushWithoutTabBar(from, screen);
+    });
+    routes.openPaintPlanTrack.install([](platform::ViewController *from, const platform::LocationCoordinate2D &centre,
+                                         const platform::MapRect &visible) {
+        auto *screen = new PaintPlanTrackViewController;
+        screen->setTitle(text("手绘&规划"));
+        placeOnMap(screen, centre, visible);
+        routes::pushWithoutTabBar(from, screen);
+    });
+}
+
+static void installMainMapPlaceSearch()
+{
+    TrackMainViewController::links().makeLocationSearchViewController = [] { return makeMainMapLocationSearch(); };
+}
 
 namespace {
 
@@ -48,27 +167,6 @@ public:
 private:
     explicit NavigationStarterHolder(QObject *parent) : QObject(parent) {}
     std::shared_ptr<TrackNavigationHelper> m_starter;
-};
-
-// Hands each keyword searched again on a results screen to whoever opened it; it goes with
-// the screen.
-class SearchedAgainRelay : public QObject, public TrackSearchResultViewControllerDelegate
-{
-public:
-    SearchedAgainRelay(TrackSearchResultViewController *results, std::function<void(const QString &keyword)> searchedAgain)
-        : QObject(results), m_searchedAgain(std::move(searchedAgain))
-    {
-        results->setDelegate(this);
-    }
-
-    void searchResultViewControllerUpdateKeyword(TrackSearchResultViewController *, const QString &keyword) override
-    {
-        if (m_searchedAgain)
-            m_searchedAgain(keyword);
-    }
-
-private:
-    std::function<void(const QString &keyword)> m_searchedAgain;
 };
 
 // Hands the chosen point to the track starter and keeps the destination screen beneath the
@@ -137,7 +235,7 @@ void installNavigationScreenLinks()
 
 } // namespace
 
-void installNavigationRoutes(AppRoutes &routes)
+static void installNavigationRoutes(NavigationRoutes &routes)
 {
     installNavigationScreenLinks();
     routes.openNavigationChooser.install([](platform::ViewController *from, const platform::LocationCoordinate2D &target) {
@@ -169,26 +267,6 @@ void installNavigationRoutes(AppRoutes &routes)
         screen->setLocation(location);
         routes::pushWithoutTabBar(from, screen);
     });
-    routes.openTrackKeywordSearch.install([](platform::ViewController *from, const QString &keyword, const NSAreaModelPtr &area,
-                                             std::function<void(const QString &keyword)> searchedAgain) {
-        auto *results = new TrackSearchResultViewController;
-        results->setKey(keyword);
-        if (area)
-            results->setAreaModel(area);
-        results->setStyle(platform::TableView::Style::Grouped);
-        results->setSearchType(TrackSearchResultViewController::ByKeyword);
-        new SearchedAgainRelay(results, std::move(searchedAgain));
-        routes::pushWithoutTabBar(from, results);
-    });
-    routes.makeAlbumSearchPanel.install([](platform::ViewController *host, QWidget *parent) -> AlbumSearchPanel * {
-        auto *albums = new AlbumSearchView(parent ? parent->rect() : QRect(), platform::TableView::Style::Grouped, parent);
-        albums->setBaseViewController(host);
-        return albums;
-    });
-    routes.makeLocationBottomPanel.install([](platform::ViewController *host) -> LocationBottomPanel * {
-        return LocationBottomView::createViewFromNibWithFatherViewController(host);
-    });
-    routes.makeMapTypeSwitchItem.install([]() -> QWidget * { return new MapTypeSwitchItem; });
     routes.makeVoiceBroadcastSettings.install([]() -> platform::ViewController * { return new VoiceBroadcastViewController; });
     routes.makeLocationInfoPanel.install([](QWidget *parent, LocationInfoPanel::ButtonHandler pressed) -> LocationInfoPanel * {
         auto *panel = new LocationInfoView(parent);
@@ -207,4 +285,106 @@ void installNavigationRoutes(AppRoutes &routes)
         });
         routes::pushWithoutTabBar(from, page);
     });
+}
+
+namespace {
+
+// Keeps a screen's city chooser (made once, with the screen) and hands the chosen city on.
+class OutingCityPicker : public QObject, public AreaPickerAssistObjectDelegate
+{
+public:
+    using Picked = std::function<void(const QXRegionModel &region)>;
+
+    explicit OutingCityPicker(platform::ViewController *host)
+        : QObject(host), m_picker(new AreaPickerAssistObject(host, this))
+    {
+        m_picker->setSelectLevel(2); // the choice ends at a city
+        m_picker->setDelegate(this);
+    }
+    ~OutingCityPicker() override { m_picker->setDelegate(nullptr); }
+
+    static OutingCityPicker *of(platform::ViewController *host)
+    {
+        auto *picker = host->findChild<OutingCityPicker *>(QString(), Qt::FindDirectChildrenOnly);
+        return picker ? picker : new OutingCityPicker(host);
+    }
+
+    // Presented over the host for the search, pushed on its stack for the publish form, which
+    // offers no "all" entry.
+    void start(bool pushed, Picked picked)
+    {
+        m_picked = std::move(picked);
+        m_picker->setShowAll(!pushed);
+        if (pushed)
+            m_picker->startPickerPush();
+        else
+            m_picker->startPickerPresented();
+    }
+    void didPickerWithRegionModel(AreaPickerAssistObject *, const QXRegionModel &region) override
+    {
+        if (m_picked && !region.cityName.isEmpty())
+            m_picked(region);
+    }
+
+private:
+    AreaPickerAssistObject *m_picker;
+    Picked m_picked;
+};
+
+} // namespace
+
+// The city choosers and the destination search of the outing screens.
+static void installOutingPlaceRoutes(NavigationRoutes &routes)
+{
+    routes.presentOutingCityPicker.install(
+        [](platform::ViewController *from, std::function<void(const QString &cityName)> picked) {
+            if (!from)
+                return;
+            OutingCityPicker::of(from)->start(false, [picked](const QXRegionModel &region) {
+                if (picked)
+                    picked(region.cityName);
+            });
+        });
+    routes.pickOutingStartCity.install(
+        [](platform::ViewController *from,
+           std::function<void(qint64, qint64, const QString &, const QString &)> picked) {
+            if (!from)
+                return;
+            OutingCityPicker::of(from)->start(true, [picked](const QXRegionModel &region) {
+                if (picked)
+                    picked(qint64(region.provinceId), qint64(region.cityId), region.provinceName, region.cityName);
+            });
+        });
+    // The first chosen place names the destination, once the search is popped back to its opener.
+    routes.searchOutingDestination.install(
+        [](platform::ViewController *from, const QString &localSaveName,
+           std::function<void(const QString &city, const QString &name)> picked) {
+            auto *search = new LocationSearchViewController;
+            search->setLocalSaveName(localSaveName);
+            QPointer<platform::ViewController> opener(from);
+            search->setSearchBlock([opener, picked](const QList<PlaceInfo> &places, const QString &) {
+                if (places.isEmpty() || !opener)
+                    return;
+                if (platform::NavigationController *stack = opener->navigationController())
+                    stack->popToViewController(opener, true);
+                if (picked)
+                    picked(places.first().city, places.first().name);
+            });
+            routes::pushWithoutTabBar(from, search);
+        });
+}
+
+NavigationRoutes &NavigationRoutes::shared()
+{
+    return platform::Shared<NavigationRoutes>::instance();
+}
+
+void NavigationRoutes::install()
+{
+    NavigationRoutes &routes = shared();
+    installPostPlaceRoutes(routes);
+    installMainMapNavigationTools(routes);
+    installMainMapPlaceSearch();
+    installNavigationRoutes(routes);
+    installOutingPlaceRoutes(routes);
 }

@@ -1,11 +1,33 @@
-#include "Routes/RouteGroups.h"
+#include "Routes/SettingsRoutes.h"
 
-#include "Base/Navigation/AppRoutes.h"
-#include "Routes/RouteSupport.h"
+#include "Controls/Screens/RouteSupport.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/Shared.h"
 #include "Settings/AutoBackupSettingViewController.h"
 #include "Settings/SelectColorPickerViewController.h"
+#include "Settings/SettingViewController.h"
 
-void installSettingsRoutes(AppRoutes &routes)
+namespace {
+
+void setTitleIfGiven(platform::ViewController *screen, const QString &title)
+{
+    if (!title.isEmpty())
+        screen->setTitle(title);
+}
+
+} // namespace
+
+// The settings, from the me page.
+static void installSettingsListRoutes(SettingsRoutes &routes)
+{
+    routes.openSettings.install([](platform::ViewController *from, const QString &title) {
+        auto *settings = new SettingViewController;
+        setTitleIfGiven(settings, title);
+        routes::pushWithoutTabBar(from, settings);
+    });
+}
+
+static void installSettingsRoutes(SettingsRoutes &routes)
 {
     routes.makeAutoBackupSettings.install([]() -> platform::ViewController * { return new AutoBackupSettingViewController; });
     routes.pickColor.install([](platform::ViewController *from, const QString &title, const QString &current,
@@ -16,4 +38,16 @@ void installSettingsRoutes(AppRoutes &routes)
         picker->setChosenBlock(std::move(chosen));
         routes::push(from, picker);
     });
+}
+
+SettingsRoutes &SettingsRoutes::shared()
+{
+    return platform::Shared<SettingsRoutes>::instance();
+}
+
+void SettingsRoutes::install()
+{
+    SettingsRoutes &routes = shared();
+    installSettingsListRoutes(routes);
+    installSettingsRoutes(routes);
 }

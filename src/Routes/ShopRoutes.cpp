@@ -1,11 +1,11 @@
-#include "Routes/RouteGroups.h"
+#include "Routes/ShopRoutes.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Screens/RouteSupport.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Network/ServerEnvironment.h"
+#include "Platform/Foundation/Shared.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
-#include "Routes/RouteSupport.h"
 #include "Shop/Payment/WebStorePayment.h"
 #include "Shop/Recommend/QXRecommendProductView.h"
 
@@ -39,8 +39,19 @@ void showRecommendedProducts(platform::ViewController *from, const QList<QXProdu
 
 } // namespace
 
-void installShopRoutes(AppRoutes &routes)
+static void installShopRoutes(ShopRoutes &routes)
 {
     routes.payWebStoreOrder.install(&WebStorePayment::payWebStoreOrder);
     routes.showRecommendedProducts.install(&showRecommendedProducts);
+}
+
+ShopRoutes &ShopRoutes::shared()
+{
+    return platform::Shared<ShopRoutes>::instance();
+}
+
+void ShopRoutes::install()
+{
+    ShopRoutes &routes = shared();
+    installShopRoutes(routes);
 }

@@ -1,44 +1,50 @@
-#include "Routes/RouteGroups.h"
+#include "Routes/SportRoutes.h"
 
-#include "Base/Navigation/AppRoutes.h"
-#include "Controls/Navigation/TransitionAssistObject.h"
-#include "Controls/Screens/NavigationBarConfit.h"
-#include "Map/MainMap/TrackRecordPannelViewController.h"
+#include "Controls/Screens/RouteSupport.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/Shared.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteSupport.h"
+#include "Sport/Screens/QXSportHistoryViewController.h"
 #include "Sport/Screens/SportListViewController.h"
 
 #include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcSportRoutes, "pendari.routes.sport")
+
+void setTitleIfGiven(platform::ViewController *screen, const QString &title)
+{
+    if (!title.isEmpty())
+        screen->setTitle(title);
 }
 
-void installSportRoutes(AppRoutes &routes)
+} // namespace
+
+// The sport history, from the me page.
+static void installSportHistoryRoutes(SportRoutes &routes)
+{
+    routes.openSportHistory.install([](platform::ViewController *from, const QString &title) {
+        auto *history = new QXSportHistoryViewController;
+        setTitleIfGiven(history, title);
+        routes::pushWithoutTabBar(from, history);
+    });
+}
+
+static void installSportRoutes(SportRoutes &routes)
 {
     routes.openSportRecords.install([](platform::ViewController *from) {
         // All records: a chart unit is chosen only by a screen that knows one.
         routes::pushWithoutTabBar(from, new SportListViewController);
     });
-    // The recording panel belongs to the main map; the sport page is the one that opens it
-    // from outside, so its route lives here.
-    routes.openRecordingPanel.install([](platform::ViewController *from) {
-        platform::ViewController *start = routes::origin(from);
-        if (!start) {
-            qCWarning(lcSportRoutes) << "no screen to present the recording panel over";
-            return;
-        }
-        // One presentation at a time: over a screen that already presents one (the panel,
-        // usually) nothing more opens.
-        platform::ViewController *presenter = start;
-        while (presenter->parentViewController() && !presenter->presentingViewController())
-            presenter = presenter->parentViewController();
-        if (presenter->presentedViewController())
-            return;
-        platform::NavigationController *wrapper = NavigationBarConfit::initWithRootViewController(new TrackRecordPannelViewController, true);
-        auto *transition = new TransitionAssistObject(wrapper);
-        transition->setAnimationName(QStringLiteral("TopPresentAnimation"));
-        wrapper->setTransitioningDelegate(transition);
-        start->presentViewController(wrapper, true);
-    });
+}
+
+SportRoutes &SportRoutes::shared()
+{
+    return platform::Shared<SportRoutes>::instance();
+}
+
+void SportRoutes::install()
+{
+    SportRoutes &routes = shared();
+    installSportHistoryRoutes(routes);
+    installSportRoutes(routes);
 }

@@ -1,28 +1,90 @@
-#include "Routes/RouteGroups.h"
+#include "Routes/ToolboxRoutes.h"
 
-#include "Base/Navigation/AppRoutes.h"
-#include "Routes/RouteSupport.h"
-#include "Toolbox/CoordinateEntry/CoordinatesTransformViewController.h"
-#include "Toolbox/Area/AreaCalculateViewController.h"
-#include "Toolbox/AlarmViews/LocalClockViewController.h"
-#include "Toolbox/ToolBox/ToolBoxView.h"
-#include "Toolbox/Compass/CompassViewController.h"
-#include "Platform/UI/Window.h"
-#include "Toolbox/AlarmViews/AddLocationClockViewController.h"
-#include "Toolbox/AlarmViews/ClockNoteView.h"
-#include "Toolbox/Alarm/KDLocationAlarmManager.h"
-
+#include "Controls/Screens/RouteSupport.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/Shared.h"
+#include "Platform/UI/Window.h"
+#include "Toolbox/Alarm/KDLocationAlarmManager.h"
+#include "Toolbox/AlarmViews/AddLocationClockViewController.h"
+#include "Toolbox/AlarmViews/ClockNoteView.h"
+#include "Toolbox/AlarmViews/LocalClockViewController.h"
+#include "Toolbox/Area/AreaCalculateViewController.h"
+#include "Toolbox/Compass/CompassViewController.h"
+#include "Toolbox/CoordinateEntry/CoordinatesTransformViewController.h"
+#include "Toolbox/QR/QRCodeHelper.h"
+#include "Toolbox/QR/QRCodePopupView.h"
+#include "Toolbox/ToolBox/ToolBoxView.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+
+// The QR scanner that only reads a text, for the event sign-in.
+static void installQRCodeTextRoutes(ToolboxRoutes &routes)
+{
+    routes.scanQRCodeText.install([](platform::ViewController *from, std::function<void(const QString &)> scanned) {
+        // Not opened: the caller decides what the text is worth.
+        QRCodeHelper *helper = QRCodeHelper::showScanQRCodeVCWithFatherViewController(routes::origin(from), false);
+        if (!helper)
+            return;
+        helper->setActionBlock([scanned = std::move(scanned)](const QRCodeDecodeObj &result) {
+            if (scanned)
+                scanned(result.originalQrString);
+        });
+    });
+}
+
+namespace {
+
+// Over the key window, as every caller shows the card.
+QWidget *showPopup(QRCodePopupView *popup, std::function<void()> share)
+{
+    popup->setShareHandler([share = std::move(share)](QRCodePopupView *) {
+        if (share)
+            share();
+    });
+    platform::Window *window = platform::Window::keyWindow();
+    if (!window) {
+        delete popup;
+        return nullptr;
+    }
+    popup->showInView(window);
+    return popup;
+}
+
+} // namespace
+
+static void installToolboxQrRoutes(ToolboxRoutes &routes)
+{
+    routes.scanQRCode.install([](platform::ViewController *from) {
+        QRCodeHelper::showScanQRCodeVCWithFatherViewController(routes::origin(from), true);
+    });
+    routes.showTeamQRCode.install([](const KorvaIMTeamInfoPtr &team, const QImage &teamQRCode, std::function<void()> share) -> QWidget * {
+        if (!team)
+            return nullptr;
+        auto *popup = new QRCodePopupView;
+        popup->setType(1);
+        if (!teamQRCode.isNull())
+            popup->setQRCodeImage(teamQRCode);
+        popup->setTeamInfo(team);
+        return showPopup(popup, std::move(share));
+    });
+    routes.showUserQRCode.install([](const KorvaIMUserInfoPtr &user, std::function<void()> share) -> QWidget * {
+        if (!user)
+            return nullptr;
+        auto *popup = new QRCodePopupView;
+        popup->setType(0);
+        popup->setUserInfo(user);
+        return showPopup(popup, std::move(share));
+    });
+}
 
 namespace {
 
 // The alarm editor, for the maps' markers and the interest point screens, and the banner of a
 // rung alarm for the main map.
-void installLocationAlarmRoutes(AppRoutes &routes)
+static void installLocationAlarmRoutes(ToolboxRoutes &routes)
 {
     routes.openLocationAlarmEditor.install([](platform::ViewController *from, const platform::LocationCoordinate2D &place,
                                               const QString &name, const QString &address) {
@@ -68,7 +130,7 @@ void installLocationAlarmRoutes(AppRoutes &routes)
 class MapToolBoxChoice : public QObject, public ToolBoxViewDelegate
 {
 public:
-    MapToolBoxChoice(ToolBoxView *toolBox, std::function<void(AppRoutes::MapTool)> chosen)
+    MapToolBoxChoice(ToolBoxView *toolBox, std::function<void(ToolboxRoutes::MapTool)> chosen)
         : QObject(toolBox), m_chosen(std::move(chosen))
     {
         toolBox->setDelegate(this);
@@ -76,17 +138,17 @@ public:
     void didClickedButton(ToolBoxView *, int index) override
     {
         if (m_chosen)
-            m_chosen(AppRoutes::MapTool(index));
+            m_chosen(ToolboxRoutes::MapTool(index));
     }
 
 private:
-    std::function<void(AppRoutes::MapTool)> m_chosen;
+    std::function<void(ToolboxRoutes::MapTool)> m_chosen;
 };
 
 // The main map's toolbox and the toolbox's own screens.
-void installMapToolboxRoutes(AppRoutes &routes)
+static void installMapToolboxRoutes(ToolboxRoutes &routes)
 {
-    routes.showMapToolBox.install([](quint64 alarmsOn, std::function<void(AppRoutes::MapTool)> chosen) -> QWidget * {
+    routes.showMapToolBox.install([](quint64 alarmsOn, std::function<void(ToolboxRoutes::MapTool)> chosen) -> QWidget * {
         QWidget *window = platform::Window::keyWindow();
         if (!window)
             return nullptr;
@@ -107,7 +169,7 @@ void installMapToolboxRoutes(AppRoutes &routes)
 }
 
 // The area measurement, from the main map's toolbox.
-void installAreaCalculationRoutes(AppRoutes &routes)
+static void installAreaCalculationRoutes(ToolboxRoutes &routes)
 {
     routes.openAreaCalculation.install([](platform::ViewController *from) {
         routes::pushWithoutTabBar(from, new AreaCalculateViewController);
@@ -116,12 +178,8 @@ void installAreaCalculationRoutes(AppRoutes &routes)
 
 } // namespace
 
-void installToolboxRoutes(AppRoutes &routes)
+static void installToolboxRoutes(ToolboxRoutes &routes)
 {
-    installAreaCalculationRoutes(routes);
-    installLocationAlarmRoutes(routes);
-    installMapToolboxRoutes(routes);
-    installToolboxQrRoutes(routes);
     routes.enterCoordinate.install([](platform::ViewController *from, const platform::LocationCoordinate2D &start,
                                       std::function<void(const platform::LocationCoordinate2D &entered)> entered) {
         // Picking mode hands the typed coordinate back instead of saving a point; the form
@@ -137,4 +195,20 @@ void installToolboxRoutes(AppRoutes &routes)
             });
         routes::push(from, entry);
     });
+}
+
+ToolboxRoutes &ToolboxRoutes::shared()
+{
+    return platform::Shared<ToolboxRoutes>::instance();
+}
+
+void ToolboxRoutes::install()
+{
+    ToolboxRoutes &routes = shared();
+    installQRCodeTextRoutes(routes);
+    installToolboxQrRoutes(routes);
+    installLocationAlarmRoutes(routes);
+    installMapToolboxRoutes(routes);
+    installAreaCalculationRoutes(routes);
+    installToolboxRoutes(routes);
 }

@@ -1,11 +1,11 @@
 #include "Settings/MapSettingViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Cells/AKSwitchCellData.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/MapRoutes.h"
 #include "Settings/ArrowSettingViewController.h"
 #include "Settings/MapFontSettingViewController.h"
 #include "Settings/SettingsNotes.h"
@@ -73,7 +73,7 @@ void MapSettingViewController::setupCellData()
     auto sources = opener("图源管理", QString());
     sources->selectedBlock = [self](TableView *, const IndexPath &) {
         if (self)
-            self->push(AppRoutes::shared().makeMapSourceSettings(), text("图源管理"));
+            self->push(MapRoutes::shared().makeMapSourceSettings(), text("图源管理"));
     };
     auto fontSize = opener("地图字体大小", QString());
     fontSize->selectedBlock = [self](TableView *, const IndexPath &) {
@@ -97,7 +97,7 @@ void MapSettingViewController::setupCellData()
         return [self, roadNet, title](TableView *, const IndexPath &) {
             if (!self)
                 return;
-            self->push(AppRoutes::shared().makeContourColorSettings(roadNet), text(title));
+            self->push(MapRoutes::shared().makeContourColorSettings(roadNet), text(title));
         };
     };
     contour->selectedBlock = colours(false, "等高线颜色");

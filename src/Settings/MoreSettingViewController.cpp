@@ -1,15 +1,15 @@
 #include "Settings/MoreSettingViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/BroadcastSettingPList.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/MapRoutes.h"
 #include "Settings/MapSettingViewController.h"
 #include "Settings/MediaSettingViewController.h"
-#include "Controls/Icons/Icons.h"
 #include "Settings/TrackLineAndColorViewController.h"
 
 #include <QFile>
@@ -91,7 +91,7 @@ void MoreSettingViewController::performAction(const IndexPath &indexPath)
     const QString name = KRLocalizedString(row.value(QStringLiteral("name")).toString());
     if (menuItem == QLatin1String("recording_setting")) {
         // The screen titles itself.
-        push(AppRoutes::shared().makeRecordingSettings(), QString());
+        push(MapRoutes::shared().makeRecordingSettings(), QString());
     } else if (menuItem == QLatin1String("track-display-setting")) {
         push(new TrackLineAndColorViewController, name);
     } else if (menuItem == QLatin1String("map-setting")) {

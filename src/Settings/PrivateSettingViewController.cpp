@@ -1,6 +1,6 @@
 #include "Settings/PrivateSettingViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Routes/MessagingRoutes.h"
 
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -168,7 +168,7 @@ void PrivateSettingViewController::didSelectRowAtIndexPath(TableView *tableView,
         m_isCheck = indexPath.row;
         tapRightNavButton();
     } else if (indexPath.section == 2) {
-        AppRoutes::shared().openBlockedUsers(this);
+        MessagingRoutes::shared().openBlockedUsers(this);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "Settings/SettingViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
@@ -13,13 +13,15 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/FeedbackRoutes.h"
+#include "Routes/NavigationRoutes.h"
 #include "Settings/AutoBackupSettingViewController.h"
 #include "Settings/ClearCacheViewController.h"
 #include "Settings/MapSettingViewController.h"
 #include "Settings/MessageAwakeSettingViewController.h"
 #include "Settings/MoreSettingViewController.h"
 #include "Settings/PrivateSettingViewController.h"
-#include "Controls/Icons/Icons.h"
 #include "Settings/SettingsNotes.h"
 #include "Settings/SignInOutView.h"
 
@@ -191,7 +193,7 @@ void SettingViewController::performAction(const QString &menuItem, const QString
     } else if (menuItem == QLatin1String("message-awake")) {
         push(new MessageAwakeSettingViewController, name, false);
     } else if (menuItem == QLatin1String("voice-broadcast")) {
-        push(AppRoutes::shared().makeVoiceBroadcastSettings(), name, false);
+        push(NavigationRoutes::shared().makeVoiceBroadcastSettings(), name, false);
     } else if (menuItem == QLatin1String("map-setting")) {
         push(new MapSettingViewController, name, true);
     } else if (menuItem == QLatin1String("more-setting")) {
@@ -201,7 +203,7 @@ void SettingViewController::performAction(const QString &menuItem, const QString
         screen->setStyle(TableView::Style::Grouped);
         push(screen, name, false);
     } else if (menuItem == QLatin1String("product-recommend")) {
-        push(AppRoutes::shared().makeRecommendedApps(), name, false);
+        push(FeedbackRoutes::shared().makeRecommendedApps(), name, false);
     } else if (menuItem == QLatin1String("change-psw")) {
         if (loggedIn)
             changePassword();
@@ -224,11 +226,11 @@ void SettingViewController::changePassword()
     // verified is bound first.
     const auto user = AccountManager::loggedInUserInfo();
     if (user && !user->phone.isEmpty() && user->phoneVerification == 2) {
-        AppRoutes::shared().openPasswordReset(this);
+        AccountRoutes::shared().openPasswordReset(this);
         return;
     }
     QPointer<SettingViewController> self(this);
-    AppRoutes::shared().openPhoneBinding(this, user ? user->phone : QString(),
+    AccountRoutes::shared().openPhoneBinding(this, user ? user->phone : QString(),
                                          text("修改密码需要先绑定手机，请在下方输入您的手机号码，我们将给您发送6位验证码。"),
                                          [self](bool bound) {
                                              if (self)

@@ -5,19 +5,19 @@
 
 #include "PlaceViewsTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Gradients/AKGradientButton.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Screens/QXMapView.h"
+#include "Navigation/PlaceSearch/MapSearchPoi.h"
 #include "Navigation/PlaceViews/CoordinateInfoView.h"
 #include "Navigation/PlaceViews/CoordinatePickerViewController.h"
-#include "Navigation/PlaceSearch/MapSearchPoi.h"
 #include "Navigation/SearchViews/LocationSearchViewController.h"
 #include "Navigation/SearchViews/SearchPoiController.h"
 #include "Platform/UI/BarItems.h"
 #include "Points/Model/InterestPointData.h"
-#include "Routes/ScreenRoutes.h"
+#include "Routes/PointsRoutes.h"
 #include "Toolbox/CoordinateEntry/CoordinatesTransformViewController.h"
 
 #include <QLineEdit>
@@ -306,7 +306,7 @@ TEST_F(CoordinatePickerTest, AnInterestPointMovesTheMapAndNamesThePanel)
     // with its answer.
     std::optional<PointChoiceRequest> asked;
     std::function<void(const std::optional<InterestPointList> &)> answer;
-    AppRoutes::shared().choosePoints.install([&](platform::ViewController *from, const PointChoiceRequest &request,
+    PointsRoutes::shared().choosePoints.install([&](platform::ViewController *from, const PointChoiceRequest &request,
                                                  std::function<void(const std::optional<InterestPointList> &)> chosen) {
         EXPECT_EQ(from, picker);
         asked = request;

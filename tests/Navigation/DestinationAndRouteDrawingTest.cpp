@@ -5,7 +5,6 @@
 
 #include "GuidanceTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Gradients/AKGradientButton.h"
@@ -21,8 +20,9 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/TabBarController.h"
-#include "Tracks/Edit/TrackInfoEditorViewController.h"
+#include "Routes/NavigationRoutes.h"
 #include "Toolbox/ToolBox/ToolBoxView.h"
+#include "Tracks/Edit/TrackInfoEditorViewController.h"
 #include "Tracks/List/NewMyTrackViewController.h"
 #include "support/TestUtilities.h"
 
@@ -215,7 +215,7 @@ TEST_F(DestinationAndRouteDrawingTest, TheNavigationSetUpRouteKeepsItsStarterWit
     fix(0);
     auto *host = new platform::ViewController;
     push(host);
-    AppRoutes::shared().openTrackNavigationSetup(host, storeTrack({{0, 400}, {600, 1000}}));
+    NavigationRoutes::shared().openTrackNavigationSetup(host, storeTrack({{0, 400}, {600, 1000}}));
     drain();
     ASSERT_TRUE(clickVisibleButton(windows.last().get(), QStringLiteral("是")));
     drain();
@@ -232,7 +232,7 @@ TEST_F(DestinationAndRouteDrawingTest, TheNavigationSetUpRouteKeepsItsStarterWit
     // opens its settings at once.
     screen_stack()->popToViewController(host, false);
     drain();
-    AppRoutes::shared().openTrackNavigationSetup(host, storeTrack({{0, 1000}}));
+    NavigationRoutes::shared().openTrackNavigationSetup(host, storeTrack({{0, 1000}}));
     drain();
     EXPECT_TRUE(qobject_cast<TrackNavigationSettingViewController *>(screen_stack()->topViewController()));
 }

@@ -5,24 +5,24 @@
 
 #include "PlaceViewsTestSupport.h"
 
+#include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Screens/ScreenRoutes.h"
+#include "Controls/Search/SearchNaviBar.h"
+#include "Messaging/TeamList/TeamSearchView.h"
 #include "Navigation/GlobalSearch/CityChoiceCell.h"
 #include "Navigation/GlobalSearch/SearchViewController.h"
 #include "Navigation/PlaceViews/AreaChooseViewController.h"
-#include "Messaging/TeamList/TeamSearchView.h"
-#include "Profile/Search/UserSearchView.h"
-#include "Controls/Screens/GlobalConfig.h"
-#include "Controls/Screens/NavigationBarConfit.h"
-#include "Controls/Search/SearchNaviBar.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TableViewCell.h"
-#include "Routes/ScreenRoutes.h"
+#include "Profile/Search/UserSearchView.h"
 #include "Tracks/CloudViews/AlbumListViews.h"
 #include "Tracks/Discover/DiscoverTrackViewController.h"
 #include "Tracks/Discover/SearchStartEndViewController.h"
 #include "Tracks/Discover/TrackSearchResultViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Routes/OutingsRoutes.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -480,7 +480,7 @@ TEST_F(GlobalSearchTest, TheTeamsKindShowsTheTeamSearchPageInPlace)
 TEST_F(GlobalSearchTest, TheOutingsKindHandsTheTrimmedKeywordToTheOutingSearch)
 {
     QStringList keywords;
-    AppRoutes::shared().openOutingSearch.install(
+    OutingsRoutes::shared().openOutingSearch.install(
         [&keywords](platform::ViewController *, const QString &keyword) { keywords << keyword; });
     SearchViewController *screen = open();
     screen->switchToSearchType(SearchViewController::Outings);

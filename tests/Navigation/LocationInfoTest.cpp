@@ -8,7 +8,8 @@
 
 #include "Navigation/Guidance/LineNavigationTableViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Screens/QXMapView.h"
 #include "Map/Terrain/ContourConfigDataManager.h"
@@ -21,9 +22,10 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/TableViewCell.h"
-#include "Controls/Extensions/ValueFormatting.h"
 #include "Points/Model/InterestPointData.h"
-#include "Routes/ScreenRoutes.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/ShareRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QTextDocument>
@@ -84,7 +86,7 @@ protected:
     LocationInfoView *panel()
     {
         if (!m_panel) {
-            LocationInfoPanel *made = AppRoutes::shared().makeLocationInfoPanel(
+            LocationInfoPanel *made = NavigationRoutes::shared().makeLocationInfoPanel(
                 m_host->view(), [this](int type, const platform::LocationCoordinate2D &c, const QString &address) {
                     m_presses.append({type, c, address});
                 });
@@ -281,7 +283,7 @@ TEST_F(LocationInfoPageTest, ListsThePointAndThePlacesAroundIt)
 
     // The bar's share button opens the location share under the address.
     QList<std::pair<platform::LocationCoordinate2D, QString>> shared;
-    AppRoutes::shared().openLocationShare.install(
+    ShareRoutes::shared().openLocationShare.install(
         [&](platform::ViewController *, const platform::LocationCoordinate2D &at, const QString &name) {
             shared.append({at, name});
         });
@@ -290,7 +292,7 @@ TEST_F(LocationInfoPageTest, ListsThePointAndThePlacesAroundIt)
     ASSERT_EQ(shared.size(), 1);
     EXPECT_EQ(shared.first().first, kPeak);
     EXPECT_EQ(shared.first().second, QStringLiteral("湖北省武汉市武昌区中山路1号"));
-    AppRoutes::shared().openLocationShare.install({});
+    ShareRoutes::shared().openLocationShare.install({});
 
     page->didSelectRowAtIndexPath(page->tableView(), {0, 0});
     EXPECT_TRUE(chosen.isEmpty()) << "the point's own row does nothing";
@@ -307,7 +309,7 @@ TEST_F(LocationInfoPageTest, ListsThePointAndThePlacesAroundIt)
         std::function<void(const InterestPointDataPtr &)> saved;
     };
     std::optional<EditorAsked> asked;
-    AppRoutes::shared().openPointEditor.install([&](platform::ViewController *from, const InterestPointDataPtr &point, const QString &title,
+    PointsRoutes::shared().openPointEditor.install([&](platform::ViewController *from, const InterestPointDataPtr &point, const QString &title,
                                                     std::function<void(const InterestPointDataPtr &)> saved) {
         asked = EditorAsked{from, point, title, std::move(saved)};
         from->navigationController()->pushViewController(new platform::ViewController, false);
@@ -339,13 +341,13 @@ TEST_F(LocationInfoPageTest, AFailedGeocodeAndTheOwnPosition)
 
     // Without an address the place is shared under its coordinate.
     QString sharedName;
-    AppRoutes::shared().openLocationShare.install(
+    ShareRoutes::shared().openLocationShare.install(
         [&](platform::ViewController *, const platform::LocationCoordinate2D &, const QString &name) { sharedName = name; });
     page->shareLocation();
     EXPECT_EQ(sharedName, StringMap::formatedStringFromCoordinate(kPeak.latitude, kPeak.longitude,
                                                                   int(SettingManager::defaultManager().jingweduFormat()))
                               .value_or(QString()));
-    AppRoutes::shared().openLocationShare.install({});
+    ShareRoutes::shared().openLocationShare.install({});
 }
 
 TEST_F(LocationInfoPageTest, GoHereOpensTheModeChooserOnlyForAPointBeyondFiftyMetres)

@@ -1,9 +1,9 @@
 #include "SearchViewsTestSupport.h"
 
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Navigation/SearchViews/MarkLocationViewController.h"
 #include "Points/Location/LocationBottomView.h"
-#include "Routes/ScreenRoutes.h"
 #include "Tracks/Discover/NearestTracksViewController.h"
 
 #include <QPushButton>

@@ -1,9 +1,7 @@
 #include "GuidanceTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Icons/Icons.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/TableViewCell.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/MainMap/MainMapNavigationState.h"
 #include "Map/Screens/RouteAnnotation.h"
@@ -16,14 +14,16 @@
 #include "Navigation/Records/KDTrackNavigation.h"
 #include "Navigation/RoutePlanning/LineSearchViewController.h"
 #include "Navigation/RoutePoints/KDRoutePointManager.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Shared.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/TabBarController.h"
+#include "Platform/UI/TableViewCell.h"
+#include "Routes/NavigationRoutes.h"
 #include "Tracks/List/TrackChoiceViewController.h"
 #include "support/TestUtilities.h"
-#include "Controls/Overlays/ViewProgress.h"
-#include "Platform/Foundation/Clock.h"
-#include "Platform/Foundation/UserDefaults.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -237,7 +237,7 @@ TEST_F(GuidanceTest, TheChooserRouteTakesItsTargetOntoTheAskingScreensStack)
     fix(0);
     auto *host = new platform::ViewController;
     push(host);
-    AppRoutes::shared().openNavigationChooser(host, at(800));
+    NavigationRoutes::shared().openNavigationChooser(host, at(800));
     drain();
     auto *chooser = qobject_cast<LineNavigationTableViewController *>(screen_stack()->topViewController());
     ASSERT_NE(chooser, nullptr);

@@ -3,8 +3,8 @@
 
 #include "../Controls/Overlays/ShownMessages.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
@@ -12,12 +12,11 @@
 #include "Map/Terrain/ContourTaskRemindView.h"
 #include "Navigation/SearchViews/LocationSearchSowResultViewController.h"
 #include "Navigation/SearchViews/LocationSearchViewController.h"
-#include "Routes/RouteGroups.h"
-#include "Routes/ScreenRoutes.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Map/AnnotationView.h"
 #include "Points/Editor/PoiEditorViewController.h"
 #include "Points/Model/InterestPointData.h"
+#include "Routes/PointsRoutes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -299,7 +298,7 @@ TEST_F(SearchResultsMapTest, GoThereRefusesATargetCloserThan50Metres)
 TEST_F(SearchResultsMapTest, InterestPointEditorIsPrefilledAndSavingComesBack)
 {
     // The point editor's route alone, so that the cards offer no other action.
-    installPointRoutes(AppRoutes::shared());
+    PointsRoutes::install();
     LocationSearchSowResultViewController *screen = open(kThree);
     SearchLocationInfoCell *second = card(screen, 1);
     second->bottomClickView(second->bottomView(), 0); // the interest point is the only action

@@ -1,16 +1,16 @@
 // The place screens open the cloud tracks around a point: the location page's "周边轨迹", the
 // place results' cards and the main map's location panel.
 
-#include "PlaceViewsTestSupport.h"
 #include "../Map/MainMap/MainMapTestSupport.h"
+#include "PlaceViewsTestSupport.h"
 
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Core/Setting/SettingManager.h"
 #include "Navigation/PlaceViews/LocationInfoView.h"
 #include "Navigation/PlaceViews/LocationInfoViewController.h"
 #include "Navigation/SearchViews/LocationSearchSowResultViewController.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/ScreenRoutes.h"
 #include "Tracks/Discover/StartEndResultViewController.h"
 #include "Tracks/Discover/TrackSearchResultViewController.h"
 

@@ -4,24 +4,24 @@
 
 #include "../Platform/Device/TestVideo.h"
 #include "../Platform/UI/UiTestSupport.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Images/ASImageScrollView.h"
 #include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Screens/NavigationBarConfit.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ActivityIndicatorView.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ImageView.h"
-#include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
-#include "Controls/Screens/GlobalConfig.h"
-#include "Controls/Screens/NavigationBarConfit.h"
 #include "Points/Attachments/FileInfoBrowserViewController.h"
 #include "Points/Attachments/FileInfoDetailView.h"
 #include "Points/Attachments/InterestAttachmentBrowserViewController.h"
 #include "Points/Attachments/PointMediaPlayback.h"
+#include "Routes/MediaRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -97,13 +97,13 @@ protected:
         platform::Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC));
         m_window = std::make_unique<platform::Window>();
         m_window->resize(375, 667);
-        AppRoutes::shared().openPhotoEditor.install(
-            [this](platform::ViewController *, const AppRoutes::PhotoEditorRequest &request) { m_edits.append(request); });
+        MediaRoutes::shared().openPhotoEditor.install(
+            [this](platform::ViewController *, const MediaRoutes::PhotoEditorRequest &request) { m_edits.append(request); });
     }
     void TearDown() override
     {
-        AppRoutes::shared().openPhotoEditor.install({});
-        AppRoutes::shared().openVoicePlayback.install({});
+        MediaRoutes::shared().openPhotoEditor.install({});
+        MediaRoutes::shared().openVoicePlayback.install({});
         PointMediaPlayback::stop();
         m_window.reset();
         QApplication::processEvents();
@@ -177,7 +177,7 @@ protected:
     }
 
     std::unique_ptr<platform::Window> m_window;
-    QList<AppRoutes::PhotoEditorRequest> m_edits;
+    QList<MediaRoutes::PhotoEditorRequest> m_edits;
     // The browsers keep their delegates unowned: these outlive the screens.
     AttachmentItems m_items, m_plain;
 };
@@ -400,7 +400,7 @@ TEST_F(AttachmentPage, EveryPageHidesItsVoiceButtonWhileAVoicePlays)
 TEST_F(AttachmentPage, BrowserHidesThePlayButtonsWhileItsVoicePlays)
 {
     // The popup plays the voice; only its player matters here.
-    AppRoutes::shared().openVoicePlayback.install(
+    MediaRoutes::shared().openVoicePlayback.install(
         [](platform::ViewController *, const QString &path) { PointMediaPlayback::playSoundAtPath(path); });
     QList<bool> told;
     QObject listener;
@@ -515,7 +515,7 @@ TEST_F(AttachmentPage, BrowserSharesAPhotoOnTheDeviceWithTheDelegatesMarkPoint)
 
     browser->shareItem()->trigger();
     ASSERT_EQ(m_edits.size(), 1);
-    EXPECT_EQ(m_edits.first().overlay, AppRoutes::PhotoEditorRequest::Overlay::TrackWatermark);
+    EXPECT_EQ(m_edits.first().overlay, MediaRoutes::PhotoEditorRequest::Overlay::TrackWatermark);
     EXPECT_EQ(m_edits.first().trackPoint, items.mark);
     EXPECT_EQ(m_edits.first().image.size(), QSize(800, 600)) << "the photo at its own size";
 
@@ -561,8 +561,8 @@ TEST_F(AttachmentPage, InterestBrowserSharesWithTheWatermarkOfThePointsOwnPlace)
     browser->gotoItemAtIndex(1);
     browser->shareItem()->trigger();
     ASSERT_EQ(m_edits.size(), 1);
-    const AppRoutes::PhotoEditorRequest &edit = m_edits.first();
-    EXPECT_EQ(edit.overlay, AppRoutes::PhotoEditorRequest::Overlay::TrackWatermark);
+    const MediaRoutes::PhotoEditorRequest &edit = m_edits.first();
+    EXPECT_EQ(edit.overlay, MediaRoutes::PhotoEditorRequest::Overlay::TrackWatermark);
     EXPECT_NEAR(middleOf(edit.image).blue(), 180, 6) << "the photo shown";
     ASSERT_TRUE(edit.trackPoint);
     EXPECT_EQ(edit.trackPoint->name(), QStringLiteral("观景台"));

@@ -4,19 +4,19 @@
 
 #include "PointDetailFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
-#include "Messaging/Users/KorvaIMPositionUserInfo.h"
-#include "Platform/UI/AlertController.h"
-#include "Platform/Foundation/NotificationCenter.h"
-#include "Points/Attachments/InterestAttachmentBrowserViewController.h"
 #include "Core/Network/DesUtility.h"
 #include "Core/Setting/SettingManager.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/AlertController.h"
+#include "Points/Attachments/InterestAttachmentBrowserViewController.h"
 #include "Points/Detail/LocalPointDetailViewController.h"
 #include "Points/Detail/PointDetailTexts.h"
 #include "Points/List/MainInterestPointViewController.h"
+#include "Routes/ShareRoutes.h"
 #include "Share/Screen/ShareData.h"
 #include "support/TestUtilities.h"
 
@@ -290,9 +290,9 @@ TEST_F(LocalPointDetail, SharingAPointNotBackedUpAsksThenBacksUpAndShares)
     auto p = point(QStringLiteral("Temple"), 3);
     store().addInterestPoint(p);
     LocalPointDetailViewController *detail = open(p);
-    std::optional<AppRoutes::ShareScreenRequest> shared;
-    AppRoutes::shared().openShareScreen.install(
-        [&](platform::ViewController *, const AppRoutes::ShareScreenRequest &request) { shared = request; });
+    std::optional<ShareRoutes::ShareScreenRequest> shared;
+    ShareRoutes::shared().openShareScreen.install(
+        [&](platform::ViewController *, const ShareRoutes::ShareScreenRequest &request) { shared = request; });
 
     detail->cusNavigationBarRightBtnClick();
     auto *question = dynamic_cast<platform::AlertController *>(detail->navigationController()->presentedViewController());

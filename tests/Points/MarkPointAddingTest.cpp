@@ -1,21 +1,20 @@
 #include "../Map/MainMap/MainMapTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Images/PhotoAlbum.h"
 #include "Core/Setting/SettingManager.h"
-#include "Media/Editor/QXImageEditMaskViewController.h"
-#include "Media/Overlays/QXCanvasMenuView.h"
-#include "Media/Overlays/QXCanvasOverlayView.h"
-#include "Platform/Foundation/Dispatch.h"
 #include "Map/MainMap/TrackAndSportChoiceView.h"
 #include "Map/MainMap/TrackRecordPannelViewController.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
 #include "Map/Screens/QXMapView.h"
+#include "Media/Editor/QXImageEditMaskViewController.h"
+#include "Media/Overlays/QXCanvasMenuView.h"
+#include "Media/Overlays/QXCanvasOverlayView.h"
 #include "Platform/Device/CameraCapture.h"
 #include "Platform/Device/Permissions.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
@@ -24,6 +23,7 @@
 #include "Points/Marks/NewMarkPointAlert.h"
 #include "Points/Marks/QXAddImageMarkViewController.h"
 #include "Points/Marks/QXAddMarkPointMenuView.h"
+#include "Routes/MediaRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
 #include "support/TestUtilities.h"
@@ -105,7 +105,7 @@ protected:
         m_source = media.get();
         PoiMediaSource::setCurrent(std::move(media));
         // The camera takes the same blue photo; the real camera keeps the album copy itself.
-        AppRoutes::shared().openCamera.install([this](platform::ViewController *, const AppRoutes::CameraRequest &request) {
+        MediaRoutes::shared().openCamera.install([this](platform::ViewController *, const MediaRoutes::CameraRequest &request) {
             cameraUses.append(request.use);
             QImage image(200, 150, QImage::Format_RGB32);
             image.fill(QColor(30, 120, 200));
@@ -142,7 +142,7 @@ protected:
 
     QTemporaryDir m_media;
     ScriptedMarkMedia *m_source = nullptr;
-    QList<AppRoutes::CameraRequest::Use> cameraUses;
+    QList<MediaRoutes::CameraRequest::Use> cameraUses;
 };
 
 TEST(MarkPointMediaTest, PhotoQualityIsLowerOnTheSmallOlderModels)
@@ -253,7 +253,7 @@ TEST_F(MarkPointAddingTest, APhotoMarkIsNamedDrawnOnAndKeepsOnlyTheDrawnPicture)
 
     // The camera was asked for a photo only; the album copy of the photo is the camera's, not a
     // second one here. The photo editor keeps its drawn picture there, as the setting asks.
-    EXPECT_EQ(cameraUses, QList<AppRoutes::CameraRequest::Use>{AppRoutes::CameraRequest::Use::Photo});
+    EXPECT_EQ(cameraUses, QList<MediaRoutes::CameraRequest::Use>{MediaRoutes::CameraRequest::Use::Photo});
     platform::Dispatch::waitForGlobalQueues(5000);
     QApplication::processEvents();
     const QStringList album = QDir(PhotoAlbum::albumFolder()).entryList(QDir::Files);
@@ -363,13 +363,13 @@ TEST_F(MarkPointAddingTest, APhotoMarkWithoutACameraOpensTheCameraRatherThanTheA
     if (platform::CameraCapture::hasCameraDevice())
         GTEST_SKIP() << "this machine has a camera";
     startRecording();
-    AppRoutes::shared().openCamera.install([this](platform::ViewController *, const AppRoutes::CameraRequest &request) {
+    MediaRoutes::shared().openCamera.install([this](platform::ViewController *, const MediaRoutes::CameraRequest &request) {
         cameraUses.append(request.use);
     });
     platform::Permissions::setProbe([](platform::PermissionKind kind) { return kind != platform::PermissionKind::Camera; });
     screen->addPhotosToTheTrackFromPanel();
     QApplication::processEvents();
-    EXPECT_EQ(cameraUses, QList<AppRoutes::CameraRequest::Use>{AppRoutes::CameraRequest::Use::Photo});
+    EXPECT_EQ(cameraUses, QList<MediaRoutes::CameraRequest::Use>{MediaRoutes::CameraRequest::Use::Photo});
     EXPECT_EQ(qobject_cast<platform::AlertController *>(topPresented()), nullptr);
 
     platform::CameraCapture::setFactory([](bool withAudio) { return std::make_unique<platform::SimulatedCameraCapture>(withAudio); });

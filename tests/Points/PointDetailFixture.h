@@ -6,6 +6,7 @@
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -13,7 +14,6 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Points/Upload/InterestPointUploader.h"
-#include "Routes/ScreenRoutes.h"
 
 #include <QApplication>
 

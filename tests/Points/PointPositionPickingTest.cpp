@@ -4,6 +4,7 @@
 
 #include "PointsTestFixture.h"
 
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Screens/QXMapView.h"
@@ -17,7 +18,6 @@
 #include "Platform/UI/Window.h"
 #include "Points/Editor/PoiEditorViewController.h"
 #include "Points/Map/NewPoiPickerViewController.h"
-#include "Routes/ScreenRoutes.h"
 #include "Toolbox/CoordinateEntry/CoordinatesTransformViewController.h"
 #include "support/TestUtilities.h"
 

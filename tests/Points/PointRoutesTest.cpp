@@ -3,7 +3,6 @@
 
 #include "../Tracks/List/TrackListFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Navigation/PlaceViews/CoordinatePickerViewController.h"
 #include "Points/Detail/CloudPointDetailViewController.h"
 #include "Points/Detail/LocalPointDetailViewController.h"
@@ -14,6 +13,8 @@
 #include "Points/Marks/MarkPointEditorViewController.h"
 #include "Points/Marks/MarkPointViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/PointsRoutes.h"
 
 #include <QLineEdit>
 
@@ -30,7 +31,6 @@ protected:
         m_navigation = show(m_from);
     }
 
-    static AppRoutes &routes() { return AppRoutes::shared(); }
     static KDInterestedPointManager &points() { return KDInterestedPointManager::sharedManager(); }
 
     static InterestPointDataPtr storedPoint(const QString &name, qint32 showType = 0)
@@ -125,7 +125,7 @@ TEST_F(PointRoutesTest, ChooserAnswersATapOnceGoneAConfirmBeforeItGoesAndACancel
         request.grouped = !c.multiple;
         std::optional<QStringList> answer;
         bool shown = false;
-        routes().choosePoints(m_from, request, [&](const std::optional<InterestPointList> &chosen) {
+        PointsRoutes::shared().choosePoints(m_from, request, [&](const std::optional<InterestPointList> &chosen) {
             answer = namesOf(chosen.value_or(InterestPointList()));
             shown = m_navigation->presentedViewController() != nullptr;
         });
@@ -174,7 +174,7 @@ TEST_F(PointRoutesTest, ConfirmingWithShowOnMapsDecidesWhichPointsEveryMapShows)
         request.showOnMaps = c.showOnMaps;
         int answers = 0;
         std::optional<QStringList> answer;
-        routes().choosePoints(m_from, request, [&](const std::optional<InterestPointList> &chosen) {
+        PointsRoutes::shared().choosePoints(m_from, request, [&](const std::optional<InterestPointList> &chosen) {
             ++answers;
             if (chosen)
                 answer = namesOf(*chosen);
@@ -199,7 +199,7 @@ TEST_F(PointRoutesTest, TrackMarksPageIsTheMarkListAndTellsItsHostAfterAnImport)
 {
     const KorvaTrackDataPtr track = trackWithMarks();
     int redrawn = 0;
-    TrackMarksPage *local = routes().makeTrackMarksPage(false, [&] { ++redrawn; });
+    TrackMarksPage *local = PointsRoutes::shared().makeTrackMarksPage(false, [&] { ++redrawn; });
     ASSERT_NE(local, nullptr);
     auto *list = qobject_cast<MarkPointViewController *>(local->pageViewController());
     ASSERT_NE(list, nullptr);
@@ -222,7 +222,7 @@ TEST_F(PointRoutesTest, TrackMarksPageIsTheMarkListAndTellsItsHostAfterAnImport)
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->size(), 4);
 
-    TrackMarksPage *cloud = routes().makeTrackMarksPage(true, {});
+    TrackMarksPage *cloud = PointsRoutes::shared().makeTrackMarksPage(true, {});
     auto *cloudList = qobject_cast<MarkPointViewController *>(cloud->pageViewController());
     ASSERT_NE(cloudList, nullptr);
     cloud->setTrackData(track);
@@ -255,7 +255,7 @@ TEST_F(PointRoutesTest, MarkBrowserOpensAtTheAskedMark)
         request.index = c.index;
         request.defaultPoint = c.byName;
         request.cloud = c.cloud;
-        routes().openMarkBrowser(m_from, request);
+        PointsRoutes::shared().openMarkBrowser(m_from, request);
         settle();
         auto *browser = qobject_cast<FileListViewController *>(m_navigation->topViewController());
         ASSERT_NE(browser, nullptr) << "pushed onto the asking screen's stack";
@@ -286,7 +286,7 @@ TEST_F(PointRoutesTest, PointEditorKeepsItsOwnTitleUnlessGivenOneAndTellsTheSave
         point->setName(QStringLiteral("pass"));
         point->setCoordinate(30.5, 114.25);
         QList<InterestPointDataPtr> saved;
-        routes().openPointEditor(m_from, point, c.title, [&](const InterestPointDataPtr &p) { saved.append(p); });
+        PointsRoutes::shared().openPointEditor(m_from, point, c.title, [&](const InterestPointDataPtr &p) { saved.append(p); });
         settle();
         auto *editor = qobject_cast<PoiEditorViewController *>(m_navigation->topViewController());
         ASSERT_NE(editor, nullptr);
@@ -305,7 +305,7 @@ TEST_F(PointRoutesTest, PointEditorKeepsItsOwnTitleUnlessGivenOneAndTellsTheSave
 TEST_F(PointRoutesTest, PositionPickerIsTheFullPickerPushedAndAnswersInWgs84)
 {
     std::optional<platform::LocationCoordinate2D> picked;
-    routes().pickPosition(m_from, QStringLiteral("选择起点"), QStringLiteral("选择当前位置"),
+    NavigationRoutes::shared().pickPosition(m_from, QStringLiteral("选择起点"), QStringLiteral("选择当前位置"),
                           [&](const platform::LocationCoordinate2D &at) { picked = at; });
     settle();
     auto *picker = qobject_cast<CoordinatePickerViewController *>(m_navigation->topViewController());
@@ -322,7 +322,7 @@ TEST_F(PointRoutesTest, PositionPickerIsTheFullPickerPushedAndAnswersInWgs84)
     EXPECT_NEAR(picked->longitude, 114.25, 1e-5);
     EXPECT_EQ(m_navigation->topViewController(), picker) << "the caller pops it";
 
-    routes().pickPositionAt(m_from, {28.125, 112.5}, QStringLiteral("选择终点"), QString(), {});
+    NavigationRoutes::shared().pickPositionAt(m_from, {28.125, 112.5}, QStringLiteral("选择终点"), QString(), {});
     settle();
     auto *second = qobject_cast<CoordinatePickerViewController *>(m_navigation->topViewController());
     ASSERT_NE(second, nullptr);
@@ -338,7 +338,7 @@ TEST_F(PointRoutesTest, DetailsAndMarkScreensOpenWhereTheirCallersExpect)
     const InterestPointDataPtr hut = storedPoint(QStringLiteral("hut"));
     const TrackPointDataPtr mark = track->placeMarks().at(1);
 
-    routes().openLocalPointDetail(m_from, hut);
+    PointsRoutes::shared().openLocalPointDetail(m_from, hut);
     settle();
     auto *local = qobject_cast<LocalPointDetailViewController *>(m_navigation->topViewController());
     ASSERT_NE(local, nullptr) << "a stored point's detail is pushed";
@@ -346,7 +346,7 @@ TEST_F(PointRoutesTest, DetailsAndMarkScreensOpenWhereTheirCallersExpect)
     EXPECT_TRUE(local->hidesBottomBarWhenPushed());
     m_navigation->popToViewController(m_from, false);
 
-    routes().openCloudPoint(m_from, 4400);
+    PointsRoutes::shared().openCloudPoint(m_from, 4400);
     settle();
     auto *stack = qobject_cast<platform::NavigationController *>(m_navigation->presentedViewController());
     ASSERT_NE(stack, nullptr) << "a cloud point is the root of a stack of its own";
@@ -356,7 +356,7 @@ TEST_F(PointRoutesTest, DetailsAndMarkScreensOpenWhereTheirCallersExpect)
     stack->dismissViewController(false);
     settle();
 
-    routes().openMarkEditor(m_from, track, mark);
+    PointsRoutes::shared().openMarkEditor(m_from, track, mark);
     settle();
     auto *editor = qobject_cast<MarkPointEditorViewController *>(m_navigation->topViewController());
     ASSERT_NE(editor, nullptr);
@@ -364,7 +364,7 @@ TEST_F(PointRoutesTest, DetailsAndMarkScreensOpenWhereTheirCallersExpect)
     EXPECT_EQ(editor->nameTextView()->text(), QStringLiteral("m1")) << "editing that mark";
     m_navigation->popToViewController(m_from, false);
 
-    routes().openSaveMarksAsPoints(m_from, track);
+    PointsRoutes::shared().openSaveMarksAsPoints(m_from, track);
     settle();
     auto *save = qobject_cast<AddMarkPointToInterestPointViewController *>(m_navigation->topViewController());
     ASSERT_NE(save, nullptr);

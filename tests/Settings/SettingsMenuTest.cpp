@@ -1,13 +1,13 @@
 #include "SettingsTestFixture.h"
 
 #include "../Controls/Overlays/ShownMessages.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Choices/ChoiceViewController.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Routes/AccountRoutes.h"
 #include "Settings/AutoBackupSettingViewController.h"
 #include "Settings/MoreSettingViewController.h"
 #include "Settings/SettingViewController.h"
@@ -128,9 +128,8 @@ TEST_F(SettingsTest, ChangingThePasswordResetsItOrBindsThePhoneFirst)
         std::function<void(bool)> done;
     };
     QList<Opened> opened;
-    AppRoutes &routes = AppRoutes::shared();
-    routes.openPasswordReset.install([&](platform::ViewController *from) { opened.append({"reset", from, {}, {}, {}}); });
-    routes.openPhoneBinding.install([&](platform::ViewController *from, const QString &phone, const QString &hint,
+    AccountRoutes::shared().openPasswordReset.install([&](platform::ViewController *from) { opened.append({"reset", from, {}, {}, {}}); });
+    AccountRoutes::shared().openPhoneBinding.install([&](platform::ViewController *from, const QString &phone, const QString &hint,
                                         std::function<void(bool)> done) {
         opened.append({"binding", from, phone, hint, std::move(done)});
     });
@@ -169,6 +168,6 @@ TEST_F(SettingsTest, ChangingThePasswordResetsItOrBindsThePhoneFirst)
     opened.back().done(true);
     EXPECT_EQ(testing_support::lastShownMessage(screen->view()), QStringLiteral("手机号码绑定成功"));
 
-    routes.openPasswordReset.install({});
-    routes.openPhoneBinding.install({});
+    AccountRoutes::shared().openPasswordReset.install({});
+    AccountRoutes::shared().openPhoneBinding.install({});
 }

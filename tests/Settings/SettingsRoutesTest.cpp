@@ -2,8 +2,12 @@
 
 #include "SettingsTestFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
-#include "Routes/ScreenRoutes.h"
+#include "Base/Navigation/Route.h"
+#include "Controls/Screens/ScreenRoutes.h"
+#include "Routes/FeedbackRoutes.h"
+#include "Routes/MapRoutes.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/SettingsRoutes.h"
 #include "Settings/MapSettingViewController.h"
 #include "Settings/MoreSettingViewController.h"
 #include "Settings/SelectColorPickerViewController.h"
@@ -26,7 +30,6 @@ struct Made
 
 TEST_F(SettingsTest, RowsOfOtherSubsystemsPushWhatTheirRoutesMake)
 {
-    AppRoutes &routes = AppRoutes::shared();
     QList<Made> made;
     // Each made screen starts with a title of its own, so a row that keeps it shows.
     const auto maker = [&made](const char *route) {
@@ -37,11 +40,11 @@ TEST_F(SettingsTest, RowsOfOtherSubsystemsPushWhatTheirRoutesMake)
             return screen;
         };
     };
-    routes.makeVoiceBroadcastSettings.install(maker("voice"));
-    routes.makeMapSourceSettings.install(maker("sources"));
-    routes.makeRecordingSettings.install(maker("recording"));
-    routes.makeRecommendedApps.install(maker("apps"));
-    routes.makeContourColorSettings.install([&made](bool roadNet) -> platform::ViewController * {
+    NavigationRoutes::shared().makeVoiceBroadcastSettings.install(maker("voice"));
+    MapRoutes::shared().makeMapSourceSettings.install(maker("sources"));
+    MapRoutes::shared().makeRecordingSettings.install(maker("recording"));
+    FeedbackRoutes::shared().makeRecommendedApps.install(maker("apps"));
+    MapRoutes::shared().makeContourColorSettings.install([&made](bool roadNet) -> platform::ViewController * {
         auto *screen = new platform::ViewController;
         made.append({"colours", roadNet, screen});
         return screen;
@@ -96,24 +99,24 @@ TEST_F(SettingsTest, RowsOfOtherSubsystemsPushWhatTheirRoutesMake)
     }
 
     // Without the other subsystem's screen the row only says so.
-    routes.makeVoiceBroadcastSettings.install({});
-    routes.makeContourColorSettings.install({});
+    NavigationRoutes::shared().makeVoiceBroadcastSettings.install({});
+    MapRoutes::shared().makeContourColorSettings.install({});
     navigation->popToViewController(menu, false);
     QApplication::processEvents();
     menu->performAction(QStringLiteral("voice-broadcast"), QStringLiteral("语音播报"));
     QApplication::processEvents();
     EXPECT_EQ(top(), menu);
     ASSERT_NE(presentedAlert(), nullptr);
-    EXPECT_EQ(presentedAlert()->message(), AppRoutes::notAvailableMessage());
+    EXPECT_EQ(presentedAlert()->message(), RouteRegistry::notAvailableMessage());
     answerAlert(0);
     auto *colours = show(new MapSettingViewController);
     tapRow(colours->tableView(), 1, 3);
     EXPECT_EQ(top(), colours);
     answerAlert(0);
 
-    routes.makeMapSourceSettings.install({});
-    routes.makeRecordingSettings.install({});
-    routes.makeRecommendedApps.install({});
+    MapRoutes::shared().makeMapSourceSettings.install({});
+    MapRoutes::shared().makeRecordingSettings.install({});
+    FeedbackRoutes::shared().makeRecommendedApps.install({});
 }
 
 TEST_F(SettingsTest, ColourPickerRouteHandsBackTheColourOnDoneOnly)
@@ -141,7 +144,7 @@ TEST_F(SettingsTest, ColourPickerRouteHandsBackTheColourOnDoneOnly)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QStringList told;
-        AppRoutes::shared().pickColor(from, QStringLiteral("Ridge walk"), QStringLiteral("0x3366cc"),
+        SettingsRoutes::shared().pickColor(from, QStringLiteral("Ridge walk"), QStringLiteral("0x3366cc"),
                                       [&told](const QString &color) { told.append(color); });
         QApplication::processEvents();
         auto *picker = dynamic_cast<SelectColorPickerViewController *>(top());

@@ -4,7 +4,6 @@
 #include "support/TestUtilities.h"
 
 #include "Base/Helpers/Helper.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Navigation/InAppLinks.h"
 #include "Controls/Extensions/StringEncoding.h"
 #include "Controls/Screens/NavigationBarConfit.h"
@@ -18,7 +17,7 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/ShopRoutes.h"
 #include "Shop/Payment/AlipayHelper.h"
 #include "Shop/Payment/AlipayPayLogic.h"
 #include "Shop/Payment/WeChatPayHelper.h"
@@ -628,7 +627,7 @@ TEST_F(PaymentTest, AWebStorePagePaysThroughItsPayLinks)
     LoopbackHttpServer server;
     ASSERT_TRUE(server.listen());
     platform::UserDefaults::standardUserDefaults().setObject(server.url(QStringLiteral("/web/")), kWebBaseUrlSetting);
-    installShopRoutes(AppRoutes::shared());
+    ShopRoutes::install();
 
     const QString paid = server.url(QStringLiteral("/web/paid"));
     const QString returnUrl = QString::fromLatin1(QUrl::toPercentEncoding(paid));

@@ -1,6 +1,5 @@
 #include "../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Popups/QXPopupView.h"
 #include "Controls/Style/Palette.h"
@@ -12,7 +11,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/ShopRoutes.h"
 #include "Shop/Model/QXProductInfo.h"
 #include "Shop/Recommend/QXProductInfoCell.h"
 #include "Shop/Recommend/QXRecommendProductView.h"
@@ -84,7 +83,7 @@ protected:
         // A picture not in the cache fails on a closed loopback port instead of going out.
         platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("http://127.0.0.1:9/"),
                                                                  kDownloadBaseUrlSetting);
-        installShopRoutes(AppRoutes::shared());
+        ShopRoutes::install();
         showScreenStack();
         root->setTitle(QStringLiteral("活动详情"));
         auto *text = new QLabel(QStringLiteral("周末徒步：香山环线 12 公里\n集合：北宫门 8:00"), root->view());
@@ -95,8 +94,8 @@ protected:
     void TearDown() override
     {
         closeScreenStack();
-        AppRoutes::shared().showRecommendedProducts.install({});
-        AppRoutes::shared().payWebStoreOrder.install({});
+        ShopRoutes::shared().showRecommendedProducts.install({});
+        ShopRoutes::shared().payWebStoreOrder.install({});
         UiTest::TearDown();
     }
 
@@ -108,7 +107,7 @@ protected:
     }
     QXRecommendProductView *showThroughRoute(const QList<QXProductInfoPtr> &products)
     {
-        AppRoutes::shared().showRecommendedProducts(root, products);
+        ShopRoutes::shared().showRecommendedProducts(root, products);
         QApplication::processEvents();
         return shownCard();
     }

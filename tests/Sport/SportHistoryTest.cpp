@@ -5,10 +5,10 @@
 #include "Sport/Screens/QXSportTableCell.h"
 #include "Sport/Screens/SportFigures.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Clock.h"
+#include "Routes/SettingsRoutes.h"
 #include "SportScreenSupport.h"
 #include "Tracks/Store/TrackDataManager.h"
 #include "support/TestUtilities.h"
@@ -146,9 +146,8 @@ TEST_F(SportHistoryTest, LeavingWithoutAutomaticBackupOffersItsSettings)
 {
     sport_test::logIn(7);
     SettingManager::defaultManager().setSportAutoBackup(false);
-    AppRoutes &routes = AppRoutes::shared();
     QList<platform::ViewController *> made;
-    routes.makeAutoBackupSettings.install([&made]() -> platform::ViewController * {
+    SettingsRoutes::shared().makeAutoBackupSettings.install([&made]() -> platform::ViewController * {
         made.append(new platform::ViewController);
         return made.last();
     });
@@ -165,7 +164,7 @@ TEST_F(SportHistoryTest, LeavingWithoutAutomaticBackupOffersItsSettings)
     settle();
 
     // Without the settings screen the history stays, and the user is told.
-    routes.makeAutoBackupSettings.install({});
+    SettingsRoutes::shared().makeAutoBackupSettings.install({});
     EXPECT_FALSE(screen->navigationControllerShouldPopBack());
     QXAlertView::currentAlert()->tapOtherButton();
     settle();

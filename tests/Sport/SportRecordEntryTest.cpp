@@ -3,7 +3,6 @@
 #include "Sport/Screens/SportTargetView.h"
 #include "Sport/Screens/SportTargetViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Editors/CustomTextFieldView.h"
 #include "Core/Network/NetworkSession.h"
@@ -12,6 +11,8 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/ShareRoutes.h"
 #include "Share/Screen/ShareData.h"
 #include "Sport/AutoBackupHelper.h"
 #include "Sport/SportDeletedRecords.h"
@@ -302,9 +303,9 @@ TEST_F(SportDeletionTest, CancellingDeletesNothingAndShareTextsNameTheirSport)
 TEST_F(SportDeletionTest, TheCardsOwnBarButtonsAreInSightAndAnswerTaps)
 {
     const KorvaTrackInfoPtr record = storeRecord("2016-03-05 07:00", "2016-03-05 07:30", 1, 0, 350, 0, true);
-    QList<AppRoutes::ShareScreenRequest> shared;
-    AppRoutes::shared().openShareScreen.install(
-        [&](platform::ViewController *, const AppRoutes::ShareScreenRequest &request) { shared << request; });
+    QList<ShareRoutes::ShareScreenRequest> shared;
+    ShareRoutes::shared().openShareScreen.install(
+        [&](platform::ViewController *, const ShareRoutes::ShareScreenRequest &request) { shared << request; });
     auto *card = new SimulateSportDetailViewController;
     card->setTrackInfo(record);
     show(card);
@@ -345,7 +346,7 @@ TEST_F(SportDeletionTest, TheCardsOwnBarButtonsAreInSightAndAnswerTaps)
     tap(card->backButton());
     EXPECT_NE(navigation->topViewController(), card);
     EXPECT_FALSE(navigation->isNavigationBarHidden()) << "the stack's bar is back for the screen below";
-    AppRoutes::shared().openShareScreen.install({});
+    ShareRoutes::shared().openShareScreen.install({});
 }
 
 TEST_F(SportDeletionTest, TheOwnersAvatarOpensTheirHomePage)
@@ -354,7 +355,7 @@ TEST_F(SportDeletionTest, TheOwnersAvatarOpensTheirHomePage)
     record->setCreaterId(5);
     record->setCreaterName(QString());
     QList<qint64> opened;
-    AppRoutes::shared().openUserHome.install([&](platform::ViewController *, qint64 uid) { opened.append(uid); });
+    ProfileRoutes::shared().openUserHome.install([&](platform::ViewController *, qint64 uid) { opened.append(uid); });
     auto *card = new SimulateSportDetailViewController;
     card->setTrackInfo(record);
     show(card);
@@ -363,7 +364,7 @@ TEST_F(SportDeletionTest, TheOwnersAvatarOpensTheirHomePage)
     EXPECT_EQ(card->profileButton()->profileInfo()->ID(), 5) << "the owner's own profile";
     EXPECT_EQ(card->nameLabel()->text(), QStringLiteral("walker")) << "no name on the record";
     card->profileButton()->click();
-    AppRoutes::shared().openUserHome.install({});
+    ProfileRoutes::shared().openUserHome.install({});
     EXPECT_EQ(opened, QList<qint64>{5});
 }
 

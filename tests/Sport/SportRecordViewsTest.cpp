@@ -5,8 +5,6 @@
 #include "Sport/Screens/SportRecordDataDetailViewController.h"
 #include "Sport/Screens/SportRecordOpener.h"
 
-#include "Base/Navigation/AppRoutes.h"
-#include "Routes/ShareRouteGroups.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Containers/SegmentedTabControl.h"
 #include "Controls/Menus/MenuButton.h"
@@ -16,10 +14,13 @@
 #include "Map/ToolItems/FullScreenToggleItem.h"
 #include "Platform/Foundation/Clock.h"
 #include "Profile/Experience/ExperiInfo.h"
-#include "SportScreenSupport.h"
-#include "Routes/RouteGroups.h"
-#include "Tracks/Detail/QXAnalysisChartView.h"
+#include "Routes/MapRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/SportRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Share/Screen/ShareData.h"
+#include "SportScreenSupport.h"
+#include "Tracks/Detail/QXAnalysisChartView.h"
 #include "Tracks/Model/KorvaTrackData.h"
 #include "Tracks/Model/TrackPointRecord.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -167,13 +168,13 @@ TEST_F(SportRecordViewsTest, TheMapPageChartsGoesFullScreenAndSharesItsPicture)
         qint32 lineStyle = -1;
     };
     QList<PictureShare> pictures;
-    AppRoutes::shared().shareTrackPicture.install(
+    ShareRoutes::shared().shareTrackPicture.install(
         [&](platform::ViewController *, const KorvaTrackDataPtr &track, bool sport, qint32 style) -> platform::ViewController * {
             pictures.append({track, sport, style});
             return nullptr;
         });
     page->bottomClickView(page->bottomBar(), 0);
-    installSharePictureRoutes(AppRoutes::shared());
+    ShareRoutes::install();
     ASSERT_EQ(pictures.size(), 1);
     EXPECT_EQ(pictures.first().track, page->trackData());
     EXPECT_TRUE(pictures.first().isSportShare);
@@ -181,7 +182,7 @@ TEST_F(SportRecordViewsTest, TheMapPageChartsGoesFullScreenAndSharesItsPicture)
 
     // Saving as a track hands a plain copy to the editor and keeps the sport record.
     KorvaTrackDataPtr edited;
-    AppRoutes::shared().openTrackInfoEditor.install(
+    TracksRoutes::shared().openTrackInfoEditor.install(
         [&](platform::ViewController *, const KorvaTrackDataPtr &data, const QString &,
             std::function<void(const KorvaTrackInfoPtr &)> saved) {
             edited = data;
@@ -189,7 +190,7 @@ TEST_F(SportRecordViewsTest, TheMapPageChartsGoesFullScreenAndSharesItsPicture)
                 saved(data->trackInfo());
         });
     page->bottomClickView(page->bottomBar(), 1);
-    AppRoutes::shared().openTrackInfoEditor.install({});
+    TracksRoutes::shared().openTrackInfoEditor.install({});
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->trackInfo()->storeID(), QString()) << "a new track, not the record";
     EXPECT_TRUE(edited->trackInfo()->trackName().startsWith(QStringLiteral("骑行 ")));
@@ -227,10 +228,11 @@ TEST_F(SportRecordViewsTest, TheRecordsRouteOpensTheWholeList)
 {
     storeRecord("2016-03-06 07:00", "2016-03-06 08:00", 1, 5000, 300);
     auto *from = show(new KorvaViewController);
-    installSportRoutes(AppRoutes::shared());
-    AppRoutes::shared().openSportRecords(from);
-    AppRoutes::shared().openSportRecords.install({});
-    AppRoutes::shared().openRecordingPanel.install({});
+    MapRoutes::install();
+    SportRoutes::install();
+    SportRoutes::shared().openSportRecords(from);
+    SportRoutes::shared().openSportRecords.install({});
+    MapRoutes::shared().openRecordingPanel.install({});
     settle();
     auto *list = qobject_cast<SportListViewController *>(navigation->topViewController());
     ASSERT_NE(list, nullptr);

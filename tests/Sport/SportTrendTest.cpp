@@ -3,7 +3,6 @@
 #include "Sport/Screens/SportTrendViewController.h"
 #include "Sport/Screens/SportTrendViews.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Navigation/TransitionAssistObject.h"
 #include "Map/MainMap/TrackRecordPannelViewController.h"
 #include "Platform/Foundation/Clock.h"
@@ -13,7 +12,10 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/SegmentedControl.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/MapRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/SportRoutes.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/SportControlState.h"
 #include "Sport/Views/QXSportTableHeaderCell.h"
@@ -231,11 +233,10 @@ TEST_F(SportMainPageTest, PeriodsRecordsAndTheSharedPeriod)
 
 TEST_F(SportMainPageTest, TheBodyDataStripAsksUntilTheHeightIsKnown)
 {
-    AppRoutes &routes = AppRoutes::shared();
     int logins = 0;
     QList<QVariantList> setups;
-    routes.openLogin.install([&] { ++logins; });
-    routes.openBodyDataSetup.install([&](platform::ViewController *, int sex, int height, double weight) {
+    AccountRoutes::shared().openLogin.install([&] { ++logins; });
+    ProfileRoutes::shared().openBodyDataSetup.install([&](platform::ViewController *, int sex, int height, double weight) {
         setups.append({sex, height, weight});
     });
     auto *page = show(new QXSportMainViewController);
@@ -262,8 +263,8 @@ TEST_F(SportMainPageTest, TheBodyDataStripAsksUntilTheHeightIsKnown)
     page->refreshTargetTipView();
     EXPECT_EQ(page->targetTipView(), nullptr);
     EXPECT_EQ(page->tableView()->geometry().bottom() + 1, page->view()->height()) << "without the strip the list reaches the bottom";
-    routes.openLogin.install({});
-    routes.openBodyDataSetup.install({});
+    AccountRoutes::shared().openLogin.install({});
+    ProfileRoutes::shared().openBodyDataSetup.install({});
 }
 
 // A sport started on the page opens the recording panel over it; the start button opens it
@@ -290,7 +291,8 @@ protected:
         links.loggedInUser = [] { return std::optional<RecordingUser>(); };
         links.navigationStatus = [] { return 0; };
         links.showMyTrackList = [] {};
-        installSportRoutes(AppRoutes::shared());
+        MapRoutes::install();
+        SportRoutes::install();
     }
     void TearDown() override
     {
@@ -298,8 +300,8 @@ protected:
             recorder().resetRecordingProcess();
         platform::Dispatch::waitForGlobalQueues();
         settle();
-        AppRoutes::shared().openRecordingPanel.install({});
-        AppRoutes::shared().openSportRecords.install({});
+        MapRoutes::shared().openRecordingPanel.install({});
+        SportRoutes::shared().openSportRecords.install({});
         SportMainPageTest::TearDown();
         TrackRecordingManager::links() = TrackRecordingLinks();
     }

@@ -9,12 +9,12 @@
 
 #include "../Navigation/PlaceViewsTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Screens/QXMapView.h"
-#include "Platform/Map/MapViewBase.h"
 #include "Platform/Map/MapTileCompositor.h"
-#include "Routes/ScreenRoutes.h"
+#include "Platform/Map/MapViewBase.h"
+#include "Routes/ToolboxRoutes.h"
 #include "Tools/Track/TrackHelper.h"
 
 #include <QLabel>
@@ -227,7 +227,7 @@ protected:
         KRMapViewData::sharedInstance().setMapSource(source);
         root = new platform::ViewController;
         navigation = show(root);
-        AppRoutes::shared().openAreaCalculation(root);
+        ToolboxRoutes::shared().openAreaCalculation(root);
         QApplication::processEvents();
         screen = qobject_cast<AreaCalculateViewController *>(navigation->topViewController());
         ASSERT_NE(screen, nullptr);

@@ -7,13 +7,13 @@
 
 #include "../Controls/Overlays/ShownMessages.h"
 
-#include "Points/Editor/PoiEditorViewController.h"
-#include "Points/Model/InterestPointData.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
-#include "Routes/ScreenRoutes.h"
+#include "Points/Editor/PoiEditorViewController.h"
+#include "Points/Model/InterestPointData.h"
 #include "Tools/File/LocalFileManager.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"

@@ -9,14 +9,14 @@
 #include "Toolbox/AlarmViews/UIClockTableCell.h"
 
 #include "../Controls/Overlays/ShownMessages.h"
-#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
-#include "Routes/ScreenRoutes.h"
+#include "Routes/ToolboxRoutes.h"
 #include "Toolbox/Alarm/AlarmUtility.h"
 #include "Toolbox/Alarm/KDLocationAlarmManager.h"
 #include "Toolbox/Alarm/LocationAlarmService.h"
@@ -294,7 +294,7 @@ TEST_F(LocationAlarmScreensTest, EditingWorksOnACopyKeepsTheRingAndDeletesOnlyWh
     // A marker's copy (in the map's coordinates) opens the stored alarm, so saving keeps WGS-84.
     AlarmClockDataPtr marker = saved->copy();
     marker->setCoordinate({saved->coordinate().latitude - 0.0025, saved->coordinate().longitude + 0.0046});
-    AppRoutes::shared().openLocationAlarm(m_root, marker);
+    ToolboxRoutes::shared().openLocationAlarm(m_root, marker);
     QApplication::processEvents();
     editor = qobject_cast<AddLocationClockViewController *>(top());
     ASSERT_NE(editor, nullptr);
@@ -312,7 +312,7 @@ TEST_F(LocationAlarmScreensTest, EditingWorksOnACopyKeepsTheRingAndDeletesOnlyWh
 
     // A prefilled alarm that was never stored: deleting just closes.
     stored(QStringLiteral("留下"), 300, true, QString());
-    AppRoutes::shared().openLocationAlarmEditor(m_root, {30.1, 120.1}, QStringLiteral("山顶"), QStringLiteral("某处"));
+    ToolboxRoutes::shared().openLocationAlarmEditor(m_root, {30.1, 120.1}, QStringLiteral("山顶"), QStringLiteral("某处"));
     QApplication::processEvents();
     editor = qobject_cast<AddLocationClockViewController *>(top());
     ASSERT_NE(editor, nullptr);
@@ -365,7 +365,7 @@ TEST_F(LocationAlarmScreensTest, TheBannerShowsTheTextAndItsConfirmationClearsTh
 {
     const AlarmClockDataPtr alarm = stored(QStringLiteral("断桥"), 300, true, QString());
     QWidget *host = m_root->view();
-    QWidget *banner = AppRoutes::shared().makeLocationAlarmBanner(
+    QWidget *banner = ToolboxRoutes::shared().makeLocationAlarmBanner(
         host, QRect(10, 120, host->width() - 20, 50), QStringLiteral("距离断桥还有300米，点击确认清除此闹钟在地图上的显示"),
         [alarm] { LocationAlarmService::sharedInstance().clearAlarm(alarm); });
     auto *note = qobject_cast<ClockNoteView *>(banner);

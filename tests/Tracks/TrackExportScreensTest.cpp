@@ -1,17 +1,16 @@
 #include "FileFormats/TrackFileFixtures.h"
 
-#include "support/PendariTest.h"
-#include "support/TestUtilities.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Platform/UI/DocumentInteraction.h"
 #include "Platform/UI/ImageView.h"
-#include "Routes/ShareRouteGroups.h"
+#include "Routes/ShareRoutes.h"
 #include "Share/TrackShare/TrackShareHelper.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Export/ShareTrackFileViewController.h"
 #include "Tracks/Export/TrackExportImageHelper.h"
 #include "Tracks/Import/ImportBottomView.h"
 #include "Tracks/Import/QXImportTrackHelpViewController.h"
+#include "support/PendariTest.h"
+#include "support/TestUtilities.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +29,7 @@ protected:
         PendariTest::SetUp();
         LocalFileManager::initFileDirectories();
         LocalFileManager::createUserDirectoryForUser(0);
-        installShareTrackRoutes(AppRoutes::shared());
+        ShareRoutes::install();
         m_presenter = platform::DocumentInteractionController::presenter();
         m_saver = TrackExportImageHelper::imageSaver();
     }

@@ -1,7 +1,7 @@
 #include "CloudViews/CloudScreensFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Platform/Foundation/Localization.h"
+#include "Routes/TracksRoutes.h"
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/CloudViews/TrackAlbumDetailViewController.h"
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
@@ -57,7 +57,6 @@ protected:
 
 TEST_F(TrackRoutesTest, EachPushedRouteOpensItsScreenWithTheValuesGiven)
 {
-    AppRoutes &routes = AppRoutes::shared();
     const KorvaTrackDataPtr stored = track(QStringLiteral("河谷环线"), true);
     const platform::LocationCoordinate2D place{30.55, 114.32};
     struct Case
@@ -68,7 +67,7 @@ TEST_F(TrackRoutesTest, EachPushedRouteOpensItsScreenWithTheValuesGiven)
     };
     const Case cases[] = {
         {"a stored track opens its detail with its map, info and marks",
-         [&] { routes.openLocalTrackDetail(m_root, stored); },
+         [&] { TracksRoutes::shared().openLocalTrackDetail(m_root, stored); },
          [&](platform::ViewController *top) {
              auto *detail = qobject_cast<LocalTrackDetailTransitionViewController *>(top);
              ASSERT_NE(detail, nullptr);
@@ -76,14 +75,14 @@ TEST_F(TrackRoutesTest, EachPushedRouteOpensItsScreenWithTheValuesGiven)
              EXPECT_FALSE(detail->isOpenKmlOrGpx()) << "a stored track offers no import";
          }},
         {"a cloud track opens by its id, which its screen downloads",
-         [&] { routes.openCloudTrack(m_root, 31); },
+         [&] { TracksRoutes::shared().openCloudTrack(m_root, 31); },
          [&](platform::ViewController *top) {
              auto *detail = qobject_cast<CloudTrackDetailTransitionViewController *>(top);
              ASSERT_NE(detail, nullptr);
              EXPECT_EQ(detail->trackDetailVC()->trackId(), 31);
          }},
         {"an album opens by its id",
-         [&] { routes.openTrackAlbum(m_root, 7); },
+         [&] { TracksRoutes::shared().openTrackAlbum(m_root, 7); },
          [&](platform::ViewController *top) {
              auto *album = qobject_cast<TrackAlbumDetailViewController *>(top);
              ASSERT_NE(album, nullptr);
@@ -91,7 +90,7 @@ TEST_F(TrackRoutesTest, EachPushedRouteOpensItsScreenWithTheValuesGiven)
              EXPECT_EQ(album->trackAlbum()->albumId, 7);
          }},
         {"the tracks around a place search around it",
-         [&] { routes.openTracksAround(m_root, place); },
+         [&] { TracksRoutes::shared().openTracksAround(m_root, place); },
          [&](platform::ViewController *top) {
              auto *results = qobject_cast<TrackSearchResultViewController *>(top);
              ASSERT_NE(results, nullptr);
@@ -101,7 +100,7 @@ TEST_F(TrackRoutesTest, EachPushedRouteOpensItsScreenWithTheValuesGiven)
              EXPECT_EQ(results->title(), KRLocalizedString(QStringLiteral("周边轨迹")));
          }},
         {"the nearby tracks end at the place, named by its address",
-         [&] { routes.openNearbyTracks(m_root, place, QStringLiteral("东湖")); },
+         [&] { TracksRoutes::shared().openNearbyTracks(m_root, place, QStringLiteral("东湖")); },
          [&](platform::ViewController *top) {
              auto *results = dynamic_cast<StartEndResultViewController *>(top);
              ASSERT_NE(results, nullptr);
@@ -111,7 +110,7 @@ TEST_F(TrackRoutesTest, EachPushedRouteOpensItsScreenWithTheValuesGiven)
              EXPECT_EQ(results->endPointModel()->coordinate.latitude, place.latitude);
          }},
         {"the start and end search opens empty under its title",
-         [&] { routes.openStartEndSearch(m_root); },
+         [&] { TracksRoutes::shared().openStartEndSearch(m_root); },
          [&](platform::ViewController *top) {
              auto *search = qobject_cast<SearchStartEndViewController *>(top);
              ASSERT_NE(search, nullptr);
@@ -138,7 +137,7 @@ TEST_F(TrackRoutesTest, MyTracksTakeThePlaceOfTheScreenThatAsked)
     m_navigation->pushViewController(new platform::ViewController, false);
     QApplication::processEvents();
 
-    AppRoutes::shared().showMyTracksReplacing(asking);
+    TracksRoutes::shared().showMyTracksReplacing(asking);
     QApplication::processEvents();
     const QList<platform::ViewController *> stack = m_navigation->viewControllers();
     ASSERT_EQ(stack.size(), 2) << "the asking screen and those above it go";
@@ -151,7 +150,7 @@ TEST_F(TrackRoutesTest, TheChosenTrackReachesTheAskerOnceTheChooserHasGone)
     const KorvaTrackDataPtr stored = track(QStringLiteral("唯一"), true);
     QList<KorvaTrackInfoPtr> chosen;
     bool chooserGoneWhenTold = false;
-    AppRoutes::shared().chooseTrack(m_root, [&](const KorvaTrackInfoPtr &track) {
+    TracksRoutes::shared().chooseTrack(m_root, [&](const KorvaTrackInfoPtr &track) {
         chosen.append(track);
         chooserGoneWhenTold = m_navigation->presentedViewController() == nullptr;
     });
@@ -188,7 +187,7 @@ TEST_F(TrackRoutesTest, TheInfoEditorTellsOnlyOfATrackItStored)
         const KorvaTrackDataPtr drawn = track(QStringLiteral("绘制的线路"), false);
         const qint64 before = TrackDataManager::manager()->numberOfLocalTracks();
         QList<KorvaTrackInfoPtr> saved;
-        AppRoutes::shared().openTrackInfoEditor(m_root, drawn, QStringLiteral("保存轨迹"),
+        TracksRoutes::shared().openTrackInfoEditor(m_root, drawn, QStringLiteral("保存轨迹"),
                                                 [&](const KorvaTrackInfoPtr &track) { saved.append(track); });
         QApplication::processEvents();
         auto *editor = presentedRoot<TrackInfoEditorViewController>();

@@ -5,7 +5,6 @@
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Base/Navigation/AppNavigation.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
@@ -19,6 +18,13 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ViewController.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TeamsRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Share/Wrapper/UMShareAssistObejct.h"
 #include "Shop/Payment/AlipayHelper.h"
 #include "Shop/Payment/WeChatPayHelper.h"
@@ -170,18 +176,17 @@ void OpenUrlHelper::openSharedWedWithUrl(const QString &text)
 
 void OpenUrlHelper::openDetailType(const DetailLink &link)
 {
-    AppRoutes &routes = AppRoutes::shared();
     switch (link.type) {
-    case 1: routes.openUserHome(nullptr, link.id); return;
+    case 1: ProfileRoutes::shared().openUserHome(nullptr, link.id); return;
     case 2: showCloudTrack(link.id); return;
-    case 4: routes.openTrackAlbum(nullptr, link.id); return;
+    case 4: TracksRoutes::shared().openTrackAlbum(nullptr, link.id); return;
     case 5:
         if (link.id != 0)
-            routes.openCloudPoint(nullptr, link.id);
+            PointsRoutes::shared().openCloudPoint(nullptr, link.id);
         return;
     case 6:
         if (link.id != 0)
-            routes.openTeam(nullptr, link.id);
+            TeamsRoutes::shared().openTeam(nullptr, link.id);
         return;
     case 7: {
         // Single precision, as the link's numbers are read; the map refuses what is no place.
@@ -194,14 +199,14 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
         return;
     }
     case 8:
-        routes.openOuting(nullptr, link.id, outingLinkSource(link.parameters));
+        OutingsRoutes::shared().openOuting(nullptr, link.id, outingLinkSource(link.parameters));
         return;
-    case 9: routes.openFeedPost(nullptr, link.id); return;
+    case 9: FeedRoutes::shared().openFeedPost(nullptr, link.id); return;
     case 11:
         if (AccountManager::hasLoggedIn())
             UIAlertViewUtility::showAlert(localizedText("提示"), localizedText("您已经登录"));
         else
-            routes.openLogin();
+            AccountRoutes::shared().openLogin();
         return;
     case 12: {
         const QVariant value = link.parameters.value(QStringLiteral("activityTrackId"));
@@ -211,14 +216,14 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
     case 13:
         openOutingPublishing();
         return;
-    case 14: routes.openFeedTopic(nullptr, link.id); return;
+    case 14: FeedRoutes::shared().openFeedTopic(nullptr, link.id); return;
     case 3:
     case 15:
         return;
     default:
         if (link.classString == QLatin1String("ShowTeamVCHelperViewController")) {
             // Its "teamId" is checked by the route: a plain decimal id of a server team.
-            routes.openTeamLink(nullptr, link.parameters);
+            TeamsRoutes::shared().openTeamLink(nullptr, link.parameters);
             return;
         }
         openScreenOfClass(link.classString);
@@ -231,7 +236,7 @@ void OpenUrlHelper::openOutingPublishing()
     if (!AccountManager::hasLoggedIn()) {
         LoginManager::showUnLoggedAlert(localizedText("登录后才能发布约伴，是否登录"), [](bool yes) {
             if (yes)
-                AppRoutes::shared().openLogin();
+                AccountRoutes::shared().openLogin();
         });
         return;
     }
@@ -240,13 +245,13 @@ void OpenUrlHelper::openOutingPublishing()
     const QString phone = user ? user->phone : QString();
     if (!phone.isEmpty() && user->phoneVerification == 2) {
         // In a stack of its own: after publishing, the share screen's "跳过" closes it all.
-        showViewController(AppRoutes::shared().makeLinkOutingPublishing());
+        showViewController(OutingsRoutes::shared().makeLinkOutingPublishing());
         return;
     }
     UIAlertViewUtility::showYesOrNoWithMsg(localizedText("发布活动需要绑定手机号，是否绑定"), [phone](int index) {
         if (index != 1)
             return;
-        AppRoutes::shared().openPhoneBinding(
+        AccountRoutes::shared().openPhoneBinding(
             nullptr, phone, localizedText("发布活动需要绑定手机，请在下方输入您的手机号码，我们将给您发送6位验证码。"), [](bool bound) {
                 if (!bound)
                     return;
@@ -328,14 +333,14 @@ void OpenUrlHelper::showLocalTrack(const KorvaTrackInfoPtr &track)
         return;
     }
     // The stored copy's own detail, not the import screen of a handed-over file.
-    AppRoutes::shared().openLocalTrackDetail(nullptr, data);
+    TracksRoutes::shared().openLocalTrackDetail(nullptr, data);
 }
 
 void OpenUrlHelper::showCloudTrack(qint64 trackId)
 {
     // The cloud track screen downloads the track when it opens, so a local copy is replaced
     // only once that download has succeeded.
-    AppRoutes::shared().openCloudTrack(nullptr, trackId);
+    TracksRoutes::shared().openCloudTrack(nullptr, trackId);
 }
 
 namespace {

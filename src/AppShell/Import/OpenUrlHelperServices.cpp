@@ -4,13 +4,14 @@
 
 #include "AppShell/AppShellLogging.h"
 #include "Base/Navigation/AppNavigation.h"
-#include "Base/Navigation/AppRoutes.h"
-#include "Platform/UI/NavigationController.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Platform/UI/NavigationController.h"
 #include "Points/Detail/CloudPoiListViewController.h"
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/List/NewLocalInterestPointViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
+#include "Routes/SportRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
 #include "Tracks/Detail/NewLocalTrackDetailViewController.h"
 
@@ -76,9 +77,9 @@ OpenUrlHelper::Services OpenUrlHelper::defaultServices()
         show(screen);
     };
     services.screenRoutes.insert(QStringLiteral("SportListViewController"),
-                                 [] { AppRoutes::shared().openSportRecords(nullptr); });
+                                 [] { SportRoutes::shared().openSportRecords(nullptr); });
     services.screenRoutes.insert(QStringLiteral("TeamLoadViewController"),
-                                 [] { AppRoutes::shared().openTeamLoad(nullptr); });
+                                 [] { TeamsRoutes::shared().openTeamLoad(nullptr); });
     services.screenRoutes.insert(CloudPoiListViewController::kRouteName, [] {
         auto *list = new CloudPoiListViewController;
         list->setHidesBottomBarWhenPushed(true);

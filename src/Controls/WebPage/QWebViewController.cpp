@@ -1,6 +1,5 @@
 #include "Controls/WebPage/QWebViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Navigation/InAppLinks.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Extensions/StringEncoding.h"
@@ -19,6 +18,9 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressView.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/ShopRoutes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -207,7 +209,7 @@ QString QWebViewController::adduserIdRequiredWith_url(const QString &address)
     LoginManager::showUnLoggedAlert(localized("打开本界面需要登录账号，是否登录"), [self](bool yes) {
         if (!yes || !self)
             return;
-        AppRoutes::shared().openLoginForResult([self] {
+        AccountRoutes::shared().openLoginForResult([self] {
             // A shown page with the user's authentication reloads on every login by itself.
             if (self && (!self->m_auth || !self->isViewLoaded()))
                 self->didLoginFinished();
@@ -509,7 +511,7 @@ void QWebViewController::carryOutPageCommand(const platform::WebNavigation &navi
     } else if (scheme == kClosePageScheme) {
         dismissView();
     } else if (scheme == kAlipaysScheme || scheme == kKorvaPaysScheme) {
-        AppRoutes::shared().payWebStoreOrder(this, navigation.url, navigation.sourceUrl);
+        ShopRoutes::shared().payWebStoreOrder(this, navigation.url, navigation.sourceUrl);
     } else if (scheme == kQQChatScheme) {
         if (!platform::Application::sharedApplication().openURL(navigation.url))
             UIAlertViewUtility::showAlert(localized("提醒"), localized("请安装手机QQ"));
@@ -683,14 +685,14 @@ void QWebViewController::shareToPlatform(const QString &platformName)
 void QWebViewController::share(const QString &platformName, const QString &link, const QString &title,
                                const QString &text)
 {
-    AppRoutes::PlatformShareRequest request;
+    ShareRoutes::PlatformShareRequest request;
     request.platformName = platformName;
     request.shareType = 2;
     request.url = link;
     request.content = text;
     request.title = title;
     // The wrapper shows the outcome on this screen itself.
-    AppRoutes::shared().shareToPlatform(this, request, {});
+    ShareRoutes::shared().shareToPlatform(this, request, {});
 }
 
 void QWebViewController::moreOperationBtnClick()
@@ -702,7 +704,7 @@ void QWebViewController::moreOperationBtnClick()
                 (self.data()->*member)();
         };
     };
-    AppRoutes::ShareSheetRequest request;
+    ShareRoutes::ShareSheetRequest request;
     // The share row holds the platforms whose applications are installed.
     request.sharePlatform = [self](const QString &platformName) {
         if (self)
@@ -713,7 +715,7 @@ void QWebViewController::moreOperationBtnClick()
         {localized("复制链接"), QStringLiteral("web_copy_link"), act(&QWebViewController::actionCopy)},
         {localized("在Safari中打开"), QStringLiteral("web_open_browser"), act(&QWebViewController::actionGoToSafari)},
     };
-    AppRoutes::shared().showShareSheet(this, request);
+    ShareRoutes::shared().showShareSheet(this, request);
 }
 
 // ---- payments

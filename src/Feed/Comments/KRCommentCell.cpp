@@ -1,6 +1,5 @@
 #include "Feed/Comments/KRCommentCell.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
@@ -11,6 +10,7 @@
 #include "Feed/Comments/DynamicCommentsLogic.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/UI/TableView.h"
+#include "Routes/ProfileRoutes.h"
 #include "ViewControllers/Outing/Business/KRActivityMemberInfo.h"
 #include "ViewControllers/Outing/Leader/LeaderNameStrings.h"
 
@@ -194,9 +194,9 @@ void KRCommentCell::iconClicked()
     const KorvaIMBaseUserInfoPtr user = m_commentModel->userInfo;
     const auto *member = dynamic_cast<const KRActivityMemberBriefInfo *>(user.get());
     if (member && member->memberSource == 1)
-        AppRoutes::shared().openPartnerUserHome(m_host, member->uidString);
+        ProfileRoutes::shared().openPartnerUserHome(m_host, member->uidString);
     else
-        AppRoutes::shared().openUserHome(m_host, user->uid);
+        ProfileRoutes::shared().openUserHome(m_host, user->uid);
 }
 
 void KRCommentCell::linkTapped(int kind, const QString &text)

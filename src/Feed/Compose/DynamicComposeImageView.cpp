@@ -1,7 +1,6 @@
 #include "Feed/Compose/DynamicComposeImageView.h"
 
 #include "Base/Helpers/Helper.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Images/VideoPreview.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Files/KorvaFileInfo.h"
@@ -12,6 +11,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
+#include "Routes/MediaRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QFile>
@@ -210,7 +210,7 @@ void DynamicComposeImageView::addVideoOrImage()
         return;
     }
     QPointer<DynamicComposeImageView> self(this);
-    AppRoutes::PhotoOrVideoPickRequest request;
+    MediaRoutes::PhotoOrVideoPickRequest request;
     request.maxImagesCount = int(m_limitCount - m_originalImages.size());
     request.columnNumber = 4;
     request.maxVideoTimeLength = DynamicComposeLogic::kMaxVideoSeconds;
@@ -229,16 +229,16 @@ void DynamicComposeImageView::addVideoOrImage()
             self->takeVideo(video);
     };
     request.videoRecorded = request.videoPicked;
-    AppRoutes::shared().pickPhotoOrVideo(hostScreen(), request);
+    MediaRoutes::shared().pickPhotoOrVideo(hostScreen(), request);
 }
 
 void DynamicComposeImageView::pickPicturesOnly()
 {
     QPointer<DynamicComposeImageView> self(this);
-    AppRoutes::ImagePickRequest request;
+    MediaRoutes::ImagePickRequest request;
     request.countLimit = quint32(m_limitCount - m_originalImages.size());
     request.saveCapturedImageToPhotoLibrary = SettingManager::defaultManager().enableAutoSaveImage();
-    AppRoutes::shared().pickImages(hostScreen(), request, [self](const QStringList &files) {
+    MediaRoutes::shared().pickImages(hostScreen(), request, [self](const QStringList &files) {
         QList<QImage> pictures;
         for (const QString &file : files) {
             const QImage picture(file);
@@ -363,7 +363,7 @@ void DynamicComposeImageView::openCellAt(int index)
     if (m_lockBrowsePhoto)
         return;
     m_lockBrowsePhoto = true;
-    AppRoutes::ImagesBrowseRequest request;
+    MediaRoutes::ImagesBrowseRequest request;
     request.images = m_originalImages;
     request.startIndex = index;
     request.offersDelete = !m_hideDeleteButton;
@@ -379,7 +379,7 @@ void DynamicComposeImageView::openCellAt(int index)
         if (self)
             self->removePictureAt(removed);
     };
-    platform::ViewController *browser = AppRoutes::shared().openImagesBrowser(hostScreen(), request);
+    platform::ViewController *browser = MediaRoutes::shared().openImagesBrowser(hostScreen(), request);
     if (!browser) {
         m_lockBrowsePhoto = false;
         return;
@@ -409,5 +409,5 @@ void DynamicComposeImageView::showVideo()
         return;
     const QUrl url = m_movieFileInfo->localOrCloudVideoURL();
     const QImage cover = url.isLocalFile() ? VideoPreview::imageFromLocalVideoPath(url.toLocalFile()) : QImage();
-    AppRoutes::shared().presentVideoPlayer(hostScreen(), url, cover, 0);
+    MediaRoutes::shared().presentVideoPlayer(hostScreen(), url, cover, 0);
 }

@@ -1,6 +1,5 @@
 #include "Feed/Compose/DynamicComposeViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -19,6 +18,11 @@
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 
 #include <QClipboard>
@@ -501,7 +505,7 @@ bool DynamicComposeViewController::eventFilter(QObject *watched, QEvent *event)
 void DynamicComposeViewController::toolbarPOIButtonClick()
 {
     QPointer<DynamicComposeViewController> self(this);
-    AppRoutes::shared().choosePostPlace(this, m_currentPlace ? m_currentPlace->siteName : QString(),
+    NavigationRoutes::shared().choosePostPlace(this, m_currentPlace ? m_currentPlace->siteName : QString(),
                                         [self](const QString &name, const platform::LocationCoordinate2D &coordinate) {
                                             if (self)
                                                 self->didSelectPlace(name, coordinate);
@@ -544,7 +548,7 @@ void DynamicComposeViewController::toolbarEmotionButtonClick()
     }
     if (!m_emotionPan) {
         QPointer<DynamicComposeViewController> self(this);
-        m_emotionPan = AppRoutes::shared().makeEmoticonPanel(
+        m_emotionPan = MessagingRoutes::shared().makeEmoticonPanel(
             view(), view()->width(),
             [self](const QString &word) {
                 if (self)
@@ -594,7 +598,7 @@ void DynamicComposeViewController::emotionDeleteButtonClick()
 void DynamicComposeViewController::toolbarTagButtonClick()
 {
     QPointer<DynamicComposeViewController> self(this);
-    AppRoutes::shared().presentHotTags(this, [self](const TagInfoPtr &tag) {
+    FeedRoutes::shared().presentHotTags(this, [self](const TagInfoPtr &tag) {
         if (self)
             self->setTagInfo(tag);
     });
@@ -607,7 +611,7 @@ void DynamicComposeViewController::toolbarTrackButtonClick()
         if (auto *track = std::get_if<std::shared_ptr<KorvaTrackInfo>>(&m_dynamicInfo->extInfo->typeInfo))
             current = *track;
     QPointer<DynamicComposeViewController> self(this);
-    AppRoutes::shared().choosePostTrack(this, current, [self](const KorvaTrackInfoPtr &track) {
+    TracksRoutes::shared().choosePostTrack(this, current, [self](const KorvaTrackInfoPtr &track) {
         if (self)
             self->didChooseTrack(track);
     });
@@ -692,7 +696,7 @@ void DynamicComposeViewController::publish()
     if (m_publishing)
         return;
     if (!AccountManager::hasLoggedIn()) {
-        AppRoutes::shared().openLogin();
+        AccountRoutes::shared().openLogin();
         return;
     }
     if (!isOkWithWarning(true))

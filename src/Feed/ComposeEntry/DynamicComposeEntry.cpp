@@ -2,7 +2,6 @@
 
 #include "Base/Helpers/Helper.h"
 #include "Base/Navigation/AppNavigation.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
@@ -12,6 +11,8 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewController.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/MediaRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QFile>
@@ -92,7 +93,7 @@ void DynamicComposeEntry::showImageAndVideoPicker()
     if (!m_screen)
         return;
     QPointer<DynamicComposeEntry> self(this);
-    AppRoutes::PhotoOrVideoPickRequest request;
+    MediaRoutes::PhotoOrVideoPickRequest request;
     request.maxImagesCount = kMaxImagesCount;
     request.columnNumber = kColumnNumber;
     request.pushPhotoPickerVc = true;
@@ -115,7 +116,7 @@ void DynamicComposeEntry::showImageAndVideoPicker()
         if (self && !photo.isNull())
             self->showEditDynamicVCWith({photo}, nullptr);
     };
-    AppRoutes::shared().pickPhotoOrVideo(host(), request);
+    MediaRoutes::shared().pickPhotoOrVideo(host(), request);
 }
 
 void DynamicComposeEntry::compressAlbumVideo(const QUrl &video)
@@ -169,11 +170,11 @@ void DynamicComposeEntry::showEditDynamicVCWith(const QList<QImage> &images, con
 {
     if (!m_screen)
         return;
-    AppRoutes::FeedComposeRequest request;
+    FeedRoutes::FeedComposeRequest request;
     request.fileInfo = file;
     if (!file && !images.isEmpty() && !images.first().isNull())
         request.images = images;
     request.tagInfo = m_options.tagInfo;
     request.issueCompletionAction = m_options.issueCompletionAction;
-    AppRoutes::shared().openFeedCompose(host(), request);
+    FeedRoutes::shared().openFeedCompose(host(), request);
 }

@@ -1,13 +1,12 @@
 #include "Feed/Detail/DynamicDetailViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Images/PictureGridView.h"
-#include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ProgressButton.h"
+#include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Style/Palette.h"
@@ -43,6 +42,12 @@
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/FeedbackRoutes.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/TeamsRoutes.h"
 
 #include <QBuffer>
 #include <QEvent>
@@ -378,7 +383,7 @@ TableViewCell *DynamicDetailViewController::cellForRowAtIndexPath(TableView *tab
             });
             cell->setUserProButtonDidPressed([self] {
                 if (self && self->m_logic->createrUid() > 0)
-                    AppRoutes::shared().openUserHome(self.data(), self->m_logic->createrUid());
+                    ProfileRoutes::shared().openUserHome(self.data(), self->m_logic->createrUid());
             });
             cell->setTargetViewDidPressed([self] {
                 if (self && self->dynamic())
@@ -508,7 +513,7 @@ void DynamicDetailViewController::didSelectRowAtIndexPath(TableView *tableView, 
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.section == DynamicDetailLogic::kZanSection) {
         if (dynamic() && dynamic()->dynamicId > 0)
-            AppRoutes::shared().openPostLikers(this, dynamic()->dynamicId);
+            FeedRoutes::shared().openPostLikers(this, dynamic()->dynamicId);
         return;
     }
     if (indexPath.section == DynamicDetailLogic::kCommentSection && indexPath.row > 0)
@@ -732,7 +737,7 @@ void DynamicDetailViewController::commentFinished(qint32 code, const QString &me
 void DynamicDetailViewController::atUserLabelDidClickedWithUid(KRCommentCell *, const KorvaIMBaseUserInfoPtr &user, qint32)
 {
     if (user && user->uid > 0)
-        AppRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHome(this, user->uid);
 }
 
 // ---- pictures and video
@@ -749,13 +754,13 @@ void DynamicDetailViewController::showFileBrowser(const QList<KorvaFileInfoPtr> 
     }
     if (tapped->fileType() == 2) {
         const auto dto = std::dynamic_pointer_cast<KorvaFileDto>(tapped);
-        AppRoutes::shared().presentVideoPlayer(this, tapped->localOrCloudVideoURL(), QImage(), dto ? dto->firstPicId() : 0);
+        MediaRoutes::shared().presentVideoPlayer(this, tapped->localOrCloudVideoURL(), QImage(), dto ? dto->firstPicId() : 0);
         return;
     }
     const PictureGridView *grid = m_cell ? m_cell->picGridView() : nullptr;
-    QList<AppRoutes::PhotoBrowserPicture> pictures;
+    QList<MediaRoutes::PhotoBrowserPicture> pictures;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        AppRoutes::PhotoBrowserPicture picture;
+        MediaRoutes::PhotoBrowserPicture picture;
         if (const KorvaFileInfoPtr &file = files.at(i)) {
             picture.fileId = file->fileID();
             if (picture.fileId <= 0)
@@ -767,7 +772,7 @@ void DynamicDetailViewController::showFileBrowser(const QList<KorvaFileInfoPtr> 
     }
     if (m_inputControl)
         m_inputControl->setActive(false);
-    AppRoutes::shared().openPhotoBrowser(this, pictures, index);
+    MediaRoutes::shared().openPhotoBrowser(this, pictures, index);
 }
 
 KRZFPlayerView *DynamicDetailViewController::playerView()
@@ -929,18 +934,18 @@ void DynamicDetailViewController::sharePost()
     // The share list reads the post from the store.
     if (const auto store = DynamicDataManager::manager())
         store->saveDynamicInfo(post);
-    AppRoutes::shared().openPostShareList(this, post->dynamicId);
+    ShareRoutes::shared().openPostShareList(this, post->dynamicId);
 }
 
 void DynamicDetailViewController::reportDynamic(const DynamicInfoPtr &post)
 {
     if (!post)
         return;
-    AppRoutes::ReportTarget target;
+    FeedbackRoutes::ReportTarget target;
     target.userId = post->extInfo && post->extInfo->creater ? post->extInfo->creater->uid : 0;
     target.targetId = post->dynamicId;
     target.targetType = 21;
-    AppRoutes::shared().presentReport(this, target);
+    FeedbackRoutes::shared().presentReport(this, target);
 }
 
 void DynamicDetailViewController::reportCommentAtIndex(qint64 index)
@@ -949,11 +954,11 @@ void DynamicDetailViewController::reportCommentAtIndex(qint64 index)
     if (index < 0 || index >= comments.size() || !comments.at(index))
         return;
     const KRCommentModelPtr &comment = comments.at(index);
-    AppRoutes::ReportTarget target;
+    FeedbackRoutes::ReportTarget target;
     target.userId = comment->userInfo ? comment->userInfo->uid : 0;
     target.targetId = comment->commentId;
     target.targetType = 52;
-    AppRoutes::shared().presentReport(this, target);
+    FeedbackRoutes::shared().presentReport(this, target);
 }
 
 void DynamicDetailViewController::longPressedAtIndexPath(const IndexPath &indexPath)
@@ -1020,7 +1025,7 @@ void DynamicDetailViewController::addNewFriend(const KorvaIMBaseUserInfoPtr &use
         return;
     }
     const auto me = AccountManager::currentLoginUserInfo();
-    AppRoutes::ApplyTextRequest request;
+    TeamsRoutes::ApplyTextRequest request;
     request.title = detailText("好友验证信息");
     request.tips = detailText("你需要发送验证申请，等待对方通过");
     request.preText = detailText("我是%@").replace(QStringLiteral("%@"), me ? me->displayName() : QString());
@@ -1029,7 +1034,7 @@ void DynamicDetailViewController::addNewFriend(const KorvaIMBaseUserInfoPtr &use
         if (self)
             self->addFriend(user, text);
     };
-    AppRoutes::shared().openApplyTextEditor(this, request);
+    TeamsRoutes::shared().openApplyTextEditor(this, request);
 }
 
 void DynamicDetailViewController::addFriend(const KorvaIMBaseUserInfoPtr &user, const QString &applyMsg)

@@ -1,6 +1,5 @@
 #include "Feed/DiscoverActions/NewDiscoverActions.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Views/KRImageView.h"
@@ -28,6 +27,12 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Model/KorvaTrackData.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
@@ -137,7 +142,7 @@ void NewDiscoverActions::didSelectRowAtIndexPath(const platform::IndexPath &inde
         openOuting(target.id, qint8(target.source));
         break;
     case Logic::OpenTarget::CloudTrack:
-        AppRoutes::shared().openCloudTrack(screen(), target.id);
+        TracksRoutes::shared().openCloudTrack(screen(), target.id);
         break;
     case Logic::OpenTarget::WebPage:
         openWebPage(target.url, true);
@@ -157,7 +162,7 @@ void NewDiscoverActions::openOuting(qint64 activityId, qint8 source)
         return;
     platform::NavigationController *navigation = m_screen->navigationController();
     platform::ViewController *before = navigation ? navigation->topViewController() : nullptr;
-    AppRoutes::shared().openOuting(m_screen, activityId, source);
+    OutingsRoutes::shared().openOuting(m_screen, activityId, source);
     platform::ViewController *after = navigation ? navigation->topViewController() : nullptr;
     if (after && after != before && after != m_screen.data())
         m_activityDetailVC = after;
@@ -219,9 +224,9 @@ void NewDiscoverActions::openPictures(const QList<KorvaFileInfoPtr> &files, qint
 {
     if (files.isEmpty())
         return;
-    QList<AppRoutes::PhotoBrowserPicture> pictures;
+    QList<MediaRoutes::PhotoBrowserPicture> pictures;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        AppRoutes::PhotoBrowserPicture picture;
+        MediaRoutes::PhotoBrowserPicture picture;
         if (const KorvaFileInfoPtr &file = files.at(i)) {
             picture.fileId = file->fileID();
             if (storedPathAsAddress && !file->storedPath().isEmpty()) {
@@ -235,7 +240,7 @@ void NewDiscoverActions::openPictures(const QList<KorvaFileInfoPtr> &files, qint
     if (m_commentBar)
         m_commentBar->resignKeyboard();
     const int start = int(qBound<qint64>(0, index, pictures.size() - 1));
-    AppRoutes::shared().openPhotoBrowser(screen(), pictures, start);
+    MediaRoutes::shared().openPhotoBrowser(screen(), pictures, start);
 }
 
 void NewDiscoverActions::showVideoWithFileInfo(const KorvaFileInfoPtr &file, const DynamicBaseInfoPtr &post)
@@ -244,7 +249,7 @@ void NewDiscoverActions::showVideoWithFileInfo(const KorvaFileInfoPtr &file, con
         return;
     const QUrl url = file->localOrCloudVideoURL();
     const auto record = std::dynamic_pointer_cast<KorvaFileDto>(file);
-    AppRoutes::shared().presentVideoPlayer(screen(), url, QImage(), record ? record->firstPicId() : 0);
+    MediaRoutes::shared().presentVideoPlayer(screen(), url, QImage(), record ? record->firstPicId() : 0);
     // Under the player, so that closing it shows the post.
     if (post)
         push(DynamicDetailViewController::initWithDynamicBaseInfo(post), true, false);
@@ -266,7 +271,7 @@ void NewDiscoverActions::operateBtnClickWithType(DiscoverTableViewCell *cell, qi
         break;
     case Logic::CardAction::OutingComments:
         if (const auto outing = item->payload<FoundActivityInfo>(); outing && outing->activityBaseInfo)
-            AppRoutes::shared().openOutingComments(screen(), outing->activityBaseInfo->activityID,
+            OutingsRoutes::shared().openOutingComments(screen(), outing->activityBaseInfo->activityID,
                                                    outing->activityBaseInfo->source);
         break;
     case Logic::CardAction::PraiseTrack:
@@ -287,13 +292,13 @@ void NewDiscoverActions::operateBtnClickWithType(DiscoverTableViewCell *cell, qi
 void NewDiscoverActions::headViewClickWithUserId(DiscoverTableViewCell *, qint64 userId)
 {
     if (userId > 0)
-        AppRoutes::shared().openUserHome(screen(), userId);
+        ProfileRoutes::shared().openUserHome(screen(), userId);
 }
 
 void NewDiscoverActions::quilboHeadViewClickWithUserIdString(DiscoverTableViewCell *, const QString &userId)
 {
     if (!userId.isEmpty())
-        AppRoutes::shared().openPartnerUserHome(screen(), userId);
+        ProfileRoutes::shared().openPartnerUserHome(screen(), userId);
 }
 
 void NewDiscoverActions::praiseTrack(qint64 trackId, DiscoverTableViewCell *cell)
@@ -423,7 +428,7 @@ void NewDiscoverActions::didFinishDownloadTrackData(TrackDownloadHelper &, const
 void NewDiscoverActions::didTapUser(DynamicListTableViewCell *, const KorvaIMBaseUserInfoPtr &user)
 {
     if (user && user->uid > 0)
-        AppRoutes::shared().openUserHome(screen(), user->uid);
+        ProfileRoutes::shared().openUserHome(screen(), user->uid);
 }
 
 void NewDiscoverActions::didTapPictureIndex(DynamicListTableViewCell *cell, qint64 index,
@@ -464,7 +469,7 @@ void NewDiscoverActions::operateDynamic(DynamicListTableViewCell *cell, const Dy
     const FoundInfoPtr item = cell->foundInfo();
     switch (operateType) {
     case DynamicOperateShare:
-        AppRoutes::shared().openPostShareList(screen(), post->dynamicId);
+        ShareRoutes::shared().openPostShareList(screen(), post->dynamicId);
         break;
     case DynamicOperateComment:
         if (item)
@@ -510,7 +515,7 @@ void NewDiscoverActions::didTapLink(DynamicListTableViewCell *cell, CommentLinkL
                 post = found->dynamicInfo;
         }
         if (post && post->tagInfo && post->tagInfo->tagId > 0)
-            AppRoutes::shared().openFeedTopic(screen(), post->tagInfo->tagId);
+            FeedRoutes::shared().openFeedTopic(screen(), post->tagInfo->tagId);
         return;
     }
     if (linkKind == 1)
@@ -529,7 +534,7 @@ void NewDiscoverActions::relayoutPost(const FoundInfoPtr &item)
 void NewDiscoverActions::didTapUser(DiscoverArticleTableViewCell *, const KorvaIMBaseUserInfoPtr &user)
 {
     if (user && user->uid > 0)
-        AppRoutes::shared().openUserHome(screen(), user->uid);
+        ProfileRoutes::shared().openUserHome(screen(), user->uid);
 }
 
 void NewDiscoverActions::didTapPictureIndex(DiscoverArticleTableViewCell *cell, qint64 index,

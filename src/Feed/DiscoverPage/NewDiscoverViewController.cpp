@@ -1,7 +1,6 @@
 #include "Feed/DiscoverPage/NewDiscoverViewController.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Navigation/InAppLinks.h"
 #include "Controls/Badges/TabBarBadge.h"
 #include "Controls/Extensions/TextSizing.h"
@@ -28,6 +27,9 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/ToolboxRoutes.h"
+#include "Routes/TracksRoutes.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -396,12 +398,12 @@ bool NewDiscoverViewController::eventFilter(QObject *watched, QEvent *event)
 
 void NewDiscoverViewController::openSearch()
 {
-    AppRoutes::shared().openGlobalSearch(this);
+    NavigationRoutes::shared().openGlobalSearch(this);
 }
 
 void NewDiscoverViewController::scanQRCodeButtonClick()
 {
-    AppRoutes::shared().scanQRCode(this);
+    ToolboxRoutes::shared().scanQRCode(this);
 }
 
 void NewDiscoverViewController::backToTopBtnClick()
@@ -428,7 +430,7 @@ void NewDiscoverViewController::openMenuAtIndex(qint64 index)
         TribeBusinessHandler::sharedInstance().setHasUnreadArticle(false);
         return;
     }
-    AppRoutes::shared().openNearbyTracksMain(this);
+    TracksRoutes::shared().openNearbyTracksMain(this);
 }
 
 void NewDiscoverViewController::didSelectedMenuAtIndex(QXGridMenuView *, qint64 index)

@@ -1,6 +1,5 @@
 #include "Feed/Layouts/DynamicDetailInfoCell.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/AttributedText.h"
@@ -19,6 +18,7 @@
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableView.h"
+#include "Routes/FeedRoutes.h"
 #include "ViewControllers/Outing/Leader/LeaderNameStrings.h"
 
 #include <QLabel>
@@ -235,6 +235,6 @@ void DynamicDetailInfoCell::linkTapped(int linkType, const QString &linkText)
     } else if (linkType == CommentLinkLabel::Topic) {
         const DynamicInfoPtr post = m_cellModel ? m_cellModel->dynamic() : nullptr;
         if (post && post->tagInfo && post->tagInfo->tagId > 0)
-            AppRoutes::shared().openFeedTopic(m_responderVC, post->tagInfo->tagId);
+            FeedRoutes::shared().openFeedTopic(m_responderVC, post->tagInfo->tagId);
     }
 }

@@ -1,6 +1,5 @@
 #include "Feed/Likers/DynamicZanUsersViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
@@ -8,6 +7,7 @@
 #include "Messaging/Store/ContactMananger.h"
 #include "Platform/Foundation/Localization.h"
 #include "Profile/AddFriends/QXUserTableViewCell.h"
+#include "Routes/ProfileRoutes.h"
 
 #include <QPointer>
 
@@ -142,5 +142,5 @@ void DynamicZanUsersViewController::didSelectRowAtIndexPath(platform::TableView 
         return;
     const KorvaIMUserInfoPtr &user = m_users.at(indexPath.row);
     if (user && user->uid > 0)
-        AppRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHome(this, user->uid);
 }

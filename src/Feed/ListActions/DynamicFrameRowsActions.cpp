@@ -1,6 +1,5 @@
 #include "Feed/ListActions/DynamicFrameRowsActions.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Images/PictureGridView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
@@ -18,6 +17,9 @@
 #include "Feed/TopicPage/QXDynamicTagSubjectViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/ShareRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 
 
@@ -108,7 +110,7 @@ void DynamicFrameRowsActions::openDetail(const DynamicInfoPtr &post)
 void DynamicFrameRowsActions::didTapUser(DynamicListTableViewCell *, const KorvaIMBaseUserInfoPtr &user)
 {
     if (m_screen && user && user->uid > 0)
-        AppRoutes::shared().openUserHome(m_screen, user->uid);
+        ProfileRoutes::shared().openUserHome(m_screen, user->uid);
 }
 
 void DynamicFrameRowsActions::didTapPictureIndex(DynamicListTableViewCell *cell, qint64 index,
@@ -124,11 +126,11 @@ void DynamicFrameRowsActions::didTapPictureIndex(DynamicListTableViewCell *cell,
             openDetail(cell->dynamicListFrame()->dynamicInfo());
         return;
     }
-    QList<AppRoutes::PhotoBrowserPicture> shown;
+    QList<MediaRoutes::PhotoBrowserPicture> shown;
     const QList<KRImageView *> thumbs =
         cell && cell->picturesView() ? cell->picturesView()->gridCells() : QList<KRImageView *>();
     for (qsizetype i = 0; i < pictures.size(); ++i) {
-        AppRoutes::PhotoBrowserPicture picture;
+        MediaRoutes::PhotoBrowserPicture picture;
         picture.fileId = pictures.at(i) ? pictures.at(i)->fileID() : 0;
         if (i < thumbs.size())
             picture.thumbView = thumbs.at(i);
@@ -137,7 +139,7 @@ void DynamicFrameRowsActions::didTapPictureIndex(DynamicListTableViewCell *cell,
     // The bar stays up, lowered, while the pictures show.
     if (m_commentBar)
         m_commentBar->resignKeyboard();
-    AppRoutes::shared().openPhotoBrowser(m_screen, shown, int(index));
+    MediaRoutes::shared().openPhotoBrowser(m_screen, shown, int(index));
 }
 
 void DynamicFrameRowsActions::playVideo(const KorvaFileInfoPtr &video)
@@ -145,7 +147,7 @@ void DynamicFrameRowsActions::playVideo(const KorvaFileInfoPtr &video)
     const QUrl address = !video->filePath().isEmpty() ? QUrl::fromLocalFile(video->filePath())
                                                       : NSParameterHelper::fileRequestForID(video->fileID(), 0).url();
     const auto *dto = dynamic_cast<const KorvaFileDto *>(video.get());
-    AppRoutes::shared().presentVideoPlayer(m_screen, address, QImage(), dto ? dto->firstPicId() : 0);
+    MediaRoutes::shared().presentVideoPlayer(m_screen, address, QImage(), dto ? dto->firstPicId() : 0);
 }
 
 void DynamicFrameRowsActions::didTapAttachmentWithDynamicInfo(DynamicListTableViewCell *, const DynamicInfoPtr &post)
@@ -282,7 +284,7 @@ void DynamicFrameRowsActions::sharePost(const DynamicInfoPtr &post)
         return;
     if (const auto store = DynamicDataManager::manager())
         store->saveDynamicInfo(post);
-    AppRoutes::shared().openPostShareList(m_screen, post->dynamicId);
+    ShareRoutes::shared().openPostShareList(m_screen, post->dynamicId);
 }
 
 // ---- comments

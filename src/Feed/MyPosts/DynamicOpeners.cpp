@@ -1,11 +1,14 @@
 #include "Feed/MyPosts/DynamicOpeners.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Feed/Detail/DynamicDetailViewController.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
-#include "Points/Model/InterestPointData.h"
 #include "Platform/UI/NavigationController.h"
+#include "Points/Model/InterestPointData.h"
 #include "Points/Store/KDInterestedPointManager.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/TeamsRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Tracks/Cloud/TrackAlbumData.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 #include "ViewControllers/Outing/Records/KRActivityBaseInfo.h"
@@ -29,24 +32,23 @@ void DynamicOpeners::showAttachmentDetailWithDynamicInfo(platform::ViewControlle
 {
     if (!post)
         return;
-    AppRoutes &routes = AppRoutes::shared();
     switch (post->type) {
     case DynamicTypeTrack:
         if (const auto track = dynamicOpenersPayload<KorvaTrackInfo>(*post))
-            routes.openCloudTrack(from, track->trackId());
+            TracksRoutes::shared().openCloudTrack(from, track->trackId());
         return;
     case DynamicTypeOuting:
         if (const auto outing = dynamicOpenersPayload<KRActivityBaseInfo>(*post))
-            routes.openOuting(from, outing->activityID, outing->source);
+            OutingsRoutes::shared().openOuting(from, outing->activityID, outing->source);
         return;
     case DynamicTypeTeam:
         // The team's route picks the member's or the visitor's screen.
         if (const auto team = dynamicOpenersPayload<KorvaIMTeamInfo>(*post))
-            routes.openTeam(from, team->teamID);
+            TeamsRoutes::shared().openTeam(from, team->teamID);
         return;
     case DynamicTypeAlbum:
         if (const auto album = dynamicOpenersPayload<TrackAlbumData>(*post))
-            routes.openTrackAlbum(from, album->albumId);
+            TracksRoutes::shared().openTrackAlbum(from, album->albumId);
         return;
     case DynamicTypeInterestPoint: {
         const auto point = dynamicOpenersPayload<InterestPointData>(*post);
@@ -56,9 +58,9 @@ void DynamicOpeners::showAttachmentDetailWithDynamicInfo(platform::ViewControlle
         if (const auto points = KDInterestedPointManager::manager(); points && !point->dataBaseStoreUrl().isEmpty())
             stored = points->getInterestPointDataFromURIRepresentation(point->dataBaseStoreUrl());
         if (stored)
-            routes.openLocalPointDetail(from, stored);
+            PointsRoutes::shared().openLocalPointDetail(from, stored);
         else
-            routes.openCloudPoint(from, point->upLoadId());
+            PointsRoutes::shared().openCloudPoint(from, point->upLoadId());
         return;
     }
     default:

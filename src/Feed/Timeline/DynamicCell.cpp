@@ -1,7 +1,6 @@
 #include "Feed/Timeline/DynamicCell.h"
 
 #include "Base/Helpers/TextFormat.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
@@ -15,6 +14,7 @@
 #include "Feed/Publishing/QXDynamicIssueManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Routes/FeedRoutes.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -296,7 +296,7 @@ void DynamicCell::linkTapped(unsigned kind, const QString &link)
     if (kind == CommentLinkLabel::Topic) {
         const DynamicInfoPtr post = m_layout ? m_layout->dynamicInfo() : nullptr;
         if (post && post->tagInfo && post->tagInfo->tagId >= 1)
-            AppRoutes::shared().openFeedTopic(m_responderVC, post->tagInfo->tagId);
+            FeedRoutes::shared().openFeedTopic(m_responderVC, post->tagInfo->tagId);
         return;
     }
     if (m_delegate)
@@ -308,5 +308,5 @@ void DynamicCell::plainTextTapped()
     const DynamicInfoPtr post = m_layout ? m_layout->dynamicInfo() : nullptr;
     // The detail screen reads a post by its server id; a queued post has none yet.
     if (post && post->dynamicId > 0)
-        AppRoutes::shared().openFeedPost(m_responderVC, post->dynamicId);
+        FeedRoutes::shared().openFeedPost(m_responderVC, post->dynamicId);
 }

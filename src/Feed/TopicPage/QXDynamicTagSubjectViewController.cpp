@@ -1,6 +1,5 @@
 #include "Feed/TopicPage/QXDynamicTagSubjectViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/TextSizing.h"

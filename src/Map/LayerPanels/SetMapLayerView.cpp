@@ -1,31 +1,31 @@
 #include "Map/LayerPanels/SetMapLayerView.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Cells/AKLabelAppearence.h"
 #include "Controls/Cells/AKSwitchCellData.h"
 #include "Controls/Collections/HorizontalPageFlowLayout.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Menus/CommonPopView.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Core/Setting/UserDefaultsHelper.h"
 #include "Map/Data/KRMapViewData.h"
-#include "Map/TerrainViews/ContourLIstViewController.h"
 #include "Map/LayerPanels/LayerPanelAlerts.h"
-#include "Map/TerrainViews/RoadViewController.h"
 #include "Map/LayerPanels/SetMapLayerCell.h"
 #include "Map/Sources/KRMapSourceManager.h"
 #include "Map/Terrain/ContourDownProviderDataManager.h"
 #include "Map/Terrain/ContourRegionFileInfoDataManager.h"
 #include "Map/Terrain/RoadDownloadProviderDataManager.h"
+#include "Map/TerrainViews/ContourLIstViewController.h"
+#include "Map/TerrainViews/RoadViewController.h"
 #include "Map/ToolItems/MapItemButton.h"
-#include "Controls/Icons/Icons.h"
 #include "Map/View/KRMapView.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Points/Store/KDInterestedPointManager.h"
+#include "Routes/PointsRoutes.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -375,7 +375,7 @@ void SetMapLayerView::openInterestPointChooser()
     request.grouped = true;
     request.showOnMaps = true;
     request.selectedIds = selectedIds();
-    AppRoutes::shared().choosePoints(m_belongVc, request, [](const std::optional<InterestPointList> &) {});
+    PointsRoutes::shared().choosePoints(m_belongVc, request, [](const std::optional<InterestPointList> &) {});
 }
 
 void SetMapLayerView::pushDataScreen(int row)

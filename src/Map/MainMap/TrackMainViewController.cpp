@@ -1,7 +1,10 @@
 #include "Map/MainMap/TrackMainViewController.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
+#include "Base/Navigation/Route.h"
+#include "Controls/Extensions/ViewGeometry.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Menus/CommonPopView.h"
 #include "Controls/Navigation/TransitionAssistObject.h"
 #include "Controls/Overlays/GuideMainView.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -9,10 +12,10 @@
 #include "Controls/Views/HighlightBindingSwitch.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Data/KRMapViewData.h"
+#include "Map/LayerPanels/SetMapLayerView.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
-#include "Controls/Icons/Icons.h"
 #include "Map/MainMap/MainMapNotes.h"
 #include "Map/MainMap/MainMapToggleSettings.h"
 #include "Map/MainMap/RoundIconButton.h"
@@ -20,13 +23,10 @@
 #include "Map/Terrain/ContourTaskRemindView.h"
 #include "Map/ToolItems/CommonTrackSettingItem.h"
 #include "Map/ToolItems/MapStatusView.h"
-#include "Controls/Extensions/ViewGeometry.h"
-#include "Controls/Menus/CommonPopView.h"
-#include "Map/LayerPanels/SetMapLayerView.h"
 #include "Map/ToolItems/MapTypeSwitchItem.h"
 #include "Map/ToolItems/MapZoomItem.h"
-#include "Map/ToolItems/MarqueeLabel.h"
 #include "Map/ToolItems/MarkPointToggleItem.h"
+#include "Map/ToolItems/MarqueeLabel.h"
 #include "Map/ToolItems/TeamLoadItem.h"
 #include "Map/UserLocation/UserLocationItem.h"
 #include "Messaging/Messages/MessageHandler.h"
@@ -43,6 +43,11 @@
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/SafetyRoutes.h"
+#include "Routes/TeamsRoutes.h"
+#include "Routes/ToolboxRoutes.h"
 #include "Settings/SettingsNotes.h"
 #include "Sport/QXStepEngine.h"
 #include "Sport/Views/QXSportActivity.h"
@@ -280,11 +285,10 @@ void TrackMainViewController::setupToolboxModule()
 void TrackMainViewController::setupSosModule()
 {
     // Start-up installs the layer with the safety screens; a map made without them has none.
-    AppRoutes &routes = AppRoutes::shared();
-    if (!routes.makeSosMapLayer.isInstalled())
+    if (!SafetyRoutes::shared().makeSosMapLayer.isInstalled())
         return;
     QPointer<TrackMainViewController> self(this);
-    m_sosLayer = routes.makeSosMapLayer(this, mapView(), [self] {
+    m_sosLayer = SafetyRoutes::shared().makeSosMapLayer(this, mapView(), [self] {
         if (self)
             self->setAutoLocking(false);
     });
@@ -311,16 +315,15 @@ void TrackMainViewController::setupSosModule()
 void TrackMainViewController::setupTeamModule()
 {
     // Start-up installs the module with the team screens; without them the button says so.
-    AppRoutes &routes = AppRoutes::shared();
-    if (routes.makeTeamMapModule.isInstalled())
-        m_teamModule = routes.makeTeamMapModule(this, mapView());
+    if (TeamsRoutes::shared().makeTeamMapModule.isInstalled())
+        m_teamModule = TeamsRoutes::shared().makeTeamMapModule(this, mapView());
     if (m_teamModule) {
         m_teamModule->setTeamLoadItem(m_teamLoadItem);
         return;
     }
     if (m_teamLoadItem)
         QObject::connect(m_teamLoadItem, &QAbstractButton::clicked, this,
-                         [] { AppRoutes::answerNotAvailable("the main map's team module"); });
+                         [] { RouteRegistry::answerNotAvailable("the main map's team module"); });
 }
 
 TrackMainViewController::ToolColumnTops TrackMainViewController::toolColumnTops(int bannerRows, bool fullScreen)
@@ -357,8 +360,8 @@ void TrackMainViewController::clickToSelectTheTools()
     // The faded controls of the full-screen map come back while the toolbox is open.
     m_customAlpha = 1.2;
     QPointer<TrackMainViewController> self(this);
-    AppRoutes::shared().showMapToolBox(KDLocationAlarmManager::sharedManager().getNumberOfAlarmOn(),
-                                       [self](AppRoutes::MapTool tool) {
+    ToolboxRoutes::shared().showMapToolBox(KDLocationAlarmManager::sharedManager().getNumberOfAlarmOn(),
+                                       [self](ToolboxRoutes::MapTool tool) {
                                            if (self)
                                                self->didClickedButton(int(tool));
                                        });
@@ -366,7 +369,7 @@ void TrackMainViewController::clickToSelectTheTools()
 
 void TrackMainViewController::didClickedButton(int index)
 {
-    using Tool = AppRoutes::MapTool;
+    using Tool = ToolboxRoutes::MapTool;
     QXMapView *map = mapView();
     if (!map)
         return;
@@ -374,20 +377,19 @@ void TrackMainViewController::didClickedButton(int index)
     const quint32 system = map->mapSource() ? map->mapSource()->coordinateSystem() : 0;
     const platform::LocationCoordinate2D centre =
         KRLocationConverter::gpsCoordinateFromMapCoordinate(map->centerCoordinate(), system);
-    AppRoutes &routes = AppRoutes::shared();
     switch (Tool(index)) {
-    case Tool::AddInterestPoint: routes.openNewPointPicker(this, centre, map->visibleMapRect()); break;
-    case Tool::LocationAlarms: routes.openLocationAlarms(this, centre); break;
-    case Tool::Destination: routes.openSetDestination(this, centre, map->visibleMapRect()); break;
-    case Tool::DrawRoute: routes.openPaintPlanTrack(this, centre, map->visibleMapRect()); break;
-    case Tool::Coordinates: routes.openCoordinateConversion(this); break;
-    case Tool::Compass: routes.openCompass(this); break;
-    case Tool::Area: routes.openAreaCalculation(this); break;
+    case Tool::AddInterestPoint: PointsRoutes::shared().openNewPointPicker(this, centre, map->visibleMapRect()); break;
+    case Tool::LocationAlarms: ToolboxRoutes::shared().openLocationAlarms(this, centre); break;
+    case Tool::Destination: NavigationRoutes::shared().openSetDestination(this, centre, map->visibleMapRect()); break;
+    case Tool::DrawRoute: NavigationRoutes::shared().openPaintPlanTrack(this, centre, map->visibleMapRect()); break;
+    case Tool::Coordinates: ToolboxRoutes::shared().openCoordinateConversion(this); break;
+    case Tool::Compass: ToolboxRoutes::shared().openCompass(this); break;
+    case Tool::Area: ToolboxRoutes::shared().openAreaCalculation(this); break;
     case Tool::MeasureDistance:
         toggleDistanceMeasuringMode();
         setMapFullScreen(false, true);
         break;
-    case Tool::Sos: routes.openSendSOS(this); break;
+    case Tool::Sos: SafetyRoutes::shared().openSendSOS(this); break;
     default: break;
     }
 }
@@ -556,7 +558,7 @@ void TrackMainViewController::observeScreenNotifications()
                                     .replace(QStringLiteral("%lld"), QString::number(alarm->distanceNum()))
                                     .replace(QStringLiteral("%@"), alarm->pointName());
         const qint32 number = alarm->pointNum();
-        AppRoutes::shared().makeLocationAlarmBanner(view(), QRect(10, 120, view()->width() - 20, 50), message, [number] {
+        ToolboxRoutes::shared().makeLocationAlarmBanner(view(), QRect(10, 120, view()->width() - 20, 50), message, [number] {
             LocationAlarmService::sharedInstance().clearAlarm(
                 KDLocationAlarmManager::sharedManager().getAlarmClockPointDataByID(number));
         });

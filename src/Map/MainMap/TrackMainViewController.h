@@ -10,15 +10,19 @@
 #include "Map/MainMap/MovingStatusView.h"
 #include "Map/MainMap/TrackRecordPannelViewController.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
-#include "Map/ToolItems/TeamLoadItem.h"
 #include "Map/Overlays/KRPolyline.h"
 #include "Map/Overlays/TrackPolyline.h"
-#include "Map/ToolItems/MapStatusView.h"
-#include "Sport/Views/QXSportActivity.h"
 #include "Map/Screens/KorvaMapViewController.h"
+#include "Map/ToolItems/MapStatusView.h"
+#include "Map/ToolItems/TeamLoadItem.h"
 #include "Navigation/Engine/NavigationManager.h"
 #include "Navigation/RoutePlanning/RoutePointControlView.h"
 #include "Platform/Device/Location.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/SafetyRoutes.h"
+#include "Routes/TeamsRoutes.h"
+#include "Routes/ToolboxRoutes.h"
+#include "Sport/Views/QXSportActivity.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "ViewControllers/Outing/Events/KROutdoorActivityInfo.h"
 
@@ -126,7 +130,7 @@ public:
     // The team button, first among the right-hand tools.
     TeamLoadItem *teamLoadItem() const { return m_teamLoadItem; }
     void clickToSelectTheTools();
-    // A tool of the toolbox, by its grid index (AppRoutes::MapTool); the toolbox has gone.
+    // A tool of the toolbox, by its grid index (ToolboxRoutes::MapTool); the toolbox has gone.
     void didClickedButton(int index);
     void updateAlarmMarkView();
     // The terrain download banners ("showNum" rows) push the moving status strip and the tools

@@ -4,7 +4,6 @@
 #include "Controls/Style/Palette.h"
 #include "Map/MainMap/TrackMainViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/AnnotationViews/NorthCornorAnnotation.h"
@@ -20,13 +19,17 @@
 #include "Navigation/RoutePlanning/DrawRouteController.h"
 #include "Navigation/RoutePlanning/RoutePointControlView.h"
 #include "Platform/Foundation/Clock.h"
-#include "Platform/UI/NavigationController.h"
-#include "Points/Model/InterestPointData.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Map/AnnotationView.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Points/Model/InterestPointData.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Sport/Views/QXSportActivity.h"
 
 #include <QGuiApplication>
@@ -104,7 +107,7 @@ void TrackMainViewController::showLocationInfoViewByCoordinate(const platform::L
 {
     if (!m_locationInfoView) {
         QPointer<TrackMainViewController> self(this);
-        LocationInfoPanel *panel = AppRoutes::shared().makeLocationInfoPanel(
+        LocationInfoPanel *panel = NavigationRoutes::shared().makeLocationInfoPanel(
             view(), [self](int type, const platform::LocationCoordinate2D &gps, const QString &address) {
                 if (self)
                     self->locationInfoViewDidClickButton(type, gps, address);
@@ -196,7 +199,7 @@ void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, c
         const QString name = StringMap::formatedStringFromCoordinate(gps.latitude, gps.longitude,
                                                                      int(settings.jingweduFormat()))
                                  .value_or(QString());
-        AppRoutes::shared().openLocationShare(this, gps, name);
+        ShareRoutes::shared().openLocationShare(this, gps, name);
         break;
     }
     case LocationInfoPanel::Contours:
@@ -229,12 +232,12 @@ void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, c
         }
         // How to get there is the user's choice: straight line, a track, a route or another app.
         if (navigationController())
-            AppRoutes::shared().openNavigationChooser(this, gps);
+            NavigationRoutes::shared().openNavigationChooser(this, gps);
         break;
     }
     case LocationInfoPanel::SearchAround:
         if (navigationController())
-            AppRoutes::shared().openTracksAround(this, gps);
+            TracksRoutes::shared().openTracksAround(this, gps);
         break;
     default:
         break;
@@ -259,7 +262,7 @@ void TrackMainViewController::locationInfoViewDidClickButton(int type, const pla
     }
     // Saving comes back to the map.
     QPointer<TrackMainViewController> self(this);
-    AppRoutes::shared().openPointEditor(this, point, KRLocalizedString(QStringLiteral("添加兴趣点")), [self](const InterestPointDataPtr &) {
+    PointsRoutes::shared().openPointEditor(this, point, KRLocalizedString(QStringLiteral("添加兴趣点")), [self](const InterestPointDataPtr &) {
         if (!self)
             return;
         if (platform::NavigationController *navigation = self->navigationController())
@@ -274,7 +277,7 @@ void TrackMainViewController::openLocationInfoPage()
     const platform::LocationCoordinate2D gps =
         KRLocationConverter::gpsCoordinateFromMapCoordinate(m_anyPoint->coordinate(), coordinateSystem());
     QPointer<TrackMainViewController> self(this);
-    AppRoutes::shared().openLocationInfoPage(this, gps, m_anyPointIsUser, [self](const platform::LocationCoordinate2D &place) {
+    NavigationRoutes::shared().openLocationInfoPage(this, gps, m_anyPointIsUser, [self](const platform::LocationCoordinate2D &place) {
         if (!self)
             return;
         const platform::LocationCoordinate2D c = KRLocationConverter::mapCoordinateFromGpsCoordinate(place, self->coordinateSystem());

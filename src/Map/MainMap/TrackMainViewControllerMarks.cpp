@@ -3,7 +3,6 @@
 #include "Map/MainMap/TrackMainViewController.h"
 
 #include "Base/Helpers/SystemAuthorizationHelper.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertView.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -12,10 +11,6 @@
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Map/MainMap/ViewAlpha.h"
-#include "Points/Editor/PoiMediaSource.h"
-#include "Points/Marks/MarkPointMedia.h"
-#include "Points/Marks/QXAddMarkPointMenuView.h"
-#include "Tools/File/LocalFileManager.h"
 #include "Map/ToolItems/MarkPointToggleItem.h"
 #include "Platform/Device/CameraCapture.h"
 #include "Platform/Foundation/Clock.h"
@@ -24,6 +19,12 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
+#include "Points/Editor/PoiMediaSource.h"
+#include "Points/Marks/MarkPointMedia.h"
+#include "Points/Marks/QXAddMarkPointMenuView.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Tools/File/LocalFileManager.h"
 
 #include <QFile>
 #include <QPointer>
@@ -75,13 +76,13 @@ void TrackMainViewController::addPhotosToTheTrack()
 void TrackMainViewController::showAddMarkPointAlertView()
 {
     QPointer<TrackMainViewController> self(this);
-    m_markMenu = AppRoutes::shared().showMarkKindAlert([self](AppRoutes::MarkKind kind) {
+    m_markMenu = PointsRoutes::shared().showMarkKindAlert([self](PointsRoutes::MarkKind kind) {
         if (!self)
             return;
         switch (kind) {
-        case AppRoutes::MarkKind::Text: self->addTextAnnotationButtonTapped(); break;
-        case AppRoutes::MarkKind::Voice: self->addAuidoAnnotationButtonTapped(); break;
-        case AppRoutes::MarkKind::Video: self->addVedioAnnotationButtonTapped(); break;
+        case PointsRoutes::MarkKind::Text: self->addTextAnnotationButtonTapped(); break;
+        case PointsRoutes::MarkKind::Voice: self->addAuidoAnnotationButtonTapped(); break;
+        case PointsRoutes::MarkKind::Video: self->addVedioAnnotationButtonTapped(); break;
         }
     });
 }
@@ -102,13 +103,13 @@ void TrackMainViewController::addPhotosToTheTrackFromPanel()
     }
     captureMarkLocation();
     QPointer<TrackMainViewController> self(this);
-    AppRoutes::CameraRequest request;
-    request.use = AppRoutes::CameraRequest::Use::Photo;
+    MediaRoutes::CameraRequest request;
+    request.use = MediaRoutes::CameraRequest::Use::Photo;
     request.photoTaken = [self](const QImage &photo) {
         if (self)
             self->photoTakenForMark(photo);
     };
-    AppRoutes::shared().openCamera(this, request);
+    MediaRoutes::shared().openCamera(this, request);
 }
 
 void TrackMainViewController::photoTakenForMark(const QImage &photo)
@@ -154,7 +155,7 @@ void TrackMainViewController::handlePlaceMarkWithImageFile(const KorvaFileInfoPt
     };
     // Left without a mark: the photo is dropped with it.
     const auto cancelled = [photoPath] { QFile::remove(photoPath); };
-    AppRoutes::shared().openPhotoMarkNaming(this, camera, image, make, shown, cancelled);
+    PointsRoutes::shared().openPhotoMarkNaming(this, camera, image, make, shown, cancelled);
 }
 
 void TrackMainViewController::addVedioAnnotationButtonTapped()

@@ -1,6 +1,5 @@
 // How the main map draws its lines by tag, which views its own annotations get, and the
 // region work: kilometre posts of a loaded track, fitting loaded tracks, deleted marks.
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Style/Palette.h"
 #include "Map/MainMap/TrackMainViewController.h"
 

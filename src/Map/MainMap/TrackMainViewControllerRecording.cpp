@@ -25,6 +25,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
+#include "Sport/QXStepEngine.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Model/TrackPointRecord.h"
 

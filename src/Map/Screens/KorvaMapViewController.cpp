@@ -1,26 +1,24 @@
 #include "Map/Screens/KorvaMapViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/ToolboxRoutes.h"
 
 #include <QAbstractButton> // before the annotation views, which use it unannounced
 
+#include "Controls/Icons/Icons.h"
+#include "Controls/Menus/CommonPopView.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Map/Overlays/KROverLayExt.h"
-#include "Platform/Map/Overlay.h"
-#include "Platform/Map/PolylineRenderer.h"
-#include "Map/Overlays/PolylineTag.h"
 #include "Map/AnnotationViews/MarkPointClusterAnnotationView.h"
 #include "Map/AnnotationViews/MilepostAnnotationView.h"
 #include "Map/Data/KRPointAnnotation.h"
+#include "Map/LayerPanels/SetMapLayerView.h"
+#include "Map/Overlays/KROverLayExt.h"
+#include "Map/Overlays/PolylineTag.h"
 #include "Map/Screens/AlarmClockAnnotationView.h"
-#include "Toolbox/Alarm/AlarmClockData.h"
 #include "Map/Screens/AnnotationUtility.h"
-#include "Controls/Icons/Icons.h"
 #include "Map/Screens/RouteAnnotation.h"
 #include "Map/Sources/KRMapSourceManager.h"
 #include "Map/ToolItems/CommonTrackSettingItem.h"
-#include "Controls/Menus/CommonPopView.h"
-#include "Map/LayerPanels/SetMapLayerView.h"
 #include "Map/ToolItems/MapTypeSwitchItem.h"
 #include "Map/ToolItems/MapZoomItem.h"
 #include "Map/ToolItems/MarkPointToggleItem.h"
@@ -28,10 +26,13 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Map/AnnotationClustering.h"
+#include "Platform/Map/Overlay.h"
+#include "Platform/Map/PolylineRenderer.h"
 #include "Platform/UI/Animation.h"
 #include "Points/Model/InterestPointData.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Sport/QXStepDataManager.h"
+#include "Toolbox/Alarm/AlarmClockData.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
 #include "Tracks/Model/KorvaTrackData.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
@@ -400,7 +401,7 @@ void KorvaMapViewController::configureClusterView(MarkPointClusterAnnotationView
                 return;
             if (const InterestPointDataPtr stored =
                     KDInterestedPointManager::sharedManager().getPointWithId(interest->interestPointID()))
-                AppRoutes::shared().openLocalPointDetail(self.data(), stored);
+                PointsRoutes::shared().openLocalPointDetail(self.data(), stored);
         });
     }
 }
@@ -479,7 +480,7 @@ void KorvaMapViewController::openMarkPoint(const platform::AnnotationPtr &markPo
         request.defaultPoint = point;
         request.cloud = !TrackDataManager::manager()->trackDataForTrack(track);
     }
-    AppRoutes::shared().openMarkBrowser(this, request);
+    PointsRoutes::shared().openMarkBrowser(this, request);
 }
 
 void KorvaMapViewController::lookTheInterestPointDetail(platform::AnnotationView *view)
@@ -490,7 +491,7 @@ void KorvaMapViewController::lookTheInterestPointDetail(platform::AnnotationView
     const InterestPointDataPtr stored = KDInterestedPointManager::sharedManager().getPointWithId(interest->interestPointID());
     if (!stored)
         return;
-    AppRoutes::shared().openLocalPointDetail(this, stored);
+    PointsRoutes::shared().openLocalPointDetail(this, stored);
 }
 
 void KorvaMapViewController::lookTheClockPointDetail(platform::AnnotationView *view)
@@ -511,7 +512,7 @@ void KorvaMapViewController::pushAlarmEditor(const platform::AnnotationPtr &anno
     const auto alarm = std::dynamic_pointer_cast<AlarmClockData>(annotation);
     if (!alarm)
         return;
-    AppRoutes::shared().openLocationAlarm(this, alarm);
+    ToolboxRoutes::shared().openLocationAlarm(this, alarm);
 }
 
 void KorvaMapViewController::showToast(const QString &text)

@@ -11,7 +11,7 @@
 #include "Platform/Foundation/Localization.h"
 
 namespace {
-const StoreRange kEverything{0, std::numeric_limits<qint32>::max()};
+const StoreRange kAllRoadCaches{0, std::numeric_limits<qint32>::max()};
 }
 
 RoadViewController::RoadViewController(QObject *parent) : TerrainDataViewController(parent) {}
@@ -40,7 +40,7 @@ qint64 RoadViewController::cacheBytes() const
     if (!store)
         return 0;
     QList<qint64> ids;
-    for (const RoadDownloadProviderPtr &cache : store->roadCacheDataInRange(kEverything).value_or(QList<RoadDownloadProviderPtr>{}))
+    for (const RoadDownloadProviderPtr &cache : store->roadCacheDataInRange(kAllRoadCaches).value_or(QList<RoadDownloadProviderPtr>{}))
         ids.append(cache->cacheFileID);
     return ShapefileDataManager::fileSizeWithRoadIDs(ids);
 }
@@ -86,7 +86,7 @@ void RoadViewController::removeCacheRoadfile()
     auto store = RoadDownloadProviderDataManager::manager();
     if (!store)
         return;
-    for (const RoadDownloadProviderPtr &cache : store->roadCacheDataInRange(kEverything).value_or(QList<RoadDownloadProviderPtr>{}))
+    for (const RoadDownloadProviderPtr &cache : store->roadCacheDataInRange(kAllRoadCaches).value_or(QList<RoadDownloadProviderPtr>{}))
         ShapefileDataManager::removeRoadFileWithRoadID(cache->cacheFileID);
 }
 

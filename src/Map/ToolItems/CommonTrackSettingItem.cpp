@@ -1,13 +1,13 @@
 #include "Map/ToolItems/CommonTrackSettingItem.h"
 
 #include "Controls/Navigation/ViewControllerUtility.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/ToolItems/MapItemButton.h"
 #include "Map/View/KRMapView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/TracksRoutes.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 namespace {
@@ -62,7 +62,7 @@ void CommonTrackSettingItem::commonTrackButtonTapped()
     platform::ViewController *top = ViewControllerUtility::currentViewController();
     if (!top)
         return;
-    AppRoutes::shared().openTracksOnMap(top, this);
+    TracksRoutes::shared().openTracksOnMap(top, this);
 }
 
 void CommonTrackSettingItem::didSelecteTrack(platform::ViewController *viewController, const KorvaTrackInfoPtr &track)

@@ -1,6 +1,5 @@
 #include "Media/Browser/ImagesBrowseViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
@@ -12,6 +11,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/MediaRoutes.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
@@ -335,9 +335,9 @@ void ImagesBrowseViewController::showImageEditViewController()
     const QImage image = source->imageIdAtIndex(m_curIndex);
     if (image.isNull())
         return;
-    AppRoutes::PhotoEditorRequest request;
+    MediaRoutes::PhotoEditorRequest request;
     request.image = image;
-    request.overlay = AppRoutes::PhotoEditorRequest::Overlay::Sticker;
+    request.overlay = MediaRoutes::PhotoEditorRequest::Overlay::Sticker;
     QPointer<ImagesBrowseViewController> self(this);
     const int index = m_curIndex;
     request.completion = [self, index](const QImage &edited) {
@@ -353,5 +353,5 @@ void ImagesBrowseViewController::showImageEditViewController()
             page->displayImage(edited, false);
         }
     };
-    AppRoutes::shared().openPhotoEditor(this, request);
+    MediaRoutes::shared().openPhotoEditor(this, request);
 }

@@ -1,6 +1,5 @@
 #include "Media/Editor/QXImageEditMaskViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Images/PhotoAlbum.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
@@ -8,6 +7,7 @@
 #include "Core/Setting/SettingManager.h"
 #include "Map/MainMap/MainMapNotes.h"
 #include "Media/Editor/QXImageOverlayView.h"
+#include "Routes/ShareRoutes.h"
 // The doodle overlay's header holds a guarded pointer to its menu, which needs the whole type.
 #include "Media/Overlays/QXCanvasMenuView.h"
 #include "Media/Overlays/QXCanvasOverlayView.h"
@@ -232,11 +232,11 @@ void QXImageEditMaskViewController::overlayViewShareButtonDidPressed(QXBaseOverl
     share->shareContent = picture;
     share->shareType = 2; // the picture itself
     share->dynamicType = ShareData::Image;
-    AppRoutes::ShareScreenRequest request;
+    ShareRoutes::ShareScreenRequest request;
     request.data = share;
     request.shareType = 2;
     // The editor stays beneath the share screen.
-    AppRoutes::shared().openShareScreen(this, request);
+    ShareRoutes::shared().openShareScreen(this, request);
 }
 
 void QXImageEditMaskViewController::dismiss()

@@ -4,6 +4,7 @@
 #include "Media/Editor/QXBaseOverlayView.h"
 #include "Media/Editor/QXImageEditMaskLogic.h"
 #include "Platform/UI/ImageView.h"
+#include "Routes/MediaRoutes.h"
 
 #include <QImage>
 #include <QPointer>
@@ -19,7 +20,7 @@ using TrackPointDataPtr = std::shared_ptr<TrackPointData>;
 // The full-screen photo editor: one photo with one overlay over it (a sticker, the track
 // watermark or a doodle). Confirming hands a new picture, at the photo's own resolution, with
 // the overlay drawn in, to the completion; the photo given stays as it was. Other subsystems
-// open it through `AppRoutes::openPhotoEditor`.
+// open it through `MediaRoutes::openPhotoEditor`.
 class QXImageEditMaskViewController : public KorvaViewController, public QXOverlayViewDelegate
 {
     Q_OBJECT

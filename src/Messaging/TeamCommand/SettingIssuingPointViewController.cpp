@@ -1,6 +1,5 @@
 #include "Messaging/TeamCommand/SettingIssuingPointViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
@@ -15,6 +14,9 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/ToolboxRoutes.h"
 
 #include <QPointer>
 
@@ -150,7 +152,7 @@ void SettingIssuingPointViewController::chooseInterestPoints()
         }
     }
     QPointer<SettingIssuingPointViewController> self(this);
-    AppRoutes::shared().choosePoints(this, request, [self](const std::optional<InterestPointList> &points) {
+    PointsRoutes::shared().choosePoints(this, request, [self](const std::optional<InterestPointList> &points) {
         if (self)
             self->didChooseInterestPoints(points.value_or(InterestPointList()));
     });
@@ -175,7 +177,7 @@ void SettingIssuingPointViewController::didChooseInterestPoints(const InterestPo
 void SettingIssuingPointViewController::pickOnMap()
 {
     QPointer<SettingIssuingPointViewController> self(this);
-    AppRoutes::shared().pickPositionAt(this, issuingUserCoordinate(), KRLocalizedString(QStringLiteral("地图选点")), QString(),
+    NavigationRoutes::shared().pickPositionAt(this, issuingUserCoordinate(), KRLocalizedString(QStringLiteral("地图选点")), QString(),
                                        [self](const platform::LocationCoordinate2D &picked) {
                                            if (!self)
                                                return;
@@ -188,7 +190,7 @@ void SettingIssuingPointViewController::pickOnMap()
 void SettingIssuingPointViewController::enterCoordinates()
 {
     QPointer<SettingIssuingPointViewController> self(this);
-    AppRoutes::shared().enterCoordinate(this, issuingUserCoordinate(), [self](const platform::LocationCoordinate2D &entered) {
+    ToolboxRoutes::shared().enterCoordinate(this, issuingUserCoordinate(), [self](const platform::LocationCoordinate2D &entered) {
         if (self)
             self->didChoosePosition(entered);
     });

@@ -1,6 +1,5 @@
 #include "Messaging/TeamCommand/SettingIssuingTrackViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
@@ -11,6 +10,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/TracksRoutes.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -114,7 +114,7 @@ void SettingIssuingTrackViewController::setSelectedTimeData(const std::optional<
 void SettingIssuingTrackViewController::chooseTrack()
 {
     QPointer<SettingIssuingTrackViewController> self(this);
-    AppRoutes::shared().chooseTeamCommandTrack(this, [self](const QList<KorvaTrackInfoPtr> &tracks) {
+    TracksRoutes::shared().chooseTeamCommandTrack(this, [self](const QList<KorvaTrackInfoPtr> &tracks) {
         if (self)
             self->allTrackChoiceViewController(tracks);
     });

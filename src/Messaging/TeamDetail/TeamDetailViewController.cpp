@@ -1,6 +1,5 @@
 #include "Messaging/TeamDetail/TeamDetailViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/TextSizing.h"
@@ -18,6 +17,13 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Profile/Experience/ExperiInfo.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/SafetyRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/TeamsRoutes.h"
+#include "Routes/ToolboxRoutes.h"
 #include "Safety/Aprs/APRScommunication.h"
 #include "Share/Screen/ShareData.h"
 
@@ -151,7 +157,7 @@ void TeamDetailViewController::viewDidLoad()
     auto *send = detailColoredButton(view(), text("发消息"), PaletteRole::Brand);
     send->setObjectName(QStringLiteral("sendMessage"));
     connect(send, &QPushButton::clicked, this, [this] {
-        AppRoutes::shared().openChat(navigationController(), teamInfo());
+        MessagingRoutes::shared().openChat(navigationController(), teamInfo());
     });
     m_sendButton = send;
     setupCellData();
@@ -216,7 +222,7 @@ void TeamDetailViewController::viewDidLayoutSubviews()
 void TeamDetailViewController::updateRightBarButton()
 {
     const KorvaIMTeamInfoPtr team = teamInfo();
-    if (!team || !team->teamInfoExt.isShare || !AppRoutes::shared().openTeamInvite.isInstalled()) {
+    if (!team || !team->teamInfoExt.isShare || !TeamsRoutes::shared().openTeamInvite.isInstalled()) {
         navigationItem()->setRightBarButtonItem(nullptr);
         return;
     }
@@ -225,7 +231,7 @@ void TeamDetailViewController::updateRightBarButton()
         text("邀请队员"), platform::BarButtonItem::Style::Plain,
         [self](platform::BarButtonItem *) {
             if (self)
-                AppRoutes::shared().openTeamInvite(self, self->teamInfo(), false);
+                TeamsRoutes::shared().openTeamInvite(self, self->teamInfo(), false);
         },
         this));
 }
@@ -239,7 +245,7 @@ void TeamDetailViewController::setupCellData()
     auto leader = detailMakeRow(text("队长"), teamInfo()->creater ? teamInfo()->creater->nickName : QString(), 1, 1);
     leader->selectedBlock = [self](TableView *, const IndexPath &) {
         if (self && self->teamInfo()->creater)
-            AppRoutes::shared().openUserHome(self, self->teamInfo()->creater->uid);
+            ProfileRoutes::shared().openUserHome(self, self->teamInfo()->creater->uid);
     };
     auto members = detailMakeRow(text("队员"), QString(), 1, 1);
     members->configBlock = [logic](AKTableViewCellData &row) {
@@ -247,7 +253,7 @@ void TeamDetailViewController::setupCellData()
     };
     members->selectedBlock = [self](TableView *, const IndexPath &) {
         if (self)
-            AppRoutes::shared().openTeamMembers(self, self->teamInfo());
+            TeamsRoutes::shared().openTeamMembers(self, self->teamInfo());
     };
     auto nickname = detailMakeRow(text("我在队伍中的昵称"), QString(), 1, 1);
     nickname->configBlock = [logic](AKTableViewCellData &row) {
@@ -264,7 +270,7 @@ void TeamDetailViewController::setupCellData()
         auto manage = detailMakeRow(text("队长管理"), QString(), 1, 1);
         manage->selectedBlock = [self](TableView *, const IndexPath &) {
             if (self)
-                AppRoutes::shared().openTeamLeaderManage(self, self->teamInfo());
+                TeamsRoutes::shared().openTeamLeaderManage(self, self->teamInfo());
         };
         m_cellDataArray1.append(manage);
     }
@@ -311,7 +317,7 @@ void TeamDetailViewController::setupCellData()
             if (!self)
                 return;
             QPointer<TeamDetailViewController> detail(self);
-            AppRoutes::shared().openTeamShareLocation(self, self->teamInfo(), [detail] {
+            TeamsRoutes::shared().openTeamShareLocation(self, self->teamInfo(), [detail] {
                 if (detail)
                     detail->reloadTable();
             });
@@ -322,7 +328,7 @@ void TeamDetailViewController::setupCellData()
     auto live = detailMakeRow(text("队伍直播"), QString(), 1, 1);
     live->selectedBlock = [self](TableView *, const IndexPath &) {
         if (self)
-            AppRoutes::shared().openTeamLive(self, self->teamInfo());
+            TeamsRoutes::shared().openTeamLive(self, self->teamInfo());
     };
     m_cellDataArray3 = {sharePeriod, live};
 
@@ -458,7 +464,7 @@ QWidget *TeamDetailViewController::viewForFooterInSection(TableView *, int secti
 
 void TeamDetailViewController::openHandMicrophone()
 {
-    AppRoutes::shared().openHandMicrophone(this);
+    SafetyRoutes::shared().openHandMicrophone(this);
 }
 
 void TeamDetailViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
@@ -500,7 +506,7 @@ void TeamDetailViewController::teamHeadViewDidClick(TeamHeadView *, quint8 index
         return;
     case TeamHeadView::kPictureButton:
         if (team->picID() != 0)
-            AppRoutes::shared().openGallery(this, QVariantList{team->picID()}, 0);
+            MediaRoutes::shared().openGallery(this, QVariantList{team->picID()}, 0);
         else if (m_isTeamLeader)
             showImagePicker();
         return;
@@ -517,12 +523,12 @@ void TeamDetailViewController::teamHeadViewDidClick(TeamHeadView *, quint8 index
 
 void TeamDetailViewController::showImagePicker()
 {
-    AppRoutes::ImagePickRequest request;
+    MediaRoutes::ImagePickRequest request;
     request.countLimit = 1;
     request.allowEditing = true;
     request.saveCapturedImageToPhotoLibrary = SettingManager::defaultManager().enableAutoSaveImage();
     QPointer<TeamDetailViewController> self(this);
-    AppRoutes::shared().pickImages(this, request, [self](const QStringList &paths) {
+    MediaRoutes::shared().pickImages(this, request, [self](const QStringList &paths) {
         if (self)
             self->uploadPicture(paths);
         // The picker's temporary files are ours once handed over.
@@ -559,7 +565,7 @@ void TeamDetailViewController::showQRCode()
 {
     QPointer<TeamDetailViewController> self(this);
     const KorvaIMTeamInfoPtr team = teamInfo();
-    AppRoutes::shared().showTeamQRCode(team, team->qrCodeImage(), [self] {
+    ToolboxRoutes::shared().showTeamQRCode(team, team->qrCodeImage(), [self] {
         if (self)
             self->shareTeam();
     });
@@ -567,13 +573,13 @@ void TeamDetailViewController::showQRCode()
 
 void TeamDetailViewController::shareTeam()
 {
-    AppRoutes::ShareScreenRequest request;
+    ShareRoutes::ShareScreenRequest request;
     request.data = ShareData::shareDataWithTeamInfo(teamInfo());
     request.title = text("分享队伍");
     request.shareType = 2;
     // The share screen records the daily team-share experience for each share that went out.
     request.experienceType = ExperienceType::kTeamShare;
-    AppRoutes::shared().openShareScreen(this, request);
+    ShareRoutes::shared().openShareScreen(this, request);
 }
 
 // ---- leaving

@@ -1,6 +1,5 @@
 #include "Messaging/TeamDetail/TeamProfileViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
@@ -15,6 +14,11 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Profile/Experience/ExperiInfo.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/TeamsRoutes.h"
+#include "Routes/ToolboxRoutes.h"
 #include "Share/Screen/ShareData.h"
 
 #include <QLabel>
@@ -137,7 +141,7 @@ void TeamProfileViewController::setupTableViewData()
     auto leader = profileMakeRow(text("队长"), team->creater ? team->creater->nickName : QString(), 1, 1);
     leader->selectedBlock = [self](TableView *, const IndexPath &) {
         if (self && self->m_teamInfo && self->m_teamInfo->creater)
-            AppRoutes::shared().openUserHome(self, self->m_teamInfo->creater->uid);
+            ProfileRoutes::shared().openUserHome(self, self->m_teamInfo->creater->uid);
     };
     auto members = profileMakeRow(text("队员"), text("%d 人").replace(QStringLiteral("%d"), QString::number(team->memberCount)), 1, 0);
     members->selectionStyle = 0;
@@ -270,7 +274,7 @@ void TeamProfileViewController::joinTeamBtnClick()
 {
     if (!m_teamInfo || !LoginManager::checkLoggedInOrAsk())
         return;
-    AppRoutes::ApplyTextRequest request;
+    TeamsRoutes::ApplyTextRequest request;
     request.title = text("队伍验证信息");
     request.tips = text("你需要发送验证申请，等待队长通过");
     QPointer<TeamProfileViewController> self(this);
@@ -278,7 +282,7 @@ void TeamProfileViewController::joinTeamBtnClick()
         if (self)
             self->editApplyMsgViewController(text);
     };
-    AppRoutes::shared().openApplyTextEditor(this, request);
+    TeamsRoutes::shared().openApplyTextEditor(this, request);
 }
 
 void TeamProfileViewController::editApplyMsgViewController(const QString &applyText)
@@ -313,7 +317,7 @@ void TeamProfileViewController::editApplyMsgViewController(const QString &applyT
 void TeamProfileViewController::didJoinNewTeam(const KorvaIMTeamInfoPtr &team)
 {
     platform::NavigationController *navigation = navigationController();
-    AppRoutes::shared().openTeamDetail(this, team);
+    TeamsRoutes::shared().openTeamDetail(this, team);
     // Going back from the detail skips this screen.
     if (navigation) {
         QList<platform::ViewController *> stack = navigation->viewControllers();
@@ -331,13 +335,13 @@ void TeamProfileViewController::teamHeadViewDidClick(TeamHeadView *, quint8 inde
     if (index == TeamHeadView::kQRCodeButton)
         showQRCode();
     else if (index == TeamHeadView::kPictureButton && m_teamInfo->picID() != 0)
-        AppRoutes::shared().openGallery(this, QVariantList{m_teamInfo->picID()}, 0);
+        MediaRoutes::shared().openGallery(this, QVariantList{m_teamInfo->picID()}, 0);
 }
 
 void TeamProfileViewController::showQRCode()
 {
     QPointer<TeamProfileViewController> self(this);
-    AppRoutes::shared().showTeamQRCode(m_teamInfo, m_teamInfo->qrCodeImage(), [self] {
+    ToolboxRoutes::shared().showTeamQRCode(m_teamInfo, m_teamInfo->qrCodeImage(), [self] {
         if (self)
             self->shareTeam();
     });
@@ -345,12 +349,12 @@ void TeamProfileViewController::showQRCode()
 
 void TeamProfileViewController::shareTeam()
 {
-    AppRoutes::ShareScreenRequest request;
+    ShareRoutes::ShareScreenRequest request;
     request.data = ShareData::shareDataWithTeamInfo(m_teamInfo);
     request.title = text("分享队伍");
     request.shareType = 2;
     request.experienceType = ExperienceType::kTeamShare;
-    AppRoutes::shared().openShareScreen(this, request);
+    ShareRoutes::shared().openShareScreen(this, request);
 }
 
 // ---- the table

@@ -1,6 +1,5 @@
 #include "Messaging/TeamList/CreateTeamViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Editors/TeamTextEditView.h"
@@ -30,6 +29,8 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/TeamsRoutes.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -300,12 +301,12 @@ void CreateTeamViewController::addTeamPhoto()
 {
     if (m_submitting)
         return;
-    AppRoutes::ImagePickRequest request;
+    MediaRoutes::ImagePickRequest request;
     request.countLimit = 1;
     request.allowEditing = true;
     request.saveCapturedImageToPhotoLibrary = SettingManager::defaultManager().enableAutoSaveImage();
     QPointer<CreateTeamViewController> self(this);
-    AppRoutes::shared().pickImages(this, request, [self](const QStringList &paths) {
+    MediaRoutes::shared().pickImages(this, request, [self](const QStringList &paths) {
         if (self)
             self->didFinishImagePick(paths);
         // The picker's temporary files are ours once handed over.
@@ -408,7 +409,7 @@ void CreateTeamViewController::assistObjectCreateTeamSuccess(TeamAssistObject *,
     // Said over the stack, so the message stays in view while the invitations come in.
     platform::NavigationController *navigation = navigationController();
     ViewProgress::showMessage(navigation ? navigation->view() : view(), createTeamText("创建队伍成功"));
-    AppRoutes::shared().openTeamInvite(this, team, true);
+    TeamsRoutes::shared().openTeamInvite(this, team, true);
 }
 
 void CreateTeamViewController::shareTeamToFeed(const KorvaIMTeamInfoPtr &team) const

@@ -1,6 +1,5 @@
 #include "Messaging/TeamList/MyTeamViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
@@ -12,14 +11,18 @@
 #include "Messaging/TeamList/MyTeamTableViewCell.h"
 #include "Messaging/TeamList/SearchTeamViewController.h"
 #include "Messaging/TeamList/TempTeamTableViewCell.h"
-#include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Messaging/TeamViews/CreateTeamView.h"
+#include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/SafetyRoutes.h"
+#include "Routes/ToolboxRoutes.h"
 
 #include <QPointer>
 
@@ -293,13 +296,13 @@ void MyTeamViewController::didSelectRowAtIndexPath(TableView *tableView, const I
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.section == kTempTeamSection) {
-        AppRoutes::shared().openTemporaryTeam(navigationController());
+        SafetyRoutes::shared().openTemporaryTeam(navigationController());
         return;
     }
     const KorvaIMTeamInfoPtr team = m_logic.teams().value(indexPath.row);
     if (!team)
         return;
-    AppRoutes::shared().openChat(navigationController(), team);
+    MessagingRoutes::shared().openChat(navigationController(), team);
 }
 
 void MyTeamViewController::reloadTable()
@@ -425,14 +428,14 @@ void MyTeamViewController::createTeamBtnClick()
 void MyTeamViewController::scanQRCodeButtonClick()
 {
     // The scanner asks for a log-in itself where a code needs one.
-    AppRoutes::shared().scanQRCode(this);
+    ToolboxRoutes::shared().scanQRCode(this);
 }
 
 void MyTeamViewController::awakeToLogin()
 {
     LoginManager::showUnLoggedAlert(myTeamsText("登录后才能进行该操作,是否登录"), [](bool yes) {
         if (yes)
-            AppRoutes::shared().openLogin();
+            AccountRoutes::shared().openLogin();
     });
 }
 

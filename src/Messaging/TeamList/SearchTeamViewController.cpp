@@ -1,6 +1,5 @@
 #include "Messaging/TeamList/SearchTeamViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
@@ -10,6 +9,7 @@
 #include "Messaging/TeamList/TeamOpening.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
+#include "Routes/ToolboxRoutes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -191,5 +191,5 @@ void SearchTeamViewController::didSelectRowAtIndexPath(TableView *tableView, con
 
 void SearchTeamViewController::scanQRCodeButtonClick()
 {
-    AppRoutes::shared().scanQRCode(this);
+    ToolboxRoutes::shared().scanQRCode(this);
 }

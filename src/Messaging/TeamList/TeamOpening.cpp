@@ -1,7 +1,7 @@
 #include "Messaging/TeamList/TeamOpening.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Messaging/Store/ContactMananger.h"
+#include "Routes/TeamsRoutes.h"
 
 #include <QRegularExpression>
 
@@ -43,30 +43,28 @@ void openTeam(platform::ViewController *from, const KorvaIMTeamInfoPtr &team)
 {
     if (!team || !isServerTeamId(team->teamID))
         return;
-    AppRoutes &routes = AppRoutes::shared();
     if (KorvaIMTeamInfoPtr stored = teamOpeningJoinedTeam(team->teamID)) {
-        routes.openTeamDetail(from, stored);
+        TeamsRoutes::shared().openTeamDetail(from, stored);
         return;
     }
-    AppRoutes::TeamProfileRequest request;
+    TeamsRoutes::TeamProfileRequest request;
     request.team = team;
     request.teamId = team->teamID;
     request.title = team->teamName;
-    routes.openTeamProfile(from, request);
+    TeamsRoutes::shared().openTeamProfile(from, request);
 }
 
 void openTeamWithId(platform::ViewController *from, qint64 teamId)
 {
     if (!isServerTeamId(teamId))
         return;
-    AppRoutes &routes = AppRoutes::shared();
     if (KorvaIMTeamInfoPtr stored = teamOpeningJoinedTeam(teamId)) {
-        routes.openTeamDetail(from, stored);
+        TeamsRoutes::shared().openTeamDetail(from, stored);
         return;
     }
-    AppRoutes::TeamProfileRequest request;
+    TeamsRoutes::TeamProfileRequest request;
     request.teamId = teamId;
-    routes.openTeamProfile(from, request);
+    TeamsRoutes::shared().openTeamProfile(from, request);
 }
 
 } // namespace TeamOpening

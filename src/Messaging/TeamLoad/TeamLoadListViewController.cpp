@@ -1,12 +1,12 @@
 #include "Messaging/TeamLoad/TeamLoadListViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Core/Setting/SettingManager.h"
 #include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/SafetyRoutes.h"
 #include "Safety/Aprs/APRScommunication.h"
 
 #include <QPointer>
@@ -71,7 +71,7 @@ void TeamLoadListViewController::askBeforeLoadingUnconnected()
                       }});
     sheet->addAction({loadListText("去连接手麦"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
                           if (self)
-                              AppRoutes::shared().openHandMicrophone(self);
+                              SafetyRoutes::shared().openHandMicrophone(self);
                       }});
     sheet->addAction({loadListText("取消"), platform::AlertAction::Style::Cancel, {}});
     presentViewController(sheet, true);

@@ -1,6 +1,5 @@
 #include "Messaging/TeamLoad/TeamLoadViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
@@ -17,6 +16,9 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/SafetyRoutes.h"
+#include "Routes/TeamsRoutes.h"
 
 #include <algorithm>
 #include <QLabel>
@@ -300,11 +302,11 @@ void TeamLoadViewController::didSelectRowAtIndexPath(TableView *tableView, const
 {
     if (indexPath.section == 0 && indexPath.row == 0) {
         if (m_logic->isTemporaryTeam())
-            AppRoutes::shared().openTemporaryTeam(this);
+            SafetyRoutes::shared().openTemporaryTeam(this);
         else
-            AppRoutes::shared().openTeamDetail(this, m_logic->team());
+            TeamsRoutes::shared().openTeamDetail(this, m_logic->team());
     } else if (indexPath.section == 0) {
-        AppRoutes::shared().openChat(navigationController(), m_logic->team());
+        MessagingRoutes::shared().openChat(navigationController(), m_logic->team());
     } else if (const AKTableViewCellDataPtr row = rowsOfSection(indexPath.section).value(indexPath.row);
                row && row->selectedBlock) {
         row->selectedBlock(tableView, indexPath);

@@ -1,6 +1,5 @@
 #include "Messaging/TeamManage/TeamLiveViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
@@ -13,6 +12,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/ShareRoutes.h"
 
 #include <QLoggingCategory>
 
@@ -155,7 +155,7 @@ void TeamLiveViewController::shareBtnClick()
     if (!m_teamInfo || !m_teamInfo->teamInfoExt.isShare)
         return;
     QPointer<TeamLiveViewController> self(this);
-    AppRoutes::shared().showSharePopup(this, liveText("分享到"), [self](const QString &platformName) {
+    ShareRoutes::shared().showSharePopup(this, liveText("分享到"), [self](const QString &platformName) {
         if (self)
             self->contentViewDidSelectedAtPlatform(platformName);
     });
@@ -165,12 +165,12 @@ void TeamLiveViewController::contentViewDidSelectedAtPlatform(const QString &pla
 {
     if (!m_teamInfo || !m_teamInfo->teamInfoExt.isShare || platformName.isEmpty())
         return;
-    AppRoutes::PlatformShareRequest request;
+    ShareRoutes::PlatformShareRequest request;
     request.platformName = platformName;
     request.shareType = 2;
     request.url = urlString();
     request.content = shareText();
     request.title = liveText("队伍直播");
     // The wrapper reports the outcome itself.
-    AppRoutes::shared().shareToPlatform(this, request, {});
+    ShareRoutes::shared().shareToPlatform(this, request, {});
 }

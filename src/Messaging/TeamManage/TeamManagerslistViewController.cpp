@@ -1,6 +1,5 @@
 #include "Messaging/TeamManage/TeamManagerslistViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
@@ -14,6 +13,8 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TeamsRoutes.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -147,7 +148,7 @@ void TeamManagerslistViewController::startAddingManager()
         return;
     }
     QPointer<TeamManagerslistViewController> self(this);
-    AppRoutes::shared().presentTeamMemberPicker(this, teamInfo(), true, [self](const KorvaIMMemberInfoPtr &member) {
+    TeamsRoutes::shared().presentTeamMemberPicker(this, teamInfo(), true, [self](const KorvaIMMemberInfoPtr &member) {
         platform::Dispatch::runOnMain([self, member] {
             if (!self)
                 return;
@@ -235,7 +236,7 @@ void TeamManagerslistViewController::didSelectRowAtIndexPath(TableView *tableVie
     tableView->deselectRowAtIndexPath(indexPath, true);
     const KorvaIMMemberInfoPtr member = m_logic->managers().value(indexPath.row);
     if (member)
-        AppRoutes::shared().openUserHome(this, member->uid);
+        ProfileRoutes::shared().openUserHome(this, member->uid);
 }
 
 bool TeamManagerslistViewController::canEditRowAtIndexPath(TableView *, const IndexPath &)

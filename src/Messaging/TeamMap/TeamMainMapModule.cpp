@@ -21,6 +21,8 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Points/Store/KDInterestedPointManager.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "Safety/Traffic/TeamAprsPositionHandler.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
@@ -185,17 +187,16 @@ void TeamMainMapModule::setHasTeamMessage(bool has)
 
 void TeamMainMapModule::teamLoadItemClick()
 {
-    AppRoutes &routes = AppRoutes::shared();
     if (m_loadingTeamId == 0) {
-        routes.openTeamLoadList(m_mainMap);
+        TeamsRoutes::shared().openTeamLoadList(m_mainMap);
         return;
     }
-    AppRoutes::TeamLoadPanelOptions options;
+    TeamsRoutes::TeamLoadPanelOptions options;
     options.teamId = m_loadingTeamId;
     options.isShowMemberName = m_isShowMemberName;
     options.isShowMemberLocationTime = m_isShowMemberLocationTime;
     options.displayMemberTimeRange = m_displayMemberTimeRange;
-    routes.showTeamLoadPanel(m_mainMap, options);
+    TeamsRoutes::shared().showTeamLoadPanel(m_mainMap, options);
 }
 
 // ---- loading a team
@@ -742,7 +743,7 @@ void TeamMainMapModule::displayMemberInfo(const TeamMemberAnnotationPtr &annotat
 void TeamMainMapModule::memberPopupViewDidClickUserHead(MemberPopupView *popup)
 {
     if (popup && popup->memberInfo())
-        AppRoutes::shared().openUserHome(m_mainMap, popup->memberInfo()->uid);
+        ProfileRoutes::shared().openUserHome(m_mainMap, popup->memberInfo()->uid);
 }
 
 void TeamMainMapModule::memberPopupViewIsLockMember(MemberPopupView *popup, bool lock)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/TeamMap/TeamMemberAnnotationView.h"
 #include "Messaging/TeamNetwork/TeamAssistObject.h"
 #include "Messaging/TeamPositions/MemberPopupView.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Map/MapGeometry.h"
+#include "Routes/TeamsRoutes.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,6 +1,5 @@
 #include "Messaging/TeamMembers/InviteMemberViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Core/Account/AccountManager.h"
@@ -10,6 +9,8 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "Share/Wrapper/UMShareAssistObejct.h"
 
 using platform::IndexPath;
@@ -189,10 +190,10 @@ void InviteMemberViewController::shareDynamic()
     }
     if (!m_teamInfo)
         return;
-    AppRoutes::FeedComposeRequest request;
+    FeedRoutes::FeedComposeRequest request;
     request.dynamicInfo = InviteMemberLogic::teamPost(m_teamInfo);
     request.issueCompletionAction = kInviteOpenFeedAfterPublishing;
-    AppRoutes::shared().openFeedCompose(this, request);
+    FeedRoutes::shared().openFeedCompose(this, request);
 }
 
 void InviteMemberViewController::shareToPlatform(const QString &platformName)
@@ -209,5 +210,5 @@ void InviteMemberViewController::shareToPlatform(const QString &platformName)
 void InviteMemberViewController::overleapBtnClick()
 {
     if (m_teamInfo)
-        AppRoutes::shared().openCreatedTeamDetail(this, m_teamInfo);
+        TeamsRoutes::shared().openCreatedTeamDetail(this, m_teamInfo);
 }

@@ -1,12 +1,12 @@
 #include "Messaging/TeamMembers/InviteMyFriendViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Core/Account/AccountManager.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/TeamMembers/TeamInvitation.h"
 #include "Messaging/TeamNetwork/TeamAssistObject.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableView.h"
+#include "Routes/ProfileRoutes.h"
 
 using platform::IndexPath;
 using platform::TableView;
@@ -82,7 +82,7 @@ void InviteMyFriendViewController::didSelectRowAtIndexPath(TableView *tableView,
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (const KorvaIMBaseUserInfoPtr user = friendAtIndexPath(indexPath))
-        AppRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHome(this, user->uid);
 }
 
 void InviteMyFriendViewController::teamMemberOperateCellBtnClick(TeamMemberOperateCell *cell)

@@ -1,6 +1,5 @@
 #include "Messaging/TeamMembers/InviteRecentChatterViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -14,6 +13,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
+#include "Routes/ProfileRoutes.h"
 #include "Tracks/Cloud/SearchAssistObject.h"
 
 #include <QLabel>
@@ -280,7 +280,7 @@ void InviteRecentChatterViewController::didSelectRowAtIndexPath(TableView *table
         return;
     }
     if (const KorvaIMUserInfoPtr user = m_logic.userAt(indexPath.section, indexPath.row))
-        AppRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHome(this, user->uid);
 }
 
 void InviteRecentChatterViewController::teamMemberOperateCellBtnClick(TeamMemberOperateCell *cell)

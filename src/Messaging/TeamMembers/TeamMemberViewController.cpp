@@ -1,6 +1,5 @@
 #include "Messaging/TeamMembers/TeamMemberViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
@@ -14,6 +13,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarItems.h"
+#include "Routes/ProfileRoutes.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -230,7 +230,7 @@ void TeamMemberViewController::didSelectRowAtIndexPath(TableView *tableView, con
             m_selectionBlock(member);
         return;
     }
-    AppRoutes::shared().openUserHome(this, member->uid);
+    ProfileRoutes::shared().openUserHome(this, member->uid);
 }
 
 void TeamMemberViewController::cancelSelection()

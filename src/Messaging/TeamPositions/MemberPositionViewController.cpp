@@ -2,7 +2,6 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Navigation/AppNavigation.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/TextSizing.h"
@@ -25,6 +24,7 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/ProfileRoutes.h"
 
 #include <QPainter>
 
@@ -358,7 +358,7 @@ void MemberPositionViewController::teamMemberAnnotationView(TeamMemberAnnotation
 void MemberPositionViewController::openProfile(const TeamMemberAnnotationPtr &annotation)
 {
     if (annotation && annotation->memberInfo)
-        AppRoutes::shared().openUserHome(this, annotation->memberInfo->uid);
+        ProfileRoutes::shared().openUserHome(this, annotation->memberInfo->uid);
 }
 
 void MemberPositionViewController::updateBottomTitle()

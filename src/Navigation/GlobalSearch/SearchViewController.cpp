@@ -1,6 +1,5 @@
 #include "Navigation/GlobalSearch/SearchViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/StringValidators.h"
@@ -11,6 +10,10 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TeamsRoutes.h"
+#include "Routes/TracksRoutes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -247,7 +250,7 @@ void SearchViewController::switchToSearchType(int type)
 AlbumSearchPanel *SearchViewController::ensureAlbumSearchView()
 {
     if (!m_albumSearchView) {
-        AlbumSearchPanel *panel = AppRoutes::shared().makeAlbumSearchPanel(this, m_contentView);
+        AlbumSearchPanel *panel = TracksRoutes::shared().makeAlbumSearchPanel(this, m_contentView);
         if (!panel)
             return nullptr;
         m_albumSearchPanel = panel;
@@ -261,7 +264,7 @@ AlbumSearchPanel *SearchViewController::ensureAlbumSearchView()
 bool SearchViewController::ensureUserSearchView()
 {
     if (!m_userSearchView) {
-        AppRoutes::UserSearchPage page = AppRoutes::shared().makeUserSearchPage(this, m_contentView);
+        ProfileRoutes::UserSearchPage page = ProfileRoutes::shared().makeUserSearchPage(this, m_contentView);
         if (!page.view)
             return false;
         m_userSearchView = page.view;
@@ -275,7 +278,7 @@ bool SearchViewController::ensureUserSearchView()
 bool SearchViewController::ensureTeamSearchView()
 {
     if (!m_teamSearchView) {
-        AppRoutes::TeamSearchPage page = AppRoutes::shared().makeTeamSearchPage(this, m_contentView);
+        TeamsRoutes::TeamSearchPage page = TeamsRoutes::shared().makeTeamSearchPage(this, m_contentView);
         if (!page.view)
             return false;
         m_teamSearchView = page.view;
@@ -309,7 +312,7 @@ void SearchViewController::startToSearch(SearchNaviBar *, QLineEdit *textField)
         break;
     case Outings:
         // The outing list searches the keyword in every city.
-        AppRoutes::shared().openOutingSearch(this, keyword);
+        OutingsRoutes::shared().openOutingSearch(this, keyword);
         break;
     default:
         break;
@@ -328,7 +331,7 @@ void SearchViewController::openTrackResults(const QString &keyword, const NSArea
     if (!navigationController())
         return;
     QPointer<SearchViewController> self(this);
-    AppRoutes::shared().openTrackKeywordSearch(this, keyword, area, [self](const QString &again) {
+    TracksRoutes::shared().openTrackKeywordSearch(this, keyword, area, [self](const QString &again) {
         if (self)
             self->onAddKeyword(again);
     });
@@ -541,7 +544,7 @@ void SearchViewController::didSelectRowAtIndexPath(platform::TableView *tableVie
     if (indexPath.section == StartEndSection) {
         tableView->deselectRowAtIndexPath(indexPath, true);
         if (navigationController())
-            AppRoutes::shared().openStartEndSearch(this);
+            TracksRoutes::shared().openStartEndSearch(this);
         return;
     }
     if (indexPath.section != KeywordSection)

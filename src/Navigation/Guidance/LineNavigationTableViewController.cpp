@@ -1,7 +1,6 @@
 #include "Navigation/Guidance/LineNavigationTableViewController.h"
 
 #include "Base/Navigation/AppNavigation.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Navigation/Engine/NavigationManager.h"
@@ -12,6 +11,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
+#include "Routes/TracksRoutes.h"
 #include "Tracks/List/TrackListNotifications.h"
 
 #include <QPointer>
@@ -126,7 +126,7 @@ void LineNavigationTableViewController::trackChoice()
     ViewControllerProgress::startLoading(this);
     const QPointer<platform::ViewController> before(presentedViewController());
     QPointer<LineNavigationTableViewController> self(this);
-    AppRoutes::shared().chooseTrack(this, [self](const KorvaTrackInfoPtr &track) {
+    TracksRoutes::shared().chooseTrack(this, [self](const KorvaTrackInfoPtr &track) {
         if (self)
             self->didSelectTrack(track);
     });

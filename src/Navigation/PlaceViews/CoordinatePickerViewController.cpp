@@ -1,8 +1,8 @@
 #include "Navigation/PlaceViews/CoordinatePickerViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Gradients/AKGradientButton.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Navigation/AKBarButtonItem.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Location/KRLocationConverter.h"
@@ -11,7 +11,6 @@
 #include "Map/Screens/QXMapView.h"
 #include "Navigation/PlaceViews/CoordinateInfoView.h"
 #include "Navigation/PlaceViews/PlaceTexts.h"
-#include "Controls/Icons/Icons.h"
 #include "Navigation/SearchViews/LocationSearchViewController.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -24,6 +23,8 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Points/Model/InterestPointData.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/ToolboxRoutes.h"
 
 namespace {
 
@@ -375,7 +376,7 @@ void CoordinatePickerViewController::displayCoordinatesTransformVC()
     if (!navigationController())
         return;
     QPointer<CoordinatePickerViewController> self(this);
-    AppRoutes::shared().enterCoordinate(this, centerGpsCoordinate(), [self](const platform::LocationCoordinate2D &entered) {
+    ToolboxRoutes::shared().enterCoordinate(this, centerGpsCoordinate(), [self](const platform::LocationCoordinate2D &entered) {
         if (self)
             self->setCoordiante(entered);
     });
@@ -387,7 +388,7 @@ void CoordinatePickerViewController::displayLocalInterestPoint()
     PointChoiceRequest request;
     request.grouped = true;
     QPointer<CoordinatePickerViewController> self(this);
-    AppRoutes::shared().choosePoints(this, request, [self](const std::optional<InterestPointList> &points) {
+    PointsRoutes::shared().choosePoints(this, request, [self](const std::optional<InterestPointList> &points) {
         if (self && points && !points->isEmpty())
             self->didSelectPoint(points->first());
     });

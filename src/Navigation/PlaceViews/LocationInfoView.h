@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/AttributedText.h"
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
+#include "Routes/NavigationRoutes.h"
 
 #include <QWidget>
 

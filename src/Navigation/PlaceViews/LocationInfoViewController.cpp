@@ -1,14 +1,13 @@
 #include "Navigation/PlaceViews/LocationInfoViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
 #include "Navigation/Guidance/LineNavigationTableViewController.h"
 #include "Navigation/PlaceViews/PlaceTexts.h"
-#include "Controls/Icons/Icons.h"
-#include "Controls/Extensions/ValueFormatting.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
@@ -17,6 +16,9 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Points/Model/InterestPointData.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/TracksRoutes.h"
 
 #include <QHash>
 #include <QLabel>
@@ -106,7 +108,7 @@ void LocationInfoViewController::shareLocation()
         name = StringMap::formatedStringFromCoordinate(m_coordinate.latitude, m_coordinate.longitude,
                                                        int(SettingManager::defaultManager().jingweduFormat()))
                    .value_or(QString());
-    AppRoutes::shared().openLocationShare(this, m_coordinate, name);
+    ShareRoutes::shared().openLocationShare(this, m_coordinate, name);
 }
 
 QStringList LocationInfoViewController::bottomTitles() const
@@ -212,7 +214,7 @@ void LocationInfoViewController::showNearbyTracks()
     // Named by the address once geocoded, else by the coordinate.
     const QString address = m_geocodeResult ? m_geocodeResult->address : QString();
     if (navigationController())
-        AppRoutes::shared().openNearbyTracks(this, m_coordinate, address);
+        TracksRoutes::shared().openNearbyTracks(this, m_coordinate, address);
 }
 
 void LocationInfoViewController::setAsInterestPoint()
@@ -225,7 +227,7 @@ void LocationInfoViewController::setAsInterestPoint()
         return;
     // Saving comes back to this page.
     QPointer<LocationInfoViewController> self(this);
-    AppRoutes::shared().openPointEditor(this, point, text("添加兴趣点"), [self](const InterestPointDataPtr &) {
+    PointsRoutes::shared().openPointEditor(this, point, text("添加兴趣点"), [self](const InterestPointDataPtr &) {
         if (self && self->navigationController())
             self->navigationController()->popToViewController(self, true);
     });

@@ -1,9 +1,9 @@
 #include "Navigation/RoutePlanning/PaintPlanTrackViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Gradients/AKGradientButton.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
@@ -11,7 +11,6 @@
 #include "Map/Screens/QXMapView.h"
 #include "Map/Screens/RouteAnnotation.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
-#include "Controls/Icons/Icons.h"
 #include "Navigation/Guidance/GuidanceDrawings.h"
 #include "Navigation/Guidance/GuidanceSupport.h"
 #include "Navigation/PlaceViews/PlaceTexts.h"
@@ -20,6 +19,7 @@
 #include "Platform/Map/MapGeometry.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/TracksRoutes.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 
 #include <QLabel>
@@ -503,8 +503,8 @@ void PaintPlanTrackViewController::saveTheTrack()
 
     // Once stored, the user's track list takes this screen's place.
     QPointer<PaintPlanTrackViewController> self(this);
-    AppRoutes::shared().openTrackInfoEditor(this, data, text("保存轨迹"), [self](const KorvaTrackInfoPtr &) {
+    TracksRoutes::shared().openTrackInfoEditor(this, data, text("保存轨迹"), [self](const KorvaTrackInfoPtr &) {
         if (self)
-            AppRoutes::shared().showMyTracksReplacing(self);
+            TracksRoutes::shared().showMyTracksReplacing(self);
     });
 }

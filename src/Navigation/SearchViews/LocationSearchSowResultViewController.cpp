@@ -1,13 +1,12 @@
 #include "Navigation/SearchViews/LocationSearchSowResultViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Screens/MainMapAccess.h"
 #include "Map/Terrain/ContourTaskRemindView.h"
 #include "Navigation/SearchViews/LocationSearchViewController.h"
-#include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -15,6 +14,7 @@
 #include "Platform/Map/MapGeometry.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Model/InterestPointData.h"
+#include "Routes/PointsRoutes.h"
 
 #include <algorithm>
 
@@ -395,7 +395,7 @@ void LocationSearchSowResultViewController::interestAction(const PlaceInfo &plac
     point->setLocationInfo(place.city + place.district + place.name);
     // Saving comes back to the results.
     QPointer<LocationSearchSowResultViewController> self(this);
-    AppRoutes::shared().openPointEditor(this, point, tr_("添加兴趣点"), [self](const InterestPointDataPtr &) {
+    PointsRoutes::shared().openPointEditor(this, point, tr_("添加兴趣点"), [self](const InterestPointDataPtr &) {
         if (!self)
             return;
         if (platform::NavigationController *navigation = self->navigationController())

@@ -1,6 +1,5 @@
 #include "Navigation/SearchViews/MarkLocationViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ColorHSB.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/Palette.h"
@@ -8,6 +7,8 @@
 #include "Map/Sources/KRMapSource.h"
 #include "Map/UserLocation/UserLocationItem.h"
 #include "Platform/Foundation/Localization.h"
+#include "Routes/MapRoutes.h"
+#include "Routes/PointsRoutes.h"
 
 MarkLocationViewController::MarkLocationViewController(QObject *parent) : KorvaMapViewController(parent) {}
 
@@ -42,7 +43,7 @@ void MarkLocationViewController::viewDidLoad()
 
 void MarkLocationViewController::setupBottomView()
 {
-    LocationBottomPanel *panel = AppRoutes::shared().makeLocationBottomPanel(this);
+    LocationBottomPanel *panel = PointsRoutes::shared().makeLocationBottomPanel(this);
     if (!panel)
         return;
     m_bottomPanel = panel;
@@ -66,7 +67,7 @@ void MarkLocationViewController::setupTheMapView()
     map->setIgnoreCommonOverlay(false);
     map->setDelegate(this);
     QList<QWidget *> left;
-    if (QWidget *switcher = AppRoutes::shared().makeMapTypeSwitchItem())
+    if (QWidget *switcher = MapRoutes::shared().makeMapTypeSwitchItem())
         left << switcher;
     left << new UserLocationItem;
     map->setLeftToolItems(left);

@@ -1,21 +1,21 @@
 #include "Points/Attachments/FileInfoBrowserViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
-#include "Core/Files/KorvaFileDto.h"
+#include "Controls/Gradients/AKGradientButton.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Images/VideoPreview.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
+#include "Core/Files/KorvaFileDto.h"
 #include "Core/Network/HttpClientEngine.h"
+#include "Media/Voice/VoicePlayer.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
-#include "Controls/Gradients/AKGradientButton.h"
-#include "Controls/Icons/Icons.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
-#include "Media/Voice/VoicePlayer.h"
-#include "Platform/Foundation/NotificationCenter.h"
 #include "Points/Attachments/PointMediaPlayback.h"
+#include "Routes/MediaRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QFile>
@@ -359,7 +359,7 @@ void FileInfoBrowserViewController::playTheSound()
     if (local.isEmpty())
         return;
     // The playback popup plays it, with its length and clock.
-    AppRoutes::shared().openVoicePlayback(this, local);
+    MediaRoutes::shared().openVoicePlayback(this, local);
     if (!PointMediaPlayback::isPlaying())
         return;
     if (!m_voiceFinishObserver) {
@@ -400,7 +400,7 @@ void FileInfoBrowserViewController::playTheVedio()
         const auto *dto = dynamic_cast<const KorvaFileDto *>(record.get());
         const QString local = record->localExistFilePath();
         if (!local.isEmpty() && QFile::exists(local))
-            AppRoutes::shared().presentVideoPlayer(this, QUrl::fromLocalFile(local), QImage(),
+            MediaRoutes::shared().presentVideoPlayer(this, QUrl::fromLocalFile(local), QImage(),
                                                    dto ? dto->firstPicId() : 0);
         else
             ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("文件还未下载完成")));
@@ -453,13 +453,13 @@ void FileInfoBrowserViewController::shareCurrentPhoto()
         ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("图片无法显示")));
         return;
     }
-    AppRoutes::PhotoEditorRequest request;
+    MediaRoutes::PhotoEditorRequest request;
     request.image = photo;
-    request.overlay = AppRoutes::PhotoEditorRequest::Overlay::TrackWatermark;
+    request.overlay = MediaRoutes::PhotoEditorRequest::Overlay::TrackWatermark;
     request.trackPoint = watermarkPointAtIndex(m_currentIndex);
     // The watermarked picture leaves the editor through its own share button; the photo of
     // the attachment stays as it is.
-    AppRoutes::shared().openPhotoEditor(this, request);
+    MediaRoutes::shared().openPhotoEditor(this, request);
 }
 
 void FileInfoBrowserViewController::updateShareItem()

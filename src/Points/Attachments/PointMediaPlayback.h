@@ -1,3 +1,4 @@
+#include "Routes/MediaRoutes.h"
 #pragma once
 
 #include <QString>
@@ -6,7 +7,7 @@
 #include <functional>
 
 // Voice notes of points: the AMR voice is measured by AudioHelper and played by the shared
-// VoicePlayer. Videos play in the video player screen (AppRoutes::presentVideoPlayer).
+// VoicePlayer. Videos play in the video player screen (MediaRoutes::presentVideoPlayer).
 class PointMediaPlayback
 {
 public:

@@ -1,22 +1,23 @@
 #include "Points/Detail/BasicPoiDetailViewController.h"
 
 #include "Base/Dates/DateUtility.h"
-#include "Base/Navigation/AppRoutes.h"
-#include "Core/Files/KorvaFileDto.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
+#include "Core/Files/KorvaFileDto.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Attachments/InterestAttachmentBrowserViewController.h"
 #include "Points/Attachments/PointMediaPlayback.h"
-#include "Tools/File/LocalFileManager.h"
-#include "Controls/Icons/Icons.h"
 #include "Points/Detail/PointDetailTexts.h"
 #include "Points/Detail/PointShareSheet.h"
 #include "Points/Map/MapViewController.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/ToolboxRoutes.h"
+#include "Tools/File/LocalFileManager.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -453,7 +454,7 @@ void BasicPoiDetailViewController::interestPointAttachmentPreviewDidSelectAttach
         if (path.isEmpty() || PointMediaPlayback::getAudioDurationAtPath(path) <= 0)
             ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("语音无法播放")));
         else
-            AppRoutes::shared().openVoicePlayback(this, path);
+            MediaRoutes::shared().openVoicePlayback(this, path);
         return;
     }
     if (file->fileType() == LocalFileManager::Video) {
@@ -463,7 +464,7 @@ void BasicPoiDetailViewController::interestPointAttachmentPreviewDidSelectAttach
             return;
         }
         const auto *dto = dynamic_cast<const KorvaFileDto *>(file.get());
-        AppRoutes::shared().presentVideoPlayer(this, url, QImage(), dto ? dto->firstPicId() : 0);
+        MediaRoutes::shared().presentVideoPlayer(this, url, QImage(), dto ? dto->firstPicId() : 0);
         return;
     }
     platform::NavigationController *navigation = navigationController();
@@ -536,7 +537,7 @@ void BasicPoiDetailViewController::pushLocationAlarm()
     if (!navigationController() || !point)
         return;
     const QGeoCoordinate c = point->coordinate();
-    AppRoutes::shared().openLocationAlarmEditor(this, {c.latitude(), c.longitude()}, point->name(), point->locationInfo());
+    ToolboxRoutes::shared().openLocationAlarmEditor(this, {c.latitude(), c.longitude()}, point->name(), point->locationInfo());
 }
 
 void BasicPoiDetailViewController::shareInterestPoint()

@@ -1,12 +1,12 @@
 #include "Points/Detail/LocalPointDetailViewController.h"
 
 #include "Base/Navigation/AppNavigation.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Cells/AKToggleCellData.h"
 #include "Controls/Gradients/AKGradientButton.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/AccountManager.h"
@@ -18,10 +18,10 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
-#include "Controls/Icons/Icons.h"
 #include "Points/Detail/PointDetailTexts.h"
 #include "Points/List/MainInterestPointViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
+#include "Routes/AccountRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QPointer>
@@ -285,7 +285,7 @@ void LocalPointDetailViewController::saveToCloudItemTapped()
         m_willShareAfterBackup = false;
         LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
             if (yes)
-                AppRoutes::shared().openLogin();
+                AccountRoutes::shared().openLogin();
         });
         return;
     }

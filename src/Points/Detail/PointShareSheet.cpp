@@ -1,9 +1,9 @@
 #include "Points/Detail/PointShareSheet.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
 #include "Points/Detail/PointDetailTexts.h"
+#include "Routes/ShareRoutes.h"
 #include "Share/Screen/ShareData.h"
 
 std::shared_ptr<ShareData> PointShareSheet::shareData(const InterestPointDataPtr &point)
@@ -24,10 +24,10 @@ void PointShareSheet::present(platform::ViewController *screen, const InterestPo
 {
     if (!screen || !point || point->upLoadId() == 0)
         return;
-    AppRoutes::ShareScreenRequest request;
+    ShareRoutes::ShareScreenRequest request;
     request.data = shareData(point);
     request.title = KRLocalizedString(QStringLiteral("分享兴趣点"));
     request.supportSms = true;
     request.shareType = 2;
-    AppRoutes::shared().openShareScreen(screen, request);
+    ShareRoutes::shared().openShareScreen(screen, request);
 }

@@ -1,6 +1,5 @@
 #include "Points/Editor/DevicePoiMediaSource.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -8,6 +7,7 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
+#include "Routes/MediaRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QFile>
@@ -33,10 +33,10 @@ void DevicePoiMediaSource::pickPhotos(int limit, platform::ViewController *from,
     if (limit > 1) {
         // Several photos, as a point takes them: the shared picker, whose camera shots go to the
         // album as the user set it.
-        AppRoutes::ImagePickRequest request;
+        MediaRoutes::ImagePickRequest request;
         request.countLimit = quint32(limit);
         request.saveCapturedImageToPhotoLibrary = SettingManager::defaultManager().enableAutoSaveImage();
-        AppRoutes::shared().pickImages(from, request, handOn);
+        MediaRoutes::shared().pickImages(from, request, handOn);
         return;
     }
     // One photo, as a mark takes it: from the camera or the library, written as a picture of
@@ -46,8 +46,8 @@ void DevicePoiMediaSource::pickPhotos(int limit, platform::ViewController *from,
     sheet->showInView(from->view(), [screen, handOn](qint64 index) {
         if (!screen || (index != 0 && index != 1))
             return;
-        AppRoutes::shared().pickMediaFile(screen, AppRoutes::MediaKind::Photo,
-                                          index == 0 ? AppRoutes::MediaSource::Camera : AppRoutes::MediaSource::Library,
+        MediaRoutes::shared().pickMediaFile(screen, MediaRoutes::MediaKind::Photo,
+                                          index == 0 ? MediaRoutes::MediaSource::Camera : MediaRoutes::MediaSource::Library,
                                           [handOn](const QString &file, qint32) { handOn({file}); });
     });
 }
@@ -57,7 +57,7 @@ void DevicePoiMediaSource::recordVoice(platform::ViewController *from, VoiceReco
     if (!from)
         return;
     // The popup saves the take as a voice file; the caller keeps its own copy and removes it.
-    AppRoutes::shared().openVoiceRecording(from, std::move(recorded), std::move(failed));
+    MediaRoutes::shared().openVoiceRecording(from, std::move(recorded), std::move(failed));
 }
 
 void DevicePoiMediaSource::recordVideo(platform::ViewController *from, VideoRecorded recorded)
@@ -65,13 +65,13 @@ void DevicePoiMediaSource::recordVideo(platform::ViewController *from, VideoReco
     if (!from)
         return;
     // The camera screen in video mode, with the limits every recording caller uses.
-    AppRoutes::CameraRequest request;
-    request.use = AppRoutes::CameraRequest::Use::Video;
+    MediaRoutes::CameraRequest request;
+    request.use = MediaRoutes::CameraRequest::Use::Video;
     request.minVideoSeconds = 3;
     request.maxVideoSeconds = 60;
     request.videoTaken = [recorded](const QString &path) {
         if (recorded)
             recorded(path.isEmpty() || !QFile::exists(path) ? nullptr : KorvaFileInfo::initWithFileAtPath(path, 2));
     };
-    AppRoutes::shared().openCamera(from, request);
+    MediaRoutes::shared().openCamera(from, request);
 }

@@ -3,7 +3,6 @@
 
 #include "Points/Editor/PoiEditorViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Navigation/AKBarButtonItem.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -21,6 +20,7 @@
 #include "Points/Types/PointTypeSelectViewController.h"
 #include "Profile/Experience/ExperiInfo.h"
 #include "Profile/Experience/ExperienceAward.h"
+#include "Routes/NavigationRoutes.h"
 
 #include <QFile>
 
@@ -209,7 +209,7 @@ void PoiEditorViewController::openRow(const platform::IndexPath &indexPath)
         // the user's own points.
         QPointer<PoiEditorViewController> self(this);
         const platform::LocationCoordinate2D start{m_pointData->latitude(), m_pointData->longitude()};
-        AppRoutes::shared().pickPositionAt(this, start, text("选择位置"), text("确定"),
+        NavigationRoutes::shared().pickPositionAt(this, start, text("选择位置"), text("确定"),
                                            [self](const platform::LocationCoordinate2D &picked) {
                                                if (self)
                                                    self->didSelectCoordinate(picked);

@@ -4,20 +4,20 @@
 #include "Controls/Style/Palette.h"
 #include "Points/Editor/PoiEditorViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
-#include "Core/Files/KorvaFileDto.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Buttons/ImageTittledButton.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Images/VideoPreview.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Views/KRImageView.h"
+#include "Core/Files/KorvaFileDto.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Points/Attachments/PointMediaPlayback.h"
-#include "Controls/Icons/Icons.h"
 #include "Points/Editor/PoiMediaSource.h"
+#include "Routes/MediaRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 
 #include <QApplication>
@@ -337,7 +337,7 @@ void PoiEditorViewController::audioButtonTapped()
     const QString path = voice ? voice->localExistFilePath() : QString();
     if (path.isEmpty() || !QFile::exists(path))
         return;
-    AppRoutes::shared().openVoicePlayback(this, path);
+    MediaRoutes::shared().openVoicePlayback(this, path);
 }
 
 void PoiEditorViewController::vedioButtonTapped()
@@ -347,7 +347,7 @@ void PoiEditorViewController::vedioButtonTapped()
     if (path.isEmpty() || !QFile::exists(path))
         return;
     const auto *dto = dynamic_cast<const KorvaFileDto *>(video.get());
-    AppRoutes::shared().presentVideoPlayer(this, QUrl::fromLocalFile(path), QImage(), dto ? dto->firstPicId() : 0);
+    MediaRoutes::shared().presentVideoPlayer(this, QUrl::fromLocalFile(path), QImage(), dto ? dto->firstPicId() : 0);
 }
 
 // ---- removing

@@ -4,7 +4,6 @@
 #include "Points/List/NewLocalInterestPointViewController.h"
 
 #include "Base/Navigation/AppNavigation.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Alerts/QXAlertView.h"
@@ -22,6 +21,7 @@
 #include "Points/List/LocalPointStoreActions.h"
 #include "Points/List/MoveToPointViewController.h"
 #include "Points/Store/KDInterestedPointManager.h"
+#include "Routes/ShareRoutes.h"
 #include "Toolbox/Alarm/AlarmUtility.h"
 #include "Toolbox/Alarm/KDLocationAlarmManager.h"
 
@@ -278,6 +278,6 @@ void NewLocalInterestPointViewController::exportPoints(const InterestPointList &
         return;
     // Kept here: the share holds the wrapped points only weakly while it writes.
     m_sharedTrackData = LocalPointStoreActions::exportDocument(points, exportClock()());
-    AppRoutes::shared().shareTrack(this, m_sharedTrackData,
-                                   fileType == 1 ? AppRoutes::TrackShareKind::Kml : AppRoutes::TrackShareKind::Gpx);
+    ShareRoutes::shared().shareTrack(this, m_sharedTrackData,
+                                   fileType == 1 ? ShareRoutes::TrackShareKind::Kml : ShareRoutes::TrackShareKind::Gpx);
 }

@@ -1,8 +1,8 @@
 #include "Points/Location/LocationBottomView.h"
 
 #include "Base/Navigation/AppNavigation.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Location/KRLocationService.h"
@@ -13,7 +13,8 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
-#include "Controls/Icons/Icons.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/TracksRoutes.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -46,7 +47,7 @@ std::function<void(const platform::LocationCoordinate2D &)> &LocationBottomView:
 {
     // The user chooses how to get there: straight line, a track, a route or another app.
     static std::function<void(const platform::LocationCoordinate2D &)> start = [](const platform::LocationCoordinate2D &target) {
-        AppRoutes::shared().openNavigationChooser(nullptr, target);
+        NavigationRoutes::shared().openNavigationChooser(nullptr, target);
     };
     return start;
 }
@@ -115,7 +116,7 @@ void LocationBottomView::setupView()
     connect(m_naviButton, &QPushButton::clicked, this, [this] { tapNaviButton(); });
     // The cloud tracks nearest to the location, on the host's stack.
     connect(m_searchAroundButton, &QPushButton::clicked, this,
-            [this] { AppRoutes::shared().openNearestTracks(m_fatherVC, m_targetPoint.coordinate()); });
+            [this] { TracksRoutes::shared().openNearestTracks(m_fatherVC, m_targetPoint.coordinate()); });
     connect(m_interestPointButton, &QPushButton::clicked, this, [this] { creatInterestPoint(); });
     layoutButtons();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Navigation/Geocoding/KRGeoCodeSearch.h"
 #include "Platform/Device/Location.h"
 #include "Points/Editor/PoiEditorViewController.h"
+#include "Routes/PointsRoutes.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,9 +1,9 @@
-#include "Points/Map/MapViewController.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Points/Map/MapViewController.h"
 
 #include "Base/Navigation/AppNavigation.h"
-#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Icons/Icons.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Data/KRPointAnnotation.h"
 #include "Map/Location/KRLocationConverter.h"
@@ -11,8 +11,8 @@
 #include "Navigation/Engine/NavigationManager.h"
 #include "Platform/Device/Location.h"
 #include "Platform/UI/NavigationController.h"
-#include "Controls/Icons/Icons.h"
 #include "Points/Common/PointDrawings.h"
+#include "Routes/NavigationRoutes.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QLabel>
@@ -43,7 +43,7 @@ std::function<void(const platform::LocationCoordinate2D &)> &MapViewController::
 {
     // The user chooses how to get there: straight line, a track, a route or another app.
     static std::function<void(const platform::LocationCoordinate2D &)> start = [](const platform::LocationCoordinate2D &target) {
-        AppRoutes::shared().openNavigationChooser(nullptr, target);
+        NavigationRoutes::shared().openNavigationChooser(nullptr, target);
     };
     return start;
 }

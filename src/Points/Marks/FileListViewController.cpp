@@ -1,9 +1,9 @@
 #include "Points/Marks/FileListViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Buttons/KRWebImageButton.h"
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Images/PhotoAlbum.h"
 #include "Controls/Menus/ActionSheetItem.h"
 #include "Controls/Menus/LYTActionSheet.h"
@@ -20,7 +20,7 @@
 #include "Points/Marks/MarkPointEditorViewController.h"
 #include "Points/Marks/MarkPointMedia.h"
 #include "Points/Marks/MarkPointViewController.h"
-#include "Controls/Icons/Icons.h"
+#include "Routes/MediaRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
@@ -470,15 +470,15 @@ void FileListViewController::doodleCurrentPhoto()
     const QImage photo = path.isEmpty() ? QImage() : QImage(path);
     if (photo.isNull() || !navigationController())
         return;
-    AppRoutes::PhotoEditorRequest request;
+    MediaRoutes::PhotoEditorRequest request;
     request.image = photo;
-    request.overlay = AppRoutes::PhotoEditorRequest::Overlay::Doodle;
+    request.overlay = MediaRoutes::PhotoEditorRequest::Overlay::Doodle;
     QPointer<FileListViewController> self(this);
     request.completion = [self](const QImage &edited) {
         if (self)
             self->applyDoodle(edited);
     };
-    AppRoutes::shared().openPhotoEditor(this, request);
+    MediaRoutes::shared().openPhotoEditor(this, request);
 }
 
 void FileListViewController::applyDoodle(const QImage &image)
@@ -623,15 +623,15 @@ void FileListViewController::shareButtonDidPressed()
     const QImage photo = path.isEmpty() ? QImage() : QImage(path);
     if (photo.isNull() || !navigationController())
         return;
-    AppRoutes::PhotoEditorRequest request;
+    MediaRoutes::PhotoEditorRequest request;
     request.image = photo;
-    request.overlay = AppRoutes::PhotoEditorRequest::Overlay::TrackWatermark;
+    request.overlay = MediaRoutes::PhotoEditorRequest::Overlay::TrackWatermark;
     // The mark of the photo, while the page is one of the track's marks.
     request.trackPoint = shownPoint();
     // The watermarked picture is for sharing, which the editor offers itself (and for the
     // album, when pictures are saved there); the mark keeps its photo.
     request.completion = [](const QImage &) {};
-    AppRoutes::shared().openPhotoEditor(this, request);
+    MediaRoutes::shared().openPhotoEditor(this, request);
 }
 
 void FileListViewController::handleLongPress()

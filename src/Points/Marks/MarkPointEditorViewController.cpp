@@ -1,6 +1,5 @@
 #include "Points/Marks/MarkPointEditorViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Icons/Icons.h"
@@ -18,6 +17,7 @@
 #include "Points/Attachments/PointMediaPlayback.h"
 #include "Points/Editor/PoiMediaSource.h"
 #include "Points/Marks/QXNameSettingViewController.h"
+#include "Routes/MediaRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
@@ -98,7 +98,7 @@ void MarkPointEditorViewController::viewDidLoad()
     m_acceptedName = m_nameTextView->text();
     connect(m_nameTextView, &QLineEdit::textEdited, this, &MarkPointEditorViewController::nameEdited);
     QPointer<MarkPointEditorViewController> editor(this);
-    m_nameSettingView = AppRoutes::shared().makePointNamePicker(
+    m_nameSettingView = MediaRoutes::shared().makePointNamePicker(
         view(), 0, this,
         [editor](const QString &name) {
             if (editor)
@@ -333,13 +333,13 @@ void MarkPointEditorViewController::clickToShowTheFile()
         return;
     const QString path = file->localExistFilePath();
     if (file->fileType == 1 && !path.isEmpty()) {
-        AppRoutes::shared().openVoicePlayback(this, path);
+        MediaRoutes::shared().openVoicePlayback(this, path);
     } else if (file->fileType == 0) {
         auto *browser = new FileInfoBrowserViewController;
         browser->setDelegate(this);
         pushViewController(browser);
     } else if (file->fileType == 2 && !path.isEmpty()) {
-        AppRoutes::shared().presentVideoPlayer(this, QUrl::fromLocalFile(path), QImage(), 0);
+        MediaRoutes::shared().presentVideoPlayer(this, QUrl::fromLocalFile(path), QImage(), 0);
     }
 }
 

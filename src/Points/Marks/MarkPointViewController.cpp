@@ -1,20 +1,21 @@
 #include "Points/Marks/MarkPointViewController.h"
 
+#include "Base/Helpers/SystemAuthorizationHelper.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
-#include "Points/Marks/FileListViewController.h"
+#include "Media/TrackPhotos/AddPhotosLogic.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Controls/Icons/Icons.h"
 #include "Points/Marks/AddMarkPointToInterestPointViewController.h"
-#include "Base/Helpers/SystemAuthorizationHelper.h"
-#include "Controls/Overlays/ViewProgress.h"
-#include "Media/TrackPhotos/AddPhotosLogic.h"
-#include "Tracks/Store/TrackDataManager.h"
+#include "Points/Marks/FileListViewController.h"
+#include "Routes/MediaRoutes.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
+#include "Tracks/Store/TrackDataManager.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -212,7 +213,7 @@ void MarkPointViewController::selectToAddPhotosFromPhone()
         return;
     }
     QPointer<MarkPointViewController> self(this);
-    AppRoutes::shared().importTrackPhotos(this, m_trackData, [self](const TrackPointDataList &marks, int skipped) {
+    MediaRoutes::shared().importTrackPhotos(this, m_trackData, [self](const TrackPointDataList &marks, int skipped) {
         if (self)
             self->didImportPhotoMarks(marks, skipped);
     });

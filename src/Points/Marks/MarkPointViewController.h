@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/UI/TableView.h"
 #include "Points/Marks/MarkPointCell.h"
 #include "Points/Marks/MarkPointFrame.h"
+#include "Routes/PointsRoutes.h"
 #include "Tracks/Model/KorvaTrackData.h"
 
 #include <QPointer>

@@ -1,14 +1,14 @@
-#include "Base/Navigation/AppRoutes.h"
 #include "Points/Marks/QXAddImageMarkViewController.h"
+#include "Routes/MediaRoutes.h"
 
 #include "Controls/Editors/ExtensionTextView.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Controls/Icons/Icons.h"
 #include "Points/Marks/QXNameSettingViewController.h"
 
 #include <QEvent>
@@ -120,7 +120,7 @@ void QXAddImageMarkViewController::viewDidLoad()
     m_textInputView->setFont(font);
     m_textInputView->setStyleSheet(QStringLiteral("QPlainTextEdit { color: white; background: %1; border: none; border-radius: 6px; }").arg(Palette::css(PaletteRole::FrostTraceGrey)));
     QPointer<QXAddImageMarkViewController> self(this);
-    m_nameSettingView = AppRoutes::shared().makePointNamePicker(
+    m_nameSettingView = MediaRoutes::shared().makePointNamePicker(
         m_editView, 1, this,
         [self](const QString &name) {
             if (self)
@@ -236,15 +236,15 @@ void QXAddImageMarkViewController::doodle()
     // Always from the photo as taken: a second drawing replaces the first.
     if (!navigationController())
         return;
-    AppRoutes::PhotoEditorRequest request;
+    MediaRoutes::PhotoEditorRequest request;
     request.image = m_pointImage;
-    request.overlay = AppRoutes::PhotoEditorRequest::Overlay::Doodle;
+    request.overlay = MediaRoutes::PhotoEditorRequest::Overlay::Doodle;
     QPointer<QXAddImageMarkViewController> self(this);
     request.completion = [self](const QImage &edited) {
         if (self)
             self->setEditedImage(edited);
     };
-    AppRoutes::shared().openPhotoEditor(this, request);
+    MediaRoutes::shared().openPhotoEditor(this, request);
 }
 
 void QXAddImageMarkViewController::save()

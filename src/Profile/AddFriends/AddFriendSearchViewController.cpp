@@ -1,6 +1,5 @@
 #include "Profile/AddFriends/AddFriendSearchViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
@@ -17,6 +16,10 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Profile/AddFriends/AddFriendSearchLogic.h"
 #include "Profile/Search/UserSearchView.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/ToolboxRoutes.h"
 #include "Share/Screen/ShareData.h"
 #include "Share/Wrapper/UMShareAssistObejct.h"
 
@@ -240,17 +243,17 @@ void AddFriendSearchViewController::scanQRCodeButtonClick()
 {
     naviBarResignFirstResponder();
     // A recognised code opens its screen by itself.
-    AppRoutes::shared().scanQRCode(this);
+    ToolboxRoutes::shared().scanQRCode(this);
 }
 
 void AddFriendSearchViewController::openPhoneFriends()
 {
     naviBarResignFirstResponder();
     if (AddFriendSearchLogic::phoneRowTarget() == AddFriendSearchLogic::PhoneRowTarget::PhoneFriends) {
-        AppRoutes::shared().openPhoneFriends(this);
+        ProfileRoutes::shared().openPhoneFriends(this);
         return;
     }
-    AppRoutes::shared().openPhoneBinding(
+    AccountRoutes::shared().openPhoneBinding(
         this, AddFriendSearchLogic::storedPhone(),
         KRLocalizedString(QStringLiteral("绑定手机号码后，可以找到您手机通讯录中使用维克萨途岚宝的朋友")), [](bool) {});
 }
@@ -264,7 +267,7 @@ void AddFriendSearchViewController::showTwoDimensionCode()
         return;
     }
     QPointer<AddFriendSearchViewController> self(this);
-    AppRoutes::shared().showUserQRCode(KorvaIMUserInfo::fromPositionUserInfo(*me), [self] {
+    ToolboxRoutes::shared().showUserQRCode(KorvaIMUserInfo::fromPositionUserInfo(*me), [self] {
         if (self)
             self->shareQRCodePopupView();
     });
@@ -275,7 +278,7 @@ void AddFriendSearchViewController::shareQRCodePopupView()
     if (!m_shareAssistObject)
         m_shareAssistObject = new UMShareAssistObejct(this, this);
     QPointer<AddFriendSearchViewController> self(this);
-    AppRoutes::shared().showSharePopup(this, KRLocalizedString(QStringLiteral("分享到")), [self](const QString &platformName) {
+    ShareRoutes::shared().showSharePopup(this, KRLocalizedString(QStringLiteral("分享到")), [self](const QString &platformName) {
         const KorvaIMPositionUserInfoPtr me = AccountManager::currentLoginUserInfo();
         if (!self || !me)
             return;

@@ -1,6 +1,5 @@
 #include "Profile/AddFriends/QXUserTableViewCell.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
@@ -14,6 +13,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 #include "Profile/AddFriends/QXUserTableViewCellLogic.h"
+#include "Routes/TeamsRoutes.h"
 
 #include <QLabel>
 
@@ -106,7 +106,7 @@ void QXUserTableViewCell::addNewFriend(const KorvaIMBaseUserInfoPtr &user)
         return;
     }
     QPointer<QXUserTableViewCell> self(this);
-    AppRoutes::ApplyTextRequest request;
+    TeamsRoutes::ApplyTextRequest request;
     request.title = KRLocalizedString(QStringLiteral("好友验证信息"));
     request.tips = KRLocalizedString(QStringLiteral("你需要发送验证申请，等待对方通过"));
     request.preText = QXUserTableViewCellLogic::applyPreText();
@@ -115,7 +115,7 @@ void QXUserTableViewCell::addNewFriend(const KorvaIMBaseUserInfoPtr &user)
         if (self)
             self->addFriend(user, text);
     };
-    AppRoutes::shared().openApplyTextEditor(m_respoderVC, request);
+    TeamsRoutes::shared().openApplyTextEditor(m_respoderVC, request);
 }
 
 void QXUserTableViewCell::addFriend(const KorvaIMBaseUserInfoPtr &user, const QString &applyMsg)

@@ -2,7 +2,6 @@
 
 #include "Base/Helpers/Helper.h"
 #include "Base/Helpers/TextFormat.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Extensions/TextSizing.h"
@@ -24,11 +23,18 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableViewCell.h"
-#include "Safety/Emergency/EmergencyCardStore.h"
 #include "Profile/Body/BodyData.h"
 #include "Profile/Body/MeasureHeightViewController.h"
 #include "Profile/Editor/NicknameCell.h"
 #include "Profile/Editor/NicknameSttingViewController.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/SafetyRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/ToolboxRoutes.h"
+#include "Safety/Emergency/EmergencyCardStore.h"
 #include "Tools/File/LocalFileManager.h"
 #include "ViewControllers/Outing/Leader/GuideRecords.h"
 
@@ -240,7 +246,7 @@ void UserInfoProfieTableViewController::setUpSectionArray()
     m_resetSOSMessageObject->actionBlock = [self] {
         if (!self)
             return;
-        AppRoutes::shared().openEmergencyCard(self, [self] {
+        SafetyRoutes::shared().openEmergencyCard(self, [self] {
             if (!self)
                 return;
             if (self->m_resetSOSMessageObject) {
@@ -252,7 +258,7 @@ void UserInfoProfieTableViewController::setUpSectionArray()
     m_outingResumeMessageObject->actionBlock = [self] {
         const auto account = AccountManager::loggedInUserInfo();
         if (self && account)
-            AppRoutes::shared().openLeaderResume(self, account->uid);
+            OutingsRoutes::shared().openLeaderResume(self, account->uid);
     };
 
     m_sectionArray = {
@@ -386,7 +392,7 @@ void UserInfoProfieTableViewController::didSelectRowAtIndexPath(platform::TableV
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.section == 0 && indexPath.row == 0) {
         if (m_userInfo)
-            AppRoutes::shared().openUserHome(this, m_userInfo->uid);
+            ProfileRoutes::shared().openUserHome(this, m_userInfo->uid);
         return;
     }
     const NSSettingObjectPtr item = itemAtIndexPath(indexPath);
@@ -499,7 +505,7 @@ void UserInfoProfieTableViewController::chooseGender(qint32 gender)
 void UserInfoProfieTableViewController::openAreaChooser()
 {
     QPointer<UserInfoProfieTableViewController> self(this);
-    AppRoutes::shared().pickOutingStartCity(
+    NavigationRoutes::shared().pickOutingStartCity(
         this, [self](qint64 provinceId, qint64 cityId, const QString &, const QString &) {
             if (!self)
                 return;
@@ -533,7 +539,7 @@ void UserInfoProfieTableViewController::certificationTapped()
                 {{profileText("知道了"), platform::AlertAction::Style::Cancel, {}}});
             break;
         case ProfileEditorLogic::CertificationStep::OpenForm:
-            AppRoutes::shared().openLeaderCertification(self);
+            OutingsRoutes::shared().openLeaderCertification(self);
             break;
         case ProfileEditorLogic::CertificationStep::Nothing:
             break;
@@ -550,19 +556,19 @@ void UserInfoProfieTableViewController::showQRCodeShare()
     if (!m_userInfo)
         return;
     QPointer<UserInfoProfieTableViewController> self(this);
-    AppRoutes::shared().showUserQRCode(m_userInfo, [self] {
+    ToolboxRoutes::shared().showUserQRCode(m_userInfo, [self] {
         if (!self)
             return;
-        AppRoutes::shared().showSharePopup(self, profileText("分享到"), [self](const QString &platformName) {
+        ShareRoutes::shared().showSharePopup(self, profileText("分享到"), [self](const QString &platformName) {
             if (!self)
                 return;
-            AppRoutes::PlatformShareRequest request;
+            ShareRoutes::PlatformShareRequest request;
             request.platformName = platformName;
             request.shareType = 2;
             request.url = QStringLiteral("https://") + QWebViewController::makerWebHost() + QStringLiteral("/t");
             request.title = profileText("我的维克萨途岚宝主页");
             request.content = profileText("快来看看我的维克萨途岚宝主页，使用维克萨途岚宝扫描二维码查看");
-            AppRoutes::shared().shareToPlatform(self, request, {});
+            ShareRoutes::shared().shareToPlatform(self, request, {});
         });
     });
 }
@@ -661,12 +667,12 @@ void UserInfoProfieTableViewController::didSaveWithText(SettingPropertyViewContr
 
 void UserInfoProfieTableViewController::pickAvatar()
 {
-    AppRoutes::ImagePickRequest request;
+    MediaRoutes::ImagePickRequest request;
     request.countLimit = 1;
     request.allowEditing = true;
     request.saveCapturedImageToPhotoLibrary = SettingManager::defaultManager().enableAutoSaveImage();
     QPointer<UserInfoProfieTableViewController> self(this);
-    AppRoutes::shared().pickImages(this, request, [self](const QStringList &files) {
+    MediaRoutes::shared().pickImages(this, request, [self](const QStringList &files) {
         QByteArray bytes;
         if (!files.isEmpty()) {
             QFile file(files.first());

@@ -1,7 +1,6 @@
 #include "Profile/Friends/FriendListViewController.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
@@ -19,6 +18,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Profile/Friends/FriendCell.h"
 #include "Profile/Friends/FriendListLogic.h"
+#include "Routes/ProfileRoutes.h"
 
 #include <QLabel>
 #include <QSet>
@@ -67,7 +67,7 @@ void FriendListViewController::viewDidLoad()
         Icons::image(IconId::FriendAdd, 24, PaletteRole::OnBrand, 1), platform::BarButtonItem::Style::Plain,
         [self](platform::BarButtonItem *) {
             if (self)
-                AppRoutes::shared().openAddFriends(self);
+                ProfileRoutes::shared().openAddFriends(self);
         },
         this));
 
@@ -213,7 +213,7 @@ void FriendListViewController::didSelectRowAtIndexPath(TableView *tableView, con
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (const KorvaIMBaseUserInfoPtr user = userForRow(tableView, indexPath))
-        AppRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHome(this, user->uid);
 }
 
 bool FriendListViewController::canEditRowAtIndexPath(TableView *tableView, const IndexPath &)

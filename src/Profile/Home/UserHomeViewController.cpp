@@ -1,6 +1,5 @@
 #include "Profile/Home/UserHomeViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Collections/PromptSectionView.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
@@ -22,6 +21,10 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Profile/HomeHeader/UserHomeHeaderView.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
 #include "ViewControllers/Outing/SideService/OutingsHttpHelper.h"
 
 #include <QLabel>
@@ -195,7 +198,7 @@ void UserHomeViewController::setupHeaderView()
     };
     header->archivementBlock = [self] {
         if (self && self->m_userId > 0 && !self->m_isQuilboUser)
-            AppRoutes::shared().openMedalPavilion(self, self->m_userId);
+            ProfileRoutes::shared().openMedalPavilion(self, self->m_userId);
     };
     header->setHostViewController(this);
     header->menuView()->actionBlock = [self](int index) {
@@ -480,13 +483,13 @@ void UserHomeViewController::cellDidSelectExtWithDynamicInfo(DynamicCell *, cons
 {
     // The attached object, as every list of posts opens it: an outing with its source.
     if (post)
-        AppRoutes::shared().openPostAttachment(this, post);
+        FeedRoutes::shared().openPostAttachment(this, post);
 }
 
 void UserHomeViewController::cellDidSelectWithDynamicInfo(DynamicCell *, const DynamicInfoPtr &post)
 {
     if (post && post->isIssued())
-        AppRoutes::shared().openFeedPost(this, post->dynamicId);
+        FeedRoutes::shared().openFeedPost(this, post->dynamicId);
 }
 
 void UserHomeViewController::cellDidReUploadDynamicInfo(DynamicCell *, const DynamicInfoPtr &post)
@@ -509,15 +512,15 @@ void UserHomeViewController::handleHeaderViewActionType(quint32 type)
 {
     if (type != 0 || !m_userInfo || m_userInfo->picID() == 0)
         return;
-    AppRoutes::shared().openGallery(this, QVariantList{m_userInfo->picID()}, 0);
+    MediaRoutes::shared().openGallery(this, QVariantList{m_userInfo->picID()}, 0);
 }
 
 void UserHomeViewController::clickMenuViewAtIndex(int index)
 {
     switch (index) {
     case 0:
-    case 1: AppRoutes::shared().openUserSharedList(this, m_userId, index); return;
-    case 2: AppRoutes::shared().openUserOutings(this, m_userId); return;
+    case 1: ProfileRoutes::shared().openUserSharedList(this, m_userId, index); return;
+    case 2: OutingsRoutes::shared().openUserOutings(this, m_userId); return;
     default: return;
     }
 }

@@ -1,7 +1,6 @@
 #include "Profile/HomeActions/UserHomeFriendActions.h"
 
 #include "Base/Helpers/TextFormat.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Editors/SettingTitleViewController.h"
 #include "Controls/Icons/Icons.h"
@@ -24,6 +23,9 @@
 #include "Platform/UI/ViewController.h"
 #include "Profile/Friends/FriendListLogic.h"
 #include "Profile/HomeActions/UserHomeFriendActionsLogic.h"
+#include "Routes/FeedbackRoutes.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/TeamsRoutes.h"
 
 #include <QEvent>
 
@@ -301,11 +303,11 @@ void UserHomeFriendActions::reportUser()
     const KorvaIMUserInfoPtr record = m_host ? m_host->friendActionsUserInfo() : nullptr;
     if (!record || !m_screen)
         return;
-    AppRoutes::ReportTarget target;
+    FeedbackRoutes::ReportTarget target;
     target.userId = record->uid;
     target.targetId = record->uid;
     target.targetType = kReportUserType;
-    AppRoutes::shared().presentReport(m_screen.data(), target);
+    FeedbackRoutes::shared().presentReport(m_screen.data(), target);
 }
 
 // ---- the bottom bar
@@ -371,7 +373,7 @@ void UserHomeFriendActions::secretButtonClick()
     case UserHomeFriendActionsLogic::NotFriend:
         if (record && record->needVerify()) {
             const auto me = AccountManager::currentLoginUserInfo();
-            AppRoutes::ApplyTextRequest request;
+            TeamsRoutes::ApplyTextRequest request;
             request.title = KRLocalizedString(QStringLiteral("好友验证信息"));
             request.tips = KRLocalizedString(QStringLiteral("你需要发送验证申请，等待对方通过"));
             request.preText = formatText(KRLocalizedString(QStringLiteral("我是%@")), {me ? me->displayName() : QString()});
@@ -380,7 +382,7 @@ void UserHomeFriendActions::secretButtonClick()
                 if (self)
                     self->addFriendWithApplyMsg(text);
             };
-            AppRoutes::shared().openApplyTextEditor(m_screen.data(), request);
+            TeamsRoutes::shared().openApplyTextEditor(m_screen.data(), request);
         } else {
             addFriendWithApplyMsg(QString());
         }
@@ -388,7 +390,7 @@ void UserHomeFriendActions::secretButtonClick()
     case UserHomeFriendActionsLogic::RequestSent: break;
     default:
         if (record)
-            AppRoutes::shared().openChat(m_screen->navigationController(), record);
+            MessagingRoutes::shared().openChat(m_screen->navigationController(), record);
         break;
     }
 }

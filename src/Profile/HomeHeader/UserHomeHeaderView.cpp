@@ -4,7 +4,6 @@
 #include "Profile/HomeHeader/ImpressionViewController.h"
 #include "Profile/HomeHeader/UserHomeHeaderLogic.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/StringValidators.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
@@ -15,6 +14,7 @@
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/OutingsRoutes.h"
 #include "ViewControllers/Outing/Leader/LeaderNameStrings.h"
 
 #include <QAbstractButton>
@@ -252,7 +252,7 @@ void UserHomeHeaderView::setHostViewController(platform::ViewController *host)
     m_host = host;
     resumeActionBlock = [this](UserGuideInfoView *) {
         if (m_host)
-            AppRoutes::shared().openLeaderResume(m_host, m_userInfo ? m_userInfo->uid : 0);
+            OutingsRoutes::shared().openLeaderResume(m_host, m_userInfo ? m_userInfo->uid : 0);
     };
     impressionActionBlock = [this](UserGuideInfoView *, const QList<KRImpressionPtr> &impressions) {
         if (m_host && m_host->navigationController())

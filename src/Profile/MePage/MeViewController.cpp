@@ -1,7 +1,6 @@
 #include "Profile/MePage/MeViewController.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Badges/TabBarBadge.h"
 #include "Controls/Cells/QXTableViewCell.h"
@@ -31,13 +30,27 @@
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Profile/Experience/LevelAchievementHandle.h"
 #include "Profile/Friends/FriendListLogic.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/FeedbackRoutes.h"
+#include "Routes/MapRoutes.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/SafetyRoutes.h"
+#include "Routes/SettingsRoutes.h"
+#include "Routes/SportRoutes.h"
+#include "Routes/TeamsRoutes.h"
+#include "Routes/ToolboxRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Safety/Aprs/APRScommunication.h"
 #include "Safety/Aprs/VelmoraTeamDataManager.h"
 #include "Share/Screen/ShareData.h"
 #include "Support/Feedback/FeedbackNames.h"
-#include "ViewControllers/Outing/Certification/GuideBusinessHandler.h"
 #include "Tracks/Store/TrackDataManager.h"
 #include "ViewControllers/Outing/Business/KRActivityDataBaseManager.h"
+#include "ViewControllers/Outing/Certification/GuideBusinessHandler.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -159,9 +172,9 @@ void MeViewController::loadView()
         if (!self)
             return;
         if (AccountManager::hasLoggedIn())
-            AppRoutes::shared().openLevelExplanation(self);
+            ProfileRoutes::shared().openLevelExplanation(self);
         else
-            AppRoutes::shared().openLogin();
+            AccountRoutes::shared().openLogin();
     });
     m_meInfoView->raise();
 }
@@ -296,15 +309,15 @@ const QList<QList<MeViewController::Row>> &MeViewController::refreshDataArray()
     MeViewController *page = this;
     Row menu;
     menu.identifier = kMenuCellIdentifier;
-    Row device = row("connect-device", "", "外接设备", [page] { AppRoutes::shared().openHandMicrophone(page); });
+    Row device = row("connect-device", "", "外接设备", [page] { SafetyRoutes::shared().openHandMicrophone(page); });
     device.detail = getDeviceName();
     m_dataArray = {
         {menu},
-        {row("my_offLineMap_icon", "", "离线地图", [page] { AppRoutes::shared().openOfflineMaps(page); }),
+        {row("my_offLineMap_icon", "", "离线地图", [page] { MapRoutes::shared().openOfflineMaps(page); }),
          row("my_classroom_icon", "", "户外课堂",
-             [page] { AppRoutes::shared().openOutdoorClassroom(page, KRLocalizedString(QStringLiteral("户外课堂"))); }),
+             [page] { FeedbackRoutes::shared().openOutdoorClassroom(page, KRLocalizedString(QStringLiteral("户外课堂"))); }),
          row("sport-record", "", "运动记录",
-             [page] { AppRoutes::shared().openSportHistory(page, KRLocalizedString(QStringLiteral("运动记录"))); })},
+             [page] { SportRoutes::shared().openSportHistory(page, KRLocalizedString(QStringLiteral("运动记录"))); })},
         {device},
         {row("my-order", "", "我的订单",
              [page] {
@@ -315,13 +328,13 @@ const QList<QList<MeViewController::Row>> &MeViewController::refreshDataArray()
                  page->push(orders);
              })},
         {row("icon-setting", "", "设置",
-             [page] { AppRoutes::shared().openSettings(page, KRLocalizedString(QStringLiteral("设置"))); }),
+             [page] { SettingsRoutes::shared().openSettings(page, KRLocalizedString(QStringLiteral("设置"))); }),
          row("account-bind", "accountBind", "账号绑定",
              [page] {
                  if (!page->checkLogin())
                      return;
                  const QPointer<MeViewController> self(page);
-                 AppRoutes::shared().openAccountBinding(page, [self] {
+                 AccountRoutes::shared().openAccountBinding(page, [self] {
                      if (self && self->m_tableView)
                          self->m_tableView->reloadData();
                  });
@@ -329,10 +342,10 @@ const QList<QList<MeViewController::Row>> &MeViewController::refreshDataArray()
          row("icon_feedback", "feedback", "意见反馈",
              [page] {
                  if (page->checkLogin())
-                     AppRoutes::shared().openFeedbackForm(page);
+                     FeedbackRoutes::shared().openFeedbackForm(page);
              }),
          row("recomend", "", "推荐给好友", [page] { page->showRecommendPopup(); }),
-         row("icon_aboutOutA", "", "关于岚宝与帮助", [page] { AppRoutes::shared().openAboutPage(page); })},
+         row("icon_aboutOutA", "", "关于岚宝与帮助", [page] { FeedbackRoutes::shared().openAboutPage(page); })},
     };
     return m_dataArray;
 }
@@ -514,10 +527,10 @@ bool MeViewController::checkLogin()
 void MeViewController::infoViewUserButtonClick(QXMeInfoView *)
 {
     if (!AccountManager::hasLoggedIn()) {
-        AppRoutes::shared().openLogin();
+        AccountRoutes::shared().openLogin();
         return;
     }
-    AppRoutes::shared().openProfileEditor(this);
+    ProfileRoutes::shared().openProfileEditor(this);
 }
 
 void MeViewController::infoViewQrCodeButtonClick(QXMeInfoView *)
@@ -529,7 +542,7 @@ void MeViewController::infoViewQrCodeButtonClick(QXMeInfoView *)
         return;
     const QPointer<MeViewController> self(this);
     const KorvaIMUserInfoPtr card = KorvaIMUserInfo::fromPositionUserInfo(*user);
-    AppRoutes::shared().showUserQRCode(card, [self, card] {
+    ToolboxRoutes::shared().showUserQRCode(card, [self, card] {
         if (self && card)
             self->shareQRCodePopupView(ShareData::shareDataWithUserinfo(*card)->shareImage);
     });
@@ -540,13 +553,13 @@ void MeViewController::infoViewCountMenuViewClickAtIndex(QXMeInfoView *, int ind
     switch (index) {
     case QXCountMenuView::FriendIndex:
         if (checkLogin())
-            AppRoutes::shared().openFriendsList(this);
+            ProfileRoutes::shared().openFriendsList(this);
         break;
     case QXCountMenuView::TeamIndex:
-        AppRoutes::shared().openMyTeams(this);
+        TeamsRoutes::shared().openMyTeams(this);
         break;
     case QXCountMenuView::MessageIndex:
-        AppRoutes::shared().openRecentChats(this);
+        MessagingRoutes::shared().openRecentChats(this);
         break;
     default:
         break;
@@ -555,17 +568,17 @@ void MeViewController::infoViewCountMenuViewClickAtIndex(QXMeInfoView *, int ind
 
 void MeViewController::infoViewGuideAuthentionButtonClick(QXMeInfoView *)
 {
-    AppRoutes::shared().openLeaderCertification(this);
+    OutingsRoutes::shared().openLeaderCertification(this);
 }
 
 void MeViewController::menuViewDidSelectedAtIndex(QXMeMenuView *, int entry, const QString &title)
 {
     switch (entry) {
     case QXMeMenuView::Tracks:
-        AppRoutes::shared().openMyTrackList(this, title);
+        TracksRoutes::shared().openMyTrackList(this, title);
         break;
     case QXMeMenuView::InterestPoints:
-        AppRoutes::shared().openMyInterestPoints(this, title);
+        PointsRoutes::shared().openMyInterestPoints(this, title);
         break;
     case QXMeMenuView::Posts:
         if (checkLogin()) {
@@ -576,15 +589,15 @@ void MeViewController::menuViewDidSelectedAtIndex(QXMeMenuView *, int entry, con
         break;
     case QXMeMenuView::Medals:
         if (checkLogin())
-            AppRoutes::shared().openMedalPavilion(this, loggedInUid());
+            ProfileRoutes::shared().openMedalPavilion(this, loggedInUid());
         break;
     case QXMeMenuView::Outings:
         if (checkLogin())
-            AppRoutes::shared().openMyOutings(this);
+            OutingsRoutes::shared().openMyOutings(this);
         break;
     case QXMeMenuView::Dynamics:
         if (checkLogin())
-            AppRoutes::shared().openMyPosts(this);
+            FeedRoutes::shared().openMyPosts(this);
         break;
     default:
         break;

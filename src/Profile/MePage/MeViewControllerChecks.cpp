@@ -2,7 +2,6 @@
 #include "Profile/MePage/MeViewController.h"
 
 #include "Base/Extensions/VariantMapUtility.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Badges/TabBarBadge.h"
 #include "Controls/Icons/Icons.h"
@@ -20,21 +19,23 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
 #include "Points/Store/KDInterestedPointManager.h"
+#include "Profile/Editor/UserInfoProfieTableViewController.h"
 #include "Profile/Experience/LevelAchievementHandle.h"
 #include "Profile/Friends/FriendListLogic.h"
-#include "Profile/Editor/UserInfoProfieTableViewController.h"
 #include "Profile/Level/LevelUpModel.h"
 #include "Profile/Medals/ArchivementDataManager.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/ShareRoutes.h"
 #include "Share/Wrapper/UMShareAssistObejct.h"
 #include "Tracks/Store/TrackDataManager.h"
 #include "ViewControllers/Outing/Business/KRActivityDataBaseManager.h"
 #include "ViewControllers/Outing/Leader/GuideRecords.h"
 #include "ViewControllers/Outing/SideService/OutingsHttpHelper.h"
-#include "Platform/Foundation/NotificationCenter.h"
 
 #include <QPointer>
 
@@ -325,7 +326,7 @@ void MeViewController::showLevelUp(const MePageLogic::LevelReply &reply, qint64 
     if (MePageLogic::celebratedLevel(uid) >= reply.level)
         return;
     const QPointer<MeViewController> self(this);
-    m_levelPopupView = AppRoutes::shared().showLevelUpPopup(this, LevelUpModel::fromReply(response),
+    m_levelPopupView = ProfileRoutes::shared().showLevelUpPopup(this, LevelUpModel::fromReply(response),
                                                             [self](const QString &awardUrl) {
                                                                 if (self)
                                                                     self->openAwardPage(awardUrl);
@@ -480,7 +481,7 @@ void MeViewController::shareWithDynamic(const DynamicInfo &post)
 void MeViewController::shareQRCodePopupView(const QImage &qrCode)
 {
     const QPointer<MeViewController> self(this);
-    AppRoutes::shared().showSharePopup(this, KRLocalizedString(QStringLiteral("分享到")),
+    ShareRoutes::shared().showSharePopup(this, KRLocalizedString(QStringLiteral("分享到")),
                                        [self, qrCode](const QString &platformName) {
                                            if (self)
                                                self->didSelectedAtPlatform(platformName, qrCode, QString());
@@ -495,7 +496,7 @@ void MeViewController::didSelectedAtPlatform(const QString &platformName, const 
 void MeViewController::showRecommendPopup()
 {
     const QPointer<MeViewController> self(this);
-    AppRoutes::shared().showSharePopup(this, KRLocalizedString(QStringLiteral("推荐给好友")),
+    ShareRoutes::shared().showSharePopup(this, KRLocalizedString(QStringLiteral("推荐给好友")),
                                        [self](const QString &platformName) {
                                            if (self)
                                                self->contentViewDidSelectedAtPlatform(platformName);

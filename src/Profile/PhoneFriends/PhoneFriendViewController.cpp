@@ -1,6 +1,5 @@
 #include "Profile/PhoneFriends/PhoneFriendViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Search/AKSearchBar.h"
 #include "Controls/Style/Palette.h"
@@ -13,6 +12,8 @@
 #include "Platform/UI/MessageComposer.h"
 #include "Platform/UI/TableView.h"
 #include "Profile/PhoneFriends/PhoneFriendCell.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "Support/Rating/CommentAppManager.h"
 
 #include <QHash>
@@ -239,7 +240,7 @@ void PhoneFriendViewController::didSelectRowAtIndexPath(TableView *tableView, co
     tableView->deselectRowAtIndexPath(indexPath, true);
     const PhoneFriendUserInfoPtr contact = contactAtIndexPath(tableView, indexPath);
     if (contact && contact->isUser())
-        AppRoutes::shared().openUserHome(this, contact->baseUserInfo->uid);
+        ProfileRoutes::shared().openUserHome(this, contact->baseUserInfo->uid);
 }
 
 void PhoneFriendViewController::tapCellButtonWithPhoneFriendUserInfo(const PhoneFriendUserInfoPtr &contact)
@@ -261,7 +262,7 @@ void PhoneFriendViewController::tapCellButtonWithPhoneFriendUserInfo(const Phone
     }
     m_selectedUserInfo = contact->baseUserInfo;
     const KorvaIMPositionUserInfoPtr me = AccountManager::currentLoginUserInfo();
-    AppRoutes::ApplyTextRequest request;
+    TeamsRoutes::ApplyTextRequest request;
     request.title = KRLocalizedString(QStringLiteral("好友验证信息"));
     request.tips = KRLocalizedString(QStringLiteral("你需要发送验证申请，等待对方通过"));
     request.preText = KRLocalizedString(QStringLiteral("我是%@")).replace(QStringLiteral("%@"), me ? me->displayName() : QString());
@@ -270,7 +271,7 @@ void PhoneFriendViewController::tapCellButtonWithPhoneFriendUserInfo(const Phone
         if (self)
             self->didConfirmApplyMsg(text);
     };
-    AppRoutes::shared().openApplyTextEditor(this, request);
+    TeamsRoutes::shared().openApplyTextEditor(this, request);
 }
 
 void PhoneFriendViewController::didConfirmApplyMsg(const QString &text)

@@ -1,6 +1,5 @@
 #include "Profile/Search/UserSearchView.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
@@ -9,6 +8,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Profile/Search/UserSearchCell.h"
 #include "Profile/Search/UserSearchLogic.h"
+#include "Routes/ProfileRoutes.h"
 
 namespace {
 
@@ -143,5 +143,5 @@ void UserSearchView::didSelectRowAtIndexPath(platform::TableView *tableView, con
     if (indexPath.row < 0 || indexPath.row >= m_items.size() || !m_items.at(indexPath.row))
         return;
     if (platform::ViewController *base = baseViewController())
-        AppRoutes::shared().openUserHome(base, m_items.at(indexPath.row)->uid);
+        ProfileRoutes::shared().openUserHome(base, m_items.at(indexPath.row)->uid);
 }

@@ -1,6 +1,5 @@
 #include "Profile/UserLists/QXCustomerSamplelistViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
@@ -11,6 +10,8 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Profile/UserLists/QXCustomerTracksTableViewCell.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Tracks/CloudViews/AlbumCells.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 #include "ViewControllers/Outing/MyOutings/QXCustomerActivityTableViewCell.h"
@@ -209,19 +210,18 @@ void QXCustomerSamplelistViewController::didSelectRowAtIndexPath(TableView *tabl
     if (indexPath.row < 0 || indexPath.row >= m_logic.entries().size())
         return;
     const QXCustomerSamplelistLogic::Entry &entry = m_logic.entries().at(indexPath.row);
-    AppRoutes &routes = AppRoutes::shared();
     if (const auto *track = std::get_if<KorvaTrackInfoPtr>(&entry)) {
         if (*track)
-            routes.openCloudTrack(this, (*track)->trackId());
+            TracksRoutes::shared().openCloudTrack(this, (*track)->trackId());
     } else if (const auto *album = std::get_if<TrackAlbumDataPtr>(&entry)) {
         if (*album)
-            routes.openTrackAlbumWithLikes(this, (*album)->albumId, [self = QPointer(this)](qint32 type, qint64 albumId) {
+            TracksRoutes::shared().openTrackAlbumWithLikes(this, (*album)->albumId, [self = QPointer(this)](qint32 type, qint64 albumId) {
                 if (self)
                     self->detailViewControllerIsLikeWithType(type, albumId);
             });
     } else if (const auto *outing = std::get_if<KRActivityBaseInfoPtr>(&entry)) {
         if (*outing)
-            routes.openOuting(this, (*outing)->activityID, (*outing)->source);
+            OutingsRoutes::shared().openOuting(this, (*outing)->activityID, (*outing)->source);
     }
 }
 

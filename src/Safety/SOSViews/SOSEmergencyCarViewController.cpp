@@ -1,6 +1,5 @@
 #include "Safety/SOSViews/SOSEmergencyCarViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/StringValidators.h"
 #include "Controls/Forms/SettingCell.h"
 #include "Controls/Forms/SettingView.h"
@@ -13,6 +12,7 @@
 #include "Platform/UI/DatePicker.h"
 #include "Platform/UI/NavigationController.h"
 #include "Profile/Properties/ModifyPropertyAssistObject.h"
+#include "Routes/AccountRoutes.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -217,7 +217,7 @@ void SOSEmergencyCarViewController::openBasicRow(int row, const platform::IndexP
         const QString hint = StringValidators::isValidMobilePhoneNumber(stored)
                                  ? text("您现在已经绑定了手机号码%@,请输入新的手机号码").replace(QStringLiteral("%@"), stored)
                                  : QString();
-        AppRoutes::shared().openPhoneBinding(this, QString(), hint, [self](bool bound) {
+        AccountRoutes::shared().openPhoneBinding(this, QString(), hint, [self](bool bound) {
             const auto account = AccountManager::loggedInUserInfo();
             if (!self || !bound || !account)
                 return;

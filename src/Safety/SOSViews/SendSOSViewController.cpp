@@ -1,6 +1,5 @@
 #include "Safety/SOSViews/SendSOSViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/TextSizing.h"
@@ -16,6 +15,9 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/MessageComposer.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/FeedbackRoutes.h"
+#include "Routes/SafetyRoutes.h"
 #include "Safety/Aprs/APRScommunication.h"
 #include "Safety/Emergency/RecordTimeWithSendSOSByNet.h"
 #include "Safety/SOSViews/SOSStyle.h"
@@ -453,7 +455,7 @@ void SendSOSViewController::showAlertViewLinkMicOrSendPhonemessage()
 
 void SendSOSViewController::openHandMicrophone()
 {
-    AppRoutes::shared().openHandMicrophone(this);
+    SafetyRoutes::shared().openHandMicrophone(this);
 }
 
 void SendSOSViewController::channelStateChanged(qint8 state)
@@ -508,7 +510,7 @@ void SendSOSViewController::sendSOSWithPhoneMessage()
 
 void SendSOSViewController::tapLeftButton()
 {
-    AppRoutes::shared().openOutdoorClassroom(this, text("户外课堂"));
+    FeedbackRoutes::shared().openOutdoorClassroom(this, text("户外课堂"));
 }
 
 void SendSOSViewController::tapCommenButton()
@@ -518,11 +520,11 @@ void SendSOSViewController::tapCommenButton()
         return;
     }
     if (!AccountManager::hasLoggedIn()) {
-        AppRoutes::shared().openLogin();
+        AccountRoutes::shared().openLogin();
         return;
     }
     QPointer<SendSOSViewController> self(this);
-    AppRoutes::shared().openEmergencyCard(this, [self] {
+    SafetyRoutes::shared().openEmergencyCard(this, [self] {
         if (self)
             self->didSaveEmergencyCar();
     });

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Messaging/Messages/AprsData.h"
+#include "Routes/SafetyRoutes.h"
 #include "Safety/SOSViews/SosAnnotationView.h"
 
 #include <QHash>

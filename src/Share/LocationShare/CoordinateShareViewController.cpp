@@ -1,7 +1,6 @@
 #include "Share/LocationShare/CoordinateShareViewController.h"
 
 #include "Base/Helpers/TextFormat.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -15,6 +14,7 @@
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableView.h"
+#include "Routes/MediaRoutes.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -161,5 +161,5 @@ void CoordinateShareViewController::mapImageViewTapGestureHandler()
     if (!m_header)
         return;
     const QString title = m_name.isEmpty() ? CoordinateShareLogic::formattedCoordinate(m_coordinate) : m_name;
-    AppRoutes::shared().openImageViewer(this, m_header->imageView()->image(), title);
+    MediaRoutes::shared().openImageViewer(this, m_header->imageView()->image(), title);
 }

@@ -1,6 +1,5 @@
 #include "Share/Picture/NewTrackSharePicViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Gradients/LinearGradientView.h"
@@ -11,6 +10,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Profile/Experience/ExperiInfo.h"
+#include "Routes/ShareRoutes.h"
 #include "Share/Picture/TrackSharePicLogic.h"
 #include "Share/Picture/TrackSharePicOverlays.h"
 
@@ -243,11 +243,11 @@ void NewTrackSharePicViewController::shareMyTrackPic()
     const KorvaTrackInfoPtr info = m_trackData ? m_trackData->trackInfo() : nullptr;
     if (!info)
         return;
-    AppRoutes::ShareScreenRequest request;
+    ShareRoutes::ShareScreenRequest request;
     request.data = TrackSharePicLogic::shareData(*info, sharePicture());
     request.shareType = 2;
     request.sharePicOfUnUploadTrack = info->trackBackUpMarkStatus() != 2;
     // Once, for a share the platform took; never for the tap on a row.
     request.experienceType = ExperienceType::kTrackShare;
-    AppRoutes::shared().openShareScreen(this, request);
+    ShareRoutes::shared().openShareScreen(this, request);
 }

@@ -1,10 +1,10 @@
 #include "Share/Picture/TrackSharePicViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/ShareRoutes.h"
 #include "Share/Picture/TrackSharePicLogic.h"
 #include "Share/Picture/TrackSharePicOverlays.h"
 #include "Sport/SportHelper.h"
@@ -199,9 +199,9 @@ void TrackSharePicViewController::shareMyTrackPic()
 {
     if (!m_shownInfo)
         return;
-    AppRoutes::ShareScreenRequest request;
+    ShareRoutes::ShareScreenRequest request;
     request.data = TrackSharePicLogic::shareData(*m_shownInfo, sharePicture());
     request.shareType = 2;
     request.sharePicOfUnUploadTrack = m_shownInfo->trackBackUpMarkStatus() != 2;
-    AppRoutes::shared().openShareScreen(this, request);
+    ShareRoutes::shared().openShareScreen(this, request);
 }

@@ -1,6 +1,5 @@
 #include "Share/Screen/ShareViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
@@ -14,6 +13,8 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Model/InterestPointData.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/FeedRoutes.h"
 #include "Tracks/Cloud/TrackAlbumData.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 #include "ViewControllers/Outing/Records/KRActivityBaseInfo.h"
@@ -273,7 +274,7 @@ QString ShareViewController::dynamicText() const
 void ShareViewController::shareDynamic()
 {
     if (!AccountManager::hasLoggedIn()) {
-        AppRoutes::shared().openLogin();
+        AccountRoutes::shared().openLogin();
         return;
     }
     if (!m_shareData || !m_shareData->hasShareContent())
@@ -283,7 +284,7 @@ void ShareViewController::shareDynamic()
     post->type = type;
     post->targetId = dynamicTargetId();
     post->text = dynamicText();
-    AppRoutes::FeedComposeRequest request;
+    FeedRoutes::FeedComposeRequest request;
     if (type == ShareData::Image) {
         // A picture is posted as it is: the compose screen shows it and lets nobody change it.
         post->imageType = 1;
@@ -295,7 +296,7 @@ void ShareViewController::shareDynamic()
     }
     request.dynamicInfo = post;
     request.issueCompletionAction = 1;
-    AppRoutes::shared().openFeedCompose(this, request);
+    FeedRoutes::shared().openFeedCompose(this, request);
 }
 
 void ShareViewController::shareAppByTitle(quint64 key)

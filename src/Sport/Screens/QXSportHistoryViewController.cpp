@@ -2,9 +2,9 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/Helper.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/LoginManager.h"
@@ -17,13 +17,13 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Sport/SportAccount.h"
-#include "Sport/SportRecordDeleter.h"
+#include "Routes/SettingsRoutes.h"
+#include "Sport/AutoBackupHelper.h"
 #include "Sport/Screens/QXSportHistoryTable.h"
 #include "Sport/Screens/QXSportHistoryYearView.h"
 #include "Sport/Screens/SportTrendViewController.h"
-#include "Controls/Icons/Icons.h"
-#include "Sport/AutoBackupHelper.h"
+#include "Sport/SportAccount.h"
+#include "Sport/SportRecordDeleter.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QPropertyAnimation>
@@ -399,7 +399,7 @@ bool QXSportHistoryViewController::navigationControllerShouldPopBack()
     alert->setOtherButtonAction([self](AlertView *) {
         if (!self)
             return;
-        platform::ViewController *settings = AppRoutes::shared().makeAutoBackupSettings();
+        platform::ViewController *settings = SettingsRoutes::shared().makeAutoBackupSettings();
         if (!settings)
             return;
         settings->setTitle(KRLocalizedString(QStringLiteral("自动备份设置")));

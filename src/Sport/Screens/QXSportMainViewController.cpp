@@ -1,9 +1,9 @@
 #include "Sport/Screens/QXSportMainViewController.h"
 
 #include "Base/Helpers/Helper.h"
-#include "Base/Navigation/AppRoutes.h"
-#include "Controls/Extensions/TextSizing.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Extensions/TextSizing.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Location/KRLocationService.h"
@@ -18,21 +18,23 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/MapRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Sport/AutoBackupHelper.h"
 #include "Sport/QXStepEngine.h"
-#include "Sport/SportAccount.h"
-#include "Sport/SportControlState.h"
-#include "Sport/SportDeletedRecords.h"
-#include "Sport/SportHelper.h"
 #include "Sport/Screens/QXSportTableCell.h"
 #include "Sport/Screens/SimulateSportRecordViewController.h"
 #include "Sport/Screens/SportChoiceView.h"
 #include "Sport/Screens/SportRecordOpener.h"
 #include "Sport/Screens/SportTrendViewController.h"
+#include "Sport/SportAccount.h"
+#include "Sport/SportControlState.h"
+#include "Sport/SportDeletedRecords.h"
+#include "Sport/SportHelper.h"
 #include "Sport/Views/QXSportButton.h"
 #include "Sport/Views/QXSportTableHeaderView.h"
 #include "Sport/Views/SelectSportTypeViewController.h"
-#include "Controls/Icons/Icons.h"
-#include "Sport/AutoBackupHelper.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -439,16 +441,16 @@ void QXSportMainViewController::startSport(qint64 sportType)
 
 void QXSportMainViewController::showRecordingPannelViewController()
 {
-    AppRoutes::shared().openRecordingPanel(this);
+    MapRoutes::shared().openRecordingPanel(this);
 }
 
 void QXSportMainViewController::showTargetSettingViewController()
 {
     // Pre-filled as a man of 170 cm and 60 kg, for the user to correct.
     if (SportAccount::hasLoggedIn())
-        AppRoutes::shared().openBodyDataSetup(this, 1, 170, 60);
+        ProfileRoutes::shared().openBodyDataSetup(this, 1, 170, 60);
     else
-        AppRoutes::shared().openLogin();
+        AccountRoutes::shared().openLogin();
 }
 
 void QXSportMainViewController::refreshTargetTipView()

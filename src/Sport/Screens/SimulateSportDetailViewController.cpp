@@ -2,9 +2,9 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/TextFormat.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
@@ -15,13 +15,14 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Profile/Experience/ExperiInfo.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/ShareRoutes.h"
 #include "Share/Screen/ShareData.h"
+#include "Sport/Screens/SportFigures.h"
+#include "Sport/Screens/SportRichText.h"
 #include "Sport/SportAccount.h"
 #include "Sport/SportHelper.h"
 #include "Sport/SportRecordDeleter.h"
-#include "Sport/Screens/SportFigures.h"
-#include "Sport/Screens/SportRichText.h"
-#include "Controls/Icons/Icons.h"
 
 #include <QDir>
 #include <QLabel>
@@ -312,11 +313,11 @@ void SimulateSportDetailViewController::shareMySportTrack()
     share->shareType = 2; // the picture itself
     share->shareContent = m_lastShared;
     share->dynamicType = ShareData::SportRecord;
-    AppRoutes::ShareScreenRequest request;
+    ShareRoutes::ShareScreenRequest request;
     request.data = share;
     // Experience only for a share that went through.
     request.experienceType = ExperienceType::kTrackShare;
-    AppRoutes::shared().openShareScreen(this, request);
+    ShareRoutes::shared().openShareScreen(this, request);
 }
 
 void SimulateSportDetailViewController::deleteMySportTrack()
@@ -341,5 +342,5 @@ void SimulateSportDetailViewController::deleteMySportTrack()
 void SimulateSportDetailViewController::showUserInfo()
 {
     if (m_trackInfo)
-        AppRoutes::shared().openUserHome(this, m_trackInfo->createrId());
+        ProfileRoutes::shared().openUserHome(this, m_trackInfo->createrId());
 }

@@ -2,10 +2,10 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/TextFormat.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Containers/SegmentedTabControl.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Map/ToolItems/FullScreenToggleItem.h"
@@ -13,10 +13,11 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/TracksRoutes.h"
+#include "Sport/Screens/SportRecordDataDetailViewController.h"
 #include "Sport/SportHelper.h"
 #include "Sport/SportRecordDeleter.h"
-#include "Sport/Screens/SportRecordDataDetailViewController.h"
-#include "Controls/Icons/Icons.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Detail/TrackDetailSubInfoView.h"
 
@@ -191,7 +192,7 @@ bool SportDetailViewController::shareSportPicture()
     if (!data)
         return false;
     // The record's share picture, in its sport form, with the picture's own one-colour line.
-    return AppRoutes::shared().shareTrackPicture(this, data, true, 0) != nullptr;
+    return ShareRoutes::shared().shareTrackPicture(this, data, true, 0) != nullptr;
 }
 
 KorvaTrackDataPtr SportDetailViewController::pureTrackFrom(const KorvaTrackData &record)
@@ -219,7 +220,7 @@ void SportDetailViewController::saveAsTrack()
     if (!data)
         return;
     QPointer<SportDetailViewController> self(this);
-    AppRoutes::shared().openTrackInfoEditor(this, data, KRLocalizedString(QStringLiteral("保存轨迹")), [self](const KorvaTrackInfoPtr &saved) {
+    TracksRoutes::shared().openTrackInfoEditor(this, data, KRLocalizedString(QStringLiteral("保存轨迹")), [self](const KorvaTrackInfoPtr &saved) {
         if (self)
             self->didSaveTrack(saved);
     });

@@ -2,7 +2,6 @@
 
 #include "Support/FeedbackViews/FeedbackBottomBar.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/TextSizing.h"
@@ -16,6 +15,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/MediaRoutes.h"
 #include "Support/Feedback/FeedbackBusinessHandle.h"
 #include "Support/Feedback/FeedbackNames.h"
 #include "Support/Feedback/FeedbackSubmitManager.h"
@@ -279,10 +279,10 @@ void FeedbackHistoryViewController::resubmit(const FeedBackInfoPtr &info)
 
 void FeedbackHistoryViewController::openPictures(FeedbackHisCell *cell, int index, const QList<KorvaFileDtoPtr> &files)
 {
-    QList<AppRoutes::PhotoBrowserPicture> pictures;
+    QList<MediaRoutes::PhotoBrowserPicture> pictures;
     const QList<KRImageView *> thumbs = cell && cell->picturesView() ? cell->picturesView()->gridCells() : QList<KRImageView *>();
     for (int i = 0; i < files.size(); ++i) {
-        AppRoutes::PhotoBrowserPicture picture;
+        MediaRoutes::PhotoBrowserPicture picture;
         picture.fileId = files.at(i) ? files.at(i)->fileID() : 0;
         if (i < thumbs.size())
             picture.thumbView = thumbs.at(i);
@@ -290,7 +290,7 @@ void FeedbackHistoryViewController::openPictures(FeedbackHisCell *cell, int inde
     }
     if (index < 0 || index >= pictures.size())
         return;
-    AppRoutes::shared().openPhotoBrowser(this, pictures, index);
+    MediaRoutes::shared().openPhotoBrowser(this, pictures, index);
 }
 
 void FeedbackHistoryViewController::openLink(const QString &link)

@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/FeedRoutes.h"
 
 #include <QLabel>
 
@@ -19,7 +20,7 @@ FeedbackPicturesFooter::FeedbackPicturesFooter(platform::ViewController *host, d
         QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextOnBrandDim)));
     caption->setGeometry(5, 0, int(width - 10), int(kCaptionHeight));
 
-    AppRoutes::ComposeImageGridRequest request;
+    FeedRoutes::ComposeImageGridRequest request;
     request.parent = this;
     request.host = host;
     request.limit = kMaxPictures;
@@ -30,7 +31,7 @@ FeedbackPicturesFooter::FeedbackPicturesFooter(platform::ViewController *host, d
         if (self)
             self->gridResized(height);
     };
-    m_grid = AppRoutes::shared().makeComposeImageGrid(request);
+    m_grid = FeedRoutes::shared().makeComposeImageGrid(request);
     m_gridView = m_grid.view;
     if (m_gridView)
         m_gridView->setGeometry(5, int(kCaptionHeight), int(width - 10), int(kGridHeight));

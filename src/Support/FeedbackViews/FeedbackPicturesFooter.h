@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Routes/FeedRoutes.h"
 
 #include <QImage>
 #include <QList>
@@ -37,7 +37,7 @@ public:
     void gridResized(double gridHeight);
 
 private:
-    AppRoutes::ComposeImageGrid m_grid;
+    FeedRoutes::ComposeImageGrid m_grid;
     QPointer<QWidget> m_gridView;
     QPointer<platform::TableView> m_table;
 };

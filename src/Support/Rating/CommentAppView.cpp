@@ -1,6 +1,5 @@
 #include "Support/Rating/CommentAppView.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Popups/QXPopupView.h"
@@ -14,6 +13,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
+#include "Routes/FeedbackRoutes.h"
 #include "Support/Rating/CommentAppLogic.h"
 #include "Support/Rating/CommentAppManager.h"
 
@@ -202,7 +202,7 @@ void CommentAppView::feedbackButtonClick()
         from = tabs->selectedViewController();
     // The route pushes onto a stack itself, else onto the screen's stack.
     if (from)
-        AppRoutes::shared().openFeedbackForm(from);
+        FeedbackRoutes::shared().openFeedbackForm(from);
 }
 
 void CommentAppView::seeLaterButtonClick()

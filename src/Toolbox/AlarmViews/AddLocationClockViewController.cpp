@@ -1,6 +1,5 @@
 #include "Toolbox/AlarmViews/AddLocationClockViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Gradients/AKGradientButton.h"
@@ -12,6 +11,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/NavigationRoutes.h"
 #include "Toolbox/Alarm/AlarmUtility.h"
 #include "Toolbox/Alarm/KDLocationAlarmManager.h"
 #include "Toolbox/AlarmViews/DistanceSliderAlertView.h"
@@ -294,9 +294,9 @@ void AddLocationClockViewController::pickPosition()
     };
     // The picker geocodes the place itself only for its own display; the row asks again.
     if (hasPosition(m_centerCoordinate))
-        AppRoutes::shared().pickPositionAt(this, m_centerCoordinate, text("选择位置"), text("确定"), picked);
+        NavigationRoutes::shared().pickPositionAt(this, m_centerCoordinate, text("选择位置"), text("确定"), picked);
     else
-        AppRoutes::shared().pickPosition(this, text("选择位置"), text("确定"), picked);
+        NavigationRoutes::shared().pickPosition(this, text("选择位置"), text("确定"), picked);
 }
 
 void AddLocationClockViewController::coordinatePickerDidSelectCoordinate(const platform::LocationCoordinate2D &coordinate,

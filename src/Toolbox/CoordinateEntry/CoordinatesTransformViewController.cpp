@@ -1,6 +1,5 @@
 #include "Toolbox/CoordinateEntry/CoordinatesTransformViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
@@ -10,9 +9,10 @@
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
-#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/ViewUtilities.h"
 #include "Points/Model/InterestPointData.h"
+#include "Routes/PointsRoutes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -384,7 +384,7 @@ void CoordinatesTransformViewController::savePointData()
         return;
     // Saving comes back to the form, unless the editor has already left.
     QPointer<CoordinatesTransformViewController> self(this);
-    AppRoutes::shared().openPointEditor(this, point, QString(), [self](const InterestPointDataPtr &) {
+    PointsRoutes::shared().openPointEditor(this, point, QString(), [self](const InterestPointDataPtr &) {
         platform::NavigationController *stack = self ? self->navigationController() : nullptr;
         if (stack && self->m_editor && stack->topViewController() == self->m_editor)
             stack->popToViewController(self, true);

@@ -1,13 +1,15 @@
 #include "Toolbox/QR/QRCodeHelper.h"
 
 #include "Base/Helpers/SystemAuthorizationHelper.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Core/Account/AccountManager.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TeamsRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Toolbox/QR/QRCodeScanViewController.h"
 
 #include <QLoggingCategory>
@@ -149,7 +151,7 @@ void QRCodeHelper::gotoTeamViewControllerWithTeamId(qint64 teamId)
     }
     if (teamId <= 0 || !m_father)
         return;
-    AppRoutes::shared().openTeam(m_father, teamId);
+    TeamsRoutes::shared().openTeam(m_father, teamId);
 }
 
 void QRCodeHelper::gotoTrackViewControllerWithTrackId(qint64 trackId)
@@ -157,12 +159,12 @@ void QRCodeHelper::gotoTrackViewControllerWithTrackId(qint64 trackId)
     // An id that does not decipher names no track: nothing to open.
     if (trackId <= 0 || !m_father)
         return;
-    AppRoutes::shared().openCloudTrack(m_father, trackId);
+    TracksRoutes::shared().openCloudTrack(m_father, trackId);
 }
 
 void QRCodeHelper::gotoProfileViewControllerWithUserId(qint64 userId)
 {
     if (userId <= 0 || !m_father)
         return;
-    AppRoutes::shared().openUserHome(m_father, userId);
+    ProfileRoutes::shared().openUserHome(m_father, userId);
 }

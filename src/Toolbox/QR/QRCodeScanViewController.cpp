@@ -1,6 +1,5 @@
 #include "Toolbox/QR/QRCodeScanViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -8,6 +7,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/MediaRoutes.h"
 #include "Toolbox/QR/QRCodeReader.h"
 
 #include <QFile>
@@ -164,10 +164,10 @@ void QRCodeScanViewController::scanFrame(const QImage &frame)
 
 void QRCodeScanViewController::pickFromAlbum()
 {
-    AppRoutes::ImagePickRequest request;
+    MediaRoutes::ImagePickRequest request;
     request.countLimit = 1;
     QPointer<QRCodeScanViewController> self(this);
-    AppRoutes::shared().pickImages(this, request, [self](const QStringList &files) {
+    MediaRoutes::shared().pickImages(this, request, [self](const QStringList &files) {
         if (self && !files.isEmpty())
             self->readPickedImage(files.constFirst());
         for (const QString &file : files)

@@ -1,6 +1,5 @@
 #include "Tracks/Backup/TrackUploadHelper.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/TaskProgressView.h"
@@ -9,6 +8,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Routes/AccountRoutes.h"
 #include "Tracks/Backup/BackupLogging.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Backup/TrackBackupProgress.h"
@@ -67,7 +67,7 @@ void TrackUploadHelper::uploadTrack()
     if (uid == 0) {
         LoginManager::showUnLoggedAlert(QString(), [](bool yes) {
             if (yes)
-                AppRoutes::shared().openLogin();
+                AccountRoutes::shared().openLogin();
         });
         return;
     }

@@ -1,13 +1,13 @@
 #include "Tracks/CloudViews/AlbumListViews.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Network/KRError.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/ProfileRoutes.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
-#include "Controls/Icons/Icons.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -81,7 +81,7 @@ void BasicTrackAlbumsViewController::albumUserButtonTapped(QWidget *control)
     const auto indexPath = m_tableView->indexPathForRowAtPoint(point);
     const auto album = indexPath ? m_albumArray.value(indexPath->row) : nullptr;
     if (album && album->userId != 0)
-        AppRoutes::shared().openUserHome(this, album->userId);
+        ProfileRoutes::shared().openUserHome(this, album->userId);
 }
 
 int BasicTrackAlbumsViewController::numberOfRowsInSection(platform::TableView *, int)

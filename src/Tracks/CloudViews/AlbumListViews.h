@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Lists/BaseSearchView.h"
 #include "Controls/Lists/BaseTableView.h"
 #include "Controls/Screens/KorvaViewController.h"
+#include "Routes/TracksRoutes.h"
 #include "Tracks/Cloud/AlbumAssistObject.h"
 #include "Tracks/Cloud/SearchAssistObject.h"
 #include "Tracks/CloudViews/AlbumCells.h"

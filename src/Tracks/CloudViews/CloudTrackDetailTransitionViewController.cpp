@@ -1,7 +1,7 @@
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
@@ -12,8 +12,10 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/MapRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/ShareRoutes.h"
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
-#include "Controls/Icons/Icons.h"
 #include "Tracks/Detail/TrackDetailIcons.h"
 #include "Tracks/Export/ShareTrackFileViewController.h"
 
@@ -82,7 +84,7 @@ void CloudTrackDetailTransitionViewController::viewDidLoad()
     platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     setupNav();
     m_infoVC = new CloudTrackInfoViewController;
-    m_markVC = AppRoutes::shared().makeTrackMarksPage(true, {});
+    m_markVC = PointsRoutes::shared().makeTrackMarksPage(true, {});
     m_pages.adopt(m_trackDetailVC, m_infoVC, m_markVC ? m_markVC->pageViewController() : nullptr);
     setupContentView();
     m_pagingEnabled = m_trackDetailVC->trackData() != nullptr;
@@ -297,13 +299,13 @@ void CloudTrackDetailTransitionViewController::shareMyTrack()
         if (index == SharePicture) {
             // The picture's line is coloured as the map page shows it.
             const qint32 style = self->trackDetailVC() ? self->trackDetailVC()->trackLineDrawValueType() : 0;
-            AppRoutes::shared().shareTrackPicture(self, shared, false, style);
+            ShareRoutes::shared().shareTrackPicture(self, shared, false, style);
             return;
         }
-        using Kind = AppRoutes::TrackShareKind;
+        using Kind = ShareRoutes::TrackShareKind;
         static const Kind kinds[] = {Kind::Link, Kind::Link, Kind::Kml, Kind::Gpx, Kind::Kmz};
         if (index >= 0 && index < qint64(std::size(kinds)))
-            AppRoutes::shared().shareTrack(self, shared, kinds[index]);
+            ShareRoutes::shared().shareTrack(self, shared, kinds[index]);
     });
 }
 
@@ -324,7 +326,7 @@ void CloudTrackDetailTransitionViewController::offlineButtonTapped()
         return;
     // The tab's own source: each task screen counts its tiles for that source only.
     const KRMapSourcePtr source = m_trackDetailVC->mapView() ? m_trackDetailVC->mapView()->mapSource() : nullptr;
-    AppRoutes::shared().offerOfflineDownloadAlongTrack(this, data, source);
+    MapRoutes::shared().offerOfflineDownloadAlongTrack(this, data, source);
 }
 
 // ---- owner actions

@@ -1,8 +1,8 @@
 #include "Tracks/CloudViews/CloudTrackInfoViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
@@ -10,7 +10,7 @@
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Controls/Icons/Icons.h"
+#include "Routes/ProfileRoutes.h"
 
 #include <QLabel>
 
@@ -224,12 +224,12 @@ void CloudTrackInfoViewController::createrBtnClick()
     // The avatar opens the user it shows, the name the track's recorded creator.
     const auto profile = m_createrButton ? m_createrButton->profileInfo() : nullptr;
     if (profile && profile->ID() != 0)
-        AppRoutes::shared().openUserHome(this, profile->ID());
+        ProfileRoutes::shared().openUserHome(this, profile->ID());
 }
 
 void CloudTrackInfoViewController::creatLabClick()
 {
     const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;
     if (info && info->createrId() != 0)
-        AppRoutes::shared().openUserHome(this, info->createrId());
+        ProfileRoutes::shared().openUserHome(this, info->createrId());
 }

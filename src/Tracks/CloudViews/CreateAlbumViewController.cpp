@@ -1,9 +1,8 @@
 #include "Tracks/CloudViews/CreateAlbumViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/KRButton.h"
-#include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/StringValidators.h"
+#include "Controls/Extensions/TextSizing.h"
 #include "Controls/Forms/ImageSettingCell.h"
 #include "Controls/Forms/SettingCell.h"
 #include "Controls/Forms/SettingView.h"
@@ -25,6 +24,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/MediaRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/CloudViews/TrackAlbumDetailViewController.h"
 
@@ -483,10 +483,10 @@ void CreateAlbumViewController::didSelectRowAtIndexPath(platform::TableView *tab
     switch (indexPath.row) {
     case 0: {
         QPointer<CreateAlbumViewController> self(this);
-        AppRoutes::ImagePickRequest request;
+        MediaRoutes::ImagePickRequest request;
         request.countLimit = 1;
         request.saveCapturedImageToPhotoLibrary = SettingManager::defaultManager().enableAutoSaveImage();
-        AppRoutes::shared().pickImages(this, request, [self](const QStringList &paths) {
+        MediaRoutes::shared().pickImages(this, request, [self](const QStringList &paths) {
             if (!paths.isEmpty() && self)
                 self->setPickedCoverFile(paths.first());
             for (const QString &path : paths)

@@ -1,8 +1,8 @@
 #include "Tracks/CloudViews/NewCloudTrackDetailViewController.h"
 
 #include "Base/Dates/NSDateHelper.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -22,11 +22,11 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressView.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/OutingsRoutes.h"
 #include "Tracks/Backup/CloudTrackLoad.h"
 #include "Tracks/Backup/TrackDownloadManager.h"
 #include "Tracks/Detail/QXAnalysisChartView.h"
 #include "Tracks/Detail/QXTrackPointMessageView.h"
-#include "Controls/Icons/Icons.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/Detail/TrackDetailSubInfoView.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -330,7 +330,7 @@ void NewCloudTrackDetailViewController::commentItemTapped()
     if (serverId <= 0 && trackData() && trackData()->trackInfo())
         serverId = trackData()->trackInfo()->trackId();
     if (serverId > 0)
-        AppRoutes::shared().openTrackComments(this, serverId);
+        OutingsRoutes::shared().openTrackComments(this, serverId);
 }
 
 // ---- download

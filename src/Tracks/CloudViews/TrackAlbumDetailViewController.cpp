@@ -1,11 +1,11 @@
 #include "Tracks/CloudViews/TrackAlbumDetailViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Alerts/ConfirmViews.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -19,12 +19,12 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/ProfileRoutes.h"
 #include "Tracks/Backup/TrackDownloadManager.h"
+#include "Tracks/Cloud/CloudTrackInfo.h"
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/CloudViews/CreateAlbumViewController.h"
 #include "Tracks/CloudViews/TrackCell.h"
-#include "Tracks/Cloud/CloudTrackInfo.h"
-#include "Controls/Icons/Icons.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QLabel>
@@ -737,5 +737,5 @@ void TrackAlbumDetailViewController::ownerAvatarTapped()
 {
     // An album known by its id alone has no owner until its detail arrives.
     if (m_trackAlbum && m_trackAlbum->userId != 0)
-        AppRoutes::shared().openUserHome(this, m_trackAlbum->userId);
+        ProfileRoutes::shared().openUserHome(this, m_trackAlbum->userId);
 }

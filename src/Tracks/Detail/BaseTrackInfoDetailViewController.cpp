@@ -1,14 +1,14 @@
 #include "Tracks/Detail/BaseTrackInfoDetailViewController.h"
 
 #include "Base/Dates/DateUtility.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Controls/Icons/Icons.h"
+#include "Routes/ProfileRoutes.h"
 #include "Tracks/Detail/TrackDetailSubInfoView.h"
 
 #include <QLabel>
@@ -241,7 +241,7 @@ void BaseTrackInfoDetailViewController::didSelectRowAtIndexPath(platform::TableV
     if (!info)
         return;
     if (!m_trackOriginCreaterArr.isEmpty() && indexPath.section == 0) {
-        AppRoutes::shared().openUserHome(this, info->originCreaterId());
+        ProfileRoutes::shared().openUserHome(this, info->originCreaterId());
         return;
     }
     if (isDescriptionSection(indexPath.section) && indexPath.row == 1)

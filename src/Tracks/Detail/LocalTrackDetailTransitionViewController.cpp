@@ -1,9 +1,9 @@
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
 
 #include "Base/Dates/DateUtility.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/ConfirmViews.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
@@ -21,20 +21,22 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
+#include "Routes/MapRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Tools/File/LocalFileManager.h"
 #include "Tracks/Cloud/TrackAssistObject.h"
 #include "Tracks/Detail/LocalTrackInfoViewController.h"
 #include "Tracks/Detail/SplitTrackViewController.h"
 #include "Tracks/Detail/TrackDerivation.h"
-#include "Controls/Icons/Icons.h"
 #include "Tracks/Detail/TrackDetailIcons.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
-#include "Tracks/Edit/TrackDetailEditActions.h"
 #include "Tracks/Detail/TrackMergeHelper.h"
+#include "Tracks/Edit/TrackDetailEditActions.h"
 #include "Tracks/Export/ShareTrackFileViewController.h"
 #include "Tracks/Export/TrackExportImageHelper.h"
 #include "Tracks/List/LocalTrackStoreActions.h"
 #include "Tracks/Recording/TrackContinueRecordHelper.h"
-#include "Tools/File/LocalFileManager.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QCoreApplication>
@@ -135,7 +137,7 @@ void LocalTrackDetailTransitionViewController::viewDidLoad()
     m_infoVC->setIsOpenKmlOrGpx(m_isOpenKmlOrGpx);
     m_infoVC->setTrackData(trackData());
     QPointer<LocalTrackDetailTransitionViewController> self(this);
-    m_markVC = AppRoutes::shared().makeTrackMarksPage(false, [self] {
+    m_markVC = PointsRoutes::shared().makeTrackMarksPage(false, [self] {
         if (self)
             self->updateMap();
     });
@@ -385,7 +387,7 @@ bool LocalTrackDetailTransitionViewController::shareTrackLink()
         ViewProgress::showMessage(view(), localized("轨迹备份后才可以分享轨迹链接哦！"));
         return false;
     }
-    AppRoutes::shared().shareTrack(this, data, AppRoutes::TrackShareKind::Link);
+    ShareRoutes::shared().shareTrack(this, data, ShareRoutes::TrackShareKind::Link);
     return true;
 }
 
@@ -394,7 +396,7 @@ void LocalTrackDetailTransitionViewController::shareTrackPicture()
     const KorvaTrackDataPtr data = trackData();
     if (!data)
         return;
-    AppRoutes::shared().shareTrackPicture(this, data, false, m_trackDetailVC ? m_trackDetailVC->trackLineDrawValueType() : 0);
+    ShareRoutes::shared().shareTrackPicture(this, data, false, m_trackDetailVC ? m_trackDetailVC->trackLineDrawValueType() : 0);
 }
 
 void LocalTrackDetailTransitionViewController::exportTrackFile()
@@ -412,7 +414,7 @@ void LocalTrackDetailTransitionViewController::offlineButtonTapped()
     const KorvaTrackDataPtr data = trackData();
     if (!data)
         return;
-    AppRoutes::shared().offerOfflineDownloadAlongTrack(this, data, KRMapViewData::sharedInstance().mapSource());
+    MapRoutes::shared().offerOfflineDownloadAlongTrack(this, data, KRMapViewData::sharedInstance().mapSource());
 }
 
 void LocalTrackDetailTransitionViewController::continueTrack()

@@ -1,12 +1,16 @@
-#include "Tracks/Detail/NewBaseTrackDetailViewController.h"
 #include "Controls/Style/Palette.h"
+#include "Tracks/Detail/NewBaseTrackDetailViewController.h"
 #include "Tracks/Discover/TrackSearchResultViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Extensions/ValueFormatting.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Views/BottomClickView.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Files/KorvaFileInfo.h"
+#include "Core/Setting/SettingManager.h"
 #include "Map/AnnotationViews/LocationAnnotation.h"
 #include "Map/AnnotationViews/LocationView.h"
 #include "Map/AnnotationViews/MarkPointAnnotationView.h"
@@ -15,28 +19,26 @@
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Map/Overlays/PolylineTag.h"
-#include "Navigation/Engine/NavigationManager.h"
-#include "Points/Model/InterestPointData.h"
-#include "Core/Setting/SettingManager.h"
-#include "Controls/Extensions/ValueFormatting.h"
-#include "Platform/Foundation/Clock.h"
-#include "Platform/Foundation/RunLoop.h"
-#include "Platform/UI/Animation.h"
 #include "Map/Overlays/TrackPolyline.h"
 #include "Map/ToolItems/FullScreenToggleItem.h"
+#include "Navigation/Engine/NavigationManager.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
-#include "Platform/Map/AnnotationClustering.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Map/AnnotationClustering.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Points/Model/InterestPointData.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/ShareRoutes.h"
 #include "Tracks/Detail/QXAnalysisChartView.h"
-#include "Controls/Buttons/KRButton.h"
-#include "Controls/Views/BottomClickView.h"
+#include "Tracks/Detail/TrackDetailIcons.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/Detail/TrackDetailSubInfoView.h"
-#include "Controls/Icons/Icons.h"
-#include "Tracks/Detail/TrackDetailIcons.h"
 #include "Tracks/Types/TypeModelsManager.h"
 
 #include <QGuiApplication>
@@ -460,7 +462,7 @@ void NewBaseTrackDetailViewController::collectionViewClickAction()
     request.track = currentSelTrackData();
     request.index = *index;
     request.cloud = m_type == 1;
-    AppRoutes::shared().openMarkBrowser(this, request);
+    PointsRoutes::shared().openMarkBrowser(this, request);
 }
 
 void NewBaseTrackDetailViewController::scrollViewDidEndDragging(platform::ScrollView *, bool willDecelerate)
@@ -599,7 +601,7 @@ void NewBaseTrackDetailViewController::onLongClick(KRMapView *, const platform::
         mapView()->removeOverlay(m_distanceLines);
     if (!m_locationInfoView) {
         QPointer<NewBaseTrackDetailViewController> self(this);
-        LocationInfoPanel *panel = AppRoutes::shared().makeLocationInfoPanel(
+        LocationInfoPanel *panel = NavigationRoutes::shared().makeLocationInfoPanel(
             view(), [self](int type, const platform::LocationCoordinate2D &gps, const QString &address) {
                 if (self)
                     self->locationInfoViewDidClickButtonWithType(type, gps, address);
@@ -724,7 +726,7 @@ void NewBaseTrackDetailViewController::locationInfoViewDidClickButtonWithType(in
                                                 : StringMap::formatedStringFromCoordinate(gps.latitude, gps.longitude,
                                                                                           int(settings.jingweduFormat()))
                                                       .value_or(QString());
-        AppRoutes::shared().openLocationShare(this, gps, name);
+        ShareRoutes::shared().openLocationShare(this, gps, name);
         break;
     }
     case LocationInfoPanel::Contours:
@@ -752,7 +754,7 @@ void NewBaseTrackDetailViewController::locationInfoViewDidClickButtonWithType(in
             break;
         }
         if (navigationController())
-            AppRoutes::shared().openNavigationChooser(this, gps);
+            NavigationRoutes::shared().openNavigationChooser(this, gps);
         break;
     }
     case LocationInfoPanel::InterestPoint:
@@ -778,7 +780,7 @@ void NewBaseTrackDetailViewController::addInterestPoint(const platform::Location
         point->setLocationInfo(address);
     // Saving closes the tool and comes back here, one screen down.
     QPointer<NewBaseTrackDetailViewController> self(this);
-    AppRoutes::shared().openPointEditor(this, point, KRLocalizedString(QStringLiteral("添加兴趣点")), [self](const InterestPointDataPtr &) {
+    PointsRoutes::shared().openPointEditor(this, point, KRLocalizedString(QStringLiteral("添加兴趣点")), [self](const InterestPointDataPtr &) {
         if (!self)
             return;
         self->hideLocationInfo();

@@ -1,7 +1,6 @@
 #include "Tracks/Detail/NewLocalTrackDetailViewController.h"
 
 #include "Base/Dates/NSDateHelper.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -22,13 +21,15 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/PointsRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Backup/TrackUploadHelper.h"
 #include "Tracks/Detail/QXAnalysisChartView.h"
 #include "Tracks/Detail/QXTrackPointMessageView.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
-#include "Tracks/Edit/TrackDetailEditActions.h"
 #include "Tracks/Detail/TrackDetailSubInfoView.h"
+#include "Tracks/Edit/TrackDetailEditActions.h"
 #include "Tracks/List/NewMyTrackViewController.h"
 #include "Tracks/List/TrackAddToMapHelper.h"
 #include "Tracks/List/TrackListNotifications.h"
@@ -351,7 +352,7 @@ void NewLocalTrackDetailViewController::trackNavigationItemTapped()
     auto startSetUp = [self, info] {
         if (!self || !info)
             return;
-        AppRoutes::shared().openTrackNavigationSetup(self.data(), info);
+        NavigationRoutes::shared().openTrackNavigationSetup(self.data(), info);
     };
     const LocalTrackDetailLogic::NavigationStart answer = m_logic.navigationStart();
     if (answer == LocalTrackDetailLogic::NavigationStart::CancelOwn || answer == LocalTrackDetailLogic::NavigationStart::Restart) {
@@ -494,7 +495,7 @@ void NewLocalTrackDetailViewController::markPointEditItemTapped()
     const TrackPointDataPtr mark = selectedMark();
     if (!mark || !navigationController())
         return;
-    AppRoutes::shared().openMarkEditor(this, trackData(), mark);
+    PointsRoutes::shared().openMarkEditor(this, trackData(), mark);
 }
 
 void NewLocalTrackDetailViewController::markPointDeleteItemTapped()

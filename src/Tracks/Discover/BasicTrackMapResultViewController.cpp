@@ -1,31 +1,32 @@
 #include "Tracks/Discover/BasicTrackMapResultViewController.h"
 
-#include "Controls/Style/Palette.h"
-#include "Navigation/Engine/NavigationManager.h"
-#include "Tracks/List/UITrackAssistObject.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/TouchForwarding.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
-#include "Map/Location/KRLocationConverter.h"
-#include "Map/Sources/KRMapSource.h"
-#include "Map/Overlays/TrackPolyline.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Data/KRPointAnnotation.h"
+#include "Map/Location/KRLocationConverter.h"
+#include "Map/Overlays/TrackPolyline.h"
 #include "Map/Screens/QXMapView.h"
-#include "Tools/Track/TrackHelper.h"
+#include "Map/Sources/KRMapSource.h"
+#include "Navigation/Engine/NavigationManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Map/Annotation.h"
 #include "Platform/Map/AnnotationClustering.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Tools/Track/TrackHelper.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/CloudViews/NewCloudTrackDetailViewController.h"
 #include "Tracks/Discover/BasicTracksViewController.h"
 #include "Tracks/Discover/TrackMapSeachItemView.h"
+#include "Tracks/List/UITrackAssistObject.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QLabel>
@@ -555,7 +556,7 @@ void BasicTrackMapResultViewController::startNavWithTrack(const KorvaTrackInfoPt
     QPointer<BasicTrackMapResultViewController> self(this);
     auto openSettings = [self, track] {
         if (self)
-            AppRoutes::shared().openTrackNavigationSetup(self.data(), track);
+            NavigationRoutes::shared().openTrackNavigationSetup(self.data(), track);
     };
     NavigationManager &navigation = NavigationManager::sharedManager();
     if (navigation.status() != 1) {
@@ -610,5 +611,5 @@ void BasicTrackMapResultViewController::openMarkPointOnMap(const platform::Annot
     request.index = data->placeMarks().indexOf(mark);
     request.defaultPoint = mark;
     request.cloud = data->trackInfo() && data->trackInfo()->trackId() > 0;
-    AppRoutes::shared().openMarkBrowser(this, request);
+    PointsRoutes::shared().openMarkBrowser(this, request);
 }

@@ -1,7 +1,6 @@
 #include "Tracks/Discover/DiscoverTrackViewController.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -9,6 +8,8 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/ProfileRoutes.h"
 #include "Tools/File/ArchiverHelper.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
@@ -213,7 +214,7 @@ bool DiscoverTrackViewController::eventFilter(QObject *watched, QEvent *event)
 void DiscoverTrackViewController::openGlobalSearch()
 {
     if (navigationController())
-        AppRoutes::shared().openGlobalSearch(this);
+        NavigationRoutes::shared().openGlobalSearch(this);
 }
 
 void DiscoverTrackViewController::viewDidLayoutSubviews()
@@ -597,7 +598,7 @@ void DiscoverTrackViewController::albumUserButtonTapped(QWidget *control)
         return;
     const auto album = m_hotAlbumList->value(indexPath->row);
     if (album && album->userId != 0)
-        AppRoutes::shared().openUserHome(this, album->userId);
+        ProfileRoutes::shared().openUserHome(this, album->userId);
 }
 
 qint64 DiscoverTrackViewController::indexOfAlbumId(qint64 albumId) const

@@ -1,7 +1,6 @@
 #include "Tracks/Discover/SearchStartEndViewController.h"
 
 #include "Base/Dates/DateUtility.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Style/Palette.h"
@@ -13,6 +12,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/NavigationRoutes.h"
 #include "Tracks/Discover/StartEndResultViewController.h"
 #include "Tracks/TracksStyle.h"
 
@@ -235,7 +235,7 @@ void SearchStartEndViewController::selectPointViewSelectPointType(SelectPointVie
     if (!navigation || navigation->topViewController() != this)
         return;
     QPointer<SearchStartEndViewController> self(this);
-    AppRoutes::shared().pickPosition(this, KRLocalizedString(type == 0 ? QStringLiteral("选择起点") : QStringLiteral("选择终点")),
+    NavigationRoutes::shared().pickPosition(this, KRLocalizedString(type == 0 ? QStringLiteral("选择起点") : QStringLiteral("选择终点")),
                                      KRLocalizedString(QStringLiteral("选择当前位置")),
                                      [self](const platform::LocationCoordinate2D &picked) {
                                          if (self)

@@ -1,11 +1,11 @@
 #include "Tracks/Discover/StartEndResultViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/ProfileRoutes.h"
 #include "Tracks/Discover/CloudTrackResultsTable.h"
 #include "Tracks/Discover/TrackSearchMapResultViewController.h"
 #include "Tracks/TracksStyle.h"
@@ -240,7 +240,7 @@ void StartEndResultViewController::searchTrackCellUserButtonClick(SearchTrackCel
 {
     const KorvaTrackInfoPtr track = cell ? cell->trackInfo() : nullptr;
     if (track && track->createrId() != 0)
-        AppRoutes::shared().openUserHome(this, track->createrId());
+        ProfileRoutes::shared().openUserHome(this, track->createrId());
 }
 
 platform::TableViewCell *StartEndResultViewController::cellForRowAtIndexPath(platform::TableView *tableView,

@@ -1,6 +1,6 @@
 #include "Tracks/Discover/TrackSearchResultViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
@@ -9,7 +9,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Controls/Icons/Icons.h"
+#include "Routes/ProfileRoutes.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
 #include "Tracks/Discover/CloudTrackResultsTable.h"
 #include "Tracks/Discover/TrackSearchMapResultViewController.h"
@@ -357,7 +357,7 @@ void TrackSearchResultViewController::searchTrackCellUserButtonClick(SearchTrack
 {
     const KorvaTrackInfoPtr track = cell ? cell->trackInfo() : nullptr;
     if (track && track->createrId() != 0)
-        AppRoutes::shared().openUserHome(this, track->createrId());
+        ProfileRoutes::shared().openUserHome(this, track->createrId());
 }
 
 // ---- table

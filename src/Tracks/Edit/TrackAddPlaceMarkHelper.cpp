@@ -1,13 +1,14 @@
 #include "Tracks/Edit/TrackAddPlaceMarkHelper.h"
 
 #include "Base/Helpers/SystemAuthorizationHelper.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
 #include "Media/TrackPhotos/AddPhotosLogic.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/PointsRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Detail/TrackDerivation.h"
 #include "Tracks/FileFormats/MarkAttachment.h"
@@ -94,7 +95,7 @@ void TrackAddPlaceMarkHelper::pushPhotoPicker(platform::ViewController *from, co
     }
     if (!from || !from->navigationController() || !track)
         return;
-    AppRoutes::shared().importTrackPhotos(from, track, std::move(done));
+    MediaRoutes::shared().importTrackPhotos(from, track, std::move(done));
 }
 
 void TrackAddPlaceMarkHelper::trackAddPicPlaceMarkPoint()
@@ -164,7 +165,7 @@ void TrackAddPlaceMarkHelper::presentInterestPointChoice(platform::ViewControlle
         return;
     PointChoiceRequest request;
     request.multiple = true;
-    AppRoutes::shared().choosePoints(from, request, std::move(chosen));
+    PointsRoutes::shared().choosePoints(from, request, std::move(chosen));
 }
 
 void TrackAddPlaceMarkHelper::trackAddInterestPointAsPlaceMarkPoint()

@@ -1,11 +1,11 @@
 #include "Tracks/Edit/TrackDetailEditActions.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/PointsRoutes.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/Edit/AltitudeCorrectViewController.h"
 #include "Tracks/Edit/TrackAddPlaceMarkHelper.h"
@@ -54,7 +54,7 @@ void TrackDetailEditActions::open(Action action, const KorvaTrackDataPtr &data)
     }
     case SaveAsInterest:
         if (navigation)
-            AppRoutes::shared().openSaveMarksAsPoints(m_screen, data);
+            PointsRoutes::shared().openSaveMarksAsPoints(m_screen, data);
         break;
     }
 }

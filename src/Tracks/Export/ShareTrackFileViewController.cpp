@@ -1,7 +1,7 @@
 #include "Tracks/Export/ShareTrackFileViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Platform/Foundation/Localization.h"
+#include "Routes/ShareRoutes.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -83,9 +83,9 @@ double ShareTrackFileViewController::heightForRowAtIndexPath(TableView *, const 
 void ShareTrackFileViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    using Kind = AppRoutes::TrackShareKind;
+    using Kind = ShareRoutes::TrackShareKind;
     const Kind kind = indexPath.section == 0 ? (indexPath.row == 0 ? Kind::Kml : Kind::PathKml)
                       : indexPath.section == 1 ? Kind::Gpx
                                                : Kind::Kmz;
-    AppRoutes::shared().shareTrack(this, m_trackData, kind);
+    ShareRoutes::shared().shareTrack(this, m_trackData, kind);
 }

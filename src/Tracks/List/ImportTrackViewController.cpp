@@ -1,11 +1,11 @@
-#include "Tracks/List/ImportTrackViewController.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Tracks/List/ImportTrackViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/ColorHSB.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Data/KRMapViewData.h"
@@ -17,11 +17,12 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/SettingsRoutes.h"
 #include "Tracks/Colors/TrackColorInfoDataManager.h"
 #include "Tracks/Import/ImportBottomView.h"
 #include "Tracks/List/ImportMenuView.h"
 #include "Tracks/List/ImportTrackCell.h"
-#include "Controls/Icons/Icons.h"
 #include "Tracks/List/TrackListNotifications.h"
 #include "Tracks/List/TrackListText.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -400,7 +401,7 @@ void ImportTrackViewController::startNavWithTrack(const KorvaTrackInfoPtr &track
     QPointer<ImportTrackViewController> self(this);
     auto start = [held, self] {
         if (const KorvaTrackInfoPtr chosen = held.lock(); chosen && self)
-            AppRoutes::shared().openTrackNavigationSetup(self.data(), chosen);
+            NavigationRoutes::shared().openTrackNavigationSetup(self.data(), chosen);
     };
     if (answer == ImportTrackLogic::NavigationStart::Start) {
         start();
@@ -530,7 +531,7 @@ void ImportTrackViewController::handleMenuClickAtIndex(int index)
     case ImportTrackLogic::MenuAction::Colour: {
         const platform::IndexPath row = *m_selectedIndexPath;
         QPointer<ImportTrackViewController> self(this);
-        AppRoutes::shared().pickColor(this, track->trackName(), ColorHSB::hexString(track->drawColor()).value_or(QString()),
+        SettingsRoutes::shared().pickColor(this, track->trackName(), ColorHSB::hexString(track->drawColor()).value_or(QString()),
                                       [self, row](const QString &color) {
                                           if (self)
                                               self->setTrackColorAtIndexPath(row, color);

@@ -2,38 +2,40 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
 
+#include "../../Controls/Overlays/ShownMessages.h"
 #include "AppShell/Import/DetailLink.h"
 #include "AppShell/Import/OpenUrlHelper.h"
 #include "AppShell/Launch/AppDelegate.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Navigation/InAppLinks.h"
+#include "Base/Navigation/Route.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Extensions/StringEncoding.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/Views/BindPhoneViewController.h"
 #include "Core/Account/Views/LoginViewController.h"
-#include "Messaging/TeamDetail/TeamProfileViewController.h"
-#include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Core/Network/DesKeys.h"
 #include "Core/Network/DesUtil.h"
 #include "Core/Network/ServerEnvironment.h"
+#include "Map/MainMap/TrackMainViewController.h"
+#include "Messaging/TeamDetail/TeamProfileViewController.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
-#include "Map/MainMap/TrackMainViewController.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/SportRoutes.h"
+#include "TodayWidget/Shared/TodayDataKeys.h"
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/CloudViews/TrackAlbumDetailViewController.h"
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
 #include "Tracks/Model/TrackPointRecord.h"
 #include "Tracks/Store/TrackDataManager.h"
-#include "TodayWidget/Shared/TodayDataKeys.h"
 #include "ViewControllers/Outing/Detail/QXOutingActiveDetailViewController.h"
 #include "ViewControllers/Outing/Events/ActivityManager.h"
-#include "../../Controls/Overlays/ShownMessages.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -241,7 +243,7 @@ TEST_F(LinkRoutingTest, EachKindOfLinkOpensWhatItsRouteSays)
             break;
         case Opens::NotAvailable:
             ASSERT_NE(alert(), nullptr);
-            EXPECT_EQ(alert()->message(), AppRoutes::notAvailableMessage());
+            EXPECT_EQ(alert()->message(), RouteRegistry::notAvailableMessage());
             break;
         case Opens::UserHome: {
             EXPECT_EQ(presented(), nullptr);
@@ -461,14 +463,14 @@ TEST_F(LinkRoutingTest, AMapLinkMovesTheMainMapAndANamedScreenOpensThroughItsRou
 
     int sportRecords = 0;
     ViewController *sportFrom = map;
-    AppRoutes::shared().openSportRecords.install([&](ViewController *from) {
+    SportRoutes::shared().openSportRecords.install([&](ViewController *from) {
         ++sportRecords;
         sportFrom = from;
     });
     ASSERT_TRUE(router.handleOpenUrlText(QStringLiteral("Trevanos.openDetail://type=99&classString=SportListViewController")));
     EXPECT_EQ(sportRecords, 1);
     EXPECT_EQ(sportFrom, nullptr) << "shown wherever the user is";
-    AppRoutes::shared().openSportRecords.install({});
+    SportRoutes::shared().openSportRecords.install({});
 }
 
 TEST_F(LinkRoutingTest, PublishingAnOutingNeedsALoginAndAVerifiedPhone)
@@ -476,9 +478,9 @@ TEST_F(LinkRoutingTest, PublishingAnOutingNeedsALoginAndAVerifiedPhone)
     OpenUrlHelper &router = OpenUrlHelper::sharedHelper();
     const QString link = QStringLiteral("Trevanos.openDetail://type=13");
     int publishing = 0;
-    AppRoutes::shared().openOutingPublishing.install([&](ViewController *) { ++publishing; });
+    OutingsRoutes::shared().openOutingPublishing.install([&](ViewController *) { ++publishing; });
     QPointer<ViewController> linkForm;
-    AppRoutes::shared().makeLinkOutingPublishing.install([&]() -> ViewController * {
+    OutingsRoutes::shared().makeLinkOutingPublishing.install([&]() -> ViewController * {
         linkForm = new ViewController;
         return linkForm;
     });
@@ -531,8 +533,8 @@ TEST_F(LinkRoutingTest, PublishingAnOutingNeedsALoginAndAVerifiedPhone)
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->viewControllers(), QList<ViewController *>{linkForm.data()});
     EXPECT_EQ(publishing, 0);
-    AppRoutes::shared().openOutingPublishing.install({});
-    AppRoutes::shared().makeLinkOutingPublishing.install({});
+    OutingsRoutes::shared().openOutingPublishing.install({});
+    OutingsRoutes::shared().makeLinkOutingPublishing.install({});
 }
 
 TEST_F(LinkRoutingTest, KeepingTheStoredOutingTrackOpensItsOwnDetail)

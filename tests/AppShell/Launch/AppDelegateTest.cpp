@@ -11,6 +11,7 @@
 #include "AppShell/Launch/UserNotificationManager.h"
 #include "Platform/Device/PushClient.h"
 #include "Base/Lifecycle/KeepScreenWake.h"
+#include "Base/Navigation/Route.h"
 #include "Base/Network/URLCache.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
@@ -501,6 +502,8 @@ TEST_F(AppDelegateTest, StartUpInstallsTheNavigationAndThePageLog)
                              "KRLocationService.placeMarkGeocoder"})
         EXPECT_TRUE(DeclaredLinks::names().contains(QLatin1String(link))) << link << " is declared";
     EXPECT_EQ(DeclaredLinks::missing(), QStringList()) << "every link a service declares is filled by start-up";
+    EXPECT_EQ(RouteRegistry::missing(), QStringList()) << "every route whose screen exists is installed";
+    EXPECT_EQ(RouteRegistry::installedPending(), QStringList()) << "a route marked pending has no screen to install";
     platform::Animation::setEnabled(false);
     m_delegate->showViewController(new KorvaViewController);
     platform::Animation::setEnabled(true);

@@ -1,21 +1,27 @@
-#include "support/LoopbackHttpServer.h"
-#include "Core/Setting/WebServiceSettings.h"
-#include "Base/Navigation/AppRoutes.h"
-#include "LaunchTestSupport.h"
-#include "support/PendariTest.h"
-#include "Platform/UI/NavigationController.h"
-#include "Tracks/Edit/TrackInfoEditorViewController.h"
 #include "../../Controls/Overlays/ShownMessages.h"
+#include "Core/Setting/WebServiceSettings.h"
+#include "LaunchTestSupport.h"
+#include "Platform/UI/NavigationController.h"
+#include "Routes/ToolboxRoutes.h"
+#include "Tracks/Edit/TrackInfoEditorViewController.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/PendariTest.h"
 
 #include "AppShell/Launch/AppDelegate.h"
+#include "AppShell/TabBar/HomeMainViewController.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Map/Location/KRLocationService.h"
+#include "Map/MainMap/TrackMainViewController.h"
 #include "Navigation/Engine/NavigationManager.h"
+#include "Navigation/Guidance/TrackNavigationHelper.h"
+#include "Navigation/SearchViews/LocationSearchSowResultViewController.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/ViewController.h"
@@ -25,12 +31,6 @@
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "Tracks/Store/DBTrackInfo.h"
 #include "Tracks/Store/TrackDataManager.h"
-#include "AppShell/TabBar/HomeMainViewController.h"
-#include "Platform/Foundation/Paths.h"
-#include "Platform/Foundation/NotificationCenter.h"
-#include "Map/MainMap/TrackMainViewController.h"
-#include "Navigation/Guidance/TrackNavigationHelper.h"
-#include "Navigation/SearchViews/LocationSearchSowResultViewController.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -230,7 +230,7 @@ TEST_F(RecorderStartupTest, StartUpConnectsTheScreensThatStartANavigation)
     launch();
     EXPECT_TRUE(TrackNavigationHelper::destinationScreenFactory()) << "a track of several segments can be navigated";
     EXPECT_TRUE(LocationSearchSowResultViewController::links().makeNavigationModeChooser) << "place results go there";
-    EXPECT_TRUE(AppRoutes::shared().showMapToolBox.isInstalled()) << "the main map's toolbox opens";
+    EXPECT_TRUE(ToolboxRoutes::shared().showMapToolBox.isInstalled()) << "the main map's toolbox opens";
 }
 
 TEST_F(RecorderStartupTest, AContinuedTrackAndItsSavedRecordingBelongToTheLoggedInUser)

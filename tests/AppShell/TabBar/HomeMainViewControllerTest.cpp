@@ -5,55 +5,58 @@
 #include "support/TestUtilities.h"
 
 #include "AppShell/Launch/AppDelegate.h"
-#include "Controls/Badges/BadgeView.h"
-#include "Controls/Badges/TabBarBadge.h"
-#include "Controls/Screens/KorvaViewController.h"
-#include "Messaging/Store/LocalMessageManager.h"
-#include "Messaging/Store/ContactMananger.h"
-#include "Messaging/Users/KorvaIMBaseUserInfo.h"
-#include "Messaging/Users/KorvaIMPositionUserInfo.h"
-#include "Messaging/Teams/KorvaIMTeamInfo.h"
-#include "Base/Navigation/AppRoutes.h"
-#include "Core/Account/AccountManager.h"
-#include "Profile/MeViews/QXMeInfoView.h"
-#include "Profile/MeViews/QXMeMenuView.h"
 #include "AppShell/TabBar/BadgeOfTabbarHelper.h"
 #include "AppShell/TabBar/HomeMainViewController.h"
 #include "AppShell/TabBar/MainTabPlaceholderViewController.h"
-#include "ViewControllers/Outing/MainPage/ActivityMainViewController.h"
-#include "Feed/DiscoverPage/NewDiscoverViewController.h"
-#include "Shop/Home/QXEquipmentViewController.h"
-#include "Profile/MePage/MeViewController.h"
+#include "Controls/Badges/BadgeView.h"
+#include "Controls/Badges/TabBarBadge.h"
 #include "Controls/Cells/QXTableViewCell.h"
-#include "Platform/Foundation/NotificationCenter.h"
-#include "Support/About/AboutAppViewController.h"
-#include "Support/Feedback/FeedbackNames.h"
-#include "Messaging/Chat/Recent/RecentViewController.h"
-#include "Points/List/MainInterestPointViewController.h"
-#include "Core/Account/Views/BindThirdPartiesViewController.h"
+#include "Controls/Screens/KorvaViewController.h"
 #include "Controls/WebPage/QWebViewController.h"
+#include "Core/Account/AccountManager.h"
+#include "Core/Account/Views/BindThirdPartiesViewController.h"
 #include "Core/Network/Console/ConsoleViewController.h"
 #include "Core/Network/ServerEnvironment.h"
-#include "Platform/UI/AlertController.h"
-#include "Tracks/Store/TrackDataManager.h"
+#include "Core/Setting/SettingManager.h"
+#include "Feed/DiscoverPage/NewDiscoverViewController.h"
 #include "Map/MainMap/TrackMainViewController.h"
+#include "Map/OfflineViews/OfflineMapTypeViewController.h"
+#include "Messaging/Chat/Recent/RecentViewController.h"
+#include "Messaging/Socket/KorvaneIMPackage.h"
+#include "Messaging/Socket/KorvaneIMSocketHandle.h"
+#include "Messaging/Store/ContactMananger.h"
+#include "Messaging/Store/LocalMessageManager.h"
+#include "Messaging/Teams/KorvaIMTeamInfo.h"
+#include "Messaging/Users/KorvaIMBaseUserInfo.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/Window.h"
-#include "Map/OfflineViews/OfflineMapTypeViewController.h"
+#include "Points/List/MainInterestPointViewController.h"
+#include "Profile/MePage/MeViewController.h"
+#include "Profile/MeViews/QXMeInfoView.h"
+#include "Profile/MeViews/QXMeMenuView.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "Settings/SettingViewController.h"
+#include "Shop/Home/QXEquipmentViewController.h"
 #include "Sport/Screens/QXSportHistoryViewController.h"
-#include "Messaging/Socket/KorvaneIMPackage.h"
-#include "Messaging/Socket/KorvaneIMSocketHandle.h"
+#include "Support/About/AboutAppViewController.h"
 #include "Support/Feedback/FeedbackBusinessHandle.h"
-#include "Tracks/List/NewMyTrackViewController.h"
-#include "Core/Setting/SettingManager.h"
+#include "Support/Feedback/FeedbackNames.h"
 #include "Support/Rating/CommentAppLogic.h"
 #include "Support/Rating/CommentAppView.h"
+#include "Tracks/List/NewMyTrackViewController.h"
+#include "Tracks/Store/TrackDataManager.h"
+#include "ViewControllers/Outing/MainPage/ActivityMainViewController.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -469,7 +472,7 @@ TEST_F(HomeTabBarTest, ThreeTapsOnTheAboutPagesHeaderOpenTheTestersMenuAndItsCon
 
     // Three taps on the header's teams counter, logged in: each opens my teams, none the testers' menu.
     int myTeams = 0;
-    AppRoutes::shared().openMyTeams.install([&](platform::ViewController *) { ++myTeams; });
+    TeamsRoutes::shared().openMyTeams.install([&](platform::ViewController *) { ++myTeams; });
     auto user = std::make_shared<KorvaIMPositionUserInfo>();
     user->uid = 1000;
     AccountManager::saveLoggedUserInfo(user);
@@ -608,11 +611,11 @@ TEST_F(HomeTabBarTest, MeTabHeaderCountsFromTheStoresAndItsFriendsCounterOpensTh
                        : testing_support::HttpResponse::json(counts);
     });
     int friendLists = 0;
-    AppRoutes::shared().openFriendsList.install([&](platform::ViewController *) { ++friendLists; });
+    ProfileRoutes::shared().openFriendsList.install([&](platform::ViewController *) { ++friendLists; });
     int myTeams = 0;
-    AppRoutes::shared().openMyTeams.install([&](platform::ViewController *) { ++myTeams; });
+    TeamsRoutes::shared().openMyTeams.install([&](platform::ViewController *) { ++myTeams; });
     QList<platform::ViewController *> myPosts;
-    AppRoutes::shared().openMyPosts.install([&](platform::ViewController *from) { myPosts.append(from); });
+    FeedRoutes::shared().openMyPosts.install([&](platform::ViewController *from) { myPosts.append(from); });
 
     m_tabs->setSelectedIndex(m_tabs->indexOfMainViewControllerFotType(HomeMainViewController::Me));
     NavigationController *meTab = tab(HomeMainViewController::Me);
@@ -661,10 +664,10 @@ TEST_F(HomeTabBarTest, MeTabHeaderCountsFromTheStoresAndItsFriendsCounterOpensTh
 
     // The outings entry opens my outings.
     QList<platform::ViewController *> myOutings;
-    AppRoutes::shared().openMyOutings.install([&](platform::ViewController *from) { myOutings.append(from); });
+    OutingsRoutes::shared().openMyOutings.install([&](platform::ViewController *from) { myOutings.append(from); });
     menu->gridMenuView()->delegate()->didSelectedMenuAtIndex(menu->gridMenuView(), 4);
     EXPECT_EQ(myOutings, QList<platform::ViewController *>{entry});
-    AppRoutes::shared().openMyOutings.install({});
+    OutingsRoutes::shared().openMyOutings.install({});
 
     // The feed posts entry opens the own posts, and asks for a login without one.
     menu->gridMenuView()->delegate()->didSelectedMenuAtIndex(menu->gridMenuView(), 5);

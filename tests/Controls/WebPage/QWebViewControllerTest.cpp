@@ -3,7 +3,6 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Navigation/InAppLinks.h"
 #include "Controls/Extensions/StringEncoding.h"
 #include "Controls/Screens/NavigationBarConfit.h"
@@ -17,6 +16,8 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressView.h"
 #include "Platform/UI/ViewController.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/ShopRoutes.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -202,7 +203,7 @@ TEST_F(QWebViewControllerTest, LoadsTheMakersPageWithTheUserIdAndTakesItsCommand
         QUrl page;
     };
     QList<Payment> payments;
-    AppRoutes::shared().payWebStoreOrder.install([&](platform::ViewController *from, const QUrl &link, const QUrl &page) {
+    ShopRoutes::shared().payWebStoreOrder.install([&](platform::ViewController *from, const QUrl &link, const QUrl &page) {
         payments.append({from, link, page});
         return true;
     });
@@ -447,7 +448,7 @@ TEST_F(QWebViewControllerTest, APageThatNeedsAUserAsksForALoginAndReloadsWithThe
 {
     server.route("GET", "/web/trip", [](const auto &) { return HttpResponse::text("<html><title>Trip</title></html>", "text/html"); });
     QList<std::function<void()>> logins;
-    AppRoutes::shared().openLoginForResult.install([&](std::function<void()> loggedIn) { logins.append(loggedIn); });
+    AccountRoutes::shared().openLoginForResult.install([&](std::function<void()> loggedIn) { logins.append(loggedIn); });
     QStringList asked;
     int answer = 1;
     LoginManager::setYesOrNoPresenter([&](const QString &, const QString &message, std::function<void(int)> done) {
@@ -499,6 +500,6 @@ TEST_F(QWebViewControllerTest, APageThatNeedsAUserAsksForALoginAndReloadsWithThe
     answer = 0;
     open(server.url(QStringLiteral("/web/trip")) + QStringLiteral("?userIdRequired=true&userId=0"), false);
     EXPECT_TRUE(logins.isEmpty());
-    AppRoutes::shared().openLoginForResult.install({});
+    AccountRoutes::shared().openLoginForResult.install({});
     LoginManager::setYesOrNoPresenter({});
 }

@@ -3,11 +3,11 @@
 
 #include "AccountScreensFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Core/Account/Views/BindPhoneViewController.h"
 #include "Core/Account/Views/LoginViewController.h"
 #include "Core/Account/Views/ResetPasswordViewController.h"
-#include "Routes/ScreenRoutes.h"
+#include "Routes/AccountRoutes.h"
 
 class AccountRoutesTest : public AccountScreensTest
 {
@@ -22,7 +22,7 @@ protected:
 TEST_F(AccountRoutesTest, TheLoginScreenTellsItsCallerOfTheLoginMadeThereOnce)
 {
     int told = 0;
-    AppRoutes::shared().openLoginForResult([&] { ++told; });
+    AccountRoutes::shared().openLoginForResult([&] { ++told; });
     ASSERT_NE(topAs<LoginViewController>(), nullptr);
     logIn();
     settle();
@@ -33,7 +33,7 @@ TEST_F(AccountRoutesTest, TheLoginScreenTellsItsCallerOfTheLoginMadeThereOnce)
 
     // Left without a login: nothing is told.
     int leftTold = 0;
-    AppRoutes::shared().openLoginForResult([&] { ++leftTold; });
+    AccountRoutes::shared().openLoginForResult([&] { ++leftTold; });
     LoginViewController *container = topAs<LoginViewController>();
     ASSERT_NE(container, nullptr);
     container->leftBarButtonClick();
@@ -45,7 +45,7 @@ TEST_F(AccountRoutesTest, TheLoginScreenTellsItsCallerOfTheLoginMadeThereOnce)
 
 TEST_F(AccountRoutesTest, PasswordResetAndPhoneBindingArePresentedInStacksOfTheirOwn)
 {
-    AppRoutes::shared().openPasswordReset(root);
+    AccountRoutes::shared().openPasswordReset(root);
     auto *reset = topAs<ResetPasswordViewController>();
     ASSERT_NE(reset, nullptr);
     EXPECT_EQ(reset->option, 0u) << "the code flow";
@@ -54,7 +54,7 @@ TEST_F(AccountRoutesTest, PasswordResetAndPhoneBindingArePresentedInStacksOfThei
     settle();
 
     QList<bool> outcomes;
-    AppRoutes::shared().openPhoneBinding(root, QStringLiteral("13912345678"), QStringLiteral("why a phone"),
+    AccountRoutes::shared().openPhoneBinding(root, QStringLiteral("13912345678"), QStringLiteral("why a phone"),
                                          [&](bool bound) { outcomes.append(bound); });
     auto *binding = topAs<BindPhoneViewController>();
     ASSERT_NE(binding, nullptr);

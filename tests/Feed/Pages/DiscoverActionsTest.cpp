@@ -6,7 +6,6 @@
 #include "../../Platform/UI/UiTestSupport.h"
 #include "../../Tracks/TrackFixtures.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/AccountManager.h"
@@ -33,6 +32,12 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Backup/TrackDownloadManager.h"
 #include "Tracks/FileFormats/RouteCreateKml.h"
@@ -264,39 +269,38 @@ protected:
             return SocketReply{commentCode, commentText, commentCode == 0 ? reply.data() : QByteArray()};
         });
 
-        AppRoutes &routes = AppRoutes::shared();
         // The detail as the route pushes it, standing in for the screen.
-        routes.openOuting.install([this](platform::ViewController *, qint64 id, qint8 source) {
+        OutingsRoutes::shared().openOuting.install([this](platform::ViewController *, qint64 id, qint8 source) {
             opened_.append(QStringLiteral("outing %1/%2").arg(id).arg(source));
             navigation->pushViewController(new platform::ViewController, false);
         });
-        routes.openCloudTrack.install(
+        TracksRoutes::shared().openCloudTrack.install(
             [this](platform::ViewController *, qint64 id) { opened_.append(QStringLiteral("track %1").arg(id)); });
-        routes.openUserHome.install(
+        ProfileRoutes::shared().openUserHome.install(
             [this](platform::ViewController *, qint64 uid) { opened_.append(QStringLiteral("home %1").arg(uid)); });
-        routes.openPartnerUserHome.install([this](platform::ViewController *, const QString &uid) {
+        ProfileRoutes::shared().openPartnerUserHome.install([this](platform::ViewController *, const QString &uid) {
             opened_.append(QStringLiteral("partner %1").arg(uid));
         });
-        routes.openOutingComments.install([this](platform::ViewController *, qint64 id, qint64 source) {
+        OutingsRoutes::shared().openOutingComments.install([this](platform::ViewController *, qint64 id, qint64 source) {
             opened_.append(QStringLiteral("outing comments %1/%2").arg(id).arg(source));
         });
-        routes.openFeedTopic.install(
+        FeedRoutes::shared().openFeedTopic.install(
             [this](platform::ViewController *, qint64 id) { opened_.append(QStringLiteral("topic %1").arg(id)); });
-        routes.openPostShareList.install(
+        ShareRoutes::shared().openPostShareList.install(
             [this](platform::ViewController *, qint64 id) { opened_.append(QStringLiteral("share %1").arg(id)); });
-        routes.openPhotoBrowser.install(
-            [this](platform::ViewController *, const QList<AppRoutes::PhotoBrowserPicture> &pictures, int index) {
+        MediaRoutes::shared().openPhotoBrowser.install(
+            [this](platform::ViewController *, const QList<MediaRoutes::PhotoBrowserPicture> &pictures, int index) {
                 browsed = pictures;
                 browsedIndex = index;
             });
-        routes.presentVideoPlayer.install([this](platform::ViewController *, const QUrl &url, const QImage &, qint64 cover) {
+        MediaRoutes::shared().presentVideoPlayer.install([this](platform::ViewController *, const QUrl &url, const QImage &, qint64 cover) {
             opened_.append(QStringLiteral("video %1 cover %2").arg(url.toString()).arg(cover));
         });
-        routes.pickPhotoOrVideo.install([this](platform::ViewController *, const AppRoutes::PhotoOrVideoPickRequest &request) {
+        MediaRoutes::shared().pickPhotoOrVideo.install([this](platform::ViewController *, const MediaRoutes::PhotoOrVideoPickRequest &request) {
             picks.append(request);
         });
-        routes.openFeedCompose.install(
-            [this](platform::ViewController *, const AppRoutes::FeedComposeRequest &request) -> platform::ViewController * {
+        FeedRoutes::shared().openFeedCompose.install(
+            [this](platform::ViewController *, const FeedRoutes::FeedComposeRequest &request) -> platform::ViewController * {
                 composes.append(request);
                 return nullptr;
             });
@@ -310,18 +314,17 @@ protected:
     {
         closeScreenStack();
         KorvaneIMSocketHandle::defaultHandler().closeSocket();
-        AppRoutes &routes = AppRoutes::shared();
-        routes.openOuting.install({});
-        routes.openCloudTrack.install({});
-        routes.openUserHome.install({});
-        routes.openPartnerUserHome.install({});
-        routes.openOutingComments.install({});
-        routes.openFeedTopic.install({});
-        routes.openPostShareList.install({});
-        routes.openPhotoBrowser.install({});
-        routes.presentVideoPlayer.install({});
-        routes.pickPhotoOrVideo.install({});
-        routes.openFeedCompose.install({});
+        OutingsRoutes::shared().openOuting.install({});
+        TracksRoutes::shared().openCloudTrack.install({});
+        ProfileRoutes::shared().openUserHome.install({});
+        ProfileRoutes::shared().openPartnerUserHome.install({});
+        OutingsRoutes::shared().openOutingComments.install({});
+        FeedRoutes::shared().openFeedTopic.install({});
+        ShareRoutes::shared().openPostShareList.install({});
+        MediaRoutes::shared().openPhotoBrowser.install({});
+        MediaRoutes::shared().presentVideoPlayer.install({});
+        MediaRoutes::shared().pickPhotoOrVideo.install({});
+        FeedRoutes::shared().openFeedCompose.install({});
         platform::Clock::resume();
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
@@ -369,10 +372,10 @@ protected:
     qint32 commentCode = 0;
     QString commentText;
     QStringList opened_;
-    QList<AppRoutes::PhotoBrowserPicture> browsed;
+    QList<MediaRoutes::PhotoBrowserPicture> browsed;
     int browsedIndex = -1;
-    QList<AppRoutes::PhotoOrVideoPickRequest> picks;
-    QList<AppRoutes::FeedComposeRequest> composes;
+    QList<MediaRoutes::PhotoOrVideoPickRequest> picks;
+    QList<FeedRoutes::FeedComposeRequest> composes;
 };
 
 } // namespace

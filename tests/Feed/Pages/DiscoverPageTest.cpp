@@ -9,7 +9,6 @@
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Navigation/InAppLinks.h"
 #include "Controls/Badges/TabBarBadge.h"
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
@@ -30,6 +29,9 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/TableView.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/ToolboxRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "ViewControllers/Outing/Records/KRActivityBaseInfo.h"
 #include "support/TestUtilities.h"
 
@@ -300,8 +302,8 @@ protected:
         closeScreenStack();
         platform::Dispatch::waitForGlobalQueues(5000);
         QFile::remove(NewDiscoverData::cacheFilePath());
-        for (auto *route : {&AppRoutes::shared().openGlobalSearch, &AppRoutes::shared().scanQRCode,
-                            &AppRoutes::shared().openNearbyTracksMain})
+        for (auto *route : {&NavigationRoutes::shared().openGlobalSearch, &ToolboxRoutes::shared().scanQRCode,
+                            &TracksRoutes::shared().openNearbyTracksMain})
             route->install({});
         InAppLinks::installRouter({});
         DynamicBusinessHandler::sharedInstance().setHasUnreadFriendsDynamic(false);
@@ -619,10 +621,9 @@ TEST_F(DiscoverPageTest, TheTopBarSlidesAndTheStripDocksWhileScrolling)
 TEST_F(DiscoverPageTest, TheBarMenusAndBannersOpenWhatTheyStandFor)
 {
     QStringList opened;
-    AppRoutes &routes = AppRoutes::shared();
-    routes.openGlobalSearch.install([&](platform::ViewController *) { opened.append(QStringLiteral("search")); });
-    routes.scanQRCode.install([&](platform::ViewController *) { opened.append(QStringLiteral("scan")); });
-    routes.openNearbyTracksMain.install([&](platform::ViewController *) { opened.append(QStringLiteral("nearby")); });
+    NavigationRoutes::shared().openGlobalSearch.install([&](platform::ViewController *) { opened.append(QStringLiteral("search")); });
+    ToolboxRoutes::shared().scanQRCode.install([&](platform::ViewController *) { opened.append(QStringLiteral("scan")); });
+    TracksRoutes::shared().openNearbyTracksMain.install([&](platform::ViewController *) { opened.append(QStringLiteral("nearby")); });
     QStringList links;
     InAppLinks::installRouter([&](const QString &link) {
         links.append(link);

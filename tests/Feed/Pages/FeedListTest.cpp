@@ -7,14 +7,13 @@
 #include "../../Core/Account/LoggedInTestFixture.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Buttons/KRButton.h"
+#include "Controls/Images/PictureGridView.h"
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
 #include "Controls/Lists/VBRefreshControl.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Controls/Images/PictureGridView.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Files/KorvaFileDto.h"
@@ -46,6 +45,9 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/ShareRoutes.h"
 #include "support/LoopbackSocketServer.h"
 #include "support/TestUtilities.h"
 
@@ -455,7 +457,7 @@ protected:
         server().route("*", QStringLiteral("/dynamic/createDynamic"), [](const HttpRequestRecord &) {
             return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 3}, {QStringLiteral("errMsg"), QStringLiteral("请稍后再试")}});
         });
-        AppRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
+        ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
         showScreenStack();
     }
     void TearDown() override
@@ -464,7 +466,7 @@ protected:
         queue().removeAllDynamicTask();
         QXDynamicIssueManager::setMessagePresenter({});
         InternetReachability::setStatusOverride({});
-        AppRoutes::shared().openUserHome.install({});
+        ProfileRoutes::shared().openUserHome.install({});
         if (m_socket)
             KorvaneIMSocketHandle::defaultHandler().closeSocket();
         platform::Animation::setEnabled(true);
@@ -821,12 +823,11 @@ TEST_F(FeedListTest, VideosOpenThePostAndSharingSavesItFirst)
     QList<int> browsed;
     QList<QUrl> played;
     QList<qint64> shared;
-    AppRoutes &routes = AppRoutes::shared();
-    routes.openPhotoBrowser.install(
-        [&](platform::ViewController *, const QList<AppRoutes::PhotoBrowserPicture> &, int index) { browsed.append(index); });
-    routes.presentVideoPlayer.install(
+    MediaRoutes::shared().openPhotoBrowser.install(
+        [&](platform::ViewController *, const QList<MediaRoutes::PhotoBrowserPicture> &, int index) { browsed.append(index); });
+    MediaRoutes::shared().presentVideoPlayer.install(
         [&](platform::ViewController *, const QUrl &video, const QImage &, qint64) { played.append(video); });
-    routes.openPostShareList.install([&](platform::ViewController *, qint64 postId) { shared.append(postId); });
+    ShareRoutes::shared().openPostShareList.install([&](platform::ViewController *, qint64 postId) { shared.append(postId); });
 
     pages = {{1, {6}}};
     DynamicListViewController *latest = open(0);
@@ -856,7 +857,7 @@ TEST_F(FeedListTest, VideosOpenThePostAndSharingSavesItFirst)
     latest->rowActions()->operateDynamic(row(latest, 0), feedListPost(0), DynamicOperateShare);
     EXPECT_EQ(shared.size(), 1);
 
-    routes.openPhotoBrowser.install({});
-    routes.presentVideoPlayer.install({});
-    routes.openPostShareList.install({});
+    MediaRoutes::shared().openPhotoBrowser.install({});
+    MediaRoutes::shared().presentVideoPlayer.install({});
+    ShareRoutes::shared().openPostShareList.install({});
 }

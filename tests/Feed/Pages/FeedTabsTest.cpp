@@ -9,7 +9,6 @@
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include "Base/Navigation/AppNavigation.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Containers/SegmentedTabControl.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
@@ -34,7 +33,12 @@
 #include "Platform/UI/TableView.h"
 #include "Points/Model/InterestPointData.h"
 #include "Points/Store/KDInterestedPointManager.h"
-#include "Routes/FeedRouteGroups.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 #include "support/TestUtilities.h"
 
@@ -138,7 +142,7 @@ protected:
         if (DynamicBusinessHandler::hasSharedInstance())
             DynamicBusinessHandler::stopHandler();
         QXDynamicIssueManager::shareDynamicIssueManager().removeAllDynamicTask();
-        AppRoutes::shared().openFeedCompose.install({});
+        FeedRoutes::shared().openFeedCompose.install({});
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
     }
@@ -330,7 +334,10 @@ TEST_F(FeedTabsTest, ComposeGoesOnToTheTabsWhoseBackClosesTheWholeStack)
     server().route("*", QStringLiteral("/dynamic/createDynamic"), [](const HttpRequestRecord &) {
         return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}, {QStringLiteral("dynamicId"), 9101}});
     });
-    installFeedComposeRoutes(AppRoutes::shared());
+    TracksRoutes::install();
+    NavigationRoutes::install();
+    FeedRoutes::install();
+    MessagingRoutes::install();
     struct ActionCase
     {
         qint64 action;
@@ -346,10 +353,10 @@ TEST_F(FeedTabsTest, ComposeGoesOnToTheTabsWhoseBackClosesTheWholeStack)
         prepared->targetId = 77;
         prepared->extInfo = std::make_shared<DynamicExtInfo>();
         prepared->extInfo->typeInfo = team;
-        AppRoutes::FeedComposeRequest request;
+        FeedRoutes::FeedComposeRequest request;
         request.dynamicInfo = prepared;
         request.issueCompletionAction = c.action;
-        auto *compose = dynamic_cast<DynamicComposeViewController *>(AppRoutes::shared().openFeedCompose(root, request));
+        auto *compose = dynamic_cast<DynamicComposeViewController *>(FeedRoutes::shared().openFeedCompose(root, request));
         ASSERT_TRUE(compose);
         compose->loadViewIfNeeded();
         QApplication::processEvents();
@@ -420,20 +427,20 @@ protected:
     struct Opened
     {
         platform::ViewController *from;
-        AppRoutes::FeedComposeRequest request;
+        FeedRoutes::FeedComposeRequest request;
     };
 
     void SetUp() override
     {
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
-        AppRoutes::shared().pickPhotoOrVideo.install(
-            [this](platform::ViewController *from, const AppRoutes::PhotoOrVideoPickRequest &request) {
+        MediaRoutes::shared().pickPhotoOrVideo.install(
+            [this](platform::ViewController *from, const MediaRoutes::PhotoOrVideoPickRequest &request) {
                 sheetFrom = from;
                 sheets.append(request);
             });
-        AppRoutes::shared().openFeedCompose.install(
-            [this](platform::ViewController *from, const AppRoutes::FeedComposeRequest &request) -> platform::ViewController * {
+        FeedRoutes::shared().openFeedCompose.install(
+            [this](platform::ViewController *from, const FeedRoutes::FeedComposeRequest &request) -> platform::ViewController * {
                 composes.append({from, request});
                 return nullptr;
             });
@@ -443,8 +450,8 @@ protected:
     void TearDown() override
     {
         closeScreenStack();
-        AppRoutes::shared().pickPhotoOrVideo.install({});
-        AppRoutes::shared().openFeedCompose.install({});
+        MediaRoutes::shared().pickPhotoOrVideo.install({});
+        FeedRoutes::shared().openFeedCompose.install({});
         LoginManager::setYesOrNoPresenter({});
         LoginManager::setPresentPasswordLogin({});
         platform::Animation::setEnabled(true);
@@ -461,7 +468,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QList<AppRoutes::PhotoOrVideoPickRequest> sheets;
+    QList<MediaRoutes::PhotoOrVideoPickRequest> sheets;
     platform::ViewController *sheetFrom = nullptr;
     QList<Opened> composes;
 };
@@ -478,7 +485,7 @@ TEST_F(ComposeEntryTest, TheSheetsResultsOpenTheComposeScreenWithTheTopic)
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry, DynamicComposeEntry::entryOf(root)) << "one entry per screen";
     ASSERT_EQ(sheets.size(), 1);
-    const AppRoutes::PhotoOrVideoPickRequest &sheet = sheets.first();
+    const MediaRoutes::PhotoOrVideoPickRequest &sheet = sheets.first();
     EXPECT_EQ(sheetFrom, root);
     EXPECT_EQ(sheet.maxImagesCount, 6);
     EXPECT_EQ(sheet.columnNumber, 4);
@@ -507,7 +514,7 @@ TEST_F(ComposeEntryTest, TheSheetsResultsOpenTheComposeScreenWithTheTopic)
         composes.clear();
         c.report();
         ASSERT_EQ(composes.size(), 1) << c.why;
-        const AppRoutes::FeedComposeRequest &request = composes.first().request;
+        const FeedRoutes::FeedComposeRequest &request = composes.first().request;
         EXPECT_EQ(composes.first().from, root) << c.why;
         EXPECT_EQ(request.images.size(), c.images) << c.why;
         EXPECT_EQ(request.fileInfo ? request.fileInfo->filePath() : QString(), c.video) << c.why;
@@ -627,9 +634,8 @@ TEST_F(FeedTabsTest, TheOpenersShowTheDetailWithThePostAndAStoredPointAsStored)
 {
     QStringList opened;
     InterestPointDataPtr openedLocal;
-    AppRoutes &routes = AppRoutes::shared();
-    routes.openCloudPoint.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("cloud %1").arg(id)); });
-    routes.openLocalPointDetail.install([&](platform::ViewController *, const InterestPointDataPtr &point) {
+    PointsRoutes::shared().openCloudPoint.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("cloud %1").arg(id)); });
+    PointsRoutes::shared().openLocalPointDetail.install([&](platform::ViewController *, const InterestPointDataPtr &point) {
         opened.append(QStringLiteral("local"));
         openedLocal = point;
     });
@@ -661,8 +667,8 @@ TEST_F(FeedTabsTest, TheOpenersShowTheDetailWithThePostAndAStoredPointAsStored)
         EXPECT_EQ(opened, QStringList{c.opens});
     }
     EXPECT_EQ(openedLocal, kept) << "the stored copy, not the post's";
-    routes.openCloudPoint.install({});
-    routes.openLocalPointDetail.install({});
+    PointsRoutes::shared().openCloudPoint.install({});
+    PointsRoutes::shared().openLocalPointDetail.install({});
 
     // The detail shares the row's post object, published or still queued; without a stack nothing.
     for (qint64 id : {qint64(4401), qint64(0)}) {

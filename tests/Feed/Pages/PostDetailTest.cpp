@@ -7,30 +7,30 @@
 #include "../../Core/Account/LoggedInTestFixture.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
+#include "Controls/Buttons/KRButton.h"
+#include "Controls/Images/PictureGridView.h"
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
 #include "Controls/Lists/VBRefreshControl.h"
 #include "Controls/Menus/FloatingMenuView.h"
 #include "Controls/Overlays/ProgressButton.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Views/KRImageView.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Core/Network/ServerEnvironment.h"
-#include "Feed/Detail/DynamicDetailViewController.h"
-#include "Feed/PostRows/DynamicViewerCountCell.h"
-#include "Controls/Buttons/KRButton.h"
-#include "Controls/Images/PictureGridView.h"
 #include "Feed/Cards/DynamicTypeView.h"
 #include "Feed/Comments/CommentLinkLabel.h"
+#include "Feed/Detail/DynamicDetailViewController.h"
 #include "Feed/Layouts/DynamicDetailInfoCell.h"
-#include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Feed/ListActions/DynamicPostActions.h"
 #include "Feed/Model/FeedCommentInfo.h"
 #include "Feed/Network/DynamicSocketHelper.h"
+#include "Feed/PostRows/DynamicViewerCountCell.h"
 #include "Feed/Store/DynamicDataManager.h"
+#include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Chat/Input/InputControl.h"
 #include "Messaging/Chat/Input/ZBMessageTextView.h"
 #include "Messaging/Socket/KorvaneIMPackageData.h"
@@ -38,7 +38,6 @@
 #include "Messaging/Users/FriendBusinessHandler.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
-#include "Controls/Views/KRImageView.h"
 #include "Platform/Device/VideoPlayback.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -47,7 +46,12 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/FeedbackRoutes.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "support/LoopbackSocketServer.h"
 #include "support/TestUtilities.h"
 
@@ -168,14 +172,13 @@ protected:
             return HttpResponse::json(QVariantMap{{"errCode", 0}, {"success", true}});
         });
 
-        AppRoutes &routes = AppRoutes::shared();
-        routes.presentReport.install(
-            [this](platform::ViewController *, const AppRoutes::ReportTarget &target) { reports.append(target); });
-        routes.openApplyTextEditor.install(
-            [this](platform::ViewController *, const AppRoutes::ApplyTextRequest &request) { applyTexts.append(request); });
-        routes.openPostLikers.install([this](platform::ViewController *, qint64 id) { likers.append(id); });
-        routes.openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
-        routes.openPostShareList.install([this](platform::ViewController *, qint64 id) { shares.append(id); });
+        FeedbackRoutes::shared().presentReport.install(
+            [this](platform::ViewController *, const FeedbackRoutes::ReportTarget &target) { reports.append(target); });
+        TeamsRoutes::shared().openApplyTextEditor.install(
+            [this](platform::ViewController *, const TeamsRoutes::ApplyTextRequest &request) { applyTexts.append(request); });
+        FeedRoutes::shared().openPostLikers.install([this](platform::ViewController *, qint64 id) { likers.append(id); });
+        ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
+        ShareRoutes::shared().openPostShareList.install([this](platform::ViewController *, qint64 id) { shares.append(id); });
         LoginManager::setYesOrNoPresenter([this](const QString &, const QString &message, std::function<void(int)> done) {
             loginAsked.append(message);
             if (done)
@@ -196,13 +199,12 @@ protected:
         platform::Clock::resume();
         platform::NotificationCenter::defaultCenter().removeObserver(&observer);
         KorvaneIMSocketHandle::defaultHandler().closeSocket();
-        AppRoutes &routes = AppRoutes::shared();
-        routes.presentReport.install({});
-        routes.openApplyTextEditor.install({});
-        routes.openPostLikers.install({});
-        routes.openUserHome.install({});
-        routes.openPostShareList.install({});
-        routes.openFeedPost.install({});
+        FeedbackRoutes::shared().presentReport.install({});
+        TeamsRoutes::shared().openApplyTextEditor.install({});
+        FeedRoutes::shared().openPostLikers.install({});
+        ProfileRoutes::shared().openUserHome.install({});
+        ShareRoutes::shared().openPostShareList.install({});
+        FeedRoutes::shared().openFeedPost.install({});
         LoginManager::setYesOrNoPresenter({});
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
@@ -269,8 +271,8 @@ protected:
     qint32 applyCode = 0;
     QString applyText;
     QList<QByteArray> applies;
-    QList<AppRoutes::ReportTarget> reports;
-    QList<AppRoutes::ApplyTextRequest> applyTexts;
+    QList<FeedbackRoutes::ReportTarget> reports;
+    QList<TeamsRoutes::ApplyTextRequest> applyTexts;
     QList<qint64> likers;
     QList<qint64> homes;
     QList<qint64> shares;
@@ -931,10 +933,10 @@ TEST_F(PostDetailTest, PostDetailAddingTheAuthorAsksForAnApplicationWhenItsProfi
 
 TEST_F(PostDetailTest, PostDetailTheRouteOpensAPostByItsId)
 {
-    installFeedDetailRoutes(AppRoutes::shared());
-    AppRoutes::shared().openFeedPost(root, 0);
+    FeedRoutes::install();
+    FeedRoutes::shared().openFeedPost(root, 0);
     EXPECT_EQ(navigation->topViewController(), root) << "no post id: nothing";
-    AppRoutes::shared().openFeedPost(root, kDetailPost);
+    FeedRoutes::shared().openFeedPost(root, kDetailPost);
     QApplication::processEvents();
     auto *screen = dynamic_cast<DynamicDetailViewController *>(navigation->topViewController());
     ASSERT_TRUE(screen);
@@ -1008,14 +1010,14 @@ protected:
             return std::unique_ptr<platform::VideoPlayer>(std::move(player));
         });
         InternetReachability::setStatusOverride([this] { return network; });
-        AppRoutes::shared().presentVideoPlayer.install(
+        MediaRoutes::shared().presentVideoPlayer.install(
             [this](platform::ViewController *, const QUrl &url, const QImage &, qint64) { fullScreen.append(url); });
         postReply = detailVideoPost(8801);
     }
     void TearDown() override
     {
         PostDetailTest::TearDown();
-        AppRoutes::shared().presentVideoPlayer.install({});
+        MediaRoutes::shared().presentVideoPlayer.install({});
         InternetReachability::setStatusOverride({});
         platform::VideoPlayer::setFactory({});
     }

@@ -8,7 +8,6 @@
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include "Base/Navigation/AppNavigation.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
@@ -38,7 +37,9 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/ShareRoutes.h"
 #include "support/LoopbackSocketServer.h"
 #include "support/TestUtilities.h"
 
@@ -220,7 +221,7 @@ protected:
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
         InternetReachability::setStatusOverride([this] { return reachability; });
-        installFeedTopicRoutes(AppRoutes::shared());
+        FeedRoutes::install();
         server().route("*", QStringLiteral("/dynamic/reqDynamicByTag"), [this](const HttpRequestRecord &request) {
             const qint64 page = request.parameter(QStringLiteral("currPageIndex")).value_or(QString()).toLongLong();
             if (failingPages.contains(page))
@@ -248,9 +249,9 @@ protected:
     {
         closeScreenStack();
         AppNavigation::uninstall(&shell);
-        AppRoutes::shared().openFeedTopic.install({});
-        AppRoutes::shared().pickPhotoOrVideo.install({});
-        AppRoutes::shared().openFeedCompose.install({});
+        FeedRoutes::shared().openFeedTopic.install({});
+        MediaRoutes::shared().pickPhotoOrVideo.install({});
+        FeedRoutes::shared().openFeedCompose.install({});
         InternetReachability::setStatusOverride({});
         if (m_socket)
             KorvaneIMSocketHandle::defaultHandler().closeSocket();
@@ -341,7 +342,7 @@ protected:
     // The topic through its route, once its first page and its subject have come.
     QXDynamicTagSubjectViewController *openTopic(qint64 tagId)
     {
-        AppRoutes::shared().openFeedTopic(navigation->topViewController(), tagId);
+        FeedRoutes::shared().openFeedTopic(navigation->topViewController(), tagId);
         QApplication::processEvents();
         auto *topic = qobject_cast<QXDynamicTagSubjectViewController *>(navigation->topViewController());
         if (!topic)
@@ -417,12 +418,12 @@ TEST_F(TopicPageTest, OpenedByIdTheTitleWaitsForASubjectTitleAndComposeHasNoTopi
     EXPECT_EQ(topic->title(), QString::fromUtf8("秋季徒步")) << "a subject without a title keeps it";
 
     // "参与": the photo-or-video sheet, then the compose screen without a topic.
-    QList<AppRoutes::PhotoOrVideoPickRequest> sheets;
-    AppRoutes::shared().pickPhotoOrVideo.install(
-        [&](platform::ViewController *, const AppRoutes::PhotoOrVideoPickRequest &request) { sheets.append(request); });
-    QList<AppRoutes::FeedComposeRequest> composes;
-    AppRoutes::shared().openFeedCompose.install(
-        [&](platform::ViewController *, const AppRoutes::FeedComposeRequest &request) -> platform::ViewController * {
+    QList<MediaRoutes::PhotoOrVideoPickRequest> sheets;
+    MediaRoutes::shared().pickPhotoOrVideo.install(
+        [&](platform::ViewController *, const MediaRoutes::PhotoOrVideoPickRequest &request) { sheets.append(request); });
+    QList<FeedRoutes::FeedComposeRequest> composes;
+    FeedRoutes::shared().openFeedCompose.install(
+        [&](platform::ViewController *, const FeedRoutes::FeedComposeRequest &request) -> platform::ViewController * {
             composes.append(request);
             return nullptr;
         });
@@ -774,14 +775,13 @@ TEST_F(TopicPageTest, PicturesVideosSharingAndTheAnsweredRowThroughAReload)
     QList<QPair<qint64, int>> browsed; // (file id tapped, index)
     QList<QPair<QUrl, qint64>> played;
     QList<qint64> shared;
-    AppRoutes &routes = AppRoutes::shared();
-    routes.openPhotoBrowser.install(
-        [&](platform::ViewController *, const QList<AppRoutes::PhotoBrowserPicture> &pictures, int index) {
+    MediaRoutes::shared().openPhotoBrowser.install(
+        [&](platform::ViewController *, const QList<MediaRoutes::PhotoBrowserPicture> &pictures, int index) {
             browsed.append({pictures.value(index).fileId, index});
         });
-    routes.presentVideoPlayer.install(
+    MediaRoutes::shared().presentVideoPlayer.install(
         [&](platform::ViewController *, const QUrl &video, const QImage &, qint64 cover) { played.append({video, cover}); });
-    routes.openPostShareList.install([&](platform::ViewController *, qint64 postId) { shared.append(postId); });
+    ShareRoutes::shared().openPostShareList.install([&](platform::ViewController *, qint64 postId) { shared.append(postId); });
 
     pages = {{1, {7401, 7402}}};
     QXDynamicTagSubjectViewController *topic = openTopic(77);
@@ -822,7 +822,7 @@ TEST_F(TopicPageTest, PicturesVideosSharingAndTheAnsweredRowThroughAReload)
     topic->setInputControlActive(false);
     EXPECT_TRUE(row(topic, 0)->commentInputBtn()->isVisibleTo(row(topic, 0)));
 
-    routes.openPhotoBrowser.install({});
-    routes.presentVideoPlayer.install({});
-    routes.openPostShareList.install({});
+    MediaRoutes::shared().openPhotoBrowser.install({});
+    MediaRoutes::shared().presentVideoPlayer.install({});
+    ShareRoutes::shared().openPostShareList.install({});
 }

@@ -2,19 +2,18 @@
 #include "../../Controls/Overlays/ShownMessages.h"
 #include "../Service/FeedServiceFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Overlays/ProgressHUD.h"
 #include "Core/Files/KorvaFileDto.h"
 #include "Core/Files/KorvaFileInfo.h"
+#include "Feed/Cards/DynamicTypeView.h"
 #include "Feed/Compose/ComposeImageCells.h"
 #include "Feed/Compose/DynamicComposeImageView.h"
 #include "Feed/Compose/DynamicComposeLogic.h"
 #include "Feed/Compose/DynamicComposeViewController.h"
-#include "Feed/Cards/DynamicTypeView.h"
 #include "Feed/FeedTabs/DiscoverDynamicViewController.h"
 #include "Feed/Model/DynamicInfo.h"
-#include "Messaging/Teams/KorvaIMTeamInfo.h"
-#include "Tracks/Model/KorvaTrackInfo.h"
 #include "Feed/Publishing/QXDynamicIssueManager.h"
+#include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Platform/Device/TestVideo.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -24,10 +23,13 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
-#include "Routes/FeedRouteGroups.h"
-#include "Routes/MediaRouteGroups.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Tools/File/LocalFileManager.h"
-#include "Controls/Overlays/ProgressHUD.h"
+#include "Tracks/Model/KorvaTrackInfo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,7 +84,10 @@ protected:
         logIn();
         setServerDown(true);
         platform::Animation::setEnabled(false);
-        installFeedComposeRoutes(AppRoutes::shared());
+        TracksRoutes::install();
+        NavigationRoutes::install();
+        FeedRoutes::install();
+        MessagingRoutes::install();
         window = std::make_unique<platform::Window>();
         window->resize(platform::kDefaultWindowSize);
         root = new platform::ViewController;
@@ -109,10 +114,10 @@ protected:
 
     static QXDynamicIssueManager &queue() { return QXDynamicIssueManager::shareDynamicIssueManager(); }
 
-    DynamicComposeViewController *open(AppRoutes::FeedComposeRequest request = {})
+    DynamicComposeViewController *open(FeedRoutes::FeedComposeRequest request = {})
     {
         auto *compose =
-            dynamic_cast<DynamicComposeViewController *>(AppRoutes::shared().openFeedCompose(root, request));
+            dynamic_cast<DynamicComposeViewController *>(FeedRoutes::shared().openFeedCompose(root, request));
         QApplication::processEvents();
         if (compose)
             compose->loadViewIfNeeded();
@@ -353,7 +358,7 @@ TEST_F(ComposeTest, ASensitiveWordStopsAnyPostAndIsSelected)
 // The tag leads the text in colour; a backspace after it or typing inside it removes it whole.
 TEST_F(ComposeTest, TheTagLeadsTheTextAndGoesWhole)
 {
-    AppRoutes::FeedComposeRequest request;
+    FeedRoutes::FeedComposeRequest request;
     request.tagInfo = composeTag(5, QStringLiteral("徒步"));
     DynamicComposeViewController *compose = open(request);
     ASSERT_TRUE(compose);
@@ -479,7 +484,7 @@ TEST_F(ComposeTest, AnAttachmentPostShowsItsCardAndATrackReplacesIt)
     post->text = QStringLiteral("这个队伍太给力了，牛人汇聚！");
     post->extInfo = std::make_shared<DynamicExtInfo>();
     post->extInfo->typeInfo = team;
-    AppRoutes::FeedComposeRequest request;
+    FeedRoutes::FeedComposeRequest request;
     request.dynamicInfo = post;
     request.issueCompletionAction = 1;
     DynamicComposeViewController *compose = open(request);
@@ -524,7 +529,7 @@ TEST_F(ComposeTest, AnAttachmentPostShowsItsCardAndATrackReplacesIt)
 // nothing, and a picture edited or removed there changes only its own place in the grid.
 TEST_F(ComposeTest, APictureOpensTheBrowserOnceAndItsEditsComeBack)
 {
-    installMediaBrowserRoutes(AppRoutes::shared());
+    MediaRoutes::install();
     DynamicComposeViewController *compose = open();
     ASSERT_TRUE(compose);
     DynamicComposeImageView *grid = compose->imageView();

@@ -1,29 +1,28 @@
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
+#include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Images/PictureGridView.h"
 #include "Controls/RichText/EmoticonLabel.h"
+#include "Controls/Views/KRImageView.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Files/KorvaFileDto.h"
-#include "Base/Navigation/AppRoutes.h"
-#include "Controls/Views/KRImageView.h"
 #include "Feed/Cards/DynamicTypeView.h"
 #include "Feed/Comments/CommentLinkLabel.h"
 #include "Feed/Layouts/ArticleFrameModel.h"
 #include "Feed/Layouts/DynamicDetailCellModel.h"
 #include "Feed/Layouts/DynamicDetailInfoCell.h"
-#include "Feed/Layouts/DynamicPraiseUsersIconView.h"
 #include "Feed/Layouts/DynamicLayout.h"
 #include "Feed/Layouts/DynamicListFrame.h"
+#include "Feed/Layouts/DynamicPraiseUsersIconView.h"
 #include "Feed/Layouts/FeedLayoutQueue.h"
 #include "Feed/Layouts/FeedTextMeasure.h"
 #include "Feed/Model/FoundInfo.h"
 #include "Feed/Publishing/QXDynamicIssueManager.h"
+#include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
-#include "Controls/Buttons/KRButton.h"
-#include "Controls/Images/PictureGridView.h"
-#include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -32,6 +31,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+#include "Routes/FeedRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 
@@ -675,7 +675,7 @@ TEST_F(FeedDetailHead, TheCellPlacesItsViewsAndRepublishesAFailedPost)
     EXPECT_EQ(headTaps, 1);
     // The topic link opens the post's own tag by its id; a web address is not a topic.
     QList<qint64> topics;
-    AppRoutes::shared().openFeedTopic.install([&](platform::ViewController *, qint64 id) { topics.append(id); });
+    FeedRoutes::shared().openFeedTopic.install([&](platform::ViewController *, qint64 id) { topics.append(id); });
     cell->linkTapped(CommentLinkLabel::Topic, QStringLiteral("#山野#"));
     EXPECT_EQ(topics, QList<qint64>{12});
     shown->tagInfo->tagId = 0;

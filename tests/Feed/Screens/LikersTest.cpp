@@ -5,7 +5,6 @@
 #include "../../Core/Account/LoggedInTestFixture.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
 #include "Controls/Lists/VBRefreshControl.h"
@@ -16,7 +15,8 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Profile/AddFriends/QXUserTableViewCell.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/ProfileRoutes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -66,16 +66,16 @@ protected:
             }
             return HttpResponse::json(QVariantMap{{"errCode", 0}, {"zanUsers", entries}});
         });
-        installFeedLikersRoutes(AppRoutes::shared());
-        AppRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
+        FeedRoutes::install();
+        ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
 
         showScreenStack();
     }
     void TearDown() override
     {
         closeScreenStack();
-        AppRoutes::shared().openUserHome.install({});
-        AppRoutes::shared().openPostLikers.install({});
+        ProfileRoutes::shared().openUserHome.install({});
+        FeedRoutes::shared().openPostLikers.install({});
         platform::Animation::setEnabled(true);
         NetworkTest::TearDown();
     }
@@ -235,7 +235,7 @@ TEST_F(LikersTest, AnEmptyListRefreshesEachTimeItComesBack)
 TEST_F(LikersTest, TheRouteOpensThePostsLikers)
 {
     sizes = {{1, 2}};
-    AppRoutes::shared().openPostLikers(root, kLikersPost);
+    FeedRoutes::shared().openPostLikers(root, kLikersPost);
     QApplication::processEvents();
     auto *screen = dynamic_cast<DynamicZanUsersViewController *>(navigation->topViewController());
     ASSERT_TRUE(screen);
@@ -248,7 +248,7 @@ TEST_F(LikersTest, TheRouteOpensThePostsLikers)
     EXPECT_EQ(requests[0].queryValue("dynamicId"), QString::number(kLikersPost));
     EXPECT_EQ(requests[0].queryValue("pageSize"), QStringLiteral("20"));
 
-    AppRoutes::shared().openPostLikers(root, 0);
+    FeedRoutes::shared().openPostLikers(root, 0);
     QApplication::processEvents();
     EXPECT_EQ(navigation->topViewController(), screen) << "no post, no screen";
 }

@@ -6,7 +6,6 @@
 #include "../../Core/Account/LoggedInTestFixture.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
@@ -20,14 +19,19 @@
 #include "Feed/Publishing/QXDynamicIssueManager.h"
 #include "Feed/Store/DynamicDataManager.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
-#include "Points/Model/InterestPointData.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
-#include "Routes/RouteGroups.h"
+#include "Points/Model/InterestPointData.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/TeamsRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Cloud/TrackAlbumData.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
@@ -125,15 +129,14 @@ TEST(MyPostsListTest, QueuedPostsAreHeldOnceAndLeaveByIdentityOrId)
 TEST(MyPostsListTest, AnAttachmentOpensTheScreenOfItsType)
 {
     QStringList opened;
-    AppRoutes &routes = AppRoutes::shared();
-    routes.openCloudTrack.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("track %1").arg(id)); });
-    routes.openOuting.install([&](platform::ViewController *, qint64 id, qint8 source) {
+    TracksRoutes::shared().openCloudTrack.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("track %1").arg(id)); });
+    OutingsRoutes::shared().openOuting.install([&](platform::ViewController *, qint64 id, qint8 source) {
         opened.append(QStringLiteral("outing %1/%2").arg(id).arg(source));
     });
-    routes.openTeam.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("team %1").arg(id)); });
-    routes.openTrackAlbum.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("album %1").arg(id)); });
-    routes.openCloudPoint.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("point %1").arg(id)); });
-    routes.openFeedPost.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("post %1").arg(id)); });
+    TeamsRoutes::shared().openTeam.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("team %1").arg(id)); });
+    TracksRoutes::shared().openTrackAlbum.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("album %1").arg(id)); });
+    PointsRoutes::shared().openCloudPoint.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("point %1").arg(id)); });
+    FeedRoutes::shared().openFeedPost.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("post %1").arg(id)); });
 
     const KorvaTrackInfoPtr track = KorvaTrackInfo::create();
     track->setTrackId(31);
@@ -175,10 +178,10 @@ TEST(MyPostsListTest, AnAttachmentOpensTheScreenOfItsType)
     opened.clear();
     DynamicOpeners::showDynamicDetailViewController(nullptr, myPostsPost(12, {}));
     EXPECT_TRUE(opened.isEmpty()) << "no stack to push onto";
-    for (auto *route : {&routes.openCloudTrack, &routes.openTeam, &routes.openTrackAlbum, &routes.openCloudPoint,
-                        &routes.openFeedPost})
+    for (auto *route : {&TracksRoutes::shared().openCloudTrack, &TeamsRoutes::shared().openTeam, &TracksRoutes::shared().openTrackAlbum, &PointsRoutes::shared().openCloudPoint,
+                        &FeedRoutes::shared().openFeedPost})
         route->install({});
-    routes.openOuting.install({});
+    OutingsRoutes::shared().openOuting.install({});
 }
 
 // ---- the screen over the loopback server
@@ -196,7 +199,7 @@ protected:
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
         queue().removeAllDynamicTask();
-        installFeedMyPostsRoutes(AppRoutes::shared());
+        FeedRoutes::install();
         server().route("*", QStringLiteral("/dynamic/reqCustomerDynamicInfoList"), [this](const HttpRequestRecord &request) {
             const qint64 page = request.parameter(QStringLiteral("currPageIndex")).value_or(QString()).toLongLong();
             if (failingPages.contains(page))
@@ -227,9 +230,9 @@ protected:
     {
         closeScreenStack();
         queue().removeAllDynamicTask();
-        AppRoutes::shared().openMyPosts.install({});
-        AppRoutes::shared().pickPhotoOrVideo.install({});
-        AppRoutes::shared().openFeedCompose.install({});
+        FeedRoutes::shared().openMyPosts.install({});
+        MediaRoutes::shared().pickPhotoOrVideo.install({});
+        FeedRoutes::shared().openFeedCompose.install({});
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
     }
@@ -255,7 +258,7 @@ protected:
     MyDynamicViewController *openMyPosts()
     {
         const int before = pageRequests();
-        AppRoutes::shared().openMyPosts(navigation->topViewController());
+        FeedRoutes::shared().openMyPosts(navigation->topViewController());
         QApplication::processEvents();
         auto *posts = qobject_cast<MyDynamicViewController *>(navigation->topViewController());
         if (!posts)
@@ -427,12 +430,12 @@ TEST_F(MyPostsTest, NoPostsShowTheEmptyListWithItsRefresh)
 
 TEST_F(MyPostsTest, TheComposeButtonOpensTheSheetAndAVideoOver30MiBIsRefused)
 {
-    QList<AppRoutes::PhotoOrVideoPickRequest> sheets;
-    AppRoutes::shared().pickPhotoOrVideo.install(
-        [&](platform::ViewController *, const AppRoutes::PhotoOrVideoPickRequest &request) { sheets.append(request); });
-    QList<AppRoutes::FeedComposeRequest> composes;
-    AppRoutes::shared().openFeedCompose.install(
-        [&](platform::ViewController *, const AppRoutes::FeedComposeRequest &request) -> platform::ViewController * {
+    QList<MediaRoutes::PhotoOrVideoPickRequest> sheets;
+    MediaRoutes::shared().pickPhotoOrVideo.install(
+        [&](platform::ViewController *, const MediaRoutes::PhotoOrVideoPickRequest &request) { sheets.append(request); });
+    QList<FeedRoutes::FeedComposeRequest> composes;
+    FeedRoutes::shared().openFeedCompose.install(
+        [&](platform::ViewController *, const FeedRoutes::FeedComposeRequest &request) -> platform::ViewController * {
             composes.append(request);
             return nullptr;
         });

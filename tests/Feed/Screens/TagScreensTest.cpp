@@ -4,7 +4,6 @@
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -21,7 +20,7 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
-#include "Routes/FeedRouteGroups.h"
+#include "Routes/FeedRoutes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -57,7 +56,7 @@ protected:
         platform::Animation::setEnabled(false);
         GlobalConfig::installGlobalHooks();
         platform::Clock::setNow(QDateTime(QDate(2026, 6, 1), QTime(9, 0), Qt::UTC));
-        installFeedTagRoutes(AppRoutes::shared());
+        FeedRoutes::install();
 
         server.route("*", QStringLiteral("/dynamic/hotTags"), [this](const HttpRequestRecord &request) {
             if (failHotPages.contains(page(request)))
@@ -116,7 +115,7 @@ protected:
     // The hot tags presented through their route, as the compose screen's tag button does.
     QXDynamicHotTagViewController *openHotTags(bool withCallback = true)
     {
-        auto *screen = qobject_cast<QXDynamicHotTagViewController *>(AppRoutes::shared().presentHotTags(
+        auto *screen = qobject_cast<QXDynamicHotTagViewController *>(FeedRoutes::shared().presentHotTags(
             root, withCallback ? std::function<void(const TagInfoPtr &)>([this](const TagInfoPtr &tag) { chosen.append(tag); })
                                : std::function<void(const TagInfoPtr &)>()));
         EXPECT_TRUE(screen);

@@ -1,7 +1,6 @@
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Network/NSParameterHelper.h"
@@ -15,6 +14,7 @@
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/ViewController.h"
+#include "Routes/ProfileRoutes.h"
 #include "ViewControllers/Outing/Business/KRActivityMemberInfo.h"
 
 #include <QLabel>
@@ -404,9 +404,8 @@ TEST_F(CommentRow, TheAvatarOpensTheCommentersProfileFromTheHostScreen)
 {
     QList<qint64> homes;
     QStringList partners;
-    AppRoutes &routes = AppRoutes::shared();
-    routes.openUserHome.install([&](platform::ViewController *, qint64 uid) { homes.append(uid); });
-    routes.openPartnerUserHome.install([&](platform::ViewController *, const QString &id) { partners.append(id); });
+    ProfileRoutes::shared().openUserHome.install([&](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ProfileRoutes::shared().openPartnerUserHome.install([&](platform::ViewController *, const QString &id) { partners.append(id); });
 
     KRCommentCell cell;
     cell.setCommentModel(rowModel(QStringLiteral("好"), commentsUser(77, QStringLiteral("Bo"))));
@@ -431,8 +430,8 @@ TEST_F(CommentRow, TheAvatarOpensTheCommentersProfileFromTheHostScreen)
     EXPECT_EQ(homes.size(), 1);
     EXPECT_EQ(cell.avatarButton()->profileType(), 1);
 
-    routes.openUserHome.install({});
-    routes.openPartnerUserHome.install({});
+    ProfileRoutes::shared().openUserHome.install({});
+    ProfileRoutes::shared().openPartnerUserHome.install({});
 }
 
 TEST_F(CommentRow, Pictures)

@@ -4,7 +4,7 @@
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Buttons/KRButton.h"
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Images/MorePicCountView.h"
 #include "Controls/Images/PictureGridView.h"
@@ -19,7 +19,7 @@
 #include "Feed/Timeline/DynamicCell.h"
 #include "Feed/Timeline/DynamicTimelineCells.h"
 #include "Feed/Timeline/UserDymanicInfo.h"
-#include "Controls/Buttons/KRButton.h"
+#include "Routes/FeedRoutes.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
 #include "Tracks/Cloud/TrackAlbumData.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
@@ -114,13 +114,13 @@ protected:
     void SetUp() override
     {
         PendariTest::SetUp();
-        AppRoutes::shared().openFeedTopic.install([this](platform::ViewController *, qint64 id) { topics.append(id); });
-        AppRoutes::shared().openFeedPost.install([this](platform::ViewController *, qint64 id) { details.append(id); });
+        FeedRoutes::shared().openFeedTopic.install([this](platform::ViewController *, qint64 id) { topics.append(id); });
+        FeedRoutes::shared().openFeedPost.install([this](platform::ViewController *, qint64 id) { details.append(id); });
     }
     void TearDown() override
     {
-        AppRoutes::shared().openFeedTopic.install({});
-        AppRoutes::shared().openFeedPost.install({});
+        FeedRoutes::shared().openFeedTopic.install({});
+        FeedRoutes::shared().openFeedPost.install({});
         PendariTest::TearDown();
     }
 

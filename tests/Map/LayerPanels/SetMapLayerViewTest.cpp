@@ -1,4 +1,3 @@
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Cells/AKSwitchCellData.h"
 #include "Controls/Collections/HorizontalPageFlowLayout.h"
 #include "Controls/Menus/CommonPopView.h"
@@ -7,8 +6,8 @@
 #include "Map/LayerPanels/SetMapLayerCell.h"
 #include "Map/LayerPanels/SetMapLayerView.h"
 #include "Map/Sources/KRMapSourceManager.h"
-#include "Map/ToolItems/MapTypeSwitchItem.h"
 #include "Map/ToolItems/MapItemButton.h"
+#include "Map/ToolItems/MapTypeSwitchItem.h"
 #include "Map/View/KRMapView.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -19,6 +18,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Points/Store/KDInterestedPointManager.h"
+#include "Routes/PointsRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
@@ -287,7 +287,7 @@ TEST_F(SetMapLayerViewTest, TheInterestRowClosesThePanelAndAsksForTheShownPoints
         PointChoiceRequest request;
     };
     QList<Asked> asked;
-    auto &route = AppRoutes::shared().choosePoints;
+    auto &route = PointsRoutes::shared().choosePoints;
     route.install([&](ViewController *from, const PointChoiceRequest &request,
                       std::function<void(const std::optional<InterestPointList> &)>) { asked.append({from, request}); });
 

@@ -1,65 +1,66 @@
 #include "MainMapTestSupport.h"
 
-#include "Controls/Extensions/ValueFormatting.h"
+#include "../../Controls/Overlays/ShownMessages.h"
+#include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Menus/MenuButton.h"
 #include "Controls/Overlays/GuideMainView.h"
+#include "Controls/Views/HighlightBindingSwitch.h"
 #include "Core/Setting/SettingManager.h"
 #include "Core/Setting/WebServiceSettings.h"
 #include "Map/AnnotationViews/NorthCornorAnnotation.h"
 #include "Map/Location/KRLocationConverter.h"
-#include "Platform/Map/MapGeometry.h"
-#include "Platform/Device/Location.h"
 #include "Map/MainMap/MainMapNotes.h"
-#include "Map/Terrain/ContourRegionFileInfoDataManager.h"
-#include "Map/Terrain/ContourTaskRemindView.h"
-#include "Map/Terrain/QXXMLParser.h"
-#include "Map/Terrain/RoadDownloadProviderDataManager.h"
-#include "Map/Terrain/TifFileDownloadManager.h"
-#include "Base/Network/InternetReachability.h"
-#include "Map/MainMap/ViewAlpha.h"
-#include "Platform/Foundation/UserDefaults.h"
-#include "Navigation/PlaceSearch/KRPoiInfo.h"
-#include "Navigation/PlaceViews/LocationInfoView.h"
-#include "Navigation/PlaceViews/LocationInfoViewController.h"
-#include "Points/Editor/PoiEditorViewController.h"
-#include "Points/Model/InterestPointData.h"
-#include "Platform/Map/AnnotationView.h"
 #include "Map/MainMap/MovingStatusView.h"
 #include "Map/MainMap/RecordingDataItems.h"
 #include "Map/MainMap/RecordingSettingViewController.h"
 #include "Map/MainMap/TrackAndSportChoiceView.h"
 #include "Map/MainMap/TrackRecordingControlView.h"
+#include "Map/MainMap/ViewAlpha.h"
 #include "Map/Overlays/KRPolyline.h"
-#include "Controls/Views/HighlightBindingSwitch.h"
-#include "../../Controls/Overlays/ShownMessages.h"
 #include "Map/Overlays/PolylineTag.h"
+#include "Map/Terrain/ContourRegionFileInfoDataManager.h"
+#include "Map/Terrain/ContourTaskRemindView.h"
+#include "Map/Terrain/QXXMLParser.h"
+#include "Map/Terrain/RoadDownloadProviderDataManager.h"
+#include "Map/Terrain/TifFileDownloadManager.h"
+#include "Map/ToolItems/MapStatusView.h"
+#include "Map/View/_MYMapView.h"
 #include "Messaging/Messages/AprsData.h"
 #include "Messaging/Messages/MessageHandler.h"
-#include "Map/View/_MYMapView.h"
+#include "Navigation/PlaceSearch/KRPoiInfo.h"
+#include "Navigation/PlaceViews/LocationInfoView.h"
+#include "Navigation/PlaceViews/LocationInfoViewController.h"
 #include "Navigation/RoutePlanning/RoutePointControlView.h"
-#include "Map/ToolItems/MapStatusView.h"
+#include "Platform/Device/Location.h"
 #include "Platform/Foundation/Clock.h"
-#include "Sport/Views/QXSportActivity.h"
-#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Map/AnnotationView.h"
+#include "Platform/Map/MapGeometry.h"
 #include "Platform/Map/Overlay.h"
 #include "Platform/Map/OverlayPathRenderer.h"
-#include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Switch.h"
 #include "Platform/UI/TableView.h"
+#include "Points/Editor/PoiEditorViewController.h"
+#include "Points/Model/InterestPointData.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/SafetyRoutes.h"
+#include "Routes/ToolboxRoutes.h"
 #include "Settings/MoreSettingViewController.h"
 #include "Sport/QXStepEngine.h"
+#include "Sport/Views/QXSportActivity.h"
 #include "Sport/Views/QXSportButton.h"
 #include "Toolbox/Alarm/AlarmUtility.h"
 #include "Toolbox/Alarm/KDLocationAlarmManager.h"
 #include "Toolbox/Compass/CompassLogic.h"
 #include "Toolbox/ToolBox/ToolBoxView.h"
-#include "Base/Navigation/AppRoutes.h"
-#include "Routes/RouteGroups.h"
 #include "support/TestUtilities.h"
 
 #include <QAbstractButton>
@@ -560,7 +561,6 @@ void tapCell(ToolBoxView *toolBox, int index)
 TEST_F(MainMapTest, EveryToolOfTheToolboxReachesItsScreen)
 {
     openMainMap();
-    AppRoutes &routes = AppRoutes::shared();
     QStringList opened;
     platform::LocationCoordinate2D at;
     platform::MapRect area;
@@ -575,24 +575,24 @@ TEST_F(MainMapTest, EveryToolOfTheToolboxReachesItsScreen)
     const auto plain = [&opened](const char *name) {
         return [&opened, name](platform::ViewController *) { opened << QString::fromLatin1(name); };
     };
-    routes.openNewPointPicker.install(onMap("point"));
-    routes.openSetDestination.install(onMap("destination"));
-    routes.openPaintPlanTrack.install(onMap("draw"));
-    routes.openLocationAlarms.install([&opened, &at](platform::ViewController *, const platform::LocationCoordinate2D &centre) {
+    PointsRoutes::shared().openNewPointPicker.install(onMap("point"));
+    NavigationRoutes::shared().openSetDestination.install(onMap("destination"));
+    NavigationRoutes::shared().openPaintPlanTrack.install(onMap("draw"));
+    ToolboxRoutes::shared().openLocationAlarms.install([&opened, &at](platform::ViewController *, const platform::LocationCoordinate2D &centre) {
         opened << QStringLiteral("alarms");
         at = centre;
     });
-    routes.openCoordinateConversion.install(plain("coordinates"));
-    routes.openCompass.install(plain("compass"));
-    routes.openAreaCalculation.install(plain("area"));
-    routes.openSendSOS.install(plain("sos"));
+    ToolboxRoutes::shared().openCoordinateConversion.install(plain("coordinates"));
+    ToolboxRoutes::shared().openCompass.install(plain("compass"));
+    ToolboxRoutes::shared().openAreaCalculation.install(plain("area"));
+    SafetyRoutes::shared().openSendSOS.install(plain("sos"));
 
     const platform::LocationCoordinate2D centre = screen->mapView()->centerCoordinate();
     const QStringList expected = {QStringLiteral("point"), QStringLiteral("alarms"), QStringLiteral("destination"),
                                   QStringLiteral("draw"), QStringLiteral("coordinates"), QStringLiteral("compass"),
                                   QStringLiteral("area"), QString(), QStringLiteral("sos")};
     for (int index = 0; index < 9; ++index) {
-        if (index == int(AppRoutes::MapTool::MeasureDistance))
+        if (index == int(ToolboxRoutes::MapTool::MeasureDistance))
             continue;
         SCOPED_TRACE(index);
         opened.clear();
@@ -628,12 +628,12 @@ TEST_F(MainMapTest, EveryToolOfTheToolboxReachesItsScreen)
 // The SOS tool pushes the SOS screen over the main map.
 TEST_F(MainMapTest, TheSosToolOpensTheSosScreen)
 {
-    installSafetyRoutes(AppRoutes::shared());
+    SafetyRoutes::install();
     openMainMap();
     screen->toolBoxBtn()->click();
     ToolBoxView *toolBox = openToolBox(windows);
     ASSERT_TRUE(toolBox);
-    toolBox->buttonWithTag(ToolBoxView::kButtonTagBase + int(AppRoutes::MapTool::Sos))->click();
+    toolBox->buttonWithTag(ToolBoxView::kButtonTagBase + int(ToolboxRoutes::MapTool::Sos))->click();
     drain();
     ASSERT_TRUE(screen->navigationController());
     platform::ViewController *top = screen->navigationController()->topViewController();
@@ -645,7 +645,7 @@ TEST_F(MainMapTest, TheSosToolOpensTheSosScreen)
 // "关注位置" the sender's pin, drawn by the SOS layer's own view.
 TEST_F(MainMapTest, AHelpCallHeardByRadioAlertsOnTheMainMapAndPinsTheSender)
 {
-    installSafetyRoutes(AppRoutes::shared());
+    SafetyRoutes::install();
     platform::Application::sharedApplication().setApplicationState(platform::Application::State::Active);
     openMainMap();
     const qsizetype before = screen->mapView()->annotations().size();
@@ -679,7 +679,7 @@ TEST_F(MainMapTest, TheToolboxSwitchesDistanceMeasuring)
         screen->clickToSelectTheTools();
         ToolBoxView *toolBox = openToolBox(windows);
         ASSERT_TRUE(toolBox);
-        tapCell(toolBox, int(AppRoutes::MapTool::MeasureDistance));
+        tapCell(toolBox, int(ToolboxRoutes::MapTool::MeasureDistance));
         drain();
     };
     screen->setMapFullScreen(true, false);
@@ -901,7 +901,7 @@ TEST_F(MainMapTest, ToolsColumnKeepsItsPlacesAndOpensItsScreens)
         ++searches;
         return new platform::ViewController;
     };
-    AppRoutes::shared().showMapToolBox.install([&toolboxes](quint64, std::function<void(AppRoutes::MapTool)>) -> QWidget * {
+    ToolboxRoutes::shared().showMapToolBox.install([&toolboxes](quint64, std::function<void(ToolboxRoutes::MapTool)>) -> QWidget * {
         ++toolboxes;
         return nullptr;
     });

@@ -1,12 +1,12 @@
 #include "MapScreenTestSupport.h"
 
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Map/MapViewBase.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/ScreenRoutes.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 #include "support/TestUtilities.h"
 

@@ -1,6 +1,6 @@
 #include "Media/Browser/ImagesBrowseViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "../../Platform/UI/UiTestSupport.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Navigation/TransitionAssistObject.h"
 #include "Media/Browser/ImagesBrowseLogic.h"
@@ -13,8 +13,7 @@
 #include "Platform/UI/Transitioning.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
-#include "Routes/MediaRouteGroups.h"
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Routes/MediaRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QGraphicsOpacityEffect>
@@ -79,9 +78,9 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        installMediaBrowserRoutes(routes);
-        AppRoutes::shared().openPhotoEditor.install(
-            [this](platform::ViewController *from, const AppRoutes::PhotoEditorRequest &request) {
+        MediaRoutes::install();
+        MediaRoutes::shared().openPhotoEditor.install(
+            [this](platform::ViewController *from, const MediaRoutes::PhotoEditorRequest &request) {
                 editorFrom = from;
                 editorRequest = request;
                 ++editorOpened;
@@ -104,7 +103,7 @@ protected:
     ImagesBrowseViewController *open(int count, int start, bool offersDelete = true, bool offersEdit = true,
                                      bool takesEdits = true)
     {
-        AppRoutes::ImagesBrowseRequest request;
+        MediaRoutes::ImagesBrowseRequest request;
         request.images = pictures.mid(0, count);
         request.startIndex = start;
         request.offersDelete = offersDelete;
@@ -117,7 +116,7 @@ protected:
                 editedIndex = index;
                 editedImage = image;
             };
-        return qobject_cast<ImagesBrowseViewController *>(routes.openImagesBrowser(grid, request));
+        return qobject_cast<ImagesBrowseViewController *>(MediaRoutes::shared().openImagesBrowser(grid, request));
     }
     // Which of the fixture pictures each page shows, in page order, by the page's place.
     QList<int> shownPictures(ImagesBrowseViewController *browser) const
@@ -131,7 +130,6 @@ protected:
         return shown;
     }
 
-    AppRoutes routes;
     std::unique_ptr<platform::Window> window;
     platform::NavigationController *navigation = nullptr;
     BrowseTestGrid *grid = nullptr;
@@ -141,7 +139,7 @@ protected:
     QImage editedImage;
     int editorOpened = 0;
     platform::ViewController *editorFrom = nullptr;
-    AppRoutes::PhotoEditorRequest editorRequest;
+    MediaRoutes::PhotoEditorRequest editorRequest;
 };
 
 TEST(ImagesBrowseLogicTest, TitleAndIndexAfterDeleting)
@@ -274,7 +272,7 @@ TEST_F(ImagesBrowseTest, EditedPictureReplacesThePage)
     ASSERT_EQ(editorOpened, 1);
     EXPECT_EQ(editorFrom, browser);
     EXPECT_EQ(editorRequest.image, pictures[1]);
-    EXPECT_EQ(editorRequest.overlay, AppRoutes::PhotoEditorRequest::Overlay::Sticker);
+    EXPECT_EQ(editorRequest.overlay, MediaRoutes::PhotoEditorRequest::Overlay::Sticker);
 
     const QImage edited = browseTestPicture(3, {1200, 1600});
     editorRequest.completion(edited);

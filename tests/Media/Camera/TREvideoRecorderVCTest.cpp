@@ -1,5 +1,7 @@
-#include "Base/Navigation/AppRoutes.h"
+#include "../../Platform/UI/UiTestSupport.h"
 #include "Base/Lifecycle/LifecycleNames.h"
+#include "Controls/Buttons/KRButton.h"
+#include "Controls/Buttons/TouchButton.h"
 #include "Controls/Images/PhotoAlbum.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -11,22 +13,19 @@
 #include "Platform/Device/CameraCapture.h"
 #include "Platform/Device/MotionManager.h"
 #include "Platform/Device/Permissions.h"
+#include "Platform/Device/PhotoLibrary.h"
 #include "Platform/Device/VideoExport.h"
 #include "Platform/Device/VideoPlayback.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
-#include "Platform/Device/PhotoLibrary.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Points/Editor/DevicePoiMediaSource.h"
-#include "Routes/MediaRouteGroups.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Routes/MediaRoutes.h"
 #include "Sport/Views/QXCircularProgressBar.h"
-#include "Controls/Buttons/KRButton.h"
-#include "Controls/Buttons/TouchButton.h"
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Tools/File/LocalFileManager.h"
 #include "support/TestUtilities.h"
 
 #include <QCoreApplication>
@@ -81,7 +80,7 @@ protected:
             lastWithAudio = withAudio;
             return camera;
         });
-        installMediaCameraRoutes(AppRoutes::shared());
+        MediaRoutes::install();
         window.setRootViewController(root);
         window.makeKeyAndVisible();
     }
@@ -93,21 +92,21 @@ protected:
         UiTest::TearDown();
     }
 
-    TREvideoRecorderVC *open(AppRoutes::CameraRequest request)
+    TREvideoRecorderVC *open(MediaRoutes::CameraRequest request)
     {
         if (!request.videoTaken)
             request.videoTaken = [this](const QString &path) { videos.append(path); };
         if (!request.photoTaken)
             request.photoTaken = [this](const QImage &photo) { photos.append(photo); };
-        AppRoutes::shared().openCamera(root, request);
+        MediaRoutes::shared().openCamera(root, request);
         auto *stack = qobject_cast<platform::NavigationController *>(root->presentedViewController());
         camera = stack ? qobject_cast<TREvideoRecorderVC *>(stack->topViewController()) : nullptr;
         return camera;
     }
 
-    TREvideoRecorderVC *open(AppRoutes::CameraRequest::Use use)
+    TREvideoRecorderVC *open(MediaRoutes::CameraRequest::Use use)
     {
-        AppRoutes::CameraRequest request;
+        MediaRoutes::CameraRequest request;
         request.use = use;
         return open(request);
     }
@@ -150,11 +149,11 @@ protected:
 
 TEST_F(CameraScreenTest, EachUseHasItsHintAndPhotosOnlyRecordsNothing)
 {
-    struct Case { AppRoutes::CameraRequest::Use use; const char *hint; bool longPress; bool audio; };
+    struct Case { MediaRoutes::CameraRequest::Use use; const char *hint; bool longPress; bool audio; };
     const Case cases[] = {
-        {AppRoutes::CameraRequest::Use::PhotoAndVideo, "轻触拍照，按住摄像", true, true},
-        {AppRoutes::CameraRequest::Use::Photo, "点击拍摄", false, false},
-        {AppRoutes::CameraRequest::Use::Video, "轻触或长按按钮摄像", true, true},
+        {MediaRoutes::CameraRequest::Use::PhotoAndVideo, "轻触拍照，按住摄像", true, true},
+        {MediaRoutes::CameraRequest::Use::Photo, "点击拍摄", false, false},
+        {MediaRoutes::CameraRequest::Use::Video, "轻触或长按按钮摄像", true, true},
     };
     for (const Case &c : cases) {
         ASSERT_NE(open(c.use), nullptr);
@@ -165,7 +164,7 @@ TEST_F(CameraScreenTest, EachUseHasItsHintAndPhotosOnlyRecordsNothing)
         EXPECT_EQ(camera->startButton()->minLongPressTime(), 3);
         EXPECT_TRUE(device()->isRunning());
         EXPECT_EQ(device()->position(), CameraPosition::Back);
-        if (c.use == AppRoutes::CameraRequest::Use::Photo) {
+        if (c.use == MediaRoutes::CameraRequest::Use::Photo) {
             camera->startButton()->longPress(QXCircleProgressButton::PressState::Began);
             EXPECT_EQ(camera->videoStatus(), 0) << "a long press does nothing";
             EXPECT_FALSE(device()->isRecording());
@@ -177,7 +176,7 @@ TEST_F(CameraScreenTest, EachUseHasItsHintAndPhotosOnlyRecordsNothing)
 
 TEST_F(CameraScreenTest, LaysOutItsControlsOnTheScreen)
 {
-    ASSERT_NE(open(AppRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
+    ASSERT_NE(open(MediaRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
     const QSize size = camera->view()->size();
     const int w = size.width(), h = size.height();
     EXPECT_EQ(camera->startButton()->geometry(), QRectF((w - 80) / 2.0, 0.8 * h, 80, 80).toRect());
@@ -195,7 +194,7 @@ TEST_F(CameraScreenTest, LaysOutItsControlsOnTheScreen)
 TEST_F(CameraScreenTest, APhotoRefusedLeavesTheAlbumAndAKeptOneReachesItWithoutPosition)
 {
     SettingManager::defaultManager().setEnableAutoSaveImage(true);
-    ASSERT_NE(open(AppRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
+    ASSERT_NE(open(MediaRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
 
     camera->startButton()->tapView();
     ASSERT_TRUE(waitForCamera([this] { return !camera->selectedImage().isNull(); }));
@@ -229,14 +228,14 @@ TEST_F(CameraScreenTest, APhotoRefusedLeavesTheAlbumAndAKeptOneReachesItWithoutP
 
 TEST_F(CameraScreenTest, WithoutConfirmationAPhotoGoesStraightOnAndAnOwnHandlerKeepsTheScreenOpen)
 {
-    AppRoutes::CameraRequest request;
+    MediaRoutes::CameraRequest request;
     request.confirm = false;
     ASSERT_NE(open(request), nullptr);
     camera->startButton()->tapView();
     ASSERT_TRUE(waitForCamera([this] { return !photos.isEmpty(); }));
     EXPECT_TRUE(isClosed());
 
-    ASSERT_NE(open(AppRoutes::CameraRequest::Use::Photo), nullptr);
+    ASSERT_NE(open(MediaRoutes::CameraRequest::Use::Photo), nullptr);
     QList<QImage> handled;
     camera->setCustomImageHandleBlock([&handled](const QImage &photo) { handled.append(photo); });
     camera->startButton()->tapView();
@@ -252,7 +251,7 @@ TEST_F(CameraScreenTest, WithoutConfirmationAPhotoGoesStraightOnAndAnOwnHandlerK
 
 TEST_F(CameraScreenTest, AKeptRecordingBecomesAnMp4OfItsLength)
 {
-    ASSERT_NE(open(AppRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
+    ASSERT_NE(open(MediaRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
     QXCircleProgressButton *button = camera->startButton();
     button->longPress(QXCircleProgressButton::PressState::Began);
     EXPECT_EQ(camera->videoStatus(), 1);
@@ -297,7 +296,7 @@ TEST_F(CameraScreenTest, AKeptRecordingBecomesAnMp4OfItsLength)
 
 TEST_F(CameraScreenTest, ARecordingUnderTheMinimumIsRefusedAndLeavesNoFile)
 {
-    ASSERT_NE(open(AppRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
+    ASSERT_NE(open(MediaRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
     hold(2.9);
     ASSERT_TRUE(waitForCamera([this] { return !QFile::exists(camera->tempFileURL()); }));
     EXPECT_FALSE(confirming());
@@ -311,7 +310,7 @@ TEST_F(CameraScreenTest, ARecordingUnderTheMinimumIsRefusedAndLeavesNoFile)
 
 TEST_F(CameraScreenTest, TheButtonEndsARecordingAtTheMaximumAndKeepsIt)
 {
-    AppRoutes::CameraRequest request;
+    MediaRoutes::CameraRequest request;
     request.maxVideoSeconds = 5;
     ASSERT_NE(open(request), nullptr);
     camera->startButton()->longPress(QXCircleProgressButton::PressState::Began);
@@ -327,7 +326,7 @@ TEST_F(CameraScreenTest, TheButtonEndsARecordingAtTheMaximumAndKeepsIt)
 
 TEST_F(CameraScreenTest, VideoOnlyStartsWithATapAndStopsWithTheNext)
 {
-    ASSERT_NE(open(AppRoutes::CameraRequest::Use::Video), nullptr);
+    ASSERT_NE(open(MediaRoutes::CameraRequest::Use::Video), nullptr);
     camera->startButton()->tapView();
     EXPECT_EQ(camera->videoStatus(), 1);
     EXPECT_TRUE(device()->isRecording());
@@ -340,7 +339,7 @@ TEST_F(CameraScreenTest, VideoOnlyStartsWithATapAndStopsWithTheNext)
 
 TEST_F(CameraScreenTest, NoAfterAVideoDropsItAndBringsTheCameraBack)
 {
-    ASSERT_NE(open(AppRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
+    ASSERT_NE(open(MediaRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
     hold(3.5);
     ASSERT_TRUE(waitForCamera([this] { return confirming(); }));
     camera->noButton()->click();
@@ -355,7 +354,7 @@ TEST_F(CameraScreenTest, NoAfterAVideoDropsItAndBringsTheCameraBack)
 
 TEST_F(CameraScreenTest, AFailedConversionIsReportedAndHandsNothingOn)
 {
-    ASSERT_NE(open(AppRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
+    ASSERT_NE(open(MediaRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
     hold(3.5);
     ASSERT_TRUE(waitForCamera([this] { return confirming(); }));
     camera->imageShowView()->removePlayer();
@@ -395,7 +394,7 @@ TEST_F(CameraScreenTest, EachConversionWritesAFileOfItsOwn)
 
 TEST_F(CameraScreenTest, TapsFocusWhereTheyLandAndADoubleTapTogglesTheZoom)
 {
-    ASSERT_NE(open(AppRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
+    ASSERT_NE(open(MediaRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
     const QSize size = camera->videoView()->size();
     camera->singleTap(QPointF(size.width() / 2.0, size.height() / 4.0));
     EXPECT_NEAR(device()->focusPointOfInterest().y(), 0.25, 0.01);
@@ -420,7 +419,7 @@ TEST_F(CameraScreenTest, TapsFocusWhereTheyLandAndADoubleTapTogglesTheZoom)
 
 TEST_F(CameraScreenTest, SwitchesCamerasAndFallsBackWhereOnlyOneExists)
 {
-    ASSERT_NE(open(AppRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
+    ASSERT_NE(open(MediaRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
     camera->changeCamBtn()->click();
     EXPECT_EQ(device()->position(), CameraPosition::Front);
     camera->changeCamBtnDidClick();
@@ -428,7 +427,7 @@ TEST_F(CameraScreenTest, SwitchesCamerasAndFallsBackWhereOnlyOneExists)
     camera->backToHomeVC();
 
     positions = {CameraPosition::Front};
-    ASSERT_NE(open(AppRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
+    ASSERT_NE(open(MediaRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
     EXPECT_EQ(device()->position(), CameraPosition::Front) << "the first camera there is";
     camera->changeCamBtnDidClick();
     EXPECT_EQ(device()->position(), CameraPosition::Front) << "no back camera: the old one stays";
@@ -437,7 +436,7 @@ TEST_F(CameraScreenTest, SwitchesCamerasAndFallsBackWhereOnlyOneExists)
 
 TEST_F(CameraScreenTest, RecordsInTheOrientationTheAccelerometerMeasuresAtTheStart)
 {
-    ASSERT_NE(open(AppRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
+    ASSERT_NE(open(MediaRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
     EXPECT_EQ(camera->currentVideoOrientation(), 1) << "no accelerometer: upright";
     QTemporaryFile replay;
     ASSERT_TRUE(replay.open());
@@ -472,7 +471,7 @@ TEST_F(CameraScreenTest, RecordsInTheOrientationTheAccelerometerMeasuresAtTheSta
 TEST_F(CameraScreenTest, ADeniedCameraClosesTheScreen)
 {
     platform::Permissions::setProbe([](platform::PermissionKind kind) { return kind != platform::PermissionKind::Camera; });
-    ASSERT_NE(open(AppRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
+    ASSERT_NE(open(MediaRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
     EXPECT_EQ(camera->capture(), nullptr);
     QCoreApplication::processEvents();
     EXPECT_TRUE(isClosed());
@@ -511,7 +510,7 @@ TEST_F(CameraScreenTest, AMachineWithoutACameraClosesTheScreenWithoutAMessage)
     TREvideoRecorderVC::setCaptureFactory({});
     if (platform::CameraCapture::hasCameraDevice())
         GTEST_SKIP() << "this machine has a camera";
-    ASSERT_NE(open(AppRoutes::CameraRequest::Use::Photo), nullptr);
+    ASSERT_NE(open(MediaRoutes::CameraRequest::Use::Photo), nullptr);
     EXPECT_EQ(camera->capture(), nullptr) << "no drawn camera in its place";
     QCoreApplication::processEvents();
     EXPECT_TRUE(isClosed());
@@ -523,7 +522,7 @@ TEST_F(CameraScreenTest, TheConversionOverlayShowsItsProgressWithOneDecimalEachH
 {
     EXPECT_EQ(TREvideoRecorderVC::progressText(0.42), QStringLiteral("视频生成中42.0%"));
     EXPECT_EQ(TREvideoRecorderVC::progressText(0), QStringLiteral("视频生成中0.0%"));
-    ASSERT_NE(open(AppRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
+    ASSERT_NE(open(MediaRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
     hold(3.5);
     ASSERT_TRUE(waitForCamera([this] { return confirming(); }));
     camera->yesButton()->click();

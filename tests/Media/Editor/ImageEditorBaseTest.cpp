@@ -4,13 +4,13 @@
 #include "Media/Editor/ImageEditorBaseViewController.h"
 #include "Media/Editor/ImageEditorZoomLogic.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
-#include "Routes/ScreenRoutes.h"
+#include "Routes/MediaRoutes.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
@@ -98,7 +98,7 @@ protected:
     }
     ImageEditorBaseViewController *open(const QImage &image, const QString &title)
     {
-        AppRoutes::shared().openImageViewer(m_home, image, title);
+        MediaRoutes::shared().openImageViewer(m_home, image, title);
         QApplication::processEvents();
         return qobject_cast<ImageEditorBaseViewController *>(m_navigation->topViewController());
     }

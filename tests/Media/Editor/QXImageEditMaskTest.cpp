@@ -8,11 +8,12 @@
 #include "Media/Overlays/QXCanvasOverlayView.h"
 #include "Media/Overlays/QXTrackOverlayView.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "../../Platform/UI/UiTestSupport.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Images/PhotoAlbum.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
 #include "Core/Setting/SettingManager.h"
@@ -23,13 +24,13 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
-#include "Routes/ScreenRoutes.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/ShareRoutes.h"
 #include "Share/Screen/ShareData.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Model/TrackPointData.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
-#include "../../Platform/UI/UiTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,9 +126,9 @@ protected:
         PendariTest::TearDown();
     }
 
-    QXImageEditMaskViewController *open(const AppRoutes::PhotoEditorRequest &request, platform::ViewController *from = nullptr)
+    QXImageEditMaskViewController *open(const MediaRoutes::PhotoEditorRequest &request, platform::ViewController *from = nullptr)
     {
-        AppRoutes::shared().openPhotoEditor(from ? from : m_home, request);
+        MediaRoutes::shared().openPhotoEditor(from ? from : m_home, request);
         QApplication::processEvents();
         platform::ViewController *top = m_navigation;
         while (top->presentedViewController())
@@ -135,9 +136,9 @@ protected:
         auto *stack = qobject_cast<platform::NavigationController *>(top);
         return stack ? qobject_cast<QXImageEditMaskViewController *>(stack->topViewController()) : nullptr;
     }
-    AppRoutes::PhotoEditorRequest request(const QImage &photo, AppRoutes::PhotoEditorRequest::Overlay overlay)
+    MediaRoutes::PhotoEditorRequest request(const QImage &photo, MediaRoutes::PhotoEditorRequest::Overlay overlay)
     {
-        AppRoutes::PhotoEditorRequest r;
+        MediaRoutes::PhotoEditorRequest r;
         r.image = photo;
         r.overlay = overlay;
         r.completion = [this](const QImage &edited) { m_edited.append(edited); };
@@ -168,7 +169,7 @@ TEST_F(QXImageEditMaskTest, ASticker4000By3000PhotoKeepsItsSizeWithTheStickerAnd
 {
     const QImage photo = editorPhoto(4000, 3000);
     const QImage untouched = photo.copy();
-    QXImageEditMaskViewController *editor = open(request(photo, AppRoutes::PhotoEditorRequest::Overlay::Sticker));
+    QXImageEditMaskViewController *editor = open(request(photo, MediaRoutes::PhotoEditorRequest::Overlay::Sticker));
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->caculateEditRect(), QRectF(0, 132.875, 375, 281.25));
     auto *stickers = qobject_cast<QXImageOverlayView *>(editor->overlayView());
@@ -237,7 +238,7 @@ TEST_F(QXImageEditMaskTest, AWatermarkedPhotoKeepsItsSizeWithTheFiguresDrawnAtIt
     point->setCoordinate(30.25, 120.15);
     point->setAltitude(1234);
     point->setAddress(QStringLiteral("北高峰"));
-    AppRoutes::PhotoEditorRequest r = request(photo, AppRoutes::PhotoEditorRequest::Overlay::TrackWatermark);
+    MediaRoutes::PhotoEditorRequest r = request(photo, MediaRoutes::PhotoEditorRequest::Overlay::TrackWatermark);
     r.trackPoint = point;
     QXImageEditMaskViewController *editor = open(r);
     ASSERT_TRUE(editor);
@@ -274,7 +275,7 @@ TEST_F(QXImageEditMaskTest, AWatermarkedPhotoKeepsItsSizeWithTheFiguresDrawnAtIt
 TEST_F(QXImageEditMaskTest, ADoodledPhotoKeepsItsSizeWithTheStrokeSharpAtItsPlace)
 {
     const QImage photo = editorPhoto(4000, 3000);
-    QXImageEditMaskViewController *editor = open(request(photo, AppRoutes::PhotoEditorRequest::Overlay::Doodle));
+    QXImageEditMaskViewController *editor = open(request(photo, MediaRoutes::PhotoEditorRequest::Overlay::Doodle));
     ASSERT_TRUE(editor);
     auto *doodle = qobject_cast<QXCanvasOverlayView *>(editor->overlayView());
     ASSERT_TRUE(doodle);
@@ -305,7 +306,7 @@ TEST_F(QXImageEditMaskTest, ConfirmingStoresTheEditedPictureInTheAlbumOnlyWhenAs
     for (bool autoSave : {false, true}) {
         SettingManager::defaultManager().setEnableAutoSaveImage(autoSave);
         const QImage photo = editorPhoto(800, 600);
-        QXImageEditMaskViewController *editor = open(request(photo, AppRoutes::PhotoEditorRequest::Overlay::Doodle));
+        QXImageEditMaskViewController *editor = open(request(photo, MediaRoutes::PhotoEditorRequest::Overlay::Doodle));
         ASSERT_TRUE(editor);
         auto *doodle = qobject_cast<QXCanvasOverlayView *>(editor->overlayView());
         ASSERT_TRUE(doodle);
@@ -343,9 +344,9 @@ TEST_F(QXImageEditMaskTest, ClosingForAMarkPointAnnouncesItOnceAfterLeaving)
             announced << note.userInfo.value(QStringLiteral("point")).value<TrackPointDataPtr>();
             editorGone << (lone ? !lone->presentedViewController() : m_navigation->viewControllers().size() == 1);
         });
-    AppRoutes::PhotoEditorRequest r = request(editorPhoto(400, 300), AppRoutes::PhotoEditorRequest::Overlay::TrackWatermark);
+    MediaRoutes::PhotoEditorRequest r = request(editorPhoto(400, 300), MediaRoutes::PhotoEditorRequest::Overlay::TrackWatermark);
     r.trackPoint = mark;
-    AppRoutes::shared().openPhotoEditor(lone, r);
+    MediaRoutes::shared().openPhotoEditor(lone, r);
     QApplication::processEvents();
     auto *stack = qobject_cast<platform::NavigationController *>(lone->presentedViewController());
     ASSERT_TRUE(stack);
@@ -381,7 +382,7 @@ TEST_F(QXImageEditMaskTest, ClosingForAMarkPointAnnouncesItOnceAfterLeaving)
     int more = 0;
     token = platform::NotificationCenter::defaultCenter().addObserver(kShowAddNewMarkPointAnimationNote, nullptr,
                                                                      [&](const platform::Notification &) { ++more; });
-    QXImageEditMaskViewController *plain = open(request(editorPhoto(400, 300), AppRoutes::PhotoEditorRequest::Overlay::Sticker));
+    QXImageEditMaskViewController *plain = open(request(editorPhoto(400, 300), MediaRoutes::PhotoEditorRequest::Overlay::Sticker));
     ASSERT_TRUE(plain);
     plain->dismiss();
     QApplication::processEvents();
@@ -391,9 +392,9 @@ TEST_F(QXImageEditMaskTest, ClosingForAMarkPointAnnouncesItOnceAfterLeaving)
 
 TEST_F(QXImageEditMaskTest, SharingAsksToLogInFirstThenOpensTheShareScreenWithThePicture)
 {
-    QList<AppRoutes::ShareScreenRequest> shares;
-    AppRoutes::shared().openShareScreen.install(
-        [&](platform::ViewController *, const AppRoutes::ShareScreenRequest &r) { shares.append(r); });
+    QList<ShareRoutes::ShareScreenRequest> shares;
+    ShareRoutes::shared().openShareScreen.install(
+        [&](platform::ViewController *, const ShareRoutes::ShareScreenRequest &r) { shares.append(r); });
     QStringList asked;
     int logins = 0;
     LoginManager::setYesOrNoPresenter([&](const QString &title, const QString &message, std::function<void(int)> done) {
@@ -404,7 +405,7 @@ TEST_F(QXImageEditMaskTest, SharingAsksToLogInFirstThenOpensTheShareScreenWithTh
     SettingManager::defaultManager().setEnableAutoSaveImage(true);
 
     const QImage photo = editorPhoto(1200, 900);
-    QXImageEditMaskViewController *editor = open(request(photo, AppRoutes::PhotoEditorRequest::Overlay::TrackWatermark));
+    QXImageEditMaskViewController *editor = open(request(photo, MediaRoutes::PhotoEditorRequest::Overlay::TrackWatermark));
     ASSERT_TRUE(editor);
     editor->overlayViewShareButtonDidPressed(editor->overlayView(), nullptr);
     EXPECT_EQ(asked, QStringList{QStringLiteral("提示|您还没有登录，是否先登录")});
@@ -420,7 +421,7 @@ TEST_F(QXImageEditMaskTest, SharingAsksToLogInFirstThenOpensTheShareScreenWithTh
     AccountManager::saveLoggedUserInfo(me);
     editor->overlayViewShareButtonDidPressed(editor->overlayView(), nullptr);
     ASSERT_EQ(shares.size(), 1);
-    const AppRoutes::ShareScreenRequest &share = shares.first();
+    const ShareRoutes::ShareScreenRequest &share = shares.first();
     EXPECT_EQ(share.shareType, 2u);
     ASSERT_TRUE(share.data);
     EXPECT_EQ(share.data->shareText, QStringLiteral("水印分享"));
@@ -437,7 +438,7 @@ TEST_F(QXImageEditMaskTest, SharingAsksToLogInFirstThenOpensTheShareScreenWithTh
 
 TEST_F(QXImageEditMaskTest, APhotoOfNoSizeClosesWithoutAPicture)
 {
-    QXImageEditMaskViewController *editor = open(request(QImage(), AppRoutes::PhotoEditorRequest::Overlay::Sticker));
+    QXImageEditMaskViewController *editor = open(request(QImage(), MediaRoutes::PhotoEditorRequest::Overlay::Sticker));
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->caculateEditRect(), QRectF(0, 0, 375, 547));
     EXPECT_TRUE(editor->captureImage().isNull());
@@ -449,7 +450,7 @@ TEST_F(QXImageEditMaskTest, APhotoOfNoSizeClosesWithoutAPicture)
 
 TEST_F(QXImageEditMaskTest, TheStickerOverlayShowsAChosenStickerOverThePhoto)
 {
-    QXImageEditMaskViewController *editor = open(request(editorPhoto(1600, 1200), AppRoutes::PhotoEditorRequest::Overlay::Sticker));
+    QXImageEditMaskViewController *editor = open(request(editorPhoto(1600, 1200), MediaRoutes::PhotoEditorRequest::Overlay::Sticker));
     ASSERT_TRUE(editor);
     auto *stickers = qobject_cast<QXImageOverlayView *>(editor->overlayView());
     ASSERT_TRUE(stickers);

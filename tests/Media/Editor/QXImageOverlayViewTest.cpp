@@ -6,15 +6,14 @@
 #include "Media/Editor/QXOverlayCollectionViewCell.h"
 #include "Media/Editor/QXOverlayStickerLogic.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "../../Platform/UI/UiTestSupport.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
-#include "Routes/ScreenRoutes.h"
 #include "support/TestUtilities.h"
-#include "../../Platform/UI/UiTestSupport.h"
 
 #include <QApplication>
 #include <QFile>

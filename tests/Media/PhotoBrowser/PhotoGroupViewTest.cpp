@@ -2,13 +2,13 @@
 #include "Media/PhotoBrowser/PhotoGroupItem.h"
 #include "Media/PhotoBrowser/PhotoGroupView.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "../../Platform/UI/UiTestSupport.h"
 #include "Controls/Images/PhotoAlbum.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Views/KRImageView.h"
-#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
 #include "Core/Network/DesUtility.h"
+#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -17,9 +17,8 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
-#include "Routes/MediaRouteGroups.h"
+#include "Routes/MediaRoutes.h"
 #include "Tools/File/LocalFileManager.h"
-#include "../../Platform/UI/UiTestSupport.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
 
@@ -463,10 +462,10 @@ TEST_F(PhotoBrowserTest, TapsCloseIntoTheThumbnailOrFadeOut)
 
 TEST_F(PhotoBrowserTest, TheRouteOpensTheBrowserOverTheKeyWindow)
 {
-    installMediaPhotoBrowserRoutes(AppRoutes::shared());
+    MediaRoutes::install();
     const QUrl local = localPicture(QStringLiteral("route.png"), photoLandscape({600, 400}, QColor(140, 190, 240)));
     const qint64 fileId = server.addFile(photoPng(photoLandscape({600, 400}, Qt::yellow)), "image/png");
-    AppRoutes::shared().openPhotoBrowser(nullptr,
+    MediaRoutes::shared().openPhotoBrowser(nullptr,
                                          {{fileId, QString(), thumbs.at(0)}, {0, local.toLocalFile(), thumbs.at(1)}}, 1);
     auto *browser = window->findChild<PhotoGroupView *>();
     ASSERT_TRUE(browser);

@@ -5,9 +5,8 @@
 
 #include "../../Controls/Overlays/ShownMessages.h"
 
-#include "Base/Navigation/AppRoutes.h"
-#include "Controls/Menus/ActionSheetItemView.h"
 #include "Controls/Images/ImageScaling.h"
+#include "Controls/Menus/ActionSheetItemView.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
@@ -16,7 +15,7 @@
 #include "Media/PickerSheets/QXImageAndVideoPickerHelper.h"
 #include "Media/PickerSheets/QXImagePickerHelper.h"
 #include "Points/Editor/DevicePoiMediaSource.h"
-#include "Routes/MediaRouteGroups.h"
+#include "Routes/MediaRoutes.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -27,8 +26,8 @@ protected:
     void SetUp() override
     {
         PickerSheetsTest::SetUp();
-        installMediaCameraRoutes(AppRoutes::shared());
-        installMediaPickerSheetsRoutes(AppRoutes::shared());
+        MediaRoutes::install();
+        MediaRoutes::install();
     }
 
     // The rows of the bottom sheet shown in the screen's view.
@@ -157,13 +156,13 @@ TEST_F(PickerSheetsRoutesTest, WithoutCameraAccessTheCameraDoesNotOpen)
 
 TEST_F(PickerSheetsRoutesTest, TheImagePickerRouteTakesTheCallersOptions)
 {
-    AppRoutes::ImagePickRequest request;
+    MediaRoutes::ImagePickRequest request;
     request.countLimit = 1;
     request.allowEditing = true;
     request.imageShorterSideLimit = 640;
     request.imageCompressionQuality = 0.5;
     QList<QStringList> picked;
-    AppRoutes::shared().pickImages(screen, request, [&picked](const QStringList &paths) { picked.append(paths); });
+    MediaRoutes::shared().pickImages(screen, request, [&picked](const QStringList &paths) { picked.append(paths); });
     KorvaIMImagePicker *picker = KorvaIMImagePicker::sharedPicker();
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->countLimit(), 1u);

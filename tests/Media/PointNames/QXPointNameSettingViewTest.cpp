@@ -3,13 +3,13 @@
 
 #include "Media/PointNames/QXPointNameSettingView.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Collections/QXTextCollectionViewCell.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Routes/ScreenRoutes.h"
+#include "Routes/MediaRoutes.h"
 #include "Tools/File/ArchiverHelper.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
@@ -34,7 +34,7 @@ protected:
     // A picker made by its route, laid out at the given size.
     QXPointNameSettingView *make(QWidget *parent, int style, const QSize &size)
     {
-        auto *picker = qobject_cast<QXPointNameSettingView *>(AppRoutes::shared().makePointNamePicker(
+        auto *picker = qobject_cast<QXPointNameSettingView *>(MediaRoutes::shared().makePointNamePicker(
             parent, style, nullptr, [this](const QString &name) { m_chosen << name; }, {}));
         picker->resize(size);
         picker->show();

@@ -1,16 +1,15 @@
 // The full-screen video player: which cover it shows, playing at once, its controls, and the
 // route the attachment screens present it through.
 
-#include "Base/Navigation/AppRoutes.h"
+#include "../../Platform/UI/UiTestSupport.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Media/Video/KRZFPlayerView.h"
 #include "Media/Video/KRZFVideoPlayerViewController.h"
-#include "Platform/Device/VideoPlayback.h"
-#include "Points/Attachments/FileInfoBrowserViewController.h"
-#include "Platform/UI/Window.h"
-#include "Routes/MediaRouteGroups.h"
 #include "Platform/Device/TestVideo.h"
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Platform/Device/VideoPlayback.h"
+#include "Platform/UI/Window.h"
+#include "Points/Attachments/FileInfoBrowserViewController.h"
+#include "Routes/MediaRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QCoreApplication>
@@ -27,7 +26,7 @@ protected:
     {
         UiTest::SetUp();
         GlobalConfig::installGlobalHooks();
-        installMediaVideoRoutes(AppRoutes::shared());
+        MediaRoutes::install();
         m_window = std::make_unique<platform::Window>();
         m_window->resize(375, 667);
         m_root = new platform::ViewController;
@@ -80,7 +79,7 @@ TEST_F(VideoPlayerScreenTest, TheCoverIsTheGivenPictureElseAFrameOfALocalVideo)
 
 TEST_F(VideoPlayerScreenTest, TheRoutePresentsAPlayingVideoThatBackCloses)
 {
-    AppRoutes::shared().presentVideoPlayer(m_root, QUrl::fromLocalFile(m_clip), QImage(), 0);
+    MediaRoutes::shared().presentVideoPlayer(m_root, QUrl::fromLocalFile(m_clip), QImage(), 0);
     QCoreApplication::processEvents();
     QPointer<KRZFVideoPlayerViewController> screen = presented();
     ASSERT_TRUE(screen);
@@ -102,7 +101,7 @@ TEST_F(VideoPlayerScreenTest, TheRoutePresentsAPlayingVideoThatBackCloses)
     EXPECT_EQ(m_root->presentedViewController(), nullptr);
     EXPECT_TRUE(!screen || !player->player()) << "the player is let go when the screen leaves";
 
-    AppRoutes::shared().presentVideoPlayer(m_root, QUrl(), QImage(), 0);
+    MediaRoutes::shared().presentVideoPlayer(m_root, QUrl(), QImage(), 0);
     EXPECT_EQ(m_root->presentedViewController(), nullptr) << "no video, no screen";
 }
 

@@ -1,14 +1,13 @@
 #include "ViewControllers/PZGalleryView/PZViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "../../Platform/UI/UiTestSupport.h"
 #include "Media/Viewers/GalleryZoomPage.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
-#include "Routes/MediaRouteGroups.h"
+#include "Routes/MediaRoutes.h"
 #include "Tools/File/LocalFileManager.h"
-#include "../../Platform/UI/UiTestSupport.h"
 #include "support/TestUtilities.h"
 
 #include <QDir>
@@ -40,7 +39,7 @@ protected:
     {
         UiTest::SetUp();
         LocalFileManager::initFileDirectories();
-        installMediaGalleryRoutes(routes);
+        MediaRoutes::install();
         window = std::make_unique<platform::Window>();
         window->resize(platform::kDefaultWindowSize);
         root = new platform::ViewController;
@@ -61,13 +60,12 @@ protected:
     }
     PZViewController *open(const QVariantList &ids, int page)
     {
-        auto *gallery = qobject_cast<PZViewController *>(routes.openGallery(root, ids, page));
+        auto *gallery = qobject_cast<PZViewController *>(MediaRoutes::shared().openGallery(root, ids, page));
         if (gallery)
             testing_support::waitUntil([&] { return gallery->view()->isVisible(); });
         return gallery;
     }
 
-    AppRoutes routes;
     std::unique_ptr<platform::Window> window;
     platform::ViewController *root = nullptr;
 };
@@ -97,7 +95,7 @@ TEST_F(GalleryViewerTest, PagesArrowsAndSaveFollowThePicture)
     gallery->toggleFullScreen();
     EXPECT_TRUE(gallery->barsShown());
 
-    EXPECT_EQ(routes.openGallery(root, {}, 0), nullptr); // nothing to show
+    EXPECT_EQ(MediaRoutes::shared().openGallery(root, {}, 0), nullptr); // nothing to show
 }
 
 // A swipe over the fitted photo pages through the pictures, as the arrows do.

@@ -1,6 +1,5 @@
 #include "VoiceTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Media/Voice/LCVoiceRecorder.h"
 #include "Media/Voice/PlaySoundView.h"
 #include "Media/Voice/RecordingView.h"
@@ -10,7 +9,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Points/Attachments/PointMediaPlayback.h"
 #include "Points/Editor/DevicePoiMediaSource.h"
-#include "Routes/MediaRouteGroups.h"
+#include "Routes/MediaRoutes.h"
 #include "Tools/Multimedia/Other2Amr.h"
 
 #include <QLabel>
@@ -25,13 +24,13 @@ protected:
     void SetUp() override
     {
         VoiceTest::SetUp();
-        installMediaVoiceRoutes(AppRoutes::shared());
+        MediaRoutes::install();
     }
 
     // Opens the recording popup through its route, keeping what it reports.
     RecordingView *openRecording()
     {
-        AppRoutes::shared().openVoiceRecording(
+        MediaRoutes::shared().openVoiceRecording(
             window->rootViewController(),
             [this](const QByteArray &amr, const QString &file) {
                 recordedData.append(amr);
@@ -167,7 +166,7 @@ TEST_F(VoicePopupsTest, ClockTexts)
 
 TEST_F(VoicePopupsTest, ThePlaybackPopupClosesWhenTheVoiceHasBeenHeard)
 {
-    AppRoutes::shared().openVoicePlayback(window->rootViewController(), voice(65'000));
+    MediaRoutes::shared().openVoicePlayback(window->rootViewController(), voice(65'000));
     QPointer<PlaySoundView> popup = dynamic_cast<PlaySoundView *>(QXAlertView::currentAlert());
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->titleLabel()->text(), QStringLiteral("正在播放录音文件"));
@@ -194,7 +193,7 @@ TEST_F(VoicePopupsTest, ClosingThePlaybackPopupStopsTheVoice)
     QObject observer;
     platform::NotificationCenter::defaultCenter().addObserver(&observer, VoicePlayer::kDidFinishPlayNotification, nullptr,
                                                               [&ends](const platform::Notification &) { ++ends; });
-    AppRoutes::shared().openVoicePlayback(window->rootViewController(), voice(10'000));
+    MediaRoutes::shared().openVoicePlayback(window->rootViewController(), voice(10'000));
     QPointer<PlaySoundView> popup = dynamic_cast<PlaySoundView *>(QXAlertView::currentAlert());
     ASSERT_TRUE(popup);
     pass(2);

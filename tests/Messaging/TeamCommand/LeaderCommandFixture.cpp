@@ -1,6 +1,5 @@
 #include "LeaderCommandFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Data/KRPointAnnotation.h"
 #include "Messaging/Messages/MessageHandler.h"
@@ -9,6 +8,7 @@
 #include "Messaging/TeamCommand/LeaderOrderViewController.h"
 #include "Messaging/TeamService/TeamBusinessService.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/TeamsRoutes.h"
 
 #include <QApplication>
 
@@ -53,7 +53,7 @@ void LeaderCommandTest::TearDown()
 
 LeaderOrderViewController *LeaderCommandTest::openLeaderOrder(qint64 teamId)
 {
-    AppRoutes::shared().openLeaderOrder(root, storeJoinedTeam(teamId));
+    TeamsRoutes::shared().openLeaderOrder(root, storeJoinedTeam(teamId));
     QApplication::processEvents();
     return qobject_cast<LeaderOrderViewController *>(navigation->topViewController());
 }

@@ -2,6 +2,7 @@
 
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Core/Account/AccountManager.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/TeamDetail/TeamDetailLogic.h"
@@ -12,7 +13,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Switch.h"
 #include "Platform/UI/TableViewCell.h"
-#include "Routes/ScreenRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -64,7 +65,7 @@ TeamDetailViewController *TeamScreenTest::openDetail(qint64 teamId)
     bool refreshed = false;
     const auto token = platform::NotificationCenter::defaultCenter().addObserver(
         TeamDetailLogic::kUpdateTeamInfoNote, nullptr, [&refreshed](const platform::Notification &) { refreshed = true; });
-    AppRoutes::shared().openTeamDetail(root, storeJoinedTeam(teamId));
+    TeamsRoutes::shared().openTeamDetail(root, storeJoinedTeam(teamId));
     auto *screen = qobject_cast<TeamDetailViewController *>(navigation->topViewController());
     EXPECT_NE(screen, nullptr);
     EXPECT_TRUE(settleUntil([&] { return refreshed; })) << "the refresh from the server ends";

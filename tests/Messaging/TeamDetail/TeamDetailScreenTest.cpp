@@ -1,30 +1,31 @@
 #include "TeamDetailFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Buttons/KRButton.h"
+#include "Controls/Editors/EditableTextView.h"
+#include "Controls/Editors/TeamTextEditView.h"
 #include "Core/Network/ServerEnvironment.h"
-#include "Messaging/TeamManage/TeamLeaderManageViewController.h"
-#include "Messaging/TeamManage/TeamLiveViewController.h"
-#include "Platform/Foundation/UserDefaults.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/TeamDetail/TeamDetailLogic.h"
 #include "Messaging/TeamDetail/TeamDetailViewController.h"
 #include "Messaging/TeamDetail/TeamHeadView.h"
 #include "Messaging/TeamDetail/TeamTextEditField.h"
 #include "Messaging/TeamDetail/TeamTextEditViewController.h"
-#include "Controls/Editors/EditableTextView.h"
-#include "Controls/Editors/TeamTextEditView.h"
-#include "Platform/UI/BarItems.h"
+#include "Messaging/TeamManage/TeamLeaderManageViewController.h"
+#include "Messaging/TeamManage/TeamLiveViewController.h"
 #include "Messaging/TeamNetwork/TeamAssistObject.h"
 #include "Messaging/Teams/TeamBusinessHandler.h"
-#include "Safety/Aprs/APRScommunication.h"
-#include "Safety/Bluetooth/BlueToothService.h"
 #include "Platform/Device/BluetoothSimulated.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Switch.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/TeamsRoutes.h"
+#include "Safety/Aprs/APRScommunication.h"
+#include "Safety/Bluetooth/BlueToothService.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -135,7 +136,7 @@ TEST_F(TeamDetailScreenTest, TheLeadersRowsOpenManagementUploadRulesAndTheLivePa
 
     KorvaIMTeamInfoPtr rulesOf;
     std::function<void()> changed;
-    AppRoutes::shared().openTeamShareLocation.install(
+    TeamsRoutes::shared().openTeamShareLocation.install(
         [&](platform::ViewController *, const KorvaIMTeamInfoPtr &chosen, std::function<void()> done) {
             rulesOf = chosen;
             changed = std::move(done);
@@ -344,7 +345,7 @@ TEST_F(TeamDetailScreenTest, AMemberQuitsFromTheChatAndTheChatLeavesTheStackToo)
     TeamDetailViewController *screen = openDetail(team);
     ASSERT_NE(screen, nullptr);
     // As if opened from the team's chat.
-    auto *chat = AppRoutes::shared().openChat(navigation, ContactMananger::manager()->teamInfoByteamId(team));
+    auto *chat = MessagingRoutes::shared().openChat(navigation, ContactMananger::manager()->teamInfoByteamId(team));
     ASSERT_NE(chat, nullptr);
     navigation->setViewControllers({root, chat, screen}, false);
     QApplication::processEvents();

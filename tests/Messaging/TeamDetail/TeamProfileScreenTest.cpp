@@ -1,6 +1,5 @@
 #include "TeamDetailFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Messaging/TeamDetail/TeamDetailViewController.h"
 #include "Messaging/TeamDetail/TeamHeadView.h"
@@ -10,6 +9,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Routes/TeamsRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -33,9 +33,9 @@ protected:
     }
     TeamProfileViewController *openById(qint64 teamId)
     {
-        AppRoutes::TeamProfileRequest request;
+        TeamsRoutes::TeamProfileRequest request;
         request.teamId = teamId;
-        AppRoutes::shared().openTeamProfile(root, request);
+        TeamsRoutes::shared().openTeamProfile(root, request);
         auto *screen = qobject_cast<TeamProfileViewController *>(navigation->topViewController());
         EXPECT_NE(screen, nullptr);
         return screen;
@@ -140,10 +140,10 @@ TEST_F(TeamProfileScreenTest, ALoadFailureOffersARetryAndAGoneTeamSaysSo)
 TEST_F(TeamProfileScreenTest, AnApplicationMessageShowsTheTeamWithoutAJoinButton)
 {
     const qint64 team = annsTeam();
-    AppRoutes::TeamProfileRequest request;
+    TeamsRoutes::TeamProfileRequest request;
     request.teamId = team;
     request.onlyShowProfile = true;
-    AppRoutes::shared().openTeamProfile(root, request);
+    TeamsRoutes::shared().openTeamProfile(root, request);
     auto *screen = qobject_cast<TeamProfileViewController *>(navigation->topViewController());
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(settleUntil([&] { return screen->teamInfo() != nullptr; }));

@@ -5,7 +5,6 @@
 
 #include "../../Controls/Overlays/ShownMessages.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
 #include "Messaging/Store/ContactMananger.h"
@@ -13,13 +12,15 @@
 #include "Messaging/TeamList/MyTeamListLogic.h"
 #include "Messaging/TeamList/MyTeamTableViewCell.h"
 #include "Messaging/TeamList/MyTeamViewController.h"
-#include "Messaging/TeamList/TempTeamTableViewCell.h"
 #include "Messaging/TeamList/SearchTeamViewController.h"
-#include "Messaging/Teams/TeamBusinessHandler.h"
+#include "Messaging/TeamList/TempTeamTableViewCell.h"
 #include "Messaging/TeamViews/MyTeamEmptyView.h"
-#include "Platform/Foundation/NotificationCenter.h"
+#include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/SafetyRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QLabel>
@@ -51,7 +52,7 @@ protected:
     }
     MyTeamViewController *open()
     {
-        AppRoutes::shared().openMyTeams(root);
+        TeamsRoutes::shared().openMyTeams(root);
         pump();
         return topAs<MyTeamViewController>();
     }
@@ -236,9 +237,9 @@ TEST_F(MyTeamListTest, FollowsPushesAndTheLoadedTeam)
 
     int temporaryOpened = 0;
     const qsizetype openedBefore = opened.size();
-    AppRoutes::shared().openTemporaryTeam.install([&](platform::ViewController *) { ++temporaryOpened; });
+    SafetyRoutes::shared().openTemporaryTeam.install([&](platform::ViewController *) { ++temporaryOpened; });
     screen->didSelectRowAtIndexPath(screen->tableView(), {MyTeamViewController::kTempTeamSection, 0});
-    AppRoutes::shared().openTemporaryTeam.install({});
+    SafetyRoutes::shared().openTemporaryTeam.install({});
     EXPECT_EQ(temporaryOpened, 1);
     EXPECT_EQ(opened.size(), openedBefore) << "no team chat opens";
 }

@@ -1,10 +1,11 @@
 #include "TeamListFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/ViewController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/TeamsRoutes.h"
+#include "Routes/ToolboxRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -13,34 +14,32 @@ void TeamListTest::SetUp()
 {
     TeamServerTest::SetUp();
     platform::Animation::setEnabled(false);
-    AppRoutes &routes = AppRoutes::shared();
-    installTeamListRoutes(routes);
-    routes.openChat.install([this](platform::NavigationController *, const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &chatter) {
+    TeamsRoutes::install();
+    MessagingRoutes::shared().openChat.install([this](platform::NavigationController *, const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &chatter) {
         opened.append({QStringLiteral("chat"), chatter ? chatter->ID() : 0, std::dynamic_pointer_cast<KorvaIMTeamInfo>(chatter), {}, false});
         return static_cast<platform::ViewController *>(nullptr);
     });
-    routes.openTeamDetail.install([this](platform::ViewController *, const KorvaIMTeamInfoPtr &team) {
+    TeamsRoutes::shared().openTeamDetail.install([this](platform::ViewController *, const KorvaIMTeamInfoPtr &team) {
         opened.append({QStringLiteral("detail"), team ? team->teamID : 0, team, {}, false});
     });
-    routes.openTeamProfile.install([this](platform::ViewController *, const AppRoutes::TeamProfileRequest &request) {
+    TeamsRoutes::shared().openTeamProfile.install([this](platform::ViewController *, const TeamsRoutes::TeamProfileRequest &request) {
         opened.append({QStringLiteral("profile"), request.teamId, request.team, request.title, request.onlyShowProfile});
     });
-    routes.openTeamInvite.install([this](platform::ViewController *, const KorvaIMTeamInfoPtr &team, bool isNew) {
+    TeamsRoutes::shared().openTeamInvite.install([this](platform::ViewController *, const KorvaIMTeamInfoPtr &team, bool isNew) {
         opened.append({QStringLiteral("invite"), team ? team->teamID : 0, team, {}, isNew});
     });
-    routes.scanQRCode.install([this](platform::ViewController *) { opened.append({QStringLiteral("scan"), 0, nullptr, {}, false}); });
+    ToolboxRoutes::shared().scanQRCode.install([this](platform::ViewController *) { opened.append({QStringLiteral("scan"), 0, nullptr, {}, false}); });
     showScreenStack();
 }
 
 void TeamListTest::TearDown()
 {
     closeScreenStack();
-    AppRoutes &routes = AppRoutes::shared();
-    routes.openTeamDetail.install({});
-    routes.openTeamProfile.install({});
-    routes.openTeamInvite.install({});
-    routes.openChat.install({});
-    routes.scanQRCode.install({});
+    TeamsRoutes::shared().openTeamDetail.install({});
+    TeamsRoutes::shared().openTeamProfile.install({});
+    TeamsRoutes::shared().openTeamInvite.install({});
+    MessagingRoutes::shared().openChat.install({});
+    ToolboxRoutes::shared().scanQRCode.install({});
     platform::Animation::setEnabled(true);
     TeamServerTest::TearDown();
 }

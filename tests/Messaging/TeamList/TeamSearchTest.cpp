@@ -6,7 +6,6 @@
 
 #include "../../Controls/Overlays/ShownMessages.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Messaging/TeamList/SearchTeamTableViewCell.h"
@@ -14,6 +13,7 @@
 #include "Messaging/TeamList/TeamOpening.h"
 #include "Messaging/TeamList/TeamSearchView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/TeamsRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QJsonDocument>
@@ -161,7 +161,7 @@ TEST_F(TeamSearchTest, AFoundTeamOpensByTheStoresJoinedFlagNotByItsBadge)
 TEST_F(TeamSearchTest, TheGlobalSearchPageAsksTwentyAndSaysOfflineRepeatsWithoutSending)
 {
     addTeams(QStringLiteral("高原"), 20);
-    AppRoutes::TeamSearchPage page = AppRoutes::shared().makeTeamSearchPage(root, root->view());
+    TeamsRoutes::TeamSearchPage page = TeamsRoutes::shared().makeTeamSearchPage(root, root->view());
     ASSERT_NE(page.view, nullptr);
     auto *view = qobject_cast<TeamSearchView *>(page.view);
     ASSERT_NE(view, nullptr);
@@ -190,9 +190,8 @@ TEST_F(TeamSearchTest, TeamLinksOpenByMembershipAndRefuseIdsThatNameNoTeam)
 {
     const qint64 joined = teams().addTeam(kPeer, QStringLiteral("链接队"), {kMe});
     const KorvaIMTeamInfoPtr stored = storeJoined(joined);
-    AppRoutes &routes = AppRoutes::shared();
-    routes.openTeam(root, joined);
-    routes.openTeam(root, 777);
+    TeamsRoutes::shared().openTeam(root, joined);
+    TeamsRoutes::shared().openTeam(root, 777);
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.at(0).destination, QStringLiteral("detail"));
     EXPECT_EQ(opened.at(0).team, stored);
@@ -202,7 +201,7 @@ TEST_F(TeamSearchTest, TeamLinksOpenByMembershipAndRefuseIdsThatNameNoTeam)
 
     opened.clear();
     for (qint64 id : {qint64(0), qint64(-5), std::numeric_limits<qint64>::max()})
-        routes.openTeam(root, id);
+        TeamsRoutes::shared().openTeam(root, id);
     EXPECT_TRUE(opened.isEmpty()) << "no server team has these ids";
 
     struct LinkCase { const char *teamId; bool opens; };
@@ -212,10 +211,10 @@ TEST_F(TeamSearchTest, TeamLinksOpenByMembershipAndRefuseIdsThatNameNoTeam)
     for (const LinkCase &link : links) {
         SCOPED_TRACE(link.teamId);
         opened.clear();
-        routes.openTeamLink(root, {{QStringLiteral("teamId"), QString::fromLatin1(link.teamId)}});
+        TeamsRoutes::shared().openTeamLink(root, {{QStringLiteral("teamId"), QString::fromLatin1(link.teamId)}});
         EXPECT_EQ(opened.size(), link.opens ? 1 : 0);
     }
     opened.clear();
-    routes.openTeamLink(root, {});
+    TeamsRoutes::shared().openTeamLink(root, {});
     EXPECT_TRUE(opened.isEmpty());
 }

@@ -1,6 +1,5 @@
 #include "TeamLoadFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Menus/CommonPopView.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Core/Setting/SettingManager.h"
@@ -14,6 +13,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Routes/TeamsRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -33,10 +33,10 @@ class TeamLoadPanelTest : public TeamLoadTest
 protected:
     TeamLoadSettingView *openPanel(qint64 teamId, int range = 720)
     {
-        AppRoutes::TeamLoadPanelOptions options;
+        TeamsRoutes::TeamLoadPanelOptions options;
         options.teamId = teamId;
         options.displayMemberTimeRange = range;
-        AppRoutes::shared().showTeamLoadPanel(root, options);
+        TeamsRoutes::shared().showTeamLoadPanel(root, options);
         QApplication::processEvents();
         auto *panel = window->findChild<TeamLoadSettingView *>();
         EXPECT_NE(panel, nullptr) << "the panel is in the pop-up over the window";

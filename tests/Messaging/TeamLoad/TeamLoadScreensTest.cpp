@@ -1,10 +1,9 @@
 #include "TeamLoadFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Choices/ChoiceViewController.h"
 #include "Core/Setting/SettingManager.h"
-#include "Messaging/Store/ContactMananger.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
+#include "Messaging/Store/ContactMananger.h"
 #include "Messaging/TeamDetail/TeamDetailViewController.h"
 #include "Messaging/TeamList/MyTeamTableViewCell.h"
 #include "Messaging/TeamList/TempTeamTableViewCell.h"
@@ -14,10 +13,11 @@
 #include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarItems.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
-#include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Routes/TeamsRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@ class TeamLoadScreensTest : public TeamLoadTest
 protected:
     TeamLoadListViewController *openChoice()
     {
-        AppRoutes::shared().openTeamLoadList(root);
+        TeamsRoutes::shared().openTeamLoadList(root);
         QApplication::processEvents();
         auto *choice = qobject_cast<TeamLoadListViewController *>(navigation->topViewController());
         EXPECT_NE(choice, nullptr);
@@ -49,7 +49,7 @@ protected:
     }
     TeamLoadViewController *openLoadedTeam()
     {
-        AppRoutes::shared().openTeamLoad(root);
+        TeamsRoutes::shared().openTeamLoad(root);
         QApplication::processEvents();
         auto *screen = qobject_cast<TeamLoadViewController *>(navigation->topViewController());
         EXPECT_NE(screen, nullptr);

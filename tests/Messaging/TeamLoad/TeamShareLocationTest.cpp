@@ -1,6 +1,5 @@
 #include "TeamLoadFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Choices/ChoiceViewController.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/TeamLoad/TeamShareLocationViewController.h"
@@ -11,6 +10,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Routes/TeamsRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@ protected:
     }
     TeamShareLocationViewController *open(const KorvaIMTeamInfoPtr &team)
     {
-        AppRoutes::shared().openTeamShareLocation(root, team, [this] { ++successes; });
+        TeamsRoutes::shared().openTeamShareLocation(root, team, [this] { ++successes; });
         QApplication::processEvents();
         auto *screen = qobject_cast<TeamShareLocationViewController *>(navigation->topViewController());
         EXPECT_NE(screen, nullptr);

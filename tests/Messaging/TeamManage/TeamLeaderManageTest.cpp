@@ -1,6 +1,5 @@
 #include "TeamManageFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/TeamManage/TeamLeaderManageViewController.h"
 #include "Messaging/TeamManage/TeamManagerslistViewController.h"

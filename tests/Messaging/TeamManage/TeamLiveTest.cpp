@@ -1,6 +1,5 @@
 #include "TeamManageFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Core/Network/DesKeys.h"
 #include "Core/Network/DesUtil.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -13,6 +12,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/ShareRoutes.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
@@ -130,16 +130,16 @@ TEST_F(TeamLiveTest, ThePageLoadsWithTheIdsAndTheShareButtonFollowsTheTeamsFlag)
     ASSERT_NE(screen->navigationItem()->rightBarButtonItem(), nullptr) << "the team allows sharing";
     renderToPng(*window, QStringLiteral("Messaging/TeamManage/TeamLiveViewController"));
 
-    AppRoutes::PlatformShareRequest shared;
+    ShareRoutes::PlatformShareRequest shared;
     int popups = 0;
-    AppRoutes::shared().showSharePopup.install(
+    ShareRoutes::shared().showSharePopup.install(
         [&](platform::ViewController *, const QString &title, std::function<void(const QString &)> chosen) {
             ++popups;
             EXPECT_EQ(title, QStringLiteral("分享到"));
             chosen(QStringLiteral("UMShareToWechatSession"));
         });
-    AppRoutes::shared().shareToPlatform.install(
-        [&](platform::ViewController *, const AppRoutes::PlatformShareRequest &request, std::function<void(bool)>) {
+    ShareRoutes::shared().shareToPlatform.install(
+        [&](platform::ViewController *, const ShareRoutes::PlatformShareRequest &request, std::function<void(bool)>) {
             shared = request;
         });
     screen->navigationItem()->rightBarButtonItem()->trigger();

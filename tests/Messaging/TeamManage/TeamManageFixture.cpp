@@ -1,6 +1,5 @@
 #include "TeamManageFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/TeamManage/TeamLeaderManageViewController.h"
@@ -8,6 +7,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Switch.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Routes/TeamsRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QAbstractButton>
@@ -16,7 +16,7 @@
 
 TeamLeaderManageViewController *TeamManageTest::openManage(const KorvaIMTeamInfoPtr &team)
 {
-    AppRoutes::shared().openTeamLeaderManage(root, team);
+    TeamsRoutes::shared().openTeamLeaderManage(root, team);
     QApplication::processEvents();
     return qobject_cast<TeamLeaderManageViewController *>(navigation->topViewController());
 }

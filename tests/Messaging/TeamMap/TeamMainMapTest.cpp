@@ -17,6 +17,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Animation.h"
+#include "Routes/TeamsRoutes.h"
 #include "Safety/Traffic/TeamAprsPositionHandler.h"
 #include "Tracks/Model/TrackGeodesy.h"
 #include "Tracks/Model/TrackPointRecord.h"
@@ -156,10 +157,10 @@ TEST_F(TeamMainMapTest, TheTeamButtonIsPlacedFirstAndOpensTheChoiceOrThePanel)
 {
     // Held by the handlers, which outlive the test until the next start-up installs its own.
     auto choices = std::make_shared<int>(0);
-    auto panel = std::make_shared<std::optional<AppRoutes::TeamLoadPanelOptions>>();
-    AppRoutes::shared().openTeamLoadList.install([choices](platform::ViewController *) { ++*choices; });
-    AppRoutes::shared().showTeamLoadPanel.install(
-        [panel](platform::ViewController *, const AppRoutes::TeamLoadPanelOptions &options) { *panel = options; });
+    auto panel = std::make_shared<std::optional<TeamsRoutes::TeamLoadPanelOptions>>();
+    TeamsRoutes::shared().openTeamLoadList.install([choices](platform::ViewController *) { ++*choices; });
+    TeamsRoutes::shared().showTeamLoadPanel.install(
+        [panel](platform::ViewController *, const TeamsRoutes::TeamLoadPanelOptions &options) { *panel = options; });
     openMainMap();
     ASSERT_TRUE(module) << "the start-up routes make the module";
     TeamLoadItem *item = screen->teamLoadItem();

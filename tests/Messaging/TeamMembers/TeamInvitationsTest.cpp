@@ -1,6 +1,5 @@
 #include "TeamMembersFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
 #include "Feed/Model/DynamicInfo.h"
@@ -16,6 +15,8 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "Share/Wrapper/UMShareModel.h"
 #include "support/TestUtilities.h"
 
@@ -69,7 +70,7 @@ protected:
 
     InviteMemberViewController *openMenu(bool isNew)
     {
-        AppRoutes::shared().openTeamInvite(root, team, isNew);
+        TeamsRoutes::shared().openTeamInvite(root, team, isNew);
         pump();
         return dynamic_cast<InviteMemberViewController *>(navigation->topViewController());
     }
@@ -117,7 +118,7 @@ protected:
 TEST_F(TeamInvitationsTest, ANewTeamsMenuLeavesOnlyForward)
 {
     KorvaIMTeamInfoPtr opened;
-    AppRoutes::shared().openCreatedTeamDetail.install(
+    TeamsRoutes::shared().openCreatedTeamDetail.install(
         [&](platform::ViewController *, const KorvaIMTeamInfoPtr &shown) { opened = shown; });
 
     InviteMemberViewController *menu = openMenu(true);
@@ -176,9 +177,9 @@ TEST_F(TeamInvitationsTest, EveryPlatformSharesTheJoinLinkWithTheQrCode)
 // the login instead and composes nothing.
 TEST_F(TeamInvitationsTest, TheFeedRowComposesATeamPost)
 {
-    QList<AppRoutes::FeedComposeRequest> composed;
-    AppRoutes::shared().openFeedCompose.install(
-        [&](platform::ViewController *, const AppRoutes::FeedComposeRequest &request) -> platform::ViewController * {
+    QList<FeedRoutes::FeedComposeRequest> composed;
+    FeedRoutes::shared().openFeedCompose.install(
+        [&](platform::ViewController *, const FeedRoutes::FeedComposeRequest &request) -> platform::ViewController * {
             composed.append(request);
             return nullptr;
         });

@@ -1,6 +1,5 @@
 #include "TeamMembersFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Store/ContactMananger.h"
@@ -11,6 +10,7 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/TeamsRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QAbstractButton>
@@ -54,7 +54,7 @@ class TeamMemberListTest : public TeamMembersTest
 protected:
     TeamMemberViewController *open(const KorvaIMTeamInfoPtr &team)
     {
-        AppRoutes::shared().openTeamMembers(root, team);
+        TeamsRoutes::shared().openTeamMembers(root, team);
         return dynamic_cast<TeamMemberViewController *>(navigation->topViewController());
     }
     // Pages asked for, in order.
@@ -350,7 +350,7 @@ TEST_F(TeamMemberListTest, ThePickerAnswersTheTappedMemberOrNone)
     for (const PickerCase &c : cases) {
         QList<KorvaIMMemberInfoPtr> answers;
         int calls = 0;
-        AppRoutes::shared().presentTeamMemberPicker(root, team, c.plainOnly, [&](const KorvaIMMemberInfoPtr &member) {
+        TeamsRoutes::shared().presentTeamMemberPicker(root, team, c.plainOnly, [&](const KorvaIMMemberInfoPtr &member) {
             ++calls;
             answers.append(member);
         });
@@ -370,7 +370,7 @@ TEST_F(TeamMemberListTest, ThePickerAnswersTheTappedMemberOrNone)
         EXPECT_EQ(answers.first()->uid, kThird);
         pump();
         EXPECT_FALSE(presenter->presentedViewController()) << "a choice closes the picker";
-        AppRoutes::shared().presentTeamMemberPicker(root, team, c.plainOnly, [&](const KorvaIMMemberInfoPtr &member) {
+        TeamsRoutes::shared().presentTeamMemberPicker(root, team, c.plainOnly, [&](const KorvaIMMemberInfoPtr &member) {
             ++calls;
             answers.append(member);
         });

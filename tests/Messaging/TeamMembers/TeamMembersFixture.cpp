@@ -2,11 +2,10 @@
 
 #include "../../Controls/Overlays/ShownMessages.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/ViewController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/TeamsRoutes.h"
 
 #include <QApplication>
 
@@ -14,7 +13,7 @@ void TeamMembersTest::SetUp()
 {
     TeamServerTest::SetUp();
     platform::Animation::setEnabled(false);
-    installTeamMembersRoutes(AppRoutes::shared());
+    TeamsRoutes::install();
     showScreenStack();
 }
 

@@ -1,6 +1,5 @@
 #include "Messaging/TeamDetail/TeamDetailFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Data/KRMapViewData.h"
@@ -19,6 +18,8 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Map/MapViewBase.h"
 #include "Platform/UI/AlertController.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QAbstractButton>
@@ -66,7 +67,7 @@ protected:
 
         teams().addUser(kCai, QStringLiteral("Cai"));
         team = teams().addTeam(kPeer, QStringLiteral("山友"), {kMe, kThird, kCai});
-        AppRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
+        ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
     }
     void TearDown() override
     {
@@ -104,7 +105,7 @@ protected:
 
     MemberPositionViewController *open()
     {
-        AppRoutes::shared().openMemberPositions(root, storeJoinedTeam(team));
+        TeamsRoutes::shared().openMemberPositions(root, storeJoinedTeam(team));
         auto *screen = qobject_cast<MemberPositionViewController *>(navigation->topViewController());
         EXPECT_NE(screen, nullptr);
         QApplication::processEvents();

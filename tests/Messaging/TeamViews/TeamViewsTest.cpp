@@ -1,8 +1,8 @@
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Editors/EditableTextView.h"
 #include "Controls/Editors/TeamTextEditView.h"
+#include "Controls/Views/KRImageView.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Messages/KorvaIMMessage.h"
 #include "Messaging/Messages/MessageSubBodies.h"
@@ -10,7 +10,6 @@
 #include "Messaging/TeamViews/CreateTeamView.h"
 #include "Messaging/TeamViews/MyTeamEmptyView.h"
 #include "Messaging/TeamViews/TeamMemberOperateCell.h"
-#include "Controls/Views/KRImageView.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationBar.h"
@@ -18,7 +17,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/TeamsRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -42,21 +41,21 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        installTeamViewsRoutes(AppRoutes::shared());
+        TeamsRoutes::install();
         showScreenStack();
     }
     void TearDown() override
     {
         closeScreenStack();
-        AppRoutes::shared().openApplyTextEditor.install({});
+        TeamsRoutes::shared().openApplyTextEditor.install({});
         UiTest::TearDown();
     }
 
     // Opens the screen; what "发送" confirms lands in `confirmed`.
     ApplyTextEditViewController *open(const QString &title, const QString &tips, const QString &preText)
     {
-        AppRoutes::ApplyTextRequest request{title, tips, preText, [this](const QString &text) { confirmed = text; }};
-        AppRoutes::shared().openApplyTextEditor(root, request);
+        TeamsRoutes::ApplyTextRequest request{title, tips, preText, [this](const QString &text) { confirmed = text; }};
+        TeamsRoutes::shared().openApplyTextEditor(root, request);
         QApplication::processEvents();
         return qobject_cast<ApplyTextEditViewController *>(navigation->topViewController());
     }

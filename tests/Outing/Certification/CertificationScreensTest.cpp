@@ -8,7 +8,6 @@
 #include "../../Platform/UI/UiTestSupport.h"
 #include "../SearchList/OutingListFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/UserAccountHttpHelper.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -17,7 +16,9 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/OutingsRoutes.h"
 #include "ViewControllers/Outing/Certification/ActivityGuideAuthenticationView.h"
 #include "ViewControllers/Outing/Certification/GuideBusinessHandler.h"
 #include "ViewControllers/Outing/Certification/LeaderCertifyDraftStore.h"
@@ -84,8 +85,7 @@ protected:
             HttpResponse reply = HttpResponse::json(QVariantMap{{"errCode", submitCode}, {"errMsg", submitMessage}});
             return holdSubmit ? reply.held() : reply;
         });
-        AppRoutes &routes = AppRoutes::shared();
-        routes.pickImages.install([this](platform::ViewController *, const AppRoutes::ImagePickRequest &request,
+        MediaRoutes::shared().pickImages.install([this](platform::ViewController *, const MediaRoutes::ImagePickRequest &request,
                                          std::function<void(const QStringList &)> picked) {
             pickRequests.append(request);
             const QString path = QDir(platform::Paths::tmp()).filePath(QStringLiteral("pick%1.jpg").arg(pickRequests.size()));
@@ -94,7 +94,7 @@ protected:
             photo.save(path, "JPEG");
             picked({path});
         });
-        routes.presentOutingCityPicker.install(
+        NavigationRoutes::shared().presentOutingCityPicker.install(
             [](platform::ViewController *, std::function<void(const QString &)> picked) { picked(QStringLiteral("杭州")); });
         m_token = platform::NotificationCenter::defaultCenter().addObserver(
             kGuideAuthenticationSubmitdNote, nullptr, [this](const platform::Notification &) { ++submitted; });
@@ -105,9 +105,8 @@ protected:
     {
         closeScreenStack();
         platform::NotificationCenter::defaultCenter().removeObserver(m_token);
-        AppRoutes &routes = AppRoutes::shared();
-        routes.pickImages.install({});
-        routes.presentOutingCityPicker.install({});
+        MediaRoutes::shared().pickImages.install({});
+        NavigationRoutes::shared().presentOutingCityPicker.install({});
         GuideBusinessHandler::stopHandler();
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
@@ -142,7 +141,7 @@ protected:
     qint32 submitCode = 0;
     QString submitMessage;
     bool holdSubmit = false;
-    QList<AppRoutes::ImagePickRequest> pickRequests;
+    QList<MediaRoutes::ImagePickRequest> pickRequests;
     int submitted = 0;
 
 private:
@@ -328,14 +327,14 @@ TEST_F(CertificationFormTest, TheDraftSurvivesLeavingButNotSigningOut)
 {
     GuideBusinessHandler::sharedInstance().prepareForHandle();
     // The application's route opens the form.
-    installOutingCertificationRoutes(AppRoutes::shared());
-    AppRoutes::shared().openLeaderCertification(root);
+    OutingsRoutes::install();
+    OutingsRoutes::shared().openLeaderCertification(root);
     QApplication::processEvents();
     auto *form = dynamic_cast<LeaderCertifyViewController *>(navigation->topViewController());
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->hidesBottomBarWhenPushed());
     ASSERT_TRUE(waitUntil([&] { return form->isSetUp(); }));
-    AppRoutes::shared().openLeaderCertification.install({});
+    OutingsRoutes::shared().openLeaderCertification.install({});
     form->textRowFinished(TextRow::Name, QStringLiteral("草稿里的名字"));
     form->textRowFinished(TextRow::CardCode, QStringLiteral("330106199001011234"));
     EXPECT_TRUE(form->navigationControllerShouldPopBack());
@@ -380,11 +379,11 @@ protected:
                                                   {"days", 9},
                                                   {"guideAuthentication", QVariantMap{{"status", status}}}});
         });
-        AppRoutes::shared().openLeaderCertification.install([this](platform::ViewController *) { ++formsOpened; });
+        OutingsRoutes::shared().openLeaderCertification.install([this](platform::ViewController *) { ++formsOpened; });
     }
     void TearDown() override
     {
-        AppRoutes::shared().openLeaderCertification.install({});
+        OutingsRoutes::shared().openLeaderCertification.install({});
         platform::Animation::setEnabled(true);
         OutingListTest::TearDown();
     }

@@ -14,8 +14,8 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Views/BottomClickView.h"
 #include "Controls/WebPage/QWebViewController.h"
-#include "Core/Account/Views/QuelboBindWebViewController.h"
 #include "Core/Account/AccountManager.h"
+#include "Core/Account/Views/QuelboBindWebViewController.h"
 #include "Feed/Comments/KRCommentCell.h"
 #include "Messaging/Chat/Input/InputControl.h"
 #include "Messaging/Chat/Input/ZBMessageTextView.h"
@@ -23,7 +23,8 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/OutingsRoutes.h"
 #include "Tracks/CloudViews/NewCloudTrackDetailViewController.h"
 #include "ViewControllers/Outing/Business/ActivityCommentHelper.h"
 #include "ViewControllers/Outing/Comments/KRCommentViewController.h"
@@ -455,9 +456,10 @@ TEST_F(CommentListTest, OutingDetailsReturnsToTheDetailBelowOrOpensIt)
 
 TEST_F(CommentListTest, TheRoutesOpenEachKindAndTheTrackDetailsCommentItemOpensTrackComments)
 {
-    installOutingCommentRoutes(AppRoutes::shared());
+    AccountRoutes::install();
+    OutingsRoutes::install();
     pageSizes = {{1, 2}};
-    AppRoutes::shared().openOutingComments(root, kOuting, 3);
+    OutingsRoutes::shared().openOutingComments(root, kOuting, 3);
     auto *outing = dynamic_cast<KRCommentViewController *>(navigation->topViewController());
     ASSERT_TRUE(outing);
     EXPECT_EQ(outing->title(), QStringLiteral("活动评论"));
@@ -496,8 +498,9 @@ TEST_F(CommentListTest, TheRoutesOpenEachKindAndTheTrackDetailsCommentItemOpensT
 
 TEST_F(CommentListTest, ThePartnerBindingRoutePresentsTheBindingPage)
 {
-    installOutingCommentRoutes(AppRoutes::shared());
-    AppRoutes::shared().presentPartnerBinding(root);
+    AccountRoutes::install();
+    OutingsRoutes::install();
+    AccountRoutes::shared().presentPartnerBinding(root);
     QApplication::processEvents();
     auto *stack = dynamic_cast<platform::NavigationController *>(navigation->presentedViewController());
     ASSERT_TRUE(stack) << "in a stack of its own";

@@ -8,6 +8,10 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/FeedbackRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
 #include "Tracks/Cloud/TrackCommentHelper.h"
 #include "ViewControllers/Outing/Business/ActivityCommentHelper.h"
 #include "support/TestUtilities.h"
@@ -99,14 +103,13 @@ void CommentsTest::SetUp()
     server().route("GET", kOutingPath, [page](const HttpRequestRecord &request) { return page(request, true); });
     server().route("GET", kTrackPath, [page](const HttpRequestRecord &request) { return page(request, false); });
 
-    AppRoutes &routes = AppRoutes::shared();
-    routes.presentReport.install(
-        [this](platform::ViewController *, const AppRoutes::ReportTarget &target) { reports.append(target); });
-    routes.openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
-    routes.openPartnerUserHome.install([this](platform::ViewController *, const QString &id) { partnerHomes.append(id); });
-    routes.openOuting.install(
+    FeedbackRoutes::shared().presentReport.install(
+        [this](platform::ViewController *, const FeedbackRoutes::ReportTarget &target) { reports.append(target); });
+    ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ProfileRoutes::shared().openPartnerUserHome.install([this](platform::ViewController *, const QString &id) { partnerHomes.append(id); });
+    OutingsRoutes::shared().openOuting.install(
         [this](platform::ViewController *, qint64 id, qint8 source) { outingsOpened.append({id, source}); });
-    routes.presentPartnerBinding.install([this](platform::ViewController *) { ++partnerBindings; });
+    AccountRoutes::shared().presentPartnerBinding.install([this](platform::ViewController *) { ++partnerBindings; });
     LoginManager::setYesOrNoPresenter([this](const QString &, const QString &message, std::function<void(int)> done) {
         loginAsked.append(message);
         if (done)
@@ -120,14 +123,13 @@ void CommentsTest::TearDown()
     closeScreenStack();
     platform::Clock::resume();
     KorvaneIMSocketHandle::defaultHandler().closeSocket();
-    AppRoutes &routes = AppRoutes::shared();
-    routes.presentReport.install({});
-    routes.openUserHome.install({});
-    routes.openPartnerUserHome.install({});
-    routes.openOuting.install({});
-    routes.presentPartnerBinding.install({});
-    routes.openOutingComments.install({});
-    routes.openTrackComments.install({});
+    FeedbackRoutes::shared().presentReport.install({});
+    ProfileRoutes::shared().openUserHome.install({});
+    ProfileRoutes::shared().openPartnerUserHome.install({});
+    OutingsRoutes::shared().openOuting.install({});
+    AccountRoutes::shared().presentPartnerBinding.install({});
+    OutingsRoutes::shared().openOutingComments.install({});
+    OutingsRoutes::shared().openTrackComments.install({});
     LoginManager::setYesOrNoPresenter({});
     platform::Animation::setEnabled(true);
     LoggedInTest::TearDown();

@@ -3,7 +3,7 @@
 #include "../../Core/Account/LoggedInTestFixture.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Routes/FeedbackRoutes.h"
 #include "support/LoopbackSocketServer.h"
 
 #include <QByteArray>
@@ -58,7 +58,7 @@ protected:
     QList<QByteArray> outingComments; // 9039 payloads
     QList<QByteArray> trackComments;  // 5460 payloads
 
-    QList<AppRoutes::ReportTarget> reports;
+    QList<FeedbackRoutes::ReportTarget> reports;
     QList<qint64> homes;
     QStringList partnerHomes;
     QList<std::pair<qint64, int>> outingsOpened; // id, source

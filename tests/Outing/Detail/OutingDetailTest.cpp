@@ -9,19 +9,23 @@
 #include "../../Controls/Overlays/ShownMessages.h"
 
 #include "Base/Network/InternetReachability.h"
+#include "Core/Account/AccountManager.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ShopRoutes.h"
+#include "Routes/TeamsRoutes.h"
+#include "Routes/TracksRoutes.h"
+#include "Shop/Model/QXProductInfo.h"
 #include "ViewControllers/Outing/Business/ActivityCommentHelper.h"
 #include "ViewControllers/Outing/Business/KRActivityDataBaseManager.h"
 #include "ViewControllers/Outing/Detail/QXOutingActiveDetailViewController.h"
 #include "ViewControllers/Outing/Detail/QXOutingDetailLogic.h"
 #include "ViewControllers/Outing/Share/ActivityShareViewController.h"
 #include "ViewControllers/Outing/SignUp/QXOutingApplyToJoinActivityViewController.h"
-#include "Core/Account/AccountManager.h"
-#include "Shop/Model/QXProductInfo.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -200,12 +204,11 @@ protected:
             quitPayloads.append(request.payload);
             return std::optional<SocketReply>(SocketReply{quitCode, quitText, {}});
         });
-        AppRoutes &routes = AppRoutes::shared();
-        routes.openOutingConsultation.install(
+        MessagingRoutes::shared().openOutingConsultation.install(
             [this](platform::ViewController *, const KorvaIMTeamInfoPtr &team) { consulted.append(team->teamID); });
-        routes.openOutingComments.install(
+        OutingsRoutes::shared().openOutingComments.install(
             [this](platform::ViewController *, qint64 id, qint64) { commentsOpened.append(id); });
-        routes.openCloudTrack.install([this](platform::ViewController *, qint64 id) { tracksOpened.append(id); });
+        TracksRoutes::shared().openCloudTrack.install([this](platform::ViewController *, qint64 id) { tracksOpened.append(id); });
         m_roleObserver = platform::NotificationCenter::defaultCenter().addObserver(
             kActivityMyroleDidChangedNote, nullptr, [this](const platform::Notification &) { ++roleChanges; });
         // An observer of this one outing: the note carries the outing as its object.
@@ -218,9 +221,8 @@ protected:
     {
         platform::NotificationCenter::defaultCenter().removeObserver(m_roleObserver);
         platform::NotificationCenter::defaultCenter().removeObserver(m_praiseObserver);
-        AppRoutes &routes = AppRoutes::shared();
-        routes.openOutingConsultation.install({});
-        routes.openCloudTrack.install({});
+        MessagingRoutes::shared().openOutingConsultation.install({});
+        TracksRoutes::shared().openCloudTrack.install({});
         CommentsTest::TearDown();
     }
 
@@ -481,7 +483,9 @@ TEST_F(OutingDetailTest, APraiseIsACommentOfType1AndCountsOnlyWhenAccepted)
 
 TEST_F(OutingDetailTest, OneShareScreenAtATimeAndAnotherOnceItIsGone)
 {
-    installOutingShareRoutes(AppRoutes::shared());
+    TeamsRoutes::install();
+    OutingsRoutes::install();
+    MessagingRoutes::install();
     QXOutingActiveDetailViewController *screen = open();
     ASSERT_TRUE(loaded(screen));
     const auto shareScreens = [&] {
@@ -502,7 +506,7 @@ TEST_F(OutingDetailTest, OneShareScreenAtATimeAndAnotherOnceItIsGone)
     QApplication::processEvents();
     EXPECT_EQ(shareScreens(), 1) << "once it is gone the button works again";
     EXPECT_NE(dynamic_cast<ActivityShareViewController *>(navigation->topViewController()), nullptr);
-    AppRoutes::shared().openOutingShare.install({});
+    OutingsRoutes::shared().openOutingShare.install({});
 }
 
 TEST_F(OutingDetailTest, AConsultationFromTheSignUpRowOpensTheConsultationRoute)
@@ -528,11 +532,10 @@ TEST_F(OutingDetailTest, AConsultationFromTheSignUpRowOpensTheConsultationRoute)
 
 TEST_F(OutingDetailTest, TheOutingRouteOpensTheDetailOfItsSource)
 {
-    AppRoutes &routes = AppRoutes::shared();
-    routes.openOuting.install({});
-    installOutingRoutes(routes);
+    OutingsRoutes::shared().openOuting.install({});
+    OutingsRoutes::install();
     detail.insert("sourceType", 1);
-    routes.openOuting(navigation->topViewController(), kOuting, 1);
+    OutingsRoutes::shared().openOuting(navigation->topViewController(), kOuting, 1);
     QApplication::processEvents();
     auto *screen = dynamic_cast<QXOutingActiveDetailViewController *>(navigation->topViewController());
     ASSERT_NE(screen, nullptr);
@@ -544,10 +547,9 @@ TEST_F(OutingDetailTest, TheOutingRouteOpensTheDetailOfItsSource)
 TEST_F(OutingDetailTest, ThePublisherEditsAndManagesMembersStaffOnlyManages)
 {
     QList<QPair<QString, qint64>> opened;
-    AppRoutes &routes = AppRoutes::shared();
-    routes.openOutingEdit.install(
+    OutingsRoutes::shared().openOutingEdit.install(
         [&](platform::ViewController *, const KRActivityInfoPtr &outing) { opened.append({"edit", outing->activityID}); });
-    routes.openOutingMembers.install(
+    OutingsRoutes::shared().openOutingMembers.install(
         [&](platform::ViewController *, const KRActivityInfoPtr &outing) { opened.append({"members", outing->activityID}); });
     struct Case
     {
@@ -570,14 +572,14 @@ TEST_F(OutingDetailTest, ThePublisherEditsAndManagesMembersStaffOnlyManages)
         navigation->popToRootViewController(false);
         QApplication::processEvents();
     }
-    routes.openOutingEdit.install({});
-    routes.openOutingMembers.install({});
+    OutingsRoutes::shared().openOutingEdit.install({});
+    OutingsRoutes::shared().openOutingMembers.install({});
 }
 
 TEST_F(OutingDetailTest, JoinPresentsTheSignUpFlowWhoseFinishShowsProductsAndReloads)
 {
     QList<QList<QXProductInfoPtr>> shown;
-    AppRoutes::shared().showRecommendedProducts.install(
+    ShopRoutes::shared().showRecommendedProducts.install(
         [&](platform::ViewController *, const QList<QXProductInfoPtr> &products) { shown.append(products); });
     detail = outingDictionary(0, 0, 3 * 86'400);
     QXOutingActiveDetailViewController *screen = open();
@@ -617,17 +619,17 @@ TEST_F(OutingDetailTest, JoinPresentsTheSignUpFlowWhoseFinishShowsProductsAndRel
     screen->joinActivityFinished({});
     ASSERT_TRUE(waitUntil([&] { return detailRequests.size() > requestsBefore + 1; }));
     EXPECT_EQ(shown.size(), 1);
-    AppRoutes::shared().showRecommendedProducts.install({});
+    ShopRoutes::shared().showRecommendedProducts.install({});
 }
 
 TEST_F(OutingDetailTest, TheSignUpProgressRowOpensTheSignUpList)
 {
     QList<qint64> lists;
-    AppRoutes::shared().openOutingSignUpList.install(
+    OutingsRoutes::shared().openOutingSignUpList.install(
         [&](platform::ViewController *, const KRActivityInfoPtr &outing) { lists.append(outing->activityID); });
     QXOutingActiveDetailViewController *screen = open();
     ASSERT_TRUE(loaded(screen));
     screen->didSelectRowAtIndexPath(screen->tableView(), {2, 1});
     EXPECT_EQ(lists, QList<qint64>{kOuting});
-    AppRoutes::shared().openOutingSignUpList.install({});
+    OutingsRoutes::shared().openOutingSignUpList.install({});
 }

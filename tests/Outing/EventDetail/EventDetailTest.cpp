@@ -9,20 +9,21 @@
 #include "../../Controls/Overlays/ShownMessages.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
 #include "Core/Network/ServerEnvironment.h"
+#include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteGroups.h"
-#include "Messaging/Users/KorvaIMUserInfo.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/ToolboxRoutes.h"
 #include "Share/Screen/ShareData.h"
 #include "Share/Wrapper/UMShareModel.h"
 #include "Tracks/FileFormats/RouteParser.h"
@@ -111,35 +112,33 @@ protected:
         server().route("GET", kGroupSign, [](const HttpRequestRecord &) {
             return HttpResponse::json(QVariantMap{{"errCode", 0}, {"signInPoint", QVariantList{}}});
         });
-        AppRoutes &routes = AppRoutes::shared();
-        installOutingEventRoutes(routes);
-        routes.openSignInForOthers.install([this](platform::ViewController *, const KROutdoorActivityInfoPtr &event) {
+        OutingsRoutes::install();
+        OutingsRoutes::shared().openSignInForOthers.install([this](platform::ViewController *, const KROutdoorActivityInfoPtr &event) {
             opened << QStringLiteral("others %1").arg(event->activityID);
         });
-        routes.openEventSignInList.install([this](platform::ViewController *, const KROutdoorActivityInfoPtr &event) {
+        OutingsRoutes::shared().openEventSignInList.install([this](platform::ViewController *, const KROutdoorActivityInfoPtr &event) {
             opened << QStringLiteral("sign-ins %1").arg(event->activityID);
         });
-        routes.showUserQRCode.install([this](const KorvaIMUserInfoPtr &user, std::function<void()> share) -> QWidget * {
+        ToolboxRoutes::shared().showUserQRCode.install([this](const KorvaIMUserInfoPtr &user, std::function<void()> share) -> QWidget * {
             opened << QStringLiteral("card %1").arg(user->uid);
             shareCard = std::move(share);
             return nullptr;
         });
-        routes.showSharePopup.install([this](platform::ViewController *, const QString &title, std::function<void(const QString &)>) {
+        ShareRoutes::shared().showSharePopup.install([this](platform::ViewController *, const QString &title, std::function<void(const QString &)>) {
             opened << title;
         });
-        routes.openShareScreen.install([this](platform::ViewController *, const AppRoutes::ShareScreenRequest &request) {
+        ShareRoutes::shared().openShareScreen.install([this](platform::ViewController *, const ShareRoutes::ShareScreenRequest &request) {
             shared = request;
         });
         showScreenStack();
     }
     void TearDown() override
     {
-        AppRoutes &routes = AppRoutes::shared();
-        routes.openSignInForOthers.install({});
-        routes.openEventSignInList.install({});
-        routes.showUserQRCode.install({});
-        routes.showSharePopup.install({});
-        routes.openShareScreen.install({});
+        OutingsRoutes::shared().openSignInForOthers.install({});
+        OutingsRoutes::shared().openEventSignInList.install({});
+        ToolboxRoutes::shared().showUserQRCode.install({});
+        ShareRoutes::shared().showSharePopup.install({});
+        ShareRoutes::shared().openShareScreen.install({});
         closeScreenStack();
         platform::Clock::resume();
         LoggedInTest::TearDown();
@@ -163,7 +162,7 @@ protected:
     ActivityListViewController *openList()
     {
         const int before = syncs;
-        AppRoutes::shared().openEventActivityList(navigation->topViewController());
+        OutingsRoutes::shared().openEventActivityList(navigation->topViewController());
         auto *list = dynamic_cast<ActivityListViewController *>(navigation->topViewController());
         EXPECT_NE(list, nullptr);
         EXPECT_TRUE(waitUntil([&] { return syncs > before; }));
@@ -206,7 +205,7 @@ protected:
     QStringList deleted;
     QStringList opened;
     std::function<void()> shareCard;
-    std::optional<AppRoutes::ShareScreenRequest> shared;
+    std::optional<ShareRoutes::ShareScreenRequest> shared;
 };
 
 // ---- the list
@@ -526,7 +525,7 @@ TEST(EventEntryPageTest, IdentityOnlyOnTheMakersDomain)
 #ifdef PENDARI_DEVELOPER_SCREENS
 TEST_F(EventDetailTest, TheTestScreenStoresItsEventsRunningOrDueAndSimulatesTwice)
 {
-    auto *screen = dynamic_cast<ActivityTestViewController *>(AppRoutes::shared().makeEventTestScreen());
+    auto *screen = dynamic_cast<ActivityTestViewController *>(OutingsRoutes::shared().makeEventTestScreen());
     ASSERT_TRUE(screen) << "debug builds have the screen";
     navigation->pushViewController(screen, false);
     QApplication::processEvents();

@@ -9,21 +9,21 @@
 
 #include "../../Controls/Overlays/ShownMessages.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Editors/EditableLineEdit.h"
+#include "Controls/Images/QRCodeImage.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Map/Location/KRLocationService.h"
-#include "Controls/Images/QRCodeImage.h"
 #include "Platform/Device/Permissions.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ToolboxRoutes.h"
+#include "Toolbox/QR/QRCodeScanViewController.h"
 #include "ViewControllers/Outing/EventProxy/SignForOthersRecordCell.h"
 #include "ViewControllers/Outing/EventProxy/SignForOthersRecordCoreData.h"
 #include "ViewControllers/Outing/EventProxy/SignForOthersUploader.h"
-#include "Toolbox/QR/QRCodeScanViewController.h"
 #include "ViewControllers/Outing/EventProxy/SignInForOthersViewController.h"
 #include "support/TestUtilities.h"
 
@@ -87,9 +87,10 @@ protected:
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
         platform::Clock::setNow(kNow);
-        installOutingEventProxyRoutes(AppRoutes::shared());
+        ToolboxRoutes::install();
+        OutingsRoutes::install();
         // The scanner stands in: its text is what the participant's card would show.
-        AppRoutes::shared().scanQRCodeText.install(
+        ToolboxRoutes::shared().scanQRCodeText.install(
             [this](platform::ViewController *, std::function<void(const QString &)> scanned) {
                 ++scans;
                 scanned(cardText);
@@ -108,8 +109,8 @@ protected:
     void TearDown() override
     {
         closeScreenStack();
-        AppRoutes::shared().openSignInForOthers.install({});
-        AppRoutes::shared().scanQRCodeText.install({});
+        OutingsRoutes::shared().openSignInForOthers.install({});
+        ToolboxRoutes::shared().scanQRCodeText.install({});
         platform::Clock::resume();
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
@@ -117,7 +118,7 @@ protected:
 
     SignInForOthersViewController *open(const KROutdoorActivityInfoPtr &e)
     {
-        AppRoutes::shared().openSignInForOthers(root, e);
+        OutingsRoutes::shared().openSignInForOthers(root, e);
         QApplication::processEvents();
         auto *screen = qobject_cast<SignInForOthersViewController *>(navigation->topViewController());
         EXPECT_TRUE(screen);
@@ -383,7 +384,8 @@ TEST_F(SignInForOthersScreenTest, VolunteerScreenWithRecords)
 TEST_F(SignInForOthersScreenTest, ACardInAPickedPhotoIsReadThroughTheScannerRoute)
 {
     // The scanner of the toolbox, as the application installs it.
-    installOutingEventProxyRoutes(AppRoutes::shared());
+    ToolboxRoutes::install();
+    OutingsRoutes::install();
     platform::Permissions::setProbe([](platform::PermissionKind) { return true; });
     SignInForOthersViewController *screen = open(event(onePointHere()));
     fixAt(0);

@@ -7,7 +7,6 @@
 
 #include "../../Controls/Overlays/ShownMessages.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/AttributedText.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -19,7 +18,8 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ShareRoutes.h"
 #include "Share/Wrapper/UMShareAssistObejct.h"
 #include "ViewControllers/Outing/EventSignIn/ActivitSignMainView.h"
 #include "ViewControllers/Outing/EventSignIn/ActivitySignController.h"
@@ -28,8 +28,8 @@
 #include "ViewControllers/Outing/EventSignIn/ActivitySignListCell.h"
 #include "ViewControllers/Outing/EventSignIn/ActivitySignTableView.h"
 #include "ViewControllers/Outing/EventSignIn/SignNodeCell.h"
-#include "ViewControllers/Outing/EventSignIn/SignPointShareViewController.h"
 #include "ViewControllers/Outing/EventSignIn/SignPointDetailView.h"
+#include "ViewControllers/Outing/EventSignIn/SignPointShareViewController.h"
 #include "ViewControllers/Outing/EventWatch/KROutdoorSevice.h"
 #include "ViewControllers/Outing/Events/KROutdoorActivityInfo.h"
 #include "support/LoopbackHttpServer.h"
@@ -140,7 +140,7 @@ protected:
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
         showScreenStack();
-        AppRoutes::shared().showSharePopup.install(
+        ShareRoutes::shared().showSharePopup.install(
             [this](platform::ViewController *, const QString &title, std::function<void(const QString &)> chosen) {
                 popupTitles.append(title);
                 choose = std::move(chosen);
@@ -148,7 +148,7 @@ protected:
     }
     void TearDown() override
     {
-        AppRoutes::shared().showSharePopup.install({});
+        ShareRoutes::shared().showSharePopup.install({});
         platform::SocialShare::setBackend(nullptr);
         closeScreenStack();
         platform::PhotoLibrary::setLibraryFolderForTesting({});
@@ -432,9 +432,8 @@ protected:
             const HttpResponse reply = HttpResponse::json(QVariantMap{{"errCode", 0}, {"signInPoint", groupPoints}});
             return hold ? reply.held() : reply;
         });
-        auto &routes = AppRoutes::shared();
-        installOutingEventSignInRoutes(routes);
-        routes.showSharePopup.install(
+        OutingsRoutes::install();
+        ShareRoutes::shared().showSharePopup.install(
             [this](platform::ViewController *, const QString &title, std::function<void(const QString &)> chosen) {
                 popupTitles.append(title);
                 choose = std::move(chosen);
@@ -449,7 +448,7 @@ protected:
     void TearDown() override
     {
         platform::NotificationCenter::defaultCenter().removeObserver(recheck);
-        AppRoutes::shared().showSharePopup.install({});
+        ShareRoutes::shared().showSharePopup.install({});
         platform::SocialShare::setBackend(nullptr);
         closeScreenStack();
         platform::PhotoLibrary::setLibraryFolderForTesting({});
@@ -459,7 +458,7 @@ protected:
     ActivitySignInListTableViewController *open(const KROutdoorActivityInfoPtr &event)
     {
         const int before = refreshes;
-        AppRoutes::shared().openEventSignInList(navigation->topViewController(), event);
+        OutingsRoutes::shared().openEventSignInList(navigation->topViewController(), event);
         auto *screen = dynamic_cast<ActivitySignInListTableViewController *>(navigation->topViewController());
         EXPECT_NE(screen, nullptr);
         EXPECT_TRUE(waitUntil([&] { return refreshes > before; }));

@@ -1,22 +1,21 @@
 #include "../../Core/Account/LoggedInTestFixture.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
-#include "Routes/RouteGroups.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Views/LineViews.h"
-#include "Messaging/Store/ContactMananger.h"
+#include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Network/ServerEnvironment.h"
+#include "Messaging/Store/ContactMananger.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
-#include "Controls/WebPage/QWebViewController.h"
+#include "Routes/OutingsRoutes.h"
 #include "ViewControllers/Outing/InsuranceViews/QXOutingApplyInsuranceSuccessViewController.h"
 #include "ViewControllers/Outing/InsuranceViews/QXOutingApplyInsuranceViewController.h"
 #include "ViewControllers/Outing/InsuranceViews/QXOutingInsuranceBaseInfoCell.h"
@@ -364,9 +363,9 @@ TEST_F(LeaderInsuranceScreensTest, CertifiedLeaderSeesTheQuotaAndTheGroupLinkNee
 
 TEST_F(LeaderInsuranceScreensTest, ClosingFromTheRootReportsNothingAndTheRouteHearsTheEnd)
 {
-    installOutingInsuranceRoutes(AppRoutes::shared());
+    OutingsRoutes::install();
     int finished = 0;
-    AppRoutes::shared().openLeaderInsurance(
+    OutingsRoutes::shared().openLeaderInsurance(
         navigation, outing, [this](int state) { reported.append(state); }, [&finished] { ++finished; });
     QApplication::processEvents();
     container = qobject_cast<QXOutingInsuranceViewController *>(navigation->presentedViewController());
@@ -376,5 +375,5 @@ TEST_F(LeaderInsuranceScreensTest, ClosingFromTheRootReportsNothingAndTheRouteHe
     back->trigger();
     ASSERT_TRUE(waitUntil([&] { return finished == 1; }));
     EXPECT_TRUE(reported.isEmpty());
-    AppRoutes::shared().openLeaderInsurance.install({});
+    OutingsRoutes::shared().openLeaderInsurance.install({});
 }

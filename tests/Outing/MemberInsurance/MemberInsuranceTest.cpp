@@ -19,7 +19,8 @@
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/OutingsRoutes.h"
 #include "Shop/Model/QXProductInfo.h"
 #include "ViewControllers/Outing/InsuranceViews/QXOutingInsuranceBaseInfoCell.h"
 #include "ViewControllers/Outing/MemberInsurance/OutingJoinRequest.h"
@@ -123,8 +124,8 @@ protected:
         });
         platform::NotificationCenter::defaultCenter().addObserver(
             kDidApplyToJoinActivityFinishedNote, nullptr, [this](const platform::Notification &) { events.append(QStringLiteral("note")); });
-        installOutingMemberInsuranceRoutes(AppRoutes::shared());
-        AppRoutes::shared().presentOutingPhoneCheck.install(
+        OutingsRoutes::install();
+        AccountRoutes::shared().presentOutingPhoneCheck.install(
             [this](platform::ViewController *, const QString &, int codeType, std::function<void(bool, const QString &)> done) {
                 phoneCodeTypes.append(codeType);
                 phoneBindings.append([done = std::move(done)](bool bound) { done(bound, QString()); });
@@ -138,8 +139,8 @@ protected:
 
     void TearDown() override
     {
-        AppRoutes::shared().pushOutingJoinInsuranceStep.install({});
-        AppRoutes::shared().presentOutingPhoneCheck.install({});
+        OutingsRoutes::shared().pushOutingJoinInsuranceStep.install({});
+        AccountRoutes::shared().presentOutingPhoneCheck.install({});
         CommentsTest::TearDown();
     }
 
@@ -166,7 +167,7 @@ protected:
     platform::ViewController *openStep()
     {
         presentFlow();
-        AppRoutes::shared().pushOutingJoinInsuranceStep(flow->topViewController());
+        OutingsRoutes::shared().pushOutingJoinInsuranceStep(flow->topViewController());
         QApplication::processEvents();
         return flow->topViewController();
     }

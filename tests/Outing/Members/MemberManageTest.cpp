@@ -10,7 +10,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/OutingsRoutes.h"
 #include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
 #include "ViewControllers/Outing/Members/MemberManageLogic.h"
 #include "ViewControllers/Outing/Members/MemberManageViewController.h"
@@ -206,14 +206,14 @@ protected:
                 return std::optional<SocketReply>(SocketReply{replyCode, replyText, {}});
             });
         }
-        installOutingMembersRoutes(AppRoutes::shared());
+        OutingsRoutes::install();
     }
 
     MemberManageViewController *open()
     {
         auto outing = std::make_shared<KRActivityInfo>();
         outing->activityID = kOuting;
-        AppRoutes::shared().openOutingMembers(navigation->topViewController(), outing);
+        OutingsRoutes::shared().openOutingMembers(navigation->topViewController(), outing);
         QApplication::processEvents();
         auto *screen = dynamic_cast<MemberManageViewController *>(navigation->topViewController());
         EXPECT_NE(screen, nullptr);

@@ -7,7 +7,7 @@
 #include "../../Controls/Overlays/ShownMessages.h"
 
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/OutingsRoutes.h"
 #include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
 #include "ViewControllers/Outing/Business/KRActivityDataBaseManager.h"
 #include "ViewControllers/Outing/InsuranceViews/QXOutingApplyInsuranceSuccessViewController.h"
@@ -124,31 +124,29 @@ protected:
             }
             return HttpResponse::json(QVariantMap{{"errCode", 0}, {"insuranceMode", 0}, {"outingBriefInfos", infos}});
         });
-        AppRoutes &routes = AppRoutes::shared();
-        routes.openOutingMembers.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "members" << QString::number(o->activityID); });
-        routes.openOutingEdit.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "edit" << QString::number(o->activityID); });
-        routes.openOutingCostBill.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "bill" << QString::number(o->activityID); });
-        routes.openOutingPublishing.install([this](platform::ViewController *) { opened << "publish"; });
+        OutingsRoutes::install();
+        OutingsRoutes::shared().openOutingMembers.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "members" << QString::number(o->activityID); });
+        OutingsRoutes::shared().openOutingEdit.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "edit" << QString::number(o->activityID); });
+        OutingsRoutes::shared().openOutingCostBill.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "bill" << QString::number(o->activityID); });
+        OutingsRoutes::shared().openOutingPublishing.install([this](platform::ViewController *) { opened << "publish"; });
     }
     void TearDown() override
     {
-        AppRoutes &routes = AppRoutes::shared();
-        routes.openOutingMembers.install({});
-        routes.openOutingEdit.install({});
-        routes.openOutingCostBill.install({});
-        routes.openOutingPublishing.install({});
+        OutingsRoutes::shared().openOutingMembers.install({});
+        OutingsRoutes::shared().openOutingEdit.install({});
+        OutingsRoutes::shared().openOutingCostBill.install({});
+        OutingsRoutes::shared().openOutingPublishing.install({});
         CommentsTest::TearDown();
     }
 
     PublishedActivityListViewController *open()
     {
-        installOutingMembersRoutes(AppRoutes::shared());
-        AppRoutes::shared().openMyPublishedOutings(navigation->topViewController());
+        OutingsRoutes::shared().openMyPublishedOutings(navigation->topViewController());
         QApplication::processEvents();
         auto *screen = dynamic_cast<PublishedActivityListViewController *>(navigation->topViewController());
         EXPECT_NE(screen, nullptr);
         // From here member management is recorded rather than opened.
-        AppRoutes::shared().openOutingMembers.install(
+        OutingsRoutes::shared().openOutingMembers.install(
             [this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "members" << QString::number(o->activityID); });
         return screen;
     }
@@ -214,7 +212,6 @@ TEST_F(PublishedListScreenTest, AnAcceptedInsuranceApplicationIsKeptOnTheRowsOut
 {
     total = 2;
     server().routeJson("*", QStringLiteral("/outing/checkOutingCanInsurance"), QVariantMap{{"errCode", 0}});
-    installOutingInsuranceRoutes(AppRoutes::shared());
     PublishedActivityListViewController *screen = open();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(waitUntil([&] { return screen->shownCount() == 2; }));
@@ -243,5 +240,5 @@ TEST_F(PublishedListScreenTest, AnAcceptedInsuranceApplicationIsKeptOnTheRowsOut
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->insuranceStatue, KRActivityInsuranceGranted);
     ASSERT_TRUE(waitUntil([&] { return pagesAsked.size() >= 2; })) << "and the list asks the server again";
-    AppRoutes::shared().openLeaderInsurance.install({});
+    OutingsRoutes::shared().openLeaderInsurance.install({});
 }

@@ -13,7 +13,8 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Profile/UserLists/QXCustomerSamplelistViewController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/OutingsRoutes.h"
 #include "ViewControllers/Outing/Business/KRActivityDataBaseManager.h"
 #include "ViewControllers/Outing/Detail/QXOutingDetailLogic.h"
 #include "ViewControllers/Outing/EventDetail/ActivityListViewController.h"
@@ -98,29 +99,27 @@ protected:
             quitPayloads.append(request.payload);
             return std::optional<SocketReply>(SocketReply{quitCode, quitText, {}});
         });
-        AppRoutes &routes = AppRoutes::shared();
-        installOutingMyRoutes(routes);
-        installOutingEventRoutes(routes);
-        routes.openOutingMembers.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "members" << QString::number(o->activityID); });
-        routes.openOutingCostBill.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "bill" << QString::number(o->activityID); });
-        routes.openOutingPublishing.install([this](platform::ViewController *) { opened << "publish"; });
-        routes.openPhoneBinding.install([this](platform::ViewController *, const QString &, const QString &hint, std::function<void(bool)>) { opened << "bind" << hint; });
+        OutingsRoutes::install();
+        OutingsRoutes::install();
+        OutingsRoutes::shared().openOutingMembers.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "members" << QString::number(o->activityID); });
+        OutingsRoutes::shared().openOutingCostBill.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "bill" << QString::number(o->activityID); });
+        OutingsRoutes::shared().openOutingPublishing.install([this](platform::ViewController *) { opened << "publish"; });
+        AccountRoutes::shared().openPhoneBinding.install([this](platform::ViewController *, const QString &, const QString &hint, std::function<void(bool)>) { opened << "bind" << hint; });
     }
     void TearDown() override
     {
-        AppRoutes &routes = AppRoutes::shared();
-        routes.openOutingMembers.install({});
-        routes.openOutingCostBill.install({});
-        routes.openOutingPublishing.install({});
-        routes.openPhoneBinding.install({});
-        routes.openMyOutings.install({});
-        routes.openUserOutings.install({});
+        OutingsRoutes::shared().openOutingMembers.install({});
+        OutingsRoutes::shared().openOutingCostBill.install({});
+        OutingsRoutes::shared().openOutingPublishing.install({});
+        AccountRoutes::shared().openPhoneBinding.install({});
+        OutingsRoutes::shared().openMyOutings.install({});
+        OutingsRoutes::shared().openUserOutings.install({});
         CommentsTest::TearDown();
     }
 
     MyActivityListViewController *openMyOutings()
     {
-        AppRoutes::shared().openMyOutings(navigation->topViewController());
+        OutingsRoutes::shared().openMyOutings(navigation->topViewController());
         QApplication::processEvents();
         auto *screen = dynamic_cast<MyActivityListViewController *>(navigation->topViewController());
         EXPECT_NE(screen, nullptr);
@@ -426,7 +425,7 @@ TEST_F(MyOutingsTest, AnotherUsersOutingsPageBetweenTheJoinedAndThePublished)
         return HttpResponse::json(QVariantMap{{"errCode", 0}, {"outingInfos", QVariantList{}}});
     };
     server().route("GET", QStringLiteral("/outing/customerOutingBerifInfoList"), customerList);
-    AppRoutes::shared().openUserOutings(navigation->topViewController(), 77);
+    OutingsRoutes::shared().openUserOutings(navigation->topViewController(), 77);
     QApplication::processEvents();
     auto *screen = dynamic_cast<QXCustomerActivityViewController *>(navigation->topViewController());
     ASSERT_TRUE(screen);

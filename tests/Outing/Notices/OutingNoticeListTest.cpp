@@ -7,7 +7,6 @@
 
 #include "../../Controls/Overlays/ShownMessages.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Icons/Icons.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Chat/Notices/NotifyDetailViewController.h"
@@ -19,7 +18,9 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
 #include "ViewControllers/Outing/Detail/QXOutingActiveDetailViewController.h"
 #include "ViewControllers/Outing/EventDetail/ActivityListViewController.h"
 #include "ViewControllers/Outing/Members/MemberManageViewController.h"
@@ -68,38 +69,36 @@ protected:
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
         platform::Clock::setNow(noticeTime(60).toUTC());
-        AppRoutes &routes = AppRoutes::shared();
-        installOutingNoticeRoutes(routes);
-        installChatNoticeRoutes(routes);
-        routes.openOuting.install([this](platform::ViewController *, qint64 id, qint8 source) {
+        OutingsRoutes::install();
+        MessagingRoutes::install();
+        OutingsRoutes::shared().openOuting.install([this](platform::ViewController *, qint64 id, qint8 source) {
             opened << QStringLiteral("outing %1/%2").arg(id).arg(source);
         });
-        routes.openOutingComments.install([this](platform::ViewController *, qint64 id, qint64 source) {
+        OutingsRoutes::shared().openOutingComments.install([this](platform::ViewController *, qint64 id, qint64 source) {
             opened << QStringLiteral("comments %1/%2").arg(id).arg(source);
         });
-        routes.openOutingCostBill.install([this](platform::ViewController *, const KRActivityInfoPtr &outing) {
+        OutingsRoutes::shared().openOutingCostBill.install([this](platform::ViewController *, const KRActivityInfoPtr &outing) {
             opened << QStringLiteral("cost bill %1").arg(outing ? outing->activityID : 0);
         });
-        routes.openOutingRating.install([this](platform::ViewController *, qint64 id, qint8 source) {
+        OutingsRoutes::shared().openOutingRating.install([this](platform::ViewController *, qint64 id, qint8 source) {
             opened << QStringLiteral("rating %1/%2").arg(id).arg(source);
         });
-        routes.openUserHome.install([this](platform::ViewController *, qint64 uid) { opened << QStringLiteral("home %1").arg(uid); });
+        ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { opened << QStringLiteral("home %1").arg(uid); });
         showScreenStack();
     }
     void TearDown() override
     {
         closeScreenStack();
-        AppRoutes &routes = AppRoutes::shared();
-        routes.openOuting.install({});
-        routes.openOutingComments.install({});
-        routes.openOutingCostBill.install({});
-        routes.openOutingRating.install({});
-        routes.openUserHome.install({});
-        routes.openOutingNotices.install({});
-        routes.openOutingRecommendations.install({});
-        routes.openEventActivityList.install({});
-        routes.makeMyEventsPage.install({});
-        routes.openNoticeDetail.install({});
+        OutingsRoutes::shared().openOuting.install({});
+        OutingsRoutes::shared().openOutingComments.install({});
+        OutingsRoutes::shared().openOutingCostBill.install({});
+        OutingsRoutes::shared().openOutingRating.install({});
+        ProfileRoutes::shared().openUserHome.install({});
+        OutingsRoutes::shared().openOutingNotices.install({});
+        OutingsRoutes::shared().openOutingRecommendations.install({});
+        OutingsRoutes::shared().openEventActivityList.install({});
+        OutingsRoutes::shared().makeMyEventsPage.install({});
+        MessagingRoutes::shared().openNoticeDetail.install({});
         platform::Clock::resume();
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
@@ -109,9 +108,9 @@ protected:
     Screen *open(bool recommendations = false)
     {
         if (recommendations)
-            AppRoutes::shared().openOutingRecommendations(root, QStringLiteral("活动推荐"));
+            OutingsRoutes::shared().openOutingRecommendations(root, QStringLiteral("活动推荐"));
         else
-            AppRoutes::shared().openOutingNotices(root, QStringLiteral("活动通知"));
+            OutingsRoutes::shared().openOutingNotices(root, QStringLiteral("活动通知"));
         QApplication::processEvents();
         auto *screen = dynamic_cast<Screen *>(navigation->topViewController());
         if (screen)
@@ -281,7 +280,7 @@ TEST_F(OutingNoticeListTest, EachNoticeTypeOpensItsScreen)
     navigation->popToViewController(screen, false);
 
     // A change of an event's staff opens the user's event list, not an outing.
-    installOutingEventRoutes(AppRoutes::shared());
+    OutingsRoutes::install();
     opened.clear();
     screen->openNotice(KorvaIMMessage::initToBeAgenct(true, 12, QStringLiteral("城市定向")));
     QApplication::processEvents();

@@ -1,28 +1,28 @@
 #include "../../Core/Account/LoggedInTestFixture.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "../../Controls/Overlays/ShownMessages.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/AlertController.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Tracks/CloudViews/CloudTrackChoiceView.h"
 #include "Tracks/List/AllTrackChoiceViewController.h"
 #include "ViewControllers/Outing/Business/KRActivityDataBaseManager.h"
 #include "ViewControllers/Outing/InsuranceViews/QXOutingApplyInsuranceSuccessViewController.h"
 #include "ViewControllers/Outing/InsuranceViews/QXOutingInsuranceViewController.h"
 #include "ViewControllers/Outing/MyOutings/MyActivityListViewController.h"
-#include "ViewControllers/Outing/Share/ActivityShareViewController.h"
-#include "Controls/Overlays/ViewProgress.h"
-#include "Platform/Foundation/UserDefaults.h"
-#include "Platform/UI/Animation.h"
-#include "Platform/UI/NavigationController.h"
 #include "ViewControllers/Outing/Publish/PublishActivityLogic.h"
 #include "ViewControllers/Outing/Publish/PublishActivitySettingActivityInfoTableViewController.h"
 #include "ViewControllers/Outing/PublishEditors/OutingEditorsLogic.h"
@@ -30,8 +30,8 @@
 #include "ViewControllers/Outing/PublishTexts/SelectActivityView.h"
 #include "ViewControllers/Outing/Records/KRActivityInfo.h"
 #include "ViewControllers/Outing/RichText/AttributedStringHtml.h"
+#include "ViewControllers/Outing/Share/ActivityShareViewController.h"
 #include "support/TestUtilities.h"
-#include "../../Controls/Overlays/ShownMessages.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -491,7 +491,8 @@ TEST_F(OutingPublishTest, editShowsItsCoverTrackTagsAndMarksAndTheTrackRowChoose
                        QVariantMap{{"errCode", 0},
                                    {"TrackSimpleInfo", QVariantList{QVariantMap{{"trackid", 12}, {"name", QStringLiteral("西线")}, {"userid", kMe}, {"type", 1}},
                                                                     QVariantMap{{"trackid", 13}, {"name", QStringLiteral("南线")}, {"userid", kMe}, {"type", 1}}}}});
-    installOutingPublishRoutes(AppRoutes::shared());
+    TracksRoutes::install();
+    OutingsRoutes::install();
 
     KRActivityInfoPtr outing = publishedOuting(90040);
     outing->setCoverPicUrl(NSParameterHelper::urlForFileID(7003, 0));
@@ -546,14 +547,14 @@ TEST_F(OutingPublishTest, editShowsItsCoverTrackTagsAndMarksAndTheTrackRowChoose
     EXPECT_EQ(trackIdsOf(*form->copyedActivityInfo()), (QList<qint64>{12, 13})) << "the choice replaces the tracks";
     EXPECT_EQ(form->copyedActivityInfo()->trackInfos.at(1)->trackName, QStringLiteral("南线"));
     EXPECT_EQ(navigation->presentedViewController(), nullptr) << "the chooser closes itself";
-    AppRoutes::shared().chooseOutingTracks.install({});
+    TracksRoutes::shared().chooseOutingTracks.install({});
 }
 
 TEST_F(OutingPublishTest, anUpdateReturnsToMyPublishedOutingsWhoseBackSkipsTheForm)
 {
     server().routeJson("POST", QStringLiteral("/outing/updateOuting"), QVariantMap{{"errCode", 0}});
     platform::Clock::setNow(QDateTime(QDate(2026, 4, 20), QTime(8, 0), QTimeZone::utc()));
-    AppRoutes::shared().makeMyEventsPage.install([]() -> platform::ViewController * { return new platform::ViewController; });
+    OutingsRoutes::shared().makeMyEventsPage.install([]() -> platform::ViewController * { return new platform::ViewController; });
     int round = 0;
     for (bool listBelow : {false, true}) {
         SCOPED_TRACE(listBelow ? "my outings below the form" : "no my outings on the stack");
@@ -592,12 +593,12 @@ TEST_F(OutingPublishTest, anUpdateReturnsToMyPublishedOutingsWhoseBackSkipsTheFo
         EXPECT_EQ(requestsTo(QStringLiteral("/outing/updateOuting")).size(), round);
         EXPECT_EQ(sent.size(), round);
     }
-    AppRoutes::shared().makeMyEventsPage.install({});
+    OutingsRoutes::shared().makeMyEventsPage.install({});
 }
 
 TEST_F(OutingPublishTest, anAcceptedInsuranceOfferPutsTheOutingUnderReviewAndAnnouncesItAgain)
 {
-    installOutingInsuranceRoutes(AppRoutes::shared());
+    OutingsRoutes::install();
     server().routeJson("POST", QStringLiteral("/outing/createOuting"),
                        QVariantMap{{"errCode", 0}, {"outingId", 90050}, {"insuranceMode", false}});
     int announced = 0;
@@ -636,16 +637,17 @@ TEST_F(OutingPublishTest, anAcceptedInsuranceOfferPutsTheOutingUnderReviewAndAnn
     form->tapRow(Logic::MemberLimitRow);
     EXPECT_EQ(testing_support::lastShownMessage(form->view()), QStringLiteral("您申请了免费保险，暂时无法修改人数哦~"));
     platform::NotificationCenter::defaultCenter().removeObserver(observer);
-    AppRoutes::shared().openLeaderInsurance.install({});
+    OutingsRoutes::shared().openLeaderInsurance.install({});
 }
 
 TEST_F(OutingPublishTest, theLinksFormIsPresentedAloneAndSkippingTheShareScreenClosesIt)
 {
-    installOutingPublishRoutes(AppRoutes::shared());
+    TracksRoutes::install();
+    OutingsRoutes::install();
     server().routeJson("POST", QStringLiteral("/outing/createOuting"),
                        QVariantMap{{"errCode", 0}, {"outingId", 90070}, {"insuranceMode", true}});
     platform::Clock::setNow(QDateTime(QDate(2026, 4, 20), QTime(8, 0), QTimeZone::utc()));
-    auto *form = qobject_cast<Form *>(AppRoutes::shared().makeLinkOutingPublishing());
+    auto *form = qobject_cast<Form *>(OutingsRoutes::shared().makeLinkOutingPublishing());
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->notGoActivityList());
     EXPECT_EQ(form->activitySettingStyle(), int(Form::CreateStyle));
@@ -665,6 +667,6 @@ TEST_F(OutingPublishTest, theLinksFormIsPresentedAloneAndSkippingTheShareScreenC
     share->overleapBtnClick();
     QApplication::processEvents();
     EXPECT_EQ(navigation->presentedViewController(), nullptr) << "the form and its share screen close together";
-    AppRoutes::shared().makeLinkOutingPublishing.install({});
-    AppRoutes::shared().chooseOutingTracks.install({});
+    OutingsRoutes::shared().makeLinkOutingPublishing.install({});
+    TracksRoutes::shared().chooseOutingTracks.install({});
 }

@@ -13,7 +13,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/OutingsRoutes.h"
 #include "ViewControllers/Outing/Business/KRActivityMemberInfo.h"
 #include "ViewControllers/Outing/Rating/ActivityImpressionTagList.h"
 #include "ViewControllers/Outing/Rating/ActivityRateLogic.h"
@@ -155,12 +155,15 @@ protected:
                                                   {"errMsg", editText},
                                                   {"appraiseBaseInfo", QVariantMap{{"score", 4.4}, {"appraiseNum", 7}}}});
         });
-        installOutingRatingRoutes(AppRoutes::shared());
+        OutingsRoutes::install();
+        // The outing row is recorded, as the comment fixture records it.
+        OutingsRoutes::shared().openOuting.install(
+            [this](platform::ViewController *, qint64 id, qint8 source) { outingsOpened.append({id, source}); });
     }
 
     ActivityRateViewController *open()
     {
-        AppRoutes::shared().openOutingRating(navigation->topViewController(), kOuting, 0);
+        OutingsRoutes::shared().openOutingRating(navigation->topViewController(), kOuting, 0);
         auto *screen = dynamic_cast<ActivityRateViewController *>(navigation->topViewController());
         EXPECT_NE(screen, nullptr);
         if (!screen)
@@ -329,7 +332,7 @@ TEST_F(RatingScreenTest, RefusalsKeepTheFormAndAnEarlierRatingClosesWithoutComme
 TEST_F(RatingScreenTest, WithoutRatingDataNoFormIsBuilt)
 {
     appraiseCode = 9;
-    AppRoutes::shared().openOutingRating(navigation->topViewController(), kOuting, 0);
+    OutingsRoutes::shared().openOutingRating(navigation->topViewController(), kOuting, 0);
     auto *screen = dynamic_cast<ActivityRateViewController *>(navigation->topViewController());
     ASSERT_TRUE(screen);
     ASSERT_TRUE(waitUntil([&] { return shownMessages(screen->view()).contains(QStringLiteral("获取评价信息失败")); }));

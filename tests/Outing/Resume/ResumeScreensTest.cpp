@@ -8,7 +8,6 @@
 #include "../../Core/Account/LoggedInTestFixture.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Files/KorvaFileDto.h"
@@ -17,7 +16,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/OutingsRoutes.h"
 #include "ViewControllers/Outing/Resume/EditOutingResumeViewController.h"
 #include "ViewControllers/Outing/Resume/EditResumeStateViewController.h"
 #include "ViewControllers/Outing/Resume/NewOutingResumeViewController.h"
@@ -85,7 +84,7 @@ protected:
             HttpResponse response = uploadFails ? HttpResponse::text("error", "text/plain", 500) : HttpResponse::text("7001");
             return holdUploads ? response.held() : response;
         });
-        installOutingResumeRoutes(AppRoutes::shared());
+        OutingsRoutes::install();
         showScreenStack();
     }
 
@@ -100,7 +99,7 @@ protected:
 
     NewOutingResumeViewController *openResume(qint64 uid)
     {
-        AppRoutes::shared().openLeaderResume(root, uid);
+        OutingsRoutes::shared().openLeaderResume(root, uid);
         QApplication::processEvents();
         auto *screen = qobject_cast<NewOutingResumeViewController *>(navigation->topViewController());
         EXPECT_NE(screen, nullptr);

@@ -1,13 +1,14 @@
 #include "OutingListFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Core/Setting/WebServiceSettings.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
-#include "Core/Setting/WebServiceSettings.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
 #include "ViewControllers/Outing/SearchList/DiscoverActivityViewController.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -88,14 +89,15 @@ void OutingListTest::SetUp()
             {"status", 0},
             {"result", QVariantMap{{"addressComponent", QVariantMap{{"province", "浙江省"}, {"city", "杭州市"}}}}}});
     });
-    AppRoutes &routes = AppRoutes::shared();
-    routes.openOuting.install([this](platform::ViewController *from, qint64 id, qint8 source) {
+    // The real screens first, then the ones recorded instead.
+    NavigationRoutes::install();
+    OutingsRoutes::install();
+    OutingsRoutes::shared().openOuting.install([this](platform::ViewController *from, qint64 id, qint8 source) {
         outingsOpened.append({id, source});
         if (from && from->navigationController())
             from->navigationController()->pushViewController(new platform::ViewController, false);
     });
-    routes.openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
-    installOutingBrowseRoutes(routes);
+    ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
     showScreenStack();
 }
 

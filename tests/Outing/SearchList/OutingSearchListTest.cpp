@@ -7,18 +7,19 @@
 
 #include "../../Controls/Overlays/ShownMessages.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/DatePicker.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/OutingsRoutes.h"
 #include "ViewControllers/Outing/Search/SearchActivityConditionModel.h"
 #include "ViewControllers/Outing/SearchList/DiscoverActivityViewController.h"
 #include "ViewControllers/Outing/SearchList/SearchActivityOptionView.h"
 #include "support/LoopbackHttpServer.h"
-#include "Platform/UI/DatePicker.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -149,7 +150,7 @@ TEST_F(OutingSearchListTest, AKeywordSearchesEveryCityAndTheRouteOpensIt)
 {
     pages[1] = {7, 2};
     partnerOutings = {8};
-    AppRoutes::shared().openOutingSearch(root, QStringLiteral("莫干山"));
+    OutingsRoutes::shared().openOutingSearch(root, QStringLiteral("莫干山"));
     QApplication::processEvents();
     auto *screen = dynamic_cast<DiscoverActivityViewController *>(navigation->topViewController());
     ASSERT_NE(screen, nullptr);
@@ -187,7 +188,7 @@ TEST_F(OutingSearchListTest, APickedCityIsSearchedAndRemembered)
 {
     pages[1] = {1, 2};
     int chooserOpened = 0;
-    AppRoutes::shared().presentOutingCityPicker.install(
+    NavigationRoutes::shared().presentOutingCityPicker.install(
         [&chooserOpened](platform::ViewController *, std::function<void(const QString &)> picked) {
             ++chooserOpened;
             picked(QStringLiteral("成都"));

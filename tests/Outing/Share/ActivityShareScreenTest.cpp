@@ -1,7 +1,6 @@
 #include "../../Core/Account/LoggedInTestFixture.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/StringEncoding.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
@@ -14,6 +13,10 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "Share/Wrapper/UMShareAssistObejct.h"
 #include "ViewControllers/Outing/Records/KRActivityInfo.h"
 #include "ViewControllers/Outing/Share/ActivityShareViewController.h"
@@ -52,13 +55,12 @@ protected:
         account_testing::markLoggedIn(kMe, QStringLiteral("0a0b"), QStringLiteral("行者"));
         platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("https://web.example/"),
                                                                  kWebBaseUrlSetting);
-        AppRoutes &routes = AppRoutes::shared();
-        routes.openOutingShareToFriend.install(
+        MessagingRoutes::shared().openOutingShareToFriend.install(
             [this](platform::ViewController *, const KRActivityInfoPtr &outing) { friendPickers.append(outing); });
-        routes.openOutingShareToTeam.install(
+        TeamsRoutes::shared().openOutingShareToTeam.install(
             [this](platform::ViewController *, const KRActivityInfoPtr &outing) { teamPickers.append(outing); });
-        routes.openFeedCompose.install(
-            [this](platform::ViewController *, const AppRoutes::FeedComposeRequest &request) -> platform::ViewController * {
+        FeedRoutes::shared().openFeedCompose.install(
+            [this](platform::ViewController *, const FeedRoutes::FeedComposeRequest &request) -> platform::ViewController * {
                 composed.append(request);
                 return nullptr;
             });
@@ -76,10 +78,9 @@ protected:
     void TearDown() override
     {
         closeScreenStack();
-        AppRoutes &routes = AppRoutes::shared();
-        routes.openOutingShareToFriend.install({});
-        routes.openOutingShareToTeam.install({});
-        routes.openFeedCompose.install({});
+        MessagingRoutes::shared().openOutingShareToFriend.install({});
+        TeamsRoutes::shared().openOutingShareToTeam.install({});
+        FeedRoutes::shared().openFeedCompose.install({});
         LoginManager::setYesOrNoPresenter({});
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
@@ -108,7 +109,7 @@ protected:
     KRActivityInfoPtr outing;
     QList<KRActivityInfoPtr> friendPickers;
     QList<KRActivityInfoPtr> teamPickers;
-    QList<AppRoutes::FeedComposeRequest> composed;
+    QList<FeedRoutes::FeedComposeRequest> composed;
     QList<PlatformShareCall> shares;
     QList<ExperienceRecord> experience;
     QStringList loginAsked;
@@ -233,7 +234,7 @@ TEST_F(ActivityShareScreenTest, NobodyLoggedInIsAskedToLogInAndNothingIsShared)
 TEST_F(ActivityShareScreenTest, SkipFromALinkClosesThePresentedStackElseOpensMyPublishedOutings)
 {
     QList<platform::ViewController *> publishedFrom;
-    AppRoutes::shared().openMyPublishedOutings.install(
+    OutingsRoutes::shared().openMyPublishedOutings.install(
         [&](platform::ViewController *from) { publishedFrom.append(from); });
     // The publish form came from a link: it and this screen were presented, and go together.
     auto *fromLink = new ActivityShareViewController;
@@ -258,5 +259,5 @@ TEST_F(ActivityShareScreenTest, SkipFromALinkClosesThePresentedStackElseOpensMyP
     EXPECT_EQ(navigation->viewControllers().size(), 1);
     EXPECT_NE(navigation->topViewController(), screen);
     EXPECT_EQ(publishedFrom, QList<platform::ViewController *>{root}) << "the list opens from where publishing began";
-    AppRoutes::shared().openMyPublishedOutings.install({});
+    OutingsRoutes::shared().openMyPublishedOutings.install({});
 }

@@ -6,16 +6,16 @@
 #include "../../Core/Account/LoggedInTestFixture.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/TouchButton.h"
+#include "Controls/Editors/ExtensionTextView.h"
 #include "Controls/Editors/SettingTextViewController.h"
 #include "Controls/Editors/SettingTitleViewController.h"
-#include "Controls/Editors/ExtensionTextView.h"
 #include "Controls/Forms/TextViewCell.h"
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/QuelboLoginViewController.h"
+#include "Core/Account/Views/BindPhoneViewController.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
@@ -23,8 +23,9 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
-#include "Core/Account/Views/BindPhoneViewController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/SafetyRoutes.h"
 #include "Safety/Emergency/EmergencyCardStore.h"
 #include "Safety/SOSViews/SOSAddEmergencyViewController.h"
 #include "ViewControllers/Outing/SignUp/ApplyToJoinActivityLogic.h"
@@ -250,19 +251,18 @@ protected:
             propertyValues.append(request.bodyValue(QStringLiteral("value")).value_or(QString()));
             return HttpResponse::json(QVariantMap{{"errCode", propertyCode}, {"errMsg", QStringLiteral("失败了")}});
         });
-        AppRoutes &routes = AppRoutes::shared();
-        routes.pushOutingJoinInsuranceStep.install([this](platform::ViewController *form) { insuranceSteps.append(form); });
-        routes.presentOutingPhoneCheck.install(
+        OutingsRoutes::shared().pushOutingJoinInsuranceStep.install([this](platform::ViewController *form) { insuranceSteps.append(form); });
+        AccountRoutes::shared().presentOutingPhoneCheck.install(
             [this](platform::ViewController *, const QString &phone, int type, std::function<void(bool, const QString &)> done) {
                 phoneChecks.append({phone, type});
                 phoneCheckDone = std::move(done);
             });
-        routes.pushOutingEmergencyContactEditor.install(
+        SafetyRoutes::shared().pushOutingEmergencyContactEditor.install(
             [this](platform::ViewController *, const QString &contact, std::function<void(const QString &)> added) {
                 contactsEdited.append(contact);
                 contactAdded = std::move(added);
             });
-        routes.presentPartnerBinding.install([this](platform::ViewController *) { ++partnerLogins; });
+        AccountRoutes::shared().presentPartnerBinding.install([this](platform::ViewController *) { ++partnerLogins; });
         outing = std::make_shared<KRActivityInfo>();
         outing->activityID = 5100;
         outing->activityName = QStringLiteral("周末穿越东灵山");
@@ -273,11 +273,10 @@ protected:
     void TearDown() override
     {
         closeScreenStack();
-        AppRoutes &routes = AppRoutes::shared();
-        routes.pushOutingJoinInsuranceStep.install({});
-        routes.presentOutingPhoneCheck.install({});
-        routes.pushOutingEmergencyContactEditor.install({});
-        routes.presentPartnerBinding.install({});
+        OutingsRoutes::shared().pushOutingJoinInsuranceStep.install({});
+        AccountRoutes::shared().presentOutingPhoneCheck.install({});
+        SafetyRoutes::shared().pushOutingEmergencyContactEditor.install({});
+        AccountRoutes::shared().presentPartnerBinding.install({});
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
     }
@@ -594,7 +593,8 @@ TEST_F(ApplyToJoinActivityScreenTest, ABindingDueWhileCoveredWaitsForTheForm)
 
 TEST_F(ApplyToJoinActivityScreenTest, TheInstalledEditorsReportBackToTheForm)
 {
-    installOutingSignUpRoutes(AppRoutes::shared());
+    SafetyRoutes::install();
+    AccountRoutes::install();
     Form *form = present();
     form->didAddEmergencyUser(QStringLiteral("王大山,13900002222,1"));
 
@@ -628,5 +628,5 @@ TEST_F(ApplyToJoinActivityScreenTest, TheInstalledEditorsReportBackToTheForm)
     check->delegate()->bindPhoneViewController(check, true, QStringLiteral("13500005555"));
     EXPECT_EQ(subTitles(form, Form::Applicant).value(1), QStringLiteral("13500005555"));
 
-    AppRoutes::shared().presentPartnerBinding.install({});
+    AccountRoutes::shared().presentPartnerBinding.install({});
 }

@@ -11,7 +11,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/OutingsRoutes.h"
 #include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
 #include "ViewControllers/Outing/SignUpList/ActivitySignListViewController.h"
 #include "ViewControllers/Outing/SignUpList/ActivitySignupListCell.h"
@@ -103,7 +103,7 @@ protected:
                 return HttpResponse::json(QVariantMap{{"errCode", 7}, {"errMsg", QStringLiteral("活动不存在")}});
             return HttpResponse::json(QVariantMap{{"errCode", 0}, {"memberApplyInfo", members}});
         });
-        installOutingSignUpListRoutes(AppRoutes::shared());
+        OutingsRoutes::install();
     }
 
     ActivitySignListViewController *open()
@@ -111,7 +111,7 @@ protected:
         auto outing = std::make_shared<KRActivityInfo>();
         outing->activityID = kOuting;
         const int before = requests;
-        AppRoutes::shared().openOutingSignUpList(navigation->topViewController(), outing);
+        OutingsRoutes::shared().openOutingSignUpList(navigation->topViewController(), outing);
         auto *screen = dynamic_cast<ActivitySignListViewController *>(navigation->topViewController());
         EXPECT_NE(screen, nullptr);
         EXPECT_TRUE(waitUntil([&] { return requests > before && screen && !ViewProgress::isLoading(screen->view()); }));

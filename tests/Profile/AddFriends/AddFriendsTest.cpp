@@ -6,7 +6,6 @@
 #include "../../Platform/UI/UiTestSupport.h"
 #include "Messaging/Socket/SocketSessionFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -20,22 +19,26 @@
 #include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Platform/Device/SocialShare.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Profile/AddFriends/AddFriendSearchLogic.h"
 #include "Profile/AddFriends/AddFriendSearchViewController.h"
 #include "Profile/AddFriends/QXUserTableViewCell.h"
 #include "Profile/Search/UserSearchView.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/TeamsRoutes.h"
+#include "Routes/ToolboxRoutes.h"
 #include "Share/Wrapper/UMShareAssistObejct.h"
 #include "Tools/File/ArchiverHelper.h"
 #include "Tools/File/LocalFileManager.h"
-#include "Platform/UI/ViewUtilities.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
 
@@ -114,30 +117,29 @@ protected:
         kit->installed = {UMSocialPlatformType_WechatSession};
         platform::SocialShare::setBackend(kit);
 
-        installProfileAddFriendRoutes(AppRoutes::shared());
-        installProfileSearchRoutes(AppRoutes::shared());
-        AppRoutes &routes = AppRoutes::shared();
-        routes.openPhoneFriends.install([this](platform::ViewController *) { opened << QStringLiteral("phoneFriends"); });
-        routes.openPhoneBinding.install(
+        ProfileRoutes::install();
+        ProfileRoutes::install();
+        ProfileRoutes::shared().openPhoneFriends.install([this](platform::ViewController *) { opened << QStringLiteral("phoneFriends"); });
+        AccountRoutes::shared().openPhoneBinding.install(
             [this](platform::ViewController *, const QString &phone, const QString &hint, std::function<void(bool)>) {
                 opened << QStringLiteral("binding:") + phone;
                 bindingHint = hint;
             });
-        routes.scanQRCode.install([this](platform::ViewController *) { opened << QStringLiteral("scan"); });
-        routes.openUserHome.install([this](platform::ViewController *, qint64 uid) {
+        ToolboxRoutes::shared().scanQRCode.install([this](platform::ViewController *) { opened << QStringLiteral("scan"); });
+        ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) {
             opened << QStringLiteral("home:%1").arg(uid);
         });
-        routes.showUserQRCode.install([this](const KorvaIMUserInfoPtr &user, std::function<void()> share) -> QWidget * {
+        ToolboxRoutes::shared().showUserQRCode.install([this](const KorvaIMUserInfoPtr &user, std::function<void()> share) -> QWidget * {
             opened << QStringLiteral("card:%1").arg(user ? user->uid : 0);
             cardShare = std::move(share);
             return nullptr;
         });
-        routes.showSharePopup.install(
+        ShareRoutes::shared().showSharePopup.install(
             [this](platform::ViewController *, const QString &title, std::function<void(const QString &)> chosen) {
                 opened << QStringLiteral("sharePopup:") + title;
                 platformChosen = std::move(chosen);
             });
-        routes.openApplyTextEditor.install([this](platform::ViewController *, const AppRoutes::ApplyTextRequest &request) {
+        TeamsRoutes::shared().openApplyTextEditor.install([this](platform::ViewController *, const TeamsRoutes::ApplyTextRequest &request) {
             opened << QStringLiteral("applyText");
             applyRequest = request;
         });
@@ -147,16 +149,15 @@ protected:
     void TearDown() override
     {
         closeScreenStack();
-        AppRoutes &routes = AppRoutes::shared();
-        routes.openPhoneFriends.install({});
-        routes.openPhoneBinding.install({});
-        routes.scanQRCode.install({});
-        routes.openUserHome.install({});
-        routes.showUserQRCode.install({});
-        routes.showSharePopup.install({});
-        routes.openApplyTextEditor.install({});
-        routes.openAddFriends.install({});
-        routes.makeUserSearchPage.install({});
+        ProfileRoutes::shared().openPhoneFriends.install({});
+        AccountRoutes::shared().openPhoneBinding.install({});
+        ToolboxRoutes::shared().scanQRCode.install({});
+        ProfileRoutes::shared().openUserHome.install({});
+        ToolboxRoutes::shared().showUserQRCode.install({});
+        ShareRoutes::shared().showSharePopup.install({});
+        TeamsRoutes::shared().openApplyTextEditor.install({});
+        ProfileRoutes::shared().openAddFriends.install({});
+        ProfileRoutes::shared().makeUserSearchPage.install({});
         platform::SocialShare::setBackend(nullptr);
         platform::Dispatch::waitForGlobalQueues(5000);
         platform::Animation::setEnabled(true);
@@ -178,7 +179,7 @@ protected:
 
     AddFriendSearchViewController *open()
     {
-        AppRoutes::shared().openAddFriends(root);
+        ProfileRoutes::shared().openAddFriends(root);
         QApplication::processEvents();
         return dynamic_cast<AddFriendSearchViewController *>(navigation->topViewController());
     }
@@ -219,15 +220,15 @@ protected:
     QString bindingHint;
     std::function<void()> cardShare;
     std::function<void(const QString &)> platformChosen;
-    AppRoutes::ApplyTextRequest applyRequest;
+    TeamsRoutes::ApplyTextRequest applyRequest;
 };
 
 } // namespace
 
 TEST_F(AddFriendsTest, TheFriendsListsAddButtonOpensTheScreenWithItsMenuAndFooter)
 {
-    installProfileRoutes(AppRoutes::shared());
-    AppRoutes::shared().openFriendsList(root);
+    ProfileRoutes::install();
+    ProfileRoutes::shared().openFriendsList(root);
     QApplication::processEvents();
     platform::ViewController *friends = navigation->topViewController();
     ASSERT_TRUE(friends && friends->navigationItem()->rightBarButtonItem()) << "the nav_add button";
@@ -235,7 +236,7 @@ TEST_F(AddFriendsTest, TheFriendsListsAddButtonOpensTheScreenWithItsMenuAndFoote
     QApplication::processEvents();
     auto *screen = dynamic_cast<AddFriendSearchViewController *>(navigation->topViewController());
     ASSERT_TRUE(screen);
-    AppRoutes::shared().openFriendsList.install({});
+    ProfileRoutes::shared().openFriendsList.install({});
 
     EXPECT_TRUE(screen->hidesBottomBarWhenPushed());
     EXPECT_EQ(screen->navigationItem()->titleView(), screen->naviBar());

@@ -5,7 +5,6 @@
 #include "../../Core/Account/LoggedInTestFixture.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Core/Account/AccountManager.h"
@@ -21,7 +20,7 @@
 #include "Profile/Body/MeasureHeightViewController.h"
 #include "Profile/Body/MeasureWeightViewController.h"
 #include "Profile/Body/SexySettingViewController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/ProfileRoutes.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
 
@@ -51,7 +50,7 @@ protected:
         noteToken = platform::NotificationCenter::defaultCenter().addObserver(
             kBodyDataChangedNote, nullptr,
             [this](const platform::Notification &note) { notes.append(note.userInfo); });
-        installProfileBodyRoutes(AppRoutes::shared());
+        ProfileRoutes::install();
         showScreenStack();
     }
     void TearDown() override
@@ -60,7 +59,7 @@ protected:
             alert->dismiss();
         closeScreenStack();
         platform::NotificationCenter::defaultCenter().removeObserver(noteToken);
-        AppRoutes::shared().openBodyDataSetup.install({});
+        ProfileRoutes::shared().openBodyDataSetup.install({});
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
     }
@@ -120,7 +119,7 @@ protected:
 
 TEST_F(BodyScreensTest, TheWizardFromTheSportPageSendsOnceAndStoresWhenAccepted)
 {
-    AppRoutes::shared().openBodyDataSetup(root, 1, 170, 60);
+    ProfileRoutes::shared().openBodyDataSetup(root, 1, 170, 60);
     auto *sex = top<SexySettingViewController>();
     ASSERT_NE(sex, nullptr);
     EXPECT_EQ(sex->title(), QStringLiteral("个人资料"));

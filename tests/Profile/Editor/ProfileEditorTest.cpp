@@ -106,14 +106,13 @@ TEST_F(ProfileEditorLogicTest, AcceptedChangesLandInBothRecordsAndTheNicknameFil
 #include "../../Core/Account/LoggedInTestFixture.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Editors/EditableLineEdit.h"
 #include "Controls/Forms/SettingCell.h"
 #include "Controls/Forms/SettingView.h"
-#include "Platform/Foundation/Localization.h"
 #include "Controls/Forms/TextFieldCell.h"
 #include "Core/Account/AccountManager.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
+#include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Animation.h"
@@ -125,7 +124,9 @@ TEST_F(ProfileEditorLogicTest, AcceptedChangesLandInBothRecordsAndTheNicknameFil
 #include "Profile/Editor/NicknameSttingViewController.h"
 #include "Profile/Editor/SettingPropertyViewController.h"
 #include "Profile/Editor/UserInfoProfieTableViewController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/SafetyRoutes.h"
 #include "Safety/Emergency/EmergencyCardStore.h"
 #include "Tools/File/LocalFileManager.h"
 #include "ViewControllers/Outing/Leader/GuideRecords.h"
@@ -169,7 +170,7 @@ protected:
     {
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
-        installProfileEditorRoutes(AppRoutes::shared());
+        ProfileRoutes::install();
 
         auto account = std::make_shared<KorvaIMPositionUserInfo>(*AccountManager::loggedInUserInfo());
         account->userName = QStringLiteral("walker");
@@ -211,7 +212,7 @@ protected:
     UserInfoProfieTableViewController *openEditor()
     {
         const int before = int(server().requestsTo(QStringLiteral("/queryUserInfo")).size());
-        AppRoutes::shared().openProfileEditor(navigation->topViewController());
+        ProfileRoutes::shared().openProfileEditor(navigation->topViewController());
         auto *editor = qobject_cast<UserInfoProfieTableViewController *>(navigation->topViewController());
         EXPECT_TRUE(editor);
         EXPECT_TRUE(waitUntil([&] { return int(server().requestsTo(QStringLiteral("/queryUserInfo")).size()) > before; }));
@@ -473,7 +474,7 @@ TEST_F(ProfileEditorTest, CertificationRowFollowsTheStateReadWhenTapped)
         {5, 0, true, ""},
     };
     int formsOpened = 0;
-    AppRoutes::shared().openLeaderCertification.install([&](platform::ViewController *) { ++formsOpened; });
+    OutingsRoutes::shared().openLeaderCertification.install([&](platform::ViewController *) { ++formsOpened; });
     for (const Case &c : cases) {
         serverUser.insert(QStringLiteral("userSettingInfo"),
                           QVariantMap{{QStringLiteral("authentication"),
@@ -511,7 +512,7 @@ TEST_F(ProfileEditorTest, CertificationRowFollowsTheStateReadWhenTapped)
         navigation->popToRootViewController(false);
         QApplication::processEvents();
     }
-    AppRoutes::shared().openLeaderCertification.install({});
+    OutingsRoutes::shared().openLeaderCertification.install({});
 }
 
 TEST_F(ProfileEditorTest, NoticesOfOtherScreensUpdateTheirRows)
@@ -529,7 +530,7 @@ TEST_F(ProfileEditorTest, NoticesOfOtherScreensUpdateTheirRows)
     EXPECT_FALSE(editor->guideAuthObject()->showDisclosure);
 
     std::function<void()> cardSaved;
-    AppRoutes::shared().openEmergencyCard.install(
+    SafetyRoutes::shared().openEmergencyCard.install(
         [&](platform::ViewController *, std::function<void()> saved) { cardSaved = std::move(saved); });
     editor->didSelectRowAtIndexPath(editor->tableView(), {2, 0});
     ASSERT_TRUE(cardSaved);
@@ -541,7 +542,7 @@ TEST_F(ProfileEditorTest, NoticesOfOtherScreensUpdateTheirRows)
     EXPECT_EQ(rowValue(editor->resetSOSMessageObject()), QString::fromUtf8("已设置"));
     editor->setUpSectionArray();
     EXPECT_EQ(rowValue(editor->resetSOSMessageObject()), QString::fromUtf8("已设置")) << "kept across rebuilds";
-    AppRoutes::shared().openEmergencyCard.install({});
+    SafetyRoutes::shared().openEmergencyCard.install({});
 }
 
 // ---- the property editing screen

@@ -3,7 +3,6 @@
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -24,7 +23,7 @@
 #include "Profile/Friends/FriendCell.h"
 #include "Profile/Friends/FriendListLogic.h"
 #include "Profile/Friends/FriendListViewController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/ProfileRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -57,8 +56,8 @@ protected:
     {
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
-        installProfileRoutes(AppRoutes::shared());
-        AppRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
+        ProfileRoutes::install();
+        ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
         server().route("GET", QStringLiteral("/friend/deleteFriend"), [this](const HttpRequestRecord &) {
             return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), deleteCode}});
         });
@@ -67,7 +66,7 @@ protected:
     void TearDown() override
     {
         closeScreenStack();
-        AppRoutes::shared().openUserHome.install({});
+        ProfileRoutes::shared().openUserHome.install({});
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
     }
@@ -93,7 +92,7 @@ protected:
 
     FriendListViewController *open()
     {
-        AppRoutes::shared().openFriendsList(root);
+        ProfileRoutes::shared().openFriendsList(root);
         QApplication::processEvents();
         auto *screen = dynamic_cast<FriendListViewController *>(navigation->topViewController());
         if (screen) {
@@ -326,7 +325,7 @@ TEST_F(FriendListTest, SigningOutReturnsTheStackToItsRoot)
 {
     auto *middle = new platform::ViewController;
     navigation->pushViewController(middle, false);
-    AppRoutes::shared().openFriendsList(middle);
+    ProfileRoutes::shared().openFriendsList(middle);
     QApplication::processEvents();
     ASSERT_TRUE(dynamic_cast<FriendListViewController *>(navigation->topViewController()));
     platform::NotificationCenter::defaultCenter().post(kSignOutTriggedNote);

@@ -3,7 +3,6 @@
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Navigation/CustomNavigationBar.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Core/Account/AccountManager.h"
@@ -21,7 +20,11 @@
 #include "Profile/Home/UserHomeViewController.h"
 #include "Profile/Home/UserScreens.h"
 #include "Profile/HomeHeader/UserHomeHeaderView.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/FeedbackRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -180,8 +183,8 @@ protected:
     {
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
-        installProfileHomeRoutes(AppRoutes::shared());
-        AppRoutes::shared().openUserSharedList.install(
+        ProfileRoutes::install();
+        ProfileRoutes::shared().openUserSharedList.install(
             [this](platform::ViewController *, qint64 uid, int type) { sharedLists.append({uid, type}); });
 
         users[kMe] = userJson(kMe, QStringLiteral("walker"), QString::fromUtf8("山行者"));
@@ -236,10 +239,10 @@ protected:
     void TearDown() override
     {
         closeScreenStack();
-        AppRoutes::shared().openUserHome.install({});
-        AppRoutes::shared().openPartnerUserHome.install({});
-        AppRoutes::shared().openUserSharedList.install({});
-        AppRoutes::shared().presentReport.install({});
+        ProfileRoutes::shared().openUserHome.install({});
+        ProfileRoutes::shared().openPartnerUserHome.install({});
+        ProfileRoutes::shared().openUserSharedList.install({});
+        FeedbackRoutes::shared().presentReport.install({});
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
     }
@@ -261,7 +264,7 @@ protected:
     UserHomeViewController *openHome(qint64 uid, platform::ViewController *from = nullptr)
     {
         const int before = int(server().requestsTo(QStringLiteral("/dynamic/reqCustomerDynamicInfoList")).size());
-        AppRoutes::shared().openUserHome(from ? from : navigation->topViewController(), uid);
+        ProfileRoutes::shared().openUserHome(from ? from : navigation->topViewController(), uid);
         QApplication::processEvents();
         auto *home = qobject_cast<UserHomeViewController *>(navigation->topViewController());
         if (!home)
@@ -355,7 +358,7 @@ TEST_F(UserHomeTest, TheOwnHomeHasNoFriendActions)
 
 TEST_F(UserHomeTest, APartnerMembersHomeShowsThePartnerUserOnly)
 {
-    AppRoutes::shared().openPartnerUserHome(navigation->topViewController(), QStringLiteral("q-77"));
+    ProfileRoutes::shared().openPartnerUserHome(navigation->topViewController(), QStringLiteral("q-77"));
     QApplication::processEvents();
     auto *home = qobject_cast<UserHomeViewController *>(navigation->topViewController());
     ASSERT_TRUE(home);
@@ -372,7 +375,7 @@ TEST_F(UserHomeTest, APartnerMembersHomeShowsThePartnerUserOnly)
     renderToPng(*window, QStringLiteral("Profile/Home/UserHomeViewController-partner"));
 
     // The same member again leaves one page for them.
-    AppRoutes::shared().openPartnerUserHome(home, QStringLiteral("q-77"));
+    ProfileRoutes::shared().openPartnerUserHome(home, QStringLiteral("q-77"));
     QApplication::processEvents();
     EXPECT_EQ(navigation->viewControllers().size(), 2);
     EXPECT_EQ(navigation->topViewController(), home);
@@ -396,7 +399,7 @@ TEST_F(UserHomeTest, OpeningAUserAlreadyOnTheStackGoesBackToTheirHome)
     ASSERT_TRUE(home7);
     EXPECT_EQ(navigation->viewControllers().size(), 3);
     const int requests = int(server().requestsTo(QStringLiteral("/dynamic/reqCustomerDynamicInfoList")).size());
-    AppRoutes::shared().openUserHome(home7, kMe);
+    ProfileRoutes::shared().openUserHome(home7, kMe);
     QApplication::processEvents();
     EXPECT_EQ(navigation->topViewController(), home42);
     EXPECT_EQ(navigation->viewControllers().size(), 2);
@@ -419,12 +422,11 @@ TEST_F(UserHomeTest, OpeningAUserAlreadyOnTheStackGoesBackToTheirHome)
 TEST_F(UserHomeTest, AnAttachmentOpensLikeEveryListsAndAnOutingWithItsSource)
 {
     QStringList opened;
-    AppRoutes &routes = AppRoutes::shared();
-    installFeedMyPostsRoutes(routes);
-    routes.openOuting.install([&](platform::ViewController *, qint64 id, qint8 source) {
+    FeedRoutes::install();
+    OutingsRoutes::shared().openOuting.install([&](platform::ViewController *, qint64 id, qint8 source) {
         opened << QStringLiteral("outing %1/%2").arg(id).arg(source);
     });
-    routes.openCloudTrack.install([&](platform::ViewController *, qint64 id) { opened << QStringLiteral("track %1").arg(id); });
+    TracksRoutes::shared().openCloudTrack.install([&](platform::ViewController *, qint64 id) { opened << QStringLiteral("track %1").arg(id); });
     UserHomeViewController *home = openHome(kFriend);
     ASSERT_TRUE(home);
 
@@ -438,9 +440,9 @@ TEST_F(UserHomeTest, AnAttachmentOpensLikeEveryListsAndAnOutingWithItsSource)
     home->cellDidSelectExtWithDynamicInfo(nullptr, post(3, 55, QStringLiteral(R"({"outingId":55,"sourceType":1})")));
     home->cellDidSelectExtWithDynamicInfo(nullptr, post(2, 56, QStringLiteral(R"({"trackid":56})")));
     EXPECT_EQ(opened, QStringList{QStringLiteral("outing 55/1")});
-    routes.openOuting.install({});
-    routes.openCloudTrack.install({});
-    routes.openPostAttachment.install({});
+    OutingsRoutes::shared().openOuting.install({});
+    TracksRoutes::shared().openCloudTrack.install({});
+    FeedRoutes::shared().openPostAttachment.install({});
 }
 
 TEST_F(UserHomeTest, AFailedPageIsAskedAgainAndTheRowsStay)
@@ -526,9 +528,9 @@ TEST_F(UserHomeTest, AFriendRemovedBlockedAndReportedFromTheirHome)
     server().route("POST", QStringLiteral("/editCustomerMaskState"), [](const HttpRequestRecord &) {
         return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}});
     });
-    QList<AppRoutes::ReportTarget> reports;
-    AppRoutes::shared().presentReport.install(
-        [&](platform::ViewController *, const AppRoutes::ReportTarget &target) { reports.append(target); });
+    QList<FeedbackRoutes::ReportTarget> reports;
+    FeedbackRoutes::shared().presentReport.install(
+        [&](platform::ViewController *, const FeedbackRoutes::ReportTarget &target) { reports.append(target); });
     storeFriend(kFriend);
     UserHomeViewController *home = openHome(kFriend);
     ASSERT_TRUE(home);

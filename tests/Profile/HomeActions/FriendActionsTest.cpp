@@ -2,9 +2,8 @@
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
-#include "Controls/Editors/SettingTitleViewController.h"
 #include "Controls/Editors/EditableLineEdit.h"
+#include "Controls/Editors/SettingTitleViewController.h"
 #include "Controls/Forms/TextFieldCell.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Core/Account/AccountManager.h"
@@ -28,10 +27,13 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Profile/Friends/FriendListLogic.h"
 #include "Profile/HomeActions/FriendMenuView.h"
 #include "Profile/HomeActions/UserHomeFriendActions.h"
 #include "Profile/HomeActions/UserHomeFriendActionsLogic.h"
-#include "Profile/Friends/FriendListLogic.h"
+#include "Routes/FeedbackRoutes.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "support/LoopbackSocketServer.h"
 #include "support/TestUtilities.h"
 
@@ -132,11 +134,11 @@ protected:
             return SocketReply{applyCode, applyText, {}};
         });
 
-        AppRoutes::shared().presentReport.install(
-            [this](platform::ViewController *, const AppRoutes::ReportTarget &target) { reports.append(target); });
-        AppRoutes::shared().openApplyTextEditor.install(
-            [this](platform::ViewController *, const AppRoutes::ApplyTextRequest &request) { applyTexts.append(request); });
-        AppRoutes::shared().openChat.install(
+        FeedbackRoutes::shared().presentReport.install(
+            [this](platform::ViewController *, const FeedbackRoutes::ReportTarget &target) { reports.append(target); });
+        TeamsRoutes::shared().openApplyTextEditor.install(
+            [this](platform::ViewController *, const TeamsRoutes::ApplyTextRequest &request) { applyTexts.append(request); });
+        MessagingRoutes::shared().openChat.install(
             [this](platform::NavigationController *, const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &chatter)
                 -> platform::ViewController * {
                 chats.append(chatter);
@@ -149,9 +151,9 @@ protected:
     {
         closeScreenStack();
         KorvaneIMSocketHandle::defaultHandler().closeSocket();
-        AppRoutes::shared().presentReport.install({});
-        AppRoutes::shared().openApplyTextEditor.install({});
-        AppRoutes::shared().openChat.install({});
+        FeedbackRoutes::shared().presentReport.install({});
+        TeamsRoutes::shared().openApplyTextEditor.install({});
+        MessagingRoutes::shared().openChat.install({});
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
         socket.reset();
@@ -233,8 +235,8 @@ protected:
     std::unique_ptr<testing_support::LoopbackSocketServer> socket;
     qint32 applyCode = 0;
     QString applyText;
-    QList<AppRoutes::ReportTarget> reports;
-    QList<AppRoutes::ApplyTextRequest> applyTexts;
+    QList<FeedbackRoutes::ReportTarget> reports;
+    QList<TeamsRoutes::ApplyTextRequest> applyTexts;
     QList<std::shared_ptr<KorvaIMProfileBasicInfoProtocol>> chats;
 };
 

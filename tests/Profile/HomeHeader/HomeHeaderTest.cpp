@@ -1,7 +1,6 @@
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Icons/Icons.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
@@ -18,6 +17,7 @@
 #include "Profile/HomeHeader/ImpressionViewController.h"
 #include "Profile/HomeHeader/UserHomeHeaderLogic.h"
 #include "Profile/HomeHeader/UserHomeHeaderView.h"
+#include "Routes/OutingsRoutes.h"
 #include "ViewControllers/Outing/Rows/StarRateAndCommentNumView.h"
 
 #include <QAbstractButton>
@@ -99,7 +99,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        AppRoutes::shared().openLeaderResume.install({});
+        OutingsRoutes::shared().openLeaderResume.install({});
         AreaResource::setAreaPath({});
         platform::Animation::setEnabled(true);
         PendariTest::TearDown();
@@ -509,7 +509,7 @@ TEST_F(HomeHeaderTest, CertifiedLeaderWithRatingImpressionsAndResume)
     auto *root = new platform::ViewController;
     showInWindow(root);
     QList<qint64> opened;
-    AppRoutes::shared().openLeaderResume.install(
+    OutingsRoutes::shared().openLeaderResume.install(
         [&opened, root](platform::ViewController *from, qint64 uid) { opened.append(from == root ? uid : -1); });
     header->setHostViewController(root);
     section->resumeBackgroundButton()->click();

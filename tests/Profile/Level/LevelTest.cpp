@@ -1,7 +1,6 @@
 #include "../../Core/Account/LoggedInTestFixture.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Popups/QXPopupView.h"
 #include "Core/Account/AccountManager.h"
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -14,7 +13,8 @@
 #include "Profile/Level/LevelUpModel.h"
 #include "Profile/Level/LevelUpgradeView.h"
 #include "Profile/Medals/AwardsView.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/ProfileRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 #include "support/TestUtilities.h"
 
@@ -176,8 +176,8 @@ protected:
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
         setLevel(3);
-        installProfileLevelRoutes(AppRoutes::shared());
-        AppRoutes::shared().openLogin.install([this] { ++loginsOpened; });
+        ProfileRoutes::install();
+        AccountRoutes::shared().openLogin.install([this] { ++loginsOpened; });
         server().route("*", QStringLiteral("/queryUserInfo"), [this](const HttpRequestRecord &) {
             if (refuse)
                 return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 5}});
@@ -192,9 +192,9 @@ protected:
     {
         QXPopupView::reset();
         closeScreenStack();
-        AppRoutes::shared().openLevelExplanation.install({});
-        AppRoutes::shared().showLevelUpPopup.install({});
-        AppRoutes::shared().openLogin.install({});
+        ProfileRoutes::shared().openLevelExplanation.install({});
+        ProfileRoutes::shared().showLevelUpPopup.install({});
+        AccountRoutes::shared().openLogin.install({});
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
     }
@@ -209,7 +209,7 @@ protected:
 
     LevelAboutViewController *openLevelScreen()
     {
-        AppRoutes::shared().openLevelExplanation(root);
+        ProfileRoutes::shared().openLevelExplanation(root);
         QApplication::processEvents();
         auto *screen = qobject_cast<LevelAboutViewController *>(navigation->topViewController());
         if (!screen)
@@ -290,7 +290,7 @@ TEST_F(LevelScreenTest, TheBarNeverOverflowsAndAFailureLeavesItEmpty)
 TEST_F(LevelScreenTest, WithoutALoginTheLoginOpensInstead)
 {
     AccountManager::setHasLoggedIn(false);
-    AppRoutes::shared().openLevelExplanation(root);
+    ProfileRoutes::shared().openLevelExplanation(root);
     QApplication::processEvents();
     EXPECT_EQ(navigation->topViewController(), root);
     EXPECT_EQ(loginsOpened, 1);
@@ -302,7 +302,7 @@ TEST_F(LevelScreenTest, ThePopupClosesByItsButtonOrAnAwardThatHandsOnItsPage)
                                            levelAward(4, 3, 5, QStringLiteral("https://awards.example/change")),
                                            levelAward(3, 2, 0, QStringLiteral("https://awards.example/lottery"))});
     QStringList opened;
-    QPointer<QXPopupView> popup = AppRoutes::shared().showLevelUpPopup(
+    QPointer<QXPopupView> popup = ProfileRoutes::shared().showLevelUpPopup(
         root, model, [&opened](const QString &url) { opened.append(url); });
     QApplication::processEvents();
     ASSERT_TRUE(popup);
@@ -318,7 +318,7 @@ TEST_F(LevelScreenTest, ThePopupClosesByItsButtonOrAnAwardThatHandsOnItsPage)
     EXPECT_TRUE(waitUntil([&] { return !popup; }));
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://awards.example/change")});
 
-    popup = AppRoutes::shared().showLevelUpPopup(root, levelReply({}), [&opened](const QString &url) { opened.append(url); });
+    popup = ProfileRoutes::shared().showLevelUpPopup(root, levelReply({}), [&opened](const QString &url) { opened.append(url); });
     QApplication::processEvents();
     ASSERT_TRUE(popup);
     content = qobject_cast<LevelUpgradeView *>(popup->contentView());

@@ -4,7 +4,7 @@
 #include "support/TestUtilities.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
+#include "Base/Network/InternetReachability.h"
 #include "Controls/Badges/BadgeView.h"
 #include "Controls/Badges/TabBarBadge.h"
 #include "Controls/Forms/SettingCell.h"
@@ -13,8 +13,6 @@
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
-#include "ViewControllers/Outing/Certification/GuideBusinessHandler.h"
-#include "Base/Network/InternetReachability.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Feed/Model/DynamicInfo.h"
 #include "Messaging/Messages/AprsData.h"
@@ -37,9 +35,14 @@
 #include "Profile/Friends/FriendListLogic.h"
 #include "Profile/Level/LevelUpModel.h"
 #include "Profile/MePage/MeViewController.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "Safety/Aprs/VelmoraTeamDataManager.h"
 #include "Share/Wrapper/UMShareModel.h"
 #include "Tools/File/LocalFileManager.h"
+#include "ViewControllers/Outing/Certification/GuideBusinessHandler.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -88,10 +91,9 @@ protected:
 
     void TearDown() override
     {
-        AppRoutes &routes = AppRoutes::shared();
-        routes.showLevelUpPopup.install({});
-        routes.showSharePopup.install({});
-        routes.openMyTeams.install({});
+        ProfileRoutes::shared().showLevelUpPopup.install({});
+        ShareRoutes::shared().showSharePopup.install({});
+        TeamsRoutes::shared().openMyTeams.install({});
         m_tabs = nullptr;
         m_window.reset();
         platform::SocialShare::setBackend({});
@@ -242,7 +244,7 @@ TEST_F(MePageTest, ALevelUpSeenOnAnotherTabIsCelebratedOnceWhenTheMeTabShows)
     });
     QList<qint64> popups;
     std::function<void(const QString &)> awardClick;
-    AppRoutes::shared().showLevelUpPopup.install(
+    ProfileRoutes::shared().showLevelUpPopup.install(
         [&](platform::ViewController *from, const LevelUpModel &model, std::function<void(const QString &)> clicked) {
             popups.append(model.level);
             awardClick = clicked;
@@ -301,7 +303,7 @@ TEST_F(MePageTest, RecommendingTheApplicationEarnsExperienceOnlyForAShareThatWen
     logIn();
     QString chosen = QStringLiteral("UMShareToQQ");
     QStringList titles;
-    AppRoutes::shared().showSharePopup.install(
+    ShareRoutes::shared().showSharePopup.install(
         [&](platform::ViewController *, const QString &title, std::function<void(const QString &)> picked) {
             titles.append(title);
             picked(chosen);
@@ -376,7 +378,7 @@ TEST_F(MePageTest, WithoutANetworkTheGridHasTheWarningBarAndTheRowsStayUsable)
     testing_support::renderToPng(*m_window, QStringLiteral("Profile/MeViewController-noNetwork"));
 
     int myTeams = 0;
-    AppRoutes::shared().openMyTeams.install([&](platform::ViewController *) { ++myTeams; });
+    TeamsRoutes::shared().openMyTeams.install([&](platform::ViewController *) { ++myTeams; });
     m_page->infoViewCountMenuViewClickAtIndex(m_page->meInfoView(), QXCountMenuView::TeamIndex);
     EXPECT_EQ(myTeams, 1) << "my teams opens without a login or a network";
     InternetReachability::setStatusOverride({});
@@ -418,7 +420,7 @@ TEST_F(MePageTest, TheCertificationIsKeptOnTheUserAndItsMarkOpensTheForm)
                          QVariantMap{{QStringLiteral("status"), 3}, {QStringLiteral("score"), 4.5}, {QStringLiteral("level"), 2}}}});
     });
     int forms = 0;
-    AppRoutes::shared().openLeaderCertification.install([&forms](platform::ViewController *) { ++forms; });
+    OutingsRoutes::shared().openLeaderCertification.install([&forms](platform::ViewController *) { ++forms; });
     showTabs();
     selectMeTab();
     ASSERT_TRUE(testing_support::waitUntil([] {
@@ -443,5 +445,5 @@ TEST_F(MePageTest, TheCertificationIsKeptOnTheUserAndItsMarkOpensTheForm)
     NotificationCenter::defaultCenter().post(kGuideAuthenticationSubmitdNote);
     EXPECT_EQ(AccountManager::loggedInUserInfo()->guideAuthenticationStatus(), 2);
     EXPECT_FALSE(header->showsCertification());
-    AppRoutes::shared().openLeaderCertification.install({});
+    OutingsRoutes::shared().openLeaderCertification.install({});
 }

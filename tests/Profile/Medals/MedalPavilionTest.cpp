@@ -6,7 +6,6 @@
 #include "../../Core/Account/LoggedInTestFixture.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
@@ -16,20 +15,20 @@
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Device/SocialShare.h"
 #include "Platform/UI/Animation.h"
-#include "Profile/Experience/ExperiInfoDataManager.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
-#include "Profile/Medals/ArchivePavilionCell.h"
-#include "Profile/Medals/ArchivementDataManager.h"
-#include "Profile/Medals/ArchivementDetailView.h"
-#include "Profile/Medals/ArchivementShareView.h"
-#include "Profile/Medals/ArchivementPavilionViewController.h"
-#include "Profile/Medals/AwardsView.h"
-#include "Profile/Medals/MedalLayout.h"
+#include "Profile/Experience/ExperiInfoDataManager.h"
 #include "Profile/Home/UserHomeViewController.h"
 #include "Profile/Home/UserScreens.h"
 #include "Profile/HomeHeader/UserHomeHeaderView.h"
-#include "Routes/RouteGroups.h"
+#include "Profile/Medals/ArchivePavilionCell.h"
+#include "Profile/Medals/ArchivementDataManager.h"
+#include "Profile/Medals/ArchivementDetailView.h"
+#include "Profile/Medals/ArchivementPavilionViewController.h"
+#include "Profile/Medals/ArchivementShareView.h"
+#include "Profile/Medals/AwardsView.h"
+#include "Profile/Medals/MedalLayout.h"
+#include "Routes/ProfileRoutes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -77,7 +76,7 @@ protected:
     {
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
-        installProfileMedalRoutes(AppRoutes::shared());
+        ProfileRoutes::install();
         // The server answers the session of user 42 only, as the real one refuses a mismatch.
         server().route("GET", QStringLiteral("/achieve/achieveDetail"), [this](const HttpRequestRecord &request) {
             if (request.queryValue("userId") != QString::number(kMe) || request.header("authCode") != "0a0b")
@@ -101,7 +100,7 @@ protected:
         closeScreenStack();
         QApplication::processEvents();
         InternetReachability::setStatusOverride({});
-        AppRoutes::shared().openMedalPavilion.install({});
+        ProfileRoutes::shared().openMedalPavilion.install({});
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
     }
@@ -118,7 +117,7 @@ protected:
 
     ArchivementPavilionViewController *open(qint64 uid)
     {
-        AppRoutes::shared().openMedalPavilion(root, uid);
+        ProfileRoutes::shared().openMedalPavilion(root, uid);
         QApplication::processEvents();
         return dynamic_cast<ArchivementPavilionViewController *>(navigation->topViewController());
     }

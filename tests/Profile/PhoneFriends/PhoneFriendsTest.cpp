@@ -3,7 +3,6 @@
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Overlays/ProgressHUD.h"
@@ -23,7 +22,8 @@
 #include "Profile/PhoneFriends/PhoneFriendCell.h"
 #include "Profile/PhoneFriends/PhoneFriendLogic.h"
 #include "Profile/PhoneFriends/PhoneFriendViewController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "support/CategoryLog.h"
 #include "support/LoopbackSocketServer.h"
 #include "support/TestUtilities.h"
@@ -122,10 +122,10 @@ protected:
         platform::AddressBook::setBackend(book);
         composer = std::make_shared<PhoneFriendsComposer>();
         platform::MessageComposer::setBackend(composer);
-        installProfilePhoneRoutes(AppRoutes::shared());
-        AppRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
-        AppRoutes::shared().openApplyTextEditor.install(
-            [this](platform::ViewController *, const AppRoutes::ApplyTextRequest &request) { editors.append(request); });
+        ProfileRoutes::install();
+        ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
+        TeamsRoutes::shared().openApplyTextEditor.install(
+            [this](platform::ViewController *, const TeamsRoutes::ApplyTextRequest &request) { editors.append(request); });
         server().route("POST", QStringLiteral("/phonesCheck"), [this](const HttpRequestRecord &request) {
             if (phoneCheckStatus != 200)
                 return HttpResponse::text("down", "text/plain", phoneCheckStatus);
@@ -143,9 +143,9 @@ protected:
     void TearDown() override
     {
         closeScreenStack();
-        AppRoutes::shared().openUserHome.install({});
-        AppRoutes::shared().openApplyTextEditor.install({});
-        AppRoutes::shared().openPhoneFriends.install({});
+        ProfileRoutes::shared().openUserHome.install({});
+        TeamsRoutes::shared().openApplyTextEditor.install({});
+        ProfileRoutes::shared().openPhoneFriends.install({});
         platform::AddressBook::setBackend(nullptr);
         platform::MessageComposer::setBackend(nullptr);
         if (socketServer)
@@ -173,7 +173,7 @@ protected:
     // Opens the screen and waits until the book was read and every phone check answered.
     PhoneFriendViewController *open()
     {
-        AppRoutes::shared().openPhoneFriends(root);
+        ProfileRoutes::shared().openPhoneFriends(root);
         QApplication::processEvents();
         auto *screen = dynamic_cast<PhoneFriendViewController *>(navigation->topViewController());
         if (!screen)
@@ -227,7 +227,7 @@ protected:
     int phoneCheckCode = 0;
     QString phoneCheckMessage;
     QList<qint64> homes;
-    QList<AppRoutes::ApplyTextRequest> editors;
+    QList<TeamsRoutes::ApplyTextRequest> editors;
     std::unique_ptr<testing_support::LoopbackSocketServer> socketServer;
 };
 

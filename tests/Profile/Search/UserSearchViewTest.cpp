@@ -4,7 +4,6 @@
 #include "../../Controls/Overlays/ShownMessages.h"
 #include "../../Core/Account/LoggedInTestFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -14,6 +13,7 @@
 #include "Profile/Search/UserSearchCell.h"
 #include "Profile/Search/UserSearchLogic.h"
 #include "Profile/Search/UserSearchView.h"
+#include "Routes/ProfileRoutes.h"
 
 #include <QApplication>
 
@@ -66,7 +66,7 @@ protected:
         account_testing::installAccountWiring();
         account_testing::markLoggedIn(42, QStringLiteral("secret-code"));
         platform::Animation::setEnabled(false);
-        AppRoutes::shared().openUserHome.install(
+        ProfileRoutes::shared().openUserHome.install(
             [this](platform::ViewController *from, qint64 uid) { homes.append({from, uid}); });
 
         m_window = std::make_unique<platform::Window>();
@@ -83,7 +83,7 @@ protected:
     void TearDown() override
     {
         InternetReachability::setStatusOverride({});
-        AppRoutes::shared().openUserHome.install({});
+        ProfileRoutes::shared().openUserHome.install({});
         m_window.reset();
         QApplication::processEvents();
         platform::Animation::setEnabled(true);

@@ -5,7 +5,6 @@
 #include "../../Core/Account/LoggedInTestFixture.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Views/KRImageView.h"
@@ -14,7 +13,9 @@
 #include "Platform/UI/Window.h"
 #include "Profile/UserLists/QXCustomerSamplelistViewController.h"
 #include "Profile/UserLists/QXCustomerTracksTableViewCell.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Tracks/Cloud/TrackAlbumData.h"
 #include "Tracks/CloudViews/AlbumCells.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
@@ -66,10 +67,10 @@ protected:
         account_testing::installAccountWiring();
         account_testing::markLoggedIn(42, QStringLiteral("secret-code"));
         platform::Animation::setEnabled(false);
-        installProfileListRoutes(AppRoutes::shared());
-        AppRoutes::shared().openCloudTrack.install(
+        ProfileRoutes::install();
+        TracksRoutes::shared().openCloudTrack.install(
             [this](platform::ViewController *, qint64 id) { openedTracks.append(id); });
-        AppRoutes::shared().openTrackAlbumWithLikes.install(
+        TracksRoutes::shared().openTrackAlbumWithLikes.install(
             [this](platform::ViewController *, qint64 id, std::function<void(qint32, qint64)> liked) {
                 openedAlbums.append(id);
                 albumLiked = std::move(liked);
@@ -81,9 +82,9 @@ protected:
     {
         closeScreenStack();
         QApplication::processEvents();
-        AppRoutes::shared().openUserSharedList.install({});
-        AppRoutes::shared().openCloudTrack.install({});
-        AppRoutes::shared().openTrackAlbumWithLikes.install({});
+        ProfileRoutes::shared().openUserSharedList.install({});
+        TracksRoutes::shared().openCloudTrack.install({});
+        TracksRoutes::shared().openTrackAlbumWithLikes.install({});
         platform::Animation::setEnabled(true);
         NetworkTest::TearDown();
     }
@@ -110,7 +111,7 @@ protected:
 
     QXCustomerSamplelistViewController *open(qint64 uid, int pageType)
     {
-        AppRoutes::shared().openUserSharedList(root, uid, pageType);
+        ProfileRoutes::shared().openUserSharedList(root, uid, pageType);
         QApplication::processEvents();
         return dynamic_cast<QXCustomerSamplelistViewController *>(navigation->topViewController());
     }
@@ -249,7 +250,7 @@ TEST_F(UserListsTest, EmptyListsSayWhatTheUserHasNotShared)
     }
 
     // The outing pages belong to the outings screen: the route opens nothing for them.
-    AppRoutes::shared().openUserSharedList(root, kUserListsOwner, 2);
+    ProfileRoutes::shared().openUserSharedList(root, kUserListsOwner, 2);
     QApplication::processEvents();
     EXPECT_EQ(navigation->topViewController(), root);
 }
@@ -323,7 +324,7 @@ TEST_F(UserListsTest, FailuresSaySoAndKeepThePageReached)
 TEST_F(UserListsTest, AnOutingOpensTheDetailOfItsSource)
 {
     QList<std::pair<qint64, int>> opened;
-    AppRoutes::shared().openOuting.install(
+    OutingsRoutes::shared().openOuting.install(
         [&](platform::ViewController *, qint64 id, qint8 source) { opened.append({id, source}); });
     answerPages(
         QStringLiteral("/outing/customerOutingBerifInfoList"), {{1, 2}},
@@ -338,5 +339,5 @@ TEST_F(UserListsTest, AnOutingOpensTheDetailOfItsSource)
     screen->didSelectRowAtIndexPath(screen->tableView(), {0, 0});
     screen->didSelectRowAtIndexPath(screen->tableView(), {0, 1});
     EXPECT_EQ(opened, (QList<std::pair<qint64, int>>{{1, 1}, {2, 0}}));
-    AppRoutes::shared().openOuting.install({});
+    OutingsRoutes::shared().openOuting.install({});
 }

@@ -6,6 +6,7 @@
 #include "Map/Location/KRLocationService.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/TableView.h"
+#include "Routes/SafetyRoutes.h"
 #include "Safety/DeviceViews/DeviceListViewController.h"
 #include "Safety/DeviceViews/VelmoraTeamViewController.h"
 #include "Safety/Traffic/AprsMessageManager.h"
@@ -46,7 +47,7 @@ protected:
 
     DeviceListViewController *openList()
     {
-        AppRoutes::shared().openHandMicrophone(root);
+        SafetyRoutes::shared().openHandMicrophone(root);
         pump();
         panel = top<VelmoraTeamViewController>();
         if (!panel)

@@ -5,7 +5,6 @@
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Platform/Device/BluetoothSimulated.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
@@ -13,7 +12,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/SafetyRoutes.h"
 #include "Safety/Aprs/APRScommunication.h"
 #include "Safety/Bluetooth/BlueToothService.h"
 
@@ -34,7 +33,7 @@ protected:
             central_ = central.get();
             return central;
         });
-        installSafetyRoutes(AppRoutes::shared());
+        SafetyRoutes::install();
         showScreenStack();
     }
     void TearDown() override

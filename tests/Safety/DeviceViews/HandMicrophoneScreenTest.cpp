@@ -8,6 +8,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Switch.h"
 #include "Platform/UI/TableView.h"
+#include "Routes/SafetyRoutes.h"
 #include "Safety/Aprs/VelmoraTeamDataManager.h"
 #include "Safety/DeviceViews/HandMicrophoneScreens.h"
 #include "Safety/DeviceViews/VelmoraTeamCell.h"
@@ -55,7 +56,7 @@ protected:
     }
     VelmoraTeamViewController *openPanel()
     {
-        AppRoutes::shared().openHandMicrophone(root);
+        SafetyRoutes::shared().openHandMicrophone(root);
         pump();
         return top<VelmoraTeamViewController>();
     }

@@ -13,6 +13,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Switch.h"
 #include "Platform/UI/TableView.h"
+#include "Routes/SafetyRoutes.h"
 #include "Safety/DeviceViews/TemporaryTeamViewController.h"
 #include "Safety/DeviceViews/VelmoraTeamViewController.h"
 #include "Safety/Traffic/TeamAprsPositionHandler.h"
@@ -99,7 +100,7 @@ protected:
     }
     TemporaryTeamViewController *openTeam()
     {
-        AppRoutes::shared().openTemporaryTeam(root);
+        SafetyRoutes::shared().openTemporaryTeam(root);
         pump();
         return top<TemporaryTeamViewController>();
     }

@@ -2,17 +2,16 @@
 #include "../../Core/Account/LoggedInTestFixture.h"
 #include "../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
-#include "Core/Account/AccountManager.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Editors/EditableLineEdit.h"
+#include "Core/Account/AccountManager.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/SafetyRoutes.h"
 #include "Safety/Emergency/EmergencyCardStore.h"
 #include "Safety/SOSViews/AddEmergencyFooterView.h"
 #include "Safety/SOSViews/SOSAddEmergencyViewController.h"
@@ -67,7 +66,7 @@ protected:
     {
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
-        installSafetyRoutes(AppRoutes::shared());
+        SafetyRoutes::install();
         server().route("POST", QStringLiteral("/modifyUserProperty"), [this](const HttpRequestRecord &) {
             return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), saveCode}, {QStringLiteral("errMsg"), saveMessage}});
         });
@@ -93,7 +92,7 @@ protected:
 
     SOSEmergencyCarViewController *openCard()
     {
-        AppRoutes::shared().openEmergencyCard(root, [this] { ++saves; });
+        SafetyRoutes::shared().openEmergencyCard(root, [this] { ++saves; });
         pump();
         return dynamic_cast<SOSEmergencyCarViewController *>(navigation->topViewController());
     }

@@ -3,7 +3,6 @@
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Core/Account/AccountBusinessHandler.h"
 #include "Core/Account/AccountManager.h"
@@ -18,7 +17,8 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/MessageComposer.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/FeedbackRoutes.h"
+#include "Routes/SafetyRoutes.h"
 #include "Safety/Aprs/APRScommunication.h"
 #include "Safety/Bluetooth/BlueToothService.h"
 #include "Safety/Emergency/EmergencyCardStore.h"
@@ -87,9 +87,9 @@ protected:
         server().route("GET", QStringLiteral("/help/newHelpCall"), [this](const HttpRequestRecord &) {
             return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), helpCode}, {QStringLiteral("errMsg"), helpMessage}});
         });
-        installSafetyRoutes(AppRoutes::shared());
-        AppRoutes::shared().openOutdoorClassroom.install([this](platform::ViewController *, const QString &) { ++classrooms; });
-        AppRoutes::shared().openHandMicrophone.install([this](platform::ViewController *) { ++handMicrophones; });
+        SafetyRoutes::install();
+        FeedbackRoutes::shared().openOutdoorClassroom.install([this](platform::ViewController *, const QString &) { ++classrooms; });
+        SafetyRoutes::shared().openHandMicrophone.install([this](platform::ViewController *) { ++handMicrophones; });
         KRLocationService::sharedService().userLocation()->setLocation(platform::Location(30.5, 120.25));
         auto &centre = platform::NotificationCenter::defaultCenter();
         observers.append(centre.addObserver(kSendSOSMessageToOthersWithMicNotification, nullptr, [this](const platform::Notification &note) {
@@ -141,7 +141,7 @@ protected:
 
     SendSOSViewController *open()
     {
-        AppRoutes::shared().openSendSOS(root);
+        SafetyRoutes::shared().openSendSOS(root);
         QApplication::processEvents();
         return dynamic_cast<SendSOSViewController *>(navigation->topViewController());
     }

@@ -2,7 +2,6 @@
 #include "../../Platform/UI/UiTestSupport.h"
 
 #include "Base/Dates/DateUtility.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
@@ -12,7 +11,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/SafetyRoutes.h"
 #include "Safety/Aprs/VelmoraTeamDataManager.h"
 #include "Safety/SOSViews/SosMapLayerView.h"
 #include "Safety/SOSViews/SosMessagesViewController.h"
@@ -48,7 +47,7 @@ protected:
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
         platform::Application::sharedApplication().setApplicationState(platform::Application::State::Active);
-        installSafetyRoutes(AppRoutes::shared());
+        SafetyRoutes::install();
         KRLocationService::sharedService().userLocation()->setLocation(platform::Location(30.5, 120.25));
         ASSERT_TRUE(VelmoraTeamDataManager::saveAprsData(sosReceivedHelp(111, 9, QStringLiteral("吴山"), 0)));
         ASSERT_TRUE(VelmoraTeamDataManager::saveAprsData(sosReceivedHelp(222, 10, QStringLiteral("林溪"), 5)));
@@ -69,7 +68,7 @@ protected:
     }
     SosMessagesViewController *openList()
     {
-        AppRoutes::shared().openSosMessages(root);
+        SafetyRoutes::shared().openSosMessages(root);
         pump();
         return dynamic_cast<SosMessagesViewController *>(navigation->topViewController());
     }
@@ -77,7 +76,7 @@ protected:
     {
         map = new KRMapView(root->view());
         map->resize(root->view()->size());
-        layer = AppRoutes::shared().makeSosMapLayer(root, map, [this] { ++stoppedFollowing; });
+        layer = SafetyRoutes::shared().makeSosMapLayer(root, map, [this] { ++stoppedFollowing; });
         return dynamic_cast<SosMapLayerView *>(layer.get());
     }
     int sosPins() const

@@ -1,24 +1,23 @@
-#include "../Wrapper/ShareTestFixture.h"
 #include "../../Tracks/TrackFixtures.h"
+#include "../Wrapper/ShareTestFixture.h"
 
 #include "Base/Dates/DateUtility.h"
-#include "Base/Navigation/AppRoutes.h"
-#include "Controls/Extensions/ValueFormatting.h"
-#include "Core/Network/HttpClientEngine.h"
-#include "Map/Overlays/TrackPolyline.h"
 #include "Controls/Buttons/KRButton.h"
+#include "Controls/Extensions/ValueFormatting.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/DataBase/DataBaseManager.h"
 #include "Core/Network/DesKeys.h"
 #include "Core/Network/DesUtil.h"
+#include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/ServerEnvironment.h"
+#include "Map/Overlays/TrackPolyline.h"
 #include "Map/ToolItems/MilepostItem.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Map/MapViewBase.h"
 #include "Profile/Experience/ExperiInfo.h"
 #include "Profile/Experience/ExperiInfoDataManager.h"
-#include "Routes/ShareRouteGroups.h"
+#include "Routes/ShareRoutes.h"
 #include "Share/Picture/NewTrackSharePicViewController.h"
 #include "Share/Picture/TrackSharePicLogic.h"
 #include "Share/Picture/TrackSharePicViewController.h"
@@ -73,12 +72,12 @@ protected:
         ShareTest::SetUp();
         LocalFileManager::initFileDirectories();
         LocalFileManager::createUserDirectoryForUser(0);
-        installShareTrackRoutes(AppRoutes::shared());
-        installSharePictureRoutes(AppRoutes::shared());
+        ShareRoutes::install();
+        ShareRoutes::install();
     }
     void TearDown() override
     {
-        AppRoutes::shared().openShareScreen.install({});
+        ShareRoutes::shared().openShareScreen.install({});
         platform::Dispatch::waitForGlobalQueues(5000);
         ShareTest::TearDown();
     }
@@ -150,7 +149,7 @@ protected:
     }
     NewTrackSharePicViewController *openCard(const KorvaTrackDataPtr &data, bool sport, qint32 style = 0)
     {
-        auto *screen = qobject_cast<NewTrackSharePicViewController *>(AppRoutes::shared().shareTrackPicture(root, data, sport, style));
+        auto *screen = qobject_cast<NewTrackSharePicViewController *>(ShareRoutes::shared().shareTrackPicture(root, data, sport, style));
         QApplication::processEvents();
         return waitForRoute(screen);
     }
@@ -252,12 +251,12 @@ TEST_F(SharePictureTest, TheTrackCardSharesItsPictureTextAndLink)
     EXPECT_TRUE(centred);
     testing_support::renderToPng(*window, QStringLiteral("Share/NewTrackSharePicViewController"));
 
-    QList<AppRoutes::ShareScreenRequest> requests;
-    AppRoutes::shared().openShareScreen.install(
-        [&](platform::ViewController *, const AppRoutes::ShareScreenRequest &request) { requests << request; });
+    QList<ShareRoutes::ShareScreenRequest> requests;
+    ShareRoutes::shared().openShareScreen.install(
+        [&](platform::ViewController *, const ShareRoutes::ShareScreenRequest &request) { requests << request; });
     card->shareMyTrackPic();
     ASSERT_EQ(requests.size(), 1);
-    const AppRoutes::ShareScreenRequest &request = requests.first();
+    const ShareRoutes::ShareScreenRequest &request = requests.first();
     ASSERT_TRUE(request.data);
     const QString link = TrackShareHelper::trackLink(42);
     ASSERT_TRUE(link.startsWith(ServerEnvironment::webBaseUrl() + QStringLiteral("track/track_detail.htm?trackId=")));
@@ -299,9 +298,9 @@ TEST_F(SharePictureTest, TheSportCardNamesTheSportAndLeavesTheRecordAlone)
     EXPECT_EQ(shownTitle(card->buttonWithIndex(2)), QStringLiteral("徒步"));
     EXPECT_EQ(shownTitle(card->buttonWithIndex(4)), QStringLiteral("812.4最高海拔m"));
     testing_support::renderToPng(*window, QStringLiteral("Share/NewTrackSharePicViewController-sport"));
-    QList<AppRoutes::ShareScreenRequest> requests;
-    AppRoutes::shared().openShareScreen.install(
-        [&](platform::ViewController *, const AppRoutes::ShareScreenRequest &request) { requests << request; });
+    QList<ShareRoutes::ShareScreenRequest> requests;
+    ShareRoutes::shared().openShareScreen.install(
+        [&](platform::ViewController *, const ShareRoutes::ShareScreenRequest &request) { requests << request; });
     card->shareMyTrackPic();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first().data->shareTitle, QStringLiteral("晨跑"));
@@ -314,7 +313,7 @@ TEST_F(SharePictureTest, TheSportCardNamesTheSportAndLeavesTheRecordAlone)
 TEST_F(SharePictureTest, TheShareExperienceIsAwardedOnceOnSuccess)
 {
     logIn(77);
-    installShareScreenRoutes(AppRoutes::shared());
+    ShareRoutes::install();
     const KorvaTrackDataPtr data = storedTrack(QStringLiteral("宝石山"));
     NewTrackSharePicViewController *card = openCard(data, false);
     ASSERT_TRUE(card);
@@ -375,9 +374,9 @@ TEST_F(SharePictureTest, TheFullScreenPictureWorksOnACopy)
     EXPECT_EQ(screen->panel()->geometry().bottom() + 1, screen->view()->height());
     testing_support::renderToPng(*window, QStringLiteral("Share/TrackSharePicViewController"));
 
-    QList<AppRoutes::ShareScreenRequest> requests;
-    AppRoutes::shared().openShareScreen.install(
-        [&](platform::ViewController *, const AppRoutes::ShareScreenRequest &request) { requests << request; });
+    QList<ShareRoutes::ShareScreenRequest> requests;
+    ShareRoutes::shared().openShareScreen.install(
+        [&](platform::ViewController *, const ShareRoutes::ShareScreenRequest &request) { requests << request; });
     screen->shareMyTrackPic();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first().data->shareTitle, sportTitle);

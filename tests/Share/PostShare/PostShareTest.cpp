@@ -1,6 +1,5 @@
 #include "../Wrapper/ShareTestFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/StringEncoding.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
@@ -15,7 +14,7 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Profile/Experience/ExperiInfo.h"
 #include "Profile/Experience/ExperiInfoDataManager.h"
-#include "Routes/ShareRouteGroups.h"
+#include "Routes/ShareRoutes.h"
 #include "Share/PostShare/DynamicSharelistViewController.h"
 #include "Tools/File/LocalFileManager.h"
 #include "support/TestUtilities.h"
@@ -48,7 +47,7 @@ protected:
         ShareTest::SetUp();
         LocalFileManager::initFileDirectories();
         LocalFileManager::createUserDirectoryForUser(0);
-        installSharePostRoutes(AppRoutes::shared());
+        ShareRoutes::install();
         kit->installed = {0, 1, 2, 4, 5};
     }
     void TearDown() override
@@ -96,7 +95,7 @@ protected:
 
     DynamicSharelistViewController *openList(qint64 postId)
     {
-        AppRoutes::shared().openPostShareList(root, postId);
+        ShareRoutes::shared().openPostShareList(root, postId);
         QApplication::processEvents();
         return dynamic_cast<DynamicSharelistViewController *>(navigation->topViewController());
     }
@@ -145,7 +144,7 @@ TEST_F(PostShareTest, TheListOffersFivePlatformsForAStoredPost)
     storedPost(3101, QStringLiteral("香山红叶正好"));
 
     for (qint64 missing : {qint64(0), qint64(-4), qint64(999)}) {
-        AppRoutes::shared().openPostShareList(root, missing);
+        ShareRoutes::shared().openPostShareList(root, missing);
         QApplication::processEvents();
         EXPECT_EQ(navigation->topViewController(), root) << "nothing opens for post " << missing;
     }

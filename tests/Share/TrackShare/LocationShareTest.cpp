@@ -1,6 +1,5 @@
 #include "../Wrapper/ShareTestFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -11,7 +10,8 @@
 #include "Map/Location/KRLocationConverter.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/ImageView.h"
-#include "Routes/ShareRouteGroups.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/ShareRoutes.h"
 #include "Share/LocationShare/CoordinateShareViewController.h"
 #include "support/TestUtilities.h"
 
@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         ShareTest::SetUp();
-        installShareTrackRoutes(AppRoutes::shared());
+        ShareRoutes::install();
     }
     void TearDown() override
     {
@@ -141,7 +141,7 @@ TEST_F(LocationShareTest, TheMapRequestComesFromTheConfiguration)
 TEST_F(LocationShareTest, TheHeaderShowsThePointAndOpensTheEditorOnItsPicture)
 {
     QList<QString> editorTitles;
-    AppRoutes::shared().openImageViewer.install(
+    MediaRoutes::shared().openImageViewer.install(
         [&](platform::ViewController *, const QImage &image, const QString &title) {
             EXPECT_FALSE(image.isNull());
             editorTitles << title;
@@ -149,7 +149,7 @@ TEST_F(LocationShareTest, TheHeaderShowsThePointAndOpensTheEditorOnItsPicture)
 
     // A service that cannot be reached: the placeholder stays and takes no taps.
     configure(service(QStringLiteral("https://127.0.0.1:1/")));
-    AppRoutes::shared().openLocationShare(root, kPeak, QStringLiteral("黄鹤楼"));
+    ShareRoutes::shared().openLocationShare(root, kPeak, QStringLiteral("黄鹤楼"));
     QApplication::processEvents();
     auto *failed = dynamic_cast<CoordinateShareViewController *>(navigation->topViewController());
     ASSERT_TRUE(failed) << "the route pushes the location share";
@@ -175,7 +175,7 @@ TEST_F(LocationShareTest, TheHeaderShowsThePointAndOpensTheEditorOnItsPicture)
     QImage map(256, 256, QImage::Format_RGB32);
     map.fill(QColor(120, 180, 120));
     ImageViewRemoteImage::loader().cacheImage(map, QNetworkRequest(CoordinateShareLogic::mapImageUrl(kPeak)));
-    AppRoutes::shared().openLocationShare(root, kPeak, QString());
+    ShareRoutes::shared().openLocationShare(root, kPeak, QString());
     QApplication::processEvents();
     auto *loaded = dynamic_cast<CoordinateShareViewController *>(navigation->topViewController());
     ASSERT_TRUE(loaded);
@@ -185,7 +185,7 @@ TEST_F(LocationShareTest, TheHeaderShowsThePointAndOpensTheEditorOnItsPicture)
     testing_support::renderToPng(*window, QStringLiteral("Share/CoordinateShareViewController"));
     loaded->mapImageViewTapGestureHandler();
     EXPECT_EQ(editorTitles, QList<QString>{coordinate}) << "a point without a name is titled with its coordinate";
-    AppRoutes::shared().openImageViewer.install({});
+    MediaRoutes::shared().openImageViewer.install({});
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "../Wrapper/ShareTestFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/DataBase/DataBaseManager.h"
@@ -13,7 +12,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Profile/Experience/ExperiInfo.h"
 #include "Profile/Experience/ExperiInfoDataManager.h"
-#include "Routes/ShareRouteGroups.h"
+#include "Routes/ShareRoutes.h"
 #include "Share/Screen/ShareViewController.h"
 #include "Share/TrackShare/TrackShareHelper.h"
 #include "Tools/File/LocalFileManager.h"
@@ -109,7 +108,7 @@ protected:
         ShareTest::SetUp();
         LocalFileManager::initFileDirectories();
         LocalFileManager::createUserDirectoryForUser(0);
-        installShareTrackRoutes(AppRoutes::shared());
+        ShareRoutes::install();
     }
 
     static void logIn(qint64 uid)
@@ -169,7 +168,7 @@ TEST_F(TrackShareTest, ALinkShareAwardsExperienceOnlyOnSuccess)
     logIn(7);
     kit->installed = {0, 1, 2, 4, 5};
     const KorvaTrackDataPtr track = makeTrack(QStringLiteral("ridge"), 42);
-    AppRoutes::shared().shareTrack(root, track, AppRoutes::TrackShareKind::Link);
+    ShareRoutes::shared().shareTrack(root, track, ShareRoutes::TrackShareKind::Link);
     QApplication::processEvents();
     auto *screen = dynamic_cast<ShareViewController *>(navigation->topViewController());
     ASSERT_TRUE(screen) << "the share screen is pushed";

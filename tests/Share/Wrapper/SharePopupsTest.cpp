@@ -1,11 +1,10 @@
 #include "ShareTestFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Menus/MenuButton.h"
 #include "Controls/Popups/QXPopupView.h"
 #include "Platform/UI/PageControl.h"
-#include "Routes/ShareRouteGroups.h"
+#include "Routes/ShareRoutes.h"
 #include "Share/Popups/SVShareItemCell.h"
 #include "Share/Popups/SVShareSheetCell.h"
 #include "Share/Popups/SVShareView.h"
@@ -43,7 +42,7 @@ protected:
     void SetUp() override
     {
         ShareTest::SetUp();
-        installShareScreenRoutes(AppRoutes::shared());
+        ShareRoutes::install();
     }
     // The card in its popup over the root screen, as the callers show it.
     SharePopupContentView *showCard(SharePopupContentView *card)
@@ -140,7 +139,7 @@ TEST_F(SharePopupsTest, ThePopupRouteSharesThroughTheNameTheCardReports)
 {
     kit->installed = {1};
     QString chosen;
-    AppRoutes::shared().showSharePopup(root, QStringLiteral("分享到"), [&](const QString &name) { chosen = name; });
+    ShareRoutes::shared().showSharePopup(root, QStringLiteral("分享到"), [&](const QString &name) { chosen = name; });
     QApplication::processEvents();
     auto *card = root->view()->findChild<SharePopupContentView *>();
     ASSERT_TRUE(card);
@@ -153,9 +152,9 @@ TEST_F(SharePopupsTest, ThePopupRouteSharesThroughTheNameTheCardReports)
 
     bool done = false;
     bool succeeded = false;
-    AppRoutes::PlatformShareRequest request{chosen, 2, QStringLiteral("https://web.example/page"), QStringLiteral("开放的户外社区"),
+    ShareRoutes::PlatformShareRequest request{chosen, 2, QStringLiteral("https://web.example/page"), QStringLiteral("开放的户外社区"),
                                             QStringLiteral("网页")};
-    AppRoutes::shared().shareToPlatform(root, request, [&](bool success) {
+    ShareRoutes::shared().shareToPlatform(root, request, [&](bool success) {
         done = true;
         succeeded = success;
     });
@@ -212,13 +211,13 @@ TEST_F(SharePopupsTest, ATappedItemHidesEverySheetThenRunsItsAction)
 TEST_F(SharePopupsTest, TheSheetRouteOffersInstalledPlatformsBesideTheFunctions)
 {
     QStringList log;
-    AppRoutes::ShareSheetRequest request;
+    ShareRoutes::ShareSheetRequest request;
     request.sharePlatform = [&](const QString &name) { log << name; };
     request.functionItems = {{QStringLiteral("刷新"), QStringLiteral("web_refresh"), [&] { log << QStringLiteral("refresh"); }},
                              {QStringLiteral("复制链接"), QStringLiteral("web_copy_link"), [&] { log << QStringLiteral("copy"); }},
                              {QStringLiteral("在Safari中打开"), QStringLiteral("web_open_browser"), {}}};
 
-    AppRoutes::shared().showShareSheet(root, request);
+    ShareRoutes::shared().showShareSheet(root, request);
     QPointer<SVShareView> sheet = window->findChild<SVShareView *>();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->shareSheetView()->dataArray().size(), 1) << "no platform application: the functions alone";
@@ -228,7 +227,7 @@ TEST_F(SharePopupsTest, TheSheetRouteOffersInstalledPlatformsBesideTheFunctions)
 
     kit->installed = {0, 1, 4};
     request.title = QStringLiteral("更多操作");
-    AppRoutes::shared().showShareSheet(root, request);
+    ShareRoutes::shared().showShareSheet(root, request);
     sheet = window->findChild<SVShareView *>();
     ASSERT_TRUE(sheet);
     ASSERT_EQ(sheet->shareSheetView()->dataArray().size(), 2);

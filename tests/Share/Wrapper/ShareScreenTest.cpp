@@ -1,9 +1,14 @@
 #include "ShareTestFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Base/Dates/DateUtility.h"
 #include "Core/Account/AccountManager.h"
+#include "Core/DataBase/DataBaseManager.h"
+#include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/ServiceConfiguration.h"
+#include "Feed/Compose/DynamicComposeImageView.h"
+#include "Feed/Compose/DynamicComposeViewController.h"
+#include "Feed/Model/DynamicInfo.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Users/KorvaIMBaseUserInfo.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
@@ -12,17 +17,14 @@
 #include "Profile/Experience/ExperiInfo.h"
 #include "Profile/Experience/ExperiInfoDataManager.h"
 #include "Profile/Experience/LevelAchievementHandle.h"
-#include "Core/Network/HttpClientEngine.h"
-#include "Core/DataBase/DataBaseManager.h"
-#include "Routes/FeedRouteGroups.h"
-#include "Routes/ShareRouteGroups.h"
-#include "Feed/Compose/DynamicComposeImageView.h"
-#include "Feed/Compose/DynamicComposeViewController.h"
-#include "Feed/Model/DynamicInfo.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Share/Screen/ShareViewController.h"
 #include "Tools/File/LocalFileManager.h"
 #include "ViewControllers/Outing/Records/KRActivityBaseInfo.h"
-#include "Base/Dates/DateUtility.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -76,10 +78,10 @@ public:
 };
 
 // A request with the fields the cases vary, the rest as callers leave them.
-AppRoutes::ShareScreenRequest shareRequest(const ShareDataPtr &data, const QString &title = QString(), bool sms = false,
+ShareRoutes::ShareScreenRequest shareRequest(const ShareDataPtr &data, const QString &title = QString(), bool sms = false,
                                            bool unUploadedTrack = false, quint64 shareType = 2)
 {
-    AppRoutes::ShareScreenRequest request;
+    ShareRoutes::ShareScreenRequest request;
     request.data = data;
     request.title = title;
     request.supportSms = sms;
@@ -96,13 +98,13 @@ protected:
     void SetUp() override
     {
         ShareTest::SetUp();
-        installShareScreenRoutes(AppRoutes::shared());
+        ShareRoutes::install();
     }
 
     // The share screen pushed as the callers do, through the route.
-    ShareViewController *open(AppRoutes::ShareScreenRequest request)
+    ShareViewController *open(ShareRoutes::ShareScreenRequest request)
     {
-        AppRoutes::shared().openShareScreen(root, request);
+        ShareRoutes::shared().openShareScreen(root, request);
         QApplication::processEvents();
         auto *screen = dynamic_cast<ShareViewController *>(navigation->topViewController());
         if (screen)
@@ -307,7 +309,7 @@ TEST_F(ShareScreenTest, ExperienceIsAwardedOncePerSuccessfulShareAndNeverForCanc
 
     kit->installed = {1, 4};
     QList<std::pair<qint64, bool>> finished;
-    AppRoutes::ShareScreenRequest request = shareRequest(screenTrackShare(2));
+    ShareRoutes::ShareScreenRequest request = shareRequest(screenTrackShare(2));
     request.experienceType = ExperienceType::kTrackShare;
     request.finished = [&](qint64 p, bool success) { finished.append({p, success}); };
     ShareViewController *screen = open(request);
@@ -400,7 +402,10 @@ TEST_F(ShareScreenTest, FactoriesPrepareTeamOutingAndUserCardShares)
 // fixed picture. Without a login it only asks to log in.
 TEST_F(ShareScreenTest, TheFeedRowOpensComposeWithTheSharedContent)
 {
-    installFeedComposeRoutes(AppRoutes::shared());
+    TracksRoutes::install();
+    NavigationRoutes::install();
+    FeedRoutes::install();
+    MessagingRoutes::install();
     kit->installed = {};
     auto team = std::make_shared<KorvaIMTeamInfo>();
     team->teamID = 321;

@@ -3,10 +3,10 @@
 #include "../../Platform/UI/UiTestSupport.h"
 #include "support/TestUtilities.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Cells/QXTableViewCell.h"
 #include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Network/Console/ConsoleViewController.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -20,7 +20,7 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
-#include "Routes/ScreenRoutes.h"
+#include "Routes/FeedbackRoutes.h"
 #include "Support/About/AboutAppLogic.h"
 #include "Support/About/AboutAppViewController.h"
 #include "Support/About/AppInfoCell.h"
@@ -116,7 +116,7 @@ protected:
 
     AboutAppViewController *openAbout()
     {
-        AppRoutes::shared().openAboutPage(navigation);
+        FeedbackRoutes::shared().openAboutPage(navigation);
         QApplication::processEvents();
         return dynamic_cast<AboutAppViewController *>(top());
     }
@@ -447,7 +447,7 @@ TEST_F(AboutTest, AnswersTenAndFifteenShowTheirIconInsideTheTextLine)
 TEST_F(AboutTest, RecommendedAppsOpenAnInstalledAppByItsSchemeAndTheOthersInTheStore)
 {
     installHandlerFor(QStringLiteral("vexicompass"));
-    auto *screen = dynamic_cast<GoodAppsViewController *>(AppRoutes::shared().makeRecommendedApps());
+    auto *screen = dynamic_cast<GoodAppsViewController *>(FeedbackRoutes::shared().makeRecommendedApps());
     ASSERT_NE(screen, nullptr);
     screen->setTitle(QStringLiteral("精品应用推荐"));
     navigation->pushViewController(screen, false);

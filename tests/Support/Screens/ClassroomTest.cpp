@@ -2,7 +2,6 @@
 #include "../../Core/Network/NetworkTestFixture.h"
 #include "support/TestZip.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Containers/UISlideSwitchView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
@@ -20,7 +19,7 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
-#include "Routes/SupportRouteGroups.h"
+#include "Routes/FeedbackRoutes.h"
 #include "Support/Classroom/OutdoorStudyLogic.h"
 #include "Support/Classroom/OutdoorStudyPackage.h"
 #include "Support/Classroom/OutdoorStudyViewController.h"
@@ -63,7 +62,7 @@ protected:
         // Frozen: the two-second messages stay to be read, no transfer times out by itself.
         platform::Clock::setNow(QDateTime(QDate(2026, 6, 1), QTime(9, 0), Qt::UTC));
         setNetwork(InternetReachability::ReachableViaWiFi);
-        installSupportClassroomRoutes(AppRoutes::shared());
+        FeedbackRoutes::install();
 
         server().route("*", QStringLiteral("/") + OutdoorStudyLogic::kQueryPath, [this](const HttpRequestRecord &) {
             return HttpResponse::json(QVariantMap{{"errCode", 0}, {"errMsg", ""}, {"fileid", latestFileId}});
@@ -149,7 +148,7 @@ protected:
     // The classroom through its route, as the me tab's row opens it.
     OutdoorStudyViewController *open()
     {
-        AppRoutes::shared().openOutdoorClassroom(root, QString());
+        FeedbackRoutes::shared().openOutdoorClassroom(root, QString());
         auto *screen = qobject_cast<OutdoorStudyViewController *>(rootNavigation->topViewController());
         EXPECT_TRUE(screen);
         if (screen) {

@@ -1,15 +1,14 @@
 #include "../../Controls/Editors/Typing.h"
 #include "../../Controls/Overlays/ShownMessages.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Badges/ButtonBadge.h"
+#include "Controls/Buttons/KRButton.h"
 #include "Controls/Containers/UISegmentButtonView.h"
 #include "Controls/Editors/CusTextView.h"
-#include "Controls/Screens/GlobalConfig.h"
-#include "Controls/Buttons/KRButton.h"
-#include "Controls/Style/Palette.h"
 #include "Controls/Images/PictureGridView.h"
+#include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Network/DesUtility.h"
@@ -25,8 +24,9 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
-#include "Routes/SupportRouteGroups.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/FeedbackRoutes.h"
+#include "Routes/MediaRoutes.h"
 #include "Support/Feedback/FeedBackInfoDataManager.h"
 #include "Support/Feedback/FeedbackBusinessHandle.h"
 #include "Support/Feedback/FeedbackNames.h"
@@ -38,6 +38,7 @@
 #include "Support/FeedbackViews/FeedbackHistoryViewController.h"
 #include "Support/FeedbackViews/FeedbackPullView.h"
 #include "Support/FeedbackViews/ReplayViewController.h"
+#include "Tools/File/LocalFileManager.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
@@ -400,7 +401,8 @@ protected:
         defaults.setObject(http.url(QStringLiteral("/f/dn1")), kDownloadBaseUrlSetting);
         logIn();
 
-        installSupportFeedbackRoutes(AppRoutes::shared());
+        FeedRoutes::install();
+        FeedbackRoutes::install();
         window = std::make_unique<platform::Window>();
         window->resize(platform::kDefaultWindowSize);
         root = new platform::ViewController;
@@ -446,7 +448,7 @@ protected:
 
     FeedBackViewController *openForm()
     {
-        AppRoutes::shared().openFeedbackForm(root);
+        FeedbackRoutes::shared().openFeedbackForm(root);
         QApplication::processEvents();
         auto *form = dynamic_cast<FeedBackViewController *>(navigation->topViewController());
         if (form)
@@ -798,10 +800,10 @@ TEST_F(FeedbackScreensTest, HistoryCardsShowWritersStatesAndPictures)
     for (const FeedBackInfoPtr &info : {error, answer, failed, uploading})
         ASSERT_TRUE(store->saveFeedBackInfo(info));
 
-    QList<AppRoutes::PhotoBrowserPicture> browsed;
+    QList<MediaRoutes::PhotoBrowserPicture> browsed;
     int browsedIndex = -1;
-    AppRoutes::shared().openPhotoBrowser.install(
-        [&](platform::ViewController *, const QList<AppRoutes::PhotoBrowserPicture> &pictures, int index) {
+    MediaRoutes::shared().openPhotoBrowser.install(
+        [&](platform::ViewController *, const QList<MediaRoutes::PhotoBrowserPicture> &pictures, int index) {
             browsed = pictures;
             browsedIndex = index;
         });

@@ -4,27 +4,27 @@
 #include "Support/Rating/CommentAppView.h"
 
 #include "Base/Dates/LocalCalendar.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Popups/QXPopupView.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/LoginManager.h"
-#include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Core/DataBase/DataBaseManager.h"
 #include "Core/Setting/ServiceConfiguration.h"
 #include "Core/Setting/SettingManager.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/AlertController.h"
-#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
+#include "Routes/FeedbackRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
@@ -199,7 +199,7 @@ TEST_F(RatingPromptTest, TheCardDropsInAndOnlyItsChoicesCloseIt)
 TEST_F(RatingPromptTest, AChoiceOfACardOutsideAPopupDoesNothing)
 {
     int forms = 0;
-    AppRoutes::shared().openFeedbackForm.install([&](platform::ViewController *) { ++forms; });
+    FeedbackRoutes::shared().openFeedbackForm.install([&](platform::ViewController *) { ++forms; });
     logIn();
     CommentAppView card(QRect(0, 0, 315, int(CommentAppView::heightOfView())));
     card.feedbackButton()->click();
@@ -212,7 +212,7 @@ TEST_F(RatingPromptTest, FeedbackWithoutALoginAsksToLogInAndOpensNoForm)
 {
     platform::ViewController *root = showRootScreen();
     int forms = 0, logins = 0;
-    AppRoutes::shared().openFeedbackForm.install([&](platform::ViewController *) { ++forms; });
+    FeedbackRoutes::shared().openFeedbackForm.install([&](platform::ViewController *) { ++forms; });
     QStringList asked;
     int answer = 0;
     LoginManager::setYesOrNoPresenter([&](const QString &title, const QString &message, std::function<void(int)> done) {
@@ -238,7 +238,7 @@ TEST_F(RatingPromptTest, FeedbackWithALoginPushesTheFormOntoTheCoveredScreensSta
 {
     logIn();
     QList<platform::ViewController *> opened;
-    AppRoutes::shared().openFeedbackForm.install([&](platform::ViewController *from) { opened << from; });
+    FeedbackRoutes::shared().openFeedbackForm.install([&](platform::ViewController *from) { opened << from; });
 
     // The root tab bar: the selected tab's stack.
     auto *tabs = new platform::TabBarController;

@@ -5,7 +5,6 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Core/Account/AccountManager.h"
@@ -19,7 +18,7 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
-#include "Routes/SupportRouteGroups.h"
+#include "Routes/FeedbackRoutes.h"
 #include "Support/Report/ReportEditeDetailViewController.h"
 #include "Support/Report/ReportLogic.h"
 #include "Support/Report/ReportViewController.h"
@@ -51,7 +50,7 @@ protected:
         ASSERT_TRUE(server.listen());
         platform::UserDefaults::standardUserDefaults().setObject(server.url(QStringLiteral("/")), kBaseUrlSetting);
         GlobalConfig::installGlobalHooks();
-        installSupportReportRoutes(AppRoutes::shared());
+        FeedbackRoutes::install();
         logIn();
         server.route("*", QStringLiteral("/reportUser"), [this](const HttpRequestRecord &) {
             return holdReplies ? answer.held() : answer;
@@ -87,9 +86,9 @@ protected:
     }
 
     // The flow as a reporting screen opens it.
-    ReportViewController *openReport(const AppRoutes::ReportTarget &target)
+    ReportViewController *openReport(const FeedbackRoutes::ReportTarget &target)
     {
-        AppRoutes::shared().presentReport(root, target);
+        FeedbackRoutes::shared().presentReport(root, target);
         auto *list = flow() ? qobject_cast<ReportViewController *>(flow()->topViewController()) : nullptr;
         EXPECT_TRUE(list);
         EXPECT_TRUE(waitUntil([&] { return list && list->isVisible(); }));

@@ -3,14 +3,15 @@
 
 #include "QrScreenFixture.h"
 
+#include "../../Controls/Overlays/ShownMessages.h"
 #include "Controls/Images/PhotoAlbum.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
+#include "Routes/ToolboxRoutes.h"
 #include "Share/Screen/ShareData.h"
 #include "Toolbox/QR/QRCodeDecodeHelper.h"
 #include "Toolbox/QR/QRCodePopupView.h"
 #include "Toolbox/QR/QRCodeReader.h"
-#include "../../Controls/Overlays/ShownMessages.h"
 #include "support/TestUtilities.h"
 
 #include <QDir>
@@ -45,13 +46,13 @@ class QrPopupTest : public QrScreenTest
 protected:
     QRCodePopupView *showUser(const KorvaIMUserInfoPtr &user)
     {
-        auto *popup = qobject_cast<QRCodePopupView *>(AppRoutes::shared().showUserQRCode(user, [this] { ++shares; }));
+        auto *popup = qobject_cast<QRCodePopupView *>(ToolboxRoutes::shared().showUserQRCode(user, [this] { ++shares; }));
         QApplication::processEvents();
         return popup;
     }
     QRCodePopupView *showTeam(const KorvaIMTeamInfoPtr &team, const QImage &picture = QImage())
     {
-        auto *popup = qobject_cast<QRCodePopupView *>(AppRoutes::shared().showTeamQRCode(team, picture, [this] { ++shares; }));
+        auto *popup = qobject_cast<QRCodePopupView *>(ToolboxRoutes::shared().showTeamQRCode(team, picture, [this] { ++shares; }));
         QApplication::processEvents();
         return popup;
     }

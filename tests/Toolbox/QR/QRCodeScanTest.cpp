@@ -1,15 +1,20 @@
 // The scan flow: camera frames and picked photos read for a code, and what each kind of code
 // opens (our links through their routes, other text only after a question).
 
-#include "QrScreenFixture.h"
 #include "QrLinkCipher.h"
+#include "QrScreenFixture.h"
 
+#include "../../Controls/Overlays/ShownMessages.h"
 #include "Controls/Images/QRCodeImage.h"
 #include "Platform/Device/CameraCapture.h"
 #include "Platform/UI/BarItems.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TeamsRoutes.h"
+#include "Routes/ToolboxRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Toolbox/QR/QRCodeHelper.h"
 #include "Toolbox/QR/QRCodeScanViewController.h"
-#include "../../Controls/Overlays/ShownMessages.h"
 #include "support/TestUtilities.h"
 
 #include <QFile>
@@ -42,12 +47,11 @@ struct OpenedScreens
 
     void install(bool teamsAndUsers = true)
     {
-        AppRoutes &routes = AppRoutes::shared();
-        routes.openCloudTrack.install([this](platform::ViewController *, qint64 id) { tracks << id; });
+        TracksRoutes::shared().openCloudTrack.install([this](platform::ViewController *, qint64 id) { tracks << id; });
         if (!teamsAndUsers)
             return;
-        routes.openTeam.install([this](platform::ViewController *, qint64 id) { teams << id; });
-        routes.openUserHome.install([this](platform::ViewController *, qint64 id) { users << id; });
+        TeamsRoutes::shared().openTeam.install([this](platform::ViewController *, qint64 id) { teams << id; });
+        ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 id) { users << id; });
     }
     bool none() const { return tracks.isEmpty() && teams.isEmpty() && users.isEmpty(); }
 };
@@ -72,7 +76,7 @@ protected:
     }
     QRCodeScanViewController *openScanner()
     {
-        AppRoutes::shared().scanQRCode(m_home);
+        ToolboxRoutes::shared().scanQRCode(m_home);
         QApplication::processEvents();
         auto *scanner = qobject_cast<QRCodeScanViewController *>(m_navigation->topViewController());
         if (scanner)
@@ -276,7 +280,7 @@ TEST_F(QrScanTest, APickedPhotoIsReadForItsCode)
     const QString link = "https://www.pendari.app/track/track_detail.htm?trackId=" + qrLinkCipher(66);
     ASSERT_TRUE(frameShowing(link).save(photo, "JPEG", 90));
     quint32 asked = 0;
-    AppRoutes::shared().pickImages.install([&](platform::ViewController *, const AppRoutes::ImagePickRequest &request,
+    MediaRoutes::shared().pickImages.install([&](platform::ViewController *, const MediaRoutes::ImagePickRequest &request,
                                                std::function<void(const QStringList &)> picked) {
         asked = request.countLimit;
         picked({photo});

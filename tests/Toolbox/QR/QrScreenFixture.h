@@ -3,9 +3,9 @@
 #include "../../Base/Navigation/WindowNavigation.h"
 
 #include "Base/Navigation/AppNavigation.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Users/KorvaIMPositionUserInfo.h"
@@ -16,7 +16,6 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
-#include "Routes/ScreenRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 #include "support/PendariTest.h"
 

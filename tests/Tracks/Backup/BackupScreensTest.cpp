@@ -1,17 +1,17 @@
 #include "BackupFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "../../Controls/Overlays/ShownMessages.h"
 #include "Controls/Alerts/QXAlertView.h"
-#include "Core/Account/LoginManager.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/TaskProgressView.h"
+#include "Core/Account/LoginManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Window.h"
+#include "Routes/AccountRoutes.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Backup/TrackDownloadHelper.h"
 #include "Tracks/Backup/TrackUploadHelper.h"
-#include "../../Controls/Overlays/ShownMessages.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -147,7 +147,7 @@ TEST_F(BackupScreensTest, ALoggedOutUserIsAskedToLogInAndTheLoginScreenOpensOnYe
     logOut();
     const KorvaTrackDataPtr data = storedTrack(QStringLiteral("ridge walk"), 0);
     int logins = 0;
-    AppRoutes::shared().openLogin.install([&] { ++logins; });
+    AccountRoutes::shared().openLogin.install([&] { ++logins; });
     for (const int answer : {0, 1}) {
         LoginManager::setYesOrNoPresenter([answer](const QString &, const QString &, std::function<void(int)> done) { done(answer); });
         TrackUploadHelper helper(m_screen, data, {});
@@ -156,7 +156,7 @@ TEST_F(BackupScreensTest, ALoggedOutUserIsAskedToLogInAndTheLoginScreenOpensOnYe
     }
     EXPECT_EQ(storedState(data->trackInfo()), TrackBackUpManager::kStateNone) << "nothing goes up logged out";
     LoginManager::setYesOrNoPresenter({});
-    AppRoutes::shared().openLogin.install({});
+    AccountRoutes::shared().openLogin.install({});
 }
 
 class DownloadObserver : public QObject, public TrackDownloadHelperDelegate

@@ -1,7 +1,7 @@
 #include "CloudScreensFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Routes/ProfileRoutes.h"
 #include "Tracks/Cloud/AlbumAssistObject.h"
 #include "Tracks/Cloud/CloudTrackInfo.h"
 #include "Tracks/CloudViews/TrackAlbumDetailViewController.h"
@@ -82,11 +82,11 @@ TEST_F(AlbumDetailScreenTest, SomeoneElsesAlbumStaysAVisitorsAlbum)
 
     // The header's avatar opens the owner's home page.
     QList<qint64> homes;
-    AppRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ProfileRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
     ASSERT_TRUE(screen->headerView());
     screen->headerView()->userAvatarView()->click();
     EXPECT_EQ(homes, QList<qint64>{77});
-    AppRoutes::shared().openUserHome.install({});
+    ProfileRoutes::shared().openUserHome.install({});
 }
 
 TEST_F(AlbumDetailScreenTest, ATrackLeavesTheAlbumOnlyWhenTheServerLetsItGo)

@@ -1,9 +1,9 @@
 #include "CloudScreensFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Views/KRImageView.h"
+#include "Routes/ProfileRoutes.h"
 #include "Tracks/CloudViews/AlbumCells.h"
 #include "Tracks/CloudViews/AlbumListViews.h"
 
@@ -144,7 +144,7 @@ TEST_F(AlbumListViewsTest, TheBaseScreenCountsPagesOfTenAndSaysWhenNothingWasFou
 
     // The owner's avatar and name open the owner of their own row.
     QList<qint64> homes;
-    AppRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ProfileRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
     screen->albumArray()[1]->userId = 78;
     auto *first = qobject_cast<TrackAlbumCell *>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
     auto *second = qobject_cast<TrackAlbumCell *>(screen->tableView()->cellForRowAtIndexPath({0, 1}));
@@ -153,7 +153,7 @@ TEST_F(AlbumListViewsTest, TheBaseScreenCountsPagesOfTenAndSaysWhenNothingWasFou
     second->userLabel()->click();
     first->userLabel()->click();
     EXPECT_EQ(homes, (QList<qint64>{78, 78, 77}));
-    AppRoutes::shared().openUserHome.install({});
+    ProfileRoutes::shared().openUserHome.install({});
 
     screen->setAlbumArray({});
     screen->tableView()->reloadData();

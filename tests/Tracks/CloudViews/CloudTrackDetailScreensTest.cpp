@@ -1,13 +1,13 @@
-#include "Points/Marks/MarkPointViewController.h"
-#include "CloudScreensFixture.h"
 #include "../../Map/MapDrawingTestSupport.h"
+#include "CloudScreensFixture.h"
+#include "Points/Marks/MarkPointViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Menus/LYTActionSheet.h"
-#include "Routes/ShareRouteGroups.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Views/BottomClickView.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/ShareRoutes.h"
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/CloudViews/CloudTrackInfoViewController.h"
 #include "Tracks/CloudViews/NewCloudTrackDetailViewController.h"
@@ -295,7 +295,7 @@ TEST_F(CloudTrackDetailTest, TheInfoHeaderPlacesWhatTheTrackHas)
 TEST_F(CloudTrackDetailTest, TheCreatorsAvatarAndNameOpenTheirHomePage)
 {
     QList<qint64> homes;
-    AppRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ProfileRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
     auto info = KorvaTrackInfo::create();
     info->setTrackName(QStringLiteral("湖边"));
     info->setCreaterId(31);
@@ -321,7 +321,7 @@ TEST_F(CloudTrackDetailTest, TheCreatorsAvatarAndNameOpenTheirHomePage)
     info->setCreaterId(0);
     tab->creatLabClick();
     EXPECT_EQ(homes.size(), 2) << "no creator id: the name opens nothing";
-    AppRoutes::shared().openUserHome.install({});
+    ProfileRoutes::shared().openUserHome.install({});
 }
 
 TEST_F(CloudTrackDetailTest, ALinkedDownloadNeedsASignedInUser)
@@ -354,16 +354,16 @@ TEST_F(CloudTrackDetailTest, TheShareSheetOffersThePictureWithTheMapPagesLine)
     NewCloudTrackDetailViewController *map = detail->trackDetailVC();
     ASSERT_TRUE(waitUntil([&] { return map->trackData() != nullptr; }));
     QList<qint32> pictures;
-    QList<AppRoutes::TrackShareKind> files;
-    AppRoutes::shared().shareTrackPicture.install(
+    QList<ShareRoutes::TrackShareKind> files;
+    ShareRoutes::shared().shareTrackPicture.install(
         [&](platform::ViewController *, const KorvaTrackDataPtr &track, bool sport, qint32 style) -> platform::ViewController * {
             EXPECT_EQ(track, map->trackData());
             EXPECT_FALSE(sport);
             pictures.append(style);
             return nullptr;
         });
-    AppRoutes::shared().shareTrack.install(
-        [&](platform::ViewController *, const KorvaTrackDataPtr &, AppRoutes::TrackShareKind kind) { files.append(kind); });
+    ShareRoutes::shared().shareTrack.install(
+        [&](platform::ViewController *, const KorvaTrackDataPtr &, ShareRoutes::TrackShareKind kind) { files.append(kind); });
     const auto choose = [&](int button) {
         detail->shareMyTrack();
         QApplication::processEvents();
@@ -381,8 +381,8 @@ TEST_F(CloudTrackDetailTest, TheShareSheetOffersThePictureWithTheMapPagesLine)
     };
     choose(CloudTrackDetailTransitionViewController::SharePicture);
     choose(CloudTrackDetailTransitionViewController::ShareGpx);
-    installShareTrackRoutes(AppRoutes::shared());
-    installSharePictureRoutes(AppRoutes::shared());
+    ShareRoutes::install();
+    ShareRoutes::install();
     EXPECT_EQ(pictures, QList<qint32>{map->trackLineDrawValueType()});
-    EXPECT_EQ(files, QList<AppRoutes::TrackShareKind>{AppRoutes::TrackShareKind::Gpx});
+    EXPECT_EQ(files, QList<ShareRoutes::TrackShareKind>{ShareRoutes::TrackShareKind::Gpx});
 }

@@ -1,10 +1,10 @@
 #include "CloudScreensFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Forms/CommonSettingCell.h"
 #include "Controls/Forms/ImageSettingCell.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Switch.h"
+#include "Routes/MediaRoutes.h"
 #include "Tracks/CloudViews/CreateAlbumViewController.h"
 #include "Tracks/CloudViews/MyAlbumViewController.h"
 #include "Tracks/CloudViews/TrackAlbumDetailViewController.h"
@@ -219,7 +219,7 @@ TEST_F(CreateAlbumScreenTest, TheRowsComeFromTheFormListAndTheCoverFromTheShared
     const QString picked = writeCover();
     // The image picker hands back one temporary file, as the shared picker does.
     QList<quint32> limits;
-    AppRoutes::shared().pickImages.install([&](platform::ViewController *, const AppRoutes::ImagePickRequest &request,
+    MediaRoutes::shared().pickImages.install([&](platform::ViewController *, const MediaRoutes::ImagePickRequest &request,
                                                std::function<void(const QStringList &)> done) {
         limits.append(request.countLimit);
         done({picked});

@@ -1,52 +1,54 @@
+#include "../List/TrackListFixture.h"
 #include "Points/Marks/FileListViewController.h"
 #include "Points/Marks/MarkPointViewController.h"
-#include "../List/TrackListFixture.h"
 
+#include "../../Controls/Overlays/ShownMessages.h"
+#include "Base/Network/InternetReachability.h"
 #include "Controls/Cells/AKTableViewCellData.h"
 #include "Controls/Menus/FloatingMenuView.h"
 #include "Controls/Menus/LYTActionSheet.h"
+#include "Controls/WebPage/QWebViewController.h"
 #include "Core/Network/DesKeys.h"
 #include "Core/Network/DesUtil.h"
 #include "Core/Network/ServerEnvironment.h"
-#include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
-#include "Controls/WebPage/QWebViewController.h"
 #include "Core/Setting/SettingManager.h"
+#include "Map/Data/KRMapViewData.h"
 #include "Map/MainMap/TrackMainViewController.h"
+#include "Map/Overlays/TrackPolyline.h"
 #include "Map/Terrain/ContourRegionFileInfoDataManager.h"
 #include "Map/Terrain/QXXMLParser.h"
 #include "Map/Terrain/RoadDownloadProviderDataManager.h"
-#include "Base/Network/InternetReachability.h"
-#include "Platform/Foundation/Clock.h"
+#include "Map/View/_MYMapView.h"
+#include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Navigation/PlaceViews/LocationInfoView.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Map/MapViewBase.h"
 #include "Platform/Map/PolylineRenderer.h"
-#include "Map/View/_MYMapView.h"
-#include "Map/Data/KRMapViewData.h"
-#include "Map/Overlays/TrackPolyline.h"
 #include "Platform/UI/SegmentedControl.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Share/Screen/ShareViewController.h"
 #include "Tools/File/LocalFileManager.h"
-#include "Tracks/Detail/TrackTagCollectionViewCell.h"
 #include "Tracks/Detail/BasicTrackDetailViewController.h"
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
 #include "Tracks/Detail/LocalTrackInfoViewController.h"
 #include "Tracks/Detail/NewLocalTrackDetailViewController.h"
-#include "Platform/Foundation/NotificationCenter.h"
+#include "Tracks/Detail/SplitTrackViewController.h"
 #include "Tracks/Detail/TagEditorView.h"
 #include "Tracks/Detail/TrackDetailNotifications.h"
 #include "Tracks/Detail/TrackMarkDetailCell.h"
+#include "Tracks/Detail/TrackTagCollectionViewCell.h"
 #include "Tracks/Detail/TrackTagEditViewController.h"
+#include "Tracks/Discover/TrackSearchResultViewController.h"
 #include "Tracks/Edit/AltitudeCorrectViewController.h"
 #include "Tracks/Edit/ChangeTrackViewController.h"
-#include "Base/Navigation/AppRoutes.h"
-#include "Routes/ShareRouteGroups.h"
-#include "Share/Screen/ShareViewController.h"
-#include "Tracks/List/TrackListLinks.h"
 #include "Tracks/List/TrackChoiceViewController.h"
-#include "Tracks/Detail/SplitTrackViewController.h"
-#include "../../Controls/Overlays/ShownMessages.h"
-#include "Tracks/Discover/TrackSearchResultViewController.h"
+#include "Tracks/List/TrackListLinks.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -240,7 +242,7 @@ TEST_F(TrackDetailScreensTest, TheShareSheetOffersTheLinkOnlyForABackedUpTrack)
 
     // Backed up: the share screen with the track's web page, its id enciphered with the link
     // key, and the screen's picture as the thumbnail.
-    installShareTrackRoutes(AppRoutes::shared());
+    ShareRoutes::install();
     data->trackInfo()->setTrackId(42);
     data->trackInfo()->setTrackBackUpMarkStatus(2);
     ASSERT_TRUE(detail->shareTrackLink());
@@ -265,7 +267,7 @@ TEST_F(TrackDetailScreensTest, TheShareSheetOffersTheLinkOnlyForABackedUpTrack)
     detail->navigationController()->popViewController(false);
     settle();
     QList<qint32> styles;
-    AppRoutes::shared().shareTrackPicture.install(
+    ShareRoutes::shared().shareTrackPicture.install(
         [&](platform::ViewController *, const KorvaTrackDataPtr &track, bool sport, qint32 style) -> platform::ViewController * {
             EXPECT_EQ(track, data);
             EXPECT_FALSE(sport);
@@ -278,7 +280,7 @@ TEST_F(TrackDetailScreensTest, TheShareSheetOffersTheLinkOnlyForABackedUpTrack)
     ASSERT_TRUE(again);
     again->hideWithAnimated(false, LocalTrackDetailTransitionViewController::SharePicture);
     settle();
-    installSharePictureRoutes(AppRoutes::shared());
+    ShareRoutes::install();
     ASSERT_TRUE(detail->trackDetailVC());
     EXPECT_EQ(styles, QList<qint32>{detail->trackDetailVC()->trackLineDrawValueType()});
 }
@@ -598,7 +600,7 @@ TEST_F(TrackDetailScreensTest, ThePanelAddsItsPointAsAnInterestPointAndSavingClo
         std::function<void(const InterestPointDataPtr &)> saved;
     };
     std::optional<EditorAsked> asked;
-    AppRoutes::shared().openPointEditor.install([&](platform::ViewController *from, const InterestPointDataPtr &point,
+    PointsRoutes::shared().openPointEditor.install([&](platform::ViewController *from, const InterestPointDataPtr &point,
                                                     const QString &title, std::function<void(const InterestPointDataPtr &)> saved) {
         asked = EditorAsked{from, point, title, std::move(saved)};
         navigation->pushViewController(new platform::ViewController, false);
@@ -623,7 +625,7 @@ TEST_F(TrackDetailScreensTest, ThePanelAddsItsPointAsAnInterestPointAndSavingClo
 
     // The panel's share opens the location share under the panel's address.
     QStringList sharedNames;
-    AppRoutes::shared().openLocationShare.install(
+    ShareRoutes::shared().openLocationShare.install(
         [&](platform::ViewController *from, const platform::LocationCoordinate2D &at, const QString &name) {
             EXPECT_EQ(from, page);
             EXPECT_EQ(at, gps);
@@ -631,7 +633,7 @@ TEST_F(TrackDetailScreensTest, ThePanelAddsItsPointAsAnInterestPointAndSavingClo
         });
     page->locationInfoViewDidClickButtonWithType(LocationInfoPanel::Share, gps, QStringLiteral("西湖断桥"));
     EXPECT_EQ(sharedNames, QStringList{QStringLiteral("西湖断桥")});
-    AppRoutes::shared().openLocationShare.install({});
+    ShareRoutes::shared().openLocationShare.install({});
 
     asked->saved(asked->point);
     settle(0.5);
@@ -751,7 +753,7 @@ TEST_F(TrackDetailScreensTest, TheCreatorIsShownWithTheProfileAvatarBesideTheNam
 TEST_F(TrackDetailScreensTest, TheCreatorOpensTheirHomePageOnlyWhenTheTrackNamesOne)
 {
     QList<qint64> homes;
-    AppRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ProfileRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
     KorvaTrackDataPtr data = storedTrack(QStringLiteral("mine"));
     data->trackInfo()->setCreaterName(QStringLiteral("Lin"));
     LocalTrackInfoViewController page;
@@ -772,7 +774,7 @@ TEST_F(TrackDetailScreensTest, TheCreatorOpensTheirHomePageOnlyWhenTheTrackNames
     trackDetailTap(page.createrLabel());
     EXPECT_EQ(homes, (QList<qint64>{31, 31})) << "the avatar and the name";
     header.reset();
-    AppRoutes::shared().openUserHome.install({});
+    ProfileRoutes::shared().openUserHome.install({});
 }
 
 TEST_F(TrackDetailScreensTest, TheFirstCreatorIsShownOnlyWhenSomeoneElse)
@@ -795,13 +797,13 @@ TEST_F(TrackDetailScreensTest, TheFirstCreatorIsShownOnlyWhenSomeoneElse)
 
     // The row opens the first creator's home page; the other rows do not.
     QList<qint64> homes;
-    AppRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ProfileRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
     ASSERT_TRUE(page.view() && page.tableView());
     page.reloadTrackData();
     page.didSelectRowAtIndexPath(page.tableView(), {0, 0});
     page.didSelectRowAtIndexPath(page.tableView(), {2, 0});
     EXPECT_EQ(homes, QList<qint64>{9});
-    AppRoutes::shared().openUserHome.install({});
+    ProfileRoutes::shared().openUserHome.install({});
 }
 
 namespace {

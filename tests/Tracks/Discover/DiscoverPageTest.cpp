@@ -1,10 +1,10 @@
 #include "DiscoverFixture.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/BarItems.h"
+#include "Routes/ProfileRoutes.h"
 #include "Tracks/CloudViews/AlbumCells.h"
 #include "Tracks/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/CloudViews/TrackCell.h"
@@ -267,7 +267,7 @@ TEST_F(DiscoverPageTest, MoreButtonsOpenTheFullListsAndLikesChangeOnlyKnownAlbum
 
     // An album's owner avatar and name open the owner's home page.
     QList<qint64> homes;
-    AppRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ProfileRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
     page->hotAlbumList()->at(1)->userId = 8;
     page->tableView()->scrollToRowAtIndexPath({DiscoverTrackViewController::AlbumSection, 1},
                                               platform::TableView::ScrollPosition::None, false);
@@ -278,7 +278,7 @@ TEST_F(DiscoverPageTest, MoreButtonsOpenTheFullListsAndLikesChangeOnlyKnownAlbum
     owned->userAvatarView()->click();
     owned->userLabel()->click();
     EXPECT_EQ(homes, (QList<qint64>{8, 8}));
-    AppRoutes::shared().openUserHome.install({});
+    ProfileRoutes::shared().openUserHome.install({});
 
     page->didSelectRowAtIndexPath(page->tableView(), {2, 0});
     QApplication::processEvents();

@@ -1,16 +1,16 @@
 #include "DiscoverFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Views/TouchForwarding.h"
 #include "Map/Overlays/TrackPolyline.h"
-#include "Navigation/Guidance/TrackNavigationSettingViewController.h"
-#include "Points/Marks/FileListViewController.h"
 #include "Map/Screens/QXMapView.h"
-#include "Platform/UI/NavigationBar.h"
+#include "Navigation/Guidance/TrackNavigationSettingViewController.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Points/Marks/FileListViewController.h"
+#include "Routes/ProfileRoutes.h"
 #include "Tracks/Discover/SearchTrackCell.h"
 #include "Tracks/Discover/TrackMapSeachItemView.h"
 #include "Tracks/Discover/TrackSearchMapResultViewController.h"
@@ -120,7 +120,7 @@ TEST_F(DiscoverSearchTest, ResultsPageThroughListAndMapWithoutDuplicatesOrGaps)
 
     // The creator's name in a row opens the creator's home page; a row without one, nothing.
     QList<qint64> homes;
-    AppRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ProfileRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
     auto *row = qobject_cast<SearchTrackCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(row && row->trackInfo());
     row->trackInfo()->setCreaterId(0);
@@ -129,7 +129,7 @@ TEST_F(DiscoverSearchTest, ResultsPageThroughListAndMapWithoutDuplicatesOrGaps)
     row->trackInfo()->setCreaterId(7);
     row->userNameButton()->click();
     EXPECT_EQ(homes, QList<qint64>{7});
-    AppRoutes::shared().openUserHome.install({});
+    ProfileRoutes::shared().openUserHome.install({});
 
     list->mapButtonClick();
     QApplication::processEvents();

@@ -1,5 +1,5 @@
 #include "DiscoverFixture.h"
-#include "Base/Navigation/AppRoutes.h"
+#include "Routes/ProfileRoutes.h"
 
 #include "Core/Account/AccountManager.h"
 #include "Core/Setting/WebServiceSettings.h"
@@ -219,12 +219,12 @@ TEST_F(DiscoverStartEndTest, ResultsAroundOnePointPageAndFilterByType)
 
     // The creator's name in a row opens the creator's home page.
     QList<qint64> homes;
-    AppRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ProfileRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
     auto *row = qobject_cast<SearchTrackCell *>(results->tableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(row && row->trackInfo());
     row->trackInfo()->setCreaterId(7);
     row->userNameButton()->click();
-    AppRoutes::shared().openUserHome.install({});
+    ProfileRoutes::shared().openUserHome.install({});
     EXPECT_EQ(homes, QList<qint64>{7});
 
     results->mapButtonClick();

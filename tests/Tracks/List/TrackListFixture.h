@@ -3,12 +3,12 @@
 #include "../TrackStoreFixture.h"
 
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
-#include "Routes/ScreenRoutes.h"
 #include "Tracks/Colors/TrackColorInfoDataManager.h"
 #include "Tracks/Model/TrackInfoLayout.h"
 #include "Tracks/Store/DBTrackInfo.h"

@@ -1,14 +1,13 @@
 #include "Core/Account/Views/FinishedProfileViewController.h"
 
 #include "Base/Helpers/Helper.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/StringValidators.h"
 #include "Controls/Extensions/TextSizing.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageLoader.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/QuelboLoginViewController.h"
-#include "Controls/Icons/Icons.h"
 #include "Core/Account/Views/LoginControls.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Setting/SettingManager.h"
@@ -17,6 +16,7 @@
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/MediaRoutes.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -161,12 +161,12 @@ void FinishedProfileViewController::loadLogoFinished()
 void FinishedProfileViewController::cameraButtonClick()
 {
     nicknameField()->clearFocus();
-    AppRoutes::ImagePickRequest request;
+    MediaRoutes::ImagePickRequest request;
     request.countLimit = 1;
     request.allowEditing = true;
     request.saveCapturedImageToPhotoLibrary = SettingManager::defaultManager().enableAutoSaveImage();
     QPointer<FinishedProfileViewController> self(this);
-    AppRoutes::shared().pickImages(this, request, [self](const QStringList &paths) {
+    MediaRoutes::shared().pickImages(this, request, [self](const QStringList &paths) {
         if (self)
             self->didFinishImagePick(paths);
         // The picker's temporary files are ours once handed over.

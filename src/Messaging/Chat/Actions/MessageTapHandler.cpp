@@ -1,6 +1,5 @@
 #include "Messaging/Chat/Actions/MessageTapHandler.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Media/Voice/VoicePlayer.h"
 #include "Messaging/Chat/Actions/MessageEditMenu.h"
@@ -17,6 +16,13 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
+#include "Routes/FeedbackRoutes.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Tracks/Model/KorvaTrackData.h"
 #include "Tracks/Store/TrackDataManager.h"
 
@@ -139,7 +145,7 @@ void MessageTapHandler::didTappedMessageBubble(MessageCell *cell, const KorvaIMM
         return;
     case kTapOutingShareMessage:
         if (const auto share = std::dynamic_pointer_cast<MessageSubActivityShare>(message->body()))
-            AppRoutes::shared().openOuting(from(), share->activityID, share->source);
+            OutingsRoutes::shared().openOuting(from(), share->activityID, share->source);
         return;
     case kTapLeaderCommandMessage:
         m_host->didTapLeaderCommandMessage(message);
@@ -173,14 +179,14 @@ void MessageTapHandler::tapVoice(MessageCell *cell, const KorvaIMMessagePtr &mes
 void MessageTapHandler::openLocation(const KorvaIMMessage &message)
 {
     if (const auto body = std::dynamic_pointer_cast<MessagePositionBody>(message.body()))
-        AppRoutes::shared().openMarkLocation(from(), body->position.location());
+        NavigationRoutes::shared().openMarkLocation(from(), body->position.location());
 }
 
 void MessageTapHandler::openInterestPoint(const KorvaIMMessage &message)
 {
     const auto body = std::dynamic_pointer_cast<MessageInterestPointBody>(message.body());
     if (body && body->point)
-        AppRoutes::shared().openReceivedPointDetail(from(), body->point);
+        PointsRoutes::shared().openReceivedPointDetail(from(), body->point);
 }
 
 void MessageTapHandler::askToUnmask()
@@ -229,11 +235,11 @@ void MessageTapHandler::showChatPhotos(const KorvaIMMessage &message, QWidget *f
 
 void MessageTapHandler::showPhotos(const QVariantList &list, int index, QWidget *fromView)
 {
-    QList<AppRoutes::PhotoBrowserPicture> pictures;
+    QList<MediaRoutes::PhotoBrowserPicture> pictures;
     int start = 0;
     for (int i = 0; i < list.size(); ++i) {
         const QVariant &entry = list.at(i);
-        AppRoutes::PhotoBrowserPicture picture;
+        MediaRoutes::PhotoBrowserPicture picture;
         if (entry.typeId() == QMetaType::QString)
             picture.url = entry.toString().isEmpty() ? QString() : QUrl::fromLocalFile(entry.toString()).toString();
         else
@@ -249,7 +255,7 @@ void MessageTapHandler::showPhotos(const QVariantList &list, int index, QWidget 
     if (pictures.isEmpty())
         return;
     m_host->deactivateInputBar();
-    AppRoutes::shared().openPhotoBrowser(from(), pictures, start);
+    MediaRoutes::shared().openPhotoBrowser(from(), pictures, start);
 }
 
 void MessageTapHandler::viewTrack(const KorvaIMMessagePtr &message)
@@ -262,12 +268,12 @@ void MessageTapHandler::viewTrack(const KorvaIMMessagePtr &message)
         const auto store = TrackDataManager::manager();
         const KorvaTrackInfoPtr track = store->trackFromURIRepresentation(file->trackMsgInfo->dataBaseUrl.toString());
         if (const KorvaTrackDataPtr data = track ? store->trackDataForTrack(track) : nullptr) {
-            AppRoutes::shared().openLocalTrackDetail(from(), data);
+            TracksRoutes::shared().openLocalTrackDetail(from(), data);
             return;
         }
     }
     if (!file->localFilePath().isEmpty()) {
-        AppRoutes::shared().openTrackMessageDetail(from(), message);
+        TracksRoutes::shared().openTrackMessageDetail(from(), message);
         return;
     }
     const qint8 going = message->goingStatus();
@@ -303,7 +309,7 @@ void MessageTapHandler::didTappedUserHead(MessageCell *cell, const std::shared_p
     (void)cell;
     if (!user || user->ID() == kTapSystemSender)
         return;
-    AppRoutes::shared().openUserHome(from(), user->ID());
+    ProfileRoutes::shared().openUserHome(from(), user->ID());
 }
 
 // ---- voice playback
@@ -527,10 +533,10 @@ void MessageTapHandler::reportMessage()
     const auto user = m_editingCell->headBtn() ? m_editingCell->headBtn()->profileInfo() : nullptr;
     if (!message || !user)
         return;
-    AppRoutes::ReportTarget target;
+    FeedbackRoutes::ReportTarget target;
     target.userId = user->ID();
     target.targetId = user->ID();
     target.targetType = kTapReportChatMessage;
     target.messageTime = message->messageHeader().time.toMSecsSinceEpoch();
-    AppRoutes::shared().presentReport(from(), target);
+    FeedbackRoutes::shared().presentReport(from(), target);
 }

@@ -1,6 +1,5 @@
 #include "Messaging/Chat/ApplyMessages/ApplyMessageViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Network/NSParameterHelper.h"
@@ -20,6 +19,9 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "ViewControllers/Outing/Leader/GuideRecords.h"
 #include "ViewControllers/Outing/SideService/OutingsHttpHelper.h"
 
@@ -190,13 +192,12 @@ void ApplyMessageViewController::openRequest(const KorvaIMMessagePtr &message)
 {
     if (!message)
         return;
-    AppRoutes &routes = AppRoutes::shared();
     const KorvaIMMessageHeader &header = message->messageHeader();
     switch (header.messageType) {
     case ApplyMessageTableViewCell::kFriendApply:
     case ApplyMessageTableViewCell::kTeamApplication:
         if (header.senderID != 0)
-            routes.openUserHomeWithoutActions(this, header.senderID);
+            ProfileRoutes::shared().openUserHomeWithoutActions(this, header.senderID);
         return;
     case ApplyMessageTableViewCell::kTeamInvitation: {
         const qint64 teamId = header.receiverID;
@@ -205,18 +206,18 @@ void ApplyMessageViewController::openRequest(const KorvaIMMessagePtr &message)
         const auto contacts = ContactMananger::manager();
         const KorvaIMTeamInfoPtr stored = contacts ? contacts->teamInfoByteamId(teamId) : nullptr;
         if (stored && contacts->isTeamOfIdHasBennJoined(teamId)) {
-            routes.openTeamDetail(this, stored);
+            TeamsRoutes::shared().openTeamDetail(this, stored);
             return;
         }
-        AppRoutes::TeamProfileRequest request;
+        TeamsRoutes::TeamProfileRequest request;
         request.teamId = teamId;
         request.onlyShowProfile = true;
-        routes.openTeamProfile(this, request);
+        TeamsRoutes::shared().openTeamProfile(this, request);
         return;
     }
     case kOutingApplication:
         if (const auto outing = applyListOutingBody(message); outing && outing->activityID > 0)
-            routes.openOutingApplicants(this, outing->activityID);
+            OutingsRoutes::shared().openOutingApplicants(this, outing->activityID);
         return;
     case kLeaderInvitation:
         guideAuthentication();
@@ -232,7 +233,7 @@ void ApplyMessageViewController::activityMessageTableViewCellHeadBtnClick(Activi
     const auto user = button ? std::dynamic_pointer_cast<KorvaIMBaseUserInfo>(button->profileInfo()) : nullptr;
     if (!user || user->uid == -1)
         return;
-    AppRoutes::shared().openUserHome(this, user->uid);
+    ProfileRoutes::shared().openUserHome(this, user->uid);
 }
 
 void ApplyMessageViewController::applyMessageTableViewCellOperationBtnClick(ApplyMessageTableViewCell *cell, QPushButton *)
@@ -446,6 +447,6 @@ void ApplyMessageViewController::guideAuthentication()
             else if (status == GuideAuthentication::StatusReviewing)
                 ViewProgress::showMessage(self->view(), text("您已申请认证，请耐心等待认证结果"));
             else
-                AppRoutes::shared().openLeaderCertification(self);
+                OutingsRoutes::shared().openLeaderCertification(self);
         });
 }

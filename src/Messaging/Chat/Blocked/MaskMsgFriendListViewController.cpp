@@ -1,6 +1,5 @@
 #include "Messaging/Chat/Blocked/MaskMsgFriendListViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
@@ -11,6 +10,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Routes/ProfileRoutes.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -167,7 +167,7 @@ void MaskMsgFriendListViewController::didSelectRowAtIndexPath(TableView *tableVi
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (const KorvaIMBaseUserInfoPtr user = userAtIndexPath(indexPath))
-        AppRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHome(this, user->uid);
 }
 
 bool MaskMsgFriendListViewController::canEditRowAtIndexPath(TableView *tableView, const IndexPath &)

@@ -1,6 +1,5 @@
 #include "Messaging/Chat/FeedNotices/TrackMessageViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Extensions/StringValidators.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -21,6 +20,11 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Tracks/Cloud/TrackCommentHelper.h"
 #include "ViewControllers/Outing/Business/ActivityCommentHelper.h"
 #include "ViewControllers/Outing/Records/CCommentInfo.h"
@@ -228,7 +232,7 @@ void TrackMessageViewController::didSelectRowAtIndexPath(platform::TableView *ta
     switch (message->messageHeader().messageType) {
     case kNoticeOutingComment:
         if (const auto body = bodyOf<MessageSubKRActivity>(message))
-            AppRoutes::shared().openOutingComments(this, body->activityID, 0);
+            OutingsRoutes::shared().openOutingComments(this, body->activityID, 0);
         return;
     case kNoticeOutingPraise:
         gotoViewWithMessage(message);
@@ -244,7 +248,7 @@ void TrackMessageViewController::tribeCommondMessageTableViewCellHeadBtnClick(Tr
 {
     const auto user = button ? std::dynamic_pointer_cast<KorvaIMBaseUserInfo>(button->profileInfo()) : nullptr;
     if (user && user->uid > 0)
-        AppRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHome(this, user->uid);
 }
 
 void TrackMessageViewController::replayTribeOrDynamicTribeCommondMessageTableViewCell(TribeCommondMessageTableViewCell *cell)
@@ -315,16 +319,15 @@ void TrackMessageViewController::gotoViewWithMessage(const KorvaIMMessagePtr &me
 {
     if (!message)
         return;
-    AppRoutes &routes = AppRoutes::shared();
     switch (message->messageHeader().messageType) {
     case kNoticeTrack: {
         const auto body = bodyOf<MessageSubTrackComment>(message);
         if (!body)
             return;
         if (body->type == 0 || body->type == 1 || body->type == 4)
-            routes.openCloudTrack(this, body->targetId);
+            TracksRoutes::shared().openCloudTrack(this, body->targetId);
         else if (body->type == 2 || body->type == 3)
-            routes.openTrackAlbum(this, body->targetId);
+            TracksRoutes::shared().openTrackAlbum(this, body->targetId);
         else
             return;
         if (platform::NavigationController *navigation = navigationController())
@@ -337,7 +340,7 @@ void TrackMessageViewController::gotoViewWithMessage(const KorvaIMMessagePtr &me
             return;
         const qint64 postId = message->messageHeader().senderID;
         if (body->businessType == 0) {
-            routes.openFeedPost(this, postId);
+            FeedRoutes::shared().openFeedPost(this, postId);
         } else if (body->businessType == 1) {
             // The notice names no linked outing: the community page of the post.
             if (platform::NavigationController *navigation = navigationController())
@@ -357,7 +360,7 @@ void TrackMessageViewController::gotoViewWithMessage(const KorvaIMMessagePtr &me
 
 void TrackMessageViewController::showLogeQuilboVC()
 {
-    AppRoutes::shared().presentPartnerBinding(this);
+    AccountRoutes::shared().presentPartnerBinding(this);
 }
 
 void TrackMessageViewController::inputControlPosition(InputControl *, const Move &move)

@@ -1,6 +1,5 @@
 #include "Messaging/Chat/Input/InputControl.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Icons/Icons.h"
@@ -18,13 +17,18 @@
 #include "Messaging/Chat/Input/ZBMessageTextView.h"
 #include "Messaging/Messages/TextMessageFormat.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
-#include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Messaging/Users/KorvaIMBaseUserInfo.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/TeamsRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Tracks/Store/TrackDataManager.h"
 
 #include <QFile>
@@ -611,13 +615,12 @@ void InputControl::mediaItemClicked(int item)
 {
     platform::ViewController *from = m_handleViewController;
     QPointer<InputControl> guard(this);
-    AppRoutes &routes = AppRoutes::shared();
     switch (item) {
     case MultiMediaPanScrollView::Picture: {
-        AppRoutes::ImagePickRequest request;
+        MediaRoutes::ImagePickRequest request;
         request.countLimit = kImageLimit;
         request.saveCapturedImageToPhotoLibrary = SettingManager::defaultManager().enableAutoSaveImage();
-        routes.pickImages(from, request, [guard](const QStringList &jpegs) {
+        MediaRoutes::shared().pickImages(from, request, [guard](const QStringList &jpegs) {
             // Never more than the limit, whatever the picker hands back; the rest are ours to remove.
             for (const QString &extra : jpegs.mid(kImageLimit))
                 QFile::remove(extra);
@@ -636,13 +639,13 @@ void InputControl::mediaItemClicked(int item)
         };
         const std::optional<platform::Location> here = KRLocationService::sharedService().latestUserLocation();
         if (here)
-            routes.pickPositionAt(from, here->coordinate(), KRLocalizedString(QStringLiteral("位置")), QString(), picked);
+            NavigationRoutes::shared().pickPositionAt(from, here->coordinate(), KRLocalizedString(QStringLiteral("位置")), QString(), picked);
         else
-            routes.pickPosition(from, KRLocalizedString(QStringLiteral("位置")), QString(), picked);
+            NavigationRoutes::shared().pickPosition(from, KRLocalizedString(QStringLiteral("位置")), QString(), picked);
         break;
     }
     case MultiMediaPanScrollView::Track:
-        routes.chooseTrack(from, [guard](const KorvaTrackInfoPtr &track) {
+        TracksRoutes::shared().chooseTrack(from, [guard](const KorvaTrackInfoPtr &track) {
             if (!guard || !guard->m_delegate || !track)
                 return;
             if (const KorvaTrackDataPtr data = TrackDataManager::manager()->trackDataForTrack(track))
@@ -652,7 +655,7 @@ void InputControl::mediaItemClicked(int item)
     case MultiMediaPanScrollView::Point: {
         PointChoiceRequest request;
         request.grouped = true;
-        routes.choosePoints(from, request, [guard](const std::optional<InterestPointList> &points) {
+        PointsRoutes::shared().choosePoints(from, request, [guard](const std::optional<InterestPointList> &points) {
             if (guard && guard->m_delegate && points && !points->isEmpty())
                 guard->m_delegate->inputControlDidFinishIntrestPointsPick(guard, {points->first()});
         });
@@ -663,7 +666,7 @@ void InputControl::mediaItemClicked(int item)
             break;
         if (mediaItemType() == MultiMediaPanScrollView::TeamLeader) {
             resetToBottom();
-            routes.openLeaderOrder(from, m_teamInfo);
+            TeamsRoutes::shared().openLeaderOrder(from, m_teamInfo);
         } else if (from) {
             ViewProgress::showMessage(from->view(), KRLocalizedString(QStringLiteral("队长才能发布指令")));
         }

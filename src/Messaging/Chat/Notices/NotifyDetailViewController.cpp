@@ -1,6 +1,5 @@
 #include "Messaging/Chat/Notices/NotifyDetailViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
@@ -12,6 +11,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/FeedbackRoutes.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -148,5 +148,5 @@ void NotifyDetailViewController::feedbackTapped()
 {
     if (!LoginManager::checkLoggedInOrAsk())
         return;
-    AppRoutes::shared().openFeedbackForm(this);
+    FeedbackRoutes::shared().openFeedbackForm(this);
 }

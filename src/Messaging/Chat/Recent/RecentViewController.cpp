@@ -1,7 +1,6 @@
 #include "Messaging/Chat/Recent/RecentViewController.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Badges/BadgeView.h"
 #include "Controls/Icons/Icons.h"
@@ -24,6 +23,11 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/SafetyRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "Safety/Aprs/VelmoraTeamDataManager.h"
 
 #include <QLabel>
@@ -127,14 +131,13 @@ QList<RecentChat> RecentViewController::buildRows()
 
 bool RecentViewController::channelOpens(RecentChatsLogic::NoticeChannel channel)
 {
-    AppRoutes &routes = AppRoutes::shared();
     using Channel = RecentChatsLogic::NoticeChannel;
     switch (channel) {
-    case Channel::System: return routes.openSystemMessages.isInstalled();
-    case Channel::Feed: return routes.openFeedNotices.isInstalled();
-    case Channel::Apply: return routes.openApplyMessages.isInstalled();
-    case Channel::Outing: return routes.openOutingNotices.isInstalled();
-    case Channel::OutingRecommend: return routes.openOutingRecommendations.isInstalled();
+    case Channel::System: return MessagingRoutes::shared().openSystemMessages.isInstalled();
+    case Channel::Feed: return MessagingRoutes::shared().openFeedNotices.isInstalled();
+    case Channel::Apply: return MessagingRoutes::shared().openApplyMessages.isInstalled();
+    case Channel::Outing: return OutingsRoutes::shared().openOutingNotices.isInstalled();
+    case Channel::OutingRecommend: return OutingsRoutes::shared().openOutingRecommendations.isInstalled();
     case Channel::Tutorial: return true;
     }
     return false;
@@ -239,7 +242,7 @@ void RecentViewController::didSelectRowAtIndexPath(platform::TableView *tableVie
     if (indexPath.row < 0 || indexPath.row >= m_rows.size())
         return;
     if (m_rows[indexPath.row].message->messageHeader().receiverType == KorvaIMMessage::SosReceiver) {
-        AppRoutes::shared().openSosMessages(this);
+        SafetyRoutes::shared().openSosMessages(this);
         return;
     }
     auto *cell = qobject_cast<RecentChatCell *>(tableView->cellForRowAtIndexPath(indexPath));
@@ -251,15 +254,14 @@ void RecentViewController::didSelectRowAtIndexPath(platform::TableView *tableVie
     if (!chatter)
         chatter = profileFor(*m_rows[indexPath.row].message);
     if (chatter)
-        AppRoutes::shared().openChat(navigationController(), chatter);
+        MessagingRoutes::shared().openChat(navigationController(), chatter);
 }
 
 void RecentViewController::tappedOnUser(ProfileTableViewCell *cell)
 {
     const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> profile = cell ? cell->profileInfo() : nullptr;
-    AppRoutes &routes = AppRoutes::shared();
     if (const auto user = std::dynamic_pointer_cast<KorvaIMBaseUserInfo>(profile)) {
-        routes.openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHome(this, user->uid);
         return;
     }
     // Notice channels and the help calls have placeholder profiles: their avatars open nothing.
@@ -268,24 +270,23 @@ void RecentViewController::tappedOnUser(ProfileTableViewCell *cell)
         return;
     const auto contacts = ContactMananger::manager();
     if (contacts && contacts->isTeamOfIdHasBennJoined(team->teamID)) {
-        routes.openTeamDetail(this, team);
+        TeamsRoutes::shared().openTeamDetail(this, team);
         return;
     }
-    AppRoutes::TeamProfileRequest request;
+    TeamsRoutes::TeamProfileRequest request;
     request.teamId = team->teamID;
-    routes.openTeamProfile(this, request);
+    TeamsRoutes::shared().openTeamProfile(this, request);
 }
 
 void RecentViewController::openNoticeChannel(RecentChatsLogic::NoticeChannel channel, const QString &title)
 {
-    AppRoutes &routes = AppRoutes::shared();
     using Channel = RecentChatsLogic::NoticeChannel;
     switch (channel) {
-    case Channel::System: routes.openSystemMessages(this, title); return;
-    case Channel::Feed: routes.openFeedNotices(this, title); return;
-    case Channel::Apply: routes.openApplyMessages(this, title); return;
-    case Channel::Outing: routes.openOutingNotices(this, title); return;
-    case Channel::OutingRecommend: routes.openOutingRecommendations(this, title); return;
+    case Channel::System: MessagingRoutes::shared().openSystemMessages(this, title); return;
+    case Channel::Feed: MessagingRoutes::shared().openFeedNotices(this, title); return;
+    case Channel::Apply: MessagingRoutes::shared().openApplyMessages(this, title); return;
+    case Channel::Outing: OutingsRoutes::shared().openOutingNotices(this, title); return;
+    case Channel::OutingRecommend: OutingsRoutes::shared().openOutingRecommendations(this, title); return;
     case Channel::Tutorial: {
         LocalMessageManager::manager()->clearUnreadCountForChatter(RecentChatsLogic::kTutorialChannel,
                                                                    KorvaIMMessage::NoticeReceiver);

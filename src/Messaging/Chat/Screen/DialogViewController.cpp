@@ -2,7 +2,6 @@
 
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Base/Navigation/AppNavigation.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Icons/Icons.h"
@@ -36,6 +35,8 @@
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Profile/Experience/ExperienceAward.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/FileFormats/RouteCreateKml.h"
 #include "Tracks/Model/KorvaTrackData.h"
@@ -296,10 +297,10 @@ void DialogViewController::chatterDetail()
             UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("队伍不存在")), QString());
             return;
         }
-        AppRoutes::shared().openTeam(this, partner->ID());
+        TeamsRoutes::shared().openTeam(this, partner->ID());
         return;
     }
-    AppRoutes::shared().openUserHome(this, partner->ID());
+    ProfileRoutes::shared().openUserHome(this, partner->ID());
 }
 
 // ---- lifecycle
@@ -1093,7 +1094,7 @@ void DialogViewController::gotoTeamMemeberLocationView()
         UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("队伍不存在")), QString());
         return;
     }
-    AppRoutes::shared().openMemberPositions(this, team);
+    TeamsRoutes::shared().openMemberPositions(this, team);
 }
 
 void DialogViewController::removeMemberSharePosView()
@@ -1138,7 +1139,7 @@ void DialogViewController::inputControlDidInputAtCharacter(InputControl *)
     if (!team)
         return;
     QPointer<DialogViewController> self(this);
-    AppRoutes::shared().presentTeamMemberPicker(this, team, false, [self](const KorvaIMMemberInfoPtr &member) {
+    TeamsRoutes::shared().presentTeamMemberPicker(this, team, false, [self](const KorvaIMMemberInfoPtr &member) {
         if (!self)
             return;
         // None leaves the text as it is, with the "@" typed.
@@ -1375,7 +1376,7 @@ void DialogViewController::tapOutDialogButton()
 
 void DialogViewController::tapJoinTeamButton()
 {
-    AppRoutes::ApplyTextRequest request;
+    TeamsRoutes::ApplyTextRequest request;
     request.title = KRLocalizedString(QStringLiteral("队伍验证信息"));
     request.tips = KRLocalizedString(QStringLiteral("你需要发送验证申请，等待队长通过"));
     QPointer<DialogViewController> self(this);
@@ -1383,7 +1384,7 @@ void DialogViewController::tapJoinTeamButton()
         if (self)
             self->editApplyMsgViewController(text);
     };
-    AppRoutes::shared().openApplyTextEditor(this, request);
+    TeamsRoutes::shared().openApplyTextEditor(this, request);
 }
 
 void DialogViewController::editApplyMsgViewController(const QString &text)

@@ -1,8 +1,8 @@
 #include "Messaging/Chat/SystemNotices/NoticeChannelListViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Messaging/Store/LocalMessageManager.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/OutingsRoutes.h"
 
 #include <QWidget>
 
@@ -62,7 +62,7 @@ void NoticeChannelListViewController::openActivityDetailOnce(qint64 activityId)
         return;
     platform::ViewController *before = navigation->topViewController();
     // Notices are about this system's outings.
-    AppRoutes::shared().openOuting(this, activityId, 0);
+    OutingsRoutes::shared().openOuting(this, activityId, 0);
     // The route pushes at once; the screen it pushed is the one to wait for.
     platform::ViewController *pushed = navigation->topViewController();
     if (pushed && pushed != before && pushed != this)

@@ -1,6 +1,5 @@
 #include "Messaging/Chat/SystemNotices/SystemMessageViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Navigation/InAppLinks.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountManager.h"
@@ -8,6 +7,8 @@
 #include "Messaging/Chat/Notices/SystemMessageTableViewCell.h"
 #include "Messaging/Messages/MessageSubBodies.h"
 #include "Platform/Foundation/Localization.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/OutingsRoutes.h"
 #include "ViewControllers/Outing/Leader/GuideRecords.h"
 #include "ViewControllers/Outing/SideService/OutingsHttpHelper.h"
 
@@ -71,10 +72,9 @@ void SystemMessageViewController::openNotice(const KorvaIMMessagePtr &message)
 {
     if (!message)
         return;
-    AppRoutes &routes = AppRoutes::shared();
     switch (message->messageHeader().messageType) {
     case kNoticeEventStaff:
-        routes.openEventActivityList(this);
+        OutingsRoutes::shared().openEventActivityList(this);
         return;
     case kNoticeRecommendedOuting:
         // The notice carries the outing's id as its sender.
@@ -84,12 +84,12 @@ void SystemMessageViewController::openNotice(const KorvaIMMessagePtr &message)
         guideAuthentication();
         return;
     case kNoticeLeaderRefused:
-        routes.openNoticeDetail(this, message, text("领队认证通知"), QString(), std::nullopt, {});
+        MessagingRoutes::shared().openNoticeDetail(this, message, text("领队认证通知"), QString(), std::nullopt, {});
         return;
     case kNoticeResume: {
         const KorvaIMPositionUserInfoPtr user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
         if (user && user->uid != 0)
-            routes.openLeaderResume(this, user->uid);
+            OutingsRoutes::shared().openLeaderResume(this, user->uid);
         return;
     }
     case kNoticePush: {
@@ -127,6 +127,6 @@ void SystemMessageViewController::guideAuthentication()
             else if (status == GuideAuthentication::StatusReviewing)
                 ViewProgress::showMessage(self->view(), text("您已申请认证，请耐心等待认证结果"));
             else
-                AppRoutes::shared().openLeaderCertification(self);
+                OutingsRoutes::shared().openLeaderCertification(self);
         });
 }

@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/Certification/LeaderCertifyViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Choices/ChoiceViewController.h"
 #include "Controls/Editors/SettingTitleViewController.h"
 #include "Controls/Extensions/TextSizing.h"
@@ -19,6 +18,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
+#include "Routes/NavigationRoutes.h"
 #include "ViewControllers/Outing/Certification/GuideBusinessHandler.h"
 #include "ViewControllers/Outing/Certification/LeaderCertifyDraftStore.h"
 #include "ViewControllers/Outing/Certification/LeaderCertifyTableViewCell.h"
@@ -228,7 +228,7 @@ QList<LeaderCertifyViewController::Row> LeaderCertifyViewController::cellModelSe
         if (!self)
             return;
         QPointer<LeaderCertifyViewController> form = self;
-        AppRoutes::shared().presentOutingCityPicker(self.data(), [form](const QString &cityName) {
+        NavigationRoutes::shared().presentOutingCityPicker(self.data(), [form](const QString &cityName) {
             if (form)
                 form->cityChosen(cityName);
         });

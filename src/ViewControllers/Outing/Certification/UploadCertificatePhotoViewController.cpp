@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/Certification/UploadCertificatePhotoViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -12,6 +11,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
+#include "Routes/MediaRoutes.h"
 #include "ViewControllers/Outing/Certification/CertificationPictures.h"
 #include "ViewControllers/Outing/Certification/UploadCertificatePhotoCell.h"
 #include "ViewControllers/Outing/Certification/UploadPhotoRequireViewController.h"
@@ -268,12 +268,12 @@ void UploadCertificatePhotoViewController::choosePhoto(Slot slot)
         m_photos->upload(slot);
         return;
     }
-    AppRoutes::ImagePickRequest request;
+    MediaRoutes::ImagePickRequest request;
     request.countLimit = 1;
     request.allowEditing = true;
     request.saveCapturedImageToPhotoLibrary = SettingManager::defaultManager().enableAutoSaveImage();
     QPointer<UploadCertificatePhotoViewController> self(this);
-    AppRoutes::shared().pickImages(this, request, [self, slot](const QStringList &files) {
+    MediaRoutes::shared().pickImages(this, request, [self, slot](const QStringList &files) {
         if (files.isEmpty())
             return;
         if (!self) {

@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/Comments/KRCommentViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
@@ -14,6 +13,10 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/FeedbackRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
 
 #include <QEvent>
 
@@ -361,7 +364,7 @@ void KRCommentViewController::commentAnswered(qint32 code, const QString &messag
 
 void KRCommentViewController::showLogeQuilboVC()
 {
-    AppRoutes::shared().presentPartnerBinding(this);
+    AccountRoutes::shared().presentPartnerBinding(this);
 }
 
 // ---- cells
@@ -376,9 +379,9 @@ void KRCommentViewController::atUserLabelDidClickedWithUid(KRCommentCell *cell, 
         return;
     }
     if (source == 0 && user->uid > 0)
-        AppRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHome(this, user->uid);
     else if (source == 1 && !user->uidString.isEmpty())
-        AppRoutes::shared().openPartnerUserHome(this, user->uidString);
+        ProfileRoutes::shared().openPartnerUserHome(this, user->uidString);
 }
 
 void KRCommentViewController::didTappedUrl(KRCommentCell *, const QString &url)
@@ -411,11 +414,11 @@ void KRCommentViewController::reportComment(const KRCommentModelPtr &comment)
 {
     if (!comment)
         return;
-    AppRoutes::ReportTarget target;
+    FeedbackRoutes::ReportTarget target;
     target.userId = comment->userInfo ? comment->userInfo->uid : 0;
     target.targetId = comment->commentId;
     target.targetType = m_logic->reportTargetType();
-    AppRoutes::shared().presentReport(this, target);
+    FeedbackRoutes::shared().presentReport(this, target);
 }
 
 void KRCommentViewController::enterActivity()
@@ -431,5 +434,5 @@ void KRCommentViewController::enterActivity()
             }
         }
     }
-    AppRoutes::shared().openOuting(this, m_logic->activityID(), m_logic->activitySource());
+    OutingsRoutes::shared().openOuting(this, m_logic->activityID(), m_logic->activitySource());
 }

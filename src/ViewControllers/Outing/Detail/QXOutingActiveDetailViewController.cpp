@@ -1,12 +1,11 @@
 #include "ViewControllers/Outing/Detail/QXOutingActiveDetailViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/AlertUtility.h"
+#include "Controls/Buttons/KRButton.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Navigation/CustomNavigationBar.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Controls/Buttons/KRButton.h"
 #include "Controls/RichText/HtmlRichText.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Style/Palette.h"
@@ -25,6 +24,14 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/FeedbackRoutes.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/ShopRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "ViewControllers/Outing/Business/KRActivityMemberInfo.h"
 #include "ViewControllers/Outing/DetailViews/KRActivityInfoLayout.h"
 #include "ViewControllers/Outing/DetailViews/QXOutingActiveDetailHeaderView.h"
@@ -597,7 +604,7 @@ void QXOutingActiveDetailViewController::didSelectRowAtIndexPath(TableView *tabl
     else if (indexPath.section == SignUp && indexPath.row == 0)
         signUpTitleRowDidSelect();
     else if (indexPath.section == SignUp && indexPath.row == 1 && activityInfo())
-        AppRoutes::shared().openOutingSignUpList(this, activityInfo());
+        OutingsRoutes::shared().openOutingSignUpList(this, activityInfo());
 }
 
 void QXOutingActiveDetailViewController::scrollViewDidScroll(platform::ScrollView *scrollView)
@@ -636,7 +643,7 @@ bool QXOutingActiveDetailViewController::checkLoginState()
         return true;
     LoginManager::showUnLoggedAlert(screenText("需要登录之后才可以进行此操作"), [](bool yes) {
         if (yes)
-            AppRoutes::shared().openLogin();
+            AccountRoutes::shared().openLogin();
     });
     return false;
 }
@@ -662,7 +669,7 @@ void QXOutingActiveDetailViewController::joinActivityFinished(const QList<std::s
         if (!self)
             return;
         if (!products.isEmpty())
-            AppRoutes::shared().showRecommendedProducts(self, products);
+            ShopRoutes::shared().showRecommendedProducts(self, products);
         self->reloadActivityInfoFromServerWithHud(true);
     }, this);
 }
@@ -682,14 +689,14 @@ void QXOutingActiveDetailViewController::editActivityButtonDidPressed()
 {
     if (!checkLoginState() || !activityInfo())
         return;
-    AppRoutes::shared().openOutingEdit(this, activityInfo());
+    OutingsRoutes::shared().openOutingEdit(this, activityInfo());
 }
 
 void QXOutingActiveDetailViewController::memberManageButtonDidPressed()
 {
     if (!checkLoginState() || !activityInfo())
         return;
-    AppRoutes::shared().openOutingMembers(this, activityInfo());
+    OutingsRoutes::shared().openOutingMembers(this, activityInfo());
 }
 
 void QXOutingActiveDetailViewController::outActivityButtonDidPressed()
@@ -732,7 +739,7 @@ void QXOutingActiveDetailViewController::showQuitReply(qint32 code, const QStrin
                 return;
             UIAlertViewUtility::showYesOrNoWithMsg(screenText("本活动需要绑定栖原账号"), [self](int index) {
                 if (self && index == 1)
-                    AppRoutes::shared().presentPartnerBinding(self);
+                    AccountRoutes::shared().presentPartnerBinding(self);
             });
         };
         if (alert)
@@ -767,7 +774,7 @@ void QXOutingActiveDetailViewController::commandButtonDidPressed()
 {
     if (!checkLoginState())
         return;
-    AppRoutes::shared().openOutingComments(this, m_logic->outingId(), m_logic->outingSource());
+    OutingsRoutes::shared().openOutingComments(this, m_logic->outingId(), m_logic->outingSource());
 }
 
 void QXOutingActiveDetailViewController::shareButtonDidPressed()
@@ -778,7 +785,7 @@ void QXOutingActiveDetailViewController::shareButtonDidPressed()
         return;
     platform::NavigationController *navigation = navigationController();
     platform::ViewController *before = navigation ? navigation->topViewController() : nullptr;
-    AppRoutes::shared().openOutingShare(this, info, false);
+    OutingsRoutes::shared().openOutingShare(this, info, false);
     platform::ViewController *after = navigation ? navigation->topViewController() : nullptr;
     if (after && after != before && after != this)
         m_activityShareVC = after;
@@ -806,11 +813,11 @@ void QXOutingActiveDetailViewController::didSelecteIndex(FloatingMenuView *, qin
     if (index != 0)
         return;
     const KRActivityInfoPtr &info = activityInfo();
-    AppRoutes::ReportTarget target;
+    FeedbackRoutes::ReportTarget target;
     target.userId = info && info->createrInfo ? info->createrInfo->uid : 0;
     target.targetId = m_logic->outingId();
     target.targetType = QXOutingDetailLogic::kOutingReportType;
-    AppRoutes::shared().presentReport(this, target);
+    FeedbackRoutes::shared().presentReport(this, target);
 }
 
 void QXOutingActiveDetailViewController::navigateButtonDidPressed(int tag)
@@ -829,7 +836,7 @@ void QXOutingActiveDetailViewController::navigateButtonDidPressed(int tag)
         UIAlertViewUtility::showMsg(screenText("不能确定您的位置，无法导航"));
         return;
     }
-    AppRoutes::shared().openNavigationChooser(this, site);
+    NavigationRoutes::shared().openNavigationChooser(this, site);
 }
 
 void QXOutingActiveDetailViewController::openTrack(int index)
@@ -837,7 +844,7 @@ void QXOutingActiveDetailViewController::openTrack(int index)
     const KRActivityInfoPtr &info = activityInfo();
     if (!info || index < 0 || index >= info->trackInfos.size() || !info->trackInfos.at(index))
         return;
-    AppRoutes::shared().openCloudTrack(this, info->trackInfos.at(index)->trackID);
+    TracksRoutes::shared().openCloudTrack(this, info->trackInfos.at(index)->trackID);
 }
 
 void QXOutingActiveDetailViewController::openPublisher()
@@ -846,17 +853,17 @@ void QXOutingActiveDetailViewController::openPublisher()
     if (!info || !info->createrInfo)
         return;
     if (info->source == 0 && info->createrInfo->uid > 0)
-        AppRoutes::shared().openUserHome(this, info->createrInfo->uid);
+        ProfileRoutes::shared().openUserHome(this, info->createrInfo->uid);
     else if (info->source == 1 && !info->createrInfo->uidString.isEmpty())
-        AppRoutes::shared().openPartnerUserHome(this, info->createrInfo->uidString);
+        ProfileRoutes::shared().openPartnerUserHome(this, info->createrInfo->uidString);
 }
 
 void QXOutingActiveDetailViewController::openTeamChat(const KorvaIMTeamInfoPtr &team)
 {
     if (team->teamInfoExt.role < 0)
-        AppRoutes::shared().openOutingConsultation(this, team);
+        MessagingRoutes::shared().openOutingConsultation(this, team);
     else
-        AppRoutes::shared().openChat(navigationController(), team);
+        MessagingRoutes::shared().openChat(navigationController(), team);
 }
 
 void QXOutingActiveDetailViewController::signUpTitleRowDidSelect()

@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/EventDetail/ActivityDetailViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
@@ -15,6 +14,9 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Share/Screen/ShareData.h"
 #include "Tracks/Store/TrackDataManager.h"
 #include "ViewControllers/Outing/EventDetail/ActivityDetailHeaderView.h"
@@ -172,7 +174,7 @@ void ActivityDetailViewController::setUpCellArray()
     QList<ActivityDetailRow> third;
     third.append({detailText("签到排名"), ActivityDetailLogic::signProgressText(event), false, true, [self] {
                       if (self && self->m_activityInfo)
-                          AppRoutes::shared().openEventSignInList(self, self->m_activityInfo);
+                          OutingsRoutes::shared().openEventSignInList(self, self->m_activityInfo);
                   }});
     setupTrackInfo();
     if (m_trackInfo) {
@@ -182,7 +184,7 @@ void ActivityDetailViewController::setUpCellArray()
                           const auto store = TrackDataManager::manager();
                           const KorvaTrackDataPtr data = store ? store->trackDataForTrack(self->m_trackInfo) : nullptr;
                           if (data)
-                              AppRoutes::shared().openLocalTrackDetail(self, data);
+                              TracksRoutes::shared().openLocalTrackDetail(self, data);
                       }});
     } else {
         third.append({detailText("活动轨迹"), detailText("活动轨迹丢失"), true, true, [self] {
@@ -486,10 +488,10 @@ void ActivityDetailViewController::sharedActivity()
     auto outing = std::make_shared<KRActivityBaseInfo>();
     outing->activityID = m_activityInfo->activityID;
     outing->activityName = m_activityInfo->name;
-    AppRoutes::ShareScreenRequest request;
+    ShareRoutes::ShareScreenRequest request;
     request.data = ShareData::shareDataWithOldActivityInfo(outing);
     request.data->shareUrl = webURLString();
     request.title = detailText("分享活动");
     request.shareType = 2;
-    AppRoutes::shared().openShareScreen(this, request);
+    ShareRoutes::shared().openShareScreen(this, request);
 }

@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/EventDetail/ActivityListViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
@@ -15,6 +14,9 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ShareRoutes.h"
+#include "Routes/ToolboxRoutes.h"
 #include "Share/Screen/ShareData.h"
 #include "Share/Wrapper/UMShareAssistObejct.h"
 #include "Share/Wrapper/UMShareModel.h"
@@ -205,7 +207,7 @@ void ActivityListViewController::didSelectRowAtIndexPath(platform::TableView *ta
     if (!event)
         return;
     if (event->isVolunteer) {
-        AppRoutes::shared().openSignInForOthers(this, event);
+        OutingsRoutes::shared().openSignInForOthers(this, event);
         return;
     }
     auto *detail = new ActivityDetailViewController;
@@ -270,7 +272,7 @@ void ActivityListViewController::showMyQRCode()
     if (m_qrCard)
         return;
     QPointer<ActivityListViewController> self(this);
-    m_qrCard = AppRoutes::shared().showUserQRCode(KorvaIMUserInfo::fromPositionUserInfo(*me), [self] {
+    m_qrCard = ToolboxRoutes::shared().showUserQRCode(KorvaIMUserInfo::fromPositionUserInfo(*me), [self] {
         if (self)
             self->shareQRCodePopupView();
     });
@@ -281,7 +283,7 @@ void ActivityListViewController::shareQRCodePopupView()
     if (!m_shareAssistObject)
         m_shareAssistObject = new UMShareAssistObejct(this, this);
     QPointer<ActivityListViewController> self(this);
-    AppRoutes::shared().showSharePopup(this, eventListText("分享到"), [self](const QString &platformName) {
+    ShareRoutes::shared().showSharePopup(this, eventListText("分享到"), [self](const QString &platformName) {
         const KorvaIMPositionUserInfoPtr me = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
         if (!self || !me)
             return;

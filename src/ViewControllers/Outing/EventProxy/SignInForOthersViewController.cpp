@@ -1,7 +1,6 @@
 #include "ViewControllers/Outing/EventProxy/SignInForOthersViewController.h"
 
 #include "Base/Helpers/SystemAuthorizationHelper.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Editors/EditableLineEdit.h"
 #include "Controls/Extensions/TextSizing.h"
@@ -18,6 +17,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Window.h"
+#include "Routes/ToolboxRoutes.h"
 #include "ViewControllers/Outing/EventProxy/EventProxyStyle.h"
 #include "ViewControllers/Outing/EventProxy/SignForOthersRecordCell.h"
 #include "ViewControllers/Outing/EventProxy/SignForOthersUploader.h"
@@ -144,7 +144,7 @@ void SignInForOthersViewController::entryScoreTableViewCellQREntryBtnClicked(Ent
 {
     // The route asks for the camera first; the scanner closes itself before handing over.
     QPointer<SignInForOthersViewController> self(this);
-    AppRoutes::shared().scanQRCodeText(this, [self](const QString &text) {
+    ToolboxRoutes::shared().scanQRCodeText(this, [self](const QString &text) {
         if (self)
             self->getQRmessagstr(text);
     });

@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/EventSignIn/ActivitySignController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Navigation/ViewControllerUtility.h"
 #include "Controls/Popups/QXPopupView.h"
 #include "Controls/WebPage/QWebViewController.h"
@@ -8,6 +7,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
+#include "Routes/ShareRoutes.h"
 #include "Share/Wrapper/UMShareAssistObejct.h"
 #include "Share/Wrapper/UMShareModel.h"
 
@@ -99,7 +99,7 @@ void ActivitySignController::shareImage(const QImage &image)
 {
     m_shareImage = image;
     QPointer<ActivitySignController> self(this);
-    AppRoutes::shared().showSharePopup(topController(), KRLocalizedString(QStringLiteral("分享到")),
+    ShareRoutes::shared().showSharePopup(topController(), KRLocalizedString(QStringLiteral("分享到")),
                                        [self](const QString &platformName) {
                                            if (self)
                                                self->didSelectedAtPlatform(platformName);

@@ -1,7 +1,6 @@
 #include "ViewControllers/Outing/EventSignIn/ActivitySignInListTableViewController.h"
 
 #include "Base/Helpers/SystemAuthorizationHelper.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/TextSizing.h"
@@ -13,6 +12,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/ShareRoutes.h"
 #include "Share/Wrapper/UMShareAssistObejct.h"
 #include "ViewControllers/Outing/EventSignIn/ActivitySignController.h"
 #include "ViewControllers/Outing/EventSignIn/ActivitySignInListTableHeaderView.h"
@@ -347,7 +347,7 @@ void ActivitySignInListTableViewController::sharedActivity()
 void ActivitySignInListTableViewController::openSharePopup()
 {
     QPointer<ActivitySignInListTableViewController> self(this);
-    AppRoutes::shared().showSharePopup(this, KRLocalizedString(QStringLiteral("分享到")), [self](const QString &platformName) {
+    ShareRoutes::shared().showSharePopup(this, KRLocalizedString(QStringLiteral("分享到")), [self](const QString &platformName) {
         if (self)
             self->didSelectedAtPlatform(platformName);
     });

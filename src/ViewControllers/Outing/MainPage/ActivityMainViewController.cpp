@@ -1,16 +1,14 @@
 #include "ViewControllers/Outing/MainPage/ActivityMainViewController.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Navigation/InAppLinks.h"
+#include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/LeftTextRightImageButton.h"
 #include "Controls/Gradients/LinearGradientView.h"
 #include "Controls/Icons/Icons.h"
-#include "Controls/Views/KRImageView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
-#include "Controls/Alerts/AlertUtility.h"
-#include "Platform/UI/AlertController.h"
+#include "Controls/Views/KRImageView.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/UserAccountHttpHelper.h"
 #include "Core/Network/NSParameterHelper.h"
@@ -20,8 +18,11 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/AlertController.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/OutingsRoutes.h"
 #include "Tools/File/ArchiverHelper.h"
 #include "Tools/File/LocalFileManager.h"
 #include "ViewControllers/Outing/Certification/GuideBusinessHandler.h"
@@ -358,7 +359,7 @@ void ActivityMainViewController::authApply()
                                                                 platform::AlertAction::Style::Cancel, {}}});
         return;
     }
-    AppRoutes::shared().openLeaderCertification(this);
+    OutingsRoutes::shared().openLeaderCertification(this);
 }
 
 void ActivityMainViewController::setupAddBtn()
@@ -371,13 +372,13 @@ void ActivityMainViewController::setupAddBtn()
     connect(button, &QPushButton::clicked, this, [this] { addBtnClick(); });
     m_addBtn = button;
     // Publishing comes with its own form; until it is there the page offers no button.
-    button->setVisible(AppRoutes::shared().openOutingPublishing.isInstalled());
+    button->setVisible(OutingsRoutes::shared().openOutingPublishing.isInstalled());
     button->raise();
 }
 
 void ActivityMainViewController::showAddBtn(bool shown, bool animated)
 {
-    if (!m_addBtn || !AppRoutes::shared().openOutingPublishing.isInstalled())
+    if (!m_addBtn || !OutingsRoutes::shared().openOutingPublishing.isInstalled())
         return;
     Q_UNUSED(animated);
     m_addBtn->setVisible(shown);
@@ -391,11 +392,11 @@ void ActivityMainViewController::addBtnClick()
         return;
     const auto user = AccountManager::loggedInUserInfo();
     if (user && !user->phone.isEmpty() && user->phoneVerification == 2) {
-        AppRoutes::shared().openOutingPublishing(this);
+        OutingsRoutes::shared().openOutingPublishing(this);
         return;
     }
     QPointer<ActivityMainViewController> self(this);
-    AppRoutes::shared().openPhoneBinding(
+    AccountRoutes::shared().openPhoneBinding(
         this, user ? user->phone : QString(),
         KRLocalizedString(QStringLiteral("发布活动需要绑定手机，请在下方输入您的手机号码，我们将给您发送6位验证码。")),
         [self](bool bound) {

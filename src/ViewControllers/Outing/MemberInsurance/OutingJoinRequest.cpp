@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/MemberInsurance/OutingJoinRequest.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ProgressHUD.h"
@@ -12,6 +11,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/AccountRoutes.h"
 #include "Shop/Model/QXProductInfo.h"
 #include "ViewControllers/Outing/SignUp/QXOutingApplyToJoinActivityViewController.h"
 
@@ -133,7 +133,7 @@ void OutingJoinRequest::showBindingQuilboPhoneWithAlert(ViewController *form)
         if (!weakForm || button != 1)
             return;
         // Code type 2 binds the partner account's phone.
-        AppRoutes::shared().presentOutingPhoneCheck(weakForm, QString(), 2, [weakForm](bool bound, const QString &) {
+        AccountRoutes::shared().presentOutingPhoneCheck(weakForm, QString(), 2, [weakForm](bool bound, const QString &) {
             if (!weakForm || bound)
                 return;
             // A partner outing cannot be joined without the phone: ask again.
@@ -151,7 +151,7 @@ void OutingJoinRequest::showLogeQuilboVCWithAlert(ViewController *form)
         if (!weakForm || button != 1)
             return;
         ViewController *flow = QXOutingApplyToJoinActivityViewController::flowOf(weakForm);
-        AppRoutes::shared().presentPartnerBinding(flow ? flow : weakForm.data());
+        AccountRoutes::shared().presentPartnerBinding(flow ? flow : weakForm.data());
     });
 }
 

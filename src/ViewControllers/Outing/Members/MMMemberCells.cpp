@@ -1,7 +1,6 @@
 #include "ViewControllers/Outing/Members/MMMemberCells.h"
 
 #include "Base/Extensions/VariantMapUtility.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
@@ -10,6 +9,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ViewController.h"
+#include "Routes/ProfileRoutes.h"
 #include "ViewControllers/Outing/Leader/LeaderNameStrings.h"
 #include "ViewControllers/Outing/Members/MemberManageLogic.h"
 #include "ViewControllers/Outing/Rows/StarRateAndCommentNumView.h"
@@ -93,7 +93,7 @@ void showBadge(QLabel *badge, qint64 insuranceState)
 void openHome(platform::ViewController *host, qint64 userId)
 {
     if (host && userId != 0)
-        AppRoutes::shared().openUserHome(host, userId);
+        ProfileRoutes::shared().openUserHome(host, userId);
 }
 
 QLabel *badgeLabel(QWidget *parent)

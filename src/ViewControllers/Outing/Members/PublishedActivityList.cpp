@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/Members/PublishedActivityList.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -9,6 +8,8 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/OutingsRoutes.h"
 #include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
 #include "ViewControllers/Outing/Business/KRActivityDataBaseManager.h"
 #include "ViewControllers/Outing/Detail/QXOutingActiveDetailViewController.h"
@@ -400,11 +401,11 @@ void PublishedActivityListViewController::publishButtonTapped()
 {
     const auto user = AccountManager::loggedInUserInfo();
     if (user && !user->phone.isEmpty() && user->phoneVerification == 2) {
-        AppRoutes::shared().openOutingPublishing(this);
+        OutingsRoutes::shared().openOutingPublishing(this);
         return;
     }
     QPointer<PublishedActivityListViewController> self(this);
-    AppRoutes::shared().openPhoneBinding(
+    AccountRoutes::shared().openPhoneBinding(
         this, user ? user->phone : QString(),
         listText("发布活动需要绑定手机，请在下方输入您的手机号码，我们将给您发送6位验证码。"), [self](bool bound) {
             // Binding confirms only; the form opens on the next tap.
@@ -420,18 +421,17 @@ void PublishedActivityListViewController::publishedActivityListCellTapButton(Pub
     if (!outing || !button)
         return;
     const QString title = button->text();
-    AppRoutes &routes = AppRoutes::shared();
     if (title == listText("成员管理")) {
-        routes.openOutingMembers(this, fullOrIdOnly(outing));
+        OutingsRoutes::shared().openOutingMembers(this, fullOrIdOnly(outing));
     } else if (title == listText("编辑")) {
         const qint8 state = outing->activityState;
         if (state == KRActivityStateEnded || state == KRActivityStateCancelled || state == KRActivityStateClosed) {
             ViewProgress::showMessage(view(), listText("已取消、已结束、已关闭的活动不可以编辑"));
             return;
         }
-        routes.openOutingEdit(this, fullOrIdOnly(outing));
+        OutingsRoutes::shared().openOutingEdit(this, fullOrIdOnly(outing));
     } else if (title == listText("报账")) {
-        routes.openOutingCostBill(this, fullOrIdOnly(outing));
+        OutingsRoutes::shared().openOutingCostBill(this, fullOrIdOnly(outing));
     } else if (title == listText("申请保险")) {
         applyForInsurance(outing);
     }
@@ -452,7 +452,7 @@ void PublishedActivityListViewController::applyForInsurance(const KRActivityBase
                                                          : message);
             return;
         }
-        AppRoutes::shared().openLeaderInsurance(
+        OutingsRoutes::shared().openLeaderInsurance(
             self, fullOrIdOnly(outing),
             [self, outing](int insuranceState) {
                 if (self)

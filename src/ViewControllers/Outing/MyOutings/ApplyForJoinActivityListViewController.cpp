@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/MyOutings/ApplyForJoinActivityListViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
@@ -12,6 +11,8 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/OutingsRoutes.h"
 #include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
 #include "ViewControllers/Outing/Business/KRActivityDataBaseManager.h"
 #include "ViewControllers/Outing/Detail/QXOutingActiveDetailViewController.h"
@@ -212,13 +213,12 @@ void ApplyForJoinActivityListViewController::applyForJoinActivityMessageLisCellT
     if (!outing || !button)
         return;
     const QString title = button->text();
-    AppRoutes &routes = AppRoutes::shared();
     if (title == applyListText("取消报名") || title == applyListText("退出活动"))
         cancelApplyForJoinActivityMessageLisCell(cell, title);
     else if (title == applyListText("成员管理"))
-        routes.openOutingMembers(this, applyFullOrIdOnly(outing));
+        OutingsRoutes::shared().openOutingMembers(this, applyFullOrIdOnly(outing));
     else if (title == applyListText("报账"))
-        routes.openOutingCostBill(this, applyFullOrIdOnly(outing));
+        OutingsRoutes::shared().openOutingCostBill(this, applyFullOrIdOnly(outing));
     else if (title == applyListText("待评价"))
         openRating(outing);
 }
@@ -296,7 +296,7 @@ void ApplyForJoinActivityListViewController::showErroCode(qint32 code, const QSt
         QPointer<ApplyForJoinActivityListViewController> self(this);
         UIAlertViewUtility::showYesOrNoWithMsg(applyListText("%1,是否绑定栖园账号").arg(shown), [self](int index) {
             if (self && index == 1)
-                AppRoutes::shared().presentPartnerBinding(self);
+                AccountRoutes::shared().presentPartnerBinding(self);
         });
         return;
     }

@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/MyOutings/MyActivityListViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -11,6 +10,8 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/OutingsRoutes.h"
 #include "ViewControllers/Outing/Members/PublishedActivityList.h"
 #include "ViewControllers/Outing/Publish/PublishActivitySettingActivityInfoTableViewController.h"
 #include "ViewControllers/Outing/Share/ActivityShareViewController.h"
@@ -113,7 +114,7 @@ QList<platform::ViewController *> MyActivityListViewController::switchViewContro
         m_publishVC->setTitle(myOutingsText("我发布的约伴"));
     }
     if (!m_signedActivityVC) {
-        m_signedActivityVC = AppRoutes::shared().makeMyEventsPage();
+        m_signedActivityVC = OutingsRoutes::shared().makeMyEventsPage();
         if (m_signedActivityVC) {
             m_signedActivityVC->setParent(this);
             m_signedActivityVC->setTitle(myOutingsText("签到的活动"));
@@ -128,11 +129,11 @@ void MyActivityListViewController::creatActivity()
 {
     const auto user = AccountManager::loggedInUserInfo();
     if (user && !user->phone.isEmpty() && user->phoneVerification == 2) {
-        AppRoutes::shared().openOutingPublishing(this);
+        OutingsRoutes::shared().openOutingPublishing(this);
         return;
     }
     QPointer<MyActivityListViewController> self(this);
-    AppRoutes::shared().openPhoneBinding(
+    AccountRoutes::shared().openPhoneBinding(
         this, user ? user->phone : QString(),
         myOutingsText("发布活动需要绑定手机，请在下方输入您的手机号码，我们将给您发送6位验证码。"), [self](bool bound) {
             // Binding confirms only; the form opens on the next tap.

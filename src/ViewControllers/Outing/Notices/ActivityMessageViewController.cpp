@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/Notices/ActivityMessageViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Core/Account/AccountManager.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Chat/Notices/SystemMessageTableViewCell.h"
@@ -9,6 +8,9 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
 #include "ViewControllers/Outing/Members/MemberManageViewController.h"
 #include "ViewControllers/Outing/Records/KRActivityInfo.h"
 
@@ -151,7 +153,7 @@ void ActivityMessageViewController::activityMessageTableViewCellHeadBtnClick(Act
     const auto user = button ? std::dynamic_pointer_cast<KorvaIMBaseUserInfo>(button->profileInfo()) : nullptr;
     if (!user || user->uid == -1)
         return;
-    AppRoutes::shared().openUserHome(this, user->uid);
+    ProfileRoutes::shared().openUserHome(this, user->uid);
 }
 
 void ActivityMessageViewController::openNoticeDetail(const KorvaIMMessagePtr &message, const QString &title,
@@ -163,9 +165,9 @@ void ActivityMessageViewController::openNoticeDetail(const KorvaIMMessagePtr &me
     if (withOutingButton) {
         buttonTitle = text("查看活动详情");
         const qint64 outingId = outing ? outing->activityID : 0;
-        action = [outingId](platform::ViewController *page) { AppRoutes::shared().openOuting(page, outingId, 0); };
+        action = [outingId](platform::ViewController *page) { OutingsRoutes::shared().openOuting(page, outingId, 0); };
     }
-    AppRoutes::shared().openNoticeDetail(this, message, title, shown, buttonTitle, action);
+    MessagingRoutes::shared().openNoticeDetail(this, message, title, shown, buttonTitle, action);
 }
 
 void ActivityMessageViewController::openNotice(const KorvaIMMessagePtr &message)
@@ -195,7 +197,7 @@ void ActivityMessageViewController::openNotice(const KorvaIMMessagePtr &message)
     }
     case kNoticeComment:
         if (outingId > 0)
-            AppRoutes::shared().openOutingComments(this, outingId, 0);
+            OutingsRoutes::shared().openOutingComments(this, outingId, 0);
         return;
     case kNoticeClosed:
         if (outing && outing->operationUser && AccountManager::isMyUserId(outing->operationUser->uid)) {
@@ -217,14 +219,14 @@ void ActivityMessageViewController::openNotice(const KorvaIMMessagePtr &message)
         case 5: {
             auto info = std::make_shared<KRActivityInfo>();
             info->activityID = outingId;
-            AppRoutes::shared().openOutingCostBill(this, info);
+            OutingsRoutes::shared().openOutingCostBill(this, info);
             return;
         }
         case 4:
             openActivityDetailOnce(outingId);
             return;
         case 6:
-            AppRoutes::shared().openOutingRating(this, outingId, 0);
+            OutingsRoutes::shared().openOutingRating(this, outingId, 0);
             return;
         default:
             return;
@@ -247,7 +249,7 @@ void ActivityMessageViewController::openNotice(const KorvaIMMessagePtr &message)
     case kNoticeLeaderGranted:
         return;
     case kNoticeStaffChanged:
-        AppRoutes::shared().openEventActivityList(this);
+        OutingsRoutes::shared().openEventActivityList(this);
         return;
     default:
         break;

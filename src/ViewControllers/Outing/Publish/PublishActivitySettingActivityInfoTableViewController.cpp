@@ -1,43 +1,45 @@
 #include "ViewControllers/Outing/Publish/PublishActivitySettingActivityInfoTableViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Base/Helpers/Helper.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Icons/Icons.h"
-#include "Controls/Style/Palette.h"
-#include "Controls/Views/KRImageLoader.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/Palette.h"
+#include "Controls/Views/KRImageLoader.h"
 #include "Core/Account/AccountManager.h"
-#include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Feed/Model/DynamicInfo.h"
 #include "Feed/Publishing/QXDynamicIssueManager.h"
 #include "Messaging/Socket/KorvaneIMSocketHandle.h"
 #include "Messaging/Teams/TeamBusinessHandler.h"
+#include "Messaging/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Base/Helpers/Helper.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarItems.h"
-#include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/TracksRoutes.h"
+#include "Tracks/Model/KorvaTrackInfo.h"
 #include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
 #include "ViewControllers/Outing/Business/KRActivityDataBaseManager.h"
-#include "ViewControllers/Outing/SideService/OutingsHttpHelper.h"
 #include "ViewControllers/Outing/DetailViews/KRActivityInfoLayout.h"
 #include "ViewControllers/Outing/MyOutings/MyActivityListViewController.h"
 #include "ViewControllers/Outing/PublishTexts/QXHtmlContentEditViewController.h"
 #include "ViewControllers/Outing/RichText/AttributedStringHtml.h"
 #include "ViewControllers/Outing/Share/ActivityShareLogic.h"
 #include "ViewControllers/Outing/Share/ActivityShareViewController.h"
-#include "Tracks/Model/KorvaTrackInfo.h"
+#include "ViewControllers/Outing/SideService/OutingsHttpHelper.h"
 
 #include <algorithm>
 
@@ -354,7 +356,7 @@ void PublishActivitySettingActivityInfoTableViewController::tapRow(int row)
         for (const auto &track : outing->trackInfos)
             if (track)
                 ids.append(track->trackID);
-        AppRoutes::shared().chooseOutingTracks(this, ids, [self](const QList<KorvaTrackInfoPtr> &tracks) {
+        TracksRoutes::shared().chooseOutingTracks(this, ids, [self](const QList<KorvaTrackInfoPtr> &tracks) {
             if (self)
                 self->allTrackChoiceViewController(tracks);
         });
@@ -726,11 +728,11 @@ void PublishActivitySettingActivityInfoTableViewController::tapTheCameraButton()
         m_coverPicker(this, picked);
         return;
     }
-    AppRoutes::ImagePickRequest request;
+    MediaRoutes::ImagePickRequest request;
     request.countLimit = 1;
     request.imageShorterSideLimit = 640;
     request.imageCompressionQuality = 0.5;
-    AppRoutes::shared().pickImages(this, request, picked);
+    MediaRoutes::shared().pickImages(this, request, picked);
 }
 
 void PublishActivitySettingActivityInfoTableViewController::coverPicked(const QStringList &files)
@@ -897,7 +899,7 @@ void PublishActivitySettingActivityInfoTableViewController::popToMyActivityListV
 void PublishActivitySettingActivityInfoTableViewController::afterCreate(bool insuranceMode)
 {
     QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
-    if (insuranceMode || !AppRoutes::shared().openLeaderInsurance.isInstalled()) {
+    if (insuranceMode || !OutingsRoutes::shared().openLeaderInsurance.isInstalled()) {
         ViewProgress::showMessage(view(), formText("发布成功"));
         Helper::actionAfterTime(1.0, [self] {
             if (self)
@@ -917,7 +919,7 @@ void PublishActivitySettingActivityInfoTableViewController::afterCreate(bool ins
                                           return;
                                       }
                                       const KRActivityInfoPtr outing = self->copyedActivityInfo();
-                                      AppRoutes::shared().openLeaderInsurance(
+                                      OutingsRoutes::shared().openLeaderInsurance(
                                           self, outing,
                                           [self](int insuranceState) {
                                               if (self)

@@ -1,7 +1,6 @@
 #include "ViewControllers/Outing/PublishEditors/ActivityBaseInfoViewController.h"
 
 #include "Base/Dates/DateUtility.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -11,6 +10,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/NavigationRoutes.h"
 #include "ViewControllers/Outing/PublishEditors/QXActivityGatherSiteCell.h"
 #include "ViewControllers/Outing/PublishEditors/QXActivitySetingGatherSiteViewController.h"
 #include "ViewControllers/Outing/PublishEditors/QXDatePickerView.h"
@@ -33,10 +33,10 @@ ActivityBaseInfoViewController::ActivityBaseInfoViewController(QObject *parent)
 {
     setStyle(platform::TableView::Style::Grouped);
     m_areaPicker = [](ActivityBaseInfoViewController *screen, auto picked) {
-        AppRoutes::shared().pickOutingStartCity(screen, std::move(picked));
+        NavigationRoutes::shared().pickOutingStartCity(screen, std::move(picked));
     };
     m_placeSearch = [](ActivityBaseInfoViewController *screen, auto picked) {
-        AppRoutes::shared().searchOutingDestination(screen, QStringLiteral("ActivityBaseInfoViewController"),
+        NavigationRoutes::shared().searchOutingDestination(screen, QStringLiteral("ActivityBaseInfoViewController"),
                                                     std::move(picked));
     };
     m_gatherSiteOpener = [](ActivityBaseInfoViewController *screen, QXActivitySetingGatherSiteViewController *editor) {

@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/PublishEditors/QXActivitySetingGatherSiteViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -12,6 +11,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/DatePicker.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/NavigationRoutes.h"
 #include "ViewControllers/Outing/PublishEditors/OutingEditorsLogic.h"
 
 #include <QLabel>
@@ -32,7 +32,7 @@ QXActivitySetingGatherSiteViewController::QXActivitySetingGatherSiteViewControll
     m_placePicker = [](QXActivitySetingGatherSiteViewController *screen, const platform::LocationCoordinate2D &start,
                        std::function<void(const platform::LocationCoordinate2D &)> picked) {
         QPointer<QXActivitySetingGatherSiteViewController> self(screen);
-        AppRoutes::shared().pickPositionAt(screen, start, siteText("选取集合点"), QString(),
+        NavigationRoutes::shared().pickPositionAt(screen, start, siteText("选取集合点"), QString(),
                                            [self, picked](const platform::LocationCoordinate2D &coordinate) {
                                                if (!self)
                                                    return;

@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/PublishTexts/QXHtmlContentEditViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Cells/EditToolBarCell.h"
 #include "Controls/Icons/Icons.h"
@@ -12,6 +11,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/MediaRoutes.h"
 #include "ViewControllers/Outing/PublishTexts/PublishTextsLayout.h"
 #include "ViewControllers/Outing/PublishTexts/QXOutingTextModelListViewController.h"
 #include "ViewControllers/Outing/RichText/AttributedStringHtml.h"
@@ -396,7 +396,7 @@ void QXHtmlContentEditViewController::photoButtonDidPressed()
     if (m_photoPicker)
         m_photoPicker(this, kMaxPhotoCount, std::move(picked));
     else
-        AppRoutes::shared().pickPhotosFromSource(this, kMaxPhotoCount, std::move(picked));
+        MediaRoutes::shared().pickPhotosFromSource(this, kMaxPhotoCount, std::move(picked));
 }
 
 void QXHtmlContentEditViewController::insertPhotos(const QStringList &paths)

@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/Rating/ActivityRateViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Editors/SettingTextViewController.h"
 #include "Controls/Editors/SettingTitleViewController.h"
 #include "Controls/Extensions/TextSizing.h"
@@ -10,6 +9,8 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
 #include "ViewControllers/Outing/Business/ActivityCommentHelper.h"
 #include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
 #include "ViewControllers/Outing/Rating/ActivityImpressionTagList.h"
@@ -425,7 +426,7 @@ void ActivityRateViewController::didSelectRowAtIndexPath(platform::TableView *ta
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (m_activity && m_activity->activityID != 0)
-        AppRoutes::shared().openOuting(this, m_activity->activityID, m_activity->source);
+        OutingsRoutes::shared().openOuting(this, m_activity->activityID, m_activity->source);
 }
 
 void ActivityRateViewController::userHeadClick(DiscoverActivityTableCell *, const KRActivityMemberBriefInfoPtr &user)
@@ -433,7 +434,7 @@ void ActivityRateViewController::userHeadClick(DiscoverActivityTableCell *, cons
     if (!user)
         return;
     if (user->memberSource == 1)
-        AppRoutes::shared().openPartnerUserHome(this, user->uidString);
+        ProfileRoutes::shared().openPartnerUserHome(this, user->uidString);
     else
-        AppRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHome(this, user->uid);
 }

@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/Resume/EditOutingResumeViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Editors/SettingTextViewController.h"
 #include "Controls/Editors/SettingTitleViewController.h"
 #include "Controls/Extensions/TextSizing.h"
@@ -20,6 +19,8 @@
 #include "Platform/UI/DatePicker.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/NavigationRoutes.h"
 #include "ViewControllers/Outing/Certification/LeaderCertifyTableViewCell.h"
 #include "ViewControllers/Outing/Certification/UploadCertificatePhotoCell.h"
 #include "ViewControllers/Outing/SideService/OutingsHttpHelper.h"
@@ -258,7 +259,7 @@ void EditOutingResumeViewController::pickDate()
 void EditOutingResumeViewController::pickPlace()
 {
     QPointer<EditOutingResumeViewController> self(this);
-    AppRoutes::shared().pickOutingStartCity(this, [self](qint64, qint64, const QString &, const QString &cityName) {
+    NavigationRoutes::shared().pickOutingStartCity(this, [self](qint64, qint64, const QString &, const QString &cityName) {
         if (self)
             self->setPlace(cityName);
     });
@@ -288,12 +289,12 @@ void EditOutingResumeViewController::selectPhoto()
         uploadImageWithFileInfo(m_photoInfo);
         return;
     }
-    AppRoutes::ImagePickRequest request;
+    MediaRoutes::ImagePickRequest request;
     request.countLimit = 1;
     request.allowEditing = true;
     request.saveCapturedImageToPhotoLibrary = SettingManager::defaultManager().enableAutoSaveImage();
     QPointer<EditOutingResumeViewController> self(this);
-    AppRoutes::shared().pickImages(this, request, [self](const QStringList &files) {
+    MediaRoutes::shared().pickImages(this, request, [self](const QStringList &files) {
         if (!self) {
             for (const QString &file : files)
                 QFile::remove(file);

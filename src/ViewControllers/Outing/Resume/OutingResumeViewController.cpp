@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/Resume/OutingResumeViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Account/AccountManager.h"
@@ -9,6 +8,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Routes/MediaRoutes.h"
 #include "ViewControllers/Outing/Resume/EditOutingResumeViewController.h"
 #include "ViewControllers/Outing/SideService/OutingsHttpHelper.h"
 
@@ -181,13 +181,13 @@ void OutingResumeViewController::didClickImage(OutingResumeCell *cell, KRImageVi
     if (!cell || !cell->resumeLayout())
         return;
     const qsizetype tapped = m_items.indexOf(cell->resumeLayout());
-    QList<AppRoutes::PhotoBrowserPicture> pictures;
+    QList<MediaRoutes::PhotoBrowserPicture> pictures;
     int index = 0;
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         const qint64 fileId = m_items.at(i)->pictureFileId();
         if (fileId <= 0)
             continue;
-        AppRoutes::PhotoBrowserPicture picture;
+        MediaRoutes::PhotoBrowserPicture picture;
         picture.fileId = fileId;
         if (i == tapped) {
             picture.thumbView = imageView;
@@ -197,7 +197,7 @@ void OutingResumeViewController::didClickImage(OutingResumeCell *cell, KRImageVi
     }
     if (pictures.isEmpty())
         return;
-    AppRoutes::shared().openPhotoBrowser(this, pictures, index);
+    MediaRoutes::shared().openPhotoBrowser(this, pictures, index);
 }
 
 void OutingResumeViewController::didClickEdit(OutingResumeCell *cell, TouchButton *)

@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/SearchList/DiscoverActivityViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Icons/Icons.h"
@@ -18,8 +17,10 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
 #include "ViewControllers/Outing/Business/KRActivityMemberInfo.h"
-#include "Platform/UI/BarItems.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -312,7 +313,7 @@ void DiscoverActivityViewController::didPickCity(const QString &cityName)
 void DiscoverActivityViewController::locationBtnClick()
 {
     QPointer<DiscoverActivityViewController> self(this);
-    AppRoutes::shared().presentOutingCityPicker(this, [self](const QString &cityName) {
+    NavigationRoutes::shared().presentOutingCityPicker(this, [self](const QString &cityName) {
         if (self)
             self->didPickCity(cityName);
     });
@@ -590,9 +591,9 @@ void DiscoverActivityViewController::userHeadClick(DiscoverActivityTableCell *, 
     if (!user)
         return;
     if (user->memberSource == 1)
-        AppRoutes::shared().openPartnerUserHome(this, user->uidString);
+        ProfileRoutes::shared().openPartnerUserHome(this, user->uidString);
     else
-        AppRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHome(this, user->uid);
 }
 
 int DiscoverActivityViewController::numberOfRowsInSection(platform::TableView *, int)
@@ -628,7 +629,7 @@ void DiscoverActivityViewController::openActivity(const KRActivityBaseInfoPtr &a
     platform::NavigationController *navigation = navigationController();
     if (navigation && navigation->topViewController() != this && navigation->topViewController() != parentViewController())
         return;
-    AppRoutes::shared().openOuting(this, activity->activityID, activity->source);
+    OutingsRoutes::shared().openOuting(this, activity->activityID, activity->source);
 }
 
 void DiscoverActivityViewController::willDisplayCell(platform::TableView *, platform::TableViewCell *,

@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/Share/ActivityShareViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Views/KRImageLoader.h"
@@ -12,6 +11,10 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Profile/Experience/LevelAchievementHandle.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "Share/Wrapper/UMShareAssistObejct.h"
 
 using platform::IndexPath;
@@ -127,9 +130,9 @@ void ActivityShareViewController::didSelectRowAtIndexPath(TableView *tableView, 
         return;
     if (indexPath.section == 0) {
         if (indexPath.row == 0)
-            AppRoutes::shared().openOutingShareToFriend(this, m_activityInfo);
+            MessagingRoutes::shared().openOutingShareToFriend(this, m_activityInfo);
         else
-            AppRoutes::shared().openOutingShareToTeam(this, m_activityInfo);
+            TeamsRoutes::shared().openOutingShareToTeam(this, m_activityInfo);
         return;
     }
     if (indexPath.row == 0) {
@@ -144,10 +147,10 @@ void ActivityShareViewController::shareDynamic()
 {
     if (!m_activityInfo)
         return;
-    AppRoutes::FeedComposeRequest request;
+    FeedRoutes::FeedComposeRequest request;
     request.dynamicInfo = ActivityShareLogic::outingPost(m_activityInfo);
     request.issueCompletionAction = ActivityShareLogic::kOpenFeedAfterPublishing;
-    AppRoutes::shared().openFeedCompose(this, request);
+    FeedRoutes::shared().openFeedCompose(this, request);
 }
 
 void ActivityShareViewController::shareToPlatform(const QString &platformName)
@@ -200,5 +203,5 @@ void ActivityShareViewController::overleapBtnClick()
         return;
     navigation->popToRootViewController(false);
     if (platform::ViewController *root = navigation->topViewController())
-        AppRoutes::shared().openMyPublishedOutings(root);
+        OutingsRoutes::shared().openMyPublishedOutings(root);
 }

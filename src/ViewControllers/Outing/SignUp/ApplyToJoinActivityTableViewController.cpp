@@ -1,6 +1,5 @@
 #include "ViewControllers/Outing/SignUp/ApplyToJoinActivityTableViewController.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Extensions/TextSizing.h"
@@ -23,6 +22,9 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/SafetyRoutes.h"
 #include "Safety/Emergency/EmergencyCardStore.h"
 #include "ViewControllers/Outing/SideService/OutingsHttpHelper.h"
 #include "ViewControllers/Outing/SignUp/QXOutingApplyToJoinActivityViewController.h"
@@ -412,7 +414,7 @@ void ApplyToJoinActivityTableViewController::tapMyPhoneCell(const IndexPath &)
     const KorvaIMPositionUserInfoPtr user = AccountManager::loggedInUserInfo();
     const QString phone = m_phoneCellDic->cellSubTitle;
     QPointer<ApplyToJoinActivityTableViewController> self(this);
-    AppRoutes::shared().presentOutingPhoneCheck(this, phone, Logic::phoneCodeType(user.get(), phone),
+    AccountRoutes::shared().presentOutingPhoneCheck(this, phone, Logic::phoneCodeType(user.get(), phone),
                                                 [self](bool finished, const QString &number) {
                                                     if (self)
                                                         self->phoneCheckFinished(finished, number);
@@ -430,7 +432,7 @@ void ApplyToJoinActivityTableViewController::phoneCheckFinished(bool finished, c
 void ApplyToJoinActivityTableViewController::tapOtherPhoneCell(const IndexPath &)
 {
     QPointer<ApplyToJoinActivityTableViewController> self(this);
-    AppRoutes::shared().pushOutingEmergencyContactEditor(
+    SafetyRoutes::shared().pushOutingEmergencyContactEditor(
         this, m_emergencyUser ? m_emergencyUser->emergencyUserString() : QString(), [self](const QString &contact) {
             if (self)
                 self->didAddEmergencyUser(contact);
@@ -545,7 +547,7 @@ void ApplyToJoinActivityTableViewController::tapFooterButton()
     flow->setApplyInfo(apply);
     if (m_linkFirstAidMessage)
         saveMessageToUserInfoWithActivityApplyInfo(apply);
-    AppRoutes::shared().pushOutingJoinInsuranceStep(this);
+    OutingsRoutes::shared().pushOutingJoinInsuranceStep(this);
 }
 
 void ApplyToJoinActivityTableViewController::saveMessageToUserInfoWithActivityApplyInfo(const KRActivityApplyInfoPtr &)
@@ -615,7 +617,7 @@ void ApplyToJoinActivityTableViewController::showPhoneBindingAlert(bool fromChec
                 self->goBackOneScreen();
             return;
         }
-        AppRoutes::shared().presentOutingPhoneCheck(self, QString(), 2, [self](bool finished, const QString &) {
+        AccountRoutes::shared().presentOutingPhoneCheck(self, QString(), 2, [self](bool finished, const QString &) {
             if (self && !finished)
                 self->showPhoneBindingAlert(false);
         });
@@ -629,7 +631,7 @@ void ApplyToJoinActivityTableViewController::showPartnerLoginAlert()
         if (!self)
             return;
         if (index == 1)
-            AppRoutes::shared().presentPartnerBinding(self);
+            AccountRoutes::shared().presentPartnerBinding(self);
         else
             self->goBackOneScreen();
     });

@@ -1,9 +1,9 @@
 #include "ViewControllers/Outing/SignUpList/ActivitySignListViewController.h"
 
 #include "Base/Extensions/VariantMapUtility.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Platform/Foundation/Localization.h"
+#include "Routes/ProfileRoutes.h"
 #include "ViewControllers/Outing/Business/KRActivityBusinessHandle.h"
 #include "ViewControllers/Outing/SignUpList/ActivitySignupListCell.h"
 
@@ -86,13 +86,13 @@ void ActivitySignListViewController::didSelectRowAtIndexPath(platform::TableView
     case 1: {
         const QString partnerId = stringForKey(member, QStringLiteral("userId"));
         if (!partnerId.isEmpty())
-            AppRoutes::shared().openPartnerUserHome(this, partnerId);
+            ProfileRoutes::shared().openPartnerUserHome(this, partnerId);
         break;
     }
     case 0: {
         const qint64 uid = longLongValueForKey(member, QStringLiteral("userId"));
         if (uid != 0)
-            AppRoutes::shared().openUserHome(this, uid);
+            ProfileRoutes::shared().openUserHome(this, uid);
         break;
     }
     default: break;

@@ -2,7 +2,7 @@
 
 #include "support/TestUtilities.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Chat/Actions/MessageEditMenu.h"
@@ -12,14 +12,20 @@
 #include "Messaging/Chat/Cells/VoiceMessageCell.h"
 #include "Messaging/Messages/KorvaIMMessageBody.h"
 #include "Messaging/Messages/MessageSubBodies.h"
-#include "Points/Model/InterestPointData.h"
+#include "Navigation/SearchViews/MarkLocationViewController.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
 #include "Points/Detail/LocalPointDetailViewController.h"
-#include "Navigation/SearchViews/MarkLocationViewController.h"
-#include "Routes/ScreenRoutes.h"
+#include "Points/Model/InterestPointData.h"
+#include "Routes/FeedbackRoutes.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/PointsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
 
 #include <QAction>
@@ -120,7 +126,7 @@ protected:
     void SetUp() override
     {
         ChatCellTest::SetUp();
-        record(routes().openPhotoBrowser, [this](platform::ViewController *, const QList<AppRoutes::PhotoBrowserPicture> &pictures, int index) {
+        record(MediaRoutes::shared().openPhotoBrowser, [this](platform::ViewController *, const QList<MediaRoutes::PhotoBrowserPicture> &pictures, int index) {
             QStringList shown;
             for (const auto &picture : pictures)
                 shown << (picture.fileId ? QString::number(picture.fileId) : QUrl(picture.url).fileName());
@@ -129,19 +135,19 @@ protected:
                           .arg(index)
                           .arg(pictures.value(index).thumbView ? QStringLiteral(" from the bubble") : QString());
         });
-        record(routes().openMarkLocation, [this](platform::ViewController *, const platform::Location &location) {
+        record(NavigationRoutes::shared().openMarkLocation, [this](platform::ViewController *, const platform::Location &location) {
             opened << QStringLiteral("location %1,%2").arg(location.coordinate().latitude).arg(location.coordinate().longitude);
         });
-        record(routes().openReceivedPointDetail, [this](platform::ViewController *, const InterestPointDataPtr &point) {
+        record(PointsRoutes::shared().openReceivedPointDetail, [this](platform::ViewController *, const InterestPointDataPtr &point) {
             opened << QStringLiteral("received point %1").arg(point->name());
         });
-        record(routes().openTrackMessageDetail, [this](platform::ViewController *, const KorvaIMMessagePtr &message) {
+        record(TracksRoutes::shared().openTrackMessageDetail, [this](platform::ViewController *, const KorvaIMMessagePtr &message) {
             opened << QStringLiteral("track file %1").arg(QFileInfo(message->file()->localFilePath()).fileName());
         });
-        record(routes().openLocalTrackDetail, [this](platform::ViewController *, const KorvaTrackDataPtr &) {
+        record(TracksRoutes::shared().openLocalTrackDetail, [this](platform::ViewController *, const KorvaTrackDataPtr &) {
             opened << QStringLiteral("stored track");
         });
-        record(routes().openOuting, [this](platform::ViewController *, qint64 id, qint8 source) {
+        record(OutingsRoutes::shared().openOuting, [this](platform::ViewController *, qint64 id, qint8 source) {
             opened << QStringLiteral("outing %1/%2").arg(id).arg(source);
         });
         handler = std::make_unique<MessageTapHandler>(&host, fakes.services());
@@ -155,7 +161,6 @@ protected:
         ChatCellTest::TearDown();
     }
 
-    static AppRoutes &routes() { return AppRoutes::shared(); }
 
     template <typename Route, typename Handler>
     void record(Route &route, Handler handler)
@@ -372,7 +377,7 @@ TEST_F(ChatActionsTest, LinksCarryTheUserOnlyToTheOwnHostsExactly)
 TEST_F(ChatActionsTest, TheAvatarOfASystemNoticeOpensNothing)
 {
     std::vector<qint64> homes;
-    record(routes().openUserHome, [&](platform::ViewController *, qint64 uid) { homes.push_back(uid); });
+    record(ProfileRoutes::shared().openUserHome, [&](platform::ViewController *, qint64 uid) { homes.push_back(uid); });
     auto system = std::make_shared<KorvaIMBaseUserInfo>();
     system->uid = -1;
     auto ann = std::make_shared<KorvaIMBaseUserInfo>();
@@ -587,8 +592,8 @@ TEST_F(ChatActionsTest, TheMenuOffersDeleteAlwaysCopyForTextsAndNoticesReportFor
 
 TEST_F(ChatActionsTest, TheReportEntryReportsTheUserOnTheAvatar)
 {
-    QList<AppRoutes::ReportTarget> reported;
-    record(routes().presentReport, [&reported](platform::ViewController *, const AppRoutes::ReportTarget &target) {
+    QList<FeedbackRoutes::ReportTarget> reported;
+    record(FeedbackRoutes::shared().presentReport, [&reported](platform::ViewController *, const FeedbackRoutes::ReportTarget &target) {
         reported.append(target);
     });
     auto *cell = new TextMessageCell(0, kSizeLimit, QStringLiteral("text"), &window());

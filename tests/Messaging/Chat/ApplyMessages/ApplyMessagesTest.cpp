@@ -2,11 +2,10 @@
 // afterwards, the rows that open other screens (outing applicants, the leader certification by
 // status), the pages, and rows reused while their requester loads.
 
-#include "../../TeamNetwork/TeamLoopbackServer.h"
-#include "../../../Platform/UI/UiTestSupport.h"
 #include "../../../Controls/Overlays/ShownMessages.h"
+#include "../../../Platform/UI/UiTestSupport.h"
+#include "../../TeamNetwork/TeamLoopbackServer.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Messaging/Chat/ApplyMessages/ApplyMessageTableViewCell.h"
 #include "Messaging/Chat/ApplyMessages/ApplyMessageViewController.h"
@@ -22,8 +21,11 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Animation.h"
-#include "Routes/RouteGroups.h"
 #include "Profile/Home/UserHomeViewController.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "ViewControllers/Outing/Members/MemberManageViewController.h"
 #include "ViewControllers/Outing/Notices/ActivityMessageTableViewCell.h"
 #include "ViewControllers/Outing/Records/KRActivityInfo.h"
@@ -96,14 +98,15 @@ protected:
         platform::Animation::setEnabled(false);
         // The delayed messages and the overlays' hiding wait for the test to move the clock.
         platform::Clock::setNow(requestTime(90).toUTC());
-        AppRoutes &routes = AppRoutes::shared();
-        installChatApplyRoutes(routes);
-        routes.openLeaderCertification.install([this](platform::ViewController *) { opened << QStringLiteral("certification"); });
-        routes.openUserHome.install([this](platform::ViewController *, qint64 uid) { opened << QStringLiteral("home %1").arg(uid); });
-        routes.openTeamDetail.install([this](platform::ViewController *, const KorvaIMTeamInfoPtr &team) {
+        ProfileRoutes::install();
+        OutingsRoutes::install();
+        MessagingRoutes::install();
+        OutingsRoutes::shared().openLeaderCertification.install([this](platform::ViewController *) { opened << QStringLiteral("certification"); });
+        ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { opened << QStringLiteral("home %1").arg(uid); });
+        TeamsRoutes::shared().openTeamDetail.install([this](platform::ViewController *, const KorvaIMTeamInfoPtr &team) {
             opened << QStringLiteral("team detail %1").arg(team ? team->teamID : 0);
         });
-        routes.openTeamProfile.install([this](platform::ViewController *, const AppRoutes::TeamProfileRequest &request) {
+        TeamsRoutes::shared().openTeamProfile.install([this](platform::ViewController *, const TeamsRoutes::TeamProfileRequest &request) {
             opened << QStringLiteral("team profile %1 %2").arg(request.teamId).arg(request.onlyShowProfile);
         });
         showScreenStack();
@@ -111,14 +114,13 @@ protected:
     void TearDown() override
     {
         closeScreenStack();
-        AppRoutes &routes = AppRoutes::shared();
-        routes.openLeaderCertification.install({});
-        routes.openUserHome.install({});
-        routes.openTeamDetail.install({});
-        routes.openTeamProfile.install({});
-        routes.openApplyMessages.install({});
-        routes.openOutingApplicants.install({});
-        routes.openUserHomeWithoutActions.install({});
+        OutingsRoutes::shared().openLeaderCertification.install({});
+        ProfileRoutes::shared().openUserHome.install({});
+        TeamsRoutes::shared().openTeamDetail.install({});
+        TeamsRoutes::shared().openTeamProfile.install({});
+        MessagingRoutes::shared().openApplyMessages.install({});
+        OutingsRoutes::shared().openOutingApplicants.install({});
+        ProfileRoutes::shared().openUserHomeWithoutActions.install({});
         platform::Clock::resume();
         platform::Animation::setEnabled(true);
         TeamServerTest::TearDown();
@@ -140,7 +142,7 @@ protected:
 
     ApplyMessageViewController *open()
     {
-        AppRoutes::shared().openApplyMessages(root, QStringLiteral("验证消息"));
+        MessagingRoutes::shared().openApplyMessages(root, QStringLiteral("验证消息"));
         QApplication::processEvents();
         auto *screen = dynamic_cast<ApplyMessageViewController *>(navigation->topViewController());
         if (screen)

@@ -2,7 +2,6 @@
 #include "../../../Core/Account/LoggedInTestFixture.h"
 #include "../../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -15,7 +14,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/MessagingRoutes.h"
 #include "Settings/PrivateSettingViewController.h"
 #include "support/TestUtilities.h"
 
@@ -38,7 +37,7 @@ protected:
     {
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
-        installChatRoutes(AppRoutes::shared());
+        MessagingRoutes::install();
         server().route("*", QStringLiteral("/authorMasklist"), [this](const HttpRequestRecord &request) {
             return maskListPage(request);
         });
@@ -96,7 +95,7 @@ protected:
 
     MaskMsgFriendListViewController *open()
     {
-        AppRoutes::shared().openBlockedUsers(root);
+        MessagingRoutes::shared().openBlockedUsers(root);
         QApplication::processEvents();
         return dynamic_cast<MaskMsgFriendListViewController *>(navigation->topViewController());
     }

@@ -1,6 +1,6 @@
 #include "../../TeamDetail/TeamDetailFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
+#include "Controls/Editors/TeamTextEditView.h"
 #include "Messaging/Chat/Consult/TourismWarningView.h"
 #include "Messaging/Chat/Screen/DialogViewController.h"
 #include "Messaging/Messages/MessageHandler.h"
@@ -8,11 +8,11 @@
 #include "Messaging/Store/LocalMessageManager.h"
 #include "Messaging/TeamNetwork/TeamAssistObject.h"
 #include "Messaging/TeamViews/ApplyTextEditViewController.h"
-#include "Controls/Editors/TeamTextEditView.h"
 #include "Messaging/Teams/TeamBusinessHandler.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
+#include "Routes/MessagingRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -47,7 +47,7 @@ protected:
 
     DialogViewController *openConsultation()
     {
-        AppRoutes::shared().openOutingConsultation(root, outsideRecord());
+        MessagingRoutes::shared().openOutingConsultation(root, outsideRecord());
         QApplication::processEvents();
         auto *chat = qobject_cast<DialogViewController *>(navigation->topViewController());
         EXPECT_NE(chat, nullptr);
@@ -129,7 +129,7 @@ TEST_F(ConsultationTest, ARefusedEntryDropsTheMessage)
 TEST_F(ConsultationTest, TheSameTeamOpenedAsAnOrdinaryChatRefusesTyping)
 {
     DialogViewController *chat = openConsultation();
-    AppRoutes::shared().openChat(navigation, outsideRecord());
+    MessagingRoutes::shared().openChat(navigation, outsideRecord());
     QApplication::processEvents();
     EXPECT_FALSE(chat->isAdvisory());
     EXPECT_FALSE(chat->inputControlShouldInput(chat->inputControl()));

@@ -1,11 +1,10 @@
 // The feed notices: pages and live reloads, what each row opens, and replies to a track, a post
 // and an outing comment sent over the loopback message server.
 
-#include "../../TeamNetwork/TeamLoopbackServer.h"
-#include "../../../Platform/UI/UiTestSupport.h"
 #include "../../../Controls/Overlays/ShownMessages.h"
+#include "../../../Platform/UI/UiTestSupport.h"
+#include "../../TeamNetwork/TeamLoopbackServer.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Controls/WebPage/QWebViewController.h"
@@ -15,8 +14,8 @@
 #include "Feed/Network/DynamicSocketHelper.h"
 #include "Feed/NoticeRows/TribeCommondMessageTableViewCell.h"
 #include "Feed/Store/DynamicDataManager.h"
-#include "Messaging/Chat/FeedNotices/TrackMessageViewController.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
+#include "Messaging/Chat/FeedNotices/TrackMessageViewController.h"
 #include "Messaging/Chat/Input/InputControl.h"
 #include "Messaging/Messages/MessageHandler.h"
 #include "Messaging/Messages/MessageSubBodies.h"
@@ -29,7 +28,12 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/AccountRoutes.h"
+#include "Routes/FeedRoutes.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/OutingsRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TracksRoutes.h"
 #include "Tracks/Cloud/TrackCommentHelper.h"
 #include "ViewControllers/Outing/Business/ActivityCommentHelper.h"
 #include "ViewControllers/Outing/Records/CCommentInfo.h"
@@ -121,20 +125,19 @@ protected:
         platform::Animation::setEnabled(false);
         platform::Clock::setNow(noticeTime(120).toUTC());
         platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("https://web.example/"), kWebBaseUrlSetting);
-        AppRoutes &routes = AppRoutes::shared();
-        installChatSystemNoticeRoutes(routes);
-        routes.openCloudTrack.install([this](platform::ViewController *, qint64 id) { opened << QStringLiteral("track %1").arg(id); });
-        routes.openTrackAlbum.install([this](platform::ViewController *, qint64 id) { opened << QStringLiteral("album %1").arg(id); });
-        routes.openFeedPost.install([this](platform::ViewController *, qint64 id) { opened << QStringLiteral("post %1").arg(id); });
-        routes.openUserHome.install([this](platform::ViewController *, qint64 id) { opened << QStringLiteral("home %1").arg(id); });
-        routes.openOutingComments.install([this](platform::ViewController *, qint64 id, qint64 source) {
+        MessagingRoutes::install();
+        TracksRoutes::shared().openCloudTrack.install([this](platform::ViewController *, qint64 id) { opened << QStringLiteral("track %1").arg(id); });
+        TracksRoutes::shared().openTrackAlbum.install([this](platform::ViewController *, qint64 id) { opened << QStringLiteral("album %1").arg(id); });
+        FeedRoutes::shared().openFeedPost.install([this](platform::ViewController *, qint64 id) { opened << QStringLiteral("post %1").arg(id); });
+        ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 id) { opened << QStringLiteral("home %1").arg(id); });
+        OutingsRoutes::shared().openOutingComments.install([this](platform::ViewController *, qint64 id, qint64 source) {
             opened << QStringLiteral("comments %1 %2").arg(id).arg(source);
         });
-        routes.openOuting.install([this](platform::ViewController *from, qint64 id, qint8 source) {
+        OutingsRoutes::shared().openOuting.install([this](platform::ViewController *from, qint64 id, qint8 source) {
             opened << QStringLiteral("outing %1/%2").arg(id).arg(source);
             from->navigationController()->pushViewController(new PushedDetail, false);
         });
-        routes.presentPartnerBinding.install([this](platform::ViewController *) { opened << QStringLiteral("partner binding"); });
+        AccountRoutes::shared().presentPartnerBinding.install([this](platform::ViewController *) { opened << QStringLiteral("partner binding"); });
         server().route(TrackCommentHelper::kCommentCommand, [this](const SocketPacketRecord &request) {
             sent << qMakePair(TrackCommentHelper::kCommentCommand, request.payload);
             return std::optional<SocketReply>(SocketReply{code, answer, QByteArray::fromHex("2a00000000000000")});
@@ -152,16 +155,15 @@ protected:
     void TearDown() override
     {
         closeScreenStack();
-        AppRoutes &routes = AppRoutes::shared();
-        for (auto *route : {&routes.openSystemMessages, &routes.openFeedNotices})
+        for (auto *route : {&MessagingRoutes::shared().openSystemMessages, &MessagingRoutes::shared().openFeedNotices})
             route->install({});
-        routes.openCloudTrack.install({});
-        routes.openTrackAlbum.install({});
-        routes.openFeedPost.install({});
-        routes.openUserHome.install({});
-        routes.openOutingComments.install({});
-        routes.openOuting.install({});
-        routes.presentPartnerBinding.install({});
+        TracksRoutes::shared().openCloudTrack.install({});
+        TracksRoutes::shared().openTrackAlbum.install({});
+        FeedRoutes::shared().openFeedPost.install({});
+        ProfileRoutes::shared().openUserHome.install({});
+        OutingsRoutes::shared().openOutingComments.install({});
+        OutingsRoutes::shared().openOuting.install({});
+        AccountRoutes::shared().presentPartnerBinding.install({});
         platform::Clock::resume();
         platform::Animation::setEnabled(true);
         TeamServerTest::TearDown();
@@ -169,7 +171,7 @@ protected:
 
     TrackMessageViewController *open()
     {
-        AppRoutes::shared().openFeedNotices(root, QStringLiteral("动态通知"));
+        MessagingRoutes::shared().openFeedNotices(root, QStringLiteral("动态通知"));
         QApplication::processEvents();
         auto *screen = dynamic_cast<TrackMessageViewController *>(navigation->topViewController());
         if (screen)

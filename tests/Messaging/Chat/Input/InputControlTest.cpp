@@ -1,6 +1,5 @@
 #include "../../../Media/Voice/VoiceTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/RichText/EmoticonTextRun.h"
 #include "Media/Voice/LCVoiceRecorder.h"
@@ -12,10 +11,13 @@
 #include "Messaging/Chat/Input/ZBMessageTextView.h"
 #include "Messaging/Messages/TextMessageFormat.h"
 #include "Messaging/Users/KorvaIMBaseUserInfo.h"
-#include "Points/Model/InterestPointData.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/PageControl.h"
+#include "Points/Model/InterestPointData.h"
+#include "Routes/MediaRoutes.h"
+#include "Routes/NavigationRoutes.h"
+#include "Routes/PointsRoutes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -89,10 +91,10 @@ protected:
     void TearDown() override
     {
         delete bar;
-        AppRoutes::shared().pickImages.install({});
-        AppRoutes::shared().pickPosition.install({});
-        AppRoutes::shared().pickPositionAt.install({});
-        AppRoutes::shared().choosePoints.install({});
+        MediaRoutes::shared().pickImages.install({});
+        NavigationRoutes::shared().pickPosition.install({});
+        NavigationRoutes::shared().pickPositionAt.install({});
+        PointsRoutes::shared().choosePoints.install({});
         VoiceTest::TearDown();
     }
 
@@ -428,7 +430,7 @@ TEST_F(ChatInputTest, TheMediaPanelReportsItsItemsAndThePickersHandOnAtMostSixPi
         file.write("jpeg");
     }
     QList<quint32> limits;
-    AppRoutes::shared().pickImages.install([&](platform::ViewController *, const AppRoutes::ImagePickRequest &request,
+    MediaRoutes::shared().pickImages.install([&](platform::ViewController *, const MediaRoutes::ImagePickRequest &request,
                                                std::function<void(const QStringList &)> done) {
         limits.append(request.countLimit);
         done(written);
@@ -446,11 +448,11 @@ TEST_F(ChatInputTest, TheMediaPanelReportsItsItemsAndThePickersHandOnAtMostSixPi
         EXPECT_EQ(title, QStringLiteral("位置"));
         picked(peak);
     };
-    AppRoutes::shared().pickPosition.install([&](platform::ViewController *from, const QString &title, const QString &,
+    NavigationRoutes::shared().pickPosition.install([&](platform::ViewController *from, const QString &title, const QString &,
                                                  std::function<void(const platform::LocationCoordinate2D &)> picked) {
         picker(from, title, std::move(picked));
     });
-    AppRoutes::shared().pickPositionAt.install([&](platform::ViewController *from, const platform::LocationCoordinate2D &,
+    NavigationRoutes::shared().pickPositionAt.install([&](platform::ViewController *from, const platform::LocationCoordinate2D &,
                                                    const QString &title, const QString &,
                                                    std::function<void(const platform::LocationCoordinate2D &)> picked) {
         picker(from, title, std::move(picked));
@@ -463,7 +465,7 @@ TEST_F(ChatInputTest, TheMediaPanelReportsItsItemsAndThePickersHandOnAtMostSixPi
     // One interest point tapped in the single-choice list.
     auto spring = std::make_shared<InterestPointData>();
     QList<bool> multiple;
-    AppRoutes::shared().choosePoints.install([&](platform::ViewController *, const PointChoiceRequest &request,
+    PointsRoutes::shared().choosePoints.install([&](platform::ViewController *, const PointChoiceRequest &request,
                                                  std::function<void(const std::optional<InterestPointList> &)> chosen) {
         multiple.append(request.multiple);
         chosen(InterestPointList{spring});

@@ -4,7 +4,6 @@
 
 #include "../../../Platform/UI/UiTestSupport.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Core/Account/AccountManager.h"
@@ -19,7 +18,8 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/FeedbackRoutes.h"
+#include "Routes/MessagingRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -149,8 +149,8 @@ protected:
     {
         NoticeCellTest::SetUp();
         platform::Animation::setEnabled(false);
-        installChatNoticeRoutes(AppRoutes::shared());
-        AppRoutes::shared().openFeedbackForm.install([this](platform::ViewController *) { ++feedbackForms; });
+        MessagingRoutes::install();
+        FeedbackRoutes::shared().openFeedbackForm.install([this](platform::ViewController *) { ++feedbackForms; });
         LoginManager::setYesOrNoPresenter([this](const QString &, const QString &message, std::function<void(int)> done) {
             loginAsked << message;
             if (done)
@@ -167,8 +167,8 @@ protected:
     void TearDown() override
     {
         window.reset();
-        AppRoutes::shared().openFeedbackForm.install({});
-        AppRoutes::shared().openNoticeDetail.install({});
+        FeedbackRoutes::shared().openFeedbackForm.install({});
+        MessagingRoutes::shared().openNoticeDetail.install({});
         LoginManager::setYesOrNoPresenter({});
         AccountManager::setHasLoggedIn(false);
         platform::Animation::setEnabled(true);
@@ -178,7 +178,7 @@ protected:
                                      const std::optional<QString> &button = std::nullopt,
                                      std::function<void(platform::ViewController *)> action = {})
     {
-        AppRoutes::shared().openNoticeDetail(root, message, title, text, button, std::move(action));
+        MessagingRoutes::shared().openNoticeDetail(root, message, title, text, button, std::move(action));
         QApplication::processEvents();
         auto *page = dynamic_cast<NotifyDetailViewController *>(navigation->topViewController());
         if (page)

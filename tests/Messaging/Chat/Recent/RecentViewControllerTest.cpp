@@ -3,11 +3,10 @@
 #include "support/TestUtilities.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Badges/BadgeView.h"
 #include "Controls/Screens/KorvaViewController.h"
-#include "Messaging/Chat/Recent/RecentViewController.h"
 #include "Messaging/Chat/Cells/KorvaIMProfileButton.h"
+#include "Messaging/Chat/Recent/RecentViewController.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/Store/LocalMessageManager.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
@@ -16,11 +15,14 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Animation.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/SafetyRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include <QAbstractButton>
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
-#include "Routes/RouteGroups.h"
 #include "Safety/Aprs/VelmoraTeamDataManager.h"
 
 #include <QApplication>
@@ -45,7 +47,7 @@ protected:
         ChatRecentTest::SetUp();
         platform::Animation::setEnabled(false);
         platform::Clock::setNow(local(2026, 12, 1, 9).toUTC());
-        installChatRoutes(AppRoutes::shared());
+        MessagingRoutes::install();
         storeUser(kAnn, QStringLiteral("Ann"));
         storeUser(kBo, QStringLiteral("Bo"));
         storeUser(kCy, QStringLiteral("Cy"));
@@ -66,7 +68,7 @@ protected:
 
     RecentViewController *open()
     {
-        AppRoutes::shared().openRecentChats(root);
+        MessagingRoutes::shared().openRecentChats(root);
         QApplication::processEvents();
         auto *screen = dynamic_cast<RecentViewController *>(navigation->topViewController());
         if (screen)
@@ -110,7 +112,7 @@ protected:
 // and hides the tab bar.
 TEST_F(ChatRecentScreenTest, RowsShowTheLastMessageItsDayAndTheUnreadCount)
 {
-    installChatSystemNoticeRoutes(AppRoutes::shared());
+    MessagingRoutes::install();
     storeUnread(kAnn, 150, local(2026, 12, 1, 7));
     storeUnread(kBo, 99, local(2026, 11, 30, 21));
     LocalMessageManager::manager()->saveMessage(text(kCy, QStringLiteral("我到了"), local(2026, 11, 20, 18, 30), false, true));
@@ -140,7 +142,7 @@ TEST_F(ChatRecentScreenTest, RowsShowTheLastMessageItsDayAndTheUnreadCount)
         EXPECT_EQ(shown->height(), 64) << row;
     }
     testing_support::renderToPng(*window, QStringLiteral("Chat/RecentViewController"));
-    AppRoutes::shared().openSystemMessages.install({});
+    MessagingRoutes::shared().openSystemMessages.install({});
 }
 
 // Messages heard from the dispatcher only mark the list; the next tick rebuilds it once,
@@ -239,7 +241,7 @@ TEST_F(ChatRecentScreenTest, ARowOpensItsChat)
 {
     LocalMessageManager::manager()->saveMessage(text(kBo, QStringLiteral("hi"), local(2026, 12, 1, 7)));
     QList<qint64> opened;
-    AppRoutes::shared().openChat.install(
+    MessagingRoutes::shared().openChat.install(
         [&](platform::NavigationController *, const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &chatter)
             -> platform::ViewController * {
             opened << (chatter ? chatter->ID() : -1);
@@ -249,8 +251,8 @@ TEST_F(ChatRecentScreenTest, ARowOpensItsChat)
     ASSERT_TRUE(screen);
     screen->didSelectRowAtIndexPath(screen->tableView(), {0, 0});
     EXPECT_EQ(opened, QList<qint64>{kBo});
-    AppRoutes::shared().openChat.install({});
-    installChatRoutes(AppRoutes::shared());
+    MessagingRoutes::shared().openChat.install({});
+    MessagingRoutes::install();
 }
 
 // A tap on a row's avatar opens the person's home, a joined team's detail or another team's
@@ -271,16 +273,15 @@ TEST_F(ChatRecentScreenTest, ARowsAvatarOpensThePersonOrTheTeam)
     store->saveMessage(teamText(kOtherTeam, kBo, QStringLiteral("wait"), local(2026, 12, 1, 6)));
     store->saveMessage(notice(RecentChatsLogic::kTutorialChannel, local(2026, 12, 1, 5)));
 
-    AppRoutes &routes = AppRoutes::shared();
     QStringList opened;
-    routes.openUserHome.install([&](platform::ViewController *, qint64 uid) { opened << QStringLiteral("home %1").arg(uid); });
-    routes.openTeamDetail.install([&](platform::ViewController *, const KorvaIMTeamInfoPtr &team) {
+    ProfileRoutes::shared().openUserHome.install([&](platform::ViewController *, qint64 uid) { opened << QStringLiteral("home %1").arg(uid); });
+    TeamsRoutes::shared().openTeamDetail.install([&](platform::ViewController *, const KorvaIMTeamInfoPtr &team) {
         opened << QStringLiteral("detail %1").arg(team ? team->teamID : 0);
     });
-    routes.openTeamProfile.install([&](platform::ViewController *, const AppRoutes::TeamProfileRequest &request) {
+    TeamsRoutes::shared().openTeamProfile.install([&](platform::ViewController *, const TeamsRoutes::TeamProfileRequest &request) {
         opened << QStringLiteral("profile %1").arg(request.teamId);
     });
-    routes.openChat.install([&](platform::NavigationController *, const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &)
+    MessagingRoutes::shared().openChat.install([&](platform::NavigationController *, const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &)
                                 -> platform::ViewController * {
         opened << QStringLiteral("chat");
         return nullptr;
@@ -298,11 +299,11 @@ TEST_F(ChatRecentScreenTest, ARowsAvatarOpensThePersonOrTheTeam)
     EXPECT_EQ(opened, (QStringList{QStringLiteral("home 2002"), QStringLiteral("detail 77"), QStringLiteral("profile 78")}));
     EXPECT_EQ(navigation->topViewController(), screen);
 
-    routes.openUserHome.install({});
-    routes.openTeamDetail.install({});
-    routes.openTeamProfile.install({});
-    routes.openChat.install({});
-    installChatRoutes(routes);
+    ProfileRoutes::shared().openUserHome.install({});
+    TeamsRoutes::shared().openTeamDetail.install({});
+    TeamsRoutes::shared().openTeamProfile.install({});
+    MessagingRoutes::shared().openChat.install({});
+    MessagingRoutes::install();
 }
 
 // Received help calls heard by radio: one row heads the list, named "紧急呼救信息" whatever the
@@ -322,7 +323,7 @@ TEST_F(ChatRecentScreenTest, HelpCallsHeardByRadioHeadTheListInOneRow)
         ASSERT_TRUE(VelmoraTeamDataManager::saveAprsData(help)) << helpID;
     }
     int opened = 0;
-    AppRoutes::shared().openSosMessages.install([&](platform::ViewController *) { ++opened; });
+    SafetyRoutes::shared().openSosMessages.install([&](platform::ViewController *) { ++opened; });
 
     RecentViewController *screen = open();
     ASSERT_TRUE(screen);
@@ -352,7 +353,7 @@ TEST_F(ChatRecentScreenTest, HelpCallsHeardByRadioHeadTheListInOneRow)
     tick();
     EXPECT_EQ(names(screen), QStringList{QStringLiteral("Ann")}) << "the conversations stay";
     EXPECT_EQ(LocalMessageManager::manager()->countOfMessageOfChatter(kAnn, KorvaIMMessage::UserReceiver), 1);
-    AppRoutes::shared().openSosMessages.install({});
+    SafetyRoutes::shared().openSosMessages.install({});
 }
 
 } // namespace

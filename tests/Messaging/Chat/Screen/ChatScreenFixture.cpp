@@ -2,11 +2,12 @@
 
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Screens/ScreenRoutes.h"
 #include "Messaging/Store/ContactMananger.h"
 #include "Messaging/Store/LocalMessageManager.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/Animation.h"
-#include "Routes/ScreenRoutes.h"
+#include "Routes/MessagingRoutes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -88,7 +89,7 @@ KorvaIMMessagePtr ChatScreenTest::storeText(qint64 sender, const QString &text, 
 
 DialogViewController *ChatScreenTest::openPeerChat()
 {
-    auto *chat = qobject_cast<DialogViewController *>(AppRoutes::shared().openChat(m_firstTab, peer()));
+    auto *chat = qobject_cast<DialogViewController *>(MessagingRoutes::shared().openChat(m_firstTab, peer()));
     settle();
     return chat;
 }

@@ -3,7 +3,6 @@
 #include "Messaging/Messages/MessagingFixture.h"
 
 #include "Base/Navigation/AppNavigation.h"
-#include "Base/Navigation/AppRoutes.h"
 #include "Messaging/Chat/Screen/DialogViewController.h"
 #include "Messaging/Users/KorvaIMUserInfo.h"
 #include "Platform/UI/AlertController.h"

@@ -4,15 +4,18 @@
 #include "Core/Account/AccountManager.h"
 #include "Messaging/Messages/MessageSubBodies.h"
 #include "Messaging/Store/ContactMananger.h"
+#include "Messaging/Store/LocalMessageManager.h"
 #include "Messaging/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Users/KorvaIMMemberInfo.h"
-#include "Messaging/Store/LocalMessageManager.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/TableView.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Model/KorvaTrackData.h"
 
+#include "Routes/MessagingRoutes.h"
+#include "Routes/ProfileRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QAbstractButton>
@@ -75,7 +78,7 @@ QStringList generatedKmlFiles()
 TEST_F(ChatScreenTest, OpeningNeedsALoggedInUser)
 {
     AccountManager::setHasLoggedIn(false);
-    EXPECT_EQ(AppRoutes::shared().openChat(m_firstTab, peer()), nullptr);
+    EXPECT_EQ(MessagingRoutes::shared().openChat(m_firstTab, peer()), nullptr);
     settle();
     EXPECT_EQ(alertText(), QStringLiteral("提示/请先登录"));
     EXPECT_EQ(m_firstTab->viewControllers().size(), 1);
@@ -97,7 +100,7 @@ TEST_F(ChatScreenTest, OpeningReusesTheOneChatScreen)
     m_firstTab->pushViewController(new platform::ViewController, false);
     m_tabs->setSelectedIndex(1);
     settle();
-    EXPECT_EQ(AppRoutes::shared().openChat(nullptr, peer()), chat);
+    EXPECT_EQ(MessagingRoutes::shared().openChat(nullptr, peer()), chat);
     settle();
     EXPECT_EQ(m_tabs->selectedIndex(), 0);
     EXPECT_EQ(m_firstTab->topViewController(), chat);
@@ -106,7 +109,7 @@ TEST_F(ChatScreenTest, OpeningReusesTheOneChatScreen)
     auto other = std::make_shared<KorvaIMUserInfo>();
     other->uid = 3003;
     other->nickName = QStringLiteral("Bo");
-    EXPECT_EQ(AppRoutes::shared().openChat(m_firstTab, other), chat);
+    EXPECT_EQ(MessagingRoutes::shared().openChat(m_firstTab, other), chat);
     settle();
     EXPECT_EQ(chat->title(), QStringLiteral("Bo"));
     EXPECT_TRUE(rowTexts(chat).isEmpty());
@@ -165,10 +168,10 @@ TEST_F(ChatScreenTest, AnArrivalOnAWorkerNeverWaitsForTheMainThread)
 // The dispatcher's banner opens the chat of its message through the route.
 TEST_F(ChatScreenTest, BannerTapOpensTheMessagesChat)
 {
-    ASSERT_TRUE(AppRoutes::shared().openChat.isInstalled());
+    ASSERT_TRUE(MessagingRoutes::shared().openChat.isInstalled());
     const KorvaIMMessagePtr message = storeText(kPeer, QStringLiteral("ping"), m_base);
     // The opener the start-up installs, as the banner calls it.
-    AppRoutes::shared().openChat(nullptr, message->chatter());
+    MessagingRoutes::shared().openChat(nullptr, message->chatter());
     settle();
     auto *chat = qobject_cast<DialogViewController *>(m_firstTab->topViewController());
     ASSERT_NE(chat, nullptr);
@@ -181,9 +184,9 @@ TEST_F(ChatScreenTest, BannerTapOpensTheMessagesChat)
 TEST_F(ChatScreenTest, TheBarButtonOpensThePersonOrTheTeam)
 {
     QList<qint64> homes;
-    AppRoutes::shared().openUserHome.install([&](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ProfileRoutes::shared().openUserHome.install([&](platform::ViewController *, qint64 uid) { homes.append(uid); });
     QList<QPair<platform::ViewController *, qint64>> teams;
-    AppRoutes::shared().openTeam.install(
+    TeamsRoutes::shared().openTeam.install(
         [&](platform::ViewController *from, qint64 teamId) { teams.append({from, teamId}); });
 
     DialogViewController *chat = openPeerChat();
@@ -197,7 +200,7 @@ TEST_F(ChatScreenTest, TheBarButtonOpensThePersonOrTheTeam)
     auto team = std::make_shared<KorvaIMTeamInfo>();
     team->teamID = kTeam;
     team->teamName = QStringLiteral("山野队");
-    ASSERT_EQ(AppRoutes::shared().openChat(m_firstTab, team), chat);
+    ASSERT_EQ(MessagingRoutes::shared().openChat(m_firstTab, team), chat);
     settle();
     ASSERT_NE(chat->navigationItem()->rightBarButtonItem(), nullptr) << "a team chat has the team's button";
     chat->navigationItem()->rightBarButtonItem()->trigger();
@@ -250,7 +253,7 @@ TEST_F(ChatScreenTest, AFriendListEntryGivesWayToTheFullUserRecord)
     };
 
     auto *chat = qobject_cast<DialogViewController *>(
-        AppRoutes::shared().openChat(m_firstTab, entryFor(kPeer, QStringLiteral("Ann of the club"))));
+        MessagingRoutes::shared().openChat(m_firstTab, entryFor(kPeer, QStringLiteral("Ann of the club"))));
     ASSERT_NE(chat, nullptr);
     ASSERT_TRUE(fullRecord(chat)) << "the entry never stays the partner";
     EXPECT_EQ(chat->receiverType(), KorvaIMMessage::UserReceiver);
@@ -267,7 +270,7 @@ TEST_F(ChatScreenTest, AFriendListEntryGivesWayToTheFullUserRecord)
     })) << "the blocked-contact notice follows the sent text";
 
     // Before the server answers: the placeholder, named as the entry.
-    EXPECT_EQ(AppRoutes::shared().openChat(m_firstTab, entryFor(kBo, QStringLiteral("Bo of the club"))), chat);
+    EXPECT_EQ(MessagingRoutes::shared().openChat(m_firstTab, entryFor(kBo, QStringLiteral("Bo of the club"))), chat);
     ASSERT_TRUE(fullRecord(chat));
     EXPECT_TRUE(fullRecord(chat)->isTempUser);
     EXPECT_EQ(chat->title(), QStringLiteral("Bo of the club"));

@@ -1,6 +1,5 @@
 #include "../../TeamDetail/TeamDetailFixture.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Search/AKSearchBar.h"
 #include "Messaging/Chat/Screen/DialogViewController.h"
 #include "Messaging/Chat/Share/ShareToFriendViewController.h"
@@ -14,6 +13,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
+#include "Routes/OutingsRoutes.h"
 #include "ViewControllers/Outing/Records/KRActivityInfo.h"
 #include "ViewControllers/Outing/Share/ActivityShareViewController.h"
 
@@ -77,7 +77,7 @@ TEST_F(OutingShareToChatTest, AFriendFoundBySearchGetsTheOutingAndItsChatOpens)
     storeFriend(kPeer, QStringLiteral("Ann"));
     storeFriend(kThird, QStringLiteral("Bob"));
     // From the outing's share screen, as the detail opens it.
-    AppRoutes::shared().openOutingShare(root, m_outing, false);
+    OutingsRoutes::shared().openOutingShare(root, m_outing, false);
     QApplication::processEvents();
     auto *share = qobject_cast<ActivityShareViewController *>(navigation->topViewController());
     ASSERT_NE(share, nullptr);
@@ -113,7 +113,7 @@ TEST_F(OutingShareToChatTest, ATeamGetsExactlyOneOutingShareAndItsChatOpens)
 {
     const qint64 team = teams().addTeam(kPeer, QStringLiteral("山友"), {kMe});
     storeJoinedTeam(team);
-    AppRoutes::shared().openOutingShare(root, m_outing, false);
+    OutingsRoutes::shared().openOutingShare(root, m_outing, false);
     QApplication::processEvents();
     auto *share = qobject_cast<ActivityShareViewController *>(navigation->topViewController());
     ASSERT_NE(share, nullptr);

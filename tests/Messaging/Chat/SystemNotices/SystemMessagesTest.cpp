@@ -1,11 +1,10 @@
 // The system notices: pages of 20 from the newest, the unread count cleared on opening, and
 // what a tap on each notice kind opens (the certification form by the status the server gives).
 
-#include "../../TeamNetwork/TeamLoopbackServer.h"
-#include "../../../Platform/UI/UiTestSupport.h"
 #include "../../../Controls/Overlays/ShownMessages.h"
+#include "../../../Platform/UI/UiTestSupport.h"
+#include "../../TeamNetwork/TeamLoopbackServer.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Base/Navigation/InAppLinks.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/KorvaViewController.h"
@@ -16,7 +15,8 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
-#include "Routes/RouteGroups.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/OutingsRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -70,16 +70,15 @@ protected:
         TeamServerTest::SetUp();
         platform::Animation::setEnabled(false);
         platform::Clock::setNow(noticeTime(120).toUTC());
-        AppRoutes &routes = AppRoutes::shared();
-        installChatSystemNoticeRoutes(routes);
-        routes.openEventActivityList.install([this](platform::ViewController *) { opened << QStringLiteral("events"); });
-        routes.openOuting.install([this](platform::ViewController *from, qint64 id, qint8 source) {
+        MessagingRoutes::install();
+        OutingsRoutes::shared().openEventActivityList.install([this](platform::ViewController *) { opened << QStringLiteral("events"); });
+        OutingsRoutes::shared().openOuting.install([this](platform::ViewController *from, qint64 id, qint8 source) {
             opened << QStringLiteral("outing %1/%2").arg(id).arg(source);
             from->navigationController()->pushViewController(new PushedDetail, false);
         });
-        routes.openLeaderCertification.install([this](platform::ViewController *) { opened << QStringLiteral("certification"); });
-        routes.openLeaderResume.install([this](platform::ViewController *, qint64 uid) { opened << QStringLiteral("resume %1").arg(uid); });
-        routes.openNoticeDetail.install([this](platform::ViewController *, const std::shared_ptr<KorvaIMMessage> &message,
+        OutingsRoutes::shared().openLeaderCertification.install([this](platform::ViewController *) { opened << QStringLiteral("certification"); });
+        OutingsRoutes::shared().openLeaderResume.install([this](platform::ViewController *, qint64 uid) { opened << QStringLiteral("resume %1").arg(uid); });
+        MessagingRoutes::shared().openNoticeDetail.install([this](platform::ViewController *, const std::shared_ptr<KorvaIMMessage> &message,
                                                const QString &title, const QString &, const std::optional<QString> &button,
                                                std::function<void(platform::ViewController *)>) {
             opened << QStringLiteral("detail %1 %2 %3").arg(title).arg(message ? message->messageHeader().messageType : 0).arg(bool(button));
@@ -93,14 +92,13 @@ protected:
     void TearDown() override
     {
         closeScreenStack();
-        AppRoutes &routes = AppRoutes::shared();
-        routes.openSystemMessages.install({});
-        routes.openFeedNotices.install({});
-        routes.openEventActivityList.install({});
-        routes.openOuting.install({});
-        routes.openLeaderCertification.install({});
-        routes.openLeaderResume.install({});
-        routes.openNoticeDetail.install({});
+        MessagingRoutes::shared().openSystemMessages.install({});
+        MessagingRoutes::shared().openFeedNotices.install({});
+        OutingsRoutes::shared().openEventActivityList.install({});
+        OutingsRoutes::shared().openOuting.install({});
+        OutingsRoutes::shared().openLeaderCertification.install({});
+        OutingsRoutes::shared().openLeaderResume.install({});
+        MessagingRoutes::shared().openNoticeDetail.install({});
         InAppLinks::installRouter({});
         platform::Clock::resume();
         platform::Animation::setEnabled(true);
@@ -109,7 +107,7 @@ protected:
 
     SystemMessageViewController *open()
     {
-        AppRoutes::shared().openSystemMessages(root, QStringLiteral("系统通知"));
+        MessagingRoutes::shared().openSystemMessages(root, QStringLiteral("系统通知"));
         QApplication::processEvents();
         auto *screen = dynamic_cast<SystemMessageViewController *>(navigation->topViewController());
         if (screen)

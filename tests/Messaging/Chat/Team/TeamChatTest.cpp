@@ -3,7 +3,6 @@
 #include "../../../Controls/Overlays/ShownMessages.h"
 #include "../../../Tracks/TrackFixtures.h"
 
-#include "Base/Navigation/AppRoutes.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Map/Data/KRMapViewData.h"
 #include "Map/Overlays/TrackPolyline.h"
@@ -31,6 +30,8 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
+#include "Routes/MessagingRoutes.h"
+#include "Routes/TeamsRoutes.h"
 #include "Tracks/Backup/TrackDownloadManager.h"
 #include "Tracks/FileFormats/RouteCreateKml.h"
 #include "Tracks/Model/KorvaTrackData.h"
@@ -80,7 +81,7 @@ protected:
 
     DialogViewController *openChat(const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &partner)
     {
-        auto *chat = qobject_cast<DialogViewController *>(AppRoutes::shared().openChat(navigation, partner));
+        auto *chat = qobject_cast<DialogViewController *>(MessagingRoutes::shared().openChat(navigation, partner));
         QApplication::processEvents();
         return chat;
     }
@@ -185,7 +186,7 @@ protected:
 TEST_F(TeamChatTest, TheBannerCountsTheSharingMembersMovesTheTableAndOpensTheirPositions)
 {
     QList<qint64> opened;
-    record(AppRoutes::shared().openMemberPositions,
+    record(TeamsRoutes::shared().openMemberPositions,
            [&](platform::ViewController *, const KorvaIMTeamInfoPtr &team) { opened.append(team->teamID); });
     storeText(kPeer, QStringLiteral("大家到了吗？"), 120);
     storeText(kMe, QStringLiteral("马上到"), 60);
@@ -352,7 +353,7 @@ TEST_F(TeamChatTest, ARemovalHeardInTheChatClosesItsInputAndTakesTheBanner)
 TEST_F(TeamChatTest, TypingAtPicksAMemberWhoseMentionGoesWithTheText)
 {
     QList<std::function<void(const KorvaIMMemberInfoPtr &)>> pickers;
-    record(AppRoutes::shared().presentTeamMemberPicker,
+    record(TeamsRoutes::shared().presentTeamMemberPicker,
            [&](platform::ViewController *, const KorvaIMTeamInfoPtr &team, bool plainMembersOnly,
                std::function<void(const KorvaIMMemberInfoPtr &)> chosen) {
                EXPECT_EQ(team->teamID, m_team);
@@ -435,7 +436,7 @@ TEST_F(TeamChatTest, LongPressingAReceivedAvatarMentionsItsSenderButNotOnesOwn)
 TEST_F(TeamChatTest, TheLeaderItemOpensTheCommandsForTheLeaderAndAnswersMembers)
 {
     QList<qint64> opened;
-    record(AppRoutes::shared().openLeaderOrder,
+    record(TeamsRoutes::shared().openLeaderOrder,
            [&](platform::ViewController *, const KorvaIMTeamInfoPtr &team) { opened.append(team->teamID); });
     DialogViewController *chat = openChat(storeJoinedTeam(m_team));
     InputControl *bar = chat->inputControl();

@@ -1,7 +1,0 @@
-#include "Routes/RouteGroups.h"
-
-#include "Base/Navigation/AppRoutes.h"
-
-void installOutingEventWatchRoutes(AppRoutes &)
-{
-}
