@@ -23,6 +23,7 @@
 #include "AppShell/UsageLog/BehaviorDataSources.h"
 #include "AppShell/UsageLog/BehaviorMonitor.h"
 #include "Controls/Alerts/AlertView.h"
+#include "Controls/Alerts/KitAlertPresenter.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/AccountBusinessHandler.h"
 #include "Core/Account/AccountManager.h"
@@ -228,6 +229,7 @@ int AppDelegate::recordingStatus() const
 bool AppDelegate::didFinishLaunchingWithOptions(Application &application, const QVariantMap &options)
 {
     GlobalConfig::installGlobalHooks(); // once per process, before the first screen
+    KitAlertPresenter::install();       // before any service has something to tell
     GlobalConfig::setPageLog([](const QString &page) { BehaviorMonitor::sharedMonitor().addInterfaceLog(page); });
     GlobalConfig::setAdPopupCheck([](const QString &interface) {
         AdPopupManager::sharedManager().checkAdWithInterface(interface);
