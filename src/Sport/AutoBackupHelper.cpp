@@ -2,11 +2,11 @@
 
 #include "Core/Network/NetworkSession.h"
 #include "Core/Setting/SettingManager.h"
+#include "Platform/Foundation/ApplicationLifecycle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
-#include "Platform/UI/Application.h"
 #include "Points/Backup/AutoUploadInterestPoint.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/QXStepEngine.h"

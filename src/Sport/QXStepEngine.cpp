@@ -4,8 +4,9 @@
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/Helper.h"
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Controls/Alerts/QXAlertView.h"
+#include "Base/Lifecycle/ServiceAlerts.h"
 #include "Core/Setting/SettingManager.h"
+#include "Platform/Foundation/ApplicationLifecycle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -13,7 +14,6 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Platform/UI/Application.h"
 #include "Sport/QXStepDataManager.h"
 #include "Sport/SportAccount.h"
 #include "Sport/SportHelper.h"
@@ -520,20 +520,18 @@ void QXStepEngine::showCMPedometerAlert()
     if (m_alertShowing)
         return;
     m_alertShowing = true;
-    auto *alert = new QXAlertView(KRLocalizedString(QStringLiteral("允许维克萨途岚宝访问您的运动与健身，以便记录步数")), QString(),
-                                  KRLocalizedString(QStringLiteral("取消")), KRLocalizedString(QStringLiteral("允许")));
     std::weak_ptr<bool> alive = m_alive;
-    alert->setCancelButtonAction([this, alive](AlertView *) {
+    auto closed = [this, alive] {
         if (alive.lock())
             m_alertShowing = false;
-    });
-    alert->setOtherButtonAction([this, alive](AlertView *) {
-        if (alive.lock())
-            m_alertShowing = false;
-        const QUrl settings(QStringLiteral("app-settings:"));
-        platform::Application &application = platform::Application::sharedApplication();
-        if (application.canOpenURL(settings))
-            application.openURL(settings);
-    });
-    alert->show();
+    };
+    ServiceAlert alert;
+    alert.look = ServiceAlert::Look::StyledCard;
+    alert.title = KRLocalizedString(QStringLiteral("允许维克萨途岚宝访问您的运动与健身，以便记录步数"));
+    alert.buttons = {{KRLocalizedString(QStringLiteral("取消")), ServiceAlert::Button::Role::Cancel, closed, {}},
+                     {KRLocalizedString(QStringLiteral("允许")), ServiceAlert::Button::Role::Default, closed,
+                      QUrl(QStringLiteral("app-settings:"))}};
+    // Nothing shown (no presenter), nothing to wait for.
+    if (!ServiceAlerts::show(alert))
+        m_alertShowing = false;
 }

@@ -22,6 +22,7 @@
 #include "Base/Network/ServiceBackoff.h"
 #include "Base/Network/URLCache.h"
 #include "Controls/Alerts/AlertView.h"
+#include "Controls/Alerts/KitAlertPresenter.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/ScreenRoutes.h"
@@ -228,6 +229,7 @@ int AppDelegate::recordingStatus() const
 bool AppDelegate::didFinishLaunchingWithOptions(Application &application, const QVariantMap &options)
 {
     GlobalConfig::installGlobalHooks(); // once per process, before the first screen
+    KitAlertPresenter::install();       // before any service has something to tell
     GlobalConfig::setPageLog([](const QString &page) { BehaviorMonitor::sharedMonitor().addInterfaceLog(page); });
     GlobalConfig::setAdPopupCheck([](const QString &interface) {
         AdPopupManager::sharedManager().checkAdWithInterface(interface);

@@ -31,6 +31,7 @@
 #include "Tools/Track/TrackHelper.h"
 #include "Tracks/Cloud/TrackBusinessHandler.h"
 #include "Tracks/Cloud/TrackMessageNotice.h"
+#include "Tracks/FileFormats/RouteParser.h"
 #include "Tracks/Store/TrackDataManager.h"
 #include "ViewControllers/Outing/Certification/LeaderCertifyDraftStore.h"
 
@@ -153,6 +154,12 @@ void installServiceLinks()
     FileReferenceRegistry::setCheck(QString::fromLatin1(LocalMessageManager::kFileReferenceName), &LocalMessageManager::fileReferenceCount);
     FileReferenceRegistry::setCheck(QStringLiteral("feedback"), &FeedBackInfoDataManager::picturesNamingFile);
     FileReferenceRegistry::setCheck(QStringLiteral("certificates"), &LeaderCertifyDraftStore::picturesNamingFile);
+
+    // A track sent in a chat is read as every track file from outside.
+    MessageHandler::setTrackFileReader([](const QString &path) -> KorvaTrackDataPtr {
+        KorvaTrackDataPtr track = RouteParser::loadRouteFromFilePath(path);
+        return track && track->trackInfo() ? track : nullptr;
+    });
 
     // A point in a message travels in the points subsystem's own forms.
     MessagePointCoding &pointCoding = MessageInterestPointBody::coding();

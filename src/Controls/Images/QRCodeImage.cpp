@@ -1,7 +1,6 @@
 #include "Controls/Images/QRCodeImage.h"
 
 #include "Controls/Images/ImageCanvas.h"
-#include "Controls/Images/ImageCategory.h"
 
 #include <QPainter>
 
@@ -16,6 +15,26 @@ constexpr int kSide = 200;
 constexpr int kQuietZone = 4; // modules of white around the code, as readers expect
 
 struct CodeFreer { void operator()(QRcode *code) const { QRcode_free(code); } };
+
+// 1 × 2 white pixels, stretched under the icon.
+QImage qrWhiteImage()
+{
+    QImage out = image_canvas::canvas(QSizeF(1, 2), 1);
+    if (!out.isNull())
+        out.fill(Qt::white);
+    return out;
+}
+
+// The pixels of the image inside the rectangle at scale 1; a null image when it misses.
+QImage qrSubImage(const QImage &image, const QRect &rect)
+{
+    const QRect inside = rect.intersected(image.rect());
+    if (inside.isEmpty())
+        return QImage();
+    QImage out = image.copy(inside);
+    out.setDevicePixelRatio(1);
+    return out;
+}
 
 } // namespace
 
@@ -65,11 +84,11 @@ QImage QRCodeImage::getQRCodeImageWithString(const QString &text, double width, 
     painter.drawImage(QRectF(0, 0, w, h), code);
     const double q = width * 0.25;
     const double e = (w - q) / 2;
-    painter.drawImage(QRectF(e, (h - q) / 2, q, q), ImageCategory::imageWithColor(Qt::white));
+    painter.drawImage(QRectF(e, (h - q) / 2, q, q), qrWhiteImage());
     QImage square = icon;
     if (!icon.isNull() && icon.width() != icon.height()) {
         const int side = std::min(icon.width(), icon.height());
-        square = ImageCategory::getSubImage(icon, QRect((icon.width() - side) / 2, (icon.height() - side) / 2, side, side));
+        square = qrSubImage(icon, QRect((icon.width() - side) / 2, (icon.height() - side) / 2, side, side));
     }
     if (!square.isNull())
         painter.drawImage(QRectF(e + 3, e + 3, q - 6, q - 6), square);

@@ -1,7 +1,8 @@
 #include "Messaging/Messages/MessageHandler.h"
 
+#include "Base/Lifecycle/DeclaredLinks.h"
+#include "Base/Lifecycle/ServiceAlerts.h"
 #include "Base/Notifications/AppMessageNotification.h"
-#include "Controls/Alerts/AlertUtility.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Core/Setting/SettingManager.h"
@@ -17,14 +18,13 @@
 #include "Platform/Device/LocalNotification.h"
 #include "Platform/Device/SystemSound.h"
 #include "Platform/Device/Vibration.h"
+#include "Platform/Foundation/ApplicationLifecycle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
-#include "Platform/UI/Application.h"
 #include "Tools/File/LocalFileManager.h"
-#include "Tracks/FileFormats/RouteParser.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +55,15 @@ MessageHandler::ChatOpener &chatOpener()
     static MessageHandler::ChatOpener opener;
     return opener;
 }
+
+// Guarded by openerMutex() too.
+MessageHandler::TrackFileReader &trackFileReader()
+{
+    static MessageHandler::TrackFileReader reader;
+    return reader;
+}
+
+const DeclaredLink kTrackFileReaderLink("MessageHandler.trackFileReader", [] { return MessageHandler::hasTrackFileReader(); });
 
 quint8 awakeTypeFromSettings()
 {
@@ -104,6 +113,18 @@ void MessageHandler::setChatOpener(ChatOpener opener)
 {
     QMutexLocker lock(&openerMutex());
     chatOpener() = std::move(opener);
+}
+
+void MessageHandler::setTrackFileReader(TrackFileReader reader)
+{
+    QMutexLocker lock(&openerMutex());
+    trackFileReader() = std::move(reader);
+}
+
+bool MessageHandler::hasTrackFileReader()
+{
+    QMutexLocker lock(&openerMutex());
+    return bool(trackFileReader());
 }
 
 void MessageHandler::prepareForHandle()
@@ -294,8 +315,8 @@ void MessageHandler::sendMessage(const KorvaIMMessagePtr &message, bool saveToDa
             uploadFileForMessage(message);
             return;
         }
-        Dispatch::runOnMain([] { UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("错误")),
-                                                          KRLocalizedString(QStringLiteral("文件失效!"))); });
+        Dispatch::runOnMain([] { ServiceAlerts::showMessage(KRLocalizedString(QStringLiteral("错误")),
+                                                            KRLocalizedString(QStringLiteral("文件失效!"))); });
         setState(message, KorvaIMMessage::SendFailed);
         if (completion)
             completion(false);
@@ -558,7 +579,7 @@ void MessageHandler::alertForMessage(const KorvaIMMessagePtr &message, bool mark
 {
     const QString text = alertTextForMessage(*message);
     Dispatch::runOnMain([message, markedRead, text] {
-        if (platform::Application::sharedApplication().applicationState() != platform::Application::State::Active) {
+        if (!platform::ApplicationLifecycle::isActive()) {
             platform::LocalNotification::fire(text);
             return;
         }
@@ -801,9 +822,17 @@ void MessageHandler::downloadFinished(qint64 number, const KorvaIMMessagePtr &me
     Dispatch::async(platform::QueuePriority::Default, [this, message, partial, destination] {
         // The track reader's caps on size, nesting and element lengths apply here as to
         // every track file from outside.
-        const KorvaTrackDataPtr track = RouteParser::loadRouteFromFilePath(partial);
-        if (!track || !track->trackInfo()) {
-            qCWarning(lcMessages) << "a chat file download failed: the track does not read";
+        TrackFileReader read;
+        {
+            QMutexLocker lock(&openerMutex());
+            read = trackFileReader();
+        }
+        const std::shared_ptr<KorvaTrackData> track = read ? read(partial) : nullptr;
+        if (!track) {
+            if (read)
+                qCWarning(lcMessages) << "a chat file download failed: the track does not read";
+            else
+                qCWarning(lcMessages) << "a chat file download failed: no track reader is installed";
             QFile::remove(partial);
             setState(message, KorvaIMMessage::DownloadFailed);
             return;

@@ -68,6 +68,9 @@ public:
 
     // What the dispatcher asks of the screens: opening what a tapped banner is about.
     using ChatOpener = std::function<void(const KorvaIMMessagePtr &message)>;
+    // The track of a downloaded chat track file, or null when the file holds none. The track
+    // reader sits above the messages, so start-up installs it.
+    using TrackFileReader = std::function<std::shared_ptr<KorvaTrackData>(const QString &path)>;
     using Completion = std::function<void(bool success)>;
 
     static MessageHandler &sharedInstance();
@@ -123,6 +126,8 @@ public:
     int waitingDownloadCount() const;
 
     static void setChatOpener(ChatOpener opener);
+    static void setTrackFileReader(TrackFileReader reader);
+    static bool hasTrackFileReader();
     // The alert text of a received message (empty display string or sender: the generic text).
     static QString alertTextForMessage(const KorvaIMMessage &message);
 

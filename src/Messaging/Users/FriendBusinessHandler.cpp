@@ -1,7 +1,7 @@
 #include "Messaging/Users/FriendBusinessHandler.h"
 
 #include "Base/Extensions/VariantMapUtility.h"
-#include "Controls/Alerts/AlertUtility.h"
+#include "Base/Lifecycle/ServiceAlerts.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/MutableDictionaryHttp.h"
 #include "Core/Network/NSParameterHelper.h"
@@ -263,12 +263,15 @@ void FriendBusinessHandler::SendMessageFailForNotFriendNoteHandle(const QString 
 {
     const std::weak_ptr<bool> alive = m_alive;
     Dispatch::runOnMain([this, alive, errorText, userId] {
-        UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("发送失败")), errorText,
-                                      KRLocalizedString(QStringLiteral("取消")), KRLocalizedString(QStringLiteral("加好友")),
-                                      [this, alive, userId](int index) {
-                                          if (index == 1 && alive.lock() && *alive.lock())
-                                              addFriendWithUserId(userId);
-                                      });
+        ServiceAlerts::show({KRLocalizedString(QStringLiteral("发送失败")),
+                             errorText,
+                             {{KRLocalizedString(QStringLiteral("取消")), ServiceAlert::Button::Role::Cancel, {}, {}},
+                              {KRLocalizedString(QStringLiteral("加好友")), ServiceAlert::Button::Role::Default,
+                               [this, alive, userId] {
+                                   if (alive.lock() && *alive.lock())
+                                       addFriendWithUserId(userId);
+                               },
+                               {}}}});
     });
 }
 
@@ -280,14 +283,15 @@ void FriendBusinessHandler::addFriendWithUserId(qint64 userId)
         Dispatch::runOnMain([code, text] {
             switch (applyOutcome(code)) {
             case ApplyOutcome::Waiting:
-                UIAlertViewUtility::showMsg(KRLocalizedString(QStringLiteral("已发送好友请求，请耐心等待")));
+                ServiceAlerts::showMessage(QString(), KRLocalizedString(QStringLiteral("已发送好友请求，请耐心等待")));
                 break;
             case ApplyOutcome::Friends:
                 // Only the id is known here: the friend's record comes with the server's
                 // new-friend push or the next load of the friend list.
-                UIAlertViewUtility::showMsg(code == kApplyFriendsCode ? KRLocalizedString(QStringLiteral("添加好友成功")) : text);
+                ServiceAlerts::showMessage(
+                    QString(), code == kApplyFriendsCode ? KRLocalizedString(QStringLiteral("添加好友成功")) : text);
                 break;
-            case ApplyOutcome::Failed: UIAlertViewUtility::showAlert(text, QString()); break;
+            case ApplyOutcome::Failed: ServiceAlerts::showMessage(text, QString()); break;
             }
         });
     });

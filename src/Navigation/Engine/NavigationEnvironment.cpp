@@ -1,7 +1,7 @@
 #include "Navigation/Engine/NavigationEnvironment.h"
 
+#include "Base/Lifecycle/ServiceAlerts.h"
 #include "Base/Network/InternetReachability.h"
-#include "Controls/Alerts/AlertView.h"
 #include "Platform/Device/AudioPlayer.h"
 #include "Platform/Device/Vibration.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -14,13 +14,11 @@ Q_LOGGING_CATEGORY(lcNavigationEnvironment, "pendari.navigation.environment")
 
 namespace {
 
-AlertView *messageAlert(const QString &message)
+// A plain card with one button, whose tap takes it away.
+QObject *messageAlert(const QString &message)
 {
-    auto *alert = new AlertView(QString(), message, QStringLiteral("确定"), QString());
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setCancelButtonAction([](AlertView *shown) { shown->deleteLater(); });
-    alert->show();
-    return alert;
+    return ServiceAlerts::show({QString(), message, {{QStringLiteral("确定"), ServiceAlert::Button::Role::Cancel, {}, {}}},
+                                ServiceAlert::Look::Card});
 }
 
 // Decoded in memory and played straight from there: no temporary WAV to leave behind.
@@ -57,7 +55,7 @@ NavigationEnvironment NavigationEnvironment::defaults()
     environment.playVoiceAtPath = &playVoiceFile;
     environment.showMessage = [](const QString &message) -> QObject * { return messageAlert(message); };
     environment.showMessageForDuration = [](const QString &message, double seconds) {
-        QPointer<AlertView> alert = messageAlert(message);
+        QPointer<QObject> alert = messageAlert(message);
         platform::Dispatch::after(seconds, [alert] {
             if (alert)
                 alert->deleteLater();

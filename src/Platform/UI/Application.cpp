@@ -38,6 +38,17 @@ bool isSourceName(const QByteArray &name)
             return false;
     return true;
 }
+// The same three states, told to the code without widgets.
+ApplicationLifecycle::State toLifecycleState(Application::State state)
+{
+    switch (state) {
+    case Application::State::Active: return ApplicationLifecycle::State::Active;
+    case Application::State::Inactive: return ApplicationLifecycle::State::Inactive;
+    case Application::State::Background: return ApplicationLifecycle::State::Background;
+    }
+    return ApplicationLifecycle::State::Inactive;
+}
+
 } // namespace
 
 Application &Application::sharedApplication()
@@ -50,6 +61,7 @@ Application::Application() = default;
 Application::~Application()
 {
     stopServingInstance();
+    ApplicationLifecycle::setState(ApplicationLifecycle::State::Inactive);
 }
 
 bool Application::launch(const QVariantMap &options)
@@ -91,6 +103,7 @@ void Application::step(State to)
         center.post(UIApplicationWillEnterForegroundNotification, this);
     }
     m_state = to;
+    ApplicationLifecycle::setState(toLifecycleState(to));
     if (from == State::Inactive && to == State::Active) {
         if (m_delegate)
             m_delegate->applicationDidBecomeActive(*this);

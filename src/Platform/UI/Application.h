@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/ApplicationLifecycle.h"
 #include "Platform/Foundation/Shared.h"
 
 #include <QByteArray>
@@ -24,15 +25,6 @@ class Window;
 // opened URL) and the one that marks it as handed over.
 inline const QString HandOverSourceApplicationKey = QStringLiteral("UIApplicationOpenURLOptionsSourceApplicationKey");
 inline const QString HandOverKey = QStringLiteral("handedOver");
-
-// Posted through NotificationCenter::defaultCenter() with the application as the object.
-inline const QString UIApplicationDidFinishLaunchingNotification = QStringLiteral("UIApplicationDidFinishLaunchingNotification");
-inline const QString UIApplicationDidBecomeActiveNotification = QStringLiteral("UIApplicationDidBecomeActiveNotification");
-inline const QString UIApplicationWillResignActiveNotification = QStringLiteral("UIApplicationWillResignActiveNotification");
-inline const QString UIApplicationDidEnterBackgroundNotification = QStringLiteral("UIApplicationDidEnterBackgroundNotification");
-inline const QString UIApplicationWillEnterForegroundNotification = QStringLiteral("UIApplicationWillEnterForegroundNotification");
-inline const QString UIApplicationWillTerminateNotification = QStringLiteral("UIApplicationWillTerminateNotification");
-inline const QString UIApplicationDidReceiveMemoryWarningNotification = QStringLiteral("UIApplicationDidReceiveMemoryWarningNotification");
 
 // What the application tells its delegate. Every callback is optional.
 class ApplicationDelegate

@@ -1,9 +1,9 @@
 #include "Safety/Aprs/APRScommunication.h"
 
 #include "Messaging/Socket/KorvaneIMPackageData.h"
+#include "Platform/Foundation/ApplicationLifecycle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/UI/Application.h"
 #include "Safety/Bluetooth/BlueToothService.h"
 
 #include <QLoggingCategory>
@@ -228,7 +228,7 @@ void APRScommunication::updateChannelStatus()
 
 bool APRScommunication::isApplicationActive() const
 {
-    return platform::Application::sharedApplication().applicationState() == platform::Application::State::Active;
+    return platform::ApplicationLifecycle::isActive();
 }
 
 void APRScommunication::peripheralEventHandle(const platform::Notification &note)

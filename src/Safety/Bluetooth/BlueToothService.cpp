@@ -1,15 +1,14 @@
 #include "Safety/Bluetooth/BlueToothService.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Controls/Alerts/AlertUtility.h"
+#include "Base/Lifecycle/ServiceAlerts.h"
+#include "Platform/Foundation/ApplicationLifecycle.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Platform/UI/AlertController.h"
-#include "Platform/UI/Application.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -248,7 +247,7 @@ void BlueToothService::stopService()
 
 bool BlueToothService::isApplicationActive() const
 {
-    return platform::Application::sharedApplication().applicationState() == platform::Application::State::Active;
+    return platform::ApplicationLifecycle::isActive();
 }
 
 void BlueToothService::post(const QString &name, const BluetoothPeripheral *peripheral, const QVariantMap &userInfo)
@@ -592,17 +591,17 @@ void BlueToothService::centralManagerDidUpdateState(platform::BluetoothState sta
 
 void BlueToothService::showPoweredOffAlert()
 {
-    QList<platform::AlertAction> actions;
-    actions.append({KRLocalizedString(QStringLiteral("忽略")), platform::AlertAction::Style::Cancel, {}});
-    actions.append({KRLocalizedString(QStringLiteral("打开蓝牙")), platform::AlertAction::Style::Default,
-                    [](const platform::AlertAction &) {
-                        // The phone's "prefs:root=Bluetooth" means nothing on a desktop.
-                        platform::BluetoothCentral::openSystemSettings();
-                    }});
-    actions.append({KRLocalizedString(QStringLiteral("取消连接")), platform::AlertAction::Style::Default,
-                    [](const platform::AlertAction &) { BlueToothService::clearAllAutoList(); }});
-    UIAlertViewUtility::presentAlert(KRLocalizedString(QStringLiteral("您的蓝牙未打开，无法连接到驰峦手麦")), QString(),
-                                     actions);
+    ServiceAlert alert;
+    alert.title = KRLocalizedString(QStringLiteral("您的蓝牙未打开，无法连接到驰峦手麦"));
+    alert.buttons = {
+        {KRLocalizedString(QStringLiteral("忽略")), ServiceAlert::Button::Role::Cancel, {}, {}},
+        // The phone's "prefs:root=Bluetooth" means nothing on a desktop.
+        {KRLocalizedString(QStringLiteral("打开蓝牙")), ServiceAlert::Button::Role::Default,
+         [] { platform::BluetoothCentral::openSystemSettings(); }, {}},
+        {KRLocalizedString(QStringLiteral("取消连接")), ServiceAlert::Button::Role::Default,
+         [] { BlueToothService::clearAllAutoList(); }, {}},
+    };
+    ServiceAlerts::show(alert);
 }
 
 void BlueToothService::endterBackGroundHandle()

@@ -5,11 +5,11 @@
 #include "Map/Location/KRLocationService.h"
 #include "Platform/Device/LocalNotification.h"
 #include "Platform/Device/Location.h"
+#include "Platform/Foundation/ApplicationLifecycle.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
-#include "Platform/UI/Application.h"
 #include "Toolbox/Alarm/AlarmUtility.h"
 #include "Toolbox/Alarm/KDLocationAlarmManager.h"
 
@@ -99,7 +99,7 @@ void LocationAlarmService::didUpdateLocation(const platform::Location &fix)
         store.updateAlarmClockData(alarm);
         platform::NotificationCenter::defaultCenter().post(kApproachingLocationAlarmNote, alarm.get(),
                                                            {{kRungAlarmKey, QVariant::fromValue(alarm)}});
-        if (platform::Application::sharedApplication().applicationState() != platform::Application::State::Active)
+        if (!platform::ApplicationLifecycle::isActive())
             platform::LocalNotification::schedule({notificationBody(*alarm), QString(), std::nullopt, {}});
     }
 }

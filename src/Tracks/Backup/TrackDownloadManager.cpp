@@ -3,18 +3,19 @@
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/MutableDictionaryHttp.h"
 #include "Core/Network/ServerEnvironment.h"
+#include "Platform/Foundation/ApplicationLifecycle.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/Zip.h"
-#include "Platform/UI/Application.h"
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Backup/BackupLogging.h"
 #include "Tracks/Backup/TrackExperienceHooks.h"
 #include "Tracks/FileFormats/RouteParser.h"
 #include "Tracks/Store/TrackDataManager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <atomic>
 #include <QFile>

@@ -13,6 +13,7 @@
 #include "Tracks/Backup/TrackBackUpManager.h"
 #include "Tracks/Backup/TrackBackupProgress.h"
 #include "Tracks/Backup/TrackBackupTask.h"
+#include "Tracks/Backup/TrackUploadManager.h"
 #include "Tracks/Cloud/TrackAssistObject.h"
 #include "Tracks/Store/TrackDataManager.h"
 

@@ -9,8 +9,6 @@
 
 #include <functional>
 
-inline const QString kUploadTrackSuccessNote = QStringLiteral("uploadTrackSuccess");
-
 // Backs up the track a screen shows with one tap: checks the login, the ownership and the
 // network, asks whether to include the attachments when that costs mobile data, hands the
 // track to the backup queue, shows its progress (with a cancel) until it ends and tells the

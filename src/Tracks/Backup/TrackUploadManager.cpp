@@ -1,6 +1,5 @@
 #include "Tracks/Backup/TrackUploadManager.h"
 
-#include "Core/Account/LoginManager.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Core/Network/HQHTTPRequestOperationManager.h"
 #include "Core/Network/NSParameterHelper.h"
@@ -13,7 +12,6 @@
 #include "Tools/File/LocalFileManager.h"
 #include "Tracks/Backup/BackupLogging.h"
 #include "Tracks/Backup/TrackBackUpManager.h"
-#include "Tracks/Backup/TrackUploadHelper.h"
 #include "Tracks/Backup/UploadedTrackLookup.h"
 #include "Tracks/FileFormats/RouteCreateKml.h"
 #include "Tracks/Store/TrackDataManager.h"

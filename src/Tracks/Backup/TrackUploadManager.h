@@ -9,10 +9,14 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QThreadPool>
 
 #include <memory>
 #include <optional>
+
+// Posted when a track's upload has succeeded.
+inline const QString kUploadTrackSuccessNote = QStringLiteral("uploadTrackSuccess");
 
 class TrackUploadManager;
 

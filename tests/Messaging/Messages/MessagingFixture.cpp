@@ -9,6 +9,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Tools/File/ArchiverHelper.h"
 #include "Tools/File/LocalFileManager.h"
+#include "Tracks/FileFormats/RouteParser.h"
 
 using testing_support::HttpRequestRecord;
 using testing_support::SocketPacketRecord;
@@ -48,6 +49,11 @@ int RecordingObserver::changes() const
 void MessagingTest::SetUp()
 {
     SocketSessionTest::SetUp();
+    // Chat track files are read by the track reader, as start-up installs it.
+    MessageHandler::setTrackFileReader([](const QString &path) -> KorvaTrackDataPtr {
+        KorvaTrackDataPtr track = RouteParser::loadRouteFromFilePath(path);
+        return track && track->trackInfo() ? track : nullptr;
+    });
     openUserStores(kMe);
     m_http = std::make_unique<testing_support::LoopbackHttpServer>();
     ASSERT_TRUE(m_http->listen());
@@ -93,6 +99,7 @@ void MessagingTest::TearDown()
 {
     session().closeSocket();
     platform::Dispatch::waitForGlobalQueues(5000);
+    MessageHandler::setTrackFileReader({});
     SocketSessionTest::TearDown();
     m_http.reset();
 }

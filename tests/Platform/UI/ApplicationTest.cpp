@@ -60,6 +60,28 @@ TEST_F(ApplicationTest, LifecycleStepsThroughInactiveAndPostsEachStep)
     app.setDelegate(nullptr);
 }
 
+// What the code without widgets reads follows every step, and goes back to inactive with the
+// application itself.
+TEST_F(ApplicationTest, TheLifecycleReadWithoutWidgetsFollowsTheApplication)
+{
+    using Lifecycle = ApplicationLifecycle;
+    auto &app = Application::sharedApplication();
+    EXPECT_EQ(Lifecycle::state(), Lifecycle::State::Inactive) << "before the launch";
+    app.launch();
+    EXPECT_TRUE(Lifecycle::isActive());
+    struct Step { Application::State to; Lifecycle::State want; };
+    for (const Step &step : {Step{Application::State::Inactive, Lifecycle::State::Inactive},
+                             Step{Application::State::Background, Lifecycle::State::Background},
+                             Step{Application::State::Active, Lifecycle::State::Active}}) {
+        app.setApplicationState(step.to);
+        EXPECT_EQ(Lifecycle::state(), step.want) << int(step.to);
+    }
+    SharedRegistry::resetAll();
+    EXPECT_FALSE(Lifecycle::isActive()) << "a new application starts inactive";
+    EXPECT_EQ(Application::sharedApplication().applicationState(), Application::State::Inactive);
+    EXPECT_EQ(Lifecycle::state(), Lifecycle::State::Inactive);
+}
+
 TEST_F(ApplicationTest, OnTheDesktopOnlyAHiddenWindowOrALockedSessionIsTheBackground)
 {
     RecordingDelegate delegate;
