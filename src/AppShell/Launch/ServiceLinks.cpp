@@ -3,12 +3,14 @@
 #include "AppShell/Launch/UserNotificationManager.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Images/PhotoAlbum.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/LoginManager.h"
 #include "Core/Network/Console/ConsoleViewController.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
+#include "Map/Location/KRUserLocation.h"
 #include "Map/Offline/MapDownloadTaskProvider.h"
 #include "Messaging/Messages/KorvaIMMessage.h"
 #include "Messaging/Messages/KorvaIMMessageBody.h"
@@ -131,6 +133,8 @@ void installServiceLinks()
     ConsoleViewController::setSportSyncReset(&resetSportSync);
 
     KRLocationService &location = KRLocationService::sharedService();
+    // A photo taken here carries the fix the location service has at that moment.
+    PhotoAlbum::setCurrentFixProvider([] { return KRLocationService::sharedService().userLocation()->location(); });
     location.setAlertPresenter(std::make_shared<LocationAlertPresenter>());
     location.setReachabilityCheck([] {
         return InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable;
