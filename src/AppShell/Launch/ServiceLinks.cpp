@@ -131,6 +131,7 @@ void installServiceLinks()
         return QWebViewController::initWithUrl(url.toString(), false);
     });
     ConsoleViewController::setSportSyncReset(&resetSportSync);
+    QWebViewController::setLoginQuestion(&LoginManager::showUnLoggedAlert);
 
     KRLocationService &location = KRLocationService::sharedService();
     // A photo taken here carries the fix the location service has at that moment.
