@@ -1,6 +1,6 @@
 #include "Messaging/Messages/MessageHandler.h"
 
-#include "Base/Notifications/AppMessageNotification.h"
+#include "Base/Notifications/InAppBanner.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
@@ -564,7 +564,7 @@ void MessageHandler::alertForMessage(const KorvaIMMessagePtr &message, bool mark
         }
         if (markedRead)
             return;
-        AppMessageNotification::showNotificationMessage(text, [message] {
+        InAppBanner::post(text, [message] {
             ChatOpener opener;
             {
                 QMutexLocker lock(&openerMutex());
