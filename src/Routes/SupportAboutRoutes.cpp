@@ -1,10 +1,10 @@
 #include "Routes/SupportRouteGroups.h"
 
 #include "Base/Navigation/AppRoutes.h"
-#include "Core/Network/Console/ConsoleViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Routes/RouteSupport.h"
 #include "Support/About/AboutAppViewController.h"
+#include "Support/About/ConsoleViewController.h"
 #include "Support/About/GoodAppsViewController.h"
 #include "Tracks/Recording/RecordingDraftViewController.h"
 

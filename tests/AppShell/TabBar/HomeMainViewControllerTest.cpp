@@ -32,7 +32,7 @@
 #include "Points/List/MainInterestPointViewController.h"
 #include "Core/Account/Views/BindThirdPartiesViewController.h"
 #include "Controls/WebPage/QWebViewController.h"
-#include "Core/Network/Console/ConsoleViewController.h"
+#include "Support/About/ConsoleViewController.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/UI/AlertController.h"
 #include "Tracks/Store/TrackDataManager.h"
