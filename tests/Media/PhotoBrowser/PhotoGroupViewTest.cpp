@@ -7,7 +7,7 @@
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Views/KRImageView.h"
-#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 #include "Core/Network/DesUtility.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Clock.h"
