@@ -102,7 +102,17 @@ const QByteArray kCommandPage = "<html><head><title>Gear shop</title></head><bod
 
 } // namespace
 
-using QWebViewControllerRules = PendariTest;
+// The address rules, with the test's account session.
+class QWebViewControllerRules : public PendariTest
+{
+protected:
+    void SetUp() override
+    {
+        PendariTest::SetUp();
+        session() = {};
+        NetworkSession::setProvider([] { return session(); });
+    }
+};
 
 TEST_F(QWebViewControllerRules, TheMakersPagesAreHttpsOnItsHostOrADotBoundedSubdomain)
 {

@@ -680,6 +680,7 @@ TEST_F(HttpClientEngineTest, TheSessionCodeNeverTravelsOverPlainHttp)
 
 TEST_F(HttpClientEngineTest, TheEngineDownloadsFilesByIdIntoTheFileLayout)
 {
+    LocalFileManager::initFileDirectories();
     installNetworkFilePaths();
     const QByteArray track = "<kml/>";
     const qint64 fileId = server().addFile(track, "application/octet-stream");
