@@ -82,6 +82,8 @@ SHARED_BASE_SCREENS = {
     "ViewControllers/Outing/Rows/StarRateAndCommentNumView.h",
     # the friends list the outing-share friend picker derives from
     "Profile/Friends/FriendListViewController.h",
+    # the district, type and sort drop-down of the route search and the track searches
+    "Navigation/SearchViews/SearchOptionView.h",
     # the row of notices from the service (system, outing and recommendation notices)
     "Messaging/Chat/Notices/SystemMessageTableViewCell.h",
     # the outing row of another user's lists

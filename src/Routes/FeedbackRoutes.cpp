@@ -1,7 +1,7 @@
 #include "Routes/FeedbackRoutes.h"
 
 #include "Controls/Screens/RouteSupport.h"
-#include "Core/Network/Console/ConsoleViewController.h"
+#include "Support/About/ConsoleViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/UI/NavigationController.h"

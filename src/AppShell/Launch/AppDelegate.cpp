@@ -33,7 +33,7 @@
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NetworkFilePaths.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
-#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/SettingManager.h"
 #include "Feed/Network/DynamicBusinessHandler.h"

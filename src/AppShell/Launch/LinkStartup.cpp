@@ -5,8 +5,9 @@
 #include "AppShell/Launch/AppDelegate.h"
 #include "AppShell/Launch/UserNotificationManager.h"
 #include "Base/Navigation/InAppLinks.h"
-#include "Base/Notifications/AppMessageNotification.h"
+#include "Base/Notifications/InAppBanner.h"
 #include "Controls/Alerts/AlertUtility.h"
+#include "Controls/Notifications/AppMessageNotification.h"
 #include "Core/Account/LoginManager.h"
 #include "Messaging/Socket/KorvaneIMPackage.h"
 #include "Messaging/Socket/KorvaneIMSocketHandle.h"
@@ -49,6 +50,8 @@ void installLinkAndNotificationServices(AppDelegate &delegate)
     notices.showBanner = [](const QString &text, const QColor &color, std::function<void()> onTap) {
         AppMessageNotification::showNotificationMessage(text, color, std::move(onTap));
     };
+    // The services' banners (a chat message while the application is in front) are drawn here.
+    InAppBanner::install(notices.showBanner);
 
     // Push notices come over the message socket; the push client checks and hands them on.
     platform::NotificationCenter::defaultCenter().addObserver(

@@ -3,12 +3,13 @@
 #include "AppShell/Launch/UserNotificationManager.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Images/PhotoAlbum.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/LoginManager.h"
-#include "Core/Network/Console/ConsoleViewController.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
+#include "Map/Location/KRUserLocation.h"
 #include "Map/Offline/MapDownloadTaskProvider.h"
 #include "Messaging/Messages/KorvaIMMessage.h"
 #include "Messaging/Messages/KorvaIMMessageBody.h"
@@ -25,6 +26,7 @@
 #include "Points/Model/InterestPointData.h"
 #include "Points/Store/KDInterestedPointManager.h"
 #include "Settings/SettingsLinks.h"
+#include "Support/About/ConsoleViewController.h"
 #include "Support/Feedback/FeedBackInfoDataManager.h"
 #include "Tools/File/FileReferenceRegistry.h"
 #include "Tools/File/LocalFileManager.h"
@@ -130,8 +132,11 @@ void installServiceLinks()
         return QWebViewController::initWithUrl(url.toString(), false);
     });
     ConsoleViewController::setSportSyncReset(&resetSportSync);
+    QWebViewController::setLoginQuestion(&LoginManager::showUnLoggedAlert);
 
     KRLocationService &location = KRLocationService::sharedService();
+    // A photo taken here carries the fix the location service has at that moment.
+    PhotoAlbum::setCurrentFixProvider([] { return KRLocationService::sharedService().userLocation()->location(); });
     location.setAlertPresenter(std::make_shared<LocationAlertPresenter>());
     location.setReachabilityCheck([] {
         return InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable;

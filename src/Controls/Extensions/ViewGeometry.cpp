@@ -2,7 +2,6 @@
 
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Style/Palette.h"
-#include "Map/Location/KRLocationConverter.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -440,17 +439,4 @@ void ContextTools::drawLines(QPainter &context, int lineCap, float lineWidth, co
     pen.setWidthF(lineWidth);
     context.setPen(pen);
     context.drawLine(start, end);
-}
-
-platform::LocationCoordinate2D convertWgs84CoordinateForSystem(int coordinateSystem,
-                                                               const platform::LocationCoordinate2D &coordinate)
-{
-    switch (coordinateSystem) {
-    case 1:
-        return KRLocationConverter::wgs84ToGcj02(coordinate);
-    case 2:
-        return KRLocationConverter::wgs84ToBd09(coordinate);
-    default:
-        return coordinate;
-    }
 }

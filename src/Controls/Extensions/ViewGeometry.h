@@ -126,7 +126,3 @@ public:
     // The path drawLines(context, points) strokes.
     static QPainterPath polylinePath(const QVariantList &points);
 };
-
-// A WGS-84 coordinate in the coordinate system of a map source (0 WGS-84, 1 GCJ-02, 2 BD-09).
-platform::LocationCoordinate2D convertWgs84CoordinateForSystem(int coordinateSystem,
-                                                               const platform::LocationCoordinate2D &coordinate);

@@ -1,6 +1,6 @@
 #include "Controls/Forms/ImageSettingCell.h"
 
-#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 #include "Platform/UI/ImageView.h"
 
 #include <QLabel>

@@ -1,10 +1,9 @@
 #include "Controls/Images/PhotoAlbum.h"
 
 #include "Controls/Images/ImagesLogging.h"
-#include "Map/Location/KRLocationService.h"
-#include "Map/Location/KRUserLocation.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/Shared.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -23,6 +22,19 @@
 namespace {
 
 constexpr int kJpegQuality = 90;
+
+struct FixProviderSlot
+{
+    PhotoAlbum::CurrentFixProvider provider;
+};
+
+std::optional<platform::Location> currentFix()
+{
+    if (!platform::Shared<FixProviderSlot>::exists())
+        return std::nullopt;
+    const PhotoAlbum::CurrentFixProvider &provider = platform::Shared<FixProviderSlot>::instance().provider;
+    return provider ? provider() : std::nullopt;
+}
 
 // An unsigned rational with the given number of decimals.
 Exiv2::URational rational(double value, int denominator)
@@ -215,12 +227,17 @@ QString PhotoAlbum::albumFolder()
     return QDir(platform::Paths::home()).filePath(QStringLiteral("Photos"));
 }
 
+void PhotoAlbum::setCurrentFixProvider(CurrentFixProvider provider)
+{
+    platform::Shared<FixProviderSlot>::instance().provider = std::move(provider);
+}
+
 void PhotoAlbum::saveToPhotoLibraryWithMetadata(const QImage &image, const QVariantMap &metadata, Origin origin,
                                                 Completion completion)
 {
     QVariantMap withPosition = metadata;
     if (origin == Origin::TakenInApp && !hasPosition(metadata.value(kImagePropertyGPSDictionary).toMap())) {
-        if (const auto fix = KRLocationService::sharedService().userLocation()->location())
+        if (const auto fix = currentFix())
             withPosition.insert(kImagePropertyGPSDictionary, gpsDictionaryForLocation(*fix));
     }
     saveIntoAlbum([image, withPosition](QString *error) { return jpegWithMetadata(image, withPosition, error); },

@@ -35,6 +35,10 @@ public:
     // Where the photo comes from decides whose position it may carry.
     enum class Origin { TakenInApp = 0, Picked = 1 };
     using Completion = std::function<void(const QUrl &assetURL, const QString &error)>;
+    // The current fix, or nothing while there is none. The location service sits above the kit,
+    // so start-up installs it; without one a photo taken here gets no position.
+    using CurrentFixProvider = std::function<std::optional<platform::Location>()>;
+    static void setCurrentFixProvider(CurrentFixProvider provider);
 
     // Writes the image with the metadata in the background and calls the completion on the main
     // thread with the file's address, or an empty address and the error. The photo keeps its own

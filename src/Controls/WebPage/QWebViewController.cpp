@@ -6,12 +6,12 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
-#include "Core/Account/AccountManager.h"
-#include "Core/Account/LoginManager.h"
+#include "Core/Network/NetworkSession.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Shared.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/BarItems.h"
@@ -29,6 +29,33 @@
 #include <QUrlQuery>
 
 Q_LOGGING_CATEGORY(lcWebPage, "pendari.webpage")
+
+namespace {
+
+struct LoginQuestionSlot
+{
+    QWebViewController::LoginQuestion question;
+};
+
+void askToLogIn(const QString &message, std::function<void(bool)> answer)
+{
+    const QWebViewController::LoginQuestion question =
+        platform::Shared<LoginQuestionSlot>::exists() ? platform::Shared<LoginQuestionSlot>::instance().question
+                                                      : QWebViewController::LoginQuestion();
+    if (!question) {
+        qCWarning(lcWebPage) << "no question to ask whether to log in";
+        answer(false);
+        return;
+    }
+    question(message, std::move(answer));
+}
+
+} // namespace
+
+void QWebViewController::setLoginQuestion(LoginQuestion question)
+{
+    platform::Shared<LoginQuestionSlot>::instance().question = std::move(question);
+}
 
 using platform::AlertAction;
 using platform::AlertController;
@@ -177,10 +204,10 @@ bool QWebViewController::isWebPageUrl(const QUrl &url)
 
 QString QWebViewController::encipheredUserId()
 {
-    const auto user = AccountManager::loggedInUserInfo();
-    if (!user)
+    const qint64 uid = NetworkSession::current().storedUserId;
+    if (uid == 0)
         return QStringLiteral("0");
-    return StringEncoding::encodeUrlString(StringEncoding::encryptStringUseDES(QString::number(user->uid)));
+    return StringEncoding::encodeUrlString(StringEncoding::encryptStringUseDES(QString::number(uid)));
 }
 
 QString QWebViewController::generatedWebPageRquestUrlFromOriginal(const QString &address)
@@ -189,7 +216,7 @@ QString QWebViewController::generatedWebPageRquestUrlFromOriginal(const QString 
         return address;
     const QString flagged = appendNewVersionFlag(address);
     return flagged + QStringLiteral("&userId=")
-           + (AccountManager::hasLoggedIn() ? encipheredUserId() : QStringLiteral("0"));
+           + (NetworkSession::current().hasLoggedIn ? encipheredUserId() : QStringLiteral("0"));
 }
 
 bool QWebViewController::isContainString(const QString &needle, const QString &text)
@@ -201,12 +228,12 @@ QString QWebViewController::adduserIdRequiredWith_url(const QString &address)
 {
     if (!isOwnPageOrigin(QUrl(address)) || !address.contains(QLatin1String("userIdRequired=true")) || !hasZeroUserId(address))
         return address;
-    if (AccountManager::hasLoggedIn()) {
+    if (NetworkSession::current().hasLoggedIn) {
         QString filled = address;
         return filled.replace(QLatin1String("userId=0"), QStringLiteral("userId=") + encipheredUserId());
     }
     QPointer<QWebViewController> self(this);
-    LoginManager::showUnLoggedAlert(localized("打开本界面需要登录账号，是否登录"), [self](bool yes) {
+    askToLogIn(localized("打开本界面需要登录账号，是否登录"), [self](bool yes) {
         if (!yes || !self)
             return;
         AccountRoutes::shared().openLoginForResult([self] {

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 // The in-app web page screen. It tells the maker's own pages who the user is (the enciphered
 // user id), asks for a login where a page needs a user, takes the links with the
 // application's own schemes as commands from the maker's pages (tapped in the main document
@@ -23,6 +25,11 @@ public:
     static constexpr double kRequestTimeout = 20.0;
     static constexpr double kCreepInterval = 0.05;
     static constexpr double kHideBarDelay = 0.8;
+
+    // Asks whether to log in (the account's question, which sits above the kit) and answers
+    // true for "yes"; start-up installs it. Without one the answer is "no".
+    using LoginQuestion = std::function<void(const QString &message, std::function<void(bool)> answer)>;
+    static void setLoginQuestion(LoginQuestion question);
 
     QWebViewController(const QString &url, bool auth, QObject *parent = nullptr);
     static QWebViewController *initWithUrl(const QString &url, bool withUserAuth);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Network/NetworkSession.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -7,7 +9,6 @@
 
 class QWidget;
 
-inline const QString kDidFinishLogBusinessHandleNote = QStringLiteral("DidFinishLogBusinessHandleNotification");
 inline const QString kDidFinishSignOutBusinessHandleNote =
     QStringLiteral("DidFinishSignOutBusinessHandleNotification");
 // The push switch changed; user info kAPNSSettingEnabledKey holds the new value.

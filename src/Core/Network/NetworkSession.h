@@ -4,6 +4,9 @@
 
 #include <functional>
 
+// Posted once a login has been handled: the session is stored and the per-user services run.
+inline const QString kDidFinishLogBusinessHandleNote = QStringLiteral("DidFinishLogBusinessHandleNotification");
+
 // What the network code needs of the account session. The account subsystem installs a
 // provider when it starts; until then nobody is logged in, which is the real state.
 struct NetworkSessionState

@@ -7,7 +7,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
-#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 #include "Core/Setting/SettingManager.h"
 #include "Feed/Model/DynamicInfo.h"
 #include "Messaging/Chat/MapThumbnail/StaticMapThumbnail.h"

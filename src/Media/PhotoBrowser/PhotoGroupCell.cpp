@@ -1,6 +1,6 @@
 #include "Media/PhotoBrowser/PhotoGroupCell.h"
 
-#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 #include "Media/PhotoBrowser/PhotoBrowserStyle.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/Animation.h"

@@ -2,7 +2,7 @@
 
 #include "Base/Lifecycle/DeclaredLinks.h"
 #include "Base/Lifecycle/ServiceAlerts.h"
-#include "Base/Notifications/AppMessageNotification.h"
+#include "Base/Notifications/InAppBanner.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Core/Setting/SettingManager.h"
@@ -585,7 +585,7 @@ void MessageHandler::alertForMessage(const KorvaIMMessagePtr &message, bool mark
         }
         if (markedRead)
             return;
-        AppMessageNotification::showNotificationMessage(text, [message] {
+        InAppBanner::post(text, [message] {
             ChatOpener opener;
             {
                 QMutexLocker lock(&openerMutex());

@@ -3,7 +3,7 @@
 #include "Map/Screens/KorvaMapViewController.h"
 #include "Map/Screens/RouteAnnotation.h"
 #include "Navigation/RouteSearch/KRRouteSearch.h"
-#include "Controls/Search/SearchOptionView.h"
+#include "Navigation/SearchViews/SearchOptionView.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 
 #include <QPointer>

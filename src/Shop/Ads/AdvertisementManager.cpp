@@ -1,6 +1,6 @@
 #include "Shop/Ads/AdvertisementManager.h"
 
-#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 #include "Map/Location/KRLocationService.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"

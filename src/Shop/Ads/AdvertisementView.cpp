@@ -2,7 +2,7 @@
 
 #include "Controls/Extensions/StringValidators.h"
 #include "Controls/Extensions/TextSizing.h"
-#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Timer.h"
 #include "Platform/UI/Animation.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controls/Choices/SearchOptionPopupView.h"
-#include "Controls/Search/SearchOptionView.h"
+#include "Navigation/SearchViews/SearchOptionView.h"
 #include "Tracks/Discover/CloudTrackResultsTable.h"
 #include "Tracks/Discover/SearchStartEndModel.h"
 #include "Tracks/Discover/SearchTrackCell.h"

@@ -6,7 +6,7 @@
 #include "Navigation/Districts/NSAreaModel.h"
 #include "Platform/Device/Location.h"
 #include "Tracks/Cloud/SearchAssistObject.h"
-#include "Controls/Search/SearchOptionView.h"
+#include "Navigation/SearchViews/SearchOptionView.h"
 #include "Tracks/Discover/CloudTrackResultsTable.h"
 #include "Tracks/Discover/SearchTrackCell.h"
 

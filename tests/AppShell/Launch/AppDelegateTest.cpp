@@ -15,7 +15,7 @@
 #include "Base/Network/URLCache.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
-#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/SettingManager.h"
 #include "Controls/Alerts/QXAlertView.h"

@@ -15,7 +15,7 @@
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/AccountManager.h"
 #include "Core/Account/Views/BindThirdPartiesViewController.h"
-#include "Core/Network/Console/ConsoleViewController.h"
+#include "Support/About/ConsoleViewController.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/SettingManager.h"
 #include "Feed/DiscoverPage/NewDiscoverViewController.h"

@@ -58,9 +58,4 @@ TEST_F(ViewGeometryTest, PolylinePassesOverNegativePoints)
     ASSERT_EQ(path.elementCount(), 2);
     EXPECT_EQ(QPointF(path.elementAt(0)), QPointF(0, 5));
     EXPECT_EQ(QPointF(path.elementAt(1)), QPointF(10, 8));
-
-    const platform::LocationCoordinate2D beijing{39.9, 116.4};
-    EXPECT_EQ(convertWgs84CoordinateForSystem(0, beijing), beijing);
-    EXPECT_EQ(convertWgs84CoordinateForSystem(7, beijing), beijing);
-    EXPECT_NE(convertWgs84CoordinateForSystem(1, beijing), beijing);
 }

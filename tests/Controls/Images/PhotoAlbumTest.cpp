@@ -1,8 +1,6 @@
 #include "Controls/Images/PhotoAlbum.h"
 
 #include "../ControlsTest.h"
-#include "Map/Location/KRLocationService.h"
-#include "Map/Location/KRUserLocation.h"
 #include "support/TestUtilities.h"
 
 #include <QDir>
@@ -80,6 +78,11 @@ QImage photo()
 class PhotoAlbumTest : public ControlsTest
 {
 protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        PhotoAlbum::setCurrentFixProvider([this] { return m_fix; });
+    }
     SavedPhoto save(const QVariantMap &metadata, PhotoAlbum::Origin origin)
     {
         std::optional<SavedPhoto> saved;
@@ -88,12 +91,13 @@ protected:
         EXPECT_TRUE(testing_support::waitUntil([&] { return saved.has_value(); }));
         return saved.value_or(SavedPhoto{});
     }
-    static void setCurrentFix(double latitude, double longitude, double altitude)
+    void setCurrentFix(double latitude, double longitude, double altitude)
     {
-        KRLocationService::sharedService().userLocation()->setLocation(
-            Location(LocationCoordinate2D{latitude, longitude}, altitude, 8, 5, -1, -1,
-                     QDateTime(QDate(2024, 5, 1), QTime(7, 59, 30), Qt::UTC)));
+        m_fix = Location(LocationCoordinate2D{latitude, longitude}, altitude, 8, 5, -1, -1,
+                         QDateTime(QDate(2024, 5, 1), QTime(7, 59, 30), Qt::UTC));
     }
+
+    std::optional<Location> m_fix;
 };
 
 TEST_F(PhotoAlbumTest, APhotoTakenHereGetsTheCurrentFix)
@@ -145,12 +149,15 @@ TEST_F(PhotoAlbumTest, APhotoKeepsItsOwnPosition)
 
 TEST_F(PhotoAlbumTest, WithoutAFixThePhotoHasOnlyItsMetadata)
 {
-    ASSERT_FALSE(KRLocationService::sharedService().userLocation()->location());
     const SavedPhoto saved = save({{kImagePropertyOrientation, 3}}, PhotoAlbum::Origin::TakenInApp);
     ASSERT_TRUE(saved.error.isEmpty()) << saved.error.toStdString();
     const ReadBack exif = readBack(saved.url.toLocalFile());
     EXPECT_FALSE(exif.hasPosition);
     EXPECT_EQ(exif.orientation, 3);
+    setCurrentFix(39.9, 116.4, 50);
+    PhotoAlbum::setCurrentFixProvider({});
+    EXPECT_FALSE(readBack(save({}, PhotoAlbum::Origin::TakenInApp).url.toLocalFile()).hasPosition)
+        << "nobody installed to ask for the fix";
 
     const SavedPhoto nothing = save({}, PhotoAlbum::Origin::Picked);
     EXPECT_TRUE(nothing.error.isEmpty());

@@ -7,8 +7,7 @@
 #include "Controls/Extensions/StringEncoding.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/WebPage/QWebViewController.h"
-#include "Core/Account/AccountManager.h"
-#include "Core/Account/LoginManager.h"
+#include "Core/Network/NetworkSession.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Device/WebView.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -35,13 +34,20 @@ using testing_support::waitUntil;
 
 namespace {
 
+// The account session the pages see: a stored user, logged in or not.
+NetworkSessionState &session()
+{
+    static NetworkSessionState state;
+    return state;
+}
+
 void logIn(qint64 uid)
 {
-    auto user = std::make_shared<KorvaIMPositionUserInfo>();
-    user->uid = uid;
-    AccountManager::saveLoggedUserInfo(user);
-    AccountManager::setHasLoggedIn(true);
+    session().storedUserId = uid;
+    session().hasLoggedIn = true;
 }
+
+void logOut() { session().hasLoggedIn = false; }
 
 class QWebViewControllerTest : public ControlsTest
 {
@@ -49,6 +55,8 @@ protected:
     void SetUp() override
     {
         ControlsTest::SetUp();
+        session() = {};
+        NetworkSession::setProvider([] { return session(); });
         ASSERT_TRUE(server.listen());
         // The maker's web host is the loopback server's for these tests.
         platform::UserDefaults::standardUserDefaults().setObject(server.url(QStringLiteral("/web/")), kWebBaseUrlSetting);
@@ -95,7 +103,17 @@ const QByteArray kCommandPage = "<html><head><title>Gear shop</title></head><bod
 
 } // namespace
 
-using QWebViewControllerRules = PendariTest;
+// The address rules, with the test's account session.
+class QWebViewControllerRules : public PendariTest
+{
+protected:
+    void SetUp() override
+    {
+        PendariTest::SetUp();
+        session() = {};
+        NetworkSession::setProvider([] { return session(); });
+    }
+};
 
 TEST_F(QWebViewControllerRules, TheMakersPagesAreHttpsOnItsHostOrADotBoundedSubdomain)
 {
@@ -451,9 +469,9 @@ TEST_F(QWebViewControllerTest, APageThatNeedsAUserAsksForALoginAndReloadsWithThe
     AccountRoutes::shared().openLoginForResult.install([&](std::function<void()> loggedIn) { logins.append(loggedIn); });
     QStringList asked;
     int answer = 1;
-    LoginManager::setYesOrNoPresenter([&](const QString &, const QString &message, std::function<void(int)> done) {
+    QWebViewController::setLoginQuestion([&](const QString &message, std::function<void(bool)> reply) {
         asked.append(message);
-        done(answer);
+        reply(answer == 1);
     });
     const QString e = StringEncoding::encodeUrlString(StringEncoding::encryptStringUseDES(QStringLiteral("808")));
     auto userIdOfLastLoad = [&] {
@@ -469,7 +487,7 @@ TEST_F(QWebViewControllerTest, APageThatNeedsAUserAsksForALoginAndReloadsWithThe
     for (const Case &c : {Case{false, "a page without the user's authentication hears the login screen"},
                           Case{true, "one with it reloads on the login it observes"}}) {
         SCOPED_TRACE(c.why);
-        AccountManager::setHasLoggedIn(false);
+        logOut();
         logins.clear();
         asked.clear();
         const QString address = server.url(QStringLiteral("/web/trip")) + QStringLiteral("?userIdRequired=true&userId=0");
@@ -495,11 +513,11 @@ TEST_F(QWebViewControllerTest, APageThatNeedsAUserAsksForALoginAndReloadsWithThe
     }
 
     // "No" leaves the page as it is.
-    AccountManager::setHasLoggedIn(false);
+    logOut();
     logins.clear();
     answer = 0;
     open(server.url(QStringLiteral("/web/trip")) + QStringLiteral("?userIdRequired=true&userId=0"), false);
     EXPECT_TRUE(logins.isEmpty());
     AccountRoutes::shared().openLoginForResult.install({});
-    LoginManager::setYesOrNoPresenter({});
+    QWebViewController::setLoginQuestion({});
 }

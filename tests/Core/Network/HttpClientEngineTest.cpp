@@ -4,12 +4,14 @@
 #include "Core/Network/HQHTTPRequestOperationManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
+#include "Core/Network/NetworkFilePaths.h"
 #include "Core/Network/NetworkAssistObject.h"
 #include "Core/Network/NetworkSession.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Tools/File/LocalFileManager.h"
 
 #include "support/CategoryLog.h"
 
@@ -674,4 +676,24 @@ TEST_F(HttpClientEngineTest, TheSessionCodeNeverTravelsOverPlainHttp)
     EXPECT_TRUE(logged.contains(QLatin1String("only over TLS"))) << logged.toStdString();
     EXPECT_FALSE(logged.contains(code) || logged.contains(QString::fromLatin1(QUrl::toPercentEncoding(code))))
         << "no log names the code";
+}
+
+TEST_F(HttpClientEngineTest, TheEngineDownloadsFilesByIdIntoTheFileLayout)
+{
+    LocalFileManager::initFileDirectories();
+    installNetworkFilePaths();
+    const QByteArray track = "<kml/>";
+    const qint64 fileId = server().addFile(track, "application/octet-stream");
+    QString path;
+    bool done = false;
+    HttpClientEngine::shareClientEngine().downloadFileOfID(fileId, LocalFileManager::TrackFile, 0, {},
+                                                           [&](qint64, int, const QString &p) {
+                                                               path = p;
+                                                               done = true;
+                                                           });
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(path, LocalFileManager::kmlFilePathOfFileID(fileId));
+    QFile stored(path);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), track);
 }

@@ -36,6 +36,7 @@ protected:
     {
         UiTest::SetUp();
         LocalFileManager::initFileDirectories();
+        PhotoAlbum::setCurrentFixProvider([] { return KRLocationService::sharedService().userLocation()->location(); });
     }
     QString localPicture(const QString &name)
     {

@@ -3,7 +3,7 @@
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/ServiceConfiguration.h"
 #include "Core/Setting/SettingManager.h"

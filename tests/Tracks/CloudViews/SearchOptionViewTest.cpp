@@ -1,8 +1,8 @@
 #include "CloudScreensFixture.h"
 
 #include "Navigation/Districts/AreaDataManager.h"
-#include "Controls/Search/SearchOptionCell.h"
-#include "Controls/Search/SearchOptionView.h"
+#include "Navigation/SearchViews/SearchOptionCell.h"
+#include "Navigation/SearchViews/SearchOptionView.h"
 #include "Tracks/CloudViews/TrackTypeSelectorView.h"
 #include "Controls/Icons/Icons.h"
 

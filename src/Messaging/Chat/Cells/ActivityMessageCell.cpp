@@ -3,7 +3,7 @@
 #include "Controls/Extensions/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
-#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 #include "Messaging/Chat/Cells/ChatCellViews.h"
 #include "Messaging/Chat/Cells/MessageBubbleButton.h"
 #include "Messaging/Messages/MessageSubBodies.h"

@@ -2,7 +2,7 @@
 
 #include "Controls/Icons/Icons.h"
 #include "Core/Network/HttpClientEngine.h"
-#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 #include "Core/Setting/ServiceConfiguration.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Platform/UI/ImageView.h"

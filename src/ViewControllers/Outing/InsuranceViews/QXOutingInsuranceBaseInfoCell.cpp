@@ -4,7 +4,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/LineViews.h"
-#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 #include "Core/Network/RemoteImage/RemoteImageLoader.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"

@@ -4,7 +4,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Network/NSParameterHelper.h"
-#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 

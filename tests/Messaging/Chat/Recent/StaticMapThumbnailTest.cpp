@@ -3,7 +3,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
 
-#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 #include "Core/Setting/ServiceConfiguration.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Messaging/Chat/MapThumbnail/StaticMapThumbnail.h"

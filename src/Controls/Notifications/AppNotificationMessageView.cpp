@@ -1,4 +1,4 @@
-#include "Base/Notifications/AppNotificationMessageView.h"
+#include "Controls/Notifications/AppNotificationMessageView.h"
 
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/SystemColors.h"

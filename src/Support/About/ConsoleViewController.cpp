@@ -1,4 +1,4 @@
-#include "Core/Network/Console/ConsoleViewController.h"
+#include "Support/About/ConsoleViewController.h"
 
 #include "Core/Network/NetworkLogging.h"
 #include "Core/Network/ServerEnvironment.h"

@@ -1,4 +1,4 @@
-#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 
 #include "Core/Network/HQHTTPRequestOperationManager.h"
 #include "Core/Network/NSParameterHelper.h"

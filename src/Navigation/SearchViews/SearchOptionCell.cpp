@@ -1,6 +1,6 @@
-#include "Controls/Search/SearchOptionCell.h"
+#include "Navigation/SearchViews/SearchOptionCell.h"
 
-#include "Controls/Search/SearchOptionView.h"
+#include "Navigation/SearchViews/SearchOptionView.h"
 #include "Platform/UI/ImageView.h"
 #include "Controls/Icons/Icons.h"
 

@@ -1,9 +1,7 @@
-#include "NetworkTestFixture.h"
+#include "../../Core/Network/NetworkTestFixture.h"
 
-#include "Core/Network/NetworkFilePaths.h"
-#include "Core/Network/HttpClientEngine.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
-#include "Core/Network/RemoteImage/ImageViewRemoteImage.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/ImageView.h"
 #include "Tools/File/LocalFileManager.h"
@@ -330,25 +328,6 @@ TEST_F(RemoteImageTest, TheCallbackFormAndButtonsHandThePictureOverWithoutShowin
     EXPECT_TRUE(fromServer.hadReply);
     EXPECT_TRUE(hasFile(fresh, 92));
     EXPECT_EQ(downloads(), 2);
-}
-
-TEST_F(RemoteImageTest, TheEngineDownloadsFilesByIdIntoTheFileLayout)
-{
-    installNetworkFilePaths();
-    const QByteArray track = "<kml/>";
-    const qint64 fileId = server().addFile(track, "application/octet-stream");
-    QString path;
-    bool done = false;
-    HttpClientEngine::shareClientEngine().downloadFileOfID(fileId, LocalFileManager::TrackFile, 0, {},
-                                                           [&](qint64, int, const QString &p) {
-                                                               path = p;
-                                                               done = true;
-                                                           });
-    ASSERT_TRUE(waitUntil([&] { return done; }));
-    EXPECT_EQ(path, LocalFileManager::kmlFilePathOfFileID(fileId));
-    QFile stored(path);
-    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-    EXPECT_EQ(stored.readAll(), track);
 }
 
 // A 20,000 × 20,000 picture (1.6 GB decoded whole) shows at the size of its view, from the

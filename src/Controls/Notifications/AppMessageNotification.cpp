@@ -1,7 +1,7 @@
-#include "Base/Notifications/AppMessageNotification.h"
+#include "Controls/Notifications/AppMessageNotification.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Notifications/AppNotificationMessageView.h"
+#include "Controls/Notifications/AppNotificationMessageView.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"

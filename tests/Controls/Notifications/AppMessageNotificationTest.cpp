@@ -2,8 +2,8 @@
 #include "support/TestUtilities.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Notifications/AppMessageNotification.h"
-#include "Base/Notifications/AppNotificationMessageView.h"
+#include "Controls/Notifications/AppMessageNotification.h"
+#include "Controls/Notifications/AppNotificationMessageView.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
@@ -51,7 +51,7 @@ TEST_F(AppMessageNotificationTest, ShowsOverTheTopOfTheKeyWindowForThreeTicks)
     ui_testing::tap(m_window.get(), ui_testing::centreInWindow(banner));
     EXPECT_EQ(taps, 1);
     EXPECT_TRUE(AppMessageNotification::isShown()) << "a tap leaves it to its count";
-    testing_support::renderToPng(*m_window, QStringLiteral("Base/AppMessageNotification"));
+    testing_support::renderToPng(*m_window, QStringLiteral("Controls/AppMessageNotification"));
 
     tick();
     tick();
@@ -86,7 +86,7 @@ TEST_F(AppMessageNotificationTest, ASecondNoticeReplacesTheFirstAndLongTextsGrow
     ui_testing::tap(m_window.get(), ui_testing::centreInWindow(AppMessageNotification::bannerView()));
     EXPECT_EQ(firstTaps, 0);
     EXPECT_EQ(secondTaps, 1);
-    testing_support::renderToPng(*m_window, QStringLiteral("Base/AppMessageNotification-long"));
+    testing_support::renderToPng(*m_window, QStringLiteral("Controls/AppMessageNotification-long"));
 
     tick();
     tick();

@@ -1,4 +1,4 @@
-#include "Controls/Search/SearchOptionView.h"
+#include "Navigation/SearchViews/SearchOptionView.h"
 
 #include "Controls/Style/Palette.h"
 #include "Navigation/Districts/AreaDataManager.h"

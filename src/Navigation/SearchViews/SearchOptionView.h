@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controls/Search/SearchOptionCell.h"
+#include "Navigation/SearchViews/SearchOptionCell.h"
 #include "Navigation/Districts/NSAreaModel.h"
 #include "Platform/UI/TableView.h"
 
