@@ -61,6 +61,7 @@ private:
     void addNotifications();
     void reqCustomerDynamiclistResponse(qint32 code, const QString &errMsg, qint64 pageIndex,
                                         const QList<DynamicInfoPtr> &posts);
+    void pageApplied(const QString &errMsg, bool shortPage, const DynamicTimelineList::PageOutcome &outcome);
     void reloadRows();
     void updateEmptyView();
     void receivePublishNewDynamic(const void *post);
