@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,11 +16,11 @@
 // The changes a list's rows wait for while the layout queue lays out the posts they bring (a
 // page answer, the cached posts). The rows a list shows stay as they are until the changes
 // apply, on the main thread and in the order they came, each as soon as it and every change
-// before it has its rows. Each layout carries the generation it was started with: a deletion
-// that takes posts out of a waiting change lays the rest out again under a new generation, and
-// a completion whose generation is not its change's (or whose change has gone) is dropped. So
-// no change is lost and none applies twice, and the posts handed to the queue are read by
-// nobody else until their completion has run.
+// before it has its rows. Each change is laid out once: a deletion that meets a change still
+// being laid out takes its rows out when they come, so the posts handed to the queue are read
+// by that one layout and nobody else until its completion has run (no second layout of the
+// same posts may still be reading them once their rows are shown and changed). A completion
+// whose change has gone (cleared, or the rows' owner destroyed) is dropped.
 //
 // Row is DynamicListFrame or DynamicLayout: anything with dynamicInfo().
 template <class Row>
@@ -38,13 +39,11 @@ public:
     using Load = std::function<QList<DynamicInfoPtr>()>;
     using Names = std::function<bool(const DynamicInfoPtr &post)>;
 
-    explicit FeedPendingRows(LayOut layOut) : m_layOut(std::move(layOut)) {}
+    explicit FeedPendingRows(LayOut layOut) : m_layOut(std::move(layOut)), m_life(std::make_shared<char>()) {}
     FeedPendingRows(const FeedPendingRows &) = delete;
     FeedPendingRows &operator=(const FeedPendingRows &) = delete;
 
     bool isWaiting() const { return !m_changes.isEmpty(); }
-    // Counts up with every layout started; a completion of an older one is stale.
-    quint64 generation() const { return m_generation; }
 
     // A change that brings posts: apply(rows) once they are laid out and the changes before it
     // applied. With nothing waiting, a change without posts applies at once. context owns the
@@ -56,71 +55,50 @@ public:
             return;
         }
         Change &change = append(context, std::move(apply));
-        change.posts = posts;
-        change.loaded = true;
         // Nothing to lay out: it only waits for the changes before it.
         if (posts.isEmpty())
             change.rows = Rows();
         else
-            layOut(change);
+            layOut(change, posts);
     }
 
     // A change whose posts load() reads on a global queue first.
     void addLoading(Load load, QObject *context, Apply apply)
     {
-        Change &change = append(context, std::move(apply));
-        const quint64 id = change.id;
-        const quint64 generation = ++m_generation;
-        change.generation = generation;
+        const quint64 id = append(context, std::move(apply)).id;
         QPointer<QObject> guard(context);
-        platform::Dispatch::async(platform::QueuePriority::High, [this, guard, id, generation, load = std::move(load)] {
+        std::weak_ptr<char> life = m_life;
+        platform::Dispatch::async(platform::QueuePriority::High, [this, guard, life, id, load = std::move(load)] {
             QList<DynamicInfoPtr> posts = load();
-            platform::Dispatch::asyncOnMain([this, guard, id, generation, posts = std::move(posts)] {
-                if (guard)
-                    loaded(id, generation, posts);
+            platform::Dispatch::asyncOnMain([this, guard, life, id, posts = std::move(posts)] {
+                if (guard && !life.expired())
+                    loaded(id, posts);
             });
         });
     }
 
-    // Takes the posts `names` picks out of the waiting changes, so they never show; a change
-    // still being laid out is laid out again without them. For posts not read yet names is kept
-    // until they are, so it holds what it compares by value.
+    // Takes the posts `names` picks out of the waiting changes, so they never show. A change
+    // whose posts are not read or not laid out yet keeps names until they are, so it holds what
+    // it compares by value.
     void drop(const Names &names)
     {
         for (Change &change : m_changes) {
-            if (!change.loaded) {
-                // Its posts are not read yet: they are sorted out when they are.
-                change.drops.append(names);
-                continue;
-            }
-            const qsizetype before = change.posts.size();
-            change.posts.removeIf(names);
-            if (change.posts.size() == before)
-                continue;
-            if (change.rows) {
+            if (change.rows)
                 change.rows->removeIf([&names](const RowPtr &row) { return names(row->dynamicInfo()); });
-            } else {
-                layOut(change);
-            }
+            else
+                change.drops.append(names);
         }
     }
 
-    // Forgets every waiting change; their layouts still running are stale.
-    void clear()
-    {
-        m_changes.clear();
-        ++m_generation;
-    }
+    // Forgets every waiting change; the layouts still running find none to complete.
+    void clear() { m_changes.clear(); }
 
 private:
     struct Change
     {
         quint64 id = 0;
-        quint64 generation = 0;
         QPointer<QObject> context;
-        bool loaded = false;
-        QList<DynamicInfoPtr> posts;
-        QList<Names> drops;
+        QList<Names> drops; // deletions met before the rows came
         std::optional<Rows> rows;
         Apply apply;
     };
@@ -144,35 +122,43 @@ private:
         return nullptr;
     }
 
-    void layOut(Change &change)
+    // The layout alone holds the posts from here on: the change keeps none to read or change.
+    void layOut(const Change &change, const QList<DynamicInfoPtr> &posts)
     {
         if (!change.context)
             return;
         const quint64 id = change.id;
-        const quint64 generation = ++m_generation;
-        change.generation = generation;
-        m_layOut(change.posts, change.context, [this, id, generation](const Rows &rows) { laidOut(id, generation, rows); });
+        std::weak_ptr<char> life = m_life;
+        m_layOut(posts, change.context, [this, life, id](const Rows &rows) {
+            if (!life.expired())
+                laidOut(id, rows);
+        });
     }
 
-    void loaded(quint64 id, quint64 generation, QList<DynamicInfoPtr> posts)
+    static bool isDropped(const QList<Names> &drops, const DynamicInfoPtr &post)
     {
-        Change *change = find(id);
-        if (!change || change->generation != generation)
-            return;
-        for (const Names &names : std::as_const(change->drops))
-            posts.removeIf(names);
-        change->drops.clear();
-        change->posts = std::move(posts);
-        change->loaded = true;
-        layOut(*change);
+        return std::any_of(drops.cbegin(), drops.cend(), [&post](const Names &names) { return names(post); });
     }
 
-    void laidOut(quint64 id, quint64 generation, const Rows &rows)
+    void loaded(quint64 id, QList<DynamicInfoPtr> posts)
     {
         Change *change = find(id);
-        if (!change || change->generation != generation)
+        if (!change)
             return;
-        change->rows = rows;
+        const QList<Names> drops = std::exchange(change->drops, {});
+        posts.removeIf([&drops](const DynamicInfoPtr &post) { return isDropped(drops, post); });
+        layOut(*change, posts);
+    }
+
+    void laidOut(quint64 id, Rows rows)
+    {
+        Change *change = find(id);
+        if (!change)
+            return;
+        const QList<Names> drops = std::exchange(change->drops, {});
+        if (!drops.isEmpty())
+            rows.removeIf([&drops](const RowPtr &row) { return isDropped(drops, row->dynamicInfo()); });
+        change->rows = std::move(rows);
         // In order: a change whose rows came early waits for those before it.
         while (!m_changes.isEmpty() && m_changes.first().rows) {
             Change ready = m_changes.takeFirst();
@@ -182,6 +168,7 @@ private:
 
     LayOut m_layOut;
     QList<Change> m_changes;
-    quint64 m_generation = 0;
     quint64 m_lastId = 0;
+    // Completions check it on the main thread: once the rows' owner is gone, nothing runs.
+    std::shared_ptr<char> m_life;
 };

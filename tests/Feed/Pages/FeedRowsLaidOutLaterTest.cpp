@@ -2,10 +2,13 @@
 // after a waiting page, a deletion of a waiting post, answers while the cache is still read.
 // Each change is made before the event loop runs again, so the layout it meets is still
 // running; the rows must come out as if every change had applied at once, in the order it came.
+// Under a layout queue held by the test: a deletion never starts a second layout of posts the
+// first still reads, and a layout ending after its list is gone touches nothing.
 
 #include "../../Core/Account/LoggedInTestFixture.h"
 
 #include "Feed/FeedList/DynamicListLogic.h"
+#include "Feed/Layouts/FeedPendingRows.h"
 #include "Feed/MyPosts/DynamicTimelineList.h"
 #include "Feed/Publishing/QXDynamicIssueManager.h"
 #include "Feed/TopicPage/QXDynamicTagSubjectLogic.h"
@@ -15,6 +18,8 @@
 
 #include <QFileInfo>
 #include <QObject>
+
+#include <optional>
 
 using testing_support::waitUntil;
 
@@ -195,4 +200,97 @@ TEST_F(FeedRowsLaidOutLater, AnswersWhileTheCacheIsReadComeAfterTheCachedRows)
             EXPECT_EQ(logic.loadCache().size(), 299) << "written once the cached rows were in";
         }
     }
+}
+
+namespace {
+
+// The layout queue stood in by one whose layouts finish when the test says so: what each
+// layout was handed, and its completion.
+class HeldLayouts
+{
+public:
+    using Pending = FeedPendingRows<DynamicListFrame>;
+
+    Pending::LayOut layOut()
+    {
+        return [this](const QList<DynamicInfoPtr> &posts, QObject *, Pending::Done done) {
+            m_started.append({posts, std::move(done)});
+        };
+    }
+    qsizetype started() const { return m_started.size(); }
+    QList<qint64> postsOf(qsizetype layout) const
+    {
+        QList<qint64> ids;
+        for (const DynamicInfoPtr &post : m_started.at(layout).posts)
+            ids.append(post->dynamicId);
+        return ids;
+    }
+    // Completes a layout with one frame per post it was handed.
+    void finish(qsizetype layout)
+    {
+        QList<DynamicListFramePtr> rows;
+        for (const DynamicInfoPtr &post : m_started.at(layout).posts) {
+            auto frame = std::make_shared<DynamicListFrame>();
+            frame->setDynamicInfo(post, 375);
+            rows.append(frame);
+        }
+        m_started.at(layout).done(rows);
+    }
+
+private:
+    struct Held
+    {
+        QList<DynamicInfoPtr> posts;
+        Pending::Done done;
+    };
+    QList<Held> m_started;
+};
+
+} // namespace
+
+// Deletions that meet changes still being laid out: no second layout starts over posts the first
+// still reads (their rows may be shown and changed before it ends); the rows of the deleted
+// posts are taken out when they come, and the changes apply in the order they came.
+TEST(FeedPendingRows, ADeletionMetWhileLaidOutTakesTheRowsOutWithoutLayingOutAgain)
+{
+    QObject screen;
+    HeldLayouts layouts;
+    FeedPendingRows<DynamicListFrame> pending(layouts.layOut());
+    QList<QList<qint64>> applied;
+    const auto record = [&applied](const QList<DynamicListFramePtr> &rows) { applied.append(laterIds(rows)); };
+    pending.add(laterPosts({1, 2, 3}), &screen, record);
+    pending.add(laterPosts({4, 5, 6}), &screen, record);
+    ASSERT_EQ(layouts.started(), 2);
+
+    pending.drop(laterId(2));
+    EXPECT_EQ(layouts.started(), 2) << "the first page is laid out once";
+    layouts.finish(1);
+    EXPECT_TRUE(applied.isEmpty()) << "the second page waits for the first";
+    pending.drop(laterId(5));
+    layouts.finish(0);
+    EXPECT_EQ(applied, (QList<QList<qint64>>{{1, 3}, {4, 6}}));
+    EXPECT_FALSE(pending.isWaiting());
+    EXPECT_EQ(layouts.started(), 2);
+}
+
+// A layout that ends after the rows' owner is gone touches nothing, not even a new owner that
+// took its place in memory (its changes count from the start again).
+TEST(FeedPendingRows, ALayoutEndingAfterItsOwnerIsGoneDoesNothing)
+{
+    QObject screen;
+    HeldLayouts layouts;
+    std::optional<FeedPendingRows<DynamicListFrame>> pending(std::in_place, layouts.layOut());
+    QList<QList<qint64>> applied;
+    const auto record = [&applied](const QList<DynamicListFramePtr> &rows) { applied.append(laterIds(rows)); };
+    pending->add(laterPosts({1, 2}), &screen, record);
+    pending.reset();
+    pending.emplace(layouts.layOut());
+    pending->add(laterPosts({7, 8, 9}), &screen, record);
+    ASSERT_EQ(layouts.started(), 2);
+
+    layouts.finish(0);
+    EXPECT_TRUE(applied.isEmpty()) << "the old owner's rows";
+    EXPECT_TRUE(pending->isWaiting());
+    layouts.finish(1);
+    EXPECT_EQ(applied, (QList<QList<qint64>>{{7, 8, 9}}));
 }
