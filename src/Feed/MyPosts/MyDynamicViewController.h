@@ -27,6 +27,8 @@ public:
     ~MyDynamicViewController() override;
 
     const DynamicTimelineList &list() const { return m_list; }
+    // Whether a page is asked for and its rows are not in yet.
+    bool isAwaitingPage() const { return m_pendingPage.has_value() || m_list.isLayingOut(); }
     platform::BarButtonItem *composeItem() const { return m_composeItem; }
 
     // Page 1 under the "正在加载..." overlay.
