@@ -1,5 +1,6 @@
 // The feed list over 1,000 cached posts: the frame time while the list scrolls (the rows only
-// place their stored layouts), and the seeding of the three lists from their caches at start.
+// place their stored layouts), and the seeding of the three lists from their caches at start,
+// with the main thread's share of it.
 
 #include "Core/Account/AccountManager.h"
 #include "Core/Files/KorvaFileDto.h"
@@ -21,7 +22,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPixmap>
+
+#include <ctime>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -87,6 +93,10 @@ void BM_FeedListScrollFrameOverAThousandCachedPosts(benchmark::State &state)
     auto *list = new DynamicListViewController;
     list->setDynamicListType(1);
     window.setRootViewController(new platform::NavigationController(list));
+    // A cache this long is read and laid out off the main thread: its rows come a little later.
+    const QDeadlineTimer seeded(60'000);
+    while (list->items().size() != kFeedListBenchPosts && !seeded.hasExpired())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
     if (list->items().size() != kFeedListBenchPosts) {
         state.SkipWithError("the cache did not seed the list");
@@ -110,22 +120,44 @@ void BM_FeedListScrollFrameOverAThousandCachedPosts(benchmark::State &state)
 }
 BENCHMARK(BM_FeedListScrollFrameOverAThousandCachedPosts)->Unit(benchmark::kMillisecond);
 
-// What the three lists do before their first answer: read the cache and lay out every row.
+// The CPU time of the calling thread so far: what it worked, not what it waited.
+double feedListBenchThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// What the three lists do before their first answer, as their screens do it: read the cache
+// and lay out every row, until each list has its rows. main_thread_ms is the main thread's
+// CPU time of it; the rest runs on the global queues.
 void BM_FeedListsSeededFromTheCache(benchmark::State &state)
 {
     qsizetype rows = 0;
+    double mainSeconds = 0;
     for (auto _ : state) {
-        rows = 0;
-        for (qint64 kind : {0, 1, 2}) {
-            DynamicListLogic logic(kind);
-            logic.seed(DynamicListLogic::queuedPosts(), logic.loadCache());
-            rows += logic.items().size();
+        const double mainStart = feedListBenchThreadSeconds();
+        {
+            QObject screen;
+            std::vector<std::unique_ptr<DynamicListLogic>> lists;
+            int seeded = 0;
+            for (qint64 kind : {0, 1, 2}) {
+                lists.push_back(std::make_unique<DynamicListLogic>(kind));
+                lists.back()->seedLater(DynamicListLogic::queuedPosts(), &screen, [&seeded] { ++seeded; });
+            }
+            while (seeded < 3)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            rows = 0;
+            for (const auto &list : lists)
+                rows += list->items().size();
+            benchmark::DoNotOptimize(rows);
         }
-        benchmark::DoNotOptimize(rows);
+        mainSeconds += feedListBenchThreadSeconds() - mainStart;
     }
     if (rows != 3 * kFeedListBenchPosts)
         state.SkipWithError("rows missing");
     state.SetItemsProcessed(state.iterations() * 3 * kFeedListBenchPosts);
+    state.counters["main_thread_ms"] = benchmark::Counter(mainSeconds * 1e3, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FeedListsSeededFromTheCache)->Unit(benchmark::kMillisecond);
 

@@ -89,7 +89,7 @@ DynamicListViewController::~DynamicListViewController()
 
 void DynamicListViewController::setDynamicListType(qint64 type)
 {
-    m_logic = DynamicListLogic(type);
+    m_logic.reset(type);
     m_seeded = false;
 }
 
@@ -165,7 +165,12 @@ void DynamicListViewController::viewDidLoad()
     addNotifications();
     if (!m_seeded) {
         m_seeded = true;
-        m_logic.seed(DynamicListLogic::queuedPosts(), m_logic.loadCache());
+        // A long cache is laid out off this thread; its rows come in with their own reload.
+        QPointer<DynamicListViewController> seeded(this);
+        m_logic.seedLater(DynamicListLogic::queuedPosts(), this, [seeded] {
+            if (seeded)
+                seeded->reloadRows();
+        });
     }
     tableView()->reloadData();
     // The cached rows show first; then the refresh control starts the first load.
@@ -304,13 +309,20 @@ void DynamicListViewController::requestDataFinished(qint32 code, const QString &
                                                     const QList<DynamicInfoPtr> &posts)
 {
     m_pendingPage.reset();
+    // The answer takes effect once its rows are laid out, after any change waiting before it.
+    QPointer<DynamicListViewController> self(this);
+    m_logic.pageRepliedLater(code, message, page, posts, this, [self](const DynamicListLogic::PageOutcome &outcome) {
+        if (self)
+            self->pageApplied(outcome);
+    });
+}
+
+void DynamicListViewController::pageApplied(const DynamicListLogic::PageOutcome &outcome)
+{
     ViewProgress::stopLoading(view());
     m_emptyViewAttached = true;
     if (VBRefreshControl *refresh = refreshControl())
         refresh->refreshControlDidFinishedLoading(tableView());
-    const QList<DynamicInfoPtr> queued =
-        code == 0 && page <= 1 && m_logic.listKind() == 0 ? DynamicListLogic::queuedPosts() : QList<DynamicInfoPtr>();
-    const DynamicListLogic::PageOutcome outcome = m_logic.pageReplied(code, message, page, posts, queued);
     if (KorvaneLoadMoreControl *more = loadMoreControl()) {
         // A failed page leaves the footer ready, and the next "more" asks for it again.
         more->finishPage(outcome.loadedAll.value_or(false), tableView());
@@ -349,6 +361,11 @@ void DynamicListViewController::updateEmptyView()
 }
 
 // ---- notifications
+
+void DynamicListViewController::dropWaitingPost(const DynamicPostActions::DeletedNote &note)
+{
+    m_logic.dropWaiting([note](const DynamicInfoPtr &post) { return DynamicPostActions::matches(post, note); });
+}
 
 bool DynamicListViewController::removeRow(qsizetype index)
 {

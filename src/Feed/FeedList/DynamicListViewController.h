@@ -80,10 +80,12 @@ private:
     void addNotifications();
     void requestDataWithIndex(qint64 page);
     void requestDataFinished(qint32 code, const QString &message, qint64 page, const QList<DynamicInfoPtr> &posts);
+    void pageApplied(const DynamicListLogic::PageOutcome &outcome);
     // Rows host.
     const QList<DynamicListFramePtr> &rowsItems() const override { return m_logic.items(); }
     void reloadRows() override;
     bool removeRow(qsizetype index) override;
+    void dropWaitingPost(const DynamicPostActions::DeletedNote &note) override;
     void updateEmptyView();
     void placeFloatingButtons();
     void fadeComposeButton(bool in);

@@ -393,6 +393,10 @@ void DynamicFrameRowsActions::receiveComment(const Notification &note)
 void DynamicFrameRowsActions::receiveDeleted(const Notification &note)
 {
     const std::optional<DynamicPostActions::DeletedNote> deleted = DynamicPostActions::deletedNote(note);
-    if (deleted && m_host->removeRow(DynamicPostActions::deletedRow(m_host->rowsItems(), *deleted)))
+    if (!deleted)
+        return;
+    // A page still being laid out may bring the post too: it must not come back with it.
+    m_host->dropWaitingPost(*deleted);
+    if (m_host->removeRow(DynamicPostActions::deletedRow(m_host->rowsItems(), *deleted)))
         m_host->reloadRows();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Feed/Layouts/DynamicListFrame.h"
+#include "Feed/ListActions/DynamicPostActions.h"
 #include "Feed/ListActions/FeedCommentBar.h"
 #include "Feed/Model/DynamicInfo.h"
 #include "Feed/Model/FeedCommentInfo.h"
@@ -29,6 +30,8 @@ public:
     virtual void reloadRows() = 0;
     // Takes the row out, with whatever the screen keeps of it (its cache); false for no such row.
     virtual bool removeRow(qsizetype index) = 0;
+    // A deletion, for the posts whose rows are still being laid out (by default there are none).
+    virtual void dropWaitingPost(const DynamicPostActions::DeletedNote &) {}
     // The topic a post's topic link opens, null for none: by default the post's own tag.
     virtual TagInfoPtr topicForLink(const DynamicInfoPtr &post) const;
 };

@@ -1,6 +1,9 @@
 #include "Feed/MyPosts/DynamicTimelineList.h"
 
+#include "Feed/Layouts/FeedLayoutQueue.h"
 #include "Feed/Publishing/QXDynamicIssueManager.h"
+
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +12,28 @@ namespace {
 
 constexpr qint64 kDynamicTimelineSecondsPerDay = 86400;
 
+// A page's layouts with the day shown where the post before it in the page is of another day;
+// the first row's day is settled once the page is among the rows.
+void dynamicTimelineLayOut(const QList<DynamicInfoPtr> &posts, QObject *context, FeedPendingRows<DynamicLayout>::Done done)
+{
+    QList<DynamicLayoutPtr> layouts;
+    layouts.reserve(posts.size());
+    DynamicLayoutPtr previous;
+    for (const DynamicInfoPtr &post : posts) {
+        DynamicLayoutPtr layout = DynamicLayout::initWithDynamicInfo(post);
+        layout->setIsShowTime(!DynamicTimelineList::compareTimeWithNewDynamicLayout(layout, previous));
+        layouts.append(layout);
+        previous = layout;
+    }
+    FeedLayoutQueue::dynamicLayouts(layouts, context, std::move(done));
+}
+
 } // namespace
+
+DynamicTimelineList::DynamicTimelineList()
+    : m_pending(dynamicTimelineLayOut)
+{
+}
 
 QList<DynamicLayoutPtr> DynamicTimelineList::dynamicLayoutFromItems(const QList<DynamicInfoPtr> &posts) const
 {
@@ -75,9 +99,9 @@ int DynamicTimelineList::indexOfDynamic(const void *post) const
     return kNotFound;
 }
 
-DynamicTimelineList::PageOutcome DynamicTimelineList::pageReplied(qint32 code, qint64 pageIndex,
-                                                                  const QList<DynamicInfoPtr> &posts,
-                                                                  const QList<DynamicInfoPtr> &queued)
+DynamicTimelineList::PageOutcome DynamicTimelineList::pageLaidOut(qint32 code, qint64 pageIndex,
+                                                                  const QList<DynamicLayoutPtr> &layouts,
+                                                                  qsizetype replied, const QList<DynamicInfoPtr> &queued)
 {
     PageOutcome outcome;
     if (code != 0) {
@@ -91,19 +115,79 @@ DynamicTimelineList::PageOutcome DynamicTimelineList::pageReplied(qint32 code, q
         m_items.append(dynamicLayoutFromItems(queued));
     }
     // A published post of the queue whose server copy came as well shows once: the server's.
-    for (const DynamicInfoPtr &post : posts) {
-        if (!post || post->dynamicId <= 0)
-            continue;
-        const int held = indexOfDynamicId(post->dynamicId);
-        if (held != kNotFound)
-            m_items.removeAt(held);
+    QSet<qint64> arriving;
+    for (const DynamicLayoutPtr &layout : layouts) {
+        if (layout && layout->dynamicInfo() && layout->dynamicInfo()->dynamicId > 0)
+            arriving.insert(layout->dynamicInfo()->dynamicId);
     }
-    m_items.append(dynamicLayoutFromItems(posts));
-    sortItems();
+    m_items.removeIf([&arriving](const DynamicLayoutPtr &row) { return arriving.contains(row->dynamicInfo()->dynamicId); });
+    for (const DynamicLayoutPtr &layout : layouts) {
+        if (layout && layout->dynamicInfo())
+            m_items.append(layout);
+    }
+    sortLaidOutItems();
     outcome.reload = true;
-    outcome.loadedAll = posts.size() < kPageSize && !m_items.isEmpty();
+    outcome.loadedAll = replied < kPageSize && !m_items.isEmpty();
     outcome.empty = m_items.isEmpty();
     return outcome;
+}
+
+void DynamicTimelineList::sortLaidOutItems()
+{
+    std::stable_sort(m_items.begin(), m_items.end(), [](const DynamicLayoutPtr &a, const DynamicLayoutPtr &b) {
+        return a->dynamicInfo()->issueTime > b->dynamicInfo()->issueTime;
+    });
+    DynamicLayoutPtr previous;
+    for (const DynamicLayoutPtr &layout : std::as_const(m_items)) {
+        const bool showTime = !compareTimeWithNewDynamicLayout(layout, previous);
+        if (layout->isShowTime() != showTime) {
+            layout->setIsShowTime(showTime);
+            layout->updateFrames();
+        }
+        previous = layout;
+    }
+}
+
+void DynamicTimelineList::pageRepliedLater(qint32 code, qint64 pageIndex, const QList<DynamicInfoPtr> &posts,
+                                           bool withQueue, QObject *context, std::function<void(const PageOutcome &)> done)
+{
+    QList<DynamicInfoPtr> shown;
+    if (code == 0) {
+        for (const DynamicInfoPtr &post : posts) {
+            if (post)
+                shown.append(post);
+        }
+    }
+    const qsizetype replied = posts.size();
+    m_pending.add(shown, context,
+                  [this, code, pageIndex, replied, withQueue, done = std::move(done)](const QList<DynamicLayoutPtr> &layouts) {
+                      // The queue's posts as they stand when the rows change.
+                      const QList<DynamicInfoPtr> queued =
+                          code == 0 && pageIndex <= 1 && withQueue ? queuedPosts() : QList<DynamicInfoPtr>();
+                      const PageOutcome outcome = pageLaidOut(code, pageIndex, layouts, replied, queued);
+                      if (done)
+                          done(outcome);
+                  });
+}
+
+DynamicTimelineList::PageOutcome DynamicTimelineList::pageReplied(qint32 code, qint64 pageIndex,
+                                                                  const QList<DynamicInfoPtr> &posts,
+                                                                  const QList<DynamicInfoPtr> &queued)
+{
+    QList<DynamicLayoutPtr> layouts;
+    if (code == 0) {
+        DynamicLayoutPtr previous;
+        for (const DynamicInfoPtr &post : posts) {
+            if (!post)
+                continue;
+            DynamicLayoutPtr layout = DynamicLayout::initWithDynamicInfo(post);
+            layout->setIsShowTime(!compareTimeWithNewDynamicLayout(layout, previous));
+            layout->updateFrames();
+            layouts.append(layout);
+            previous = layout;
+        }
+    }
+    return pageLaidOut(code, pageIndex, layouts, posts.size(), queued);
 }
 
 bool DynamicTimelineList::postQueued(const DynamicInfoPtr &post)
@@ -127,6 +211,9 @@ bool DynamicTimelineList::postIssued(const void *post, const QDateTime &now)
 
 bool DynamicTimelineList::postDeleted(const void *post, qint64 dynamicId)
 {
+    m_pending.drop([post, dynamicId](const DynamicInfoPtr &waiting) {
+        return waiting.get() == post || (dynamicId > 0 && waiting->dynamicId == dynamicId);
+    });
     int index = indexOfDynamic(post);
     if (index == kNotFound && dynamicId > 0)
         index = indexOfDynamicId(dynamicId);

@@ -1,20 +1,31 @@
 #pragma once
 
 #include "Feed/Layouts/DynamicLayout.h"
+#include "Feed/Layouts/FeedPendingRows.h"
 
 #include <QDateTime>
 #include <QList>
+
+#include <functional>
+
+class QObject;
 
 // The rows of a single-author time line (a user's home page, the own posts) without widgets:
 // one DynamicLayout per post, newest first, the day shown on the first row of each day; the
 // server's pages of 20, and the publishing queue's posts of the logged-in user among them.
 // Rows find their post by the identity of its DynamicInfo, as the queue and the compose
-// screen pass one and the same object along.
+// screen pass one and the same object along. A screen has a page's rows laid out off the main
+// thread (pageRepliedLater, FeedPendingRows); the queue's posts, which the publishing queue
+// changes on the main thread, are laid out there.
 class DynamicTimelineList
 {
 public:
     static constexpr qint64 kPageSize = 20;
     static constexpr int kNotFound = -1;
+
+    DynamicTimelineList();
+    DynamicTimelineList(const DynamicTimelineList &) = delete;
+    DynamicTimelineList &operator=(const DynamicTimelineList &) = delete;
 
     // What the screen does with a reply of the post list.
     struct PageOutcome
@@ -48,8 +59,18 @@ public:
     bool postQueued(const DynamicInfoPtr &post);
     // A post just published: its row takes the time of now and moves to its place.
     bool postIssued(const void *post, const QDateTime &now);
-    // A deleted post, by identity or (published) by id; false when no row matched.
+    // A deleted post, by identity or (published) by id; false when no row matched. A waiting
+    // page that brings it leaves it out.
     bool postDeleted(const void *post, qint64 dynamicId);
+
+    // pageReplied for a screen: the reply's rows laid out on the layout queue and applied after
+    // the changes waiting before it (at once when it brings no posts and nothing waits), page 1
+    // with the queue's posts as they stand then when withQueue. done gets the outcome on the
+    // main thread; nothing runs once context is gone.
+    void pageRepliedLater(qint32 code, qint64 pageIndex, const QList<DynamicInfoPtr> &posts, bool withQueue,
+                          QObject *context, std::function<void(const PageOutcome &)> done);
+    // Whether a page waits for its rows.
+    bool isLayingOut() const { return m_pending.isWaiting(); }
 
     // The posts of the logged-in user's publishing queue that a list shows: those not yet
     // published by the one state rule of the rows, in queue order, each once. A post the
@@ -59,6 +80,13 @@ public:
     static DynamicInfoPtr queuedPost(const void *post);
 
 private:
+    // pageReplied over the posts' layouts made already.
+    PageOutcome pageLaidOut(qint32 code, qint64 pageIndex, const QList<DynamicLayoutPtr> &layouts, qsizetype replied,
+                            const QList<DynamicInfoPtr> &queued);
+    // Newest first, like sortItems, laying out again only the rows whose day column changed.
+    void sortLaidOutItems();
+
     QList<DynamicLayoutPtr> m_items;
     qint64 m_currentPage = 0;
+    FeedPendingRows<DynamicLayout> m_pending;
 };

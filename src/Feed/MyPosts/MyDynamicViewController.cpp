@@ -147,18 +147,28 @@ void MyDynamicViewController::reqCustomerDynamiclistResponse(qint32 code, const 
                                                              const QList<DynamicInfoPtr> &posts)
 {
     m_pendingPage.reset();
+    // The answer takes effect once its rows are laid out, after any page waiting before it.
+    QPointer<MyDynamicViewController> self(this);
+    const bool shortPage = posts.size() < DynamicTimelineList::kPageSize;
+    m_list.pageRepliedLater(code, pageIndex, posts, true, this,
+                            [self, errMsg, shortPage](const DynamicTimelineList::PageOutcome &outcome) {
+                                if (self)
+                                    self->pageApplied(errMsg, shortPage, outcome);
+                            });
+}
+
+void MyDynamicViewController::pageApplied(const QString &errMsg, bool shortPage,
+                                          const DynamicTimelineList::PageOutcome &outcome)
+{
     m_emptyViewAttached = true;
     ViewProgress::stopLoadingAnimated(view(), false);
     if (VBRefreshControl *refresh = refreshControl())
         refresh->refreshControlDidFinishedLoading(tableView());
-
-    const QList<DynamicInfoPtr> queued = code == 0 && pageIndex <= 1 ? DynamicTimelineList::queuedPosts() : QList<DynamicInfoPtr>();
-    const DynamicTimelineList::PageOutcome outcome = m_list.pageReplied(code, pageIndex, posts, queued);
     if (outcome.reload)
         tableView()->reloadData();
     // A failed page leaves the footer ready, so the next "more" asks for that page again.
     if (KorvaneLoadMoreControl *more = loadMoreControl())
-        more->korvaneLoadMoreControlDidLoadAll(outcome.reload && posts.size() < DynamicTimelineList::kPageSize, tableView());
+        more->korvaneLoadMoreControlDidLoadAll(outcome.reload && shortPage, tableView());
     updateEmptyView();
     if (outcome.showMessage)
         ViewProgress::showMessage(view(), errMsg);

@@ -27,6 +27,8 @@ public:
     ~MyDynamicViewController() override;
 
     const DynamicTimelineList &list() const { return m_list; }
+    // Whether a page is asked for and its rows are not in yet.
+    bool isAwaitingPage() const { return m_pendingPage.has_value() || m_list.isLayingOut(); }
     platform::BarButtonItem *composeItem() const { return m_composeItem; }
 
     // Page 1 under the "正在加载..." overlay.
@@ -61,6 +63,7 @@ private:
     void addNotifications();
     void reqCustomerDynamiclistResponse(qint32 code, const QString &errMsg, qint64 pageIndex,
                                         const QList<DynamicInfoPtr> &posts);
+    void pageApplied(const QString &errMsg, bool shortPage, const DynamicTimelineList::PageOutcome &outcome);
     void reloadRows();
     void updateEmptyView();
     void receivePublishNewDynamic(const void *post);

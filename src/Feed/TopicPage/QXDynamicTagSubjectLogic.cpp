@@ -1,7 +1,10 @@
 #include "Feed/TopicPage/QXDynamicTagSubjectLogic.h"
 
+#include "Feed/Layouts/FeedLayoutQueue.h"
 #include "Feed/ListActions/DynamicPostActions.h"
 #include "Platform/Foundation/Localization.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -21,6 +24,14 @@ DynamicListFramePtr tagSubjectFrameFor(const DynamicInfoPtr &post)
 
 } // namespace
 
+QXDynamicTagSubjectLogic::QXDynamicTagSubjectLogic(qint64 tagId)
+    : m_tagId(tagId)
+    , m_pending([](const QList<DynamicInfoPtr> &posts, QObject *context, FeedPendingRows<DynamicListFrame>::Done done) {
+        FeedLayoutQueue::dynamicListFrames(posts, context, std::move(done));
+    })
+{
+}
+
 qint64 QXDynamicTagSubjectLogic::refreshPage()
 {
     m_failedPage = 0;
@@ -36,16 +47,24 @@ qint64 QXDynamicTagSubjectLogic::loadMorePage()
     return m_pageIndex;
 }
 
-bool QXDynamicTagSubjectLogic::hasPostWithId(qint64 dynamicId) const
-{
-    return std::any_of(m_items.cbegin(), m_items.cend(), [dynamicId](const DynamicListFramePtr &row) {
-        return row && row->dynamicInfo() && row->dynamicInfo()->dynamicId == dynamicId;
-    });
-}
-
 QXDynamicTagSubjectLogic::PageOutcome QXDynamicTagSubjectLogic::pageReplied(qint32 code, const QString &message,
                                                                             qint64 page,
                                                                             const QList<DynamicInfoPtr> &posts)
+{
+    QList<DynamicListFramePtr> rows;
+    if (code == 0) {
+        for (const DynamicInfoPtr &post : posts) {
+            if (post)
+                rows.append(tagSubjectFrameFor(post));
+        }
+    }
+    return pageLaidOut(code, message, page, rows, posts.size());
+}
+
+QXDynamicTagSubjectLogic::PageOutcome QXDynamicTagSubjectLogic::pageLaidOut(qint32 code, const QString &message,
+                                                                            qint64 page,
+                                                                            const QList<DynamicListFramePtr> &rows,
+                                                                            qsizetype replied)
 {
     PageOutcome outcome;
     if (code != 0) {
@@ -56,15 +75,42 @@ QXDynamicTagSubjectLogic::PageOutcome QXDynamicTagSubjectLogic::pageReplied(qint
     }
     if (page <= 1)
         m_items.clear();
-    for (const DynamicInfoPtr &post : posts) {
+    QSet<qint64> held;
+    for (const DynamicListFramePtr &row : std::as_const(m_items)) {
+        if (row && row->dynamicInfo())
+            held.insert(row->dynamicInfo()->dynamicId);
+    }
+    for (const DynamicListFramePtr &row : rows) {
+        const DynamicInfoPtr &post = row ? row->dynamicInfo() : nullptr;
         // Posts that moved down a page while the user read are not shown twice.
-        if (!post || hasPostWithId(post->dynamicId))
+        if (!post || held.contains(post->dynamicId))
             continue;
-        m_items.append(tagSubjectFrameFor(post));
+        held.insert(post->dynamicId);
+        m_items.append(row);
     }
     outcome.changed = true;
-    outcome.loadedAll = posts.size() < kPageSize;
+    outcome.loadedAll = replied < kPageSize;
     return outcome;
+}
+
+void QXDynamicTagSubjectLogic::pageRepliedLater(qint32 code, const QString &message, qint64 page,
+                                                const QList<DynamicInfoPtr> &posts, QObject *context,
+                                                std::function<void(const PageOutcome &)> done)
+{
+    QList<DynamicInfoPtr> shown;
+    if (code == 0) {
+        for (const DynamicInfoPtr &post : posts) {
+            if (post)
+                shown.append(post);
+        }
+    }
+    const qsizetype replied = posts.size();
+    m_pending.add(shown, context,
+                  [this, code, message, page, replied, done = std::move(done)](const QList<DynamicListFramePtr> &rows) {
+                      const PageOutcome outcome = pageLaidOut(code, message, page, rows, replied);
+                      if (done)
+                          done(outcome);
+                  });
 }
 
 qsizetype QXDynamicTagSubjectLogic::indexOfPost(const DynamicInfoPtr &post) const

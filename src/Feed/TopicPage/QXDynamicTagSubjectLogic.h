@@ -1,24 +1,31 @@
 #pragma once
 
 #include "Feed/Layouts/DynamicListFrame.h"
+#include "Feed/Layouts/FeedPendingRows.h"
 #include "Feed/Model/DynamicBaseInfo.h"
 #include "Feed/Model/DynamicInfo.h"
 
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+class QObject;
 
 // The rows of one topic's posts and the rules of its header, without views: pages of 10 in
 // the server's order, a post that a later page repeats shown once, a failed load-more asked
-// for again, and what the subject header and a topic link do.
+// for again, and what the subject header and a topic link do. The screen has a page's rows
+// laid out off the main thread (pageRepliedLater, FeedPendingRows).
 class QXDynamicTagSubjectLogic
 {
 public:
     static constexpr qint64 kPageSize = 10;
     static constexpr double kSectionHeaderHeight = 40;
 
-    explicit QXDynamicTagSubjectLogic(qint64 tagId = 0) : m_tagId(tagId) {}
+    explicit QXDynamicTagSubjectLogic(qint64 tagId = 0);
+    QXDynamicTagSubjectLogic(const QXDynamicTagSubjectLogic &) = delete;
+    QXDynamicTagSubjectLogic &operator=(const QXDynamicTagSubjectLogic &) = delete;
 
     qint64 tagId() const { return m_tagId; }
     void setTagId(qint64 tagId) { m_tagId = tagId; }
@@ -41,6 +48,13 @@ public:
     // A page answer: page 1 replaces the rows, every page appends the posts whose id no row
     // has yet. A failure leaves the rows alone and the failed load-more page is asked again.
     PageOutcome pageReplied(qint32 code, const QString &message, qint64 page, const QList<DynamicInfoPtr> &posts);
+    // The same with the reply's rows laid out on the layout queue, applied after the changes
+    // waiting before it (at once when it brings no posts and nothing waits); done gets the
+    // outcome on the main thread, nothing runs once context is gone.
+    void pageRepliedLater(qint32 code, const QString &message, qint64 page, const QList<DynamicInfoPtr> &posts,
+                          QObject *context, std::function<void(const PageOutcome &)> done);
+    // A deletion: the waiting posts it names never show.
+    void dropWaiting(const std::function<bool(const DynamicInfoPtr &post)> &names) { m_pending.drop(names); }
 
     // The row holding the post (identity, else its id), -1 for none.
     qsizetype indexOfPost(const DynamicInfoPtr &post) const;
@@ -68,10 +82,13 @@ public:
     static QString emptyTitle(bool reachable);
 
 private:
-    bool hasPostWithId(qint64 dynamicId) const;
+    // pageReplied over rows laid out already; `replied` posts came.
+    PageOutcome pageLaidOut(qint32 code, const QString &message, qint64 page, const QList<DynamicListFramePtr> &rows,
+                            qsizetype replied);
 
     qint64 m_tagId = 0;
     QList<DynamicListFramePtr> m_items;
     qint64 m_pageIndex = 0;
     qint64 m_failedPage = 0; // a load-more page that failed
+    FeedPendingRows<DynamicListFrame> m_pending;
 };

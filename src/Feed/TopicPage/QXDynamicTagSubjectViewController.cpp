@@ -296,11 +296,21 @@ void QXDynamicTagSubjectViewController::requestPage(qint64 page)
 void QXDynamicTagSubjectViewController::pageReplied(qint32 code, const QString &message, qint64 page,
                                                     const QList<DynamicInfoPtr> &posts)
 {
+    // The answer takes effect once its rows are laid out, after any change waiting before it.
+    QPointer<QXDynamicTagSubjectViewController> self(this);
+    m_logic.pageRepliedLater(code, message, page, posts, this,
+                             [self, page](const QXDynamicTagSubjectLogic::PageOutcome &outcome) {
+                                 if (self)
+                                     self->pageApplied(page, outcome);
+                             });
+}
+
+void QXDynamicTagSubjectViewController::pageApplied(qint64 page, const QXDynamicTagSubjectLogic::PageOutcome &outcome)
+{
     ViewProgress::stopLoadingAnimated(view(), false);
     m_emptyViewAttached = true;
     if (VBRefreshControl *refresh = refreshControl())
         refresh->refreshControlDidFinishedLoading(tableView());
-    const QXDynamicTagSubjectLogic::PageOutcome outcome = m_logic.pageReplied(code, message, page, posts);
     if (KorvaneLoadMoreControl *more = loadMoreControl()) {
         if (outcome.loadedAll) {
             if (page <= 1)

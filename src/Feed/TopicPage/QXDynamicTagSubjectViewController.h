@@ -98,10 +98,15 @@ private:
     void updateSubjectHeader();
     void requestPage(qint64 page);
     void pageReplied(qint32 code, const QString &message, qint64 page, const QList<DynamicInfoPtr> &posts);
+    void pageApplied(qint64 page, const QXDynamicTagSubjectLogic::PageOutcome &outcome);
     // Rows host.
     const QList<DynamicListFramePtr> &rowsItems() const override { return m_logic.items(); }
     void reloadRows() override;
     bool removeRow(qsizetype index) override { return m_logic.removeRowAt(index); }
+    void dropWaitingPost(const DynamicPostActions::DeletedNote &note) override
+    {
+        m_logic.dropWaiting([note](const DynamicInfoPtr &post) { return DynamicPostActions::matches(post, note); });
+    }
     // A link to this very topic opens no second screen.
     TagInfoPtr topicForLink(const DynamicInfoPtr &post) const override { return m_logic.tagForTopicLink(post); }
     void updateEmptyView();

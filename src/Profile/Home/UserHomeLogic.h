@@ -31,6 +31,10 @@ public:
     // the next "more" asks for the failed one again.
     PageOutcome pageReplied(qint32 code, qint64 pageIndex, const QList<DynamicInfoPtr> &posts,
                             const QList<DynamicInfoPtr> &queued = {});
+    // The same with the page's rows laid out off the main thread (the time line's
+    // pageRepliedLater); done gets the outcome on the main thread.
+    void pageRepliedLater(qint32 code, qint64 pageIndex, const QList<DynamicInfoPtr> &posts, bool withQueue,
+                          QObject *context, std::function<void(const PageOutcome &)> done);
 
     // The loading overlay's offset in the table for a screen of that height.
     static double loadingOffsetY(double screenHeight, double headerHeight);

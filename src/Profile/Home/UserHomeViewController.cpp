@@ -354,17 +354,24 @@ void UserHomeViewController::reqCustomerDynamiclistResponse(qint32 code, const Q
                                                             const QList<DynamicInfoPtr> &posts)
 {
     m_pendingPage.reset();
+    // The answer takes effect once its rows are laid out, after any page waiting before it; the
+    // own page shows the queue's posts too.
+    QPointer<UserHomeViewController> self(this);
+    m_logic.pageRepliedLater(code, pageIndex, posts, AccountManager::isMyUserId(m_userId), this,
+                             [self, errMsg](const UserHomeLogic::PageOutcome &outcome) {
+                                 if (self)
+                                     self->pageApplied(errMsg, outcome);
+                             });
+}
+
+void UserHomeViewController::pageApplied(const QString &errMsg, const UserHomeLogic::PageOutcome &outcome)
+{
     LoadingViewHUD::hideInView(tableView(), false);
     if (m_refreshControl)
         m_refreshControl->finishedLoading();
     KorvaneLoadMoreControl *more = tableView()->tableFooterView() == loadMoreControl() ? loadMoreControl() : nullptr;
     if (more)
         more->show();
-
-    QList<DynamicInfoPtr> queued;
-    if (code == 0 && pageIndex <= 1 && AccountManager::isMyUserId(m_userId))
-        queued = DynamicTimelineList::queuedPosts();
-    const UserHomeLogic::PageOutcome outcome = m_logic.pageReplied(code, pageIndex, posts, queued);
     if (!outcome.reload) {
         if (more)
             more->korvaneLoadMoreControlDidLoadAll(false, tableView());

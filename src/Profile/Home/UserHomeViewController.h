@@ -124,6 +124,7 @@ private:
     void observeNotifications();
     void reqCustomerDynamiclistResponse(qint32 code, const QString &errMsg, qint64 pageIndex,
                                         const QList<DynamicInfoPtr> &posts);
+    void pageApplied(const QString &errMsg, const UserHomeLogic::PageOutcome &outcome);
     void updateTableFooter(bool empty);
     void reloadRows();
     void clickMenuViewAtIndex(int index);

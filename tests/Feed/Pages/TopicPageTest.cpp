@@ -364,9 +364,11 @@ protected:
     bool refreshed(QXDynamicTagSubjectViewController *topic)
     {
         const int subjects = requests("/dynamic/tagSubject");
+        const TagSubjectPtr shown = topic->subject();
         topic->refreshControlDidTriggerRefresh(topic->refreshControl());
+        // Each answer brings its own subject: the one shown before is no sign of the new one.
         return waitUntil([&] { return topic->isEmptyViewAttached() && requests("/dynamic/tagSubject") > subjects; })
-               && waitUntil([&] { return topic->subject() != nullptr; });
+               && waitUntil([&] { return topic->subject() != nullptr && topic->subject() != shown; });
     }
 
     static QByteArray pngOf(const QColor &color)

@@ -268,10 +268,10 @@ protected:
         return posts;
     }
 
-    // Waits for the reply to the page request just sent.
+    // Waits for the reply to the page request just sent: its rows are in, not only asked for.
     bool answered(MyDynamicViewController *posts, int before, const std::function<bool()> &done)
     {
-        return waitUntil([&] { return pageRequests() > before && done(); });
+        return waitUntil([&] { return pageRequests() > before && !posts->isAwaitingPage() && done(); });
     }
 
     // A text post refused by the server, then the queue read again from its archive.
