@@ -141,8 +141,7 @@ void drawColouredStrokes(const ColouredStrokes &all, QPen pen, QPainter &context
         context.restore();
     };
     const int threads = platform::Shared<BandPool>::instance().pool.maxThreadCount() + 1;
-    // More bands than threads, so that a thread held up elsewhere leaves its share to the others.
-    const int wanted = std::min(3 * threads, int(all.strokes.size() / kStrokesPerBand));
+    const int wanted = std::min(threads, int(all.strokes.size() / kStrokesPerBand));
     QPaintDevice *device = context.device();
     QPaintEngine *engine = context.paintEngine();
     const bool blends = std::any_of(all.strokes.begin(), all.strokes.end(),
@@ -159,12 +158,13 @@ void drawColouredStrokes(const ColouredStrokes &all, QPen pen, QPainter &context
     }
     const int rows = image->height();
     const QTransform transform = context.deviceTransform();
-    // How far a stroke reaches past its points: half the pen across a square cap's corner, or
-    // out to a miter's tip, and a pixel or two of antialiased edge.
+    // How far a stroke reaches past its points: half the pen round a round cap and join,
+    // across a square cap's corner, or out to a miter's tip; and a pixel of antialiased edge.
     double reach = pen.widthF() / 2;
-    reach *= pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin
-                 ? std::max(pen.miterLimit(), M_SQRT2)
-                 : M_SQRT2;
+    if (pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin)
+        reach *= std::max(pen.miterLimit(), M_SQRT2);
+    else if (pen.joinStyle() == Qt::BevelJoin || pen.capStyle() == Qt::SquareCap)
+        reach *= M_SQRT2;
     std::vector<std::pair<int, int>> strokeRows(all.strokes.size());
     std::vector<int> startingIn(size_t(rows) + 1, 0);
     for (size_t i = 0; i < all.strokes.size(); ++i) {
@@ -179,18 +179,20 @@ void drawColouredStrokes(const ColouredStrokes &all, QPen pen, QPainter &context
         }
         const QRectF box =
             transform.mapRect(QRectF(QPointF(left - reach, top - reach), QPointF(right + reach, bottom + reach)));
-        const double first = std::floor(box.top()) - 2, last = std::ceil(box.bottom()) + 2;
+        const double first = std::floor(box.top()) - 1, last = std::ceil(box.bottom()) + 1;
         const int from = int(std::clamp(first, -1.0, double(rows))), to = int(std::clamp(last, -1.0, double(rows)));
         strokeRows[i] = {from, to};
         ++startingIn[size_t(std::clamp(from, 0, rows - 1))];
     }
-    // Bands of about as many strokes each, found from where strokes begin.
+    // Bands of about as many strokes each, found from where strokes begin, and several pens
+    // tall, since a stroke across a band's edge is drawn by both bands.
+    const int shortest = int(std::ceil(4 * (pen.widthF() * std::sqrt(std::abs(transform.determinant())) + 2)));
     std::vector<int> tops{0};
     const double share = double(all.strokes.size()) / wanted;
     int seen = 0;
     for (int y = 0; y < rows && int(tops.size()) < wanted; ++y) {
         seen += startingIn[size_t(y)];
-        if (seen >= share * double(tops.size()) && y + 1 > tops.back())
+        if (seen >= share * double(tops.size()) && y + 1 - tops.back() >= shortest && rows - (y + 1) >= shortest)
             tops.push_back(y + 1);
     }
     tops.push_back(rows);
