@@ -140,7 +140,8 @@ void drawColouredStrokes(const ColouredStrokes &all, QPen pen, QPainter &context
             strokeOne(context, pen, all, stroke);
         context.restore();
     };
-    const int threads = platform::Shared<BandPool>::instance().pool.maxThreadCount() + 1;
+    // One core has no other thread to share with.
+    const int threads = QThread::idealThreadCount();
     const int wanted = std::min(threads, int(all.strokes.size() / kStrokesPerBand));
     QPaintDevice *device = context.device();
     QPaintEngine *engine = context.paintEngine();
