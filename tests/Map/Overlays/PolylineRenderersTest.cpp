@@ -464,6 +464,44 @@ TEST_F(PolylineRenderers, ColouredTrackTilesMatchTheirKeptPicture)
     EXPECT_TRUE(same) << "the tiles differ from the kept picture; this run's is in the test output folder";
 }
 
+// A tile of hundreds of strokes is drawn in bands of rows on several threads. A scribble up and
+// down the whole tile puts strokes across every band's edge, see-through so that their order
+// shows, with sharp mitred turns reaching far past their points and runs of one colour. A
+// painter with a clip draws it the one-painter way, stroke after stroke, for comparison; the
+// line is too thin for arrows, which a clip may place differently.
+TEST_F(PolylineRenderers, AColouredTileDrawnInBandsMatchesOnePainterDrawingIt)
+{
+    std::vector<MapPoint> points;
+    std::vector<KRArrowPolylineRender::Color> colors;
+    for (int i = 0; i < 900; ++i) {
+        points.push_back({kBase + 4 + i * 0.27 + 3 * std::sin(i * 1.7), kBase + 128 + 126 * std::sin(i * 0.9)});
+        const int run = i / 3;
+        colors.push_back({float(run % 11) / 10, float(run % 7) / 6, i % 500 < 250 ? 0.2f : 0.9f,
+                          run % 4 == 0 ? 1.f : 0.45f});
+    }
+    KRArrowPolyline line(points);
+    const MapRect tile = MapRectMake(kBase, kBase, 256, 256);
+    for (const Qt::PenJoinStyle join : {Qt::MiterJoin, Qt::RoundJoin}) {
+        KRArrowPolylineRender renderer(&line, colors.data(), qsizetype(colors.size()));
+        renderer.setStrokeColor(QColor(20, 160, 90));
+        renderer.setLineWidth(2.9);
+        renderer.setLineJoin(join);
+        renderer.setMiterLimit(10);
+        renderer.setContentScaleFactor(2);
+        const QImage banded = drawTile(renderer, tile, 1);
+
+        QImage alone(banded.size(), QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::transparent);
+        {
+            QPainter painter(&alone);
+            painter.setClipRect(alone.rect());
+            OverlayRenderer::prepareContext(painter, renderer, tile, 1, 2);
+            renderer.drawMapRect(tile, 1, painter);
+        }
+        EXPECT_EQ(banded, alone) << "join " << int(join);
+    }
+}
+
 // Two maps at different zooms share a track's renderer. A tile of one map is drawn whole while
 // the other asks about a zoom of its own; only the tile's own map giving it up cuts it short.
 TEST_F(PolylineRenderers, ALongTileIsCutShortOnlyWhenItsOwnMapNoLongerWantsIt)
