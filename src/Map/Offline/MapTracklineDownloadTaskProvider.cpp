@@ -1,6 +1,6 @@
 #include "Map/Offline/MapTracklineDownloadTaskProvider.h"
 
-#include "Map/Location/KRGeoFunctions.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Tracks/Model/KorvaTrackData.h"

@@ -1,6 +1,6 @@
 #include "Map/Overlays/KRArrowPolylineRender.h"
 
-#include "Map/Location/KRGeoFunctions.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 #include "Map/Overlays/KRPolyline.h"
 #include "Controls/Icons/Icons.h"
 #include "Map/Overlays/MapOverlayDrawings.h"

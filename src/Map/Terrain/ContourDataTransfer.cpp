@@ -1,6 +1,6 @@
 #include "Map/Terrain/ContourDataTransfer.h"
 
-#include "Map/Location/KRGeoFunctions.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 #include "Map/Location/KRLocationConverter.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
-#include "Map/Location/KRGeoFunctions.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Map/Overlays/KRPolylineWrapper.h"

@@ -3,7 +3,7 @@
 #include "Map/View/KRMapView.h"
 
 #include "Core/Setting/SettingManager.h"
-#include "Map/Location/KRGeoFunctions.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Map/ToolItems/KRMapViewToolItem.h"
 #include "Map/UserLocation/QXCompassView.h"

@@ -2,7 +2,7 @@
 #include "Map/View/KRMapView.h"
 
 #include "Core/Setting/SettingManager.h"
-#include "Map/Location/KRGeoFunctions.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 #include "Map/View/MapScaleBar.h"
 #include "Map/View/RadarView.h"
 #include "Map/View/_MYMapView.h"

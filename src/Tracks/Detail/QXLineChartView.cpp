@@ -2,7 +2,7 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Style/Palette.h"
-#include "Map/Location/KRGeoFunctions.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QDateTime>

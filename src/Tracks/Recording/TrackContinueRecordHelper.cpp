@@ -2,7 +2,7 @@
 
 #include "Base/Navigation/AppNavigation.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Map/Location/KRGeoFunctions.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Platform/Foundation/Localization.h"
