@@ -9,6 +9,7 @@
 #include "Core/Setting/SettingManager.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
+#include "Map/Location/RecordingLocationInstaller.h"
 #include "Map/Offline/MapDownloadTaskProvider.h"
 #include "Messaging/Messages/KorvaIMMessage.h"
 #include "Messaging/Messages/KorvaIMMessageBody.h"
@@ -135,6 +136,8 @@ void installServiceLinks()
     location.setReachabilityCheck([] {
         return InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable;
     });
+    // Before the recorder is made: it observes the service from its first moment.
+    installRecordingLocationLink();
 
     TrackHelper::setMapCoordinateConverter([](const QGeoCoordinate &gps, quint64 system) {
         const auto converted = KRLocationConverter::mapCoordinateFromGpsCoordinate(
