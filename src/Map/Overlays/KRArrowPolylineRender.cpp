@@ -1,9 +1,9 @@
 #include "Map/Overlays/KRArrowPolylineRender.h"
 
-#include "Tracks/Model/KRGeoFunctions.h"
 #include "Map/Overlays/KRPolyline.h"
 #include "Controls/Icons/Icons.h"
 #include "Map/Overlays/MapOverlayDrawings.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 
 #include <QLinearGradient>
 #include <QMutexLocker>

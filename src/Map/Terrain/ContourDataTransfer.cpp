@@ -1,7 +1,7 @@
 #include "Map/Terrain/ContourDataTransfer.h"
 
-#include "Tracks/Model/KRGeoFunctions.h"
 #include "Map/Location/KRLocationConverter.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 
 #include <QDir>
 #include <QFile>
