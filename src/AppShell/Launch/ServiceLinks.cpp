@@ -10,6 +10,7 @@
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
+#include "Map/Location/RecordingLocationInstaller.h"
 #include "Map/Offline/MapDownloadTaskProvider.h"
 #include "Messaging/Messages/KorvaIMMessage.h"
 #include "Messaging/Messages/KorvaIMMessageBody.h"
@@ -141,6 +142,8 @@ void installServiceLinks()
     location.setReachabilityCheck([] {
         return InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable;
     });
+    // Before the recorder is made: it observes the service from its first moment.
+    installRecordingLocationLink();
 
     TrackHelper::setMapCoordinateConverter([](const QGeoCoordinate &gps, quint64 system) {
         const auto converted = KRLocationConverter::mapCoordinateFromGpsCoordinate(

@@ -1,9 +1,9 @@
 #include "Map/Location/KRUserLocation.h"
 
-#include "Map/Location/KRGeoFunctions.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRLocationService.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "Map/Offline/MapTracklineDownloadTaskProvider.h"
 
-#include "Map/Location/KRGeoFunctions.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 #include "Tracks/Model/KorvaTrackData.h"
 #include "Tracks/Model/KorvaTrackInfo.h"
 #include "Tracks/Store/TrackDataManager.h"

@@ -1,10 +1,10 @@
 #include "Map/Overlays/KRArrowPolylineRender.h"
 
-#include "Map/Location/KRGeoFunctions.h"
 #include "Map/Overlays/KRPolyline.h"
 #include "Controls/Icons/Icons.h"
 #include "Map/Overlays/MapOverlayDrawings.h"
 #include "Platform/Foundation/Shared.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 
 #include <QLinearGradient>
 #include <QMutexLocker>

@@ -1,7 +1,7 @@
 #include "Map/Terrain/ContourDataTransfer.h"
 
-#include "Map/Location/KRGeoFunctions.h"
 #include "Map/Location/KRLocationConverter.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 
 #include <QDir>
 #include <QFile>

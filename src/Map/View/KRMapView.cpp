@@ -2,7 +2,6 @@
 
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
-#include "Map/Location/KRGeoFunctions.h"
 #include "Map/Location/KRLocationConverter.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Map/Overlays/KRPolylineWrapper.h"
@@ -20,6 +19,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/Timer.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>

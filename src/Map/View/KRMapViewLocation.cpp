@@ -3,7 +3,6 @@
 #include "Map/View/KRMapView.h"
 
 #include "Core/Setting/SettingManager.h"
-#include "Map/Location/KRGeoFunctions.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Map/ToolItems/KRMapViewToolItem.h"
 #include "Map/UserLocation/QXCompassView.h"
@@ -16,6 +15,7 @@
 #include "Platform/Foundation/Timer.h"
 #include "Platform/Map/Annotation.h"
 #include "Platform/UI/Animation.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 
 #include <QAbstractButton>
 #include <QEvent>

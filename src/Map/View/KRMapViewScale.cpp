@@ -2,11 +2,11 @@
 #include "Map/View/KRMapView.h"
 
 #include "Core/Setting/SettingManager.h"
-#include "Map/Location/KRGeoFunctions.h"
 #include "Map/View/MapScaleBar.h"
 #include "Map/View/RadarView.h"
 #include "Map/View/_MYMapView.h"
 #include "Platform/Foundation/Timer.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 
 #include <QAbstractButton>
 

@@ -2,7 +2,6 @@
 
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
-#include "Map/Location/KRGeoFunctions.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -10,6 +9,7 @@
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Controls/Icons/Icons.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 
 #include <QEvent>
 #include <QLabel>

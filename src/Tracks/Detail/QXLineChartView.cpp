@@ -2,8 +2,8 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Style/Palette.h"
-#include "Map/Location/KRGeoFunctions.h"
 #include "Platform/Foundation/Localization.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 
 #include <QDateTime>
 #include <QLinearGradient>

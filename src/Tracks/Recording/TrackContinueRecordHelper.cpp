@@ -2,7 +2,6 @@
 
 #include "Base/Navigation/AppNavigation.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Map/Location/KRGeoFunctions.h"
 #include "Map/Location/KRLocationService.h"
 #include "Map/Location/KRUserLocation.h"
 #include "Platform/Foundation/Localization.h"
@@ -10,6 +9,7 @@
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 #include "Tracks/Recording/TrackRecordingManager.h"
 #include "Tracks/Store/TrackDataManager.h"
 

@@ -6,15 +6,14 @@
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Extensions/ValueFormatting.h"
 #include "Core/Setting/SettingManager.h"
-#include "Map/Location/KRGeoFunctions.h"
-#include "Map/Location/KRLocationService.h"
-#include "Map/Location/KRUserLocation.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "TodayWidget/Shared/TodayDataKeys.h"
+#include "Tracks/Model/KRGeoFunctions.h"
+#include "Tracks/Recording/RecordingLocationLink.h"
 #include "Tracks/Recording/RecordingSportLink.h"
 #include "Tracks/Recording/SportTypeLocalSelHelper.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -43,6 +42,43 @@ const QString kCurrentDayMoveTime = QStringLiteral("currentDayMoveTime");
 UserDefaults &standard()
 {
     return UserDefaults::standardUserDefaults();
+}
+
+const RecordingLocationLink &locationLink()
+{
+    return RecordingLocationLink::shared();
+}
+
+// An unset entry reads as a location service that has not started: no fix, not moving, no
+// news. Screens that only show the recorder's state need no location service; start-up
+// installs every entry before the recorder is made, and the launch test checks that it did.
+template <class Entry>
+bool linked(const Entry &entry, const char *name)
+{
+    if (entry)
+        return true;
+    qCWarning(lcRecording) << "the recorder's location link" << name << "is not installed";
+    return false;
+}
+
+quint32 locationStatus()
+{
+    const RecordingLocationLink &link = locationLink();
+    return linked(link.status, "status") ? link.status() : RecordingLocationLink::Locating;
+}
+
+std::optional<platform::Location> currentLocation()
+{
+    const RecordingLocationLink &link = locationLink();
+    if (!linked(link.currentLocation, "currentLocation"))
+        return std::nullopt;
+    return link.currentLocation();
+}
+
+bool userIsMoving()
+{
+    const RecordingLocationLink &link = locationLink();
+    return linked(link.isMoving, "isMoving") && link.isMoving();
 }
 
 TrackPointRecord recordFromLocation(const platform::Location &location)
@@ -133,14 +169,16 @@ TrackRecordingManager::TrackRecordingManager()
 
     auto &center = NotificationCenter::defaultCenter();
     center.addObserver(this, kHeartBeatNote, nullptr, [this](const platform::Notification &n) { heartBeatHandler(n); });
-    center.addObserver(this, kKRDidLocationServiceStatuChangedNote, nullptr, [this](const platform::Notification &) {
-        const quint32 status = KRLocationService::sharedService().status();
-        if (status == KRLocationStatusServicesOff || status == KRLocationStatusNotAllowed)
-            autoPause();
-        showAlertWhenLocationNoService();
-    });
-    center.addObserver(this, KRDidUpdateHeadingNote, nullptr,
-                       [this](const platform::Notification &n) { handleHeadingDidChangedNotification(n); });
+    const RecordingLocationLink &location = locationLink();
+    if (linked(location.observeStatus, "observeStatus"))
+        location.observeStatus(this, [this] {
+            const quint32 status = locationStatus();
+            if (status == RecordingLocationLink::ServicesOff || status == RecordingLocationLink::NotAllowed)
+                autoPause();
+            showAlertWhenLocationNoService();
+        });
+    if (linked(location.observeHeadings, "observeHeadings"))
+        location.observeHeadings(this, [this](const platform::Heading &heading) { headingDidChange(heading); });
     m_autoPauseObserver = SettingManager::defaultManager().addObserver(
         QStringLiteral("autoPauseSwitch"),
         [this](const QVariant &, const QVariant &now) {
@@ -292,12 +330,9 @@ std::optional<QUrl> TrackRecordingManager::recordingTrackStoreIdUrl() const
     return QUrl(text);
 }
 
-void TrackRecordingManager::handleHeadingDidChangedNotification(const platform::Notification &notification)
+void TrackRecordingManager::headingDidChange(const platform::Heading &newHeading)
 {
-    const QVariant value = notification.userInfo.value(KRHeadingKey);
-    if (!value.canConvert<platform::Heading>())
-        return;
-    const float heading = float(value.value<platform::Heading>().trueHeading);
+    const float heading = float(newHeading.trueHeading);
     appGroupUserDefaults().setObject(QVariant::fromValue(heading), kLastHeading);
     appGroupUserDefaults().synchronize();
 }
@@ -356,7 +391,7 @@ void TrackRecordingManager::startRecordWithTrack(const KorvaTrackInfoPtr &track,
             self->activeLocationManager(true);
             self->setRecrodingStatus(Recording);
             self->initialDistanceBroadcastData();
-            self->recordNewPoint(KRLocationService::sharedService().userLocation()->location());
+            self->recordNewPoint(currentLocation());
             if (completeBlock)
                 completeBlock();
         });
@@ -389,7 +424,7 @@ void TrackRecordingManager::checkMovingStatus()
         Dispatch::cancel(m_checkMovingPerform);
         m_checkMovingPerform = 0;
     }
-    if (!KRLocationService::sharedService().userLocation()->isMoving())
+    if (!userIsMoving())
         autoPause();
 }
 
@@ -511,28 +546,26 @@ void TrackRecordingManager::closeScreenWake()
 
 void TrackRecordingManager::activeLocationManager(bool active)
 {
-    auto &center = NotificationCenter::defaultCenter();
-    KRLocationService &service = KRLocationService::sharedService();
-    center.removeObserver(this, KRDidUpdateLocationNote, &service);
-    center.removeObserver(this, kKRUserLocationMovingStatusChangedNotification, service.userLocation());
+    const RecordingLocationLink &location = locationLink();
+    if (linked(location.stopObservingFixes, "stopObservingFixes"))
+        location.stopObservingFixes(this);
     m_locationObserved = active;
     if (!active)
         return;
-    center.addObserver(this, KRDidUpdateLocationNote, &service,
-                       [this](const platform::Notification &n) { didUpdatedUserLocation(n); });
-    center.addObserver(this, kKRUserLocationMovingStatusChangedNotification, service.userLocation(),
-                       [this](const platform::Notification &n) { movingStatusChangedHandler(n); });
+    if (linked(location.observeFixes, "observeFixes"))
+        location.observeFixes(this, [this](const std::optional<platform::Location> &fix) { didUpdatedUserLocation(fix); });
+    if (linked(location.observeMovingStatus, "observeMovingStatus"))
+        location.observeMovingStatus(this, [this](bool moving) { movingStatusChangedHandler(moving); });
 }
 
-void TrackRecordingManager::didUpdatedUserLocation(const platform::Notification &notification)
+void TrackRecordingManager::didUpdatedUserLocation(const std::optional<platform::Location> &fix)
 {
     setAutoPauseMark(0);
     if (m_recrodingStatus == AutoPaused)
         setRecrodingStatus(Recording);
-    const QVariant value = notification.userInfo.value(KRLocationKey);
-    if (!value.canConvert<platform::Location>())
+    if (!fix)
         return;
-    const platform::Location location = value.value<platform::Location>();
+    const platform::Location &location = *fix;
     std::optional<platform::Location> last;
     {
         QMutexLocker lock(&m_writeLock);
@@ -549,10 +582,9 @@ void TrackRecordingManager::didUpdatedUserLocation(const platform::Notification 
     recordNewPoint(location);
 }
 
-void TrackRecordingManager::movingStatusChangedHandler(const platform::Notification &notification)
+void TrackRecordingManager::movingStatusChangedHandler(bool moving)
 {
-    auto *user = static_cast<const KRUserLocation *>(notification.object);
-    if (user && user->isMoving() && m_recrodingStatus == AutoPaused)
+    if (moving && m_recrodingStatus == AutoPaused)
         setRecrodingStatus(Recording);
 }
 
@@ -580,9 +612,8 @@ void TrackRecordingManager::heartBeatHandler(const platform::Notification &)
 
 void TrackRecordingManager::showAlertWhenLocationNoService()
 {
-    KRLocationService &service = KRLocationService::sharedService();
-    const quint32 status = service.status();
-    if (status != KRLocationStatusServicesOff && status != KRLocationStatusNotAllowed)
+    const quint32 status = locationStatus();
+    if (status != RecordingLocationLink::ServicesOff && status != RecordingLocationLink::NotAllowed)
         return;
     QString message;
     if (m_recrodingStatus != Idle)
@@ -591,20 +622,22 @@ void TrackRecordingManager::showAlertWhenLocationNoService()
         message = QStringLiteral("GPS已关闭，将无法继续使用“轨迹导航”功能，现在开启？");
     else
         return;
-    service.makeSureLocationServiceCanUseWithWarning(true, KRLocalizedString(message));
+    const RecordingLocationLink &location = locationLink();
+    if (linked(location.warnUnlessUsable, "warnUnlessUsable"))
+        location.warnUnlessUsable(KRLocalizedString(message));
 }
 
 std::optional<QString> TrackRecordingManager::currentTrackingStatus() const
 {
-    switch (KRLocationService::sharedService().status()) {
-    case KRLocationStatusLocating:
-    case KRLocationStatusFailed:
+    switch (locationStatus()) {
+    case RecordingLocationLink::Locating:
+    case RecordingLocationLink::Failed:
         return KRLocalizedString(QStringLiteral("GPS连接中..."));
-    case KRLocationStatusServicesOff:
+    case RecordingLocationLink::ServicesOff:
         return KRLocalizedString(QStringLiteral(" 定位服务已关闭 "));
-    case KRLocationStatusNotAllowed:
+    case RecordingLocationLink::NotAllowed:
         return KRLocalizedString(QStringLiteral(" 访问位置信息被禁止  "));
-    case KRLocationStatusLocated:
+    case RecordingLocationLink::Located:
         if (m_recrodingStatus == AutoPaused)
             return KRLocalizedString(QStringLiteral(" 自动暂停中... "));
         return std::nullopt;

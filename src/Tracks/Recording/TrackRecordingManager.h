@@ -149,8 +149,9 @@ public:
 
     // ---- location and time
     void activeLocationManager(bool active);
-    void didUpdatedUserLocation(const platform::Notification &notification);
-    void movingStatusChangedHandler(const platform::Notification &notification);
+    // A fix from the location service; none when its broadcast carried no location.
+    void didUpdatedUserLocation(const std::optional<platform::Location> &fix);
+    void movingStatusChangedHandler(bool moving);
     void heartBeatHandler(const platform::Notification &notification);
     void showAlertWhenLocationNoService();
     std::optional<QString> currentTrackingStatus() const;
@@ -178,7 +179,7 @@ public:
     QString recordingTrackStoreId() const;
     platform::UserDefaults &appGroupUserDefaults();
     void setAppGroupUserDefaults(platform::UserDefaults *suite) { m_appGroup = suite; }
-    void handleHeadingDidChangedNotification(const platform::Notification &notification);
+    void headingDidChange(const platform::Heading &heading);
 
     // ---- point intake
     void recordNewPoint(const std::optional<platform::Location> &location);

@@ -1,4 +1,4 @@
-#include "Map/Location/KRGeoFunctions.h"
+#include "Tracks/Model/KRGeoFunctions.h"
 #include "Map/Location/KRLocationConverter.h"
 
 #include <gtest/gtest.h>

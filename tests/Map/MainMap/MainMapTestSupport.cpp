@@ -7,6 +7,7 @@
 #include "Map/MainMap/MainMapNotes.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Map/Location/KRLocationService.h"
+#include "Map/Location/RecordingLocationInstaller.h"
 #include "Map/MainMap/TrackAndSportChoiceView.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -23,6 +24,7 @@ namespace main_map_testing {
 void MainMapTest::SetUp()
 {
     MapScreenTest::SetUp();
+    installRecordingLocationLink();
     LocalFileManager::initFileDirectories();
     LocalFileManager::createUserDirectoryForUser(0);
     t0 = platform::Clock::now();

@@ -1,6 +1,7 @@
 // Records fixes until it is killed: the child half of the crash test. Prints the number of
 // fixes whose records have been handed to the file, one line per fix.
 #include "Map/Location/KRLocationService.h"
+#include "Map/Location/RecordingLocationInstaller.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     links.navigationStatus = [] { return 0; };
     links.showMyTrackList = [] {};
     links.speakText = [](const QString &) {};
+    installRecordingLocationLink();
     TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
     bool started = false;
     recorder.startRecordWithSportType(-1, 8, [&started] { started = true; });

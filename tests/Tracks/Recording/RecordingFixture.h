@@ -4,6 +4,7 @@
 
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Map/Location/KRLocationService.h"
+#include "Map/Location/RecordingLocationInstaller.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -24,7 +25,8 @@
 // A fresh home with the file layout, a frozen clock, and every link of the recorder answered by
 // the test: alerts are logged and answered with alertAnswer; speech, messages and trips to the
 // track list are logged; the editor stores the track at once; nobody is logged in and nothing
-// navigates unless a test says otherwise. The sport services are the application's own.
+// navigates unless a test says otherwise. The sport and location services are the
+// application's own.
 class RecordingTest : public PendariTest
 {
 protected:
@@ -63,6 +65,7 @@ protected:
         links.showMyTrackList = [this] { ++trackListsShown; };
         // Sports cost calories and count steps as in the application.
         SportRecorderLink::joinTrackRecorder();
+        installRecordingLocationLink();
     }
 
     void TearDown() override

@@ -1,6 +1,8 @@
 #include "RecordingFixture.h"
 
 #include "Core/Setting/SettingManager.h"
+#include "Map/Location/KRUserLocation.h"
+#include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Files/TrackArchiveFiles.h"
 #include "Tracks/Store/TrackDataManager.h"
@@ -150,6 +152,51 @@ TEST_F(RecordingTest, AutoPauseFollowsItsSwitchAndTheManualFlag)
     EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Idle);
     recorder().continueRecording();
     EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
+}
+
+// The location service's moving flag and status reach the recorder: moving again ends an
+// auto-pause, standing still when asked starts one, and losing location pauses the recording
+// and warns about the recording in particular.
+TEST_F(RecordingTest, TheLocationServiceMovesTheRecorderInAndOutOfAutoPause)
+{
+    struct Presenter : KRLocationServiceAlertPresenter
+    {
+        QStringList messages;
+        QObject alert;
+        QObject *showAlert(const KRLocationServiceWarning &warning) override
+        {
+            messages << warning.message;
+            return &alert;
+        }
+        void dismissAlert(QObject *) override {}
+    };
+    auto presenter = std::make_shared<Presenter>();
+    KRLocationService &service = KRLocationService::sharedService();
+    service.setAlertPresenter(presenter);
+    service.setReachabilityCheck([] { return false; });
+    service.setStatus(KRLocationStatusLocated);
+    start();
+    KRUserLocation *user = service.userLocation();
+
+    tick(20);
+    ASSERT_EQ(recorder().recrodingStatus(), TrackRecordingManager::AutoPaused);
+    user->setIsMoving(true);
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
+    recorder().checkMovingStatus();
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording) << "still moving";
+    user->setIsMoving(false);
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording) << "standing still alone does not pause";
+    recorder().checkMovingStatus();
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::AutoPaused);
+    user->setIsMoving(true);
+    ASSERT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
+
+    service.setStatus(KRLocationStatusServicesOff);
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::AutoPaused);
+    EXPECT_EQ(recorder().currentTrackingStatus(), KRLocalizedString(QStringLiteral(" 定位服务已关闭 ")));
+    ASSERT_FALSE(presenter->messages.isEmpty());
+    EXPECT_EQ(presenter->messages.first(),
+              KRLocalizedString(QStringLiteral("GPS已关闭，将无法继续使用“轨迹记录”功能，现在开启？")));
 }
 
 TEST_F(RecordingTest, StopAnswersAndShortTrips)
